@@ -1,0 +1,407 @@
+#include "Utilities/FileHelper.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "engine/core/ErrorLog.h"
+#include "engine/core/SaveGameCache.h"
+#include "platform/os/PlatformOS.h"
+
+int FileReadPosition = 0;
+
+namespace {
+struct FileHandleRecord {
+    bool cached = false;
+    CSaveGameFile* file = nullptr;
+    int fd = -1;
+};
+
+std::unordered_map<int, FileHandleRecord> s_handles;
+std::deque<int> s_freeIds;
+int s_nextId = 0;
+std::string s_subfolder;
+
+FileHandleRecord* FindHandle(int handle)
+{
+    auto it = s_handles.find(handle);
+    return it == s_handles.end() ? nullptr : &it->second;
+}
+
+int TakeId()
+{
+    if (!s_freeIds.empty()) {
+        int id = s_freeIds.front();
+        s_freeIds.pop_front();
+        return id;
+    }
+    int fd = s_nextId++;
+    assert(fd >= 0 && "fd >= 0");
+    return fd;
+}
+
+size_t ReadRaw(FileHandleRecord& rec, void* dst, size_t n)
+{
+    size_t got = 0;
+    if (rec.cached) {
+        got = rec.file->Read(dst, n);
+    } else {
+        while (got < n) {
+            ssize_t r = read(rec.fd, static_cast<char*>(dst) + got, n - got);
+            if (r <= 0)
+                break;
+            got += static_cast<size_t>(r);
+        }
+    }
+    FileReadPosition += static_cast<int>(got);
+    return got;
+}
+
+void PrintOpenError(int err)
+{
+    switch (err) {
+    case ENOENT: std::printf("File or path name not found\n"); break;
+    case EEXIST: std::printf("File exists!\n"); break;
+    case EINVAL: std::printf("Invalid oflag or pmode argument\n"); break;
+    case EMFILE: std::printf("No more file handles available\n"); break;
+    default: break;
+    }
+}
+
+std::string StripTrailingSlash(std::string p)
+{
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+}  // namespace
+
+std::string GetUserFolder(bool log)
+{
+    std::string result;
+    std::string docs;
+    if (log)
+        std::printf("Checking user folder\n");
+    if (platform::GetDocumentsFolder(docs)) {
+        result = docs + "/My Games";
+        platform::FolderResult r = platform::MakeFolder(result);
+        if (log)
+            std::printf("Checking for %s\n", result.c_str());
+        if (r != platform::FolderResult::Failed) {
+            result += "/Vornholt/" + s_subfolder;
+            if (log)
+                std::printf("Checking for Vornholt data folder\n");
+            if (platform::MakeFolder(result) == platform::FolderResult::Failed) {
+                result.clear();
+                if (log)
+                    LogWindowsError();
+            }
+        } else {
+            result.clear();
+            if (log)
+                LogWindowsError();
+        }
+    } else if (log) {
+        std::printf("SHGetFolderPath failed -- no user folder found\n");
+        int err = platform::LastError();
+        std::printf("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
+    }
+    if (result.empty()) {
+        std::printf("Falling back on installation directory\n");
+        result = "user/" + s_subfolder;
+        if (platform::MakeFolder(result) != platform::FolderResult::Failed)
+            std::printf("Successfully reverted to installation directory\n");
+        else if (log)
+            LogWindowsError();
+    }
+    return result;
+}
+
+void CheckUserFolder()
+{
+    std::string folder = GetUserFolder(true);
+    std::string docs;
+    platform::GetDocumentsFolder(docs);
+    std::string expected = docs + "/My Games" + "/Vornholt/";
+    if (folder.find("Vornholt") == std::string::npos)
+        std::printf("Failed to create user folder at this location: %s\n", expected.c_str());
+    std::printf("Final location for profile file: %s\n", folder.c_str());
+    std::printf("Attempting file write check to %s\n", folder.c_str());
+    std::string probe = folder + "io_test.txt";
+    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        int err = errno;
+        std::printf("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
+    } else {
+        std::printf("File write successful\n");
+        close(fd);
+    }
+}
+
+bool SetUserSubfolder(const std::string& name)
+{
+    if (!name.empty() && !platform::IsPlainName(name)) {
+        std::printf("Error: \"%s\" is not a valid user folder name\n", name.c_str());
+        return false;
+    }
+    s_subfolder = name.empty() ? std::string() : name + "/";
+    GetSaveGameCache().Init(GetUserFolder(false));
+    return true;
+}
+
+const std::string& GetUserSubfolder() { return s_subfolder; }
+
+bool IsUserPath(const std::string& path)
+{
+    std::string folder = GetUserFolder(false);
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
+}
+
+std::string ToUserRelativePath(const std::string& path)
+{
+    std::string folder = GetUserFolder(false);
+    if (!folder.empty() && path.compare(0, folder.size(), folder) == 0)
+        return path.substr(folder.size());
+    return path;
+}
+
+std::string GetWorkingDir() { return std::string(); }
+
+std::string GetResourcePath(const std::string& name) { return GetWorkingDir() + "resources/" + name; }
+
+int OpenFile(const std::string& path)
+{
+    FileHandleRecord rec;
+    if (IsUserPath(path)) {
+        rec.cached = true;
+        rec.file = GetSaveGameCache().OpenFile(ToUserRelativePath(path), SAVE_FILE_READ);
+        if (!rec.file)
+            return -1;
+    } else {
+        rec.fd = open(path.c_str(), O_RDONLY);
+        if (rec.fd < 0) {
+            PrintOpenError(errno);
+            return -1;
+        }
+        FileReadPosition = 0;
+    }
+    int id = TakeId();
+    s_handles[id] = rec;
+    return id;
+}
+
+void CloseFile(int handle)
+{
+    FileHandleRecord* rec = FindHandle(handle);
+    if (!rec)
+        return;
+    if (rec->cached)
+        rec->file->Close();
+    else
+        close(rec->fd);
+    s_handles.erase(handle);
+    s_freeIds.push_back(handle);
+}
+
+uint32_t GetFileSize(int handle)
+{
+    FileHandleRecord* rec = FindHandle(handle);
+    if (!rec)
+        return 0;
+    if (rec->cached)
+        return static_cast<uint32_t>(rec->file->GetSize());
+    struct stat st;
+    if (fstat(rec->fd, &st) != 0)
+        return 0;
+    return static_cast<uint32_t>(st.st_size);
+}
+
+void SeekFile(int handle, uint32_t position)
+{
+    FileHandleRecord* rec = FindHandle(handle);
+    if (!rec)
+        return;
+    if (rec->cached)
+        rec->file->Seek(position);
+    else
+        lseek(rec->fd, static_cast<off_t>(position), SEEK_SET);
+}
+
+uint32_t ReadUInt32(int handle)
+{
+    FileHandleRecord* rec = FindHandle(handle);
+    if (!rec)
+        return 0;
+    unsigned char b[4] = {0, 0, 0, 0};
+    ReadRaw(*rec, b, 4);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
+}
+
+std::string ReadString(int handle)
+{
+    FileHandleRecord* rec = FindHandle(handle);
+    if (!rec)
+        return std::string();
+    uint32_t length = ReadUInt32(handle);
+    // Never allocate more than the file can still hold: a damaged length must not cost memory.
+    uint32_t size = GetFileSize(handle);
+    if (length > size)
+        length = size;
+    std::string bytes(length, '\0');
+    size_t got = ReadRaw(*rec, bytes.data(), length);
+    bytes.resize(got);
+    size_t zero = bytes.find('\0');
+    if (zero != std::string::npos)
+        bytes.resize(zero);
+    return bytes;
+}
+
+std::unique_ptr<char[]> ReadBytes(int handle, uint32_t count, bool terminate)
+{
+    std::unique_ptr<char[]> buffer(new char[count + (terminate ? 1 : 0)]());
+    FileHandleRecord* rec = FindHandle(handle);
+    if (rec)
+        ReadRaw(*rec, buffer.get(), count);
+    return buffer;
+}
+
+bool WriteUserFile(const std::string& path, const std::string& text)
+{
+    if (IsUserPath(path)) {
+        CSaveGameFile* file = GetSaveGameCache().OpenFile(ToUserRelativePath(path), SAVE_FILE_WRITE);
+        if (!file)
+            return false;
+        file->Write(text.data(), text.size());
+        file->Close();
+        return true;
+    }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        int err = errno;
+        std::printf("%s couldn't save!\n", path.c_str());
+        LogWindowsError(err);
+        return false;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t w = write(fd, text.data() + written, text.size() - written);
+        if (w <= 0) {
+            LogWindowsError(errno);
+            close(fd);
+            return false;
+        }
+        written += static_cast<size_t>(w);
+    }
+    close(fd);
+    return true;
+}
+
+bool FileExists(const std::string& path, bool raw)
+{
+    if (!raw && IsUserPath(path))
+        return GetSaveGameCache().FileExists(ToUserRelativePath(path));
+    return platform::IsAccessible(path);
+}
+
+bool DirectoryExists(const std::string& path, bool raw)
+{
+    if (!raw && IsUserPath(path))
+        return GetSaveGameCache().DirectoryExists(ToUserRelativePath(path));
+    return platform::IsFolder(path);
+}
+
+bool CreateUserDirectory(const std::string& path)
+{
+    if (IsUserPath(path)) {
+        std::string rel = ToUserRelativePath(path);
+        if (GetSaveGameCache().DirectoryExists(rel))
+            return false;
+        return GetSaveGameCache().CreateDirectory(rel);
+    }
+    return platform::MakeFolder(path) != platform::FolderResult::Failed;
+}
+
+std::vector<std::string> ListFolder(const std::string& path, bool raw)
+{
+    if (!raw && IsUserPath(path))
+        return GetSaveGameCache().GetFileList(ToUserRelativePath(path));
+    return platform::ListFolder(path);
+}
+
+void DeleteUserFile(const std::string& path)
+{
+    if (IsUserPath(path)) {
+        GetSaveGameCache().DeleteFile(ToUserRelativePath(path));
+        return;
+    }
+    if (platform::IsAccessible(path) && unlink(path.c_str()) != 0)
+        LogWindowsError(errno);
+}
+
+bool DeleteFolderContents(const std::string& path)
+{
+    if (IsUserPath(path))
+        return GetSaveGameCache().DeleteDirectory(ToUserRelativePath(path));
+    std::vector<std::string> names = platform::ListFolder(path);
+    std::printf("Found %d files to remove from %s!\n", static_cast<int>(names.size()), path.c_str());
+    bool tooMany = names.size() > 10;
+    if (tooMany)
+        std::printf("That's a lot of files. Something went wrong. Not actually going to delete them.\n");
+    for (const std::string& name : names) {
+        std::printf("Found file %s\n", name.c_str());
+        if (!tooMany)
+            DeleteUserFile(path + name);
+    }
+    if (rmdir(StripTrailingSlash(path).c_str()) != 0) {
+        LogWindowsError(errno);
+        return false;
+    }
+    return true;
+}
+
+void MoveUserFile(const std::string& from, const std::string& to)
+{
+    if (IsUserPath(from)) {
+        GetSaveGameCache().RenameFile(ToUserRelativePath(from), ToUserRelativePath(to), true);
+        return;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        LogWindowsError(errno);
+}
+
+void RenameUserFile(const std::string& from, const std::string& to, bool replace)
+{
+    if (IsUserPath(from)) {
+        GetSaveGameCache().RenameFile(ToUserRelativePath(from), ToUserRelativePath(to), replace);
+        return;
+    }
+    if (replace && platform::IsAccessible(to))
+        DeleteUserFile(to);
+    // A rename onto an existing file fails, as it does on the system this layer stands in for.
+    if (platform::IsAccessible(to) || std::rename(from.c_str(), to.c_str()) != 0)
+        LogWindowsError(errno ? errno : EEXIST);
+}
+
+uint32_t ByteSwap32(uint32_t v)
+{
+    return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v & 0xFF0000u) >> 8) | ((v & 0xFF000000u) >> 24);
+}
+
+void ResetFileHandles()
+{
+    for (auto& entry : s_handles) {
+        if (entry.second.cached)
+            entry.second.file->Close();
+        else
+            close(entry.second.fd);
+    }
+    s_handles.clear();
+    s_freeIds.clear();
+    s_nextId = 0;
+}

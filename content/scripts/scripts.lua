@@ -1,0 +1,10 @@
+-- Vornholt sample content: the entry script. The engine runs this file first, then every file
+-- that GetScripts names, in order.
+
+local scriptFiles = {
+	"scripts/global.lua",
+}
+
+function GetScripts()
+	return scriptFiles
+end

@@ -1,0 +1,481 @@
+#include "engine/core/CApp.h"
+
+#include <GL/glew.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/Board.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameEvents.h"
+#include "game/events/Store.h"
+#include "game/profile/OverlayHelper.h"
+#include "game/profile/Profile.h"
+#include "imgui/ImGuiGlue.h"
+#include "platform/os/PlatformOS.h"
+
+CApp* g_pApp = nullptr;
+
+namespace {
+void Log(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+// The window icon: a 64 x 64 RGBA picture of a small mech head on a dark tile.
+const unsigned char* WindowIconPixels()
+{
+    static unsigned char pixels[64 * 64 * 4];
+    static bool made = false;
+    if (!made) {
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                unsigned char* p = pixels + (y * 64 + x) * 4;
+                bool border = x < 3 || y < 3 || x > 60 || y > 60;
+                bool head = x > 16 && x < 48 && y > 18 && y < 46;
+                bool visor = x > 22 && x < 42 && y > 26 && y < 32;
+                unsigned char r = 30, g = 42, b = 56;
+                if (head) { r = 168; g = 176; b = 186; }
+                if (visor) { r = 255; g = 170; b = 40; }
+                if (border) { r = 255; g = 170; b = 40; }
+                p[0] = r; p[1] = g; p[2] = b; p[3] = 255;
+            }
+        }
+        made = true;
+    }
+    return pixels;
+}
+
+const char* GlewErrorText(GLenum code)
+{
+    if (code > 4)
+        code = 4;
+    return reinterpret_cast<const char*>(glewGetErrorString(code));
+}
+}  // namespace
+
+void CheckSDLError()
+{
+    const char* err = SDL_GetError();
+    if (err && err[0]) {
+        std::printf("SDL Error: %s\n", err);
+        SDL_ClearError();
+    }
+}
+
+int FrameCapForRefreshRate(int hz)
+{
+    int cap = hz > 0 ? hz : 60;
+    if (cap >= 120)
+        cap /= 2;
+    if (cap > 144)
+        cap = 144;
+    if (cap < 30)
+        cap = 30;
+    return cap;
+}
+
+CApp::CApp() = default;
+
+CApp::~CApp() = default;
+
+void CApp::SetGame(std::unique_ptr<Game> g)
+{
+    game = std::move(g);
+    gameCreated = game != nullptr;
+}
+
+int CApp::OnExecute()
+{
+    if (!OnInit())
+        return -1;
+    std::fflush(stdout);
+    OverlayHelper::Init();
+
+    Log("Initializing Lua Environment\n");
+    Log("Flushed stdout before initializing\n");
+    if (g_ActiveLua.Init())
+        Log("Lua Initialized\n");
+
+    Log("Setting language\n");
+    ApplyLanguage();
+
+    Log("Initializing resource control\n");
+    ResourceControl::Init();
+
+    Log("Setting SDL icon\n");
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(WindowIconPixels()), 64, 64,
+                                                              32, 256, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    Log("Preparing resource loader\n");
+    ResourceControl::SetLoader(stretched, window);
+
+    Log("Rendering loading bar frame\n");
+    DrawLoadingScreen(0, 1);
+
+    Log("Initializing texts\n");
+    LoadTextTables();
+
+    Log("Starting audio library...\n");
+    SoundControl::Init();
+    FontControl::LoadFontScript();
+
+    Log("Retrieving resources...\n");
+    if (!ResourceControl::Preload()) {
+        Log("Resource Loading Failure (or voluntary quit)!\n");
+        return 0;
+    }
+
+    ScanProfiles();
+    if (OverlayHelper::signedIn)
+        OverlayHelper::StoreStatistics();
+
+    Log("Mouse initialization...\n");
+
+    Log("Loading map data...\n");
+    Board::LoadAllMaps();
+
+    Log("Initializing ImGui...\n");
+    ImGuiGlue::CreateDeviceObjects();
+
+    SetSetting("music_version", 0);
+
+    Log("Running Game!\n");
+    while (running)
+        RunFrame();
+
+    OnCleanup();
+    SoundControl::Release();
+    if (OverlayHelper::signedIn) {
+        OverlayHelper::DeleteListeners();
+        OverlayHelper::Shutdown();
+    }
+    return 0;
+}
+
+bool CApp::OnInit()
+{
+    Log("Initializing Thai line breaker...\n");
+    if (!InitThaiBreaker()) {
+        Log("Error initializing Thai line breaker\n");
+        return false;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    Log("Initializing SDL...\n");
+    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
+        std::printf("SDL Error: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        return false;
+    }
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    std::printf("Compiled SDL version %d.%d.%d ...\n", 2, 0, 8);
+    std::printf("Linked SDL version %d.%d.%d.\n", linked.major, linked.minor, linked.patch);
+    SDL_StartTextInput();
+
+    g_WindowWidth = g_RenderWidth = 1280;
+    g_WindowHeight = g_RenderHeight = 720;
+    g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
+
+    std::printf("Vornholt: %s\n", GetVersionString().c_str());
+    Log("Initializing Video\n");
+
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 32);
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+
+    if (!CreateMainWindow())
+        return false;
+
+    vsync = IsVsyncOn();
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    Log("Video Initialized\n");
+
+    glewExperimental = GL_TRUE;
+    GLenum glewResult = glewInit();
+    // GLEW 2.2 on a GLX context reports "no GLX display" when it is built for EGL-less setups;
+    // the GL entry points are loaded all the same, so only real failures are reported.
+    if (glewResult != GLEW_OK) {
+        std::printf("Error: %s\n", GlewErrorText(glewResult));
+        std::fflush(stdout);
+    }
+
+    framebufferSupport = glewIsSupported("GL_ARB_framebuffer_object") != 0;
+    if (!framebufferSupport) {
+        SetSetting("stretched", 0);
+        Log("Framebuffers not supported.\n");
+    }
+    if (!HasSetting("large_font"))
+        SetSetting("large_font", 0);
+    SetSetting("fbo_support", framebufferSupport ? 1 : 0);
+
+    if (glewIsSupported("GL_ARB_texture_non_power_of_two")) {
+        g_TextureTarget = GL_TEXTURE_2D;
+    } else if (glewIsSupported("GL_ARB_texture_rectangle")) {
+        Log("GL_ARB_texture_non_power_of_two not supported, using GL_ARB_texture_rectangle\n");
+        g_TextureTarget = GL_TEXTURE_RECTANGLE_ARB;
+    } else {
+        Log("GL_ARB_texture_rectangle and GL_ARB_texture_non_power_of_two not supported. Computer under minimum specs.\n");
+        g_TextureTarget = GL_TEXTURE_2D;
+    }
+    if (GetSetting("texture_type", 0) == 1) {
+        if (g_TextureTarget == GL_TEXTURE_2D) {
+            g_TextureTarget = GL_TEXTURE_RECTANGLE_ARB;
+            Log("Forcing GL_TEXTURE_RECTANGLE_ARB\n");
+        } else {
+            g_TextureTarget = GL_TEXTURE_2D;
+            Log("Forcing GL_TEXTURE_2D\n");
+        }
+    }
+
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::printf("Opengl version = %s\n", version ? reinterpret_cast<const char*>(version) : "");
+    std::fflush(stdout);
+
+    GetSetting("paper_white", 500);
+
+    if (!InitRenderer()) {
+        Log("Error loading shaders\n");
+        return false;
+    }
+
+    glDisable(GL_DITHER);
+    glDepthFunc(GL_LEQUAL);
+    EnableAlphaBlend();
+
+    if (framebufferSupport) {
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        g_DefaultFramebuffer = static_cast<unsigned int>(bound);
+        UpdateRenderTarget();
+    }
+
+    stretched = GetSetting("stretched", 0) == 1 && framebufferSupport;
+
+    if (IsFullscreenOn())
+        EnterFullscreen(GetSetting("fullscreen_id", -1));
+    else
+        CenterWindow();
+    CheckDisplayMode();
+    return true;
+}
+
+bool CApp::CreateMainWindow()
+{
+    Log("Creating Window...\n");
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (GetSetting("windowpos_x", 0) != 0) {
+        x = GetSetting("windowpos_x", 0);
+        y = GetSetting("windowpos_y", 0);
+    }
+    window = SDL_CreateWindow("Vornholt", x, y, g_RenderWidth, g_RenderHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::printf("SDL Error: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        return false;
+    }
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    Log("Creating OpenGL Context...\n");
+    glContext = SDL_GL_CreateContext(window);
+    CheckSDLError();
+    SDL_GL_MakeCurrent(window, glContext);
+
+    SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    SetSetting("windowpos_x", windowedX);
+    SetSetting("windowpos_y", windowedY);
+    return true;
+}
+
+void CApp::RunFrame()
+{
+    ImGuiGlue::SetMouseWheel(0.0f);
+    ClearTooltip();
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        OnEvent(&event);
+
+    double frameStart = GetCounterMilliseconds();
+    ImGuiGlue::NewFrame();
+
+    if (GetLastLuaError().empty()) {
+        OnLoop();
+        if (game && game->quitRequested)
+            RequestQuit();
+    }
+    if (running)
+        OnRender();
+
+    if (GetSetting("no_limit", 0) == 0) {
+        float target = (1.0f / static_cast<float>(frameCap)) * 1000.0f;
+        float remaining = target - static_cast<float>(GetCounterMilliseconds() - frameStart) - 1.0f;
+        if (remaining > 0.0f)
+            SDL_Delay(static_cast<Uint32>(remaining));
+        while (GetCounterMilliseconds() - frameStart < target) {
+        }
+    }
+
+    UpdateSaveThread();
+}
+
+void CApp::OnLoop()
+{
+    CheckSDLError();
+    if (!gameCreated) {
+        Log("Generating world...\n");
+        game = std::make_unique<Game>();
+        gameCreated = true;
+        game->Initialize();
+    }
+    UpdateFrameTimer();
+    g_PulseTracker.Update();
+    UpdateStoreMarquee();
+    if (GameEventFired(35))
+        ResetWindow();
+    RunConsoleCommands();
+    ApplyDisplaySettings();
+    Console::Execute();
+    if (GameEventFired(0) || GameEventFired(10))
+        ReloadLayoutData();
+    UpdateTooltipTimer();
+    UpdateGameEvents();
+    SoundControl::Update();
+    game->Update();
+
+    Point pointer = GetMousePosition();
+    if (IsGamepad()) {
+        if (controller)
+            UpdateGamepadStick(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+        if (int direction = TakeStickDirection())
+            OnControllerButton(0, direction, SDL_CONTROLLERBUTTONDOWN);
+        pointer = Point(-1, -1);
+    }
+    OverlayHelper::ProcessData();
+    game->MouseMove(pointer.x, pointer.y);
+}
+
+void CApp::OnRender()
+{
+    if (IsVsyncOn() != vsync) {
+        vsync = IsVsyncOn();
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    }
+    BeginFrame(renderTarget, stretched);
+
+    const std::string& scriptError = GetLastLuaError();
+    if (!scriptError.empty()) {
+        GL_Color white(255, 255, 255, 1.0f);
+        float height = DrawTextWrapped(scriptError, static_cast<float>(g_RenderWidth / 2 - 200),
+                                       static_cast<float>(g_RenderHeight / 2 - 10), 400.0f, 12, white);
+        SetTextCentered(true);
+        DrawText("Press Any Key to attempt to continue. If this error persists, restart the game (your progress should be saved)",
+                 static_cast<float>(g_RenderWidth / 2), static_cast<float>(static_cast<int>(50.0f + height)), 12, white);
+        SetTextCentered(false);
+    } else if (game) {
+        game->Render();
+        CallLuaFunction<void>("drawCall");
+    }
+
+    if (GameEventFired(0) || GameEventFired(10))
+        DrawRect(0.0f, 0.0f, static_cast<float>(g_RenderWidth), static_cast<float>(g_RenderHeight), GL_Color(0, 0, 0, 1.0f));
+
+    EndFrameScissor();
+    ImGuiGlue::Render();
+    UpdateCursor();
+    PresentRenderTarget(renderTarget, stretched);
+    Console::Render();
+    ReleaseShaderProgram();
+    SDL_GL_SwapWindow(window);
+}
+
+void CApp::OnCleanup()
+{
+    if (game) {
+        game->Shutdown();
+        game.reset();
+    }
+    ResourceControl::ReleaseAll();
+    FontControl::ReleaseAll();
+    ImGuiGlue::Shutdown();
+    if (renderTarget) {
+        DeleteRenderTarget(renderTarget);
+        renderTarget = nullptr;
+    }
+    ReleaseShaders();
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    if (glContext)
+        SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    ShutdownThaiBreaker();
+}
+
+void CApp::RequestQuit() { Quit(); }
+
+void CApp::Quit()
+{
+    SaveSettings();
+    running = false;
+    GetProfile("")->FlushBufferedSave();
+}
+
+void CApp::SwitchUserSubfolder(const std::string& name)
+{
+    if (game) {
+        if (game->IsConfirmOpen())
+            game->CloseConfirm();
+        game->mainMenu.Reset(0);
+        game->mode = Game::MODE_MENU;
+    }
+    WaitForSaveThread();
+    GetProfile("")->FlushBufferedSave();
+    UpdateSaveThread();
+    WaitForSaveThread();
+    if (!SetUserSubfolder(name))
+        return;
+    LoadSettings();
+    ApplyLanguage();
+    ApplyVolumeSettings();
+    if (!HasSetting("large_font"))
+        SetSetting("large_font", 0);
+    SetSetting("fbo_support", framebufferSupport ? 1 : 0);
+    ScanProfiles();
+}
+
+Point CApp::ToDesignCoords(int x, int y) const { return WindowToDesignCoords(x, y, stretched); }

@@ -1,0 +1,94 @@
+#pragma once
+// The application object: window and context, start-up of every subsystem, the frame loop,
+// input routing to the game, display handling and shutdown.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/CEvent.h"
+
+class Game;
+struct RenderTarget;
+
+class CApp : public CEvent {
+public:
+    CApp();
+    ~CApp() override;
+
+    int OnExecute();
+    bool OnInit();
+    bool CreateMainWindow();
+    void OnLoop();
+    void OnRender();
+    void OnCleanup();
+    // One iteration of the frame loop.
+    void RunFrame();
+
+    void OnEvent(SDL_Event* event) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+    void OnFingerButton(int state, int x, int y) override;
+    void OnFingerMotion(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseWheel(int direction) override;
+    void OnControllerDevice(int index) override;
+    void OnMouseButton(int state, int button) override;
+    void OnControllerAxis(int controller, int axis, int value) override;
+    void OnControllerButton(int controller, int button, int type) override;
+    void RequestQuit() override;
+    void Quit() override;
+    void OnWindowResize(int width, int height) override;
+    void OnWindowMoved() override;
+    void OnWindowMaximized() override;
+    void SwitchUserSubfolder(const std::string& name) override;
+
+    // Display handling.
+    void ApplyDisplaySettings();
+    void OnScreenSizeChanged();
+    void UpdateRenderTarget();
+    void EnterFullscreen(int displayId);
+    void CenterWindow();
+    void CheckDisplayMode();
+    void ResetWindow();
+
+    // The engine's developer commands, tested once per update.
+    void RunConsoleCommands();
+
+    Point ToDesignCoords(int x, int y) const;
+    void OpenGameController();
+
+    bool IsRunning() const { return running; }
+    Game* GetGame() const { return game.get(); }
+    // Hands the application a game object (the first frame makes one when there is none).
+    void SetGame(std::unique_ptr<Game> g);
+    int GetFrameCap() const { return frameCap; }
+    bool IsStretchedMode() const { return stretched; }
+
+private:
+    bool running = true;
+    SDL_Window* window = nullptr;
+    SDL_GLContext glContext = nullptr;
+    SDL_GameController* controller = nullptr;
+    bool gameCreated = false;
+    std::unique_ptr<Game> game;
+    int windowedX = -1;
+    int windowedY = -1;
+    int windowedWidth = 0;
+    int windowedHeight = 0;
+    bool vsync = true;
+    int frameCap = 60;
+    RenderTarget* renderTarget = nullptr;
+    bool framebufferSupport = false;
+    bool stretched = false;
+};
+
+// The one application, from its creation in main until main deletes it.
+extern CApp* g_pApp;
+
+// Prints and clears a pending SDL error.
+void CheckSDLError();
+bool IsFullscreenOn();
+// The frame cap for a display refresh rate: 60 for an unknown rate, halved at 120 Hz and above,
+// kept within 30 to 144.
+int FrameCapForRefreshRate(int hz);

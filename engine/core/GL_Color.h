@@ -1,0 +1,21 @@
+#pragma once
+#include <cfloat>
+
+// A colour: r, g, b in 0..255 (the drawing layer also takes 0..1), a in 0..1.
+struct GL_Color {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    GL_Color() = default;
+    GL_Color(float pr, float pg, float pb, float pa = 1.0f) : r(pr), g(pg), b(pb), a(pa) {}
+
+    GL_Color WithAlpha(float alpha) const { return GL_Color(r, g, b, alpha); }
+    GL_Color Normalize() const { return GL_Color(r / 255.0f, g / 255.0f, b / 255.0f, a); }
+    GL_Color ScaleRGB(float f) const { return GL_Color(r * f, g * f, b * f, a); }
+    // COLOR_NONE: "no colour given" (keep the current one).
+    bool IsNone() const { return r == FLT_MAX && g == FLT_MAX && b == FLT_MAX; }
+};
+
+inline const GL_Color COLOR_NONE(FLT_MAX, FLT_MAX, FLT_MAX, 1.0f);

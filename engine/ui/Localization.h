@@ -1,0 +1,3 @@
+#pragma once
+// The localised text tables.
+void LoadTextTables();

@@ -1,0 +1,4 @@
+// STAND-IN: no boards and no map environment yet.
+#include "game/board/Board.h"
+
+void Board::LoadAllMaps() {}

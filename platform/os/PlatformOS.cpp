@@ -1,0 +1,157 @@
+#include "platform/os/PlatformOS.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+int g_lastError = 0;
+
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// Reads XDG_DOCUMENTS_DIR from the user-dirs file; "$HOME" is the only variable it may use.
+std::string XdgDocumentsFromFile(const std::string& home)
+{
+    std::string configHome;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        configHome = xdg;
+    else
+        configHome = home + "/.config";
+    std::ifstream in(configHome + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0)
+            continue;
+        std::string value = line.substr(strlen("XDG_DOCUMENTS_DIR="));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        // A documents folder equal to the home folder means "not set up" for XDG.
+        if (!value.empty() && value[0] == '/' && Trim(value) != home && Trim(value) != home + "/")
+            return value;
+    }
+    return std::string();
+}
+
+bool MakeFoldersAlong(const std::string& path)
+{
+    std::string partial;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos)
+            next = path.size();
+        partial = path.substr(0, next);
+        if (!partial.empty() && !IsFolder(partial)) {
+            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                g_lastError = errno;
+                return false;
+            }
+        }
+        pos = next + 1;
+    }
+    return true;
+}
+}  // namespace
+
+bool GetDocumentsFolder(std::string& out)
+{
+    out.clear();
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        g_lastError = ENOENT;
+        return false;
+    }
+    std::string homeStr = home;
+    while (homeStr.size() > 1 && homeStr.back() == '/')
+        homeStr.pop_back();
+    std::string docs = XdgDocumentsFromFile(homeStr);
+    if (docs.empty())
+        docs = homeStr + "/Documents";
+    while (docs.size() > 1 && docs.back() == '/')
+        docs.pop_back();
+    if (!IsFolder(docs) && !MakeFoldersAlong(docs))
+        return false;
+    out = docs;
+    return true;
+}
+
+FolderResult MakeFolder(const std::string& path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    if (mkdir(p.c_str(), 0755) == 0)
+        return FolderResult::Created;
+    g_lastError = errno;
+    if (errno == EEXIST && IsFolder(p))
+        return FolderResult::AlreadyExists;
+    return FolderResult::Failed;
+}
+
+int LastError() { return g_lastError; }
+
+std::string ErrorText(int code) { return std::strerror(code); }
+
+double CounterMilliseconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1000000.0;
+}
+
+std::vector<std::string> ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
+    if (!dir) {
+        g_lastError = errno;
+        return names;
+    }
+    while (dirent* e = readdir(dir)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..")
+            names.push_back(n);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsAccessible(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+}  // namespace platform

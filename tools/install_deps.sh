@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build and the tests need, and fetches luabind's Debian source
+# package into .deps/ (our CMake compiles it against Lua 5.1). Idempotent: a second run does nothing
+# that the first already did.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  liblua5.1-0-dev
+  libboost-dev
+  libsdl2-dev
+  libglew-dev libgl1-mesa-dri libgl-dev
+  libfreetype-dev fonts-dejavu-core
+  libstb-dev
+  libimgui-dev
+  libthai-dev libdatrie-dev libthai-data
+  libutfcpp-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool x11-apps imagemagick
+  libbenchmark-dev
+
+  dpkg-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+# Source entries: copy the machine's own apt source file with the type switched to deb-src, so that
+# no host name is ever written by us.
+src_list=/etc/apt/sources.list.d/vornholt-src.sources
+if [ ! -f "$src_list" ]; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$src_list" >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/vornholt-src.list >/dev/null
+  fi
+  need_update=1
+fi
+
+if [ "${#missing[@]}" -gt 0 ] || [ -n "${need_update:-}" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  if [ "${#missing[@]}" -gt 0 ]; then
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+fi
+
+# luabind source, once.
+deps="$here/.deps"
+mkdir -p "$deps"
+if ! ls -d "$deps"/luabind-*/src >/dev/null 2>&1; then
+  (cd "$deps" && apt-get source -q luabind)
+fi
+echo "dependencies ready"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: unit tests first, then the
+# window tests (under Xvfb when there is no display) and the whole-program tests.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+./tools/install_deps.sh
+build="${VORNHOLT_BUILD_DIR:-build}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build"
+jobs=$(nproc)
+cd "$build"
+export SDL_AUDIODRIVER=dummy
+ctest --output-on-failure -j"$jobs" -L unit
+if [ -n "${DISPLAY:-}" ]; then
+  ctest --output-on-failure -j"$jobs" -L gl
+else
+  xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
+fi
+ctest --output-on-failure -j"$jobs" -L e2e
