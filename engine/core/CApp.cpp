@@ -33,6 +33,7 @@
 #include "platform/os/PlatformOS.h"
 
 CApp* g_pApp = nullptr;
+volatile std::sig_atomic_t g_bTerminateRequested = 0;
 
 namespace {
 void Log(const char* line)
@@ -326,11 +327,15 @@ void CApp::RunFrame()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         OnEvent(&event);
+    if (g_bTerminateRequested && running) {
+        g_bTerminateRequested = 0;
+        RequestQuit();
+    }
 
     double frameStart = GetCounterMilliseconds();
     ImGuiGlue::NewFrame();
 
-    if (GetLastLuaError().empty()) {
+    if (running && GetLastLuaError().empty()) {
         OnLoop();
         if (game && game->quitRequested)
             RequestQuit();

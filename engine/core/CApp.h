@@ -1,6 +1,7 @@
 #pragma once
 // The application object: window and context, start-up of every subsystem, the frame loop,
 // input routing to the game, display handling and shutdown.
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,10 @@ private:
 
 // The one application, from its creation in main until main deletes it.
 extern CApp* g_pApp;
+
+// Set from a signal handler on a terminate request; the frame loop turns it into a quit, so a
+// terminated program saves like a closed one and exits with 0.
+extern volatile std::sig_atomic_t g_bTerminateRequested;
 
 // Prints and clears a pending SDL error.
 void CheckSDLError();

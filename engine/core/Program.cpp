@@ -14,6 +14,10 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 
+namespace {
+void OnTerminateSignal(int) { g_bTerminateRequested = 1; }
+}
+
 void ParseCommandLine(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -64,8 +68,14 @@ int RunProgram(int argc, char** argv)
     InstallCrashHandler();
     PrepareProgram(argc, argv);
 
-    // SDL turns SIGTERM and SIGINT into its quit event once it is initialised, so a terminate
-    // request quits like a window close: settings and the profile are saved, exit code 0.
+    // A terminate request quits like a window close: settings and the profile are saved and
+    // the exit code is 0. (Installed before SDL starts, so SDL keeps its hands off SIGTERM.)
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = OnTerminateSignal;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
     g_pApp = new CApp();
     int result = g_pApp->OnExecute();
     delete g_pApp;

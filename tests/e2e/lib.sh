@@ -1,0 +1,44 @@
+# Shared helpers of the whole-program tests. Each test runs the real binary from the
+# installation folder with its own temporary HOME on its own Xvfb display.
+
+# Re-runs the calling script under a private X server unless it already has one.
+e2e_ensure_display() {
+  if [ -z "${VORNHOLT_E2E_X:-}" ]; then
+    export VORNHOLT_E2E_X=1
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+  fi
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits until a file contains a line (fixed string), up to $3 seconds.
+wait_for_line() {
+  local file="$1" text="$2" limit="${3:-30}" i=0
+  while [ $i -lt $((limit * 10)) ]; do
+    if [ -f "$file" ] && grep -qF -- "$text" "$file"; then return 0; fi
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+
+# Waits for the game window and prints its id.
+wait_for_window() {
+  local i=0 id
+  while [ $i -lt 300 ]; do
+    id=$(xdotool search --name '^Vornholt$' 2>/dev/null | head -n1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+
+# Waits for a child process of this shell to end; its exit code goes to EXIT_CODE
+# ("timeout" when it had to be killed). Not for use inside $(...), which is another shell.
+wait_exit() {
+  local pid="$1" limit="${2:-20}" i=0
+  while kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ]; do
+    sleep 0.1; i=$((i + 1))
+    if [ $i -ge $((limit * 10)) ]; then kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; EXIT_CODE=timeout; return 0; fi
+  done
+  wait "$pid"; EXIT_CODE=$?
+}
