@@ -1,3 +1,18 @@
 #pragma once
-// The crash filter: writes a crash report and a dump file, then lets the process die.
+// The crash filter: on a crash it describes the fault in a short report, prints it to the log,
+// writes the report and a dump file into the user folder, shows the report when there is a
+// display, and lets the process die with its original signal.
+#include <string>
+
+// Installs the filter: fault signals on an alternate stack, and uncaught C++ exceptions.
 void InstallCrashHandler();
+// The folder (ending with "/") and version text the report files are named with. Prepared in
+// advance because nothing may allocate once the program has crashed.
+void SetCrashReportLocation(const std::string& folder, const std::string& version);
+// Whether the report may be shown in a message box (only with a display).
+void SetCrashMessageBoxEnabled(bool enabled);
+
+// The exception line for a fault signal and its code, e.g. "Error: EXCEPTION_ACCESS_VIOLATION\n";
+// "Error: Unrecognized Exception\n" for anything else. stackOverflow marks a fault on the
+// stack's guard area.
+const char* CrashExceptionLine(int signal, int code, bool stackOverflow);

@@ -34,6 +34,7 @@ void ParseCommandLine(int argc, char** argv)
 std::string PrepareProgram(int argc, char** argv)
 {
     CheckUserFolder();
+    SetCrashReportLocation(GetUserFolder(false), GetVersionString());
     InitSaveGameCache();
     std::fflush(stdout);
     LoadSettings();
