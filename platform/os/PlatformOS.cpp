@@ -60,7 +60,9 @@ bool MakeFoldersAlong(const std::string& path)
             next = path.size();
         partial = path.substr(0, next);
         if (!partial.empty() && !IsFolder(partial)) {
-            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            // "Already exists" counts only when what exists is a folder: a plain file in the way
+            // must fail here rather than pass the path on as a usable folder.
+            if (mkdir(partial.c_str(), 0755) != 0 && !(errno == EEXIST && IsFolder(partial))) {
                 g_lastError = errno;
                 return false;
             }

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/os/PlatformOS.h"
+#include "support/TestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentsFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override
+    {
+        Clean();
+        setenv("HOME", test_support::Home().c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    static void Clean()
+    {
+        std::error_code ec;
+        const std::string home = test_support::Home();
+        for (const char* name : {"/Documents", "/.config", "/Docs", "/elsewhere"})
+            fs::remove_all(home + name, ec);
+    }
+};
+
+TEST_F(DocumentsFolderTest, DefaultsToDocumentsInTheHomeFolderAndCreatesIt)
+{
+    std::string docs;
+    ASSERT_TRUE(platform::GetDocumentsFolder(docs));
+    EXPECT_EQ(docs, test_support::Home() + "/Documents");
+    EXPECT_TRUE(fs::is_directory(docs));
+
+    // A home given with a trailing separator gives the same folder.
+    setenv("HOME", (test_support::Home() + "/").c_str(), 1);
+    ASSERT_TRUE(platform::GetDocumentsFolder(docs));
+    EXPECT_EQ(docs, test_support::Home() + "/Documents");
+}
+
+TEST_F(DocumentsFolderTest, FollowsTheXdgUserDirsFile)
+{
+    const std::string home = test_support::Home();
+    fs::create_directories(home + "/.config");
+    struct Case { std::string line; std::string expected; };
+    const Case cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", home + "/Docs"},
+        {"  XDG_DOCUMENTS_DIR=\"" + home + "/elsewhere/\"  ", home + "/elsewhere"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"", home + "/Documents"},        // the home folder means "not set up"
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"", home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"relative/path\"", home + "/Documents"},  // only absolute paths count
+        {"# XDG_DOCUMENTS_DIR=\"$HOME/Docs\"", home + "/Documents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(test_support::WriteWholeFile(home + "/.config/user-dirs.dirs",
+                                                 "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" + c.line + "\n"));
+        std::string docs;
+        ASSERT_TRUE(platform::GetDocumentsFolder(docs));
+        EXPECT_EQ(docs, c.expected);
+        EXPECT_TRUE(fs::is_directory(docs));
+    }
+
+    // XDG_CONFIG_HOME moves the file.
+    fs::create_directories(home + "/elsewhere/cfg");
+    test_support::WriteWholeFile(home + "/elsewhere/cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+    test_support::WriteWholeFile(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/elsewhere\"\n");
+    setenv("XDG_CONFIG_HOME", (home + "/elsewhere/cfg").c_str(), 1);
+    std::string docs;
+    ASSERT_TRUE(platform::GetDocumentsFolder(docs));
+    EXPECT_EQ(docs, home + "/Docs");
+}
+
+TEST_F(DocumentsFolderTest, FailsWithoutAHomeOrWhenAFileIsInTheWay)
+{
+    std::string docs = "stale";
+    ASSERT_TRUE(test_support::WriteWholeFile(test_support::Home() + "/Documents", "a file"));
+    EXPECT_FALSE(platform::GetDocumentsFolder(docs));
+    EXPECT_EQ(docs, "");
+    EXPECT_NE(platform::LastError(), 0);
+
+    unsetenv("HOME");
+    EXPECT_FALSE(platform::GetDocumentsFolder(docs));
+    setenv("HOME", "relative/home", 1);
+    EXPECT_FALSE(platform::GetDocumentsFolder(docs));
+    EXPECT_EQ(platform::LastError(), ENOENT);
+}
+
+TEST(PlatformOSTest, MakeFolderTellsCreatedFromExisting)
+{
+    const std::string base = test_support::Home() + "/mk";
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    EXPECT_EQ(platform::MakeFolder(base), platform::FolderResult::Created);
+    EXPECT_EQ(platform::MakeFolder(base + "/"), platform::FolderResult::AlreadyExists);
+    EXPECT_EQ(platform::MakeFolder(base + "/a/b"), platform::FolderResult::Failed);  // one level only
+    EXPECT_EQ(platform::LastError(), ENOENT);
+    ASSERT_TRUE(test_support::WriteWholeFile(base + "/file", "x"));
+    EXPECT_EQ(platform::MakeFolder(base + "/file"), platform::FolderResult::Failed);
+    EXPECT_TRUE(platform::IsFolder(base));
+    EXPECT_FALSE(platform::IsFolder(base + "/file"));
+    EXPECT_TRUE(platform::IsAccessible(base + "/file"));
+    EXPECT_FALSE(platform::IsAccessible(base + "/none"));
+}
+
+TEST(PlatformOSTest, ListFolderIsSortedWithoutDotEntries)
+{
+    const std::string base = test_support::Home() + "/ls/";
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    fs::create_directories(base + "sub");
+    for (const char* name : {"b", "a", "C", ".hidden"})
+        test_support::WriteWholeFile(base + name, "");
+    EXPECT_EQ(platform::ListFolder(base), (std::vector<std::string>{".hidden", "C", "a", "b", "sub"}));
+    EXPECT_TRUE(platform::ListFolder(base + "missing").empty());
+    EXPECT_EQ(platform::LastError(), ENOENT);
+}
+
+TEST(PlatformOSTest, PlainNamesHaveNoPathInThem)
+{
+    struct Case { std::string name; bool plain; };
+    const Case cases[] = {
+        {"alt", true}, {"profile 2", true}, {"..x", true}, {"x..", true},
+        {"", false}, {".", false}, {"..", false}, {"../x", false}, {"a/b", false}, {"a\\b", false},
+        {"/abs", false}, {"x/", false}, {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::IsPlainName(c.name), c.plain);
+    }
+}
+
+TEST(PlatformOSTest, CounterIsMonotonicMilliseconds)
+{
+    double a = platform::CounterMilliseconds();
+    double b = platform::CounterMilliseconds();
+    EXPECT_GT(a, 0.0);
+    EXPECT_GE(b, a);
+    EXPECT_LT(b - a, 1000.0);
+    EXPECT_EQ(platform::ErrorText(ENOENT), "No such file or directory");
+}
+
+}  // namespace
