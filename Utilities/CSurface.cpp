@@ -1,18 +1,149 @@
-// STAND-IN: fixed-function only, no shaders, no stacks: a frame is cleared and scaled to the
-// virtual screen, rectangles are drawn in immediate mode, and the canvas is not used.
 #include "Utilities/CSurface.h"
 
 #include <GL/glew.h>
+#include <cassert>
+#include <cstdio>
+#include <string>
 
+#include "Utilities/ShaderProgram.h"
+#include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 
 unsigned int g_DefaultFramebuffer = 0;
 unsigned int g_TextureTarget = GL_TEXTURE_2D;
+bool g_bSmoothImages = false;
 RenderTarget* g_pCurrentRenderTarget = nullptr;
 
-bool InitRenderer() { return true; }
+namespace {
+bool s_bOpenGL2 = false;
+int s_maxTextureSize = 0;
 
-void ReleaseShaders() {}
+Matrix4 s_projection;
+MatrixStack s_modelView;
+ColorStack s_drawColors;
+ColorStack s_textColors;
+ScissorStack s_scissors;
+StencilStack s_stencil;
+std::vector<ColoredVertex> s_arcVertices;
+
+std::unique_ptr<CShaderProgram> s_programs[SHADER_COUNT];
+CShaderProgram* s_boundProgram = nullptr;
+int s_shaderFlags = 0;
+
+// The constant cache: each constant uses the slot its type selects.
+Matrix4 s_constMatrix[SHADER_CONST_COUNT];
+float s_constColor[SHADER_CONST_COUNT][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
+                                             {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+float s_constVector[SHADER_CONST_COUNT][4] = {};
+
+const char* const kProgramFiles[SHADER_COUNT][2] = {
+    {"material_color", "vcolor"}, {"vcolor", "vcolor"},         {"texture", "texture"},
+    {"texture", "texture_alpha"}, {"vcolor_texture", "vcolor_texture"}};
+
+void UploadConstant(const CShaderProgram* program, int c)
+{
+    int location = program->GetConstLocation(s_shaderFlags, c);
+    if (location < 0)
+        return;
+    switch (CShader::GetShaderConstType(c)) {
+    case SHADER_CONST_TYPE_MATRIX:
+        glUniformMatrix4fv(location, 1, GL_FALSE, s_constMatrix[c].m);
+        break;
+    case SHADER_CONST_TYPE_COLOR:
+        glUniform4fv(location, 1, s_constColor[c]);
+        break;
+    case SHADER_CONST_TYPE_VEC4:
+        glUniform4fv(location, 1, s_constVector[c]);
+        break;
+    default:
+        assert(0 && "Unknown shader constant type!!!");
+    }
+}
+
+void UseBoundVariant()
+{
+    glUseProgram(s_boundProgram->GetProgramId(s_shaderFlags));
+    for (int c = 0; c < SHADER_CONST_COUNT; ++c)
+        UploadConstant(s_boundProgram, c);
+}
+
+void ChangeShaderFlags(int flags)
+{
+    assert(s_bOpenGL2);
+    assert(flags < SHADER_PROGRAM_COUNT);
+    if (flags == s_shaderFlags)
+        return;
+    s_shaderFlags = flags;
+    if (s_boundProgram)
+        UseBoundVariant();
+}
+
+void UploadViewProjection()
+{
+    if (s_bOpenGL2)
+        SetViewProjMatrix(s_projection * s_modelView.Current());
+}
+
+void ApplyScissorTop()
+{
+    if (s_scissors.Empty() || !s_scissors.Top().Clips()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const ScissorRect& r = s_scissors.Top();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.w, r.h);
+}
+
+void ApplyTextColor(const GL_Color& c)
+{
+    if (s_bOpenGL2)
+        SetShaderColor(c);
+    else
+        glColor4f(c.r, c.g, c.b, c.a);
+}
+}  // namespace
+
+// --- render path and shaders ---
+
+bool InitRenderer()
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    s_maxTextureSize = maxSize;
+
+    s_bOpenGL2 = GetSetting("force_opengl_1", 0) == 0 && GLEW_VERSION_2_0;
+    ReleaseShaders();
+    std::printf(s_bOpenGL2 ? "Using Opengl 2.0 rendering path\n" : "Using Opengl 1.0 rendering path\n");
+    std::fflush(stdout);
+    if (!s_bOpenGL2)
+        return true;
+
+    bool ok = true;
+    for (int i = 0; i < SHADER_COUNT; ++i) {
+        const std::string vs = std::string("shadersOGL/") + kProgramFiles[i][0] + ".vs";
+        const std::string ps = std::string("shadersOGL/") + kProgramFiles[i][1] + ".ps";
+        s_programs[i] = std::make_unique<CShaderProgram>();
+        if (!s_programs[i]->Load(vs, ps))
+            ok = false;
+    }
+    return ok;
+}
+
+bool IsOpenGL2Path() { return s_bOpenGL2; }
+
+int GetMaxTextureSize() { return s_maxTextureSize; }
+
+void ReleaseShaders()
+{
+    if (s_boundProgram) {
+        glUseProgram(0);
+        s_boundProgram = nullptr;
+    }
+    for (auto& program : s_programs)
+        program.reset();
+}
 
 void EnableAlphaBlend()
 {
@@ -20,37 +151,440 @@ void EnableAlphaBlend()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void DrawRect(float x, float y, float w, float h, const GL_Color& colour, const GL_Color&)
+void UseShader(int shader)
 {
-    GL_Color c = colour.r > 1.0f || colour.g > 1.0f || colour.b > 1.0f ? colour.Normalize() : colour;
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(c.r, c.g, c.b, c.a);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x + w, y);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x, y + h);
-    glEnd();
+    assert(shader < SHADER_COUNT);
+    BindShaderProgram(s_programs[shader].get());
 }
 
-void BeginFrame(RenderTarget*, bool)
+void BindShaderProgram(CShaderProgram* program)
 {
-    glViewport(0, 0, g_RenderWidth, g_RenderHeight);
+    assert(s_bOpenGL2);
+    if (program == s_boundProgram)
+        return;
+    s_boundProgram = program;
+    if (!program) {
+        glUseProgram(0);
+        return;
+    }
+    UseBoundVariant();
+}
+
+CShaderProgram* GetBoundShaderProgram() { return s_boundProgram; }
+
+CShaderProgram* GetShaderProgram(int shader)
+{
+    assert(shader < SHADER_COUNT);
+    return s_programs[shader].get();
+}
+
+void EnableShaderFlags(int bits) { ChangeShaderFlags(s_shaderFlags | bits); }
+
+void DisableShaderFlags(int bits) { ChangeShaderFlags(s_shaderFlags & ~bits); }
+
+int GetShaderFlags() { return s_shaderFlags; }
+
+void SetViewProjMatrix(const Matrix4& matrix)
+{
+    assert(s_bOpenGL2);
+    s_constMatrix[SHADER_CONST_VIEWPROJ] = matrix;
+    if (s_boundProgram) {
+        int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_VIEWPROJ);
+        if (location >= 0)
+            glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m);
+    }
+}
+
+void SetShaderConstant(int eShaderConst, float x, float y, float z, float w)
+{
+    assert(s_bOpenGL2);
+    assert(eShaderConst < SHADER_CONST_COUNT);
+    assert(CShader::GetShaderConstType(eShaderConst) == SHADER_CONST_TYPE_VEC4);
+    float* v = s_constVector[eShaderConst];
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+    v[3] = w;
+    if (s_boundProgram) {
+        int location = s_boundProgram->GetConstLocation(s_shaderFlags, eShaderConst);
+        if (location >= 0)
+            glUniform4f(location, x, y, z, w);
+    }
+}
+
+void SetShaderColor(const GL_Color& colour)
+{
+    assert(s_bOpenGL2);
+    float* c = s_constColor[SHADER_CONST_MATERIAL_COLOR];
+    c[0] = colour.r;
+    c[1] = colour.g;
+    c[2] = colour.b;
+    c[3] = colour.a;
+    if (s_boundProgram) {
+        int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_MATERIAL_COLOR);
+        if (location >= 0)
+            glUniform4f(location, colour.r, colour.g, colour.b, colour.a);
+    }
+}
+
+// --- matrices ---
+
+void SetOrtho(float left, float right, float bottom, float top, float nearZ, float farZ)
+{
+    if (s_bOpenGL2) {
+        SetProjectionMatrix(Matrix4::Ortho(left, right, bottom, top, nearZ, farZ));
+        return;
+    }
+    s_projection = Matrix4::Ortho(left, right, bottom, top, nearZ, farZ);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, g_RenderWidth, g_RenderHeight, 0, -1, 1);
+    glOrtho(left, right, bottom, top, nearZ, farZ);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    float s = GetScreenScale();
-    glScalef(s, s, 1.0f);
 }
 
-void EndFrameScissor() { glDisable(GL_SCISSOR_TEST); }
+void SetProjectionMatrix(const Matrix4& m)
+{
+    s_projection = m;
+    UploadViewProjection();
+}
 
-void PresentRenderTarget(RenderTarget*, bool) {}
+void SetModelViewMatrix(const Matrix4& m)
+{
+    s_modelView.SetCurrent(m);
+    if (s_bOpenGL2)
+        UploadViewProjection();
+    else
+        glLoadMatrixf(m.m);
+}
 
-void ReleaseShaderProgram() {}
+const Matrix4& GetModelViewMatrix() { return s_modelView.Current(); }
 
-void DeleteRenderTarget(RenderTarget* target) { delete target; }
+// Both paths keep the same 16-level bookkeeping, so a runaway push is refused alike on each
+// instead of running into GL's own stack limit on one of them.
+void PushMatrix()
+{
+    if (s_modelView.Push() && !s_bOpenGL2)
+        glPushMatrix();
+}
+
+void PopMatrix()
+{
+    if (!s_modelView.Pop())
+        return;
+    if (s_bOpenGL2)
+        UploadViewProjection();
+    else
+        glPopMatrix();
+}
+
+int GetMatrixDepth() { return s_modelView.Depth(); }
+
+void Translate(float x, float y, float z)
+{
+    if (!s_modelView.Translate(x, y, z))
+        return;
+    if (s_bOpenGL2)
+        UploadViewProjection();
+    else
+        glTranslatef(x, y, z);
+}
+
+void TranslateInt(int x, int y) { Translate(static_cast<float>(x), static_cast<float>(y), 0.0f); }
+
+void Scale(float x, float y, float z)
+{
+    if (!s_modelView.Scale(x, y, z))
+        return;
+    if (s_bOpenGL2)
+        UploadViewProjection();
+    else
+        glScalef(x, y, z);
+}
+
+void ScaleUniform(float f) { Scale(f, f, 0.0f); }
+
+void Rotate(float degrees, float x, float y, float z)
+{
+    if (!s_modelView.Rotate(degrees, x, y, z))
+        return;
+    if (s_bOpenGL2)
+        UploadViewProjection();
+    else
+        glRotatef(degrees, x, y, z);
+}
+
+// --- colours ---
+
+void PushColor(const GL_Color& colour) { s_drawColors.Push(colour); }
+void SetColor(const GL_Color& colour) { s_drawColors.Set(colour); }
+void PopColor() { s_drawColors.Pop(); }
+GL_Color GetDrawColor() { return s_drawColors.Top(); }
+
+void PushTextColor(const GL_Color& colour)
+{
+    ApplyTextColor(colour);
+    s_textColors.Push(colour);
+}
+
+void PopTextColor()
+{
+    s_textColors.Pop();
+    ApplyTextColor(s_textColors.Top());
+}
+
+GL_Color GetTextColor() { return s_textColors.Top(); }
+
+// --- primitives ---
+
+void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int count)
+{
+    if (count <= 0 || !vertices)
+        return;
+    const GLsizei stride = sizeof(ColoredVertex);
+    if (s_bOpenGL2) {
+        SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        UseShader(SHADER_VCOLOR);
+        glBindTexture(g_TextureTarget, 0);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].x);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, &vertices[0].r);
+        glDrawArrays(mode, 0, count);
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(0);
+    } else {
+        glBindTexture(g_TextureTarget, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
+        glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+        glDrawArrays(mode, 0, count);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+}
+
+void DrawRect(float x, float y, float w, float h, const GL_Color& c1, const GL_Color& c2)
+{
+    const GL_Color k = s_drawColors.Top();
+    const GL_Color a = MultiplyColor255(c1, k);
+    const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
+    ColoredVertex v[6];
+    BuildRectVertices(v, x, y, w, h, a, b);
+    DrawColoredVertices(GL_TRIANGLES, v, 6);
+}
+
+void DrawRectInt(int x, int y, int w, int h, const GL_Color& c1, const GL_Color& c2)
+{
+    DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), c1, c2);
+}
+
+void DrawRectOutline(int x, int y, int w, int h, int width, const GL_Color& colour, const GL_Color& fill)
+{
+    if (!fill.IsNone())
+        DrawRectInt(x, y, w, h, fill, COLOR_NONE);
+    ColoredVertex v[24];
+    const int count =
+        BuildRectOutlineVertices(v, x, y, w, h, width, MultiplyColor255(colour, s_drawColors.Top()), GetScreenScale());
+    DrawColoredVertices(GL_TRIANGLES, v, count);
+}
+
+void DrawRectOutlineEx(const Rect2D& rect, int width, const GL_Color& colour, const GL_Color& fill)
+{
+    DrawRectOutline(rect.x, rect.y, rect.w, rect.h, width, colour, fill);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, float width, const GL_Color& c1, const GL_Color& c2)
+{
+    const GL_Color k = s_drawColors.Top();
+    const GL_Color a = MultiplyColor255(c1, k);
+    const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
+    ColoredVertex v[6];
+    DrawColoredVertices(GL_TRIANGLES, v, BuildThinLineVertices(v, x1, y1, x2, y2, width, a, b));
+}
+
+void DrawLineInt(const Vec2& start, const Vec2& end, int width, const GL_Color& c1, const GL_Color& c2)
+{
+    DrawLine(start.x, start.y, end.x, end.y, static_cast<float>(width), c1, c2);
+}
+
+void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const GL_Color& colour)
+{
+    const GL_Color c = MultiplyColor(colour, s_drawColors.Top());
+    ColoredVertex v[3] = {{x1, y1, c.r, c.g, c.b, c.a}, {x2, y2, c.r, c.g, c.b, c.a}, {x3, y3, c.r, c.g, c.b, c.a}};
+    DrawColoredVertices(GL_TRIANGLES, v, 3);
+}
+
+void DrawArc(int cx, int cy, float radius, float endDegrees, const GL_Color& colour)
+{
+    BuildArcVertices(s_arcVertices, cx, cy, radius, endDegrees, MultiplyColor255(colour, s_drawColors.Top()));
+    DrawColoredVertices(GL_TRIANGLE_STRIP, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
+    s_arcVertices.clear();
+}
+
+void DrawCircle(int x, int y, float radius, const GL_Color& colour) { DrawArc(x, y, radius, 370.0f, colour); }
+
+void DrawCircle(const Point& centre, float radius, const GL_Color& colour)
+{
+    DrawArc(centre.x, centre.y, radius, 370.0f, colour);
+}
+
+void DrawEllipse(int cx, int cy, int rx, int ry, const GL_Color& colour)
+{
+    BuildEllipseVertices(s_arcVertices, cx, cy, rx, ry, MultiplyColor255(colour, s_drawColors.Top()));
+    DrawColoredVertices(GL_TRIANGLE_FAN, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
+    s_arcVertices.clear();
+}
+
+void DrawArrow(int x, int y, int w, int h, int direction, const GL_Color& colour)
+{
+    const ArrowShape a = BuildArrowShape(x, y, w, h, direction);
+    PushMatrix();
+    Translate(static_cast<float>(a.cx), static_cast<float>(a.cy), 0.0f);
+    Rotate(a.rotation, 0.0f, 0.0f, 1.0f);
+    Translate(static_cast<float>(-a.cx), static_cast<float>(-a.cy), 0.0f);
+    DrawRect(a.shaftX, a.shaftY, a.shaftW, a.shaftH, colour);
+    DrawTriangle(a.head[0], a.head[1], a.head[2], a.head[3], a.head[4], a.head[5],
+                 GL_Color(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a));
+    PopMatrix();
+}
+
+// --- clipping and masking ---
+
+void PushScissor(int x, int y, int w, int h, bool fromTop)
+{
+    s_scissors.Push(MakeScissorRect(x, y, w, h, fromTop, GetScreenScale(), g_RenderHeight));
+    ApplyScissorTop();
+}
+
+void PopScissor()
+{
+    s_scissors.Pop();
+    ApplyScissorTop();
+}
+
+size_t GetScissorDepth() { return s_scissors.Size(); }
+
+void SetStencilMode(int mode, int reference, int mask, int function)
+{
+    s_stencil.SetCurrent(StencilMode{mode, reference, mask, function});
+    switch (mode) {
+    case STENCIL_OFF:
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (s_bOpenGL2)
+            DisableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+        else
+            glDisable(GL_ALPHA_TEST);
+        break;
+    case STENCIL_WRITE:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        if (s_bOpenGL2) {
+            EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+            SetShaderConstant(SHADER_CONST_ALPHA_TEST, 0.0f, 0.0f, 0.0f, 0.0f);
+        } else {
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.0f);
+        }
+        break;
+    case STENCIL_TEST:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (s_bOpenGL2)
+            EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+        else
+            glEnable(GL_ALPHA_TEST);
+        break;
+    default:
+        break;
+    }
+}
+
+void PushStencilMode() { s_stencil.Push(); }
+
+void PopStencilMode()
+{
+    if (!s_stencil.Pop())
+        return;
+    const StencilMode m = s_stencil.Current();
+    SetStencilMode(m.mode, m.reference, m.mask, m.function);
+}
+
+StencilMode GetStencilMode() { return s_stencil.Current(); }
+
+// --- the frame ---
+
+void BeginFrame(RenderTarget* target, bool stretched)
+{
+    if (s_bOpenGL2)
+        SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    else
+        glMatrixMode(GL_MODELVIEW);
+
+    if (stretched)
+        glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : g_DefaultFramebuffer);
+    else if (GetSetting("fbo_support", 0) == 1)
+        glBindFramebuffer(GL_FRAMEBUFFER, g_DefaultFramebuffer);
+
+    glViewport(0, 0, g_RenderWidth, g_RenderHeight);
+    SetOrtho(0.0f, static_cast<float>(g_RenderWidth), static_cast<float>(g_RenderHeight), 0.0f, -50.0f, 50.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    SetModelViewMatrix(Matrix4());
+    const float s = GetScreenScale();
+    Scale(s, s, 1.0f);
+
+    s_scissors.Clear();
+    PushScissor(0, 0, g_RenderWidth, g_RenderHeight, false);
+}
+
+void EndFrameScissor()
+{
+    s_scissors.Clear();
+    PushScissor(0, 0, 0, 0, false);
+}
+
+void PresentRenderTarget(RenderTarget* target, bool stretched)
+{
+    if (!stretched)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, g_DefaultFramebuffer);
+    glViewport(0, 0, g_WindowWidth, g_WindowHeight);
+    s_textColors.Clear();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    SetModelViewMatrix(Matrix4());
+    const bool smooth = IsStretchedCopySmooth(g_WindowHeight, g_WindowAspect, GetScreenScale());
+    DrawRenderTarget(target, smooth, g_RenderWidth, g_RenderHeight);
+    EnableAlphaBlend();
+}
+
+void ReleaseShaderProgram()
+{
+    if (s_bOpenGL2 && s_boundProgram) {
+        glUseProgram(0);
+        s_boundProgram = nullptr;
+    }
+}
+
+void ResetDrawingState()
+{
+    if (s_boundProgram) {
+        glUseProgram(0);
+        s_boundProgram = nullptr;
+    }
+    s_modelView.Reset();
+    s_projection = Matrix4();
+    s_drawColors.Clear();
+    s_textColors.Clear();
+    s_scissors.Clear();
+    s_stencil.Reset();
+    s_arcVertices.clear();
+    s_shaderFlags = 0;
+}

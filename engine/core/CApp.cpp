@@ -436,7 +436,7 @@ void CApp::OnCleanup()
     FontControl::ReleaseAll();
     ImGuiGlue::Shutdown();
     if (renderTarget) {
-        DeleteRenderTarget(renderTarget);
+        DestroyRenderTarget(renderTarget);
         renderTarget = nullptr;
     }
     ReleaseShaders();

@@ -1,0 +1,508 @@
+// The textured half of the drawing layer: image blits, vertex batches, the stretched-mode
+// canvas and the pixel buffers textures are made from.
+#include <GL/glew.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Utilities/CSurface.h"
+#include "engine/core/Screen.h"
+
+namespace {
+void SetFilters(bool minLinear, bool magLinear)
+{
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, minLinear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+}
+
+// Draws textured coloured triangles with the current texture bound.
+void DrawTexturedColored(const TexturedColoredVertex* v, int count)
+{
+    const GLsizei stride = sizeof(TexturedColoredVertex);
+    if (IsOpenGL2Path()) {
+        UseShader(SHADER_VCOLOR_TEXTURE);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &v[0].x);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &v[0].u);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, &v[0].r);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(0);
+    } else {
+        glEnable(g_TextureTarget);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, stride, &v[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &v[0].u);
+        glColorPointer(4, GL_FLOAT, stride, &v[0].r);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisable(g_TextureTarget);
+    }
+}
+
+// The four quad corners A, B, C, D become the triangles A, B, C and A, C, D.
+template <typename V>
+std::vector<V> SplitQuads(const std::vector<V>& quads)
+{
+    std::vector<V> out;
+    out.reserve(quads.size() / 4 * 6);
+    for (size_t q = 0; q + 3 < quads.size(); q += 4) {
+        out.push_back(quads[q]);
+        out.push_back(quads[q + 1]);
+        out.push_back(quads[q + 2]);
+        out.push_back(quads[q]);
+        out.push_back(quads[q + 2]);
+        out.push_back(quads[q + 3]);
+    }
+    return out;
+}
+}  // namespace
+
+// --- images ---
+
+void GetImageTexCoordExtent(float w, float h, float& u, float& v)
+{
+    if (g_TextureTarget == GL_TEXTURE_2D) {
+        u = 1.0f;
+        v = 1.0f;
+    } else {
+        u = static_cast<float>(static_cast<int>(w));
+        v = static_cast<float>(static_cast<int>(h));
+    }
+}
+
+void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float ua, float va,
+                     float ub, float vb, float r, float g, float b, float a)
+{
+    const GL_Color c = BlitColor(GL_Color(r, g, b, a), GetDrawColor());
+    unsigned int id = 0;
+    if (!texture) {
+        std::printf("tex failed in GL_LowBlitImage");
+    } else {
+        id = texture->id;
+        texture->MapTexCoord(ua, va);
+        texture->MapTexCoord(ub, vb);
+        if (!glIsTexture(id))
+            std::printf("tex is not a texture within GL_LowBlitImage");
+    }
+    TexturedColoredVertex v[6];
+    BuildBlitVertices(v, x, y, w, h, ua, va, ub, vb, c);
+    glBindTexture(g_TextureTarget, id);
+    SetFilters(smooth, smooth);
+    DrawTexturedColored(v, 6);
+}
+
+void GL_BlitImageCommon(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float angle,
+                        float r, float g, float b, float a, bool flip)
+{
+    if (r > 1.0f || g > 1.0f || b > 1.0f) {
+        r /= 255.0f;
+        g /= 255.0f;
+        b /= 255.0f;
+    }
+    if (!texture)
+        std::printf("Null Texture at GL_BlitImageCommon");
+    float U = 1.0f, V = 1.0f;
+    GetImageTexCoordExtent(w, h, U, V);
+    const float ua = flip ? U : 0.0f;
+    const float ub = flip ? 0.0f : U;
+    if (angle == 0.0f) {
+        GL_LowBlitImage(texture, smooth, x, y, w, h, ua, 0.0f, ub, V, r, g, b, a);
+        return;
+    }
+    PushMatrix();
+    Translate(x + w / 2.0f, y + h / 2.0f, 0.0f);
+    Rotate(angle, 0.0f, 0.0f, 1.0f);
+    GL_LowBlitImage(texture, smooth, -w / 2.0f, -h / 2.0f, w, h, ua, 0.0f, ub, V, r, g, b, a);
+    PopMatrix();
+}
+
+// --- vertex batches ---
+
+std::unique_ptr<MultiImage> BuildMultiImage(const TextureRecord* texture, const std::vector<TexturedVertex>& vertices,
+                                            float r, float g, float b, float a)
+{
+    auto batch = std::make_unique<MultiImage>();
+    batch->mode = GL_TRIANGLES;
+    batch->textured = texture != nullptr;
+    if (texture)
+        batch->texture = *texture;
+    batch->smooth = false;
+    batch->tinted = r != 1.0f || g != 1.0f || b != 1.0f || a != 1.0f;
+    batch->tint[0] = r;
+    batch->tint[1] = g;
+    batch->tint[2] = b;
+    batch->tint[3] = a;
+    batch->vertexColors = false;
+    batch->floatsPerVertex = 4;
+    batch->texCoordOffset = 2;
+    batch->colorOffset = 0;
+    batch->vertexCount = static_cast<int>(vertices.size());
+    batch->vertices.reserve(vertices.size() * 4);
+    for (TexturedVertex v : vertices) {
+        if (texture)
+            texture->MapTexCoord(v.u, v.v);
+        batch->vertices.insert(batch->vertices.end(), {v.x, v.y, v.u, v.v});
+    }
+    return batch;
+}
+
+std::unique_ptr<MultiImage> CreateMultiImage(const TextureRecord* texture, const std::vector<TexturedVertex>& quads,
+                                             float r, float g, float b, float a)
+{
+    if (quads.empty())
+        return nullptr;
+    if (quads.size() % 4 != 0) {
+        std::printf("Bad vertex count %d for MultiImage\n", static_cast<int>(quads.size()));
+        return nullptr;
+    }
+    return BuildMultiImage(texture, SplitQuads(quads), r, g, b, a);
+}
+
+std::unique_ptr<MultiImage> CreateMultiImageColor(const TextureRecord* texture,
+                                                  const std::vector<TexturedColoredVertex>& quads)
+{
+    if (quads.empty())
+        return nullptr;
+    if (quads.size() % 4 != 0) {
+        std::printf("Bad vertex count %d for MultiImageColor\n", static_cast<int>(quads.size()));
+        return nullptr;
+    }
+    const std::vector<TexturedColoredVertex> triangles = SplitQuads(quads);
+    auto batch = std::make_unique<MultiImage>();
+    batch->mode = GL_TRIANGLES;
+    batch->textured = texture != nullptr;
+    if (texture)
+        batch->texture = *texture;
+    batch->vertexColors = true;
+    batch->floatsPerVertex = 8;
+    batch->texCoordOffset = 2;
+    batch->colorOffset = 4;
+    batch->vertexCount = static_cast<int>(triangles.size());
+    batch->vertices.reserve(triangles.size() * 8);
+    for (TexturedColoredVertex v : triangles) {
+        if (texture)
+            texture->MapTexCoord(v.u, v.v);
+        batch->vertices.insert(batch->vertices.end(), {v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a});
+    }
+    return batch;
+}
+
+std::unique_ptr<MultiImage> CreateQuadImage(const TextureRecord* texture, float x, float y, float w, float h, float ua,
+                                            float va, float ub, float vb, float r, float g, float b, float a,
+                                            float angle)
+{
+    TexturedVertex corners[4] = {{x, y, ua, va}, {x + w, y, ub, va}, {x + w, y + h, ub, vb}, {x, y + h, ua, vb}};
+    if (angle != 0.0f) {
+        const float cx = x + w / 2.0f, cy = y + h / 2.0f;
+        const float rad = angle * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        for (TexturedVertex& c : corners) {
+            const float dx = c.x - cx, dy = c.y - cy;
+            c.x = cx + dx * cs - dy * sn;
+            c.y = cy + dx * sn + dy * cs;
+        }
+    }
+    const std::vector<TexturedVertex> vertices = {corners[0], corners[1], corners[2],
+                                                  corners[0], corners[2], corners[3]};
+    return BuildMultiImage(texture, vertices, r, g, b, a);
+}
+
+void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
+{
+    if (!batch || batch->vertexCount <= 0)
+        return;
+    GL_Color c = MultiplyColor(GL_Color(r, g, b, a), GetDrawColor());
+    if (batch->tinted)
+        c = MultiplyColor(c, GL_Color(batch->tint[0], batch->tint[1], batch->tint[2], batch->tint[3]));
+    const bool white = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
+
+    const float s = GetScreenScale();
+    if (batch->mode == GL_LINES)
+        glLineWidth(s * batch->lineWidth);
+
+    const float* data = batch->vertices.data();
+    std::vector<float> recoloured;
+    if (batch->vertexColors && !white) {
+        recoloured = batch->vertices;
+        for (int i = 0; i < batch->vertexCount; ++i) {
+            float* col = recoloured.data() + i * batch->floatsPerVertex + batch->colorOffset;
+            col[0] *= c.r;
+            col[1] *= c.g;
+            col[2] *= c.b;
+            col[3] *= c.a;
+        }
+        data = recoloured.data();
+    }
+    const GLsizei stride = static_cast<GLsizei>(batch->floatsPerVertex * sizeof(float));
+    const float* uv = data + batch->texCoordOffset;
+    const float* col = data + batch->colorOffset;
+
+    if (batch->textured) {
+        glBindTexture(g_TextureTarget, batch->texture.id);
+        SetFilters(batch->smooth || g_bSmoothImages, batch->smooth);
+    } else {
+        glBindTexture(g_TextureTarget, 0);
+    }
+
+    const bool gl2 = IsOpenGL2Path();
+    if (gl2) {
+        if (batch->textured)
+            UseShader(batch->vertexColors ? SHADER_VCOLOR_TEXTURE : SHADER_TEXTURE);
+        else
+            UseShader(batch->vertexColors ? SHADER_VCOLOR : SHADER_MATERIAL_COLOR);
+        SetShaderColor(batch->vertexColors ? GL_Color(1.0f, 1.0f, 1.0f, 1.0f) : c);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, data);
+        if (batch->textured) {
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, uv);
+        }
+        if (batch->vertexColors) {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, col);
+        }
+    } else {
+        if (batch->textured)
+            glEnable(g_TextureTarget);
+        else
+            glDisable(g_TextureTarget);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, stride, data);
+        if (batch->textured) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, uv);
+        }
+        if (batch->vertexColors) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_FLOAT, stride, col);
+        } else {
+            glColor4f(c.r, c.g, c.b, c.a);
+        }
+    }
+
+    if (!batch->indices.empty())
+        glDrawElements(batch->mode, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_SHORT,
+                       batch->indices.data());
+    else
+        glDrawArrays(batch->mode, 0, batch->vertexCount);
+
+    if (gl2) {
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(0);
+        // Text drawn next keeps its colour.
+        SetShaderColor(GetTextColor());
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        if (batch->textured)
+            glDisable(g_TextureTarget);
+        const GL_Color t = GetTextColor();
+        glColor4f(t.r, t.g, t.b, t.a);
+    }
+    if (batch->mode == GL_LINES)
+        glLineWidth(s);
+}
+
+void DrawMultiImageWhite(const MultiImage* batch) { DrawMultiImage(batch, 1.0f, 1.0f, 1.0f, 1.0f); }
+
+void DrawMultiImageAlpha(const MultiImage* batch, float alpha) { DrawMultiImage(batch, 1.0f, 1.0f, 1.0f, alpha); }
+
+// --- render target ---
+
+RenderTarget* CreateRenderTarget()
+{
+    if (!GLEW_ARB_framebuffer_object)
+        return nullptr;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+
+    auto* target = new RenderTarget;
+    target->width = g_RenderWidth;
+    target->height = g_RenderHeight;
+    glGenFramebuffers(1, &target->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+
+    glGenTextures(1, &target->colorTexture);
+    glBindTexture(g_TextureTarget, target->colorTexture);
+    glTexImage2D(g_TextureTarget, 0, GL_RGB, target->width, target->height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, g_TextureTarget, target->colorTexture, 0);
+
+    // Both attachments get the render size, so the whole canvas can be masked.
+    glGenTextures(1, &target->stencilTexture);
+    glBindTexture(g_TextureTarget, target->stencilTexture);
+    glTexImage2D(g_TextureTarget, 0, GL_DEPTH24_STENCIL8, target->width, target->height, 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, g_TextureTarget, target->stencilTexture, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, g_TextureTarget, target->stencilTexture, 0);
+    glBindTexture(g_TextureTarget, 0);
+
+    // Leave the binding as it was: the frame set-up decides where drawing goes.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return target;
+}
+
+void DestroyRenderTarget(RenderTarget* target)
+{
+    if (!target)
+        return;
+    if (target->framebuffer)
+        glDeleteFramebuffers(1, &target->framebuffer);
+    if (target->colorTexture)
+        glDeleteTextures(1, &target->colorTexture);
+    if (target->stencilTexture)
+        glDeleteTextures(1, &target->stencilTexture);
+    if (g_pCurrentRenderTarget == target)
+        g_pCurrentRenderTarget = nullptr;
+    delete target;
+}
+
+void DrawRenderTarget(const RenderTarget* target, bool smooth, int w, int h)
+{
+    if (!target)
+        return;
+    glBindTexture(g_TextureTarget, target->colorTexture);
+    if (smooth)
+        SetFilters(true, true);
+    PushMatrix();
+    Translate(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f);
+
+    float U = 1.0f, V = 1.0f;
+    if (g_TextureTarget != GL_TEXTURE_2D) {
+        U = static_cast<float>(w);
+        V = static_cast<float>(h);
+    }
+    const float hw = static_cast<float>(w) / 2.0f, hh = static_cast<float>(h) / 2.0f;
+    // GL keeps the canvas bottom row first, so v runs from V at the top edge to 0 at the bottom.
+    const TexturedVertex quad[6] = {{-hw, -hh, 0.0f, V}, {hw, -hh, U, V}, {hw, hh, U, 0.0f},
+                                    {-hw, -hh, 0.0f, V}, {hw, hh, U, 0.0f}, {-hw, hh, 0.0f, 0.0f}};
+    const GLsizei stride = sizeof(TexturedVertex);
+    if (IsOpenGL2Path()) {
+        UseShader(SHADER_TEXTURE);
+        SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].x);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].u);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(0);
+    } else {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(g_TextureTarget);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, stride, &quad[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &quad[0].u);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisable(g_TextureTarget);
+    }
+    if (smooth)
+        SetFilters(false, false);
+    PopMatrix();
+}
+
+// --- pixel and palette buffers ---
+
+PixelBuffer::PixelBuffer(const uint32_t* source, int w, int h)
+    : pixels(std::make_shared<std::vector<uint32_t>>(source, source + static_cast<size_t>(w > 0 ? w : 0) *
+                                                                          static_cast<size_t>(h > 0 ? h : 0))),
+      width(w),
+      height(h)
+{
+}
+
+PixelBuffer::PixelBuffer(int w, int h)
+    : pixels(std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(w > 0 ? w : 0) *
+                                                     static_cast<size_t>(h > 0 ? h : 0), 0u)),
+      width(w),
+      height(h)
+{
+}
+
+const uint8_t* PixelBuffer::PixelBytes(int x, int y) const
+{
+    return reinterpret_cast<const uint8_t*>(pixels->data() + static_cast<size_t>(y) * width + x);
+}
+
+uint8_t* PixelBuffer::PixelBytes(int x, int y)
+{
+    return reinterpret_cast<uint8_t*>(pixels->data() + static_cast<size_t>(y) * width + x);
+}
+
+bool PixelBuffer::IsShadedPixel(int x, int y) const
+{
+    if (!pixels || x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    const uint8_t* p = PixelBytes(x, y);
+    if (p[3] <= 125)
+        return false;
+    if (p[3] == 255)
+        return true;
+    for (int i = 0; i < 3; ++i)
+        if (p[i] >= 3 && p[i] <= 254)
+            return true;
+    return false;
+}
+
+void PixelBuffer::GrayFromGreen()
+{
+    if (!pixels)
+        return;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!IsShadedPixel(x, y))
+                continue;
+            uint8_t* p = PixelBytes(x, y);
+            p[0] = p[1];
+            p[2] = p[1];
+            p[3] = 255;
+        }
+    }
+}
+
+unsigned int PixelBuffer::CreateTexture() const
+{
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(g_TextureTarget, id);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (g_TextureTarget == GL_TEXTURE_2D) {
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    }
+    glTexImage2D(g_TextureTarget, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels ? pixels->data() : nullptr);
+    return id;
+}
+
+PaletteBuffer::PaletteBuffer(int rowCount)
+    : entries(std::make_shared<std::vector<uint16_t>>(static_cast<size_t>(rowCount > 0 ? rowCount : 0) * 256, 0)),
+      rows(rowCount > 0 ? rowCount : 0)
+{
+}
+
+GL_Color ColorFromRGBA(uint32_t packed)
+{
+    return GL_Color(static_cast<float>(packed & 0xFF), static_cast<float>((packed >> 8) & 0xFF),
+                    static_cast<float>((packed >> 16) & 0xFF), static_cast<float>((packed >> 24) & 0xFF) / 255.0f);
+}
+
+uint16_t PackPaletteEntry(int lo, int hi) { return static_cast<uint16_t>((lo & 0xFF) + (hi & 0xFF) * 256); }
