@@ -1,0 +1,23 @@
+#pragma once
+// A corporation: the owner of an island, with its music.
+// STAND-IN: only the music lists the sound module reads; the name, texts, store stock, pilots and
+// the script table reader that fills the record come with the campaign map, which also sets the
+// current record when an island is entered.
+#include <string>
+#include <vector>
+
+struct Corporation {
+    // Battle tracks (event paths beginning with "/"), from the script key "Music".
+    std::vector<std::string> Music;
+    // Map music (event paths), from the script key "Map".
+    std::vector<std::string> Map;
+
+    // A copy of the current island's corporation record.
+    static Corporation Current();
+    static void SetCurrent(const Corporation& corporation);
+    // An empty record becomes current (tests, a new run).
+    static void ResetCurrent();
+};
+
+// The last entry of the corporation's map music list, or "" when the list is empty.
+std::string LastStringOrEmpty(const Corporation& corporation);
