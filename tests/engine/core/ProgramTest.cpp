@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/Program.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "support/TestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Args {
+    explicit Args(std::vector<std::string> words) : storage(std::move(words))
+    {
+        for (std::string& w : storage)
+            pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(pointers.size()) - 1; }
+    char** argv() { return pointers.data(); }
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override { s_bDisableHardwareCursor = false; }
+    void TearDown() override { s_bDisableHardwareCursor = false; }
+};
+
+TEST_F(CommandLineTest, OnlyWholeCaseSensitiveOptionsCount)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool cursorDisabled;
+        std::string log;
+    };
+    const Case cases[] = {
+        {{"disable_hw_cursor", "force_alsa_audio", "foo"}, true, "Invalid argument: foo\n"},
+        {{"Disable_hw_cursor"}, false, "Invalid argument: Disable_hw_cursor\n"},
+        {{"DISABLE_HW_CURSOR"}, false, "Invalid argument: DISABLE_HW_CURSOR\n"},
+        {{"disable_hw_cursorX"}, false, "Invalid argument: disable_hw_cursorX\n"},
+        {{"--disable_hw_cursor"}, false, "Invalid argument: --disable_hw_cursor\n"},
+        {{"force_alsa_audio"}, false, ""},
+        {{"Force_alsa_audio", "disable_hw_cursor"}, true, "Invalid argument: Force_alsa_audio\n"},
+        {{"", "a b", "%s%n"}, false, "Invalid argument: \nInvalid argument: a b\nInvalid argument: %s%n\n"},
+        {{}, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"vornholt"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        SCOPED_TRACE(::testing::PrintToString(words));
+        Args args(words);
+        s_bDisableHardwareCursor = false;
+        testing::internal::CaptureStdout();
+        ParseCommandLine(args.argc(), args.argv());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+        EXPECT_EQ(s_bDisableHardwareCursor, c.cursorDisabled);
+    }
+}
+
+// PrepareProgram sends standard output and error to files for the rest of the process, so each
+// run happens in a child process; the child reports the settings through its exit code and the
+// parent looks at the files it left.
+class PrepareProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = test_support::Home();
+        std::error_code ec;
+        fs::remove_all(home + "/Documents", ec);
+        fs::remove_all(home + "/install", ec);
+        install = home + "/install/";
+        fs::create_directories(install);
+        userFolder = home + "/Documents/My Games/Vornholt/";
+        fs::create_directories(userFolder);
+    }
+
+    // Runs PrepareProgram in the installation folder; the child exits with 0 when io_failed,
+    // launch_failed and the returned log folder are as expected.
+    void RunPrepare(std::vector<std::string> words, int ioFailed, const std::string& logFolder)
+    {
+        Args args(words);
+        const std::string dir = install;
+        EXPECT_EXIT(
+            {
+                if (chdir(dir.c_str()) != 0)
+                    _exit(10);
+                ResetSettings();
+                SetSetting("launch_failed", 0);
+                std::string folder = PrepareProgram(args.argc(), args.argv());
+                std::fflush(stdout);
+                if (GetSetting("io_failed", -1) != ioFailed)
+                    _exit(11);
+                if (GetSetting("launch_failed", -1) != 1)
+                    _exit(12);
+                if (folder != logFolder)
+                    _exit(13);
+                if (s_bDisableHardwareCursor != (args.argc() > 1 && words[1] == "disable_hw_cursor"))
+                    _exit(14);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    std::string home;
+    std::string install;
+    std::string userFolder;
+};
+
+TEST_F(PrepareProgramTest, AWritableUserFolderGetsTheProbeAndTheLogs)
+{
+    RunPrepare({"vornholt", "disable_hw_cursor", "bogus"}, 0, userFolder);
+    ASSERT_TRUE(fs::exists(userFolder + "io_test.txt"));
+    EXPECT_EQ(fs::file_size(userFolder + "io_test.txt"), 0u);
+    ASSERT_TRUE(fs::exists(userFolder + "log.txt"));
+    EXPECT_TRUE(fs::exists(userFolder + "error.txt"));
+    const std::string log = test_support::ReadWholeFile(userFolder + "log.txt");
+    EXPECT_NE(log.find("Invalid argument: bogus\n"), std::string::npos);
+    EXPECT_EQ(log.find("Redirected logging"), std::string::npos);
+    EXPECT_FALSE(fs::exists(install + "log.txt"));
+    EXPECT_FALSE(fs::exists(install + "io_test.txt"));
+}
+
+TEST_F(PrepareProgramTest, EachStartTruncatesTheLogs)
+{
+    test_support::WriteWholeFile(userFolder + "log.txt", "old log of an earlier start\n");
+    test_support::WriteWholeFile(userFolder + "error.txt", "old errors\n");
+    RunPrepare({"vornholt"}, 0, userFolder);
+    EXPECT_EQ(test_support::ReadWholeFile(userFolder + "log.txt").find("old log"), std::string::npos);
+    EXPECT_EQ(test_support::ReadWholeFile(userFolder + "error.txt"), "");
+}
+
+TEST_F(PrepareProgramTest, AnUnwritableUserFolderSendsTheLogsToTheInstallation)
+{
+    // A folder where the probe file would go: even a privileged user cannot open it for writing.
+    fs::create_directories(userFolder + "io_test.txt");
+    RunPrepare({"vornholt", "force_alsa_audio", "x"}, 1, "");
+    ASSERT_TRUE(fs::exists(install + "log.txt"));
+    EXPECT_TRUE(fs::exists(install + "error.txt"));
+    EXPECT_TRUE(fs::exists(install + "io_test.txt"));
+    const std::string log = test_support::ReadWholeFile(install + "log.txt");
+    EXPECT_EQ(log.rfind("Redirected logging to installation folder\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Invalid argument: x\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(userFolder + "log.txt"));
+}
+
+TEST_F(PrepareProgramTest, WithNoWritableFolderTheLogsStayWhereTheyWere)
+{
+    fs::create_directories(userFolder + "io_test.txt");
+    fs::create_directories(install + "io_test.txt");
+    RunPrepare({"vornholt"}, 1, "");
+    EXPECT_FALSE(fs::exists(install + "log.txt"));
+    EXPECT_FALSE(fs::exists(install + "error.txt"));
+    EXPECT_FALSE(fs::exists(userFolder + "log.txt"));
+    EXPECT_FALSE(fs::exists(userFolder + "error.txt"));
+}
+
+}  // namespace
