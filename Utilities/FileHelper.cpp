@@ -18,7 +18,9 @@ int FileReadPosition = 0;
 namespace {
 struct FileHandleRecord {
     bool cached = false;
-    CSaveGameFile* file = nullptr;
+    // Shared with the cache's tree, so that a rescan or a commit while the handle is open
+    // cannot leave it pointing at a freed entry.
+    std::shared_ptr<CSaveGameFile> file;
     int fd = -1;
 };
 
@@ -274,12 +276,12 @@ std::unique_ptr<char[]> ReadBytes(int handle, uint32_t count, bool terminate)
 bool WriteUserFile(const std::string& path, const std::string& text)
 {
     if (IsUserPath(path)) {
-        CSaveGameFile* file = GetSaveGameCache().OpenFile(ToUserRelativePath(path), SAVE_FILE_WRITE);
+        std::shared_ptr<CSaveGameFile> file = GetSaveGameCache().OpenFile(ToUserRelativePath(path), SAVE_FILE_WRITE);
         if (!file)
             return false;
-        file->Write(text.data(), text.size());
+        bool complete = file->Write(text.data(), text.size()) == text.size();
         file->Close();
-        return true;
+        return complete;
     }
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
@@ -322,7 +324,7 @@ bool CreateUserDirectory(const std::string& path)
         std::string rel = ToUserRelativePath(path);
         if (GetSaveGameCache().DirectoryExists(rel))
             return false;
-        return GetSaveGameCache().CreateDirectory(rel);
+        return GetSaveGameCache().CreateDirectory(rel) != nullptr;
     }
     return platform::MakeFolder(path) != platform::FolderResult::Failed;
 }

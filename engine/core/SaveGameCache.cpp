@@ -1,14 +1,319 @@
-// STAND-IN: no memory mirror yet. Every operation goes straight to the disk folder, a file
-// opened for writing reaches the disk when it is closed, and nothing is checked or backed up.
 #include "engine/core/SaveGameCache.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Utilities/FileHelper.h"
+#include "engine/core/SandboxLua.h"
 #include "platform/os/PlatformOS.h"
+
+namespace {
+
+const char* const kActionNames[4] = {"No action", "Error", "Store", "Delete"};
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Regular files only: a link in the user folder must not lead the cache anywhere else.
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reads a regular file whole. tooBig is set (and nothing read) above the limit.
+bool ReadDiskFile(const std::string& path, size_t limit, std::string& out, bool* tooBig)
+{
+    if (tooBig)
+        *tooBig = false;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        if (tooBig)
+            *tooBig = true;
+        close(fd);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t r = read(fd, &out[got], out.size() - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<size_t>(r);
+    }
+    close(fd);
+    out.resize(got);
+    return got == static_cast<size_t>(st.st_size);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        ssize_t w = write(fd, data + done, size - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Keeps the file on disk as its ".backup". A hard link leaves the file itself in place, so
+// there is no moment at which the scan of a crashed run would find neither the file nor a
+// complete new one; where links are not possible the file is moved as before.
+void MakeBackup(const std::string& path, const std::string& backupPath)
+{
+    std::string staging = backupPath + ".tmp";
+    unlink(staging.c_str());
+    if (link(path.c_str(), staging.c_str()) == 0) {
+        if (rename(staging.c_str(), backupPath.c_str()) == 0)
+            return;
+        unlink(staging.c_str());
+    }
+    rename(path.c_str(), backupPath.c_str());
+}
+
+// The new content goes to a temporary file next to the target and replaces it by a rename
+// only once every byte is on the disk: a failed or interrupted write leaves the previous good
+// file in place.
+bool WriteFileSafely(const std::string& path, const std::string& backupPath, bool backup, const char* data,
+                     size_t size)
+{
+    std::string temp = path + ".tmp";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    if (backup)
+        MakeBackup(path, backupPath);
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string StripTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string ChildDiskPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+bool HasOnlyPlainParts(const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts) {
+        if (!platform::IsPlainName(part))
+            return false;
+    }
+    return true;
+}
+
+// The operations of the cache; each runs on the folder that holds the last part of its path.
+class COpenFileOp : public ITypedDirectoryOperationWithValue<std::shared_ptr<CSaveGameFile>> {
+public:
+    explicit COpenFileOp(ESaveFileMode mode) : mMode(mode) {}
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        if (mMode == SAVE_FILE_CLOSED)
+            return;
+        if (mMode != SAVE_FILE_READ && !folder.FindLive(name))
+            folder.AddFile(name, 0);
+        std::shared_ptr<CSaveGameFile> file = folder.FindLiveFile(name);
+        if (file && file->Open(mMode))
+            result = file;
+    }
+
+private:
+    ESaveFileMode mMode;
+};
+
+class CCreateDirOp : public ITypedDirectoryOperationWithValue<std::shared_ptr<CSaveGameDir>> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override { result = folder.AddDirectory(name); }
+};
+
+class CDeleteFileOp : public ITypedDirectoryOperationWithValue<bool> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        if (std::shared_ptr<CSaveGameFile> file = folder.FindLiveFile(name)) {
+            file->SetAction(SAVE_ACTION_DELETE);
+            result = true;
+        }
+    }
+};
+
+class CDeleteDirOp : public ITypedDirectoryOperationWithValue<bool> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        if (std::shared_ptr<CSaveGameDir> dir = folder.FindLiveDir(name)) {
+            dir->SetAction(SAVE_ACTION_DELETE);
+            result = true;
+        }
+    }
+};
+
+class CRenameFileOp : public ITypedDirectoryOperationWithValue<bool> {
+public:
+    CRenameFileOp(const std::string& newName, bool replace) : mNewName(newName), mReplace(replace) {}
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        result = folder.RenameChild(name, mNewName, mReplace);
+    }
+
+private:
+    std::string mNewName;
+    bool mReplace;
+};
+
+class CFileExistsOp : public ITypedDirectoryOperationWithValue<bool> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        result = folder.FindLiveFile(name) != nullptr;
+    }
+};
+
+class CDirExistsOp : public ITypedDirectoryOperationWithValue<bool> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        result = folder.FindLiveDir(name) != nullptr;
+    }
+};
+
+void ListNames(const CSaveGameDir& folder, std::vector<std::string>& out)
+{
+    for (const auto& child : folder.GetChildren())
+        out.push_back(child.first);
+}
+
+class CFileListOp : public ITypedDirectoryOperation<std::vector<std::string>> {
+public:
+    void Execute(CSaveGameDir& folder, const std::string& name) override
+    {
+        if (std::shared_ptr<CSaveGameDir> dir = folder.FindLiveDir(name))
+            ListNames(*dir, result);
+    }
+};
+
+void PrintIndented(int depth, const std::string& line)
+{
+    size_t indent = std::min<size_t>(static_cast<size_t>(std::max(depth, 0)) * 2u, 4095u);
+    std::printf("%s%s\n", std::string(indent, ' ').c_str(), line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+const char* SaveActionName(int action)
+{
+    return action >= 0 && action < 4 ? kActionNames[action] : "Unknown";
+}
+
+void SaveCacheLog(const char* format, ...)
+{
+    char message[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    std::printf("Save game cache: %s\n", message);
+    std::fflush(stdout);
+}
+
+std::vector<std::string> SplitSavePath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string JoinSavePath(const std::vector<std::string>& parts, size_t first)
+{
+    std::string joined;
+    for (size_t i = first; i < parts.size(); ++i) {
+        if (!joined.empty())
+            joined += "/";
+        joined += parts[i];
+    }
+    return joined;
+}
+
+bool FindValidationRule(const std::string& path, const SaveGameCacheConfig& config, std::string* check)
+{
+    for (const auto& rule : config.checkRules) {
+        if (EndsWith(path, rule.first)) {
+            if (check)
+                *check = rule.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ValidateLuaFile(const std::string& path, const std::string& check, size_t largestFile)
+{
+    std::string text;
+    if (!ReadDiskFile(path, largestFile, text, nullptr))
+        return false;
+    SandboxLua lua;
+    std::string chunk = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (check.empty())
+        return lua.Compile(text, chunk);
+    return lua.Run(text, chunk) && lua.GlobalIsTrue(check.c_str());
+}
+
+void DeletePhysicalFile(const std::string& path)
+{
+    bool removed = IsRegularFile(path) && unlink(path.c_str()) == 0;
+    SaveCacheLog("Deleting physical file %s... %s", path.c_str(), removed ? "Ok" : "Error");
+}
+
+// ---- files ----
 
 bool CSaveGameFile::Open(ESaveFileMode mode)
 {
@@ -16,99 +321,494 @@ bool CSaveGameFile::Open(ESaveFileMode mode)
         return false;
     mMode = mode;
     mReadPos = 0;
-    if (mode == SAVE_FILE_READ || mode == SAVE_FILE_APPEND) {
-        std::ifstream in(diskPath, std::ios::binary);
-        mData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        mData.clear();
+    switch (mode) {
+    case SAVE_FILE_READ: mWritePos = 0; break;
+    case SAVE_FILE_WRITE:
+        mAction = SAVE_ACTION_STORE;
+        mSize = 0;
+        mWritePos = 0;
+        break;
+    case SAVE_FILE_APPEND:
+        mAction = SAVE_ACTION_STORE;
+        mWritePos = mSize;
+        break;
+    default: break;
     }
     return true;
 }
 
 size_t CSaveGameFile::Read(void* destination, size_t n)
 {
-    if (mMode != SAVE_FILE_READ)
+    if (mMode != SAVE_FILE_READ || mReadPos >= mSize)
         return 0;
-    size_t count = std::min(n, mData.size() - mReadPos);
-    std::copy(mData.begin() + static_cast<long>(mReadPos), mData.begin() + static_cast<long>(mReadPos + count),
-              static_cast<char*>(destination));
+    size_t count = std::min(n, mSize - mReadPos);
+    std::copy(mBuffer.get() + mReadPos, mBuffer.get() + mReadPos + count, static_cast<char*>(destination));
     mReadPos += count;
     return count;
+}
+
+bool CSaveGameFile::Reserve(size_t n)
+{
+    if (!mBuffer) {
+        if (n > (static_cast<size_t>(-1) - 1) / 2)
+            return false;
+        size_t capacity = 2 * n + 1;
+        mBuffer.reset(new (std::nothrow) char[capacity]);
+        if (!mBuffer)
+            return false;
+        mCapacity = capacity;
+        return true;
+    }
+    if (mCapacity - mWritePos >= n)
+        return true;
+    if (n > static_cast<size_t>(-1) / 2 - mWritePos)
+        return false;
+    size_t capacity = 2 * (mWritePos + n);
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
+    if (!grown)
+        return false;
+    std::copy(mBuffer.get(), mBuffer.get() + mSize, grown.get());
+    mBuffer = std::move(grown);
+    mCapacity = capacity;
+    return true;
 }
 
 size_t CSaveGameFile::Write(const void* source, size_t n)
 {
     if (mMode != SAVE_FILE_WRITE && mMode != SAVE_FILE_APPEND)
         return 0;
+    if (n == 0)
+        return 0;
+    if (!Reserve(n))
+        return 0;
     const char* bytes = static_cast<const char*>(source);
-    mData.insert(mData.end(), bytes, bytes + n);
+    std::copy(bytes, bytes + n, mBuffer.get() + mWritePos);
+    mWritePos += n;
+    mSize += n;
     return n;
+}
+
+void CSaveGameFile::Close()
+{
+    mMode = SAVE_FILE_CLOSED;
+    mReadPos = 0;
+    mWritePos = 0;
 }
 
 bool CSaveGameFile::Seek(size_t position)
 {
-    if (mMode != SAVE_FILE_READ || position >= mData.size())
+    if (mMode != SAVE_FILE_READ || position >= mSize)
         return false;
     mReadPos = position;
     return true;
 }
 
-void CSaveGameFile::Close()
+bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheConfig& config)
 {
-    if (mMode == SAVE_FILE_WRITE || mMode == SAVE_FILE_APPEND) {
-        std::ofstream out(diskPath, std::ios::binary | std::ios::trunc);
-        out.write(mData.data(), static_cast<std::streamsize>(mData.size()));
+    std::string chosen = path;
+    std::string check;
+    if (FindValidationRule(path, config, &check) && !ValidateLuaFile(path, check, config.largestFile)) {
+        if (ValidateLuaFile(path + ".backup", check, config.largestFile)) {
+            chosen = path + ".backup";
+            SaveCacheLog("File %s failed its check. Using its backup.", path.c_str());
+            // The disk file is damaged: the next write must not move it over the good backup.
+            mDiskDamaged = true;
+        }
     }
-    mMode = SAVE_FILE_CLOSED;
-    mReadPos = 0;
+    std::string content;
+    bool tooBig = false;
+    bool ok = ReadDiskFile(chosen, config.largestFile, content, &tooBig);
+    if (tooBig) {
+        SaveCacheLog("File %s is too big. Ignoring it.", chosen.c_str());
+        return false;
+    }
+    if (!ok)
+        return false;
+    mSize = 0;
+    mWritePos = 0;
+    if (!content.empty()) {
+        if (!Reserve(content.size()))
+            return false;
+        std::copy(content.begin(), content.end(), mBuffer.get());
+        mSize = content.size();
+    }
+    return true;
+}
+
+std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
+{
+    auto copy = std::make_shared<CSaveGameFile>(mName, SAVE_ACTION_NONE, mCopyFlag);
+    if (mSize > 0) {
+        copy->mBuffer.reset(new char[mSize]);
+        std::copy(mBuffer.get(), mBuffer.get() + mSize, copy->mBuffer.get());
+    }
+    copy->mSize = mSize;
+    copy->mCapacity = mSize;
+    copy->mDiskDamaged = mDiskDamaged;
+    return copy;
+}
+
+void CSaveGameFile::Dump(int depth) const
+{
+    char line[4096];
+    std::snprintf(line, sizeof(line), "%s (%zu bytes) (Action: %s)", mName.c_str(), mSize, SaveActionName(mAction));
+    PrintIndented(depth, line);
+}
+
+void CSaveGameFile::Commit()
+{
+    if (mAction == SAVE_ACTION_ERROR)
+        return;
+    if (mAction == SAVE_ACTION_STORE)
+        mDiskDamaged = false;
+    mAction = SAVE_ACTION_NONE;
+}
+
+void CSaveGameFile::Merge(const CSaveGameDirEntry& other)
+{
+    if (!IsLive() || other.IsDirectory() || other.GetAction() != SAVE_ACTION_STORE)
+        return;
+    mAction = SAVE_ACTION_STORE;
+    if (static_cast<const CSaveGameFile&>(other).mDiskDamaged)
+        mDiskDamaged = true;
+}
+
+bool CSaveGameFile::HasPendingChanges() const
+{
+    return mAction == SAVE_ACTION_STORE || mAction == SAVE_ACTION_DELETE;
+}
+
+bool CSaveGameFile::Flush(const std::string& folderPath, const SaveFlushContext& context) const
+{
+    std::string path = folderPath + mName;
+    std::string backupPath = path + ".backup";
+    if (mAction == SAVE_ACTION_STORE) {
+        bool backup = !context.disableBackups && !mDiskDamaged && FindValidationRule(path, context.config, nullptr) &&
+                      IsRegularFile(path);
+        bool ok = WriteFileSafely(path, backupPath, backup, mBuffer.get(), mSize);
+        SaveCacheLog("Saving physical file %s... %s", path.c_str(), ok ? "Ok" : "Error");
+        return ok;
+    }
+    if (mAction == SAVE_ACTION_DELETE) {
+        DeletePhysicalFile(path);
+        DeletePhysicalFile(backupPath);
+    }
+    return true;
+}
+
+// ---- folders ----
+
+std::shared_ptr<CSaveGameDirEntry> CSaveGameDir::FindLive(const std::string& name) const
+{
+    auto it = mChildren.find(name);
+    if (it == mChildren.end() || !it->second->IsLive())
+        return nullptr;
+    return it->second;
+}
+
+std::shared_ptr<CSaveGameDir> CSaveGameDir::FindLiveDir(const std::string& name) const
+{
+    std::shared_ptr<CSaveGameDirEntry> entry = FindLive(name);
+    if (!entry || !entry->IsDirectory())
+        return nullptr;
+    return std::static_pointer_cast<CSaveGameDir>(entry);
+}
+
+std::shared_ptr<CSaveGameFile> CSaveGameDir::FindLiveFile(const std::string& name) const
+{
+    std::shared_ptr<CSaveGameDirEntry> entry = FindLive(name);
+    if (!entry || entry->IsDirectory())
+        return nullptr;
+    return std::static_pointer_cast<CSaveGameFile>(entry);
+}
+
+void CSaveGameDir::SetChild(const std::string& name, std::shared_ptr<CSaveGameDirEntry> entry)
+{
+    mChildren[name] = std::move(entry);
+}
+
+std::shared_ptr<CSaveGameDir> CSaveGameDir::AddDirectory(const std::string& name)
+{
+    auto dir = std::make_shared<CSaveGameDir>(name, SAVE_ACTION_STORE, 0);
+    mChildren[name] = dir;
+    return dir;
+}
+
+std::shared_ptr<CSaveGameFile> CSaveGameDir::AddFile(const std::string& name, int copyFlag)
+{
+    auto file = std::make_shared<CSaveGameFile>(name, SAVE_ACTION_STORE, copyFlag);
+    mChildren[name] = file;
+    return file;
+}
+
+bool CSaveGameDir::RenameChild(const std::string& oldName, const std::string& newName, bool replace)
+{
+    std::shared_ptr<CSaveGameFile> old = FindLiveFile(oldName);
+    if (!old || oldName == newName)
+        return false;
+    if (replace && FindLive(newName))
+        mChildren.erase(newName);
+    if (FindLive(newName))
+        return false;
+    std::shared_ptr<CSaveGameDirEntry> copy = old->Clone();
+    copy->SetName(newName);
+    copy->SetCopyFlag(1);
+    copy->SetAction(SAVE_ACTION_STORE);
+    mChildren[newName] = copy;
+    old->SetAction(SAVE_ACTION_DELETE);
+    return true;
+}
+
+void CSaveGameDir::Visit(const std::string& path, IDirectoryOperation& operation)
+{
+    std::vector<std::string> parts = SplitSavePath(path);
+    // "." and ".." would lead a write out of the user folder: such paths do not walk.
+    if (parts.empty() || !HasOnlyPlainParts(parts))
+        return;
+    CSaveGameDir* folder = this;
+    std::shared_ptr<CSaveGameDir> keep;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        keep = folder->FindLiveDir(parts[i]);
+        if (!keep)
+            return;
+        folder = keep.get();
+    }
+    operation.Execute(*folder, parts.back());
+}
+
+std::shared_ptr<CSaveGameDirEntry> CSaveGameDir::Clone() const
+{
+    auto copy = std::make_shared<CSaveGameDir>(mName, SAVE_ACTION_NONE, mCopyFlag);
+    for (const auto& child : mChildren) {
+        std::shared_ptr<CSaveGameDirEntry> childCopy = child.second->Clone();
+        childCopy->SetAction(child.second->GetAction());
+        copy->mChildren[child.first] = childCopy;
+    }
+    return copy;
+}
+
+void CSaveGameDir::Dump(int depth) const
+{
+    char line[4096];
+    std::snprintf(line, sizeof(line), "%s (Action: %s)", mName.c_str(), SaveActionName(mAction));
+    PrintIndented(depth, line);
+    for (const auto& child : mChildren)
+        child.second->Dump(depth + 1);
+}
+
+void CSaveGameDir::Commit()
+{
+    for (auto it = mChildren.begin(); it != mChildren.end();) {
+        int action = it->second->GetAction();
+        if (action == SAVE_ACTION_DELETE) {
+            it = mChildren.erase(it);
+            continue;
+        }
+        if (action != SAVE_ACTION_ERROR)
+            it->second->Commit();
+        ++it;
+    }
+    if (mAction != SAVE_ACTION_ERROR)
+        mAction = SAVE_ACTION_NONE;
+}
+
+void CSaveGameDir::Merge(const CSaveGameDirEntry& other)
+{
+    if (!IsLive() || !other.IsDirectory())
+        return;
+    const CSaveGameDir& otherDir = static_cast<const CSaveGameDir&>(other);
+    for (const auto& child : otherDir.mChildren) {
+        std::shared_ptr<CSaveGameDirEntry> mine = FindLive(child.first);
+        if (mine && mine->IsDirectory() == child.second->IsDirectory())
+            mine->Merge(*child.second);
+    }
+}
+
+bool CSaveGameDir::HasPendingChanges() const
+{
+    if (mAction == SAVE_ACTION_STORE || mAction == SAVE_ACTION_DELETE)
+        return true;
+    for (const auto& child : mChildren) {
+        if (child.second->HasPendingChanges())
+            return true;
+    }
+    return false;
+}
+
+bool CSaveGameDir::Flush(const std::string& folderPath, const SaveFlushContext& context) const
+{
+    std::string path = mName.empty() ? folderPath : folderPath + mName + "/";
+    bool ok = true;
+    if (mAction == SAVE_ACTION_STORE) {
+        platform::FolderResult made = platform::MakeFolder(StripTrailingSlash(path));
+        bool created = made != platform::FolderResult::Failed;
+        SaveCacheLog("Creating physical directory %s... %s", path.c_str(), created ? "Ok" : "Error");
+        ok = created;
+    }
+    // Copies first: a rename is carried out as "write the new name, then delete the old one",
+    // and the new name must be on the disk before the old file goes.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& child : mChildren) {
+            bool isCopy = child.second->GetCopyFlag() != 0;
+            if ((pass == 0) != isCopy)
+                continue;
+            if (!child.second->Flush(path, context))
+                ok = false;
+        }
+    }
+    if (mAction == SAVE_ACTION_DELETE) {
+        bool removed = rmdir(StripTrailingSlash(path).c_str()) == 0;
+        SaveCacheLog("Deleting physical directory %s... %s", path.c_str(), removed ? "Ok" : "Error");
+        if (!removed)
+            ok = false;
+    }
+    return ok;
+}
+
+// ---- the cache ----
+
+void CSaveGameCache::Reset()
+{
+    mRoot.reset();
+    mConfig = SaveGameCacheConfig();
 }
 
 bool CSaveGameCache::Init(const std::string& diskFolder)
 {
-    mFolder = diskFolder;
+    mRoot = std::make_unique<CSaveGameDir>("", SAVE_ACTION_STORE, 0);
+    if (!ScanFolder(0, *mRoot, diskFolder))
+        return false;
+    mRoot->Commit();
+    SaveCacheLog("Cache file system:");
+    mRoot->Dump(0);
     return true;
 }
 
-CSaveGameFile* CSaveGameCache::OpenFile(const std::string& path, ESaveFileMode mode)
+bool CSaveGameCache::ScanFolder(int depth, CSaveGameDir& folder, const std::string& diskPath)
 {
-    auto file = std::make_unique<CSaveGameFile>();
-    file->diskPath = mFolder + path;
-    bool ok = true;
-    if (mode == SAVE_FILE_READ && (!platform::IsAccessible(file->diskPath) || platform::IsFolder(file->diskPath)))
-        ok = false;
-    if (ok)
-        ok = file->Open(mode);
-    std::printf("Save game cache: Opening file %s... %s\n", path.c_str(), ok ? "Ok" : "Error opening");
-    if (!ok)
-        return nullptr;
-    mOpenFiles.push_back(std::move(file));
-    return mOpenFiles.back().get();
+    if (mConfig.deepestFolder >= 0 && depth > mConfig.deepestFolder) {
+        SaveCacheLog("Max folder depth reached. Ignoring folder %s", diskPath.c_str());
+        return false;
+    }
+    DIR* dir = opendir(diskPath.empty() ? "." : diskPath.c_str());
+    if (!dir)
+        return false;
+    std::vector<std::string> names;
+    while (dirent* item = readdir(dir)) {
+        std::string name = item->d_name;
+        // Names the cache could not address again ("." and "..", or with a separator) are left
+        // alone on the disk.
+        if (platform::IsPlainName(name))
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::string childPath = ChildDiskPath(diskPath, name);
+        struct stat st;
+        if (lstat(childPath.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            std::shared_ptr<CSaveGameDir> child = folder.AddDirectory(name);
+            ScanFolder(depth + 1, *child, childPath);
+        } else if (S_ISREG(st.st_mode)) {
+            if (!mConfig.namesKept.empty() && mConfig.namesKept.count(name) == 0)
+                continue;
+            int copyFlag = EndsWith(name, ".old") || EndsWith(name, ".backup") ? 1 : 0;
+            std::shared_ptr<CSaveGameFile> file = folder.AddFile(name, copyFlag);
+            file->LoadFromDisk(childPath, mConfig);
+        }
+    }
+    return true;
 }
 
-bool CSaveGameCache::CreateDirectory(const std::string& path)
+std::shared_ptr<CSaveGameFile> CSaveGameCache::OpenFile(const std::string& path, ESaveFileMode mode)
 {
-    return platform::MakeFolder(mFolder + path) == platform::FolderResult::Created;
+    COpenFileOp op(mode);
+    if (mRoot)
+        mRoot->Visit(path, op);
+    SaveCacheLog("Opening file %s... %s", path.c_str(), op.result ? "Ok" : "Error opening");
+    return op.result;
 }
 
-bool CSaveGameCache::DeleteFile(const std::string& path) { return std::remove((mFolder + path).c_str()) == 0; }
+std::shared_ptr<CSaveGameDir> CSaveGameCache::CreateDirectory(const std::string& path)
+{
+    CCreateDirOp op;
+    if (mRoot)
+        mRoot->Visit(path, op);
+    SaveCacheLog("Creating directory %s... %s", path.c_str(), op.result ? "Ok" : "Error creating");
+    return op.result;
+}
 
-bool CSaveGameCache::DeleteDirectory(const std::string& path) { return std::remove((mFolder + path).c_str()) == 0; }
+bool CSaveGameCache::DeleteFile(const std::string& path)
+{
+    CDeleteFileOp op;
+    if (mRoot)
+        mRoot->Visit(path, op);
+    SaveCacheLog("Deleting file %s... %s", path.c_str(), op.result ? "Ok" : "Error deleting");
+    return op.result;
+}
+
+bool CSaveGameCache::DeleteDirectory(const std::string& path)
+{
+    CDeleteDirOp op;
+    if (mRoot)
+        mRoot->Visit(path, op);
+    SaveCacheLog("Deleting directory %s... %s", path.c_str(), op.result ? "Ok" : "Error deleting");
+    return op.result;
+}
 
 bool CSaveGameCache::RenameFile(const std::string& from, const std::string& to, bool replace)
 {
-    if (!replace && platform::IsAccessible(mFolder + to))
+    std::vector<std::string> fromParts = SplitSavePath(from);
+    std::vector<std::string> toParts = SplitSavePath(to);
+    if (fromParts.empty() || fromParts.size() != toParts.size() ||
+        !std::equal(fromParts.begin(), fromParts.end() - 1, toParts.begin()))
         return false;
-    return std::rename((mFolder + from).c_str(), (mFolder + to).c_str()) == 0;
+    CRenameFileOp op(toParts.back(), replace);
+    if (mRoot && platform::IsPlainName(toParts.back()))
+        mRoot->Visit(from, op);
+    SaveCacheLog("Renaming file %s -> %s... %s", from.c_str(), to.c_str(), op.result ? "Ok" : "Error renaming");
+    return op.result;
 }
 
 bool CSaveGameCache::FileExists(const std::string& path)
 {
-    return platform::IsAccessible(mFolder + path) && !platform::IsFolder(mFolder + path);
+    CFileExistsOp op;
+    if (mRoot)
+        mRoot->Visit(path, op);
+    return op.result;
 }
 
-bool CSaveGameCache::DirectoryExists(const std::string& path) { return platform::IsFolder(mFolder + path); }
+bool CSaveGameCache::DirectoryExists(const std::string& path)
+{
+    CDirExistsOp op;
+    if (mRoot)
+        mRoot->Visit(path, op);
+    return op.result;
+}
 
-std::vector<std::string> CSaveGameCache::GetFileList(const std::string& path) { return platform::ListFolder(mFolder + path); }
+std::vector<std::string> CSaveGameCache::GetFileList(const std::string& path)
+{
+    std::vector<std::string> parts = SplitSavePath(path);
+    if (parts.empty())
+        SaveCacheLog("Getting file list for root directory...");
+    else
+        SaveCacheLog("Getting file list for %s...", path.c_str());
+    std::vector<std::string> names;
+    if (mRoot) {
+        if (parts.empty()) {
+            ListNames(*mRoot, names);
+        } else {
+            CFileListOp op;
+            mRoot->Visit(path, op);
+            names = std::move(op.result);
+        }
+    }
+    for (const std::string& name : names)
+        SaveCacheLog("  %s", name.c_str());
+    return names;
+}
 
 CSaveGameCache& GetSaveGameCache()
 {
@@ -116,4 +816,16 @@ CSaveGameCache& GetSaveGameCache()
     return cache;
 }
 
-void InitSaveGameCache() { GetSaveGameCache().Init(GetUserFolder(false)); }
+void InitSaveGameCache()
+{
+    SaveGameCacheConfig& config = GetSaveGameCache().GetConfig();
+    config.deepestFolder = 2;
+    config.largestFile = 8u * 1024u * 1024u;
+    config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua", "undoSave.lua",
+                        "undoLastSave.lua", "saveData.lua.old", "tuning.lua"};
+    config.checkRules = {{"settings.lua", ""},     {"profile.lua", "Profile"},   {"saveData.lua", ""},
+                         {"undoSave.lua", ""},     {"undoLastSave.lua", ""},     {"tuning.lua", ""}};
+    RescanSaveGameCache();
+}
+
+void RescanSaveGameCache() { GetSaveGameCache().Init(GetUserFolder(false)); }

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+#include "support/TestHome.h"
+
+namespace fs = std::filesystem;
+using test_support::ReadWholeFile;
+using test_support::WriteWholeFile;
+
+namespace {
+
+class SaveGameCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSaveThread();
+        GetSaveGameCache().Reset();
+        folder = GetUserFolder(false);
+        ASSERT_FALSE(folder.empty());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override { ResetSaveThread(); }
+
+    void Put(const std::string& rel, const std::string& text)
+    {
+        fs::path path = fs::path(folder) / rel;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(WriteWholeFile(path.string(), text));
+    }
+
+    std::string Disk(const std::string& rel) { return ReadWholeFile(folder + rel); }
+    bool OnDisk(const std::string& rel) { return fs::exists(folder + rel); }
+
+    // The cached content of a file, read through the cache as the file layer does.
+    std::string Cached(const std::string& rel)
+    {
+        std::shared_ptr<CSaveGameFile> file = GetSaveGameCache().OpenFile(rel, SAVE_FILE_READ);
+        if (!file)
+            return "<none>";
+        std::string text(file->GetSize(), '\0');
+        text.resize(file->Read(text.data(), text.size()));
+        file->Close();
+        return text;
+    }
+
+    void Scan()
+    {
+        testing::internal::CaptureStdout();
+        InitSaveGameCache();
+        scanLog = testing::internal::GetCapturedStdout();
+    }
+
+    std::string folder;
+    std::string scanLog;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(SaveGameCacheTest, OperationsChangeOnlyTheTreeAndLogTheirResult)
+{
+    Scan();
+    CSaveGameCache& cache = GetSaveGameCache();
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool expected;
+        const char* logLine;
+    };
+    std::vector<Step> steps = {
+        {"create folder", [&] { return cache.CreateDirectory("profile_a") != nullptr; }, true,
+         "Save game cache: Creating directory profile_a... Ok\n"},
+        {"create under missing folder", [&] { return cache.CreateDirectory("nope/deeper") != nullptr; }, false,
+         "Save game cache: Creating directory nope/deeper... Error creating\n"},
+        {"write a file", [&] { return WriteUserFile(folder + "profile_a/profile.lua", "Profile = {}"); }, true,
+         "Save game cache: Opening file profile_a/profile.lua... Ok\n"},
+        {"read it", [&] { return Cached("profile_a/profile.lua") == "Profile = {}"; }, true,
+         "Save game cache: Opening file profile_a/profile.lua... Ok\n"},
+        {"read a missing file", [&] { return cache.OpenFile("profile_a/none.lua", SAVE_FILE_READ) != nullptr; }, false,
+         "Save game cache: Opening file profile_a/none.lua... Error opening\n"},
+        {"open a folder", [&] { return cache.OpenFile("profile_a", SAVE_FILE_WRITE) != nullptr; }, false,
+         "Save game cache: Opening file profile_a... Error opening\n"},
+        {"escape with ..", [&] { return cache.OpenFile("../outside.lua", SAVE_FILE_WRITE) != nullptr; }, false,
+         "Save game cache: Opening file ../outside.lua... Error opening\n"},
+        {"folder named ..", [&] { return cache.CreateDirectory("..") != nullptr; }, false,
+         "Save game cache: Creating directory ..... Error creating\n"},
+        {"rename within folder", [&] { return cache.RenameFile("profile_a/profile.lua", "profile_a/p2.lua", false); },
+         true, "Save game cache: Renaming file profile_a/profile.lua -> profile_a/p2.lua... Ok\n"},
+        {"renamed source gone", [&] { return cache.FileExists("profile_a/profile.lua"); }, false, ""},
+        {"renamed target there", [&] { return cache.FileExists("profile_a/p2.lua"); }, true, ""},
+        {"rename across folders", [&] { return cache.RenameFile("profile_a/p2.lua", "p2.lua", true); }, false, ""},
+        {"delete the file", [&] { return cache.DeleteFile("profile_a/p2.lua"); }, true,
+         "Save game cache: Deleting file profile_a/p2.lua... Ok\n"},
+        {"delete it again", [&] { return cache.DeleteFile("profile_a/p2.lua"); }, false,
+         "Save game cache: Deleting file profile_a/p2.lua... Error deleting\n"},
+        {"delete a file as folder", [&] { return cache.DeleteDirectory("profile_b"); }, false,
+         "Save game cache: Deleting directory profile_b... Error deleting\n"},
+        {"folder exists", [&] { return cache.DirectoryExists("profile_a") && !cache.FileExists("profile_a"); }, true,
+         ""},
+    };
+    for (const Step& step : steps) {
+        testing::internal::CaptureStdout();
+        bool result = step.run();
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, step.expected) << step.what;
+        if (*step.logLine)
+            EXPECT_TRUE(Contains(log, step.logLine)) << step.what << "\nlog: " << log;
+        else
+            EXPECT_EQ(log, "") << step.what;
+    }
+    // Nothing of it reached the disk, and nothing was written outside the user folder.
+    EXPECT_FALSE(OnDisk("profile_a"));
+    EXPECT_FALSE(fs::exists(fs::path(folder).parent_path().parent_path() / "outside.lua"));
+}
+
+TEST_F(SaveGameCacheTest, FileListNamesEveryEntryAndLogsThem)
+{
+    Put("profile_a/profile.lua", "Profile = {}");
+    Put("profile_a/saveData.lua", "x = 1");
+    Scan();
+    GetSaveGameCache().DeleteFile("profile_a/saveData.lua");
+    testing::internal::CaptureStdout();
+    std::vector<std::string> names = GetSaveGameCache().GetFileList("profile_a");
+    std::vector<std::string> root = GetSaveGameCache().GetFileList("");
+    std::string log = testing::internal::GetCapturedStdout();
+    // Entries marked for deletion are still listed until the next commit.
+    EXPECT_EQ(names, (std::vector<std::string>{"profile.lua", "saveData.lua"}));
+    EXPECT_EQ(root, (std::vector<std::string>{"profile_a"}));
+    EXPECT_EQ(log,
+              "Save game cache: Getting file list for profile_a...\n"
+              "Save game cache:   profile.lua\n"
+              "Save game cache:   saveData.lua\n"
+              "Save game cache: Getting file list for root directory...\n"
+              "Save game cache:   profile_a\n");
+}
+
+TEST_F(SaveGameCacheTest, FileEntryModesAndPositions)
+{
+    CSaveGameFile file("a.lua", SAVE_ACTION_NONE, 0);
+    EXPECT_FALSE(file.Open(SAVE_FILE_CLOSED));
+    ASSERT_TRUE(file.Open(SAVE_FILE_WRITE));
+    EXPECT_FALSE(file.Open(SAVE_FILE_READ)) << "already open";
+    EXPECT_EQ(file.GetAction(), SAVE_ACTION_STORE);
+    EXPECT_EQ(file.Write("hello", 5), 5u);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, 5), 0u) << "write mode does not read";
+    file.Close();
+    ASSERT_TRUE(file.Open(SAVE_FILE_APPEND));
+    EXPECT_EQ(file.Write(" world", 6), 6u);
+    file.Close();
+    ASSERT_TRUE(file.Open(SAVE_FILE_READ));
+    EXPECT_EQ(file.Write("x", 1), 0u) << "read mode does not write";
+    EXPECT_FALSE(file.Seek(11)) << "the size is one past the last byte";
+    EXPECT_TRUE(file.Seek(6));
+    EXPECT_EQ(file.Read(buffer, sizeof(buffer)), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "world");
+    file.Close();
+    EXPECT_EQ(file.GetContent(), "hello world");
+    ASSERT_TRUE(file.Open(SAVE_FILE_WRITE));
+    EXPECT_EQ(file.GetSize(), 0u) << "write discards the content";
+    file.Close();
+}
+
+TEST_F(SaveGameCacheTest, ScanKeepsOnlyConfiguredNamesAndRestoresBrokenFilesFromBackup)
+{
+    const std::string goodSettings = "Settings = { [\"speed\"] = 500, }\n";
+    Put("settings.lua", "Settings = {");                       // does not compile
+    Put("settings.lua.backup", goodSettings);
+    Put("profile_a/profile.lua", "Other = 1");                 // runs, but no Profile
+    Put("profile_a/profile.lua.backup", "Profile = { name = 'b' }");
+    Put("profile_b/profile.lua", "Profile = false");           // both fail: own content kept
+    Put("profile_b/profile.lua.backup", "Profile = (");
+    Put("profile_c/profile.lua", "\x1bLuaQ binary");           // precompiled: refused
+    Put("profile_c/profile.lua.backup", "Profile = 1");
+    Put("profile_d/profile.lua", "while true do end");          // never ends: stopped
+    Put("profile_d/profile.lua.backup", "Profile = 2");
+    Put("profile_e/profile.lua", "os.execute('touch pwned') Profile = 1");   // no libraries
+    Put("profile_e/profile.lua.backup", "Profile = 3");
+    Put("profile_a/saveData.lua.old", "old = 1");
+    Put("io_test.txt", "");
+    Put("log.txt", "log");
+    Put("Settings.lua", "Settings = {}");
+    Put("profile_a/notes.txt", "n");
+    Scan();
+
+    EXPECT_EQ(Cached("settings.lua"), goodSettings);
+    EXPECT_EQ(Cached("profile_a/profile.lua"), "Profile = { name = 'b' }");
+    EXPECT_EQ(Cached("profile_b/profile.lua"), "Profile = false");
+    EXPECT_EQ(Cached("profile_c/profile.lua"), "Profile = 1");
+    EXPECT_EQ(Cached("profile_d/profile.lua"), "Profile = 2");
+    EXPECT_EQ(Cached("profile_e/profile.lua"), "Profile = 3");
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_EQ(Cached("profile_a/saveData.lua.old"), "old = 1");
+    CSaveGameDir* root = GetSaveGameCache().GetRoot();
+    ASSERT_NE(root, nullptr);
+    auto profileA = root->FindLiveDir("profile_a");
+    ASSERT_NE(profileA, nullptr);
+    EXPECT_EQ(profileA->FindLiveFile("saveData.lua.old")->GetCopyFlag(), 1);
+    EXPECT_EQ(profileA->FindLiveFile("profile.lua")->GetCopyFlag(), 0);
+    for (const char* skipped : {"io_test.txt", "log.txt", "Settings.lua", "settings.lua.backup",
+                                "profile_a/profile.lua.backup", "profile_a/notes.txt"})
+        EXPECT_FALSE(GetSaveGameCache().FileExists(skipped)) << skipped;
+    // The scan changes nothing on disk and leaves nothing to write.
+    EXPECT_EQ(Disk("settings.lua"), "Settings = {");
+    EXPECT_FALSE(root->HasPendingChanges());
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "settings.lua failed its check. Using its backup.\n"));
+}
+
+TEST_F(SaveGameCacheTest, ScanRefusesOversizedFilesAndFoldersTooDeep)
+{
+    const size_t limit = 8u * 1024u * 1024u;
+    Put("a/saveData.lua.old", std::string(limit, 'x'));
+    Put("b/saveData.lua.old", std::string(limit + 1, 'x'));
+    Put("c/settings.lua", "--" + std::string(limit, 'x'));   // too big to check, no backup
+    Put("d/e/tuning.lua", "t = 1");
+    Put("d/e/f/tuning.lua", "t = 2");
+    Scan();
+    CSaveGameDir* root = GetSaveGameCache().GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->FindLiveDir("a")->FindLiveFile("saveData.lua.old")->GetSize(), limit);
+    auto big = root->FindLiveDir("b")->FindLiveFile("saveData.lua.old");
+    ASSERT_NE(big, nullptr) << "a refused file stays in the tree, empty";
+    EXPECT_EQ(big->GetSize(), 0u);
+    EXPECT_EQ(root->FindLiveDir("c")->FindLiveFile("settings.lua")->GetSize(), 0u);
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "b/saveData.lua.old is too big. Ignoring it.\n"));
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "c/settings.lua is too big. Ignoring it.\n"));
+    EXPECT_FALSE(Contains(scanLog, "a/saveData.lua.old is too big"));
+
+    EXPECT_EQ(Cached("d/e/tuning.lua"), "t = 1");
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: Max folder depth reached. Ignoring folder " + folder + "d/e/f\n"));
+    auto deep = root->FindLiveDir("d")->FindLiveDir("e")->FindLiveDir("f");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->GetChildCount(), 0u);
+
+    // A refused file is never written back by itself.
+    EXPECT_FALSE(root->HasPendingChanges());
+}
+
+TEST_F(SaveGameCacheTest, ScanDoesNotFollowLinks)
+{
+    fs::path outside = fs::path(test_support::Home()) / "elsewhere";
+    fs::create_directories(outside);
+    WriteWholeFile((outside / "settings.lua").string(), "Settings = {}");
+    fs::create_symlink(outside, fs::path(folder) / "linked");
+    fs::create_symlink(outside / "settings.lua", fs::path(folder) / "settings.lua");
+    Scan();
+    EXPECT_FALSE(GetSaveGameCache().DirectoryExists("linked"));
+    EXPECT_FALSE(GetSaveGameCache().FileExists("settings.lua"));
+}
+
+TEST_F(SaveGameCacheTest, DumpShowsTheTreeIndented)
+{
+    Put("settings.lua", "--" + std::string(118, 'x'));
+    Scan();
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: Cache file system:\n (Action: No action)\n"
+                                  "  settings.lua (120 bytes) (Action: No action)\n"))
+        << scanLog;
+}
+
+TEST_F(SaveGameCacheTest, CommitCloneAndMergeFollowTheActions)
+{
+    Put("p/saveData.lua", "a = 1");
+    Put("p/undoSave.lua", "b = 1");
+    Scan();
+    CSaveGameCache& cache = GetSaveGameCache();
+    WriteUserFile(folder + "p/saveData.lua", "a = 2");
+    cache.DeleteFile("p/undoSave.lua");
+    CSaveGameDir* root = cache.GetRoot();
+    ASSERT_TRUE(root->HasPendingChanges());
+
+    auto snapshot = std::static_pointer_cast<CSaveGameDir>(root->Clone());
+    auto snapDir = std::static_pointer_cast<CSaveGameDir>(snapshot->GetChildren().at("p"));
+    EXPECT_EQ(snapDir->GetChildren().at("saveData.lua")->GetAction(), SAVE_ACTION_STORE);
+    EXPECT_EQ(snapDir->GetChildren().at("undoSave.lua")->GetAction(), SAVE_ACTION_DELETE);
+
+    root->Commit();
+    EXPECT_FALSE(root->HasPendingChanges());
+    EXPECT_FALSE(cache.GetFileList("p").size() == 2) << "the deleted entry left the tree";
+
+    // A failed write stores its files again; its deletion is not repeated.
+    root->Merge(*snapshot);
+    auto live = root->FindLiveDir("p");
+    EXPECT_EQ(live->FindLiveFile("saveData.lua")->GetAction(), SAVE_ACTION_STORE);
+    EXPECT_EQ(live->FindLive("undoSave.lua"), nullptr);
+
+    // Writing a name that is pending deletion makes a fresh file.
+    cache.DeleteFile("p/saveData.lua");
+    ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", "a = 3"));
+    EXPECT_EQ(Cached("p/saveData.lua"), "a = 3");
+    EXPECT_EQ(live->FindLiveFile("saveData.lua")->GetAction(), SAVE_ACTION_STORE);
+
+    // Renaming onto a live name needs the replace flag.
+    ASSERT_TRUE(WriteUserFile(folder + "p/undoSave.lua", "u"));
+    EXPECT_FALSE(cache.RenameFile("p/undoSave.lua", "p/saveData.lua", false));
+    EXPECT_TRUE(cache.RenameFile("p/undoSave.lua", "p/saveData.lua", true));
+    EXPECT_EQ(Cached("p/saveData.lua"), "u");
+}
+
+TEST_F(SaveGameCacheTest, FlushWritesRenamesFirstAndReportsFolderFailures)
+{
+    Put("p/saveData.lua", "run = 1");
+    Put("p/saveData.lua.backup", "run = 0");
+    Put("q/profile.lua", "Profile = 1");
+    Scan();
+    CSaveGameCache& cache = GetSaveGameCache();
+    ASSERT_TRUE(cache.RenameFile("p/saveData.lua", "p/saveData.lua.old", false));
+    ASSERT_TRUE(cache.DeleteDirectory("q"));   // its file is not deleted: the folder cannot go
+    SaveFlushContext context;
+    context.config = cache.GetConfig();
+    auto snapshot = std::static_pointer_cast<CSaveGameDir>(cache.GetRoot()->Clone());
+    testing::internal::CaptureStdout();
+    bool ok = snapshot->Flush(folder, context);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ok);
+    size_t saved = log.find("Saving physical file " + folder + "p/saveData.lua.old... Ok");
+    size_t deleted = log.find("Deleting physical file " + folder + "p/saveData.lua... Ok");
+    ASSERT_NE(saved, std::string::npos) << log;
+    ASSERT_NE(deleted, std::string::npos) << log;
+    EXPECT_LT(saved, deleted) << "the copy is written before the original goes";
+    EXPECT_TRUE(Contains(log, "Deleting physical file " + folder + "p/saveData.lua.backup... Ok"));
+    EXPECT_TRUE(Contains(log, "Save game cache: Deleting physical directory " + folder + "q/... Error\n"));
+    EXPECT_EQ(Disk("p/saveData.lua.old"), "run = 1");
+    EXPECT_FALSE(OnDisk("p/saveData.lua"));
+    EXPECT_FALSE(OnDisk("p/saveData.lua.backup"));
+    EXPECT_TRUE(OnDisk("q/profile.lua"));
+}
+
+TEST_F(SaveGameCacheTest, NoTreeBeforeTheFirstScan)
+{
+    EXPECT_EQ(GetSaveGameCache().OpenFile("settings.lua", SAVE_FILE_WRITE), nullptr);
+    EXPECT_FALSE(GetSaveGameCache().FileExists("settings.lua"));
+    EXPECT_FALSE(WriteUserFile(folder + "settings.lua", "x"));
+    EXPECT_TRUE(GetSaveGameCache().GetFileList("").empty());
+}
+
+}  // namespace
