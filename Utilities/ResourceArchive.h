@@ -1,0 +1,81 @@
+#pragma once
+// The read-only resource archive "resources/resource.dat": a little-endian entry count, a table of
+// absolute entry offsets, and at each offset a data size, a name length, the name and the data.
+// Every reader opens the archive through the file layer, walks it and closes it before it returns.
+//
+// The archive comes from outside the program, so nothing read from it is trusted: every count,
+// offset, size and name length is checked against the file's size before it is used. An entry that
+// does not fit is logged and skipped; a table that claims more entries than the file can hold is
+// cut to what fits. No read goes past the end of the file and no buffer is sized from a wild value.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TextureRecord;
+
+// The header of one archive entry as read from the file, already checked to lie inside it.
+struct ResourceEntryHeader {
+    uint32_t index = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    uint32_t dataOffset = 0;
+    std::string name;  // cut at its first zero byte
+};
+
+// One open archive. Closes its handle when destroyed.
+class ResourceArchive {
+public:
+    ResourceArchive() = default;
+    ~ResourceArchive();
+    ResourceArchive(const ResourceArchive&) = delete;
+    ResourceArchive& operator=(const ResourceArchive&) = delete;
+
+    // Opens the file and reads its offset table. On failure prints "Error opening resource file\n".
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return mHandle >= 0; }
+
+    // The number of entries the table holds (after cutting a count that does not fit the file).
+    uint32_t GetCount() const { return static_cast<uint32_t>(mOffsets.size()); }
+    // The count as the file states it.
+    uint32_t GetStatedCount() const { return mStatedCount; }
+    uint32_t GetFileSize() const { return mFileSize; }
+
+    // Reads entry i's header; false (logged) when the entry does not fit in the file.
+    bool ReadHeader(uint32_t index, ResourceEntryHeader& header);
+    // Reads the entry's data: exactly header.size bytes, plus a zero byte when terminate is set.
+    // Nothing when the bytes cannot all be read.
+    std::unique_ptr<char[]> ReadData(const ResourceEntryHeader& header, bool terminate);
+
+private:
+    int mHandle = -1;
+    uint32_t mFileSize = 0;
+    uint32_t mStatedCount = 0;
+    std::vector<uint32_t> mOffsets;
+};
+
+// The archive that the readers and the preload open: GetResourcePath("resource.dat") unless a test
+// points them elsewhere.
+std::string GetResourceArchivePath();
+void SetResourceArchivePath(const std::string& path);
+void ResetResourceArchivePath();
+// The path of an archive file name in "resources/" (the default archive when it is "resource.dat"
+// and a test has redirected it).
+std::string ResolveResourceArchive(const std::string& archiveName);
+
+// Looks an entry up by its whole name; the data offset is 0 when it is not found (0 never is a
+// valid data offset, the count occupies it).
+uint32_t FindResourceEntry(const std::string& name, const std::string& archiveName, uint32_t& size);
+// The entry's bytes with a zero byte after them, or nothing when it is missing or damaged.
+std::unique_ptr<char[]> ReadResourceEntry(const std::string& name, const std::string& archiveName, uint32_t& size);
+// Reads every undamaged entry whose name begins with the prefix, in table order (not stopping at
+// the first), and hands its header and bytes to visit; false when the archive cannot be opened.
+bool VisitResourceEntries(const std::string& path, const std::string& prefix,
+                          const std::function<void(const ResourceEntryHeader&, const char*)>& visit);
+// Hands every entry whose name begins with the prefix to the font registry; false when the archive
+// cannot be opened.
+bool LoadFontResource(const std::string& prefix);
+// Reads "img/" + name, makes its texture and returns the registry's normal texture for it.
+const TextureRecord* LoadImageResource(const std::string& name);

@@ -1,0 +1,355 @@
+#include "tools/artgen/SampleArt.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace artgen {
+namespace {
+const Rgba kClear(0, 0, 0, 0);
+const Rgba kInk(13, 15, 23);
+const Rgba kFrameBlue(73, 92, 121);
+const Rgba kPanel(28, 34, 48);
+const Rgba kWhite(255, 255, 255);
+
+// The board's tile: a diamond 56 wide and 42 high (board steps of 28 by 21) on a side band of 8.
+Canvas IsoTile(Rgba top, Rgba left, Rgba right, Rgba detail, int detailKind)
+{
+    Canvas c(56, 50);
+    c.FillPolygon({{0, 21}, {28, 42}, {28, 50}, {0, 29}}, left);
+    c.FillPolygon({{28, 42}, {56, 21}, {56, 29}, {28, 50}}, right);
+    c.FillPolygon({{28, 0}, {56, 21}, {28, 42}, {0, 21}}, top);
+    switch (detailKind) {
+    case 1:  // water ripples
+        c.Line(14, 20, 24, 20, 1, detail);
+        c.Line(30, 26, 42, 26, 1, detail);
+        c.Line(22, 14, 30, 14, 1, detail);
+        break;
+    case 2:  // a peak
+        c.FillPolygon({{16, 24}, {28, 4}, {40, 24}, {28, 30}}, detail);
+        c.FillPolygon({{28, 4}, {34, 14}, {28, 16}, {24, 12}}, kWhite);
+        break;
+    case 3:  // trees
+        c.FillCircle(20, 18, 5, detail);
+        c.FillCircle(34, 22, 6, detail);
+        c.FillCircle(27, 28, 4, detail);
+        break;
+    case 4:  // dunes
+        c.Line(12, 22, 26, 18, 1, detail);
+        c.Line(28, 28, 44, 22, 1, detail);
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+Canvas Building(Rgba wall, Rgba roof, Rgba window)
+{
+    Canvas c(56, 70);
+    c.FillPolygon({{8, 30}, {28, 42}, {28, 66}, {8, 54}}, wall);
+    c.FillPolygon({{28, 42}, {48, 30}, {48, 54}, {28, 66}}, Rgba(wall.r / 2, wall.g / 2, wall.b / 2));
+    c.FillPolygon({{28, 18}, {48, 30}, {28, 42}, {8, 30}}, roof);
+    for (int i = 0; i < 3; ++i) {
+        c.FillRect(12 + i * 5, 40 + i * 3, 3, 4, window);
+        c.FillRect(33 + i * 5, 45 - i * 3, 3, 4, window);
+    }
+    return c;
+}
+
+// A mech silhouette in the base palette's colours: legs, body, arms and a visor.
+Canvas Mech(int kind)
+{
+    const std::vector<Rgba>& p = BasePalette();
+    Canvas c(48, 56);
+    // legs
+    c.FillRect(14, 36, 7, 16, p[2]);
+    c.FillRect(27, 36, 7, 16, p[2]);
+    c.FillRect(12, 50, 10, 4, p[4]);
+    c.FillRect(26, 50, 10, 4, p[4]);
+    // body
+    c.FillPolygon({{10, 16}, {38, 16}, {40, 38}, {8, 38}}, p[0]);
+    c.FillRect(12, 18, 24, 6, p[1]);
+    c.FillRect(18, 26, 12, 4, p[6]);  // visor
+    c.FillRect(22, 32, 4, 4, p[5]);
+    switch (kind) {
+    case 0:  // fists
+        c.FillRect(2, 18, 7, 14, p[2]);
+        c.FillRect(39, 18, 7, 14, p[2]);
+        c.FillRect(1, 30, 9, 8, p[3]);
+        c.FillRect(38, 30, 9, 8, p[3]);
+        break;
+    case 1:  // a cannon
+        c.FillRect(36, 20, 12, 5, p[4]);
+        c.FillRect(3, 20, 6, 12, p[2]);
+        break;
+    default:  // a launcher on the back
+        c.FillRect(14, 6, 20, 10, p[2]);
+        c.FillRect(16, 8, 4, 4, p[5]);
+        c.FillRect(28, 8, 4, 4, p[5]);
+        break;
+    }
+    return c;
+}
+
+Canvas Creature(Rgba shell, Rgba belly, bool wings)
+{
+    Canvas c(48, 40);
+    if (wings) {
+        c.FillEllipse(12, 12, 10, 6, Rgba(200, 220, 230, 180));
+        c.FillEllipse(36, 12, 10, 6, Rgba(200, 220, 230, 180));
+    }
+    c.FillEllipse(24, 24, 16, 11, shell);
+    c.FillEllipse(24, 28, 10, 6, belly);
+    for (int i = 0; i < 3; ++i) {
+        c.Line(12 + i * 8, 32, 8 + i * 8, 38, 2, kInk);
+        c.Line(20 + i * 8, 32, 24 + i * 8, 38, 2, kInk);
+    }
+    c.FillCircle(34, 20, 2, Rgba(255, 80, 40));
+    return c;
+}
+
+Canvas Icon(int kind)
+{
+    Canvas c(24, 24);
+    switch (kind) {
+    case 0:  // power: a bolt
+        c.FillPolygon({{13, 1}, {5, 13}, {11, 13}, {9, 23}, {19, 9}, {13, 9}, {16, 1}}, Rgba(250, 210, 60));
+        break;
+    case 1:  // shield
+        c.FillPolygon({{12, 2}, {21, 6}, {19, 16}, {12, 22}, {5, 16}, {3, 6}}, Rgba(90, 170, 240));
+        c.FillPolygon({{12, 5}, {18, 8}, {16, 15}, {12, 19}}, Rgba(160, 210, 250));
+        break;
+    case 2:  // fire
+        c.FillPolygon({{12, 1}, {19, 12}, {18, 20}, {12, 23}, {6, 20}, {5, 12}}, Rgba(240, 110, 30));
+        c.FillPolygon({{12, 9}, {15, 15}, {12, 21}, {9, 15}}, Rgba(250, 220, 90));
+        break;
+    case 3:  // smoke
+        c.FillCircle(9, 14, 6, Rgba(150, 150, 160));
+        c.FillCircle(15, 10, 7, Rgba(180, 180, 190));
+        c.FillCircle(16, 16, 5, Rgba(130, 130, 140));
+        break;
+    default:  // acid
+        c.FillCircle(12, 14, 8, Rgba(120, 200, 40));
+        c.FillCircle(9, 11, 2, Rgba(200, 250, 120));
+        break;
+    }
+    c.OutlineShape(kInk);
+    return c;
+}
+
+Canvas Frame(int w, int h, Rgba border, Rgba fill)
+{
+    Canvas c(w, h, fill);
+    c.StrokeRect(0, 0, w, h, 2, border);
+    c.StrokeRect(3, 3, w - 6, h - 6, 1, Rgba(border.r / 2, border.g / 2, border.b / 2));
+    return c;
+}
+
+Canvas Button(Rgba fill, Rgba border, bool mark)
+{
+    Canvas c(120, 32, fill);
+    c.StrokeRect(0, 0, 120, 32, 2, border);
+    if (mark)
+        c.FillRect(6, 12, 8, 8, border);
+    return c;
+}
+
+Canvas LoadingBox(Rgba accent)
+{
+    Canvas c(340, 90, kInk);
+    c.StrokeRect(0, 0, 340, 90, 3, accent);
+    c.StrokeRect(80, 52, 186, 20, 2, kFrameBlue);
+    // a small emblem left of the bar: a diamond tile
+    c.FillPolygon({{40, 28}, {64, 44}, {40, 60}, {16, 44}}, accent);
+    c.FillPolygon({{40, 36}, {52, 44}, {40, 52}, {28, 44}}, kInk);
+    return c;
+}
+
+// The bar image shares the box's frame: its left 83 columns show with nothing loaded and 263 with
+// everything, so the fill runs from column 83 to 263 inside the box's slot.
+Canvas LoadingBar()
+{
+    Canvas c(340, 90);
+    c.GradientRect(82, 54, 182, 16, Rgba(240, 140, 40), Rgba(250, 220, 90), 12);
+    return c;
+}
+
+Canvas Pointer(Rgba fill)
+{
+    Canvas c(24, 24);
+    c.FillPolygon({{1, 1}, {1, 18}, {6, 14}, {10, 22}, {13, 20}, {9, 13}, {16, 13}}, fill);
+    c.OutlineShape(kInk);
+    return c;
+}
+
+Canvas Island(int seed, bool outlineOnly)
+{
+    Canvas c(200, 150);
+    struct Lobe {
+        float x, y, rx, ry;
+    };
+    std::vector<Lobe> lobes = {{100, 75, 70, 45}, {60, 60, 35, 28}, {140, 90, 40, 30}, {110, 45, 30, 22}};
+    if (seed == 1)
+        lobes = {{95, 80, 60, 50}, {140, 60, 35, 30}, {60, 100, 30, 25}};
+    for (const Lobe& l : lobes)
+        c.FillEllipse(l.x, l.y, l.rx, l.ry, seed == 1 ? Rgba(170, 150, 90) : Rgba(90, 140, 70));
+    if (outlineOnly) {
+        Canvas ring(200, 150);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                bool in = c.Get(x, y).a > 0;
+                bool edge = in && (c.Get(x + 1, y).a == 0 || c.Get(x - 1, y).a == 0 || c.Get(x, y + 1).a == 0 ||
+                                   c.Get(x, y - 1).a == 0);
+                if (edge)
+                    ring.Set(x, y, kWhite);
+            }
+        return ring;
+    }
+    // a darker shore band and a few hills
+    c.OutlineShape(Rgba(60, 90, 110));
+    c.FillCircle(100, 70, 8, Rgba(120, 110, 90));
+    c.FillCircle(70, 60, 6, Rgba(120, 110, 90));
+    return c;
+}
+
+Canvas Portrait(Rgba skin, Rgba hair, Rgba back)
+{
+    Canvas c(60, 60, back);
+    c.FillEllipse(30, 62, 22, 16, Rgba(60, 70, 90));
+    c.FillEllipse(30, 30, 13, 16, skin);
+    c.FillEllipse(30, 17, 14, 8, hair);
+    c.FillRect(24, 28, 4, 3, kInk);
+    c.FillRect(33, 28, 4, 3, kInk);
+    c.StrokeRect(0, 0, 60, 60, 2, kFrameBlue);
+    return c;
+}
+
+Canvas Checker(int size, int cell, Rgba a, Rgba b)
+{
+    Canvas c(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            c.Set(x, y, ((x / cell) + (y / cell)) % 2 ? a : b);
+    return c;
+}
+}  // namespace
+
+const std::vector<Rgba>& BasePalette()
+{
+    static const std::vector<Rgba> palette = {
+        Rgba(88, 104, 64), Rgba(146, 170, 98), Rgba(45, 55, 33),  Rgba(230, 226, 210),
+        Rgba(20, 18, 24),  Rgba(200, 60, 40),  Rgba(250, 210, 90),
+    };
+    return palette;
+}
+
+std::vector<ArtRecipe> SampleArtRecipes()
+{
+    std::vector<ArtRecipe> r;
+    auto add = [&r](const std::string& name, std::function<Canvas()> draw) { r.push_back({"img/" + name, draw}); };
+
+    add("nullResource.png", [] { return Checker(32, 8, Rgba(255, 0, 255), Rgba(20, 20, 20)); });
+
+    add("main_menus/Loading_main.png", [] { return LoadingBox(Rgba(240, 140, 40)); });
+    add("main_menus/loc-fr/Loading_main.png", [] { return LoadingBox(Rgba(90, 140, 240)); });
+    add("main_menus/Loading_bar.png", [] { return LoadingBar(); });
+
+    const struct {
+        const char* file;
+        Rgba colour;
+    } pointers[] = {{"pointer.png", Rgba(240, 240, 240)},      {"pointer_combat.png", Rgba(250, 90, 70)},
+                    {"pointer_move.png", Rgba(90, 200, 250)},  {"pointer_move_cb.png", Rgba(250, 200, 40)},
+                    {"pointer_select.png", Rgba(140, 250, 120)}, {"pointer_combat_off.png", Rgba(120, 60, 60)},
+                    {"pointer_move_off.png", Rgba(60, 90, 110)}, {"pointer_info.png", Rgba(200, 160, 250)},
+                    {"pointerInvalid.png", Rgba(120, 120, 120)}};
+    for (const auto& p : pointers) {
+        Rgba colour = p.colour;
+        add(std::string("mouse/") + p.file, [colour] { return Pointer(colour); });
+    }
+    for (int i = 0; i <= 4; ++i)
+        add("ui/tooltipshadow_" + std::to_string(i) + ".png",
+            [i] { return Canvas(16, 16, Rgba(0, 0, 0, static_cast<uint8_t>(40 + i * 30))); });
+
+    add("ui/frame.png", [] { return Frame(64, 64, kFrameBlue, kPanel); });
+    add("ui/frame_small.png", [] { return Frame(32, 32, kFrameBlue, kPanel); });
+    add("ui/button_off.png", [] { return Button(Rgba(40, 40, 44), Rgba(80, 80, 84), false); });
+    add("ui/button_on.png", [] { return Button(kPanel, kFrameBlue, false); });
+    add("ui/button_select.png", [] { return Button(Rgba(50, 64, 88), Rgba(250, 210, 90), false); });
+    add("ui/button_on_fr.png", [] { return Button(kPanel, kFrameBlue, true); });
+    add("ui/button_select_fr.png", [] { return Button(Rgba(50, 64, 88), Rgba(250, 210, 90), true); });
+    add("advanced/ui/badge.png", [] {
+        Canvas c(24, 24);
+        c.FillPolygon({{12, 1}, {23, 12}, {12, 23}, {1, 12}}, Rgba(250, 210, 90));
+        return c;
+    });
+
+    add("combat/tiles_grass/ground_0.png",
+        [] { return IsoTile(Rgba(110, 150, 80), Rgba(80, 70, 50), Rgba(60, 52, 38), kClear, 0); });
+    add("combat/tiles_grass/water.png",
+        [] { return IsoTile(Rgba(60, 110, 170), Rgba(40, 70, 110), Rgba(30, 55, 90), Rgba(150, 200, 240), 1); });
+    add("combat/tiles_grass/mountain.png",
+        [] { return IsoTile(Rgba(120, 110, 95), Rgba(85, 78, 68), Rgba(65, 60, 52), Rgba(150, 140, 120), 2); });
+    add("combat/tiles_grass/forest.png",
+        [] { return IsoTile(Rgba(90, 135, 70), Rgba(80, 70, 50), Rgba(60, 52, 38), Rgba(40, 90, 45), 3); });
+    add("combat/tiles_grass/sand.png",
+        [] { return IsoTile(Rgba(220, 200, 140), Rgba(170, 150, 100), Rgba(140, 125, 85), Rgba(190, 170, 110), 4); });
+    add("combat/tiles_grass/ice.png",
+        [] { return IsoTile(Rgba(200, 230, 245), Rgba(140, 180, 200), Rgba(110, 150, 175), kClear, 0); });
+    add("combat/tiles_grass/building.png",
+        [] { return Building(Rgba(150, 150, 160), Rgba(90, 100, 120), Rgba(250, 230, 140)); });
+    add("combat/square.png", [] {
+        Canvas c(56, 42);
+        c.FillPolygon({{28, 0}, {56, 21}, {28, 42}, {0, 21}}, Rgba(255, 255, 255, 90));
+        return c;
+    });
+
+    add("units/player/mech_punch.png", [] { return Mech(0); });
+    add("units/player/mech_tank.png", [] { return Mech(1); });
+    add("units/player/mech_artillery.png", [] { return Mech(2); });
+    add("units/player/mech_punch_h.png", [] {
+        Canvas c = Mech(0);
+        c.FillRect(16, 20, 16, 3, Rgba(255, 255, 255));
+        return c;
+    });
+    add("units/aliens/beetle.png", [] { return Creature(Rgba(120, 60, 140), Rgba(200, 150, 90), false); });
+    add("units/aliens/hornet.png", [] { return Creature(Rgba(200, 160, 40), Rgba(60, 40, 20), true); });
+
+    add("combat/icons/icon_power.png", [] { return Icon(0); });
+    add("combat/icons/icon_shield.png", [] { return Icon(1); });
+    add("combat/icons/icon_fire.png", [] { return Icon(2); });
+    add("combat/icons/icon_smoke.png", [] { return Icon(3); });
+    add("combat/icons/icon_acid.png", [] { return Icon(4); });
+
+    add("strategy/islands/island0.png", [] { return Island(0, false); });
+    add("strategy/islands/island0_OL.png", [] { return Island(0, true); });
+    add("strategy/islands/island1.png", [] { return Island(1, false); });
+
+    add("portraits/pilots/pilot_rookie.png",
+        [] { return Portrait(Rgba(230, 190, 160), Rgba(60, 40, 30), Rgba(40, 50, 70)); });
+    add("portraits/pilots/pilot_veteran.png",
+        [] { return Portrait(Rgba(170, 120, 90), Rgba(200, 200, 200), Rgba(60, 40, 50)); });
+    return r;
+}
+
+bool GenerateSampleArt(const std::string& root, std::string& error)
+{
+    for (const ArtRecipe& recipe : SampleArtRecipes()) {
+        fs::path path = fs::path(root) / recipe.name;
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) {
+            error = "cannot make folder " + path.parent_path().string() + ": " + ec.message();
+            return false;
+        }
+        Canvas canvas = recipe.draw();
+        if (!canvas.WritePng(path.string())) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace artgen

@@ -1,0 +1,28 @@
+#pragma once
+// The sample content's pictures, drawn in code at build time: flat isometric tiles, unit
+// silhouettes, icons, frames, the loading images, the null image and the cursors.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Canvas.h"
+
+namespace artgen {
+
+struct ArtRecipe {
+    std::string name;  // archive name, e.g. "img/ui/frame.png"
+    std::function<Canvas()> draw;
+};
+
+// The base palette of player unit art: slot order background, light, dark, white, black, red,
+// highlight. It is the first palette of "scripts/palettes.lua"; no two colours share a red, a green
+// or a blue value, so the registry's fast recolouring tables stay exact.
+const std::vector<Rgba>& BasePalette();
+
+// Every picture of the sample content, in a fixed order.
+std::vector<ArtRecipe> SampleArtRecipes();
+
+// Draws every recipe into root (folders made as needed); false with a message on the first failure.
+bool GenerateSampleArt(const std::string& root, std::string& error);
+
+}  // namespace artgen
