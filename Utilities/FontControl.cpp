@@ -1,4 +1,4 @@
-// STAND-IN: no fonts or styles yet (LoadFonts keeps nothing); only the Thai line breaker is real.
+// STAND-IN: no fonts or styles yet; only the Thai line breaker is real.
 #include "Utilities/FontControl.h"
 
 #include <thai/thbrk.h>
@@ -12,9 +12,6 @@ ThBrk* s_thaiBreaker = nullptr;
 void FontControl::LoadFontScript() {}
 void FontControl::ReleaseAll() {}
 void FontControl::ClearStyleCache() {}
-int FontControl::LoadFonts(const std::string&, const char*, uint32_t, float) { return 0; }
-
-int s_FontTextureMemoryUsage = 0;
 
 std::string GetThaiDictionaryPath() { return GetWorkingDir() + "resources/thbrk.tri"; }
 

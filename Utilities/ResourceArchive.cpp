@@ -4,11 +4,17 @@
 #include <cstring>
 
 #include "Utilities/FileHelper.h"
-#include "Utilities/FontControl.h"
 
 namespace {
 const char kDefaultArchive[] = "resource.dat";
 std::string s_archiveOverride;
+}  // namespace
+
+// STAND-IN: the font registry does not take font files yet (FontControl::LoadFonts is missing), so
+// font entries are read and checked but dropped here.
+void HandFontToRegistry(const std::string&, const char*, uint32_t, float) {}
+
+namespace {
 
 // Bytes that the file layer's last read delivered, so that a file that shrinks under us is noticed.
 int ReadMark() { return FileReadPosition; }
@@ -218,6 +224,6 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
 bool LoadFontResource(const std::string& prefix)
 {
     return VisitResourceEntries(GetResourceArchivePath(), prefix, [](const ResourceEntryHeader& header, const char* data) {
-        FontControl::LoadFonts(header.name, data, header.size, 1.0f);
+        HandFontToRegistry(header.name, data, header.size, 1.0f);
     });
 }
