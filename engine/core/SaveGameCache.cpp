@@ -717,6 +717,9 @@ bool CSaveGameCache::ScanFolder(int depth, CSaveGameDir& folder, const std::stri
             int copyFlag = EndsWith(name, ".old") || EndsWith(name, ".backup") ? 1 : 0;
             std::shared_ptr<CSaveGameFile> file = folder.AddFile(name, copyFlag);
             file->LoadFromDisk(childPath, mConfig);
+            // What the scan read is on the disk already. (Settled here rather than by the
+            // commit, which would also forget that the disk file was found damaged.)
+            file->SetAction(SAVE_ACTION_NONE);
         }
     }
     return true;

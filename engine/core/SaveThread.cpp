@@ -1,12 +1,93 @@
-// STAND-IN: no thread yet; user files go straight to disk through the cache stand-in, so a
-// request only clears the flag.
 #include "engine/core/SaveThread.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/Settings.h"
+
+void (*g_saveThreadStartHook)() = nullptr;
+
 namespace {
+// Main thread only; the write thread reads snapshot, writerFolder and flushContext while
+// writerRunning is set, and nobody changes them during that time.
+std::shared_ptr<CSaveGameDir> s_snapshot;
 bool s_saveRequested = false;
+std::string s_writerFolder;
+SaveFlushContext s_flushContext;
+
+std::atomic<bool> s_writerRunning{false};
+std::atomic<bool> s_lastFlushOk{true};
+
+void SaveThreadMain()
+{
+    if (g_saveThreadStartHook)
+        g_saveThreadStartHook();
+    bool ok = s_snapshot->Flush(s_writerFolder, s_flushContext);
+    s_lastFlushOk.store(ok, std::memory_order_relaxed);
+    s_writerRunning.store(false, std::memory_order_release);
 }
 
+void StartWrite(CSaveGameDir& live)
+{
+    s_snapshot = std::static_pointer_cast<CSaveGameDir>(live.Clone());
+    s_writerRunning.store(true, std::memory_order_relaxed);
+    s_lastFlushOk.store(false, std::memory_order_relaxed);
+    live.Commit();
+    s_writerFolder = GetUserFolder(false);
+    // Read here, on the main thread: the write thread must never touch the settings store.
+    s_flushContext.config = GetSaveGameCache().GetConfig();
+    s_flushContext.disableBackups = GetSetting("disable_backups", 0) != 0;
+    try {
+        std::thread(SaveThreadMain).detach();
+    } catch (const std::system_error& error) {
+        // No thread to be had: write on this thread rather than lose the save.
+        std::printf("Save thread could not start (%s); saving now\n", error.what());
+        SaveThreadMain();
+    }
+}
+}  // namespace
+
 void RequestSave() { s_saveRequested = true; }
+
 bool IsSaveRequested() { return s_saveRequested; }
-void UpdateSaveThread() { s_saveRequested = false; }
-void WaitForSaveThread() {}
+
+bool IsSaveThreadRunning() { return s_writerRunning.load(std::memory_order_acquire); }
+
+bool LastSaveSucceeded() { return s_lastFlushOk.load(std::memory_order_acquire); }
+
+void UpdateSaveThread()
+{
+    CSaveGameDir* live = GetSaveGameCache().GetRoot();
+    if (s_snapshot && !s_writerRunning.load(std::memory_order_acquire)) {
+        if (!s_lastFlushOk.load(std::memory_order_relaxed) && live)
+            live->Merge(*s_snapshot);
+        s_snapshot.reset();
+    }
+    if (!s_saveRequested || s_snapshot)
+        return;
+    if (live && live->HasPendingChanges())
+        StartWrite(*live);
+    s_saveRequested = false;
+}
+
+void WaitForSaveThread()
+{
+    while (s_writerRunning.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void ResetSaveThread()
+{
+    WaitForSaveThread();
+    s_snapshot.reset();
+    s_saveRequested = false;
+    s_writerFolder.clear();
+    s_lastFlushOk.store(true);
+}

@@ -1,8 +1,21 @@
 #pragma once
-// The background save writer: one thread writes a snapshot of the changed user files.
+// The background save writer. Code that wants its user files on disk raises the request; once
+// per frame the main thread services the writer, which copies the cache's tree and lets one
+// detached thread write the copy, so that saving never blocks a frame.
+
+// Raises the save-requested flag.
 void RequestSave();
 bool IsSaveRequested();
-// Finishes a completed write and starts the next one when a save was requested.
+// Collects a finished write (a failed one is merged back into the live tree) and starts the
+// next one when a save was requested and something changed. Main thread only.
 void UpdateSaveThread();
-// Blocks until no write runs.
+// Blocks until no write runs. Main thread only.
 void WaitForSaveThread();
+// True while a write thread runs.
+bool IsSaveThreadRunning();
+// The result of the last finished write.
+bool LastSaveSucceeded();
+// Waits for a running write and forgets every state (tests).
+void ResetSaveThread();
+// Called by the write thread before it writes; tests use it to hold a write while they act.
+extern void (*g_saveThreadStartHook)();

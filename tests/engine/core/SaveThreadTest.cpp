@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+#include "support/TestHome.h"
+
+namespace fs = std::filesystem;
+using test_support::ReadWholeFile;
+using test_support::WriteWholeFile;
+
+namespace {
+
+std::atomic<bool> s_holdWrite{false};
+std::atomic<bool> s_writeHeld{false};
+
+void HoldWriteHook()
+{
+    s_writeHeld = true;
+    while (s_holdWrite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class SaveThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSaveThread();
+        GetSaveGameCache().Reset();
+        ResetSettings();
+        folder = GetUserFolder(false);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        s_holdWrite = false;
+        ResetSaveThread();
+        g_saveThreadStartHook = nullptr;
+    }
+
+    void Put(const std::string& rel, const std::string& text)
+    {
+        fs::path path = fs::path(folder) / rel;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(WriteWholeFile(path.string(), text));
+    }
+
+    std::string Disk(const std::string& rel) { return ReadWholeFile(folder + rel); }
+    bool OnDisk(const std::string& rel) { return fs::exists(folder + rel); }
+
+    void Scan()
+    {
+        testing::internal::CaptureStdout();
+        InitSaveGameCache();
+        testing::internal::GetCapturedStdout();
+    }
+
+    // One save as the game does it: request, service, wait, and collect the result.
+    std::string SaveNow()
+    {
+        testing::internal::CaptureStdout();
+        RequestSave();
+        UpdateSaveThread();
+        WaitForSaveThread();
+        UpdateSaveThread();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // main's last steps.
+    static void DrainAsMainDoes()
+    {
+        WaitForSaveThread();
+        if (IsSaveRequested()) {
+            UpdateSaveThread();
+            WaitForSaveThread();
+        }
+    }
+
+    std::string folder;
+};
+
+TEST_F(SaveThreadTest, RequestWithNothingPendingStartsNoWrite)
+{
+    Put("settings.lua", "Settings = {}");
+    Scan();
+    testing::internal::CaptureStdout();
+    RequestSave();
+    UpdateSaveThread();
+    EXPECT_FALSE(IsSaveThreadRunning());
+    EXPECT_FALSE(IsSaveRequested());
+    WaitForSaveThread();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(SaveThreadTest, SnapshotReachesTheDiskWithBackupsUnlessDisabled)
+{
+    struct Case {
+        int disableBackups;
+        bool missingKey;
+        bool expectBackup;
+    };
+    for (const Case& c : {Case{0, true, true}, Case{0, false, true}, Case{1, false, false}}) {
+        SetUp();
+        Put("settings.lua", "old = 1");
+        Put("p/saveData.lua.old", "old = 1");
+        Scan();
+        ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
+        ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua.old", "new = 1"));
+        ASSERT_TRUE(CreateUserDirectory(folder + "profile_x"));
+        ASSERT_TRUE(WriteUserFile(folder + "profile_x/profile.lua", "Profile = {}"));
+        if (!c.missingKey)
+            SetSetting("disable_backups", c.disableBackups);
+        std::string log = SaveNow();
+        EXPECT_TRUE(LastSaveSucceeded()) << log;
+        EXPECT_EQ(Disk("settings.lua"), "new = 1");
+        EXPECT_EQ(Disk("p/saveData.lua.old"), "new = 1");
+        EXPECT_EQ(Disk("profile_x/profile.lua"), "Profile = {}");
+        EXPECT_EQ(OnDisk("settings.lua.backup"), c.expectBackup) << c.disableBackups;
+        if (c.expectBackup)
+            EXPECT_EQ(Disk("settings.lua.backup"), "old = 1");
+        EXPECT_FALSE(OnDisk("p/saveData.lua.old.backup")) << "no check rule, no backup";
+        EXPECT_FALSE(OnDisk("profile_x/profile.lua.backup")) << "nothing to back up yet";
+        EXPECT_FALSE(OnDisk("settings.lua.tmp"));
+        EXPECT_NE(log.find("Save game cache: Saving physical file " + folder + "settings.lua... Ok\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Save game cache: Creating physical directory " + folder + "profile_x/... Ok\n"),
+                  std::string::npos);
+        EXPECT_FALSE(GetSaveGameCache().GetRoot()->HasPendingChanges());
+    }
+}
+
+TEST_F(SaveThreadTest, BrokenFileRestoredFromBackupDoesNotReplaceTheGoodBackup)
+{
+    Put("settings.lua", "Settings = {");
+    Put("settings.lua.backup", "Settings = {}");
+    Scan();
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { [\"a\"] = 1, }"));
+    SaveNow();
+    EXPECT_EQ(Disk("settings.lua"), "Settings = { [\"a\"] = 1, }");
+    EXPECT_EQ(Disk("settings.lua.backup"), "Settings = {}");
+    // From then on the previous (good) file becomes the backup as usual.
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { [\"a\"] = 2, }"));
+    SaveNow();
+    EXPECT_EQ(Disk("settings.lua.backup"), "Settings = { [\"a\"] = 1, }");
+}
+
+TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
+{
+    Put("p/saveData.lua", "run = 0");
+    Put("p/undoSave.lua", "undo = 0");
+    Scan();
+    // A folder where the writer puts its temporary file makes that one file fail.
+    fs::create_directories(folder + "p/saveData.lua.tmp");
+    ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", "run = 1"));
+    ASSERT_TRUE(WriteUserFile(folder + "p/undoLastSave.lua", "last = 1"));
+    DeleteUserFile(folder + "p/undoSave.lua");
+    std::string log = SaveNow();
+    EXPECT_FALSE(LastSaveSucceeded());
+    EXPECT_NE(log.find("Saving physical file " + folder + "p/saveData.lua... Error"), std::string::npos) << log;
+    EXPECT_EQ(Disk("p/saveData.lua"), "run = 0") << "the previous good file stays";
+    EXPECT_EQ(Disk("p/undoLastSave.lua"), "last = 1") << "the other files of the write are carried out";
+    EXPECT_FALSE(OnDisk("p/undoSave.lua"));
+
+    // Collected: every file of the failed write is to be stored again, with its current content.
+    CSaveGameDir* root = GetSaveGameCache().GetRoot();
+    auto p = root->FindLiveDir("p");
+    EXPECT_EQ(p->FindLiveFile("saveData.lua")->GetAction(), SAVE_ACTION_STORE);
+    EXPECT_EQ(p->FindLive("undoSave.lua"), nullptr) << "the deletion is not repeated";
+    ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", "run = 2"));
+
+    // No retry by itself: only the next request writes.
+    fs::remove(folder + "p/saveData.lua.tmp");
+    UpdateSaveThread();
+    WaitForSaveThread();
+    EXPECT_EQ(Disk("p/saveData.lua"), "run = 0");
+    SaveNow();
+    EXPECT_TRUE(LastSaveSucceeded());
+    EXPECT_EQ(Disk("p/saveData.lua"), "run = 2");
+    EXPECT_EQ(Disk("p/saveData.lua.backup"), "run = 0");
+}
+
+TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)
+{
+    Scan();
+    g_saveThreadStartHook = HoldWriteHook;
+    s_holdWrite = true;
+    s_writeHeld = false;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "first = 1"));
+    RequestSave();
+    UpdateSaveThread();
+    while (!s_writeHeld)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(IsSaveThreadRunning());
+
+    // The settings saved on quit, while the write still runs.
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "second = 1"));
+    ASSERT_TRUE(WriteUserFile(folder + "profile.lua", "Profile = 1"));
+    RequestSave();
+    UpdateSaveThread();
+    EXPECT_TRUE(IsSaveRequested()) << "the request waits for the running write";
+    EXPECT_TRUE(GetSaveGameCache().GetRoot()->HasPendingChanges());
+
+    s_holdWrite = false;
+    DrainAsMainDoes();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(IsSaveRequested());
+    EXPECT_EQ(Disk("settings.lua"), "second = 1");
+    EXPECT_EQ(Disk("settings.lua.backup"), "first = 1");
+    EXPECT_EQ(Disk("profile.lua"), "Profile = 1");
+}
+
+TEST_F(SaveThreadTest, WriteGoesToTheFolderCapturedAtItsStart)
+{
+    Scan();
+    g_saveThreadStartHook = HoldWriteHook;
+    s_holdWrite = true;
+    s_writeHeld = false;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "base = 1"));
+    RequestSave();
+    UpdateSaveThread();
+    while (!s_writeHeld)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Switching the user files while the write runs does not redirect it.
+    ASSERT_TRUE(SetUserSubfolder("other"));
+    s_holdWrite = false;
+    WaitForSaveThread();
+    UpdateSaveThread();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(SetUserSubfolder(""));
+    EXPECT_EQ(Disk("settings.lua"), "base = 1");
+    EXPECT_FALSE(OnDisk("other/settings.lua"));
+}
+
+}  // namespace
