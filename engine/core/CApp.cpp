@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -114,7 +115,7 @@ int CApp::OnExecute()
 
     Log("Initializing Lua Environment\n");
     Log("Flushed stdout before initializing\n");
-    if (g_ActiveLua.Init())
+    if (!g_ActiveLua.Init())
         Log("Lua Initialized\n");
 
     Log("Setting language\n");
@@ -184,7 +185,7 @@ bool CApp::OnInit()
         return false;
     }
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
     Log("Initializing SDL...\n");
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {

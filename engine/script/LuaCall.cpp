@@ -1,5 +1,144 @@
 #include "engine/script/LuaCall.h"
 
-const std::string& GetLastLuaError() { return g_ActiveLua.GetLastError(); }
+namespace {
+
+// Reads the values of a global table as a list. nil or false is "not an object" (reported,
+// nothing recorded); any other value that is not a table of the element kind is a failure.
+template <typename T>
+std::vector<T> ReadGlobalList(const std::string& name)
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return {};
+    luastack::StackGuard guard(L);
+    luastack::PushGlobal(L, name);
+    if (luastack::IsNilOrFalse(L, -1)) {
+        ReportNotLuaObject(name);
+        return {};
+    }
+    std::vector<T> list;
+    if (!luastack::Reader<std::vector<T>>::Read(L, -1, list)) {
+        g_ActiveLua.RecordError("Could not retrieve " + name);
+        return {};
+    }
+    return list;
+}
+
+}  // namespace
+
+std::string GetLastLuaError() { return g_ActiveLua.GetLastError(); }
 
 void ClearLastLuaError() { g_ActiveLua.ClearLastError(); }
+
+void ReportNotLuaObject(const std::string& name)
+{
+    std::printf("Error: %s is not a valid Lua Object. Bailing now", name.c_str());
+}
+
+int GetCallMethodFunction(lua_State* L, const std::string& table, const std::string& method)
+{
+    if (!lua_checkstack(L, 6))
+        return -1;
+    int base = lua_gettop(L);
+    luastack::PushGlobal(L, "CallMethod");
+    lua_pushlstring(L, table.data(), table.size());
+    lua_pushlstring(L, method.data(), method.size());
+    return base;
+}
+
+bool LuaFunctionExists(const std::string& table, const std::string& member)
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return false;
+    luastack::StackGuard guard(L);
+    luastack::PushGlobal(L, table);
+    if (luastack::IsNilOrFalse(L, -1))
+        return false;
+    // Only a table has members to look at without running a metamethod.
+    if (!lua_istable(L, -1))
+        return false;
+    lua_pushlstring(L, member.data(), member.size());
+    lua_rawget(L, -2);
+    if (lua_isnil(L, -1)) {
+        // Inherited members: script classes find their methods through the metatable's __index.
+        lua_pop(L, 1);
+        if (!lua_getmetatable(L, -1))
+            return false;
+        int depth = 0;
+        while (depth++ < 16) {
+            lua_pushliteral(L, "__index");
+            lua_rawget(L, -2);
+            lua_remove(L, -2);
+            if (!lua_istable(L, -1))
+                return false;
+            lua_pushlstring(L, member.data(), member.size());
+            lua_rawget(L, -2);
+            if (!lua_isnil(L, -1))
+                break;
+            lua_pop(L, 1);
+            if (!lua_getmetatable(L, -1))
+                return false;
+        }
+    }
+    return !luastack::IsNilOrFalse(L, -1);
+}
+
+std::string GetLuaTableString(const std::string& table, const std::string& key)
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return "";
+    std::string value;
+    bool ok = false;
+    {
+        luastack::StackGuard guard(L);
+        // The field is read by a protected call so that a table with an __index metamethod
+        // (inherited fields) is read like the scripts read it, and an error there is caught.
+        if (lua_checkstack(L, 4)) {
+            int base = lua_gettop(L);
+            luastack::PushGlobal(L, table);
+            if (lua_istable(L, -1)) {
+                lua_pushcfunction(L, [](lua_State* S) -> int {
+                    lua_gettable(S, 1);
+                    return 1;
+                });
+                lua_insert(L, -2);
+                lua_pushlstring(L, key.data(), key.size());
+                if (lua_pcall(L, 2, 1, 0) == 0)
+                    ok = luastack::Reader<std::string>::Read(L, -1, value);
+            }
+            lua_settop(L, base);
+        }
+    }
+    if (!ok) {
+        g_ActiveLua.RecordError("Something went wrong retrieving " + table + "[" + key + "]");
+        return "";
+    }
+    return value;
+}
+
+std::vector<std::string> GetLuaStringList(const std::string& name) { return ReadGlobalList<std::string>(name); }
+
+PointList GetLuaPointList(const std::string& name) { return ReadGlobalList<Point>(name); }
+
+Point LuaGetImageLoc(const std::string& id) { return CallLuaFunction<Point>("GetImageLoc", id); }
+
+GL_Color LuaGetColor(const std::string& id) { return CallLuaFunction<GL_Color>("GetColor", id); }
+
+float LuaGetValue(const std::string& id) { return CallLuaFunction<float>("GetValue", id); }
+
+Point LuaObjectToPoint(const luabind::object& value, bool* ok)
+{
+    Point p;
+    bool converted = false;
+    lua_State* L = value.interpreter();
+    if (L) {
+        luastack::StackGuard guard(L);
+        value.push(L);
+        converted = luastack::Reader<Point>::Read(L, -1, p);
+    }
+    if (ok)
+        *ok = converted;
+    return converted ? p : Point();
+}

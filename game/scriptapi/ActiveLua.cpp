@@ -1,44 +1,41 @@
-// STAND-IN: no game API is registered yet; the script list and the nil unit, board and
-// campaign hand-over are real.
 #include "game/scriptapi/ActiveLua.h"
 
-#include <lua.hpp>
-#include <luabind/luabind.hpp>
-
 #include "Utilities/FileHelper.h"
+#include "game/campaign/GameEvents.h"
 
 ActiveLua g_ActiveLua;
 
+// STAND-IN: the game's script API (its classes, records, functions and constants) is not
+// registered yet; the scripts see the engine's API only.
 void ActiveLua::RegisterGameAPI() {}
 
 void ActiveLua::OnScriptsLoaded()
 {
-    for (const char* fn : {"SetPawn", "SetBoard", "SetGame"}) {
-        try {
-            luabind::object f = luabind::globals(mState)[fn];
-            if (luabind::type(f) == LUA_TFUNCTION)
-                luabind::call_function<void>(f, luabind::object());
-        } catch (const std::exception&) {
-        }
-    }
+    CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
+    CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    CallWithGameMap("SetGame", nullptr);
 }
 
 std::vector<std::string> ActiveLua::GetScriptList()
 {
-    std::vector<std::string> list;
-    LoadAndRunFile(GetWorkingDir() + "scripts/scripts.lua");
-    try {
-        luabind::object fn = luabind::globals(mState)["GetScripts"];
-        if (luabind::type(fn) != LUA_TFUNCTION)
-            return list;
-        luabind::object names = luabind::call_function<luabind::object>(fn);
-        if (luabind::type(names) == LUA_TTABLE)
-            for (luabind::iterator it(names), end; it != end; ++it)
-                if (luabind::type(*it) == LUA_TSTRING)
-                    list.push_back(luabind::object_cast<std::string>(*it));
-    } catch (const std::exception&) {
-    }
-    return list;
+    LoadAndRunFile(false, GetWorkingDir() + "scripts/scripts.lua");
+    if (!GlobalExists("GetScripts"))
+        return {};
+    return CallFunction<std::vector<std::string>>("GetScripts");
 }
 
-bool ActiveLua::Reload() { return LuaEnv::Reload(); }
+bool ActiveLua::Reload()
+{
+    Board* board = currentBoard;
+    Pawn* pawn = currentPawn;
+    GameMap* map = currentGameMap;
+    if (!LuaEnv::Reload())
+        return false;
+    AddGameEvent(0, 0);
+    CallFunction<void>("SetPawn", pawn);
+    CallFunction<void>("SetBoard", board);
+    CallWithGameMap("SetGame", map);
+    return true;
+}
+
+void ActiveLua::CallWithGameMap(const std::string& name, GameMap* map) { CallFunction<void>(name, map); }

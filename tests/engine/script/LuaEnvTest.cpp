@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/Point.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
+#include "support/TestHome.h"
+
+namespace {
+
+const std::string kScripts = std::string(VORNHOLT_FIXTURES_DIR) + "/scripts/";
+
+// An environment with a fixed script list that counts its "scripts loaded" calls.
+class ListEnv : public LuaEnv {
+public:
+    explicit ListEnv(std::vector<std::string> list) : names(std::move(list)) {}
+    std::vector<std::string> GetScriptList() override { return names; }
+    void OnScriptsLoaded() override { ++loadedCalls; }
+
+    std::vector<std::string> names;
+    int loadedCalls = 0;
+};
+
+std::string CaptureInit(LuaEnv& env, bool& failed)
+{
+    testing::internal::CaptureStdout();
+    failed = env.Init();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(LuaEnvTest, MissingScriptIsReportedAndSkipped)
+{
+    ListEnv env({kScripts + "order_a.lua", kScripts + "missing.lua", kScripts + "order_b.lua"});
+    bool failed = true;
+    std::string out = CaptureInit(env, failed);
+
+    EXPECT_FALSE(failed);
+    EXPECT_NE(out.find("loading 3 scripts\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(kScripts + "missing.lua doesn't exist!\n"), std::string::npos) << out;
+    EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "ab");
+    EXPECT_EQ(env.loadedCalls, 1);
+    EXPECT_TRUE(env.GetLastError().empty());
+}
+
+TEST(LuaEnvTest, FailingScriptStopsTheListAndBecomesThePendingError)
+{
+    ListEnv env({kScripts + "order_a.lua", kScripts + "broken_runtime.lua", kScripts + "order_c.lua"});
+    bool failed = false;
+    std::string out = CaptureInit(env, failed);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "ax") << "the script after the failing one must not run";
+    EXPECT_EQ(env.loadedCalls, 0);
+    EXPECT_EQ(env.GetLastError().rfind("Lua Error: ", 0), 0u) << env.GetLastError();
+    // The message names the file and line of the failure.
+    EXPECT_NE(env.GetLastError().find("broken_runtime.lua:2: broken on purpose"), std::string::npos)
+        << env.GetLastError();
+    EXPECT_NE(out.find("LoadFile Error: "), std::string::npos);
+}
+
+TEST(LuaEnvTest, SyntaxErrorsGetTheBraceHintOnlyWhenTheMessageHasABrace)
+{
+    const std::string hint =
+        " \n\nCheck if you're missing a closing or opening brace, or if there's a comma missing from a list.";
+    struct Case {
+        const char* file;
+        bool hinted;
+    } cases[] = {{"broken_brace.lua", true}, {"broken_plain.lua", false}};
+    for (const Case& c : cases) {
+        ListEnv env({kScripts + c.file});
+        bool failed = false;
+        CaptureInit(env, failed);
+        EXPECT_TRUE(failed) << c.file;
+        const std::string& error = env.GetLastError();
+        bool endsWithHint = error.size() > hint.size() && error.compare(error.size() - hint.size(), hint.size(), hint) == 0;
+        EXPECT_EQ(endsWithHint, c.hinted) << c.file << ": " << error;
+        EXPECT_EQ(error.rfind("Lua Error: ", 0), 0u);
+    }
+}
+
+TEST(LuaEnvTest, SecondInitDoesNotAnnounceTheScriptsAgain)
+{
+    ListEnv env({kScripts + "order_a.lua"});
+    bool failed = true;
+    CaptureInit(env, failed);
+    CaptureInit(env, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(env.loadedCalls, 1);
+    EXPECT_TRUE(env.IsLoadedOnce());
+    EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "a");
+}
+
+TEST(LuaEnvTest, PlainEnvironmentPrintsNothingAndHasTheEngineAPI)
+{
+    LuaEnv env;
+    bool failed = true;
+    std::string out = CaptureInit(env, failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(env.RunString("p = Point(2, 3) + VEC_RIGHT"), "");
+    EXPECT_EQ(env.RunString("assert(p.x == 3 and p.y == 3)"), "");
+}
+
+TEST(LuaEnvTest, GlobalExistsAndGlobalString)
+{
+    LuaEnv env;
+    env.Init();
+    ASSERT_EQ(env.RunString("f = false zero = 0 empty = '' name = 'vorn' num = 5"), "");
+    EXPECT_FALSE(env.GlobalExists("f"));
+    EXPECT_FALSE(env.GlobalExists("nothing"));
+    EXPECT_TRUE(env.GlobalExists("zero"));
+    EXPECT_TRUE(env.GlobalExists("empty"));
+    EXPECT_EQ(env.GetGlobalString("name", "def"), "vorn");
+    EXPECT_EQ(env.GetGlobalString("num", "def"), "def");
+    EXPECT_EQ(env.GetGlobalString("nothing", "def"), "def");
+}
+
+TEST(LuaEnvTest, RunStringReturnsTheMessageAndRecordsNothing)
+{
+    LuaEnv env;
+    env.Init();
+    env.SetLastError("kept");
+    std::string message = env.RunString("x = ");
+    EXPECT_NE(message.find("[string \"line\"]:1:"), std::string::npos) << message;
+    EXPECT_EQ(env.RunString("x = 1"), "");
+    EXPECT_EQ(env.RunString("error('typed')").find("typed") != std::string::npos, true);
+    EXPECT_EQ(env.GetLastError(), "kept");
+}
+
+TEST(LuaEnvTest, MissingFileLeavesTheErrorAlone)
+{
+    LuaEnv env;
+    env.Init();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.LoadAndRunFile(false, kScripts + "nowhere.lua"));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), kScripts + "nowhere.lua doesn't exist!\n");
+    EXPECT_TRUE(env.GetLastError().empty());
+}
+
+// Data files (settings, profiles, saves) may build values but reach nothing that runs commands.
+TEST(LuaEnvTest, DataFilesCannotReachCommandsOrLoaders)
+{
+    LuaEnv env;
+    env.Init();
+    const char* hostile[] = {
+        "os.execute('true')",
+        "io.open('/tmp/x', 'w')",
+        "loadstring('return 1')()",
+        "dofile('x.lua')",
+        "require('os')",
+        "package.loadlib('x', 'y')",
+        "getfenv(0).os.exit()",
+        "debug.getregistry()",
+        "string.dump(print)",
+        "collectgarbage('collect')",
+        "math.randomseed(1)",
+        "setmetatable(_G, nil)",
+    };
+    for (const char* text : hostile) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(env.RunDataString(text, "hostile.lua")) << text;
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(env.GetLastError().rfind("Lua Error: hostile.lua:1:", 0), 0u) << text << " -> " << env.GetLastError();
+    }
+}
+
+TEST(LuaEnvTest, DataFilesAssignGlobalsButCannotReplaceFunctions)
+{
+    LuaEnv env;
+    env.Init();
+    ASSERT_EQ(env.RunString("function Keep() return 1 end"), "");
+    const char* text =
+        "Settings = { volume = 80, pos = Point(3, -4), dir = DIR_LEFT, big = math.floor(2.5), n = #\"abc\" }\n"
+        "Settings.extra = true\n"
+        "Keep = 5\n"
+        "function Sneaky() end\n"
+        "Point = 7\n";
+    ASSERT_TRUE(env.RunDataString(text, "settings.lua")) << env.GetLastError();
+    LuaTable table;
+    table.Assign(env.GetGlobal("Settings"));
+    EXPECT_EQ(table.GetInt("volume", 0), 80);
+    EXPECT_EQ(table.GetInt("dir", -1), 3);
+    EXPECT_EQ(table.GetInt("big", 0), 2);
+    EXPECT_EQ(table.GetInt("n", 0), 3);
+    EXPECT_TRUE(table.GetBool("extra", false));
+    EXPECT_EQ(table.Get<Point>("pos", Point()), Point(3, -4));
+    EXPECT_EQ(env.RunString("assert(Keep() == 1) assert(Sneaky == nil) assert(Point(1, 1).x == 1)"), "");
+}
+
+TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeAndEndlessLoops)
+{
+    LuaEnv env;
+    env.Init();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.RunDataString(std::string("\x1bLua\x51\x00\x01\x04", 8), "save.lua"));
+    EXPECT_NE(env.GetLastError().find("precompiled"), std::string::npos) << env.GetLastError();
+    EXPECT_FALSE(env.RunDataString("while true do end", "loop.lua"));
+    EXPECT_NE(env.GetLastError().find("too long"), std::string::npos) << env.GetLastError();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    // The state is still usable after the stopped run.
+    EXPECT_EQ(env.RunString("x = 1"), "");
+}
+
+// Read raw (straight from disk, as the save-file cache's own check does), so that the test does not
+// depend on the cache's tree.
+TEST(LuaEnvTest, UserFolderFilesAreDataAndEndAtTheirFirstNul)
+{
+    LuaEnv env;
+    env.Init();
+    std::string folder = GetUserFolder(false);
+    ASSERT_TRUE(IsUserPath(folder + "profile.lua"));
+    std::string text = std::string("Profile = { name = \"a\" }\n") + std::string("\0", 1) + "Profile = nil\n";
+    ASSERT_TRUE(test_support::WriteWholeFile(folder + "profile.lua", text));
+    ASSERT_TRUE(env.LoadAndRunFile(true, folder + "profile.lua")) << env.GetLastError();
+    LuaTable profile;
+    profile.Assign(env.GetGlobal("Profile"));
+    EXPECT_EQ(profile.GetString("name", ""), "a");
+
+    ASSERT_TRUE(test_support::WriteWholeFile(folder + "saveData.lua", "GameData = {}\nos.exit(3)\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.LoadAndRunFile(true, folder + "saveData.lua"));
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("LoadFile Error: "), std::string::npos);
+}
