@@ -16,6 +16,9 @@ public:
         for (size_t i = capacity; i > 0; --i)
             mFree.push_back(i - 1);
     }
+    // The map holds iterators into the list: a copy would point into the original's list.
+    Cache(const Cache&) = delete;
+    Cache& operator=(const Cache&) = delete;
 
     // The cached value, made the most recently used; null on a miss.
     Value* Find(const Key& key)

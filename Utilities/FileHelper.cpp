@@ -190,6 +190,13 @@ int OpenFile(const std::string& path)
             PrintOpenError(errno);
             return -1;
         }
+        // A folder opens here but not on the system the layer stands in for; callers expect a
+        // file, so a folder fails like there (access denied, which has no message).
+        struct stat st;
+        if (fstat(rec.fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            close(rec.fd);
+            return -1;
+        }
         FileReadPosition = 0;
     }
     int id = TakeId();
@@ -266,7 +273,8 @@ std::string ReadString(int handle)
 
 std::unique_ptr<char[]> ReadBytes(int handle, uint32_t count, bool terminate)
 {
-    std::unique_ptr<char[]> buffer(new char[count + (terminate ? 1 : 0)]());
+    // Sized in size_t: a count of 0xFFFFFFFF plus the terminator must not wrap round to 0.
+    std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(count) + (terminate ? 1u : 0u)]());
     FileHandleRecord* rec = FindHandle(handle);
     if (rec)
         ReadRaw(*rec, buffer.get(), count);
@@ -386,8 +394,12 @@ void RenameUserFile(const std::string& from, const std::string& to, bool replace
     if (replace && platform::IsAccessible(to))
         DeleteUserFile(to);
     // A rename onto an existing file fails, as it does on the system this layer stands in for.
-    if (platform::IsAccessible(to) || std::rename(from.c_str(), to.c_str()) != 0)
-        LogWindowsError(errno ? errno : EEXIST);
+    if (platform::IsAccessible(to)) {
+        LogWindowsError(EEXIST);
+        return;
+    }
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        LogWindowsError(errno);
 }
 
 uint32_t ByteSwap32(uint32_t v)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "Utilities/Cache.h"
 
@@ -67,6 +68,10 @@ TEST(CacheTest, EvictedSlotsAreReusedWithoutMixingValues)
         cache.Insert(i, i);
     EXPECT_EQ(cache.Size(), 3u);
 }
+
+// A copy would share list iterators with the original and corrupt both.
+static_assert(!std::is_copy_constructible_v<Cache<std::string, int>>);
+static_assert(!std::is_copy_assignable_v<Cache<std::string, int>>);
 
 TEST(CacheTest, ACacheWithoutSlotsKeepsNothing)
 {

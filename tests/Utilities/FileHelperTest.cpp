@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,10 +101,17 @@ TEST_F(FileHelperTest, HandleIdsOfClosedFilesAreReusedOldestFirst)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "File or path name not found\n");
     EXPECT_EQ(OpenFile(a), 4);
 
+    // A folder is not a file.
+    EXPECT_EQ(OpenFile(dataFolder), -1);
+    EXPECT_EQ(OpenFile(dataFolder.substr(0, dataFolder.size() - 1)), -1);
+    EXPECT_EQ(OpenFile(a), 5);
+    CloseFile(5);
+
     // Closing an unknown handle does not hand its id out.
     CloseFile(99);
     CloseFile(-1);
     EXPECT_EQ(OpenFile(a), 5);
+    EXPECT_EQ(OpenFile(a), 6);
 }
 
 TEST_F(FileHelperTest, ACachedFileCannotBeOpenedTwice)
@@ -339,7 +348,7 @@ TEST_F(FileHelperTest, DiskRenamesReplaceOnlyWhenAsked)
     testing::internal::CaptureStdout();
     RenameUserFile(from, to, false);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("WINDOWS ERROR "), std::string::npos);
+    EXPECT_EQ(out, "WINDOWS ERROR 17: " + std::string(std::strerror(EEXIST)) + "\n");
     EXPECT_EQ(test_support::ReadWholeFile(to), "old");
     EXPECT_TRUE(fs::exists(from));
 
