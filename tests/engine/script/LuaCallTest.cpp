@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/GL_Color.h"
+#include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/ScriptLine.h"
+
+namespace {
+
+int ThrowingHelper() { throw std::runtime_error("helper blew up"); }
+
+// The global environment with the sample content and the call-helper fixture loaded on top.
+class LuaCallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStdout();
+        g_ActiveLua.Init();
+        luabind::module(g_ActiveLua.GetState())[luabind::def("ThrowingHelper", &ThrowingHelper)];
+        bool loaded = g_ActiveLua.LoadAndRunFile(false, std::string(VORNHOLT_FIXTURES_DIR) + "/scripts/call_helpers.lua");
+        Output();
+        ASSERT_TRUE(loaded) << g_ActiveLua.GetLastError();
+        ASSERT_EQ(GetLastLuaError(), "");
+    }
+
+    void TearDown() override
+    {
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        g_ActiveLua.Close();
+    }
+
+    // What the helpers printed since the last look (and capture again).
+    std::string Output()
+    {
+        std::fflush(stdout);
+        std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        return out;
+    }
+
+    // The helper left the stack as it found it.
+    void ExpectCleanStack() { EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0); }
+};
+
+}  // namespace
+
+TEST_F(LuaCallTest, SuccessfulCallsConvertTheirResults)
+{
+    EXPECT_EQ(CallLuaFunction<int>("AddNumbers", 2, 3), 5);
+    EXPECT_EQ(CallLuaFunction<float>("AddNumbers", 0.5f, 0.25f), 0.75f);
+    EXPECT_EQ(CallLuaFunction<std::string>("Greet", "vorn"), "hello vorn");
+    EXPECT_EQ(CallLuaFunction<std::string>("FourArgs", "a", std::string("b"), 1, true ? "d" : ""), "ab1d");
+    EXPECT_EQ(CallLuaFunction<Point>("MakePoint", 3, -4), Point(3, -4));
+    GL_Color c = CallLuaFunction<GL_Color>("MakeColor");
+    EXPECT_EQ(c.r, 10.0f);
+    EXPECT_EQ(c.a, 0.5f);
+    PointList points = CallLuaFunction<PointList>("PointListOf", 3);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2], Point(3, -3));
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(GetLastLuaError(), "");
+    ExpectCleanStack();
+}
+
+// Every way a call can fail gives the default, prints the family's text and leaves it pending.
+TEST_F(LuaCallTest, FailingCallsGiveTheDefaultAndThePendingError)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> call;  // true when the default came back
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"runtime error", [] { return CallLuaFunction<int>("RaisesError") == 0; },
+         "Something went wrong in <typename A> function RaisesError"},
+        {"missing function", [] { return CallLuaFunction<std::string>("NoSuchFunction", 1) == ""; },
+         "Something went wrong in <typename A,B> function NoSuchFunction"},
+        {"nil for a bool", [] { return CallLuaFunction<bool>("ReturnsNil") == false; },
+         "Something went wrong in <typename A> function ReturnsNil"},
+        {"numeric string for an int", [] { return CallLuaFunction<int>("ReturnsNumericString") == 0; },
+         "Something went wrong in <typename A> function ReturnsNumericString"},
+        {"string for a Point", [] { return CallLuaFunction<Point>("Greet", "x").IsNone(); },
+         "Something went wrong in <typename A,B> function Greet"},
+        {"bad argument kinds", [] { return CallLuaFunction<int>("AddNumbers", "a", "b") == 0; },
+         "Something went wrong in <typename A,B,C> function AddNumbers"},
+        {"C++ exception in a bound function", [] { return CallLuaFunction<int>("CallsThrowingHelper") == 0; },
+         "Something went wrong in <typename A> function CallsThrowingHelper"},
+        {"four arguments", [] { return CallLuaFunction<std::string>("FourArgs", 1, 2, 3, nullptr) == ""; },
+         "Something went wrong in <typename A,B,C,D,E> function FourArgs"},
+        {"wrong list element", [] { return CallLuaFunction<std::vector<std::string>>("MixedList").empty(); },
+         "Something went wrong in <typename A> function MixedList"},
+        {"rect default", [] { return CallLuaFunction<Rect2D>("ReturnsFalse") == Rect2D(-1, -1, 0, 0); },
+         "Something went wrong in <typename A> function ReturnsFalse"},
+        {"method error", [] { return CallLuaMethod<int>("Mission_Test", "GetBroken") == 0; },
+         "Something went wrong in Mission_Test::GetBroken"},
+        {"method of a missing table", [] { return CallLuaMethod<int>("Mission_None", "GetTurnLimit") == 0; },
+         "Something went wrong in Mission_None::GetTurnLimit"},
+        {"table field not a string", [] { return GetLuaTableString("Mission_Test", "Health") == ""; },
+         "Something went wrong retrieving Mission_Test[Health]"},
+        {"table field missing", [] { return GetLuaTableString("Mission_Test", "Nope") == ""; },
+         "Something went wrong retrieving Mission_Test[Nope]"},
+        {"string list that is no table", [] { return GetLuaStringList("Not_A_List").empty(); },
+         "Could not retrieve Not_A_List"},
+    };
+    for (const Case& c : cases) {
+        ClearLastLuaError();
+        Output();
+        EXPECT_TRUE(c.call()) << c.what;
+        EXPECT_EQ(GetLastLuaError(), c.text) << c.what;
+        EXPECT_EQ(Output(), c.text + "\n") << c.what;
+        ExpectCleanStack();
+    }
+}
+
+TEST_F(LuaCallTest, NilOrFalseListsBailWithoutAPendingError)
+{
+    EXPECT_TRUE(CallLuaFunction<std::vector<std::string>>("ReturnsFalse").empty());
+    EXPECT_EQ(Output(), "Error: ReturnsFalse is not a valid Lua Object. Bailing now");
+    EXPECT_TRUE(CallLuaMethod<std::vector<std::string>>("Mission_Test", "GetObjectives").empty());
+    EXPECT_EQ(Output(), "Error: Mission_Test is not a valid Lua Object. Bailing now");
+    EXPECT_TRUE(GetLuaPointList("Missing_Points").empty());
+    EXPECT_EQ(Output(), "Error: Missing_Points is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(GetLastLuaError(), "");
+    ExpectCleanStack();
+}
+
+TEST_F(LuaCallTest, EnvironmentCallsRecordInTheirOwnEnvironment)
+{
+    LuaEnv maps;
+    maps.Init();
+    ASSERT_EQ(maps.RunString("function AddMap(name) error('bad map ' .. name) end"), "");
+    maps.CallFunction<void>("AddMap", std::string("island1"));
+    EXPECT_TRUE(maps.CallFunction<std::vector<std::string>>("GetScripts").empty());
+    EXPECT_EQ(maps.GetLastError(), "Something went wrong in function GetScripts");
+    EXPECT_EQ(Output(),
+              "Something went wrong in <typename A,B> function AddMap\nSomething went wrong in function GetScripts\n");
+    EXPECT_EQ(GetLastLuaError(), "") << "a failure in another environment shows no error screen";
+}
+
+TEST_F(LuaCallTest, MethodsAndGettersGoThroughCallMethod)
+{
+    EXPECT_EQ(CallLuaMethod<int>("Mission_Test", "GetTurnLimit"), 4);
+    EXPECT_EQ(CallLuaMethod<int>("Mission_Test", "GetScaled", 3), 12);
+    EXPECT_EQ(CallLuaMethod<int>("Mission_Child", "GetTurnLimit"), 7) << "inherited method, own field";
+    EXPECT_EQ(CallLuaGetter<std::string>("Mission_Test", "Name"), "Test mission");
+    EXPECT_TRUE(CallLuaGetter<bool>("Mission_Test", "Flying"));
+    EXPECT_TRUE(CallLuaGetter<bool>("Mission_Child", "Flying"));
+    EXPECT_EQ(Output(), "");
+
+    // A bool getter the table lacks reads false without a call and without an error...
+    EXPECT_FALSE(CallLuaGetter<bool>("Mission_Test", "Massive"));
+    EXPECT_EQ(GetLastLuaError(), "");
+    // ...while an int getter goes through CallMethod anyway (and the content reports the lack).
+    EXPECT_EQ(CallLuaGetter<int>("Mission_Test", "Massive"), 0);
+    EXPECT_EQ(GetLastLuaError(), "Something went wrong in Mission_Test::GetMassive");
+    ClearLastLuaError();
+    // An empty table name calls nothing.
+    EXPECT_EQ(CallLuaGetter<int>("", "Health"), 0);
+    EXPECT_EQ(GetLastLuaError(), "");
+    ExpectCleanStack();
+}
+
+TEST_F(LuaCallTest, NamedValueReaders)
+{
+    EXPECT_EQ(GetLuaTableString("Mission_Test", "Icon"), "units/test.png");
+    EXPECT_EQ(GetLuaTableString("Mission_Child", "Icon"), "units/test.png");
+    EXPECT_EQ(GetLuaStringList("Island_Names"), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(GetLuaPointList("Island_Locations"), (PointList{Point(1, 1), Point(2, 3)}));
+    EXPECT_TRUE(LuaFunctionExists("Mission_Test", "GetTurnLimit"));
+    EXPECT_TRUE(LuaFunctionExists("Mission_Child", "GetTurnLimit"));
+    EXPECT_FALSE(LuaFunctionExists("Mission_Test", "GetNothing"));
+    EXPECT_FALSE(LuaFunctionExists("Nothing", "GetTurnLimit"));
+    // No "GetImageLoc" in the content: the no-point marker, not (0, 0).
+    ClearLastLuaError();
+    EXPECT_TRUE(LuaGetImageLoc("hangar_button").IsNone());
+    EXPECT_EQ(GetLastLuaError(), "Something went wrong in <typename A,B> function GetImageLoc");
+    GL_Color white = LuaGetColor("missing");
+    EXPECT_EQ(white.r, 1.0f);
+    EXPECT_EQ(white.a, 1.0f);
+    ExpectCleanStack();
+}
+
+TEST_F(LuaCallTest, ScriptLinesAskTheScriptsEveryTime)
+{
+    ScriptLine header("header");
+    EXPECT_EQ(header.GetFirstPoint(), Point(1, 2));
+    EXPECT_EQ(header.GetSecondPoint(), Point(30, 40));
+    ASSERT_EQ(g_ActiveLua.RunString("function GetLine(name) return { Point(5, 5) } end"), "");
+    EXPECT_EQ(header.GetFirstPoint(), Point(5, 5));
+    EXPECT_TRUE(header.GetSecondPoint().IsNone()) << "one point only";
+    Output();
+
+    ScriptLine missing("nothing");
+    ASSERT_EQ(g_ActiveLua.RunString("function GetLine(name) return nil end"), "");
+    EXPECT_TRUE(missing.GetPoints().empty());
+    EXPECT_EQ(Output(), "Error: GetLine is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+TEST_F(LuaCallTest, ContentScriptsLoadWithoutErrors)
+{
+    // The sample content answers the engine's own calls.
+    EXPECT_EQ(CallLuaFunction<std::string>("GetTimeString", "English", "0", "4", "05"), "4m 05s");
+    CallLuaFunction<void>("drawCall");
+    EXPECT_EQ(g_ActiveLua.GetGlobalString("Game", "unset"), "unset");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+TEST_F(LuaCallTest, NoStateMeansDefaultsAndNoError)
+{
+    g_ActiveLua.Close();
+    EXPECT_EQ(CallLuaFunction<int>("AddNumbers", 1, 2), 0);
+    EXPECT_EQ(CallLuaMethod<int>("Mission_Test", "GetTurnLimit"), 0);
+    EXPECT_EQ(GetLuaTableString("Mission_Test", "Icon"), "");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
