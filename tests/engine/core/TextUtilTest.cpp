@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <lua.hpp>
+
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -140,6 +144,36 @@ TEST_F(TextUtilTest, FormatTimeStringClockForm)
         SCOPED_TRACE(std::to_string(c.seconds));
         EXPECT_EQ(FormatTimeString(c.seconds, true), c.text);
     }
+}
+
+// Outside the clock form the scripts word the time: they get the language's name, the hours and
+// minutes without leading zeros and the seconds text with one.
+TEST_F(TextUtilTest, FormatTimeStringLetsTheScriptsWordIt)
+{
+    currentLanguage = 1;
+    // Closed again before the process ends, as the program's shutdown does.
+    struct CloseScripts {
+        ~CloseScripts() { g_ActiveLua.Close(); }
+    } closeScripts;
+    testing::internal::CaptureStdout();
+    g_ActiveLua.Init();
+    testing::internal::GetCapturedStdout();
+    lua_State* L = g_ActiveLua.GetState();
+    ASSERT_NE(L, nullptr);
+    ASSERT_EQ(luaL_dostring(L, "function GetTimeString(l, h, m, s) return l .. '|' .. h .. '|' .. m .. '|' .. s end"), 0);
+
+    const std::string name = GetCurrentLanguageName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(FormatTimeString(3725.5f, false), name + "|1|2|05");
+    EXPECT_EQ(FormatTimeString(59.0f, false), name + "|0|0|59");
+    EXPECT_EQ(FormatTimeString(36610.0f, false), name + "|10|10|10");
+
+    // A failing script gives an empty text and no exception.
+    ASSERT_EQ(luaL_dostring(L, "function GetTimeString() error('no wording') end"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(FormatTimeString(5.0f, false), "");
+    testing::internal::GetCapturedStdout();
+    ClearLastLuaError();
 }
 
 }  // namespace
