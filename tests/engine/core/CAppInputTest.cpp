@@ -385,9 +385,26 @@ TEST_F(CAppInputTest, KeyPressFilterAndKeypadEnter)
         else
             EXPECT_TRUE(got.empty());
     }
+    // With Ctrl held the filter lets everything through.
+    SDL_SetModState(KMOD_LCTRL);
+    Calls withCtrl = Send(Key(SDL_KEYDOWN, '{'));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(withCtrl, Calls{"KeyDown(1,123)"});
     // Releases are not filtered and not mapped.
     EXPECT_EQ(Send(Key(SDL_KEYUP, '~')), Calls{"KeyDown(2,126)"});
     EXPECT_EQ(Send(Key(SDL_KEYUP, SDLK_KP_ENTER)), Calls{"KeyDown(2," + std::to_string(SDLK_KP_ENTER) + ")"});
+}
+
+TEST_F(CAppInputTest, AControllerChangeWithoutAControllerGoesBackToTheMouse)
+{
+    SetGamepadInputMode();
+    SDL_Event added = Make(SDL_CONTROLLERDEVICEADDED);
+    testing::internal::CaptureStdout();
+    Calls got = Send(added);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(GetInputMode(), INPUT_MOUSE);
+    EXPECT_EQ(out.find("Found a valid controller"), std::string::npos);
 }
 
 TEST_F(CAppInputTest, BeforeTheGameExistsOnlyTheInputStateChanges)
