@@ -1,0 +1,380 @@
+// The drawing layer in a real window: what each render path puts on screen, read back pixel
+// by pixel. Both paths must draw the same picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "Utilities/GlTestWindow.h"
+#include "Utilities/ShaderProgram.h"
+
+using gltest::Describe;
+using gltest::Near;
+using gltest::Rgba;
+
+namespace {
+const GL_Color kRed(255, 0, 0, 1);
+const GL_Color kGreen(0, 255, 0, 1);
+const GL_Color kBlue(0, 0, 255, 1);
+const GL_Color kWhite(255, 255, 255, 1);
+
+struct Probe {
+    const char* what;
+    int x, y;
+    int r, g, b;
+};
+
+class CSurfaceGlTest : public gltest::GlWindowTest {
+protected:
+    void ExpectProbes(const std::vector<Probe>& probes, const char* path)
+    {
+        for (const Probe& p : probes) {
+            Rgba px = Pixel(p.x, p.y);
+            EXPECT_TRUE(Near(px, p.r, p.g, p.b, 4))
+                << path << ": " << p.what << " at (" << p.x << ", " << p.y << ") is " << Describe(px);
+        }
+    }
+};
+
+void DrawPrimitiveScene()
+{
+    BeginFrame(nullptr, false);
+    DrawRect(10, 10, 50, 30, kRed);
+    DrawRect(100, 10, 100, 20, kRed, kBlue);
+    PushColor(GL_Color(1, 1, 1, 0.5f));
+    DrawRect(250, 10, 40, 40, kWhite);
+    PopColor();
+    DrawLine(10, 100, 200, 100, 4, kGreen);
+    DrawTriangle(300, 100, 400, 100, 300, 200, GL_Color(1, 1, 0, 1));
+    DrawCircle(500, 150, 40, GL_Color(0, 255, 255, 1));
+    DrawArc(650, 150, 40, 90, GL_Color(255, 0, 255, 1));
+    DrawRectOutline(700, 300, 100, 80, 4, kWhite);
+    DrawEllipse(900, 150, 60, 30, GL_Color(255, 128, 0, 1));
+    DrawArrow(1000, 300, 60, 60, DIR_UP, kGreen);
+    PushMatrix();
+    Translate(100, 400, 0);
+    Scale(2, 2, 1);
+    DrawRect(0, 0, 20, 20, kBlue);
+    PopMatrix();
+    EndFrameScissor();
+}
+
+const std::vector<Probe> kPrimitiveProbes = {
+    {"flat rect", 30, 20, 255, 0, 0},
+    {"background", 5, 5, 0, 0, 0},
+    {"gradient left", 101, 20, 252, 0, 3},
+    {"gradient right", 198, 20, 3, 0, 252},
+    {"half-faded white", 270, 30, 128, 128, 128},
+    {"line", 100, 100, 0, 255, 0},
+    {"beside the line", 100, 105, 0, 0, 0},
+    {"triangle", 320, 120, 255, 255, 0},
+    {"past the hypotenuse", 390, 190, 0, 0, 0},
+    {"circle centre", 500, 150, 0, 255, 255},
+    {"circle rim", 535, 150, 0, 255, 255},
+    {"outside the circle", 545, 150, 0, 0, 0},
+    {"arc quarter below right", 670, 170, 255, 0, 255},
+    {"arc: no upper left", 630, 130, 0, 0, 0},
+    {"outline left band", 702, 340, 255, 255, 255},
+    {"outline top band", 750, 302, 255, 255, 255},
+    {"outline inside", 750, 340, 0, 0, 0},
+    {"outside the outline", 697, 340, 0, 0, 0},
+    {"ellipse", 950, 150, 255, 128, 0},
+    {"above the ellipse", 900, 185, 0, 0, 0},
+    {"arrow tip (up)", 1030, 305, 0, 255, 0},
+    {"arrow head base, upper half", 1010, 325, 0, 255, 0},
+    {"arrow shaft, lower half", 1030, 350, 0, 255, 0},
+    {"beside the shaft", 1010, 340, 0, 0, 0},
+    {"scaled rect", 138, 438, 0, 0, 255},
+    {"past the scaled rect", 142, 420, 0, 0, 0},
+};
+}  // namespace
+
+TEST_F(CSurfaceGlTest, PrimitivesDrawTheSamePictureOnBothPaths)
+{
+    std::vector<uint8_t> frames[2];
+    for (int i = 0; i < 2; ++i) {
+        const bool gl2 = i == 0;
+        ASSERT_TRUE(UsePath(gl2));
+        DrawPrimitiveScene();
+        ExpectProbes(kPrimitiveProbes, gl2 ? "OpenGL 2.0" : "OpenGL 1");
+        EXPECT_EQ(GetMatrixDepth(), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        frames[i] = ReadFrame();
+        ReleaseShaderProgram();
+    }
+    int differing = 0;
+    for (size_t p = 0; p < frames[0].size(); p += 4) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(frames[0][p + c] - frames[1][p + c]) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_LT(differing, 50) << "pixels that differ between the two paths";
+}
+
+TEST_F(CSurfaceGlTest, ScissorAndStencilClipOnBothPaths)
+{
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        BeginFrame(nullptr, false);
+
+        // A scissor in virtual units from the top clips a full-screen fill.
+        PushScissor(100, 100, 200, 100, true);
+        DrawRect(0, 0, 1280, 720, kGreen);
+        PopScissor();
+        EXPECT_EQ(GetScissorDepth(), 1u);
+
+        // A pushed rectangle replaces the one below; one of no size turns clipping off.
+        PushScissor(0, 0, 1, 1, false);
+        PushScissor(0, 0, 0, 0, false);
+        DrawRect(700, 10, 20, 20, kBlue);
+        PopScissor();
+        DrawRect(750, 10, 20, 20, kBlue);
+        PopScissor();
+
+        // Stencil: a circle marks the mask (an invisible rectangle does not), the content shows
+        // only through it, and popping the mode ends the masking.
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 2, 2, GL_GREATER);
+        DrawCircle(500, 400, 50, kWhite);
+        DrawRect(700, 350, 100, 100, GL_Color(255, 255, 255, 0));
+        SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+        DrawRect(400, 300, 500, 200, kRed);
+        PopStencilMode();
+        EXPECT_EQ(GetStencilMode().mode, STENCIL_OFF);
+        DrawRect(1000, 600, 20, 20, kBlue);
+        PopStencilMode();  // empty: stays off
+        EXPECT_EQ(GetStencilMode().mode, STENCIL_OFF);
+        EndFrameScissor();
+
+        ExpectProbes({{"inside the scissor", 150, 150, 0, 255, 0},
+                      {"left of the scissor", 50, 150, 0, 0, 0},
+                      {"right of the scissor", 350, 150, 0, 0, 0},
+                      {"below the scissor", 150, 250, 0, 0, 0},
+                      {"above the scissor", 150, 50, 0, 0, 0},
+                      {"unclipped after a zero scissor", 710, 20, 0, 0, 255},
+                      {"clipped by the restored 1-pixel scissor", 760, 20, 0, 0, 0},
+                      {"through the mask", 500, 400, 255, 0, 0},
+                      {"through the mask near its rim", 455, 400, 255, 0, 0},
+                      {"outside the mask", 420, 320, 0, 0, 0},
+                      {"invisible mask shape left no mark", 750, 400, 0, 0, 0},
+                      {"unmasked after the pop", 1010, 610, 0, 0, 255}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, ShaderConstantsReachWhicheverVariantIsBound)
+{
+    ASSERT_TRUE(UsePath(true));
+    SetShaderColor(GL_Color(0.25f, 0.5f, 0.75f, 1.0f));  // nothing bound yet
+
+    UseShader(SHADER_MATERIAL_COLOR);
+    CShaderProgram* program = GetShaderProgram(SHADER_MATERIAL_COLOR);
+    auto current = [] {
+        GLint id = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &id);
+        return static_cast<unsigned>(id);
+    };
+    auto materialColor = [&](int flags) {
+        float v[4] = {0, 0, 0, 0};
+        int location = program->GetConstLocation(flags, SHADER_CONST_MATERIAL_COLOR);
+        EXPECT_GE(location, 0);
+        glGetUniformfv(program->GetProgramId(flags), location, v);
+        return std::vector<float>(v, v + 4);
+    };
+    EXPECT_EQ(current(), program->GetProgramId(0));
+    EXPECT_EQ(materialColor(0), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+
+    EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+    EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+    EXPECT_EQ(GetShaderFlags(), SHADER_FLAG_ALPHA_TEST);
+    EXPECT_EQ(current(), program->GetProgramId(1));
+    EXPECT_NE(program->GetProgramId(1), program->GetProgramId(0));
+    EXPECT_EQ(materialColor(1), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+
+    DisableShaderFlags(SHADER_FLAG_PALETTE);  // not set: nothing changes
+    EXPECT_EQ(current(), program->GetProgramId(1));
+    DisableShaderFlags(SHADER_FLAG_ALPHA_TEST);
+    EXPECT_EQ(current(), program->GetProgramId(0));
+
+    // The plain variant has no palette constants; binding it uploads the rest without error.
+    EXPECT_EQ(program->GetConstLocation(0, SHADER_CONST_PALETTE_R), -1);
+    EXPECT_GE(program->GetConstLocation(2, SHADER_CONST_PALETTE_R), 0);
+    UseShader(SHADER_TEXTURE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    ReleaseShaderProgram();
+    EXPECT_EQ(current(), 0u);
+    EXPECT_EQ(GetBoundShaderProgram(), nullptr);
+}
+
+TEST_F(CSurfaceGlTest, BrokenShaderFailsStartUpWithTheCompilerLog)
+{
+    namespace fs = std::filesystem;
+    const fs::path original = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("vornholt_shaders_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy(original / "shadersOGL", dir / "shadersOGL", fs::copy_options::recursive);
+    std::ofstream(dir / "shadersOGL" / "vcolor.ps") << "void main()\n{\n    gl_FragColor = undefinedThing;\n}\n";
+    std::ofstream(dir / "shadersOGL" / "texture.vs") << "void main() { gl_Position = ; }\n";
+    fs::remove(dir / "shadersOGL" / "vcolor_texture.ps");
+    fs::current_path(dir);
+
+    testing::internal::CaptureStdout();
+    const bool ok = UsePath(true);
+    const std::string log = testing::internal::GetCapturedStdout();
+    fs::current_path(original);
+    fs::remove_all(dir);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(log.find("Using Opengl 2.0 rendering path\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error compiling shader:\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("undefinedThing"), std::string::npos) << "the compiler's own log is passed on:\n" << log;
+    EXPECT_NE(log.find("Error loading shader shadersOGL/vcolor.ps\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading shader shadersOGL/vcolor.ps (#define _ALPHA_TEST\n)\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error loading shader shadersOGL/vcolor.ps (#define _ALPHA_TEST\n#define _PALETTE\n)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error loading shader shadersOGL/texture.vs\n"), std::string::npos) << log;
+    // A failed vertex stage leaves its fragment stage untried.
+    EXPECT_EQ(log.find("shadersOGL/texture.ps"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading shader shadersOGL/vcolor_texture.ps\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error creating shader program.\n"), std::string::npos) << log;
+    // Every program is still attempted: the shared vertex file of program 4 compiled.
+    EXPECT_NE(log.find("Loading shader shadersOGL/vcolor_texture.vs\n"), std::string::npos) << log;
+}
+
+TEST_F(CSurfaceGlTest, ImagesAndBatchesOnBothPaths)
+{
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        // 2 x 2 image, bytes R, G, B, A: red, green / blue, white.
+        const uint8_t bytes[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        uint32_t pixels[4];
+        std::memcpy(pixels, bytes, sizeof(pixels));
+        PixelBuffer buffer(pixels, 2, 2);
+        TextureRecord tex;
+        tex.id = buffer.CreateTexture();
+        tex.width = tex.height = 2;
+        TextureRecord region = tex;
+        region.hasRegion = true;
+        region.uOffset = 0.5f;
+        region.uScale = 0.5f;
+        region.vScale = 0.5f;
+
+        BeginFrame(nullptr, false);
+        GL_BlitImageCommon(&tex, false, 0, 0, 100, 100, 0, 1, 1, 1, 1, false);
+        GL_BlitImageCommon(&tex, false, 200, 0, 100, 100, 0, 1, 1, 1, 1, true);
+        GL_BlitImageCommon(&tex, false, 400, 0, 100, 100, 0, 255, 255, 255, 0.5f, false);
+        GL_BlitImageCommon(&tex, false, 600, 0, 100, 100, 90, 1, 1, 1, 1, false);
+        GL_BlitImageCommon(&region, false, 800, 0, 50, 50, 0, 1, 1, 1, 1, false);
+
+        std::vector<TexturedVertex> quad = {{0, 200, 0, 0}, {100, 200, 1, 0}, {100, 300, 1, 1}, {0, 300, 0, 1}};
+        std::unique_ptr<MultiImage> batch = CreateMultiImage(&tex, quad, 1, 1, 1, 1);
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(batch->vertexCount, 6);
+        DrawMultiImageWhite(batch.get());
+        PushTextColor(GL_Color(0.5f, 0.5f, 0.5f, 1));
+        PushMatrix();
+        Translate(200, 0, 0);
+        DrawMultiImage(batch.get(), 1, 0, 0, 1);
+        PopMatrix();
+        PopTextColor();
+
+        std::vector<TexturedColoredVertex> colored = {{400, 200, 0, 0, 0, 0, 1, 1},
+                                                      {500, 200, 0, 0, 0, 0, 1, 1},
+                                                      {500, 300, 0, 0, 0, 0, 1, 1},
+                                                      {400, 300, 0, 0, 0, 0, 1, 1}};
+        std::unique_ptr<MultiImage> plain = CreateMultiImageColor(nullptr, colored);
+        ASSERT_NE(plain, nullptr);
+        DrawMultiImageAlpha(plain.get(), 0.5f);
+
+        testing::internal::CaptureStdout();
+        std::unique_ptr<MultiImage> bad = CreateMultiImage(&tex, std::vector<TexturedVertex>(6), 1, 1, 1, 1);
+        DrawMultiImageWhite(bad.get());
+        GL_LowBlitImage(nullptr, false, 1200, 600, 10, 10, 0, 0, 1, 1, 1, 1, 1, 1);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(bad, nullptr);
+        EXPECT_NE(log.find("Bad vertex count 6 for MultiImage\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("tex failed in GL_LowBlitImage"), std::string::npos) << log;
+        EndFrameScissor();
+
+        ExpectProbes({{"image top left", 25, 25, 255, 0, 0},
+                      {"image top right", 75, 25, 0, 255, 0},
+                      {"image bottom left", 25, 75, 0, 0, 255},
+                      {"image bottom right", 75, 75, 255, 255, 255},
+                      {"flipped top left", 225, 25, 0, 255, 0},
+                      {"flipped top right", 275, 25, 255, 0, 0},
+                      {"0..255 colour at half alpha", 425, 25, 128, 0, 0},
+                      {"rotated 90: red goes top right", 675, 25, 255, 0, 0},
+                      {"rotated 90: blue goes top left", 625, 25, 0, 0, 255},
+                      {"region: the green quarter only", 815, 15, 0, 255, 0},
+                      {"region: the green quarter only", 835, 35, 0, 255, 0},
+                      {"batch", 25, 225, 255, 0, 0},
+                      {"batch", 75, 275, 255, 255, 255},
+                      {"recoloured batch: white becomes red", 275, 275, 255, 0, 0},
+                      {"recoloured batch: green becomes black", 275, 225, 0, 0, 0},
+                      {"per-vertex colours at half alpha", 450, 250, 0, 0, 128}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        GLuint id = tex.id;
+        glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, StretchedFrameIsDrawnOffscreenAndCopiedToTheWindow)
+{
+    if (!GLEW_ARB_framebuffer_object)
+        GTEST_SKIP() << "no framebuffer objects";
+    SetSetting("fbo_support", 1);
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        // A 640 x 360 canvas shown in a 1280 x 720 window: every canvas pixel becomes 2 x 2.
+        SetScreen(1280, 720, 640, 360);
+        RenderTarget* target = CreateRenderTarget();
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->width, 640);
+        EXPECT_EQ(target->height, 360);
+        g_pCurrentRenderTarget = target;
+
+        BeginFrame(target, true);
+        DrawRect(0, 0, 100, 50, kRed);
+        DrawRect(540, 310, 100, 50, kBlue);
+        // Masking works on the canvas too.
+        SetStencilMode(STENCIL_WRITE, 2, 2, GL_GREATER);
+        DrawRect(300, 100, 20, 20, kWhite);
+        SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+        DrawRect(250, 50, 200, 200, kGreen);
+        SetStencilMode(STENCIL_OFF, 0, 0, 0);
+        EndFrameScissor();
+        PushTextColor(GL_Color(1, 0, 0, 1));
+        PresentRenderTarget(target, true);
+        EXPECT_EQ(GetTextColor().g, 1.0f) << "the copy empties the text colour stack";
+        EXPECT_TRUE(glIsEnabled(GL_BLEND));
+
+        ExpectProbes({{"canvas top left, scaled", 190, 90, 255, 0, 0},
+                      {"past it", 210, 90, 0, 0, 0},
+                      {"canvas bottom right, scaled", 1100, 700, 0, 0, 255},
+                      {"masked square on the canvas", 620, 220, 0, 255, 0},
+                      {"outside the mask", 560, 220, 0, 0, 0},
+                      {"middle", 800, 400, 0, 0, 0}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        DestroyRenderTarget(target);
+        EXPECT_EQ(g_pCurrentRenderTarget, nullptr);
+        ReleaseShaderProgram();
+        SetScreen(kWidth, kHeight, kWidth, kHeight);
+    }
+}

@@ -1,0 +1,87 @@
+// Display-handling decisions, without a window.
+#include <gtest/gtest.h>
+
+#include "engine/core/CApp.h"
+#include "engine/core/DisplayMode.h"
+
+TEST(DisplayModeTest, OrdinaryWindowIsNeverSmallerThan1024By720)
+{
+    struct Case {
+        int w, h, expectW, expectH;
+    } cases[] = {
+        {800, 600, 1024, 720},    // both too small
+        {1200, 600, 1200, 720},   // only the height
+        {1000, 800, 1024, 800},   // only the width
+        {1024, 700, 1024, 720},   // width at the limit is kept
+        {1920, 1080, 1920, 1080}, // large enough: untouched
+        {1024, 720, 1024, 720},
+    };
+    for (const Case& t : cases) {
+        int w = t.w, h = t.h;
+        ClampWindowSize(w, h);
+        EXPECT_EQ(w, t.expectW) << t.w << "x" << t.h;
+        EXPECT_EQ(h, t.expectH) << t.w << "x" << t.h;
+    }
+}
+
+TEST(DisplayModeTest, StretchedFollowsTheSettingOnlyWithFramebuffers)
+{
+    struct Case {
+        bool setting, current, fbo, expectStretched, expectChanged;
+    } cases[] = {
+        {true, false, true, true, true},    // turned on
+        {true, false, false, false, false}, // no framebuffers: nothing changes
+        {false, true, true, false, true},   // turned off
+        {true, true, true, true, false},    // unchanged
+        {false, false, false, false, false},
+    };
+    for (const Case& t : cases) {
+        StretchDecision d = DecideStretched(t.setting, t.current, t.fbo);
+        EXPECT_EQ(d.stretched, t.expectStretched) << t.setting << t.current << t.fbo;
+        EXPECT_EQ(d.screenChanged, t.expectChanged) << t.setting << t.current << t.fbo;
+    }
+}
+
+TEST(DisplayModeTest, FullscreenSettingIsComparedWithTheWindowBorder)
+{
+    EXPECT_EQ(DecideFullscreen(true, false), FullscreenAction::Enter);
+    EXPECT_EQ(DecideFullscreen(false, true), FullscreenAction::Leave);
+    EXPECT_EQ(DecideFullscreen(true, true), FullscreenAction::None);
+    EXPECT_EQ(DecideFullscreen(false, false), FullscreenAction::None);
+}
+
+TEST(DisplayModeTest, WindowOffItsDisplayIsCentredAndOneOnItStays)
+{
+    DisplayBounds b{0, 0, 1920, 1080};
+    int x = -7, y = -7;
+    EXPECT_FALSE(CenterOnDisplay(b, 100, 100, 1280, 720, x, y));
+    EXPECT_FALSE(CenterOnDisplay(b, 1920, 1080, 1280, 720, x, y));  // edges count as on the display
+    EXPECT_EQ(x, -7);
+
+    EXPECT_TRUE(CenterOnDisplay(b, 5000, 100, 1280, 720, x, y));
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 180);
+
+    DisplayBounds second{1920, 0, 1280, 1024};
+    EXPECT_TRUE(CenterOnDisplay(second, 100, 100, 1280, 720, x, y));
+    EXPECT_EQ(x, 1920);
+    EXPECT_EQ(y, 152);
+}
+
+TEST(DisplayModeTest, FullscreenDisplayFallsBackToTheWindowsOwn)
+{
+    EXPECT_EQ(ChooseFullscreenDisplay(-1, 2, 1), 1);
+    EXPECT_EQ(ChooseFullscreenDisplay(0, 2, 1), 0);
+    EXPECT_EQ(ChooseFullscreenDisplay(2, 2, 1), 1);
+    EXPECT_EQ(ChooseFullscreenDisplay(-3, 2, 0), 0);
+}
+
+TEST(DisplayModeTest, FrameCapFollowsTheRefreshRate)
+{
+    struct Case {
+        int hz, cap;
+    } cases[] = {{60, 60}, {75, 75}, {120, 60}, {144, 72}, {240, 120}, {360, 144},
+                 {50, 50}, {24, 30}, {0, 60},   {-1, 60}};
+    for (const Case& t : cases)
+        EXPECT_EQ(FrameCapForRefreshRate(t.hz), t.cap) << t.hz << " Hz";
+}
