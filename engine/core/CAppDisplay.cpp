@@ -1,41 +1,177 @@
-// STAND-IN: window handling keeps the window and render sizes in step with resizes and takes
-// the frame cap from the display; fullscreen, stretched canvas, placement and the display
-// settings are not applied yet.
+// Window and display handling of the application: borderless fullscreen, the smallest ordinary
+// window, the remembered window place, stretched mode and the frame cap from the display.
+#include <cstdio>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
 #include "engine/core/CApp.h"
+#include "engine/core/DisplayMode.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+void SetWindowValues(int width, int height)
+{
+    g_WindowWidth = width;
+    g_WindowHeight = height;
+    g_WindowAspect = static_cast<float>(width) / static_cast<float>(height > 1 ? height : 1);
+}
+}  // namespace
 
 bool IsFullscreenOn() { return GetSetting("fullscreen", 0) == 1; }
 
-void CApp::ApplyDisplaySettings() {}
-
-void CApp::OnScreenSizeChanged()
+void CApp::ApplyDisplaySettings()
 {
-    g_WindowAspect = static_cast<float>(g_WindowWidth) / static_cast<float>(g_WindowHeight > 1 ? g_WindowHeight : 1);
-    ComputeRenderSize(stretched);
+    const StretchDecision d = DecideStretched(GetSetting("stretched", 0) == 1, stretched, framebufferSupport);
+    stretched = d.stretched;
+    if (d.screenChanged)
+        OnScreenSizeChanged();
+
+    if (!window)
+        return;
+    const bool borderless = (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) != 0;
+    const FullscreenAction action = DecideFullscreen(IsFullscreenOn(), borderless);
+    if (action == FullscreenAction::None)
+        return;
+    std::printf("\n\nToggling Fullscreen!\n");
+    if (action == FullscreenAction::Leave) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_RestoreWindow(window);
+        SDL_SetWindowPosition(window, windowedX, windowedY);
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+        OnWindowResize(windowedWidth, windowedHeight);
+    } else {
+        SetSetting("fullscreen", 1);
+        SDL_MaximizeWindow(window);
+        // Without a window manager to honour the maximise no event ever comes back, and the
+        // request would be repeated every frame; go borderless now. The maximise event, when it
+        // does arrive, repeats the same step harmlessly.
+        OnWindowMaximized();
+    }
+    CheckDisplayMode();
 }
 
 void CApp::OnWindowResize(int width, int height)
 {
-    g_WindowWidth = width;
-    g_WindowHeight = height;
+    if (IsFullscreenOn())
+        return;
+    std::printf("OnWindowResize %d, %d\n", width, height);
+    if (width < 1024 || height < 720) {
+        ClampWindowSize(width, height);
+        if (window)
+            SDL_SetWindowSize(window, width, height);
+    }
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0 && !IsFullscreenOn())
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    SetWindowValues(width, height);
     OnScreenSizeChanged();
 }
 
-void CApp::OnWindowMoved() {}
-void CApp::OnWindowMaximized() {}
-void CApp::UpdateRenderTarget() {}
-void CApp::EnterFullscreen(int) {}
-void CApp::CenterWindow() {}
+void CApp::OnScreenSizeChanged()
+{
+    ComputeRenderSize(stretched);
+    // Stretched mode implies framebuffer support.
+    if (stretched)
+        UpdateRenderTarget();
+    if (g_ActiveLua.GetState()) {
+        g_ActiveLua.LoadAndRunFile(false, GetWorkingDir() + "scripts/images.lua");
+        FontControl::LoadFontScript();
+        AddGameEvent(10, 2147483647);
+    }
+}
+
+void CApp::UpdateRenderTarget()
+{
+    if (!framebufferSupport)
+        return;
+    if (renderTarget && renderTarget->width == g_RenderWidth && renderTarget->height == g_RenderHeight)
+        return;
+    DestroyRenderTarget(renderTarget);
+    renderTarget = CreateRenderTarget();
+    g_pCurrentRenderTarget = renderTarget;
+}
+
+void CApp::EnterFullscreen(int displayId)
+{
+    if (!window)
+        return;
+    const int display =
+        ChooseFullscreenDisplay(displayId, SDL_GetNumVideoDisplays(), SDL_GetWindowDisplayIndex(window));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+        CheckSDLError();
+        return;
+    }
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    // One pixel taller than the display, so that the system does not treat the window as
+    // exclusive fullscreen.
+    SDL_SetWindowSize(window, bounds.w, bounds.h + 1);
+    SetWindowValues(bounds.w, bounds.h + 1);
+    OnScreenSizeChanged();
+    SetSetting("fullscreen_id", display);
+    CheckDisplayMode();
+    CheckSDLError();
+}
+
+void CApp::OnWindowMaximized()
+{
+    EnterFullscreen(-1);
+    SetSetting("fullscreen", 1);
+    CheckDisplayMode();
+}
+
+void CApp::OnWindowMoved()
+{
+    if (!window)
+        return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0 || IsFullscreenOn()) {
+        SetSetting("max_id", SDL_GetWindowDisplayIndex(window));
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    SetSetting("windowpos_x", windowedX);
+    SetSetting("windowpos_y", windowedY);
+}
+
+void CApp::CenterWindow()
+{
+    if (!window)
+        return;
+    SDL_Rect b;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const bool known = display >= 0 && SDL_GetDisplayBounds(display, &b) == 0;
+    CheckSDLError();
+    if (!known)
+        return;
+    int px = 0, py = 0;
+    SDL_GetWindowPosition(window, &px, &py);
+    int x = 0, y = 0;
+    if (!CenterOnDisplay(DisplayBounds{b.x, b.y, b.w, b.h}, px, py, g_RenderWidth, g_RenderHeight, x, y))
+        return;
+    SDL_SetWindowPosition(window, x, y);
+    OnWindowMoved();
+}
 
 void CApp::CheckDisplayMode()
 {
     SDL_DisplayMode mode;
-    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
     int hz = 0;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
         hz = mode.refresh_rate;
     frameCap = FrameCapForRefreshRate(hz);
 }
 
-void CApp::ResetWindow() {}
+void CApp::ResetWindow()
+{
+    if (window) {
+        SDL_RestoreWindow(window);
+        SDL_SetWindowSize(window, 1280, 720);
+    }
+    OnWindowResize(1280, 720);
+    CheckDisplayMode();
+}
