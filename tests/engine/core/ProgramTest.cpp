@@ -151,6 +151,16 @@ TEST_F(PrepareProgramTest, AnUnwritableUserFolderSendsTheLogsToTheInstallation)
     EXPECT_FALSE(fs::exists(userFolder + "log.txt"));
 }
 
+TEST_F(PrepareProgramTest, ALogThatCannotBeReopenedIsReportedAndStartUpGoesOn)
+{
+    fs::create_directories(userFolder + "error.txt");  // standard error cannot go there
+    RunPrepare({"vornholt", "disable_hw_cursor", "y"}, 0, userFolder);
+    const std::string log = test_support::ReadWholeFile(userFolder + "log.txt");
+    EXPECT_EQ(log.rfind("Could not redirect logging", 0), 0u) << log;
+    EXPECT_EQ(log.find("Could not redirect logging\n"), std::string::npos);  // no line feed of its own
+    EXPECT_NE(log.find("Invalid argument: y\n"), std::string::npos);
+}
+
 TEST_F(PrepareProgramTest, WithNoWritableFolderTheLogsStayWhereTheyWere)
 {
     fs::create_directories(userFolder + "io_test.txt");
