@@ -80,6 +80,18 @@ TEST_F(TextUtilTest, UpperCaseHandlesLettersBeyondAscii)
     EXPECT_EQ(ToUpperText(""), "");
 }
 
+TEST_F(TextUtilTest, AMissingLocaleIsReportedAndTheTextStillUpperCased)
+{
+    currentLanguage = 0;  // no language chosen yet: no locale name at all
+    testing::internal::CaptureStdout();
+    std::string first = ToUpperText("no locale here");
+    std::string second = ToUpperText("no locale here");  // a cache hit builds no locale
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, "NO LOCALE HERE");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(out, "Locale not supported by system!\n");
+}
+
 // The cache key is the source text alone, so a cached text keeps its first result after a change
 // of language; that makes the cache's eviction order visible from outside.
 TEST_F(TextUtilTest, UpperCaseCacheEvictsTheLeastRecentlyUsedText)
