@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -339,6 +340,49 @@ TEST_F(FileHelperTest, CreateUserDirectoryReportsOnlyNewFolders)
     EXPECT_TRUE(fs::is_directory(dataFolder + "made"));
     EXPECT_TRUE(CreateUserDirectory(dataFolder + "made"));
     EXPECT_FALSE(CreateUserDirectory(dataFolder + "no/such/parent"));
+}
+
+// User paths live in the cache until the writer saves them; the raw flag looks at the disk.
+TEST_F(FileHelperTest, UserPathOperationsGoThroughTheCache)
+{
+    testing::internal::CaptureStdout();
+    const std::string folder = userFolder + "profile_3";
+    EXPECT_TRUE(CreateUserDirectory(folder));
+    EXPECT_TRUE(WriteUserFile(folder + "/a.lua", "a = 1"));
+    EXPECT_TRUE(WriteUserFile(folder + "/c.lua", "c = 1"));
+    EXPECT_TRUE(FileExists(folder + "/a.lua"));
+    EXPECT_FALSE(FileExists(folder + "/a.lua", true));
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_FALSE(DirectoryExists(folder, true));
+    std::vector<std::string> names = ListFolder(folder);
+    EXPECT_TRUE(ListFolder(folder, true).empty());
+
+    MoveUserFile(folder + "/a.lua", folder + "/b.lua");
+    bool movedAway = FileExists(folder + "/a.lua");
+    bool movedTo = FileExists(folder + "/b.lua");
+    RenameUserFile(folder + "/b.lua", folder + "/c.lua", false);  // target exists: refused
+    bool keptSource = FileExists(folder + "/b.lua");
+    RenameUserFile(folder + "/b.lua", folder + "/c.lua", true);
+    bool replacedSource = FileExists(folder + "/b.lua");
+    int h = OpenFile(folder + "/c.lua");
+    std::string content = h >= 0 ? std::string(ReadBytes(h, GetFileSize(h), true).get()) : "";
+    CloseFile(h);
+    DeleteUserFile(folder + "/c.lua");
+    bool deleted = !FileExists(folder + "/c.lua");
+    bool folderDeleted = DeleteFolderContents(folder + "/");
+    bool folderGone = !DirectoryExists(folder);
+    testing::internal::GetCapturedStdout();
+
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.lua", "c.lua"}));
+    EXPECT_FALSE(movedAway);
+    EXPECT_TRUE(movedTo);
+    EXPECT_TRUE(keptSource);
+    EXPECT_FALSE(replacedSource);
+    EXPECT_EQ(content, "a = 1");
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(folderDeleted);
+    EXPECT_TRUE(folderGone);
 }
 
 TEST_F(FileHelperTest, DiskRenamesReplaceOnlyWhenAsked)
