@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
+#include "game/board/Board.h"
+
+TEST(BoardTest, MapsLoadIntoTheirOwnEnvironment)
+{
+    testing::internal::CaptureStdout();
+    Board::LoadMapsFrom(std::string(VORNHOLT_FIXTURES_DIR) + "/maps/");
+    std::fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+
+    LuaEnv& maps = Board::GetMapEnv();
+    // Every map is announced, the damaged one too; the helper itself is not a map.
+    ASSERT_EQ(maps.RunString("GetMapNames = function() return MapList end"), "");
+    std::vector<std::string> names = maps.CallFunction<std::vector<std::string>>("GetMapNames");
+    EXPECT_EQ(names, (std::vector<std::string>{"broken_2", "grass_1", "sand_3"}));
+    EXPECT_EQ(maps.GetGlobalString("LastMap", ""), "sand_3");
+    EXPECT_NE(out.find("LoadFile Error: "), std::string::npos);
+    // The broken map's error stays in the map environment.
+    EXPECT_NE(maps.GetLastError().find("broken_2.lua"), std::string::npos) << maps.GetLastError();
+    EXPECT_EQ(GetLastLuaError(), "");
+    maps.Close();
+}
