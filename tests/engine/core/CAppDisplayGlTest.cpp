@@ -1,0 +1,140 @@
+// Window and display handling on a real window: the application's start-up places the window,
+// and resizes, stretched mode, fullscreen and the window reset keep window, render size and
+// settings in step.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <string>
+
+#include "Utilities/CSurface.h"
+#include "engine/core/CApp.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+SDL_Window* TheWindow() { return SDL_GL_GetCurrentWindow(); }
+
+void ExpectSizes(int windowW, int windowH, int renderW, int renderH, const char* when)
+{
+    EXPECT_EQ(g_WindowWidth, windowW) << when;
+    EXPECT_EQ(g_WindowHeight, windowH) << when;
+    EXPECT_EQ(g_RenderWidth, renderW) << when;
+    EXPECT_EQ(g_RenderHeight, renderH) << when;
+}
+
+// What a user's resize does: the window takes the size, then the resize event arrives.
+void UserResize(CApp& app, int w, int h)
+{
+    SDL_SetWindowSize(TheWindow(), w, h);
+    app.OnWindowResize(w, h);
+}
+}  // namespace
+
+TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
+{
+    ResetSettings();
+    // A saved place far off the display: start-up centres the window and stores the new place.
+    SetSetting("windowpos_x", 5000);
+    SetSetting("windowpos_y", 4000);
+    auto app = std::make_unique<CApp>();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(app->OnInit()) << testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(GetSetting("windowpos_x", -1), display.x + (display.w - 1280) / 2);
+    EXPECT_EQ(GetSetting("windowpos_y", -1), display.y + (display.h - 720) / 2);
+    EXPECT_GE(app->GetFrameCap(), 30);
+    EXPECT_LE(app->GetFrameCap(), 144);
+
+    // Framebuffers exist under Mesa, so start-up made the canvas at the render size.
+    ASSERT_EQ(GetSetting("fbo_support", 0), 1);
+    ASSERT_NE(g_pCurrentRenderTarget, nullptr);
+    EXPECT_EQ(g_pCurrentRenderTarget->width, 1280);
+
+    // Too small windows are raised to 1024 x 720, one side at a time.
+    testing::internal::CaptureStdout();
+    UserResize(*app, 800, 600);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OnWindowResize 800, 600\n");
+    ExpectSizes(1024, 720, 1024, 720, "after 800 x 600");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 720);
+    UserResize(*app, 1200, 600);
+    ExpectSizes(1200, 720, 1200, 720, "after 1200 x 600");
+
+    // Stretched mode: the canvas keeps at least 1280 x 720 units with the window's aspect.
+    SetSetting("stretched", 1);
+    app->ApplyDisplaySettings();
+    EXPECT_TRUE(app->IsStretchedMode());
+    UserResize(*app, 1920, 1080);
+    ExpectSizes(1920, 1080, 1280, 720, "stretched 1920 x 1080");
+    EXPECT_EQ(app->ToDesignCoords(1920, 1080), Point(1280, 720));
+    UserResize(*app, 2560, 1080);
+    ExpectSizes(2560, 1080, 1706, 720, "stretched 2560 x 1080");
+    ASSERT_NE(g_pCurrentRenderTarget, nullptr);
+    EXPECT_EQ(g_pCurrentRenderTarget->width, 1706);
+    EXPECT_EQ(g_pCurrentRenderTarget->height, 720);
+    SetSetting("stretched", 0);
+    app->ApplyDisplaySettings();
+    EXPECT_FALSE(app->IsStretchedMode());
+    ExpectSizes(2560, 1080, 2560, 1080, "stretched off");
+
+    // Fullscreen is borderless, covers the display and is one line taller; leaving it restores
+    // the ordinary window's size.
+    UserResize(*app, 1280, 720);
+    SetSetting("fullscreen", 1);
+    testing::internal::CaptureStdout();
+    app->ApplyDisplaySettings();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\n\nToggling Fullscreen!\n"), std::string::npos);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen");
+    EXPECT_EQ(GetSetting("fullscreen_id", -1), 0);
+    UserResize(*app, 900, 500);  // ignored while fullscreen
+    EXPECT_EQ(g_WindowHeight, display.h + 1);
+    app->ApplyDisplaySettings();  // nothing to toggle any more
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+
+    SetSetting("fullscreen", 0);
+    app->ApplyDisplaySettings();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    ExpectSizes(1280, 720, 1280, 720, "fullscreen left");
+
+    // The window reset of game event 35 brings back an ordinary 1280 x 720 window.
+    UserResize(*app, 1500, 900);
+    app->ResetWindow();
+    ExpectSizes(1280, 720, 1280, 720, "window reset");
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+}
+
+TEST(CAppDisplayGlTest, ScreenSizeChangeRaisesGameEventTenOnceScriptsExist)
+{
+    ResetSettings();
+    ResetGameEvents();
+    auto app = std::make_unique<CApp>();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(app->OnInit()) << testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStdout();
+
+    // Before the script environment exists nothing is raised.
+    UserResize(*app, 1200, 720);
+    UpdateGameEvents();
+    EXPECT_FALSE(GameEventFired(10));
+
+    testing::internal::CaptureStdout();
+    g_ActiveLua.Init();
+    UserResize(*app, 1100, 720);
+    testing::internal::GetCapturedStdout();
+    UpdateGameEvents();
+    EXPECT_TRUE(GameEventFired(10));
+    EXPECT_EQ(GetGameEventValue(10), 2147483647);
+    g_ActiveLua.Close();
+}
