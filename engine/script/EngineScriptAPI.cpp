@@ -2,10 +2,10 @@
 // the drawing, input and random functions a script needs for its own overlays and choices, and the
 // engine's constants.
 //
-// STAND-IN: the drawing layer has no outline, triangle, arrow, circle, ellipse or image drawing yet,
-// the text layout reports no text size, the console keeps no lines and the "Text" placement class
-// does not exist yet; the script functions below stand in for them (they draw nothing, print the
-// console line to the log) and the "Text" class is not registered.
+// STAND-IN: there is no image drawing yet, the text layout reports no text size, the console
+// keeps no lines and the "Text" placement class does not exist yet; the script functions below
+// stand in for them (they draw nothing, print the console line to the log) and the "Text" class
+// is not registered.
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -34,12 +34,41 @@ bool ScriptDrawRect(float x, float y, float w, float h, const GL_Color& colour)
     return true;
 }
 
-bool ScriptDrawRectOutline(int, int, int, int, int, const GL_Color&, const GL_Color&) { return true; }
-bool ScriptDrawTriangle(float, float, float, float, float, float, const GL_Color&) { return true; }
-bool ScriptDrawArrow(int, int, int, int, int, const GL_Color&) { return true; }
-bool ScriptDrawCircleAt(const Point&, float, const GL_Color&) { return true; }
-bool ScriptDrawCircle(int, int, float, const GL_Color&) { return true; }
-bool ScriptDrawEllipse(int, int, int, int, const GL_Color&) { return true; }
+bool ScriptDrawRectOutline(int x, int y, int w, int h, int width, const GL_Color& colour, const GL_Color& fill)
+{
+    DrawRectOutline(x, y, w, h, width, colour, fill);
+    return true;
+}
+
+bool ScriptDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const GL_Color& colour)
+{
+    DrawTriangle(x1, y1, x2, y2, x3, y3, colour);
+    return true;
+}
+
+bool ScriptDrawArrow(int x, int y, int w, int h, int direction, const GL_Color& colour)
+{
+    DrawArrow(x, y, w, h, direction, colour);
+    return true;
+}
+
+bool ScriptDrawCircleAt(const Point& centre, float radius, const GL_Color& colour)
+{
+    DrawCircle(centre, radius, colour);
+    return true;
+}
+
+bool ScriptDrawCircle(int x, int y, float radius, const GL_Color& colour)
+{
+    DrawCircle(x, y, radius, colour);
+    return true;
+}
+
+bool ScriptDrawEllipse(int cx, int cy, int rx, int ry, const GL_Color& colour)
+{
+    DrawEllipse(cx, cy, rx, ry, colour);
+    return true;
+}
 
 Point ScriptPrintText(int font, float x, float y, const std::string& text, const GL_Color& colour)
 {
