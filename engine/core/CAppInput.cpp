@@ -18,7 +18,13 @@
 #include "game/campaign/Game.h"
 #include "imgui/ImGuiGlue.h"
 
-void CApp::OnEvent(SDL_Event* event) { CEvent::OnEvent(event); }
+void CApp::OnEvent(SDL_Event* event)
+{
+    // The console's entry line takes typed text while the console is open.
+    if (event->type == SDL_TEXTINPUT && Console::IsOpen())
+        Console::OnTextInput(event->text.text);
+    CEvent::OnEvent(event);
+}
 
 void CApp::OnKeyDown(int key)
 {
@@ -36,7 +42,7 @@ void CApp::OnKeyDown(int key)
         FontControl::ClearStyleCache();
     }
     if (Console::IsOpen()) {
-        Console::KeyDown(key);
+        Console::OnKey(key);
         return;
     }
     // One-byte key names outside the printable range that the game binds are dropped

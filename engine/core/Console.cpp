@@ -1,12 +1,396 @@
-// STAND-IN: the console opens and closes but takes no lines, runs no commands and draws nothing.
 #include "engine/core/Console.h"
 
+#include <cstdio>
+
+#include <SDL.h>
+#include <lua.hpp>
+
+#include "Utilities/CSurface.h"
+#include "engine/core/ConsoleEntry.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/TextLayout.h"
+#include "game/scriptapi/ActiveLua.h"
+
+const GL_Color CONSOLE_RED(255, 50, 50, 1.0f);
+const GL_Color CONSOLE_YELLOW(255, 255, 50, 1.0f);
+const GL_Color CONSOLE_WHITE(255, 255, 255, 1.0f);
+const GL_Color CONSOLE_GREEN(50, 255, 50, 1.0f);
+
 namespace {
-bool s_open = false;
+const std::size_t kMaxLines = 20;
+const int kMaxOverlayHeight = 700;
+
+std::string ReadSdlClipboard()
+{
+    std::string out;
+    if (char* text = SDL_GetClipboardText()) {
+        out = text;
+        SDL_free(text);
+    }
+    return out;
 }
 
-void Console::Toggle() { s_open = !s_open; }
-bool Console::IsOpen() { return s_open; }
-void Console::KeyDown(int) {}
-void Console::Execute() {}
-void Console::Render() {}
+struct ConsoleState {
+    bool open = false;
+    bool scriptMode = false;
+    bool closeAfterCommand = false;
+    bool unitPreview = false;
+    bool joystickView = false;
+    ConsoleEntry entry{500};
+    std::vector<std::string> history;
+    int historyIndex = 0;
+    std::vector<ConsoleLine> lines;
+    std::string pendingCommand;
+    bool pendingHandled = false;
+    int height = 55;
+    Console::ClipboardReader clipboard = &ReadSdlClipboard;
+};
+
+ConsoleState& S()
+{
+    static ConsoleState state;
+    return state;
+}
+
+std::string Trim(const std::string& text)
+{
+    const char* blanks = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return "";
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void StartEntry()
+{
+    S().entry.Clear();
+    S().entry.StartInput();
+}
+
+// Runs a typed line in the global script environment. The chunk runs protected, so a failing
+// line only yields its message; the stack is left as it was found.
+std::string RunScriptLine(const std::string& line)
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return "no script environment";
+    int top = lua_gettop(L);
+    std::string error;
+    if (luaL_loadbuffer(L, line.data(), line.size(), "line") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
+        const char* msg = lua_tostring(L, -1);
+        error = msg ? msg : "unknown error";
+    }
+    lua_settop(L, top);
+    return error;
+}
+
+// The console's own commands; true when one claimed the line. A claimed line is still offered to
+// the other owners as the pending command ("joymode" flips the read-out and reaches its owner).
+bool RunOwnCommands(const std::string& line)
+{
+    if (StartsWith(line, "joy")) {
+        S().joystickView = !S().joystickView;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void Console::Toggle()
+{
+    ConsoleState& s = S();
+    s.open = !s.open;
+    if (!s.open) {
+        s.entry.StopInput();
+        return;
+    }
+    StartEntry();
+    s.closeAfterCommand = false;
+}
+
+bool Console::IsOpen() { return S().open; }
+
+void Console::OnKey(int key) { OnKey(key, static_cast<int>(SDL_GetModState())); }
+
+void Console::OnKey(int key, int modifiers)
+{
+    ConsoleState& s = S();
+    if (s.unitPreview) {
+        if (key == SDLK_r)
+            s.pendingCommand = "reload";
+        else
+            s.unitPreview = false;
+        return;
+    }
+    if ((modifiers & KMOD_CTRL) && key == SDLK_v) {
+        s.entry.QueueText(s.clipboard ? s.clipboard() : std::string());
+        return;
+    }
+    switch (key) {
+    case SDLK_TAB:
+        if (GetSetting("debug", 0) == 1)
+            s.scriptMode = !s.scriptMode;
+        return;
+    case SDLK_UP: {
+        if (s.history.empty())
+            return;
+        if (s.historyIndex == 0)
+            s.historyIndex = static_cast<int>(s.history.size());
+        --s.historyIndex;
+        s.entry.SetText(s.history[static_cast<std::size_t>(s.historyIndex)]);
+        return;
+    }
+    case SDLK_DOWN: {
+        if (s.history.empty())
+            return;
+        if (s.historyIndex == static_cast<int>(s.history.size()) - 1)
+            s.historyIndex = 0;
+        else
+            ++s.historyIndex;
+        if (s.historyIndex >= 0 && s.historyIndex < static_cast<int>(s.history.size()))
+            s.entry.SetText(s.history[static_cast<std::size_t>(s.historyIndex)]);
+        return;
+    }
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        s.entry.QueueKey(key);
+        if ((modifiers & KMOD_SHIFT) || IsTouch())
+            s.closeAfterCommand = true;
+        return;
+    default:
+        // Editing keys go to the entry; typed characters arrive as text input.
+        s.entry.QueueKey(key);
+        return;
+    }
+}
+
+void Console::OnTextInput(const char* utf8)
+{
+    if (!S().open || !utf8)
+        return;
+    // The back-quote only ever opens and closes the console; its character must not land in the
+    // line that the same key press just opened.
+    std::string text;
+    for (const char* p = utf8; *p; ++p)
+        if (*p != '`')
+            text.push_back(*p);
+    S().entry.QueueText(text);
+}
+
+void Console::Execute()
+{
+    ConsoleState& s = S();
+    if (!s.open) {
+        s.pendingCommand.clear();
+        s.pendingHandled = false;
+        return;
+    }
+    // Script mode is a developer feature behind the "debug" setting; turning the setting off
+    // also ends script mode, so no typed line runs as script without it.
+    if (s.scriptMode && GetSetting("debug", 0) != 1)
+        s.scriptMode = false;
+
+    if (!s.pendingCommand.empty() && !s.pendingHandled && !s.scriptMode)
+        AddLine("Command unrecognized", CONSOLE_RED);
+    s.pendingCommand.clear();
+    s.pendingHandled = false;
+
+    s.entry.ProcessQueue();
+    if (!s.entry.IsActive()) {
+        std::string line = s.entry.GetText();
+        bool claimed = RunOwnCommands(line);
+        s.pendingCommand = line;
+        s.pendingHandled = claimed;
+        if (line != "reload")
+            AddLine(line, CONSOLE_WHITE);
+        if (!line.empty())
+            s.history.push_back(line);
+        if (s.scriptMode && line != "reload") {
+            std::string error = RunScriptLine(line);
+            if (!error.empty())
+                AddLine("ERROR: " + error, CONSOLE_RED);
+        }
+        StartEntry();
+        s.historyIndex = 0;
+    }
+
+    while (s.lines.size() > kMaxLines)
+        s.lines.erase(s.lines.begin());
+
+    if (s.pendingCommand.empty() && s.closeAfterCommand)
+        Toggle();
+}
+
+std::vector<ConsoleDrawItem> Console::LayoutOverlay()
+{
+    ConsoleState& s = S();
+    std::vector<ConsoleDrawItem> items;
+    float width = static_cast<float>(ScreenSizeX());
+
+    ConsoleDrawItem background;
+    background.kind = ConsoleDrawItem::RECT;
+    background.w = width;
+    background.h = static_cast<float>(s.height);
+    background.colour = GL_Color(0, 0, 0, 0.95f);
+    items.push_back(background);
+
+    int height = 45;
+    float y = 10.0f;
+    auto text = [&](const std::string& t, float x, float ty, const GL_Color& c) {
+        ConsoleDrawItem item;
+        item.kind = ConsoleDrawItem::TEXT;
+        item.text = t;
+        item.x = x;
+        item.y = ty;
+        item.colour = c;
+        items.push_back(item);
+    };
+
+    std::string status = GetLanguageName(currentLanguage) + "   ";
+    if (GetSetting("debug", 0) == 1)
+        status += "DEBUG MODE ENABLED";
+    if (GetSetting("disable_backups", 0) == 1)
+        status += " and BACKUPS DISABLED";
+    text(status, 5.0f, y, GL_Color(255, 0, 0, 1.0f));
+    y = 30.0f;
+    height += 20;
+
+    text("Developer Console: Use at your own risk. Could cause unexpected behavior and profile data loss.", 5.0f, y,
+         GL_Color(255, 255, 0, 1.0f));
+    y += 20.0f;
+    height += 20;
+
+    for (const ConsoleLine& line : s.lines) {
+        text(line.text + " \n", 5.0f, y, line.colour);
+        y += 20.0f;
+        height += 20;
+    }
+    if (height > kMaxOverlayHeight && !s.lines.empty())
+        s.lines.erase(s.lines.begin());
+
+    ConsoleDrawItem rule;
+    rule.kind = ConsoleDrawItem::LINE;
+    rule.x = 10.0f;
+    rule.y = y;
+    rule.w = width - 10.0f;
+    rule.h = y;
+    rule.colour = GL_Color(255, 255, 255, 0.75f);
+    items.push_back(rule);
+    y += 10.0f;
+
+    text(s.scriptMode ? "lua > " : "> ", 5.0f, y, CONSOLE_WHITE);
+    text(s.entry.GetText(), s.scriptMode ? 55.0f : 15.0f, y, CONSOLE_WHITE);
+
+    if (s.joystickView) {
+        ConsoleDrawItem axis;
+        axis.kind = ConsoleDrawItem::TEXT;
+        axis.font = 12;
+        axis.alignRight = true;
+        axis.x = width - 30.0f;
+        axis.colour = CONSOLE_WHITE;
+        int rawX = 0, rawY = 0;
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(0)) {
+                rawX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+                rawY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+            }
+        }
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "Joystick Axis = (%g, %g)", rawX / 32768.0, rawY / 32768.0);
+        axis.text = buffer;
+        axis.y = 10.0f;
+        items.push_back(axis);
+        std::snprintf(buffer, sizeof buffer, "Joystick Data = (%d, %d)", rawX, rawY);
+        axis.text = buffer;
+        axis.y = 35.0f;
+        items.push_back(axis);
+    }
+
+    s.height = height;
+    return items;
+}
+
+void Console::Render()
+{
+    if (!S().open)
+        return;
+    for (const ConsoleDrawItem& item : LayoutOverlay()) {
+        switch (item.kind) {
+        case ConsoleDrawItem::RECT: DrawRect(item.x, item.y, item.w, item.h, item.colour); break;
+        case ConsoleDrawItem::LINE:
+            // A one-unit rectangle is the line of width 1 along the overlay.
+            DrawRect(item.x, item.y, item.w - item.x, 1.0f, item.colour);
+            break;
+        case ConsoleDrawItem::TEXT: DrawText(item.text, item.x, item.y, item.font, item.colour); break;
+        }
+    }
+}
+
+void Console::AddLine(const std::string& text, const GL_Color& colour)
+{
+    S().lines.push_back({text, colour});
+    // Fonts may be missing or the overlay closed; the log keeps every answer readable.
+    std::printf("Console: %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+void Console::AddError(const std::string& text) { AddLine(text, CONSOLE_RED); }
+
+bool Console::IsCommand(const std::string& command)
+{
+    ConsoleState& s = S();
+    if (s.pendingCommand.empty() || !StartsWith(s.pendingCommand, command))
+        return false;
+    s.pendingHandled = true;
+    return true;
+}
+
+std::string Console::GetArgument(const std::string& command)
+{
+    const std::string& pending = S().pendingCommand;
+    if (pending.size() <= command.size())
+        return "";
+    return Trim(pending.substr(command.size() + 1));
+}
+
+std::vector<std::string> Console::GetArguments(const std::string& command)
+{
+    std::vector<std::string> words;
+    const std::string& pending = S().pendingCommand;
+    if (pending.size() <= command.size())
+        return words;
+    std::string rest = Trim(pending.substr(command.size() + 1));
+    std::size_t start = 0;
+    while (true) {
+        std::size_t blank = rest.find(' ', start);
+        words.push_back(rest.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+        if (blank == std::string::npos)
+            break;
+        start = blank + 1;
+    }
+    return words;
+}
+
+const std::vector<ConsoleLine>& Console::GetLines() { return S().lines; }
+const std::vector<std::string>& Console::GetHistory() { return S().history; }
+const std::string& Console::GetPendingCommand() { return S().pendingCommand; }
+std::string Console::GetEntryText() { return S().entry.GetText(); }
+bool Console::IsEntryActive() { return S().entry.IsActive(); }
+bool Console::IsScriptMode() { return S().scriptMode; }
+bool Console::IsJoystickView() { return S().joystickView; }
+int Console::GetHeight() { return S().height; }
+
+void Console::SetClipboardReader(ClipboardReader reader) { S().clipboard = reader ? reader : &ReadSdlClipboard; }
+
+void Console::Reset() { S() = ConsoleState(); }
+
+void ConsolePrint(const std::string& text) { Console::AddLine(text, CONSOLE_GREEN); }

@@ -1,4 +1,135 @@
-// STAND-IN: the console takes no lines yet, so there are no engine commands to claim.
-#include "engine/core/CApp.h"
+// The engine's developer commands. Each test claims the pending console line by prefix, so a
+// command whose text begins with another's ("debug unlock" and "debug") comes first.
+#include "engine/core/EngineCommands.h"
 
-void CApp::RunConsoleCommands() {}
+#include <lua.hpp>
+
+#include "engine/core/CApp.h"
+#include "engine/core/Console.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "game/profile/OverlayHelper.h"
+#include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "platform/os/PlatformOS.h"
+
+bool s_bPopupsDisabled = false;
+
+namespace {
+void Print(const std::string& text) { Console::AddLine(text, CONSOLE_YELLOW); }
+
+// Flips a 0/1 setting and returns the new value.
+int FlipSetting(const std::string& key)
+{
+    int value = GetSetting(key, 0) == 0 ? 1 : 0;
+    SetSetting(key, value);
+    return value;
+}
+}  // namespace
+
+void PrintConsoleHelp()
+{
+    Print("kill  - kill all enemies in the city");
+    Print("rich  - make yourself rich");
+    Print("event <name> - add event");
+    Print("incident <name> - add incident");
+    Print("invasion - add invasion event");
+    Print("anim <name> = test animation");
+    Print("sanim <name> = test animation (on board square)");
+    Print("day <number> - set the current day");
+}
+
+int GetGlobalInt(const std::string& name)
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return 0;
+    lua_getglobal(L, name.c_str());
+    int value = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0;
+    lua_pop(L, 1);
+    return value;
+}
+
+void CApp::RunConsoleCommands()
+{
+    // The first four stand alone; each is tested on its own.
+    if (Console::IsCommand("steam_clear"))
+        Print("Clearing all Steam Achievements");
+    if (Console::IsCommand("tut_reset"))
+        GetProfile("")->tutorialsSeen.clear();
+    if (Console::IsCommand("gog_clear")) {
+        std::string name = Console::GetArgument("gog_clear");
+        OverlayHelper::ClearAchievement(name);
+        Print("Clearing GOG achievement " + name);
+    }
+    if (Console::IsCommand("hidebarks"))
+        Print(FlipSetting("hidebarks") == 1 ? "Barks hidden!" : "Barks enabled!");
+
+    // From here on one chain: at most one command runs per line.
+    if (Console::IsCommand("music_version")) {
+        int value = FlipSetting("music_version");
+        SaveSettings();
+        Print(value != 0 ? "Music Version 2" : "Music Version 1");
+    } else if (Console::IsCommand("debug unlock")) {
+        GetProfile("")->allSquadsUnlocked = true;
+    } else if (Console::IsCommand("debug")) {
+        int value = FlipSetting("debug");
+        SaveSettings();
+        Print(value != 0 ? "Debug Mode ON" : "Debug Mode OFF");
+    } else if (Console::IsCommand("backups")) {
+        Print(FlipSetting("disable_backups") == 1 ? "Save Backups Disabled" : "Save Backups Enabled");
+    } else if (Console::IsCommand("resolution")) {
+        std::vector<std::string> words = Console::GetArguments("resolution");
+        if (words.size() < 2) {
+            Console::AddError("Provide both width and height");
+        } else {
+            int width = StringToInt(words[0]);
+            int height = StringToInt(words[1]);
+            if (window)
+                SDL_SetWindowSize(window, width, height);
+            OnWindowResize(width, height);
+        }
+    } else if (Console::IsCommand("help")) {
+        PrintConsoleHelp();
+    } else if (Console::IsCommand("unlock all") || Console::IsCommand("makeitso")) {
+        GetProfile("")->UnlockEverything();
+    } else if (Console::IsCommand("unlock ach")) {
+        GetProfile("")->UnlockAllAchievements();
+    } else if (Console::IsCommand("ach")) {
+        Profile* profile = GetProfile("");
+        profile->achievements.Unlock(1, Console::GetArgument("ach"));
+        profile->Save();
+    } else if (Console::IsCommand("setting")) {
+        std::vector<std::string> words = Console::GetArguments("setting");
+        if (words.size() < 2) {
+            Print("not enough arguments");
+        } else {
+            SetSetting(words[0], StringToInt(words[1]));
+            Print("Setting " + words[0] + " set to " + words[1]);
+        }
+    } else if (Console::IsCommand("popups")) {
+        s_bPopupsDisabled = !s_bPopupsDisabled;
+        Print(s_bPopupsDisabled ? "Disabled popups" : "Enabled popups");
+    } else if (Console::IsCommand("set language")) {
+        std::vector<std::string> words = Console::GetArguments("set language");
+        if (words.empty()) {
+            Print("not enough arguments");
+        } else {
+            int id = LanguageIdFromName(words[0]);
+            if (id == 0)
+                Print("unknown language");
+            else
+                SetLanguage(id);
+        }
+    } else if (Console::IsCommand("set external profile")) {
+        std::vector<std::string> words = Console::GetArguments("set external profile");
+        std::string name = words.empty() ? std::string() : words[0];
+        // The name becomes part of the user folder path: only one plain folder name is taken,
+        // and a refused name leaves the current folder and the open menus alone.
+        if (!name.empty() && !platform::IsPlainName(name))
+            Console::AddError("Error: \"" + name + "\" is not a valid user folder name");
+        else
+            SwitchUserSubfolder(name);
+    }
+}

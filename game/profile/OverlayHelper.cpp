@@ -6,5 +6,6 @@ bool OverlayHelper::signedIn = false;
 void OverlayHelper::Init() {}
 void OverlayHelper::ProcessData() {}
 void OverlayHelper::StoreStatistics() {}
+void OverlayHelper::ClearAchievement(const std::string&) {}
 void OverlayHelper::DeleteListeners() {}
 void OverlayHelper::Shutdown() {}

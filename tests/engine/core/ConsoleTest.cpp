@@ -1,0 +1,492 @@
+// The console's entry line, history, command dispatch and overlay layout, without a window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/core/ConsoleEntry.h"
+#include "engine/core/EngineCommands.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Console::Reset();
+        ResetSettings();
+        ResetInputMode();
+    }
+    void TearDown() override { Console::Reset(); }
+
+    static void Open()
+    {
+        if (!Console::IsOpen())
+            Console::Toggle();
+    }
+    // Types a line and presses Enter, as the event dispatch delivers them.
+    static void Enter(const std::string& line, int modifiers = 0)
+    {
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, modifiers);
+    }
+    static std::vector<std::string> LineTexts()
+    {
+        std::vector<std::string> out;
+        for (const ConsoleLine& l : Console::GetLines())
+            out.push_back(l.text);
+        return out;
+    }
+    static int CountLines(const std::string& text)
+    {
+        int n = 0;
+        for (const ConsoleLine& l : Console::GetLines())
+            n += l.text == text ? 1 : 0;
+        return n;
+    }
+};
+
+bool SameColour(const GL_Color& a, const GL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// ---- the entry line ----
+
+struct EditCase {
+    const char* name;
+    std::vector<int> keys;  // 0 stands for "type the next text"
+    std::vector<std::string> texts;
+    std::string expected;
+    std::size_t cursor;
+};
+
+TEST(ConsoleEntryTest, EditingKeysChangeTextAndCursor)
+{
+    const std::vector<EditCase> cases = {
+        {"typing appends", {0, 0}, {"ab", "c"}, "abc", 3},
+        {"backspace removes before cursor", {0, SDLK_LEFT, SDLK_BACKSPACE}, {"abc"}, "ac", 1},
+        {"delete removes at cursor", {0, SDLK_HOME, SDLK_DELETE}, {"abc"}, "bc", 0},
+        {"insert in the middle", {0, SDLK_LEFT, 0}, {"ad", "bc"}, "abcd", 3},
+        {"home then end", {0, SDLK_HOME, SDLK_END, 0}, {"ab", "!"}, "ab!", 3},
+        {"backspace at start does nothing", {0, SDLK_HOME, SDLK_BACKSPACE}, {"ab"}, "ab", 0},
+        {"delete at end does nothing", {0, SDLK_DELETE}, {"ab"}, "ab", 2},
+        {"right stops at end", {0, SDLK_RIGHT, SDLK_RIGHT}, {"a"}, "a", 1},
+        {"multibyte is one character", {0, SDLK_BACKSPACE}, {"a\xc3\xa9\xe4\xb8\xad"}, "a\xc3\xa9", 2},
+        {"invalid UTF-8 is dropped whole", {0, 0}, {"ok", "\xff\xfe"}, "ok", 2},
+        {"control characters are left out", {0}, {"a\tb\nc\x7f"}, "abc", 3},
+        {"other keys are ignored", {0, SDLK_F1, SDLK_a}, {"x"}, "x", 1},
+    };
+    for (const EditCase& c : cases) {
+        ConsoleEntry entry;
+        entry.StartInput();
+        std::size_t t = 0;
+        for (int key : c.keys) {
+            if (key == 0)
+                entry.QueueText(c.texts[t++]);
+            else
+                entry.QueueKey(key);
+        }
+        entry.ProcessQueue();
+        EXPECT_EQ(entry.GetText(), c.expected) << c.name;
+        EXPECT_EQ(entry.GetCursor(), c.cursor) << c.name;
+        EXPECT_TRUE(entry.IsActive()) << c.name;
+    }
+}
+
+TEST(ConsoleEntryTest, HoldsAtMostFiveHundredCharacters)
+{
+    ConsoleEntry entry;
+    entry.StartInput();
+    entry.QueueText(std::string(499, 'a'));
+    entry.QueueText("bc");  // only the b fits
+    entry.ProcessQueue();
+    EXPECT_EQ(entry.GetLength(), 500u);
+    EXPECT_EQ(entry.GetText().back(), 'b');
+    entry.SetText(std::string(600, 'z'));
+    EXPECT_EQ(entry.GetLength(), 500u);
+    EXPECT_EQ(entry.GetCursor(), 500u);
+}
+
+TEST(ConsoleEntryTest, EnterEndsInputAndKeepsLaterTypingForNextRound)
+{
+    ConsoleEntry entry;
+    entry.StartInput();
+    entry.QueueText("one");
+    entry.QueueKey(SDLK_KP_ENTER);
+    entry.QueueText("two");
+    entry.ProcessQueue();
+    EXPECT_FALSE(entry.IsActive());
+    EXPECT_EQ(entry.GetText(), "one");
+    EXPECT_TRUE(entry.HasQueued());
+    entry.Clear();
+    entry.StartInput();
+    entry.ProcessQueue();
+    EXPECT_EQ(entry.GetText(), "two");
+}
+
+TEST(ConsoleEntryTest, NothingIsAppliedWhileInactive)
+{
+    ConsoleEntry entry;
+    entry.QueueText("abc");
+    entry.ProcessQueue();
+    EXPECT_EQ(entry.GetText(), "");
+}
+
+// ---- opening, typing, entering ----
+
+TEST_F(ConsoleTest, ToggleOpensWithAnEmptyActiveEntryAndCloses)
+{
+    Open();
+    Console::OnTextInput("half");
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "half");
+    Console::Toggle();
+    EXPECT_FALSE(Console::IsOpen());
+    EXPECT_FALSE(Console::IsEntryActive());
+    Console::Toggle();
+    EXPECT_TRUE(Console::IsOpen());
+    EXPECT_TRUE(Console::IsEntryActive());
+    EXPECT_EQ(Console::GetEntryText(), "");
+}
+
+TEST_F(ConsoleTest, TypedTextIsIgnoredWhileClosedAndBackQuoteNeverLands)
+{
+    Console::OnTextInput("lost");
+    Open();
+    // The key that opened the console also sends its character as text.
+    Console::OnTextInput("`");
+    Console::OnTextInput("a`b");
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "ab");
+}
+
+TEST_F(ConsoleTest, EnteredLineIsEchoedPendingForOneUpdateAndAddedToHistory)
+{
+    Open();
+    Enter("hello there");
+    Console::Execute();
+    EXPECT_EQ(Console::GetPendingCommand(), "hello there");
+    EXPECT_EQ(Console::GetEntryText(), "");
+    EXPECT_TRUE(Console::IsEntryActive());
+    ASSERT_EQ(Console::GetLines().size(), 1u);
+    EXPECT_EQ(Console::GetLines()[0].text, "hello there");
+    EXPECT_TRUE(SameColour(Console::GetLines()[0].colour, CONSOLE_WHITE));
+    EXPECT_EQ(Console::GetHistory(), std::vector<std::string>{"hello there"});
+    Console::Execute();
+    EXPECT_EQ(Console::GetPendingCommand(), "");
+}
+
+// ---- dispatch ----
+
+TEST_F(ConsoleTest, UnclaimedLineIsAnsweredInTheNextUpdateOnly)
+{
+    Open();
+    Enter("frobnicate");
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 1);
+    EXPECT_TRUE(SameColour(Console::GetLines().back().colour, CONSOLE_RED));
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 1);
+}
+
+TEST_F(ConsoleTest, LineClaimedByAnOwnerIsNotReported)
+{
+    Open();
+    Enter("debug unlock");
+    Console::Execute();
+    // An owner that runs after the console in the same update (the sound update, the game).
+    EXPECT_TRUE(Console::IsCommand("debug"));
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+}
+
+TEST_F(ConsoleTest, OwnersOfTheNextUpdateStillSeeTheLine)
+{
+    Open();
+    Enter("mine");
+    Console::Execute();
+    // The engine's commands run before the console in the next update.
+    EXPECT_TRUE(Console::IsCommand("mine"));
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+    EXPECT_FALSE(Console::IsCommand("mine"));
+}
+
+TEST_F(ConsoleTest, IsCommandIsAPrefixMatchAndFalseWithoutALine)
+{
+    EXPECT_FALSE(Console::IsCommand(""));
+    Open();
+    Enter("debug unlock");
+    Console::Execute();
+    EXPECT_FALSE(Console::IsCommand("debugx"));
+    EXPECT_FALSE(Console::IsCommand("unlock"));
+    EXPECT_TRUE(Console::IsCommand("debug"));
+    EXPECT_TRUE(Console::IsCommand("debug unlock"));
+}
+
+TEST_F(ConsoleTest, ArgumentsAreTrimmedAndSplitAtEveryBlank)
+{
+    struct Case {
+        std::string line;
+        std::string command;
+        std::string argument;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"anim   walker  ", "anim", "walker", {"walker"}},
+        {"resolution 800 600", "resolution", "800 600", {"800", "600"}},
+        {"setting a  b", "setting", "a  b", {"a", "", "b"}},
+        {"resolution", "resolution", "", {}},
+        {"resolution ", "resolution", "", {""}},
+        {"achfoo", "ach", "oo", {"oo"}},
+    };
+    Open();
+    for (const Case& c : cases) {
+        Enter(c.line);
+        Console::Execute();
+        ASSERT_EQ(Console::GetPendingCommand(), c.line);
+        EXPECT_EQ(Console::GetArgument(c.command), c.argument) << c.line;
+        EXPECT_EQ(Console::GetArguments(c.command), c.words) << c.line;
+        Console::IsCommand(c.command);
+    }
+}
+
+TEST_F(ConsoleTest, ReloadIsNeitherEchoedNorClaimed)
+{
+    Open();
+    Enter("reload");
+    Console::Execute();
+    EXPECT_EQ(Console::GetPendingCommand(), "reload");
+    EXPECT_EQ(CountLines("reload"), 0);
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 1);
+}
+
+TEST_F(ConsoleTest, EmptyLineIsNotReportedOrKept)
+{
+    Open();
+    Enter("");
+    Console::Execute();
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+    EXPECT_TRUE(Console::GetHistory().empty());
+}
+
+TEST_F(ConsoleTest, JoyFlipsTheReadOutClaimsAndIsStillOffered)
+{
+    Open();
+    Enter("joymode");
+    Console::Execute();
+    EXPECT_TRUE(Console::IsJoystickView());
+    EXPECT_EQ(Console::GetPendingCommand(), "joymode");
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+    Enter("joy");
+    Console::Execute();
+    EXPECT_FALSE(Console::IsJoystickView());
+}
+
+TEST_F(ConsoleTest, ClosedConsoleDropsThePendingLine)
+{
+    Open();
+    Enter("abc");
+    Console::Execute();
+    Console::Toggle();
+    Console::Execute();
+    EXPECT_EQ(Console::GetPendingCommand(), "");
+    EXPECT_FALSE(Console::IsCommand("abc"));
+}
+
+TEST_F(ConsoleTest, AtMostTwentyLinesAreKept)
+{
+    Open();
+    for (int i = 0; i < 25; ++i)
+        Console::AddLine("line " + std::to_string(i), CONSOLE_YELLOW);
+    Console::Execute();
+    ASSERT_EQ(Console::GetLines().size(), 20u);
+    EXPECT_EQ(Console::GetLines().front().text, "line 5");
+    EXPECT_EQ(Console::GetLines().back().text, "line 24");
+}
+
+TEST_F(ConsoleTest, AnswerColours)
+{
+    Console::AddError("bad");
+    ConsolePrint("from script");
+    ASSERT_EQ(Console::GetLines().size(), 2u);
+    EXPECT_TRUE(SameColour(Console::GetLines()[0].colour, GL_Color(255, 50, 50, 1.0f)));
+    EXPECT_TRUE(SameColour(Console::GetLines()[1].colour, GL_Color(50, 255, 50, 1.0f)));
+}
+
+// ---- keys ----
+
+TEST_F(ConsoleTest, UpWalksBackThroughHistoryAndWrapsToNewest)
+{
+    Open();
+    Console::OnKey(SDLK_UP, 0);  // empty history: nothing
+    EXPECT_EQ(Console::GetEntryText(), "");
+    for (const char* line : {"first", "second", "third"}) {
+        Enter(line);
+        Console::Execute();
+    }
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        Console::OnKey(SDLK_UP, 0);
+        seen.push_back(Console::GetEntryText());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"third", "second", "first", "third"}));
+}
+
+TEST_F(ConsoleTest, DownWalksForwardAndPastTheNewestToTheOldest)
+{
+    Open();
+    for (const char* line : {"first", "second", "third"}) {
+        Enter(line);
+        Console::Execute();
+    }
+    Console::OnKey(SDLK_UP, 0);  // third
+    Console::OnKey(SDLK_UP, 0);  // second
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        Console::OnKey(SDLK_DOWN, 0);
+        seen.push_back(Console::GetEntryText());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"third", "first", "second"}));
+}
+
+TEST_F(ConsoleTest, HistoryLineCanBeEditedAndEnteredAgain)
+{
+    Open();
+    Enter("setting speed 7");
+    Console::Execute();
+    Console::OnKey(SDLK_UP, 0);
+    Console::OnKey(SDLK_BACKSPACE, 0);
+    Console::OnTextInput("9");
+    Console::OnKey(SDLK_RETURN, 0);
+    Console::Execute();
+    EXPECT_EQ(Console::GetPendingCommand(), "setting speed 9");
+    EXPECT_EQ(Console::GetHistory().size(), 2u);
+}
+
+TEST_F(ConsoleTest, ShiftEnterRunsTheLineAndClosesOnceOwnersHadIt)
+{
+    Open();
+    Enter("later", KMOD_LSHIFT);
+    Console::Execute();
+    EXPECT_TRUE(Console::IsOpen());
+    EXPECT_TRUE(Console::IsCommand("later"));
+    Console::Execute();
+    EXPECT_FALSE(Console::IsOpen());
+}
+
+TEST_F(ConsoleTest, EnterInTouchModeAlsoCloses)
+{
+    SetTouchInputMode();
+    Open();
+    Enter("tap");
+    Console::Execute();
+    Console::Execute();
+    EXPECT_FALSE(Console::IsOpen());
+}
+
+TEST_F(ConsoleTest, CtrlVTypesTheClipboard)
+{
+    Console::SetClipboardReader([]() { return std::string("pasted\ntext"); });
+    Open();
+    Console::OnTextInput("x ");
+    Console::OnKey(SDLK_v, KMOD_LCTRL);
+    Console::OnKey(SDLK_v, 0);  // without Ctrl the letter comes as text, not as a key
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "x pastedtext");
+}
+
+TEST_F(ConsoleTest, TabSwitchesScriptModeOnlyWithDebugSetting)
+{
+    Open();
+    Console::OnKey(SDLK_TAB, 0);
+    EXPECT_FALSE(Console::IsScriptMode());
+    SetSetting("debug", 1);
+    Console::OnKey(SDLK_TAB, 0);
+    EXPECT_TRUE(Console::IsScriptMode());
+    Console::OnKey(SDLK_TAB, 0);
+    EXPECT_FALSE(Console::IsScriptMode());
+}
+
+// ---- script mode ----
+
+TEST_F(ConsoleTest, ScriptModeRunsLinesAndShowsErrorsWithoutCrashing)
+{
+    g_ActiveLua.Init();
+    ASSERT_NE(g_ActiveLua.GetState(), nullptr);
+    SetSetting("debug", 1);
+    Open();
+    Console::OnKey(SDLK_TAB, 0);
+    Enter("consoleValue = 40 + 2");
+    Console::Execute();
+    EXPECT_EQ(GetGlobalInt("consoleValue"), 42);
+
+    Enter("error('boom')");
+    Console::Execute();
+    ASSERT_FALSE(Console::GetLines().empty());
+    const ConsoleLine& last = Console::GetLines().back();
+    EXPECT_EQ(last.text.rfind("ERROR: ", 0), 0u) << last.text;
+    EXPECT_NE(last.text.find("boom"), std::string::npos);
+    EXPECT_TRUE(SameColour(last.colour, CONSOLE_RED));
+
+    Enter("this is not lua");
+    Console::Execute();
+    EXPECT_EQ(Console::GetLines().back().text.rfind("ERROR: ", 0), 0u);
+    // In script mode unclaimed lines are not reported.
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+}
+
+TEST_F(ConsoleTest, TurningDebugOffEndsScriptMode)
+{
+    g_ActiveLua.Init();
+    SetSetting("debug", 1);
+    Open();
+    Console::OnKey(SDLK_TAB, 0);
+    SetSetting("debug", 0);
+    Enter("consoleValue2 = 5");
+    Console::Execute();
+    EXPECT_FALSE(Console::IsScriptMode());
+    EXPECT_EQ(GetGlobalInt("consoleValue2"), 0);
+}
+
+// ---- overlay layout ----
+
+TEST_F(ConsoleTest, OverlayShowsStatusLinesPromptAndGrowsWithLines)
+{
+    SetSetting("debug", 1);
+    SetSetting("disable_backups", 1);
+    Open();
+    Console::AddLine("a", CONSOLE_YELLOW);
+    Console::AddLine("b", CONSOLE_YELLOW);
+    std::vector<ConsoleDrawItem> items = Console::LayoutOverlay();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].kind, ConsoleDrawItem::RECT);
+    std::vector<std::string> texts;
+    for (const ConsoleDrawItem& item : items)
+        if (item.kind == ConsoleDrawItem::TEXT)
+            texts.push_back(item.text);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_NE(texts[0].find("DEBUG MODE ENABLED and BACKUPS DISABLED"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[2], "a \n");
+    EXPECT_EQ(texts[4], "> ");
+    EXPECT_EQ(Console::GetHeight(), 45 + 20 + 20 + 2 * 20);
+
+    Console::OnKey(SDLK_TAB, 0);
+    items = Console::LayoutOverlay();
+    bool luaPrompt = false;
+    for (const ConsoleDrawItem& item : items)
+        luaPrompt = luaPrompt || (item.kind == ConsoleDrawItem::TEXT && item.text == "lua > ");
+    EXPECT_TRUE(luaPrompt);
+}
+
+}  // namespace
