@@ -1,0 +1,202 @@
+// The engine's developer commands, entered through the console as a developer types them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/CApp.h"
+#include "engine/core/Console.h"
+#include "engine/core/EngineCommands.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+
+class EngineCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Console::Reset();
+        ResetSettings();
+        *GetProfile("") = Profile();
+        s_bPopupsDisabled = false;
+        Console::Toggle();
+    }
+    void TearDown() override { Console::Reset(); }
+
+    // One line through a whole update as the frame loop runs it: the console takes the line,
+    // the engine's commands see it in the next update, and the update after that reports it
+    // when nobody claimed it. Returns the lines the console added after the echo.
+    std::vector<std::string> Run(const std::string& line)
+    {
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        std::size_t before = Console::GetLines().size();
+        app.RunConsoleCommands();
+        Console::Execute();
+        std::vector<std::string> out;
+        for (std::size_t i = before; i < Console::GetLines().size(); ++i)
+            out.push_back(Console::GetLines()[i].text);
+        return out;
+    }
+
+    CApp app;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(EngineCommandsTest, TogglesFlipTheirSettingAndSayWhich)
+{
+    struct Case {
+        std::string line;
+        std::string key;
+        std::string on;
+        std::string off;
+    };
+    const std::vector<Case> cases = {
+        {"hidebarks", "hidebarks", "Barks hidden!", "Barks enabled!"},
+        {"music_version", "music_version", "Music Version 2", "Music Version 1"},
+        {"debug", "debug", "Debug Mode ON", "Debug Mode OFF"},
+        {"backups", "disable_backups", "Save Backups Disabled", "Save Backups Enabled"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line), Lines{c.on}) << c.line;
+        EXPECT_EQ(GetSetting(c.key, -1), 1) << c.line;
+        EXPECT_EQ(Run(c.line), Lines{c.off}) << c.line;
+        EXPECT_EQ(GetSetting(c.key, -1), 0) << c.line;
+    }
+}
+
+TEST_F(EngineCommandsTest, DebugUnlockSetsTheProfileOverrideWithoutTogglingDebug)
+{
+    EXPECT_EQ(Run("debug unlock"), Lines{});
+    EXPECT_TRUE(GetProfile("")->allSquadsUnlocked);
+    EXPECT_EQ(GetSetting("debug", 0), 0);
+    // Any other line that begins with "debug" toggles debug mode.
+    EXPECT_EQ(Run("debugging"), Lines{"Debug Mode ON"});
+    EXPECT_EQ(GetSetting("debug", 0), 1);
+}
+
+TEST_F(EngineCommandsTest, SettingSetsTheValueAsAnInt)
+{
+    EXPECT_EQ(Run("setting speed 700"), Lines{"Setting speed set to 700"});
+    EXPECT_EQ(GetSetting("speed", 0), 700);
+    EXPECT_EQ(Run("setting speed abc"), Lines{"Setting speed set to abc"});
+    EXPECT_EQ(GetSetting("speed", -1), 0);
+    EXPECT_EQ(Run("setting speed"), Lines{"not enough arguments"});
+    EXPECT_EQ(GetSetting("speed", -1), 0);
+}
+
+TEST_F(EngineCommandsTest, ResolutionNeedsBothNumbers)
+{
+    g_WindowWidth = 1280;
+    g_WindowHeight = 720;
+    EXPECT_EQ(Run("resolution 1000"), Lines{"Provide both width and height"});
+    EXPECT_EQ(Console::GetLines().back().colour.g, 50.0f);  // the error colour
+    EXPECT_EQ(g_WindowWidth, 1280);
+    EXPECT_EQ(g_WindowHeight, 720);
+    EXPECT_EQ(Run("resolution 1000 700"), Lines{});
+    EXPECT_EQ(g_WindowWidth, 1000);
+    EXPECT_EQ(g_WindowHeight, 700);
+}
+
+TEST_F(EngineCommandsTest, HelpPrintsTheCommandList)
+{
+    Lines lines = Run("help");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines.front(), "kill  - kill all enemies in the city");
+    EXPECT_EQ(lines.back(), "day <number> - set the current day");
+}
+
+TEST_F(EngineCommandsTest, PopupsTogglesTheProgramWideFlag)
+{
+    EXPECT_EQ(Run("popups"), Lines{"Disabled popups"});
+    EXPECT_TRUE(s_bPopupsDisabled);
+    EXPECT_EQ(Run("popups"), Lines{"Enabled popups"});
+    EXPECT_FALSE(s_bPopupsDisabled);
+}
+
+TEST_F(EngineCommandsTest, SetLanguageTakesANameInAnyCase)
+{
+    currentLanguage = 1;
+    EXPECT_EQ(Run("set language FRENCH"), Lines{});
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_EQ(GetSetting("language", 0), 3);
+    EXPECT_EQ(Run("set language klingon"), Lines{"unknown language"});
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_EQ(Run("set language"), Lines{"not enough arguments"});
+}
+
+TEST_F(EngineCommandsTest, ExternalProfileTakesOnePlainFolderNameOnly)
+{
+    for (const char* bad : {"..", "../elsewhere", "a/b", "."}) {
+        Lines lines = Run(std::string("set external profile ") + bad);
+        ASSERT_EQ(lines.size(), 1u) << bad;
+        EXPECT_NE(lines[0].find("not a valid user folder name"), std::string::npos) << bad;
+        EXPECT_EQ(GetUserSubfolder(), "") << bad;
+    }
+    EXPECT_EQ(Run("set external profile second"), Lines{});
+    EXPECT_EQ(GetUserSubfolder(), "second/");
+    EXPECT_NE(GetUserFolder(false).find("/second/"), std::string::npos);
+    // No word: back to the plain user folder.
+    EXPECT_EQ(Run("set external profile"), Lines{});
+    EXPECT_EQ(GetUserSubfolder(), "");
+}
+
+TEST_F(EngineCommandsTest, ProfileAndStoreTools)
+{
+    Profile* profile = GetProfile("");
+    profile->tutorialsSeen = {"Tutorial_PushDamage", "Tutorial_Fire"};
+    EXPECT_EQ(Run("tut_reset"), Lines{});
+    EXPECT_TRUE(profile->tutorialsSeen.empty());
+
+    EXPECT_EQ(Run("steam_clear"), Lines{"Clearing all Steam Achievements"});
+    EXPECT_EQ(Run("gog_clear Ach_Test"), Lines{"Clearing GOG achievement Ach_Test"});
+
+    EXPECT_EQ(Run("ach Victory"), Lines{});
+    EXPECT_EQ(profile->achievements.GetDifficulty("Victory"), 1);
+    EXPECT_EQ(profile->saveCount, 1);
+
+    EXPECT_EQ(Run("unlock ach"), Lines{});
+    EXPECT_TRUE(profile->allAchievementsUnlocked);
+    EXPECT_FALSE(profile->everythingUnlocked);
+    EXPECT_EQ(Run("makeitso"), Lines{});
+    EXPECT_TRUE(profile->everythingUnlocked);
+    *profile = Profile();
+    EXPECT_EQ(Run("unlock all"), Lines{});
+    EXPECT_TRUE(profile->everythingUnlocked);
+}
+
+TEST_F(EngineCommandsTest, OnlyOneChainedCommandRunsPerLine)
+{
+    // "ach" would also match "achievement"; "unlock ach" comes first and wins.
+    EXPECT_EQ(Run("unlock achievements"), Lines{});
+    EXPECT_TRUE(GetProfile("")->allAchievementsUnlocked);
+    EXPECT_EQ(GetProfile("")->achievements.GetDifficulty("ievements"), 0);
+}
+
+TEST_F(EngineCommandsTest, LinesNoOwnerClaimsAreReported)
+{
+    EXPECT_EQ(Run("nosuchcommand 1 2"), Lines{"Command unrecognized"});
+    EXPECT_EQ(Run("hidebarks"), Lines{"Barks hidden!"});
+}
+
+TEST_F(EngineCommandsTest, GetGlobalIntReadsNumbersOnly)
+{
+    g_ActiveLua.Init();
+    ASSERT_NE(g_ActiveLua.GetState(), nullptr);
+    luaL_dostring(g_ActiveLua.GetState(), "LEADER_TEST = 9 ; NOT_A_NUMBER = 'x'");
+    EXPECT_EQ(GetGlobalInt("LEADER_TEST"), 9);
+    EXPECT_EQ(GetGlobalInt("NOT_A_NUMBER"), 0);
+    EXPECT_EQ(GetGlobalInt("MISSING_GLOBAL"), 0);
+}
+
+}  // namespace
