@@ -1,17 +1,310 @@
-// STAND-IN: no debug UI yet; only the per-frame wheel value is kept.
 #include "imgui/ImGuiGlue.h"
 
+#include <GL/glew.h>
+#include <SDL.h>
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Cursor.h"
+
 namespace {
+const int kTextBytesPerFrame = 16;
+
 float s_wheel = 0.0f;
+GLuint s_fontTexture = 0;
+int s_textBytesThisFrame = 0;
+bool s_frameOpen = false;
+std::string s_clipboard;
+
+bool HasContext() { return ImGui::GetCurrentContext() != nullptr; }
+
+// The scancode of the key that gives the key code in the current layout. Without a keyboard
+// layout (no video subsystem yet) SDL knows none, and the usual US position stands in.
+int ScancodeFor(SDL_Keycode key, SDL_Scancode usual)
+{
+    SDL_Scancode code = SDL_GetScancodeFromKey(key);
+    return code == SDL_SCANCODE_UNKNOWN ? static_cast<int>(usual) : static_cast<int>(code);
 }
 
+const char* GetClipboard(void*)
+{
+    s_clipboard.clear();
+    if (char* text = SDL_GetClipboardText()) {
+        s_clipboard = text;
+        SDL_free(text);
+    }
+    return s_clipboard.c_str();
+}
+
+void SetClipboard(void*, const char* text) { SDL_SetClipboardText(text ? text : ""); }
+
+// Length of the UTF-8 sequence that begins with the byte; 1 for a stray byte.
+int SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+}  // namespace
+
 namespace ImGuiGlue {
-void CreateDeviceObjects() {}
-void NewFrame() {}
-void Render() {}
-void Shutdown() {}
-void UpdateModifiers(int, bool) {}
-void AddInputText(const char*) {}
+
+float TimeStepFromFrameDelta(float frameDelta)
+{
+    float seconds = frameDelta * 0.0625f;
+    return seconds > 0.0f ? seconds : 0.1f;
+}
+
+bool CreateContext()
+{
+    if (!HasContext())
+        ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the developer windows keep no file in the installation folder
+    io.LogFilename = nullptr;
+    io.DisplaySize = ImVec2(static_cast<float>(GetWindowVirtualWidth()), static_cast<float>(GetWindowVirtualHeight()));
+
+    io.KeyMap[ImGuiKey_Tab] = ScancodeFor(SDLK_TAB, SDL_SCANCODE_TAB);
+    io.KeyMap[ImGuiKey_LeftArrow] = ScancodeFor(SDLK_LEFT, SDL_SCANCODE_LEFT);
+    io.KeyMap[ImGuiKey_RightArrow] = ScancodeFor(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+    io.KeyMap[ImGuiKey_UpArrow] = ScancodeFor(SDLK_UP, SDL_SCANCODE_UP);
+    io.KeyMap[ImGuiKey_DownArrow] = ScancodeFor(SDLK_DOWN, SDL_SCANCODE_DOWN);
+    io.KeyMap[ImGuiKey_Home] = ScancodeFor(SDLK_HOME, SDL_SCANCODE_HOME);
+    io.KeyMap[ImGuiKey_End] = ScancodeFor(SDLK_END, SDL_SCANCODE_END);
+    io.KeyMap[ImGuiKey_Delete] = ScancodeFor(SDLK_DELETE, SDL_SCANCODE_DELETE);
+    io.KeyMap[ImGuiKey_Backspace] = ScancodeFor(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    io.KeyMap[ImGuiKey_Enter] = ScancodeFor(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    io.KeyMap[ImGuiKey_Escape] = ScancodeFor(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    // The editing shortcuts follow the letters of the layout, mapped to their physical keys.
+    io.KeyMap[ImGuiKey_A] = ScancodeFor(SDLK_a, SDL_SCANCODE_A);
+    io.KeyMap[ImGuiKey_C] = ScancodeFor(SDLK_c, SDL_SCANCODE_C);
+    io.KeyMap[ImGuiKey_V] = ScancodeFor(SDLK_v, SDL_SCANCODE_V);
+    io.KeyMap[ImGuiKey_X] = ScancodeFor(SDLK_x, SDL_SCANCODE_X);
+    io.KeyMap[ImGuiKey_Y] = ScancodeFor(SDLK_y, SDL_SCANCODE_Y);
+    io.KeyMap[ImGuiKey_Z] = ScancodeFor(SDLK_z, SDL_SCANCODE_Z);
+
+    io.GetClipboardTextFn = &GetClipboard;
+    io.SetClipboardTextFn = &SetClipboard;
+    io.ClipboardUserData = nullptr;
+
+    // The atlas must exist before the first frame; the texture is made from it separately.
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    return true;
+}
+
+void CreateDeviceObjects()
+{
+    CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (s_fontTexture)
+        glDeleteTextures(1, &s_fontTexture);
+    glGenTextures(1, &s_fontTexture);
+    glBindTexture(GL_TEXTURE_2D, s_fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(s_fontTexture)));
+    // The pixels stay with the atlas; the UI needs its glyph tables, not the image, from now on.
+    io.Fonts->ClearTexData();
+}
+
+void ApplyFrameInput(const FrameInput& input)
+{
+    if (!HasContext())
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = TimeStepFromFrameDelta(input.frameDelta);
+    if (input.mouseX < 0.0f && input.mouseY < 0.0f)
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // no pointer
+    else
+        io.MousePos = ImVec2(input.mouseX, input.mouseY);
+    io.MouseDown[0] = input.leftButton;
+    io.MouseDown[1] = input.rightButton;
+    io.MouseWheel = s_wheel;
+    io.DisplaySize = ImVec2(input.displayWidth > 0.0f ? input.displayWidth : 0.0f,
+                            input.displayHeight > 0.0f ? input.displayHeight : 0.0f);
+}
+
+void NewFrame()
+{
+    if (!HasContext())
+        return;
+    // A frame whose render was skipped (the loop stopping) is closed before the next begins.
+    if (s_frameOpen)
+        ImGui::EndFrame();
+    FrameInput input;
+    input.frameDelta = g_fFrameDelta;
+    Point mouse = GetMousePosition();
+    input.mouseX = static_cast<float>(mouse.x);
+    input.mouseY = static_cast<float>(mouse.y);
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    input.leftButton = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    input.rightButton = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    input.displayWidth = static_cast<float>(GetWindowVirtualWidth());
+    input.displayHeight = static_cast<float>(GetWindowVirtualHeight());
+    ApplyFrameInput(input);
+    ImGui::NewFrame();
+    s_frameOpen = true;
+    // The text typed for this frame has been handed over; the next frame's budget starts.
+    s_textBytesThisFrame = 0;
+}
+
+void Render()
+{
+    if (!HasContext() || !s_frameOpen)
+        return;
+    ImGui::Render();
+    s_frameOpen = false;
+    RenderDrawLists(ImGui::GetDrawData());
+}
+
+void RenderDrawLists(ImDrawData* drawData)
+{
+    if (!drawData || drawData->CmdListsCount == 0)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    float displayHeight = io.DisplaySize.y;
+
+    // The drawing layer keeps its own state; everything changed here is put back afterwards.
+    GLint lastProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_TRANSFORM_BIT | GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, io.DisplaySize.x, io.DisplaySize.y, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    // Clip rectangles are in display units; the window may have fewer pixels than that (below
+    // 720 lines), so they are scaled to the pixels of the current viewport.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float sx = io.DisplaySize.x > 0.0f ? static_cast<float>(viewport[2]) / io.DisplaySize.x : 1.0f;
+    float sy = displayHeight > 0.0f ? static_cast<float>(viewport[3]) / displayHeight : 1.0f;
+
+    for (int n = 0; n < drawData->CmdListsCount; ++n) {
+        const ImDrawList* list = drawData->CmdLists[n];
+        const ImDrawVert* vertices = list->VtxBuffer.Data;
+        const ImDrawIdx* indices = list->IdxBuffer.Data;
+        const char* base = reinterpret_cast<const char*>(vertices);
+        glVertexPointer(2, GL_FLOAT, sizeof(ImDrawVert), base + offsetof(ImDrawVert, pos));
+        glTexCoordPointer(2, GL_FLOAT, sizeof(ImDrawVert), base + offsetof(ImDrawVert, uv));
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ImDrawVert), base + offsetof(ImDrawVert, col));
+        for (int c = 0; c < list->CmdBuffer.Size; ++c) {
+            const ImDrawCmd& cmd = list->CmdBuffer[c];
+            if (cmd.UserCallback) {
+                cmd.UserCallback(list, &cmd);
+                continue;
+            }
+            float x1 = cmd.ClipRect.x, y1 = cmd.ClipRect.y, x2 = cmd.ClipRect.z, y2 = cmd.ClipRect.w;
+            if (x2 <= x1 || y2 <= y1)
+                continue;
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            glScissor(viewport[0] + static_cast<GLint>(x1 * sx), viewport[1] + static_cast<GLint>((displayHeight - y2) * sy),
+                      static_cast<GLsizei>((x2 - x1) * sx), static_cast<GLsizei>((y2 - y1) * sy));
+            // Without the vertex-offset flag the lists keep 16-bit indices from their own start.
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices + cmd.IdxOffset);
+        }
+    }
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(static_cast<GLuint>(lastProgram));
+}
+
+void Shutdown()
+{
+    if (s_fontTexture) {
+        glDeleteTextures(1, &s_fontTexture);
+        s_fontTexture = 0;
+    }
+    if (HasContext())
+        ImGui::DestroyContext();
+    s_frameOpen = false;
+    s_textBytesThisFrame = 0;
+    s_wheel = 0.0f;
+}
+
+void UpdateModifiers(int scancode, bool down) { UpdateModifiers(scancode, down, static_cast<int>(SDL_GetModState())); }
+
+void UpdateModifiers(int scancode, bool down, int modifiers)
+{
+    if (!HasContext())
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (scancode >= 0 && scancode < static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0])))
+        io.KeysDown[scancode] = down;
+    io.KeyCtrl = (modifiers & KMOD_CTRL) != 0;
+    io.KeyShift = (modifiers & KMOD_SHIFT) != 0;
+    io.KeyAlt = (modifiers & KMOD_ALT) != 0;
+    io.KeySuper = (modifiers & KMOD_GUI) != 0;
+}
+
+void AddInputText(const char* utf8)
+{
+    if (!HasContext() || !utf8)
+        return;
+    std::string accepted;
+    for (const char* p = utf8; *p;) {
+        int length = SequenceLength(static_cast<unsigned char>(*p));
+        int available = static_cast<int>(std::strlen(p));
+        if (length > available)
+            break;
+        // A character that does not fit whole waits for nobody: the rest of the text is dropped.
+        if (s_textBytesThisFrame + length > kTextBytesPerFrame)
+            break;
+        accepted.append(p, static_cast<std::size_t>(length));
+        s_textBytesThisFrame += length;
+        p += length;
+    }
+    if (!accepted.empty())
+        ImGui::GetIO().AddInputCharactersUTF8(accepted.c_str());
+}
+
 void SetMouseWheel(float value) { s_wheel = value; }
 float GetMouseWheel() { return s_wheel; }
-}
+unsigned int GetFontTexture() { return s_fontTexture; }
+
+}  // namespace ImGuiGlue
