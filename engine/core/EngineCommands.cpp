@@ -6,7 +6,6 @@
 
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
-#include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "game/profile/OverlayHelper.h"
@@ -111,17 +110,6 @@ void CApp::RunConsoleCommands()
     } else if (Console::IsCommand("popups")) {
         s_bPopupsDisabled = !s_bPopupsDisabled;
         Print(s_bPopupsDisabled ? "Disabled popups" : "Enabled popups");
-    } else if (Console::IsCommand("set language")) {
-        std::vector<std::string> words = Console::GetArguments("set language");
-        if (words.empty()) {
-            Print("not enough arguments");
-        } else {
-            int id = LanguageIdFromName(words[0]);
-            if (id == 0)
-                Print("unknown language");
-            else
-                SetLanguage(id);
-        }
     } else if (Console::IsCommand("set external profile")) {
         std::vector<std::string> words = Console::GetArguments("set external profile");
         std::string name = words.empty() ? std::string() : words[0];

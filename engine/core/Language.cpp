@@ -2,10 +2,6 @@
 // store's language query are not built yet (ApplyLanguage makes English current).
 #include "engine/core/Language.h"
 
-#include <cctype>
-
-#include "engine/core/Settings.h"
-
 int currentLanguage = 0;
 
 namespace {
@@ -45,26 +41,4 @@ void ApplyLanguage()
 {
     if (currentLanguage == 0)
         currentLanguage = 1;
-}
-
-int LanguageIdFromName(const std::string& name)
-{
-    std::string lower;
-    for (char c : name)
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    for (int id = 1; id <= 17; ++id) {
-        std::string candidate;
-        for (const char* p = kLanguages[id].name; *p; ++p)
-            candidate.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
-        if (candidate == lower)
-            return id;
-    }
-    return 0;
-}
-
-void SetLanguage(int id)
-{
-    currentLanguage = id;
-    SetSetting("language", id);
-    ApplyLanguage();
 }

@@ -9,7 +9,3 @@ std::string GetCurrentLanguageName();
 std::string GetLanguageLocale(int id);
 std::string GetCurrentLanguageLocale();
 void ApplyLanguage();
-// The id whose name matches (compared in lower case); 0 for none.
-int LanguageIdFromName(const std::string& name);
-// Makes the language current, stores it as the setting "language" and applies it.
-void SetLanguage(int id);

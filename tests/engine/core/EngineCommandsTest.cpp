@@ -124,17 +124,6 @@ TEST_F(EngineCommandsTest, PopupsTogglesTheProgramWideFlag)
     EXPECT_FALSE(s_bPopupsDisabled);
 }
 
-TEST_F(EngineCommandsTest, SetLanguageTakesANameInAnyCase)
-{
-    currentLanguage = 1;
-    EXPECT_EQ(Run("set language FRENCH"), Lines{});
-    EXPECT_EQ(currentLanguage, 3);
-    EXPECT_EQ(GetSetting("language", 0), 3);
-    EXPECT_EQ(Run("set language klingon"), Lines{"unknown language"});
-    EXPECT_EQ(currentLanguage, 3);
-    EXPECT_EQ(Run("set language"), Lines{"not enough arguments"});
-}
-
 TEST_F(EngineCommandsTest, ExternalProfileTakesOnePlainFolderNameOnly)
 {
     for (const char* bad : {"..", "../elsewhere", "a/b", "."}) {
