@@ -9,6 +9,8 @@
 
 #include <imgui.h>
 
+#include "Utilities/CSurface.h"
+#include "Utilities/Matrix4.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
@@ -179,64 +181,76 @@ void Render()
     RenderDrawLists(ImGui::GetDrawData());
 }
 
+namespace {
+void PointArrays(bool gl2, const ImDrawVert* vertices)
+{
+    const GLsizei stride = sizeof(ImDrawVert);
+    const char* base = reinterpret_cast<const char*>(vertices);
+    if (gl2) {
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImDrawVert, pos));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ImDrawVert, uv));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ImDrawVert, col));
+    } else {
+        glVertexPointer(2, GL_FLOAT, stride, base + offsetof(ImDrawVert, pos));
+        glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(ImDrawVert, uv));
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(ImDrawVert, col));
+    }
+}
+}  // namespace
+
 void RenderDrawLists(ImDrawData* drawData)
 {
-    if (!drawData || drawData->CmdListsCount == 0)
+    if (!drawData || drawData->CmdListsCount == 0 || !HasContext())
         return;
     ImGuiIO& io = ImGui::GetIO();
-    float displayHeight = io.DisplaySize.y;
-
-    // The drawing layer keeps its own state; everything changed here is put back afterwards.
-    GLint lastProgram = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_TRANSFORM_BIT | GL_TEXTURE_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    const float displayWidth = io.DisplaySize.x;
+    const float displayHeight = io.DisplaySize.y;
+    const bool gl2 = IsOpenGL2Path();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_SCISSOR_TEST);
-    glUseProgram(0);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnable(GL_TEXTURE_2D);
+    if (gl2) {
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(2);
+        glEnableVertexAttribArray(1);
+        UseShader(SHADER_VCOLOR_TEXTURE);
+    } else {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnable(GL_TEXTURE_2D);
+    }
+    glBindTexture(GL_TEXTURE_2D, s_fontTexture);
+    SetOrtho(0.0f, displayWidth, displayHeight, 0.0f, -1.0f, 1.0f);
+    SetModelViewMatrix(Matrix4::Identity());
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, io.DisplaySize.x, io.DisplaySize.y, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    // Clip rectangles are in display units; the window may have fewer pixels than that (below
-    // 720 lines), so they are scaled to the pixels of the current viewport.
+    // Clip rectangles are in display units; a window lower than 720 lines has fewer pixels than
+    // that, so they are scaled to the pixels of the viewport.
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    float sx = io.DisplaySize.x > 0.0f ? static_cast<float>(viewport[2]) / io.DisplaySize.x : 1.0f;
-    float sy = displayHeight > 0.0f ? static_cast<float>(viewport[3]) / displayHeight : 1.0f;
+    const float sx = displayWidth > 0.0f ? static_cast<float>(viewport[2]) / displayWidth : 1.0f;
+    const float sy = displayHeight > 0.0f ? static_cast<float>(viewport[3]) / displayHeight : 1.0f;
 
     for (int n = 0; n < drawData->CmdListsCount; ++n) {
         const ImDrawList* list = drawData->CmdLists[n];
-        const ImDrawVert* vertices = list->VtxBuffer.Data;
+        PointArrays(gl2, list->VtxBuffer.Data);
         const ImDrawIdx* indices = list->IdxBuffer.Data;
-        const char* base = reinterpret_cast<const char*>(vertices);
-        glVertexPointer(2, GL_FLOAT, sizeof(ImDrawVert), base + offsetof(ImDrawVert, pos));
-        glTexCoordPointer(2, GL_FLOAT, sizeof(ImDrawVert), base + offsetof(ImDrawVert, uv));
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ImDrawVert), base + offsetof(ImDrawVert, col));
         for (int c = 0; c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
             if (cmd.UserCallback) {
                 cmd.UserCallback(list, &cmd);
                 continue;
             }
-            float x1 = cmd.ClipRect.x, y1 = cmd.ClipRect.y, x2 = cmd.ClipRect.z, y2 = cmd.ClipRect.w;
-            if (x2 <= x1 || y2 <= y1)
+            const float x1 = cmd.ClipRect.x, y1 = cmd.ClipRect.y, x2 = cmd.ClipRect.z, y2 = cmd.ClipRect.w;
+            if (x2 <= x1 || y2 <= y1 || cmd.ElemCount == 0)
                 continue;
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-            glScissor(viewport[0] + static_cast<GLint>(x1 * sx), viewport[1] + static_cast<GLint>((displayHeight - y2) * sy),
+            GLuint texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+            glBindTexture(GL_TEXTURE_2D, texture ? texture : s_fontTexture);
+            glScissor(viewport[0] + static_cast<GLint>(x1 * sx),
+                      viewport[1] + static_cast<GLint>((displayHeight - y2) * sy),
                       static_cast<GLsizei>((x2 - x1) * sx), static_cast<GLsizei>((y2 - y1) * sy));
             // Without the vertex-offset flag the lists keep 16-bit indices from their own start.
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
@@ -244,14 +258,18 @@ void RenderDrawLists(ImDrawData* drawData)
         }
     }
 
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    glDisable(GL_SCISSOR_TEST);
+    if (gl2) {
+        glDisableVertexAttribArray(1);
+        glDisableVertexAttribArray(2);
+        glDisableVertexAttribArray(0);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(static_cast<GLuint>(lastProgram));
 }
 
 void Shutdown()

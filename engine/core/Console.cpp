@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <SDL.h>
-#include <lua.hpp>
 
 #include "Utilities/CSurface.h"
 #include "engine/core/ConsoleEntry.h"
@@ -76,20 +75,13 @@ void StartEntry()
     S().entry.StartInput();
 }
 
-// Runs a typed line in the global script environment. The chunk runs protected, so a failing
-// line only yields its message; the stack is left as it was found.
+// Runs a typed line in the global script environment; the script host runs it protected and
+// answers the error text, so a failing line never stops the game.
 std::string RunScriptLine(const std::string& line)
 {
-    lua_State* L = g_ActiveLua.GetState();
-    if (!L)
-        return "no script environment";
-    int top = lua_gettop(L);
-    std::string error;
-    if (luaL_loadbuffer(L, line.data(), line.size(), "line") != 0 || lua_pcall(L, 0, 0, 0) != 0) {
-        const char* msg = lua_tostring(L, -1);
-        error = msg ? msg : "unknown error";
-    }
-    lua_settop(L, top);
+    std::string error = g_ActiveLua.RunString(line);
+    if (!error.empty())
+        std::printf("Error: console script line failed: %s\n", error.c_str());
     return error;
 }
 
@@ -326,10 +318,7 @@ void Console::Render()
     for (const ConsoleDrawItem& item : LayoutOverlay()) {
         switch (item.kind) {
         case ConsoleDrawItem::RECT: DrawRect(item.x, item.y, item.w, item.h, item.colour); break;
-        case ConsoleDrawItem::LINE:
-            // A one-unit rectangle is the line of width 1 along the overlay.
-            DrawRect(item.x, item.y, item.w - item.x, 1.0f, item.colour);
-            break;
+        case ConsoleDrawItem::LINE: DrawLine(item.x, item.y, item.w, item.h, 1.0f, item.colour); break;
         case ConsoleDrawItem::TEXT: DrawText(item.text, item.x, item.y, item.font, item.colour); break;
         }
     }

@@ -23,7 +23,12 @@ protected:
         ResetSettings();
         ResetInputMode();
     }
-    void TearDown() override { Console::Reset(); }
+    void TearDown() override
+    {
+        Console::Reset();
+        // The script state is closed here, before the program-wide tables it is listed in go.
+        g_ActiveLua.Close();
+    }
 
     static void Open()
     {

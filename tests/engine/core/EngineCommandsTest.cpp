@@ -29,7 +29,12 @@ protected:
         s_bPopupsDisabled = false;
         Console::Toggle();
     }
-    void TearDown() override { Console::Reset(); }
+    void TearDown() override
+    {
+        Console::Reset();
+        // The script state is closed here, before the program-wide tables it is listed in go.
+        g_ActiveLua.Close();
+    }
 
     // One line through a whole update as the frame loop runs it: the console takes the line,
     // the engine's commands see it in the next update, and the update after that reports it
