@@ -108,9 +108,13 @@ TEST_F(EngineCommandsTest, ResolutionNeedsBothNumbers)
     EXPECT_EQ(Console::GetLines().back().colour.g, 50.0f);  // the error colour
     EXPECT_EQ(g_WindowWidth, 1280);
     EXPECT_EQ(g_WindowHeight, 720);
-    EXPECT_EQ(Run("resolution 1000 700"), Lines{});
-    EXPECT_EQ(g_WindowWidth, 1000);
-    EXPECT_EQ(g_WindowHeight, 700);
+    EXPECT_EQ(Run("resolution 1400 900"), Lines{});
+    EXPECT_EQ(g_WindowWidth, 1400);
+    EXPECT_EQ(g_WindowHeight, 900);
+    // A word that is not a number counts as 0, which the window handling raises to its minimum.
+    EXPECT_EQ(Run("resolution wide 900"), Lines{});
+    EXPECT_EQ(g_WindowWidth, 1024);
+    EXPECT_EQ(g_WindowHeight, 900);
 }
 
 TEST_F(EngineCommandsTest, HelpPrintsTheCommandList)
