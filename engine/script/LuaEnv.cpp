@@ -15,10 +15,12 @@ namespace {
 const char* const kBraceHint =
     " \n\nCheck if you're missing a closing or opening brace, or if there's a comma missing from a list.";
 
+// Never destroyed: environments with static storage (the global one) close their states after
+// every function-local static is gone.
 std::map<lua_State*, unsigned>& LiveStates()
 {
-    static std::map<lua_State*, unsigned> states;
-    return states;
+    static auto* states = new std::map<lua_State*, unsigned>();
+    return *states;
 }
 
 unsigned s_nextGeneration = 1;

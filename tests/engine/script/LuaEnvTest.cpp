@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Point.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -231,4 +233,17 @@ TEST(LuaEnvTest, UserFolderFilesAreDataAndEndAtTheirFirstNul)
     EXPECT_FALSE(env.LoadAndRunFile(true, folder + "saveData.lua"));
     std::fflush(stdout);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("LoadFile Error: "), std::string::npos);
+}
+
+// The global environment closes its state while the program's statics are torn down; that must not
+// touch anything already destroyed.
+TEST(LuaEnvDeathTest, GlobalEnvironmentClosesCleanlyAtExit)
+{
+    EXPECT_EXIT(
+        {
+            testing::internal::CaptureStdout();
+            g_ActiveLua.Init();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
