@@ -1,5 +1,6 @@
 #include "engine/script/LuaEnv.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -47,6 +48,38 @@ void DataInstructionHook(lua_State* L, lua_Debug*)
 {
     if (++s_dataHookCount > kDataHookLimit)
         luaL_error(L, "data file runs too long; stopped");
+}
+
+// Every state counts the memory it holds. While a data file runs, the state may grow by a fixed
+// allowance only: a few lines of text can ask for gigabytes (a string doubled forty times), and a
+// damaged or hostile file must fail with a memory error instead.
+struct MemoryBudget {
+    size_t used = 0;
+    size_t limit = 0;  // 0: no limit
+};
+constexpr size_t kDataMemoryAllowance = 256u * 1024u * 1024u;
+
+void* BudgetAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize)
+{
+    MemoryBudget* budget = static_cast<MemoryBudget*>(ud);
+    if (newSize == 0) {
+        std::free(ptr);
+        budget->used -= oldSize;
+        return nullptr;
+    }
+    if (budget->limit != 0 && newSize > oldSize && budget->used - oldSize + newSize > budget->limit)
+        return nullptr;
+    void* block = std::realloc(ptr, newSize);
+    if (block)
+        budget->used = budget->used - oldSize + newSize;
+    return block;
+}
+
+int Panic(lua_State* L)
+{
+    std::printf("PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    std::fflush(stdout);
+    return 0;
 }
 
 // Copies the library table of that name without the keys listed.
@@ -166,16 +199,24 @@ LuaEnv::~LuaEnv()
 
 lua_State* LuaEnv::NewState()
 {
-    lua_State* L = luaL_newstate();
-    if (L)
-        LiveStates()[L] = s_nextGeneration++;
+    MemoryBudget* budget = new MemoryBudget();
+    lua_State* L = lua_newstate(BudgetAlloc, budget);
+    if (!L) {
+        delete budget;
+        return nullptr;
+    }
+    lua_atpanic(L, Panic);
+    LiveStates()[L] = s_nextGeneration++;
     return L;
 }
 
 void LuaEnv::CloseState(lua_State* L)
 {
     LiveStates().erase(L);
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
     lua_close(L);
+    delete static_cast<MemoryBudget*>(ud);
 }
 
 bool LuaEnv::IsStateAlive(lua_State* L, unsigned generation)
@@ -347,9 +388,14 @@ bool LuaEnv::RunCompiledData(int chunkIndex)
     PushDataSandbox(state);
     lua_setfenv(state, chunkIndex);
     s_dataHookCount = 0;
+    void* ud = nullptr;
+    lua_getallocf(state, &ud);
+    MemoryBudget* budget = static_cast<MemoryBudget*>(ud);
+    budget->limit = budget->used + kDataMemoryAllowance;
     lua_sethook(state, DataInstructionHook, LUA_MASKCOUNT, kDataHookStep);
     int rc = lua_pcall(state, 0, 0, 0);
     lua_sethook(state, nullptr, 0, 0);
+    budget->limit = 0;
     if (rc != 0)
         return ReportLoadError();
     return true;

@@ -198,7 +198,7 @@ TEST(LuaEnvTest, DataFilesAssignGlobalsButCannotReplaceFunctions)
     EXPECT_EQ(env.RunString("assert(Keep() == 1) assert(Sneaky == nil) assert(Point(1, 1).x == 1)"), "");
 }
 
-TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeAndEndlessLoops)
+TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeEndlessLoopsAndMemoryBombs)
 {
     LuaEnv env;
     env.Init();
@@ -207,6 +207,9 @@ TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeAndEndlessLoops)
     EXPECT_NE(env.GetLastError().find("precompiled"), std::string::npos) << env.GetLastError();
     EXPECT_FALSE(env.RunDataString("while true do end", "loop.lua"));
     EXPECT_NE(env.GetLastError().find("too long"), std::string::npos) << env.GetLastError();
+    EXPECT_FALSE(env.RunDataString("local s = 'x' for i = 1, 40 do s = s .. s end Big = s", "bomb.lua"));
+    EXPECT_NE(env.GetLastError().find("not enough memory"), std::string::npos) << env.GetLastError();
+    EXPECT_FALSE(env.GlobalExists("Big"));
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
     // The state is still usable after the stopped run.
