@@ -12,6 +12,7 @@ ThBrk* s_thaiBreaker = nullptr;
 void FontControl::LoadFontScript() {}
 void FontControl::ReleaseAll() {}
 void FontControl::ClearStyleCache() {}
+void FontControl::SwitchLanguageFonts() {}
 
 std::string GetThaiDictionaryPath() { return GetWorkingDir() + "resources/thbrk.tri"; }
 

@@ -7,6 +7,8 @@ public:
     static void LoadFontScript();
     static void ReleaseAll();
     static void ClearStyleCache();
+    // After a language change: the bitmap fonts of the new language's script.
+    static void SwitchLanguageFonts();
 };
 
 std::string GetThaiDictionaryPath();

@@ -1,6 +1,7 @@
 #pragma once
 // Controller state: button states, the last pressed button, trigger states and stick directions.
 #include <map>
+#include <string>
 
 // Button code to state (1 pressed, 2 released).
 extern std::map<int, int> g_ControllerButtonStates;
@@ -13,3 +14,5 @@ void UpdateGamepadStick(int axisX, int axisY);
 // The pending direction press, cleared by the call; 0 for none.
 int TakeStickDirection();
 void ResetGamepadState();
+// The translated name of a controller button.
+std::string GetGamepadButtonName(int button);

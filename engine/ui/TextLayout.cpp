@@ -8,3 +8,4 @@ bool s_centered = false;
 float DrawTextWrapped(const std::string&, float, float, float, int, const GL_Color&) { return 16.0f; }
 void DrawText(const std::string&, float, float, int, const GL_Color&) {}
 void SetTextCentered(bool centered) { s_centered = centered; }
+void ClearTextLayoutCache() {}

@@ -9,3 +9,5 @@ float DrawTextWrapped(const std::string& text, float x, float y, float width, in
 void DrawText(const std::string& text, float x, float y, int font, const GL_Color& colour);
 // Module switch: the next draws centre on x.
 void SetTextCentered(bool centered);
+// Forgets every laid-out text (after a language change).
+void ClearTextLayoutCache();
