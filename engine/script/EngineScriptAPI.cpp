@@ -2,19 +2,18 @@
 // the drawing, input and random functions a script needs for its own overlays and choices, and the
 // engine's constants.
 //
-// STAND-IN: there is no image drawing yet, the text layout reports no text size, the console
-// keeps no lines and the "Text" placement class does not exist yet; the script functions below
-// stand in for them (they draw nothing, print the console line to the log) and the "Text" class
-// is not registered.
+// STAND-IN: there is no image drawing yet, the text layout reports no text size and the "Text"
+// placement class does not exist yet; RenderImage draws nothing, PrintText answers (0, 0) and the
+// "Text" class is not registered.
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include <luabind/operator.hpp>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "engine/core/ButtonDesc.h"
+#include "engine/core/Console.h"
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
@@ -26,7 +25,7 @@
 
 namespace {
 
-void ScriptConsolePrint(const std::string& text) { std::printf("%s\n", text.c_str()); }
+void ScriptConsolePrint(const std::string& text) { Console::AddLine(text, GL_Color(50, 255, 50, 1)); }
 
 bool ScriptDrawRect(float x, float y, float w, float h, const GL_Color& colour)
 {

@@ -1,5 +1,6 @@
 #include "engine/script/ScriptLine.h"
 
+#include "Utilities/CSurface.h"
 #include "engine/script/LuaCall.h"
 
 PointList GetLine(const std::string& name) { return CallLuaFunction<PointList>("GetLine", name); }
@@ -22,6 +23,12 @@ Point ScriptLine::GetSecondPoint()
     return list.size() < 2 ? Point() : list[1];
 }
 
-// STAND-IN: the drawing layer has no line drawing yet; the points are refreshed but nothing is
-// drawn (width 2, colour (73, 92, 121, 1) once it exists).
-void ScriptLine::Draw() { GetPoints(); }
+void ScriptLine::Draw()
+{
+    PointList list = GetPoints();
+    // Fewer than two points: nothing to draw.
+    if (list.size() < 2)
+        return;
+    DrawLine(static_cast<float>(list[0].x), static_cast<float>(list[0].y), static_cast<float>(list[1].x),
+             static_cast<float>(list[1].y), 2.0f, GL_Color(73, 92, 121, 1));
+}
