@@ -25,8 +25,6 @@
 
 namespace {
 
-void ScriptConsolePrint(const std::string& text) { Console::AddLine(text, GL_Color(50, 255, 50, 1)); }
-
 bool ScriptDrawRect(float x, float y, float w, float h, const GL_Color& colour)
 {
     DrawRect(x, y, w, h, colour);
@@ -185,7 +183,7 @@ void LuaEnv::RegisterEngineFunctions()
             .def("Normalize", &GL_Color::Normalize)
             .def("WithAlpha", &GL_Color::WithAlpha),
 
-        def("ConsolePrint", &ScriptConsolePrint),
+        def("ConsolePrint", &ConsolePrint),
         def("DrawRect", &ScriptDrawRect),
         def("DrawRectOutline", &ScriptDrawRectOutline),
         def("DrawTriangle", &ScriptDrawTriangle),

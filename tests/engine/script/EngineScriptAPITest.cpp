@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <string>
 
+#include "engine/core/Console.h"
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "engine/script/LuaEnv.h"
@@ -77,4 +78,16 @@ TEST_F(EngineScriptAPITest, WrongArgumentsAreScriptErrors)
     EXPECT_NE(env.RunString("Point('a', {})"), "");
     EXPECT_NE(env.RunString("random_int('x')"), "");
     EXPECT_NE(env.RunString("GetDirection(5)"), "");
+}
+
+TEST_F(EngineScriptAPITest, ConsolePrintAddsAGreenConsoleLine)
+{
+    Console::Reset();
+    Run("ConsolePrint('from the scripts')");
+    ASSERT_FALSE(Console::GetLines().empty());
+    const ConsoleLine& line = Console::GetLines().back();
+    EXPECT_EQ(line.text, "from the scripts");
+    EXPECT_EQ(line.colour.g, CONSOLE_GREEN.g);
+    EXPECT_EQ(line.colour.r, CONSOLE_GREEN.r);
+    Console::Reset();
 }
