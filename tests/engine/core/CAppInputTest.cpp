@@ -8,6 +8,7 @@
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -365,6 +366,35 @@ TEST_F(CAppInputTest, F8TogglesTheThreeLargeFontSettingsAndReachesTheGame)
     EXPECT_EQ(GetSetting("large_font", -1), 1);
     EXPECT_EQ(GetSetting("large_font_handheld", -1), 1);
     EXPECT_EQ(GetSetting("large_font_tv", -1), 1);
+}
+
+TEST_F(CAppInputTest, MuteAndFullscreenHotkeysToggleTheirSettingsAndReachTheGame)
+{
+    const int muteKey = GetDefaultHotkey(0).firstKey;
+    const int fullscreenKey = GetDefaultHotkey(22).firstKey;
+    ASSERT_GT(muteKey, 0);
+    ASSERT_GT(fullscreenKey, 0);
+    testing::internal::CaptureStdout();
+    for (int expected : {1, 0}) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(Send(Key(SDL_KEYDOWN, muteKey)), Calls{"KeyDown(1," + std::to_string(muteKey) + ")"});
+        EXPECT_EQ(GetSetting("mute", -1), expected);
+        EXPECT_EQ(Send(Key(SDL_KEYDOWN, fullscreenKey)), Calls{"KeyDown(1," + std::to_string(fullscreenKey) + ")"});
+        EXPECT_EQ(GetSetting("fullscreen", -1), expected);
+    }
+    // Releases are no hotkeys.
+    Send(Key(SDL_KEYUP, muteKey));
+    Send(Key(SDL_KEYUP, fullscreenKey));
+    EXPECT_EQ(GetSetting("mute", -1), 0);
+    EXPECT_EQ(GetSetting("fullscreen", -1), 0);
+
+    // The binding decides, not the key itself.
+    BindHotkey(0, SDLK_k, 0);
+    Send(Key(SDL_KEYDOWN, muteKey));
+    EXPECT_EQ(GetSetting("mute", -1), 0);
+    Send(Key(SDL_KEYDOWN, SDLK_k));
+    EXPECT_EQ(GetSetting("mute", -1), 1);
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(CAppInputTest, KeyPressFilterAndKeypadEnter)
