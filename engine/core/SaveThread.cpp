@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,7 +37,14 @@ void SaveThreadMain()
 
 void StartWrite(CSaveGameDir& live)
 {
-    s_snapshot = std::static_pointer_cast<CSaveGameDir>(live.Clone());
+    try {
+        s_snapshot = std::static_pointer_cast<CSaveGameDir>(live.Clone());
+    } catch (const std::bad_alloc&) {
+        // The changes stay recorded in the live tree; the next request tries again.
+        SaveCacheLog("Not enough memory to copy the files for saving. Nothing was written.");
+        s_snapshot.reset();
+        return;
+    }
     s_writerRunning.store(true, std::memory_order_relaxed);
     s_lastFlushOk.store(false, std::memory_order_relaxed);
     live.Commit();
