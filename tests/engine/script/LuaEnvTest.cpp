@@ -250,3 +250,31 @@ TEST(LuaEnvDeathTest, GlobalEnvironmentClosesCleanlyAtExit)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST(LuaEnvTest, ReloadKeepsTheOldStateWhenAScriptFails)
+{
+    ListEnv env({kScripts + "order_a.lua"});
+    bool failed = true;
+    CaptureInit(env, failed);
+    ASSERT_EQ(env.RunString("Marker = 1"), "");
+    lua_State* before = env.GetState();
+
+    env.names.push_back(kScripts + "broken_runtime.lua");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.Reload());
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(env.GetState(), before);
+    EXPECT_TRUE(env.GlobalExists("Marker")) << "the old scripts go on";
+    EXPECT_NE(env.GetLastError().find("broken on purpose"), std::string::npos);
+
+    env.names.pop_back();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(env.Reload());
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(env.GlobalExists("Marker")) << "a fresh state";
+    EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "a");
+    EXPECT_EQ(env.GetLastError(), "");
+    EXPECT_EQ(env.loadedCalls, 1);
+}
