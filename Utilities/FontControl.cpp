@@ -1,18 +1,595 @@
-// STAND-IN: no fonts or styles yet; only the Thai line breaker is real.
 #include "Utilities/FontControl.h"
 
 #include <thai/thbrk.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
+
 #include "Utilities/FileHelper.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+
+int s_FontTextureMemoryUsage = 0;
+int g_TextLanguageOverride = 0;
+bool FontControl::languageMenuDrawing = false;
+bool FontControl::preloadDone = false;
 
 namespace {
 ThBrk* s_thaiBreaker = nullptr;
+
+std::unordered_map<int, Font> s_fonts;
+std::unordered_map<std::string, int> s_faces = {{"classic", 0}};
+int s_nextFaceBase = 30;
+std::unordered_map<std::string, StyleInfo> s_styles;
+
+struct CharSets {
+    bool loaded = false;
+    CharSet base, latin, chinese, chineseStart, chineseEnd, traditional, traditionalStart, traditionalEnd, japanese,
+        japaneseStart, japaneseEnd, korean, koreanStart, koreanEnd, thai, arabic, open, close, arabicPunctuation;
+    std::u32string openString, closeString;
+};
+CharSets s_sets;
+const CharSet s_emptySet;
+
+struct TrueTypeSlot {
+    const char* file;
+    int id;
+    int pointSize;
+    int stroke;
+};
+// The built-in sizes of the face "classic". One file may fill several ids; id 13 is filled by two
+// files, and the one that comes later in the archive wins.
+const TrueTypeSlot kTrueTypeFonts[] = {
+    {"fonts/c&c.ttf", 5, 10, 2},
+    {"fonts/PellFont8.ttf", 9, 12, 1},
+    {"fonts/PellFont10.ttf", 10, 12, 2},
+    {"fonts/PellFont11.ttf", 11, 12, 2},
+    {"fonts/PellFont11Bold.ttf", 12, 12, 2},
+    {"fonts/PellFont11Bold.ttf", 18, 24, 2},
+    {"fonts/PellFont11Bold.ttf", 20, 36, 2},
+    {"fonts/PellFont12Bold.ttf", 13, 12, 2},
+    {"fonts/Pell13.ttf", 13, 13, 2},
+    {"fonts/Pell15.ttf", 15, 14, 2},
+    {"fonts/PellFont12.ttf", 16, 12, 2},
+};
+
+struct BitmapBlock {
+    const char* folder;  // the language filter's folder
+    const char* prefix;  // file name prefix of a slot
+    int block;
+    int language;
+};
+const BitmapBlock kBitmapBlocks[] = {
+    {"fonts/zh-Hans/", "fonts/zh-Hans/black_", 100, 2},
+    {"fonts/jp/", "fonts/jp/NotoSans_", 200, 10},
+    {"fonts/ko/", "fonts/ko/NotoSans_", 300, 11},
+    {"fonts/zh-Hant/", "fonts/zh-Hant/black_", 400, 12},
+    {"fonts/th/", "fonts/th/NotoSerif_", 500, 15},
+    {"fonts/ar/", "fonts/ar/NotoSans_", 600, 17},
+};
+const char* const kSlotNames[12] = {"8", "10", "12", "13", "14", "16", "17", "18", "19", "24", "Warning", "Small"};
+const int kYOffsetChinese[12] = {3, 0, 0, 0, 1, 1, 1, 1, 1, 2, 5, 3};
+const int kYOffsetOther[12] = {3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 5, 3};
+const int kYOffsetArabic[12] = {3, 1, 1, 1, 1, 1, 1, 1, 1, -3, 5, 3};
+
+const int kClassicLadder[11] = {5, 9, 10, 11, 12, 16, 13, 13, 15, 18, 20};
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void FontControl::LoadFontScript() {}
-void FontControl::ReleaseAll() {}
-void FontControl::ClearStyleCache() {}
-void FontControl::SwitchLanguageFonts() {}
+void ReleaseEntry(int id)
+{
+    auto it = s_fonts.find(id);
+    if (it != s_fonts.end()) {
+        it->second.Release();
+        s_fonts.erase(it);
+    }
+}
+
+void AddBase(CharSet& set)
+{
+    for (char c = '0'; c <= '9'; ++c)
+        set.insert(static_cast<uint32_t>(c));
+    for (char c = 'a'; c <= 'z'; ++c)
+        set.insert(static_cast<uint32_t>(c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        set.insert(static_cast<uint32_t>(c));
+    set.insert(' ');
+}
+
+void FillLanguageSet(CharSet& set, const char* function)
+{
+    AddBase(set);
+    set.insert('#');
+    GetScriptCharSet(function, set);
+}
+
+// Reads a StyleInfo from the script's answer: the registered record, or a table {face, size}
+// while the record class is not registered.
+bool ReadStyle(const luabind::object& value, StyleInfo& style)
+{
+    if (!value.is_valid())
+        return false;
+    try {
+        if (luabind::type(value) == LUA_TTABLE) {
+            luabind::object face = value["face"];
+            luabind::object size = value["size"];
+            if (luabind::type(face) != LUA_TSTRING || luabind::type(size) != LUA_TNUMBER)
+                return false;
+            style.face = luabind::object_cast<std::string>(face);
+            style.size = luabind::object_cast<int>(size);
+            return true;
+        }
+        if (luabind::type(value) == LUA_TUSERDATA) {
+            auto record = luabind::object_cast_nothrow<StyleInfo*>(value);
+            if (record && *record) {
+                style = **record;
+                return true;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::printf("Error: bad font style from script: %s\n", e.what());
+    }
+    return false;
+}
+
+// The archive entries of a language's bitmap fonts.
+void LoadLanguageFontFiles(const char* prefix)
+{
+    (void)prefix;
+}
+
+int BitmapSlotId(int block, float size)
+{
+    int s = static_cast<int>(size);
+    if (s >= 24) return block + 9;
+    if (s >= 19) return block + 8;
+    if (s == 18) return block + 7;
+    if (s == 17) return block + 6;
+    if (s == 16) return block + 5;
+    if (s >= 14) return block + 4;
+    if (s == 13) return block + 3;
+    if (s == 12) return block + 2;
+    if (s >= 10) return block + 1;
+    return block;
+}
+}  // namespace
+
+// ---- Font ----
+
+void Font::Release()
+{
+    for (const FontTexture& texture : textures) {
+        DeleteFontTexture(texture.id);
+        s_FontTextureMemoryUsage -= std::min(texture.bytes, s_FontTextureMemoryUsage);
+    }
+    textures.clear();
+    glyphs.clear();
+    outlineGlyphs.clear();
+    advances.clear();
+    glyphMap.clear();
+    missing.clear();
+    name.clear();
+}
+
+uint32_t Font::GetSpaceGlyph() const
+{
+    auto it = glyphMap.find(' ');
+    if (it != glyphMap.end())
+        return it->second;
+    it = glyphMap.find('#');
+    return it != glyphMap.end() ? it->second : 0;
+}
+
+std::u32string Font::MapGlyphs(const std::u32string& text) const
+{
+    std::u32string out(text.size(), U'\0');
+    uint32_t hash = 0;
+    auto hashIt = glyphMap.find('#');
+    if (hashIt != glyphMap.end())
+        hash = hashIt->second;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto it = glyphMap.find(static_cast<uint32_t>(text[i]));
+        out[i] = static_cast<char32_t>(it != glyphMap.end() ? it->second : hash);
+    }
+    return out;
+}
+
+// ---- registry ----
+
+int GetTextLanguage() { return g_TextLanguageOverride != 0 ? g_TextLanguageOverride : currentLanguage; }
+
+int GetLanguageFontBlock(int language)
+{
+    switch (language) {
+    case 2: return 100;
+    case 10: return 200;
+    case 11: return 300;
+    case 12: return 400;
+    case 15: return 500;
+    case 17: return 600;
+    default: return 0;
+    }
+}
+
+int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t size, float scale)
+{
+    const int firstFree = s_nextFaceBase;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
+
+    // Language filter: sizes 12 and 16 of every script always load, the rest only for the
+    // current language.
+    for (const BitmapBlock& b : kBitmapBlocks) {
+        if (!StartsWith(name, b.folder))
+            continue;
+        std::string slot12 = std::string(b.prefix) + "12";
+        std::string slot16 = std::string(b.prefix) + "16";
+        if (name.find(slot12) == std::string::npos && name.find(slot16) == std::string::npos &&
+            currentLanguage != b.language)
+            return firstFree;
+    }
+
+    const bool oneToOne = scale == 1.0f;
+    const bool twice = name.find("_2x.font") != std::string::npos;
+    if (oneToOne != twice)
+        std::printf("Loading font %s (Scale: %.1fx)\n", name.c_str(), scale);
+
+    bool builtIn = false;
+    for (const TrueTypeSlot& slot : kTrueTypeFonts) {
+        if (name != slot.file)
+            continue;
+        builtIn = true;
+        Font& font = s_fonts[slot.id];
+        LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
+    }
+    if (builtIn)
+        return firstFree;
+
+    if (EndsWith(name, ".font")) {
+        for (const BitmapBlock& b : kBitmapBlocks) {
+            if (!StartsWith(name, b.prefix))
+                continue;
+            for (int slot = 0; slot < 12; ++slot) {
+                std::string plain = std::string(b.prefix) + kSlotNames[slot] + ".font";
+                std::string doubled = std::string(b.prefix) + kSlotNames[slot] + "_2x.font";
+                if (name != plain && name != doubled)
+                    continue;
+                bool warning = slot == 10;
+                if (!warning && oneToOne == twice)
+                    return firstFree;
+                int id = b.block + slot;
+                Font& font = s_fonts[id];
+                font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), !warning);
+                font.yOffset = static_cast<float>(b.language == 17   ? kYOffsetArabic[slot]
+                                                  : (b.language == 2 || b.language == 12) ? kYOffsetChinese[slot]
+                                                                                          : kYOffsetOther[slot]);
+                font.language = b.language;
+                return firstFree;
+            }
+        }
+        return firstFree;
+    }
+
+    // A face loaded on demand: fifteen sizes 10 .. 24 from its own base id, linear pages, the load
+    // scale and no outline atlas.
+    int base = s_nextFaceBase;
+    s_faces[name] = base;
+    bool savedScaled = g_bFontScaledFace;
+    bool savedOutline = g_bFontOutlineAtlas;
+    g_bFontScaledFace = true;
+    g_bFontOutlineAtlas = false;
+    for (int k = 0; k < 15; ++k)
+        LoadTrueTypeFont(s_fonts[base + k], name, data, size, 10 + k, 2, LatinCharSet(), scale);
+    g_bFontScaledFace = savedScaled;
+    g_bFontOutlineAtlas = savedOutline;
+    s_nextFaceBase += 15;
+    return firstFree;
+}
+
+void FontControl::SwitchLanguageFonts()
+{
+    if (!preloadDone)
+        return;
+    static const int kDropSlots[] = {0, 1, 3, 4, 6, 7, 8, 9, 10, 11};
+    for (const BitmapBlock& b : kBitmapBlocks)
+        for (int slot : kDropSlots)
+            ReleaseEntry(b.block + slot);
+    const char* folder = nullptr;
+    switch (currentLanguage) {
+    case 2: folder = "fonts/zh-Hans/"; break;
+    case 10: folder = "fonts/jp"; break;
+    case 11: folder = "fonts/ko/"; break;
+    case 12: folder = "fonts/zh-Hant"; break;
+    case 15: folder = "fonts/th/"; break;
+    case 17: folder = "fonts/ar/"; break;
+    default: break;
+    }
+    if (folder)
+        LoadLanguageFontFiles(folder);
+    std::printf("Fonts memory usage: %d MB\n", s_FontTextureMemoryUsage >> 20);
+    std::fflush(stdout);
+}
+
+bool FontControl::HasFont(int id) { return s_fonts.count(id) != 0; }
+
+Font& FontControl::GetFont(int id, int language)
+{
+    switch (id) {
+    case 700: return s_fonts[18];
+    case 701: return s_fonts[12];
+    case 702: return s_fonts[15];
+    case 703: return s_fonts[10];
+    case 704: return s_fonts[20];
+    case 705: return s_fonts[5];
+    default: break;
+    }
+    if (language == 0)
+        language = currentLanguage;
+    int block = GetLanguageFontBlock(language);
+    if (block != 0 && id < 100 && !languageMenuDrawing) {
+        if (id == 5)
+            return s_fonts[block + 11];
+        auto it = s_fonts.find(id);
+        float size = it != s_fonts.end() ? it->second.size : 12.0f;
+        return s_fonts[BitmapSlotId(block, size)];
+    }
+    auto it = s_fonts.find(id);
+    if (it != s_fonts.end())
+        return it->second;
+    return s_fonts[12];
+}
+
+int FontControl::GetFontStyle(int language, const std::string& style)
+{
+    if (style == "HangarNames")
+        return 15;
+    if (language == 0)
+        language = GetTextLanguage();
+    bool extended = language == 6 || language == 8 || language == 14;
+    std::string key = extended ? "Extended_" + style : style;
+    auto it = s_styles.find(key);
+    if (it == s_styles.end()) {
+        StyleInfo info;
+        int large = GetSetting("large_font", 0) != 0 ? 1 : 0;
+        luabind::object answer = CallLuaFunction<luabind::object>("GetFontStyle", style, large, extended);
+        if (!ReadStyle(answer, info))
+            info = StyleInfo("classic", 12);
+        if (info.size == 0)
+            info.size = 12;
+        if (info.face != "classic")
+            info.size = std::clamp(info.size, 10, 19);
+        it = s_styles.emplace(key, info).first;
+    }
+    const StyleInfo& info = it->second;
+    int base = 0;
+    auto face = s_faces.find(info.face);
+    if (face != s_faces.end()) {
+        base = face->second;
+    } else {
+        std::ifstream file(info.face, std::ios::binary);
+        if (!file) {
+            std::printf("Failed to load font %s\n", info.face.c_str());
+        } else {
+            std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            base = LoadFonts(info.face, bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f);
+        }
+    }
+    return info.face == "classic" ? base + info.size : base + info.size - 10;
+}
+
+int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
+{
+    if (language == 0)
+        language = currentLanguage;
+    bool extended = language == 6 || language == 8 || language == 14;
+    auto it = s_styles.find(extended ? "Extended_" + style : style);
+    return it == s_styles.end() ? 0 : it->second.size - 12;
+}
+
+void FontControl::LoadFontScript()
+{
+    g_ActiveLua.LoadAndRunFile(GetWorkingDir() + "scripts/fonts.lua");
+    s_styles.clear();
+}
+
+void FontControl::ClearStyleCache() { s_styles.clear(); }
+
+void FontControl::ReleaseAll()
+{
+    for (auto& entry : s_fonts)
+        entry.second.Release();
+    s_fonts.clear();
+}
+
+void FontControl::Reset()
+{
+    ReleaseAll();
+    s_faces = {{"classic", 0}};
+    s_nextFaceBase = 30;
+    s_styles.clear();
+    s_sets = CharSets();
+    languageMenuDrawing = false;
+    preloadDone = false;
+    g_TextLanguageOverride = 0;
+    s_FontTextureMemoryUsage = 0;
+}
+
+int FitFontSize(int id, const std::string& text, int width)
+{
+    if (id >= 100)
+        return id;
+    if (id < 30) {
+        int p = -1;
+        for (int i = 0; i < 11; ++i)
+            if (kClassicLadder[i] == id) {
+                p = i;
+                break;
+            }
+        if (p < 0)
+            return id;
+        while (p > 0) {
+            Font& font = FontControl::GetFont(kClassicLadder[p], g_TextLanguageOverride);
+            if (GetTextSize(font, kNoWrap, kClassicLadder[p], text).x <= static_cast<float>(width))
+                break;
+            --p;
+        }
+        return kClassicLadder[p];
+    }
+    int floor = std::max(30, (id / 15) * 15);
+    while (id > floor) {
+        Font& font = FontControl::GetFont(id, g_TextLanguageOverride);
+        if (GetTextSize(font, kNoWrap, id, text).x <= static_cast<float>(width))
+            break;
+        --id;
+    }
+    return id;
+}
+
+int StepFontSize(int id, int steps)
+{
+    if (id > 99)
+        return id;
+    if (id < 30) {
+        int p = -1;
+        for (int i = 0; i < 11; ++i)
+            if (kClassicLadder[i] == id) {
+                p = i;
+                break;
+            }
+        return kClassicLadder[std::clamp(p + steps, 0, 10)];
+    }
+    int floor = std::max(30, (id / 15) * 15);
+    return std::clamp(id + steps, floor, floor + 14);
+}
+
+// ---- character sets ----
+
+void LoadCharSets()
+{
+    if (s_sets.loaded)
+        return;
+    s_sets.loaded = true;
+    AddBase(s_sets.base);
+    FillLanguageSet(s_sets.latin, "GetCharSet");
+    FillLanguageSet(s_sets.chinese, "GetChineseCharSet");
+    GetScriptCharSet("GetChineseForbStartChars", s_sets.chineseStart);
+    GetScriptCharSet("GetChineseForbEndChars", s_sets.chineseEnd);
+    FillLanguageSet(s_sets.traditional, "GetChineseTraditionalCharSet");
+    GetScriptCharSet("GetChineseTraditionalForbStartChars", s_sets.traditionalStart);
+    GetScriptCharSet("GetChineseTraditionalForbEndChars", s_sets.traditionalEnd);
+    FillLanguageSet(s_sets.japanese, "GetJapaneseCharSet");
+    GetScriptCharSet("GetJapaneseForbStartChars", s_sets.japaneseStart);
+    GetScriptCharSet("GetJapaneseForbEndChars", s_sets.japaneseEnd);
+    FillLanguageSet(s_sets.korean, "GetKoreanCharSet");
+    GetScriptCharSet("GetKoreanForbStartChars", s_sets.koreanStart);
+    GetScriptCharSet("GetKoreanForbEndChars", s_sets.koreanEnd);
+    FillLanguageSet(s_sets.thai, "GetThaiCharSet");
+    FillLanguageSet(s_sets.arabic, "GetArabicCharSet");
+    GetScriptCharSet("GetOpenParenthesisChars", s_sets.open);
+    GetScriptCharSet("GetCloseParenthesisChars", s_sets.close);
+    GetScriptCharSet("GetArabicPunctuationChars", s_sets.arabicPunctuation);
+    s_sets.openString = GetScriptCharString("GetOpenParenthesisChars");
+    s_sets.closeString = GetScriptCharString("GetCloseParenthesisChars");
+}
+
+bool CharSetsLoaded() { return s_sets.loaded; }
+
+#define CHARSET_ACCESSOR(fn, member) \
+    const CharSet& fn()              \
+    {                                \
+        LoadCharSets();              \
+        return s_sets.member;        \
+    }
+CHARSET_ACCESSOR(BaseCharSet, base)
+CHARSET_ACCESSOR(LatinCharSet, latin)
+CHARSET_ACCESSOR(ChineseCharSet, chinese)
+CHARSET_ACCESSOR(ChineseTraditionalCharSet, traditional)
+CHARSET_ACCESSOR(JapaneseCharSet, japanese)
+CHARSET_ACCESSOR(KoreanCharSet, korean)
+CHARSET_ACCESSOR(ThaiCharSet, thai)
+CHARSET_ACCESSOR(ArabicCharSet, arabic)
+CHARSET_ACCESSOR(ArabicPunctuationSet, arabicPunctuation)
+CHARSET_ACCESSOR(OpenBracketSet, open)
+CHARSET_ACCESSOR(CloseBracketSet, close)
+#undef CHARSET_ACCESSOR
+
+const std::u32string& OpenBracketString()
+{
+    LoadCharSets();
+    return s_sets.openString;
+}
+
+const std::u32string& CloseBracketString()
+{
+    LoadCharSets();
+    return s_sets.closeString;
+}
+
+const CharSet& ForbiddenStartSet(int language)
+{
+    LoadCharSets();
+    switch (language) {
+    case 2: return s_sets.chineseStart;
+    case 10: return s_sets.japaneseStart;
+    case 11: return s_sets.koreanStart;
+    case 12: return s_sets.traditionalStart;
+    default: return s_emptySet;
+    }
+}
+
+const CharSet& ForbiddenEndSet(int language)
+{
+    LoadCharSets();
+    switch (language) {
+    case 2: return s_sets.chineseEnd;
+    case 10: return s_sets.japaneseEnd;
+    case 11: return s_sets.koreanEnd;
+    case 12: return s_sets.traditionalEnd;
+    default: return s_emptySet;
+    }
+}
+
+const CharSet& GetCharSetForLanguage(int language)
+{
+    LoadCharSets();
+    switch (language) {
+    case 2: return s_sets.chinese;
+    case 10: return s_sets.japanese;
+    case 11: return s_sets.korean;
+    case 12: return s_sets.traditional;
+    case 15: return s_sets.thai;
+    case 17: return s_sets.arabic;
+    default: return s_sets.latin;
+    }
+}
+
+const CharSet& GetLanguageCharSet() { return GetCharSetForLanguage(currentLanguage); }
+
+bool IsTextInCharSet(const std::string& text, const CharSet& set)
+{
+    const Font& font = FontControl::GetFont(FontControl::GetFontStyle(0, "TooltipText"), g_TextLanguageOverride);
+    for (char32_t c : Utf8ToUtf32(text)) {
+        uint32_t code = static_cast<uint32_t>(c);
+        if (!set.count(code) || font.missing.count(code))
+            return false;
+    }
+    return true;
+}
+
+// ---- Thai line breaker ----
 
 std::string GetThaiDictionaryPath() { return GetWorkingDir() + "resources/thbrk.tri"; }
 

@@ -3,6 +3,8 @@
 
 local scriptFiles = {
 	"scripts/global.lua",
+	"scripts/charsets.lua",
+	"scripts/text.lua",
 }
 
 function GetScripts()

@@ -404,12 +404,11 @@ void CApp::OnRender()
     const std::string& scriptError = GetLastLuaError();
     if (!scriptError.empty()) {
         GL_Color white(255, 255, 255, 1.0f);
-        float height = DrawTextWrapped(scriptError, static_cast<float>(g_RenderWidth / 2 - 200),
-                                       static_cast<float>(g_RenderHeight / 2 - 10), 400.0f, 12, white);
-        SetTextCentered(true);
-        DrawText("Press Any Key to attempt to continue. If this error persists, restart the game (your progress should be saved)",
-                 static_cast<float>(g_RenderWidth / 2), static_cast<float>(static_cast<int>(50.0f + height)), 12, white);
-        SetTextCentered(false);
+        float height = DrawTextWrapped(12, static_cast<float>(g_RenderWidth / 2 - 200),
+                                       static_cast<float>(g_RenderHeight / 2 - 10), 400, scriptError, white).y;
+        DrawTextCentered(12, g_RenderWidth / 2, static_cast<int>(50.0f + height),
+                         "Press Any Key to attempt to continue. If this error persists, restart the game (your progress should be saved)",
+                         white);
     } else if (game) {
         game->Render();
         CallLuaFunction<void>("drawCall");

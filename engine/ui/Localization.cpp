@@ -1,6 +1,267 @@
-// STAND-IN: no text tables are read yet, and GetText answers the id itself.
 #include "engine/ui/Localization.h"
 
-void LoadTextTables() {}
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unordered_map>
 
-std::string GetText(const std::string& id, const std::string&, const std::string&, const std::string&) { return id; }
+#include <utf8.h>
+
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
+#include "engine/core/Language.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+
+namespace {
+std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_store;
+
+const char* const kGroups[] = {"Achievements.csv", "Global.csv",     "Missions.csv", "Objectives.csv", "Pawns.csv",
+                               "Pilots.csv",       "Population.csv", "Tooltips.csv", "Weapons.csv",    "New.csv"};
+
+std::string Trim(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return "";
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+void Replace(std::string& text, const std::string& search, const std::string& replacement)
+{
+    size_t pos = text.find(search);
+    while (pos != std::string::npos) {
+        text.replace(pos, search.size(), replacement);
+        pos = text.find(search, pos + replacement.size());
+    }
+}
+
+std::string CleanCell(std::string cell)
+{
+    Replace(cell, "\\n", "\n");
+    Replace(cell, "\r\n", "\n");
+    size_t first = cell.find_first_not_of('"');
+    if (first == std::string::npos)
+        return "";
+    size_t last = cell.find_last_not_of('"');
+    return cell.substr(first, last - first + 1);
+}
+}  // namespace
+
+std::vector<std::vector<std::string>> ParseCsv(const std::string& bytes, bool* unterminatedQuote)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool fieldStarted = false;  // something (a character or a quote) belongs to the field
+    bool rowStarted = false;
+    if (unterminatedQuote)
+        *unterminatedQuote = false;
+
+    auto endRow = [&]() {
+        // An empty, unquoted field right before the row end is not counted.
+        if (fieldStarted || !field.empty())
+            row.push_back(field);
+        rows.push_back(row);
+        row.clear();
+        field.clear();
+        fieldStarted = false;
+        rowStarted = false;
+    };
+
+    size_t i = 0;
+    const size_t n = bytes.size();
+    while (i < n) {
+        char c = bytes[i];
+        if (!fieldStarted && field.empty() && c == '"') {
+            // Quoted: up to the next lone quote, separators and row ends included.
+            fieldStarted = true;
+            rowStarted = true;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (bytes[i] == '"') {
+                    if (i + 1 < n && bytes[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field += bytes[i++];
+            }
+            if (!closed && unterminatedQuote)
+                *unterminatedQuote = true;
+            continue;
+        }
+        if (c == ',') {
+            row.push_back(field);
+            field.clear();
+            fieldStarted = false;
+            rowStarted = true;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            endRow();
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            ++i;
+            continue;
+        }
+        field += c;
+        fieldStarted = true;
+        rowStarted = true;
+        ++i;
+    }
+    if (rowStarted)
+        endRow();
+    return rows;
+}
+
+bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const std::set<std::string>& languages)
+{
+    bool unterminated = false;
+    std::vector<std::vector<std::string>> rows = ParseCsv(bytes, &unterminated);
+    if (unterminated)
+        std::printf("Error: unterminated quote in csv %s; its last text runs to the end of the file\n", name.c_str());
+    if (rows.empty())
+        return true;
+
+    // Header: which column writes to which language.
+    const std::vector<std::string>& header = rows[0];
+    std::vector<std::unordered_map<std::string, std::string>*> columns(header.size(), nullptr);
+    for (size_t col = 1; col < header.size(); ++col) {
+        std::string language = Trim(header[col]);
+        if (language.empty())
+            continue;
+        auto& table = s_store[language];
+        if (languages.count(language))
+            columns[col] = &table;
+    }
+
+    int badCells = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& row = rows[r];
+        if (row.empty())
+            continue;
+        std::string id = Trim(row[0]);
+        if (id.empty())
+            continue;
+        if (!utf8::is_valid(id.begin(), id.end())) {
+            std::printf("Error: invalid UTF-8 in the text id of row %d of csv %s\n", static_cast<int>(r + 1),
+                        name.c_str());
+            ++badCells;
+            continue;
+        }
+        for (size_t col = 1; col < row.size() && col < columns.size(); ++col) {
+            if (!columns[col])
+                continue;
+            if (!utf8::is_valid(row[col].begin(), row[col].end())) {
+                std::printf("Error: invalid UTF-8 in %s of csv %s\n", id.c_str(), name.c_str());
+                ++badCells;
+                continue;
+            }
+            (*columns[col])[id] = CleanCell(row[col]);
+        }
+    }
+    if (badCells > 0)
+        std::fflush(stdout);
+    return true;
+}
+
+bool LoadTextCsv(const std::string& path, const std::set<std::string>& languages)
+{
+    std::ifstream file(GetWorkingDir() + path, std::ios::binary);
+    if (!file) {
+        std::printf("Error parsing csv %s\n", path.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad()) {
+        std::printf("Error parsing csv %s\n", path.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    return LoadTextCsvBytes(path, bytes.str(), languages);
+}
+
+void LoadTextTables()
+{
+    const std::set<std::string> main = {"English", "French",  "Italian", "Polish",  "Portuguese_Brazil", "Russian",
+                                        "Spanish", "Spanish_LatAm", "German", "Swedish", "Turkish"};
+    const std::pair<const char*, const char*> folders[] = {
+        {"chinese/", "Chinese_Simplified"}, {"chinese_traditional/", "Chinese_Traditional"},
+        {"japanese/", "Japanese"},          {"korean/", "Korean"},
+        {"thai/", "Thai"},                  {"arabic/", "Arabic"}};
+    for (const char* group : kGroups)
+        LoadTextCsv(std::string("scripts/localization/") + group, main);
+    for (const auto& folder : folders)
+        for (const char* group : kGroups)
+            LoadTextCsv(std::string("scripts/localization/") + folder.first + group, {folder.second});
+}
+
+std::string GetLanguageText(const std::string& language, const std::string& id)
+{
+    auto table = s_store.find(language);
+    if (table == s_store.end())
+        table = s_store.find("English");
+    if (table == s_store.end())
+        return id;
+    auto it = table->second.find(id);
+    return it != table->second.end() ? it->second : id;
+}
+
+bool IsLanguageText(const std::string& language, const std::string& id)
+{
+    auto table = s_store.find(language);
+    if (table == s_store.end())
+        table = s_store.find("English");
+    return table != s_store.end() && table->second.count(id) != 0;
+}
+
+std::string GetLocalizedText(const std::string& id) { return GetLanguageText(GetCurrentLanguageName(), id); }
+bool IsLocalizedText(const std::string& id) { return IsLanguageText(GetCurrentLanguageName(), id); }
+
+std::string GetNativeText(int language, const std::string& id)
+{
+    return GetLanguageText(language == 0 ? GetCurrentLanguageName() : GetLanguageName(language), id);
+}
+
+std::string GetText(const std::string& id, const std::string& a1, const std::string& a2, const std::string& a3)
+{
+    return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
+}
+
+std::string GetDialogText(const std::string& id) { return CallLuaFunction<std::string>("GetDialogText", id); }
+
+bool IsText(const std::string& id) { return CallLuaFunction<bool>("IsText", id); }
+
+void GetScriptCharSet(const std::string& function, CharSet& set)
+{
+    for (char32_t c : GetScriptCharString(function))
+        set.insert(static_cast<uint32_t>(c));
+}
+
+std::u32string GetScriptCharString(const std::string& function)
+{
+    std::string text = CallLuaFunction<std::string>(function);
+    if (text.empty())
+        return std::u32string();
+    return Utf8ToUtf32(text);
+}
+
+bool CanDisplayText(const std::string& text, int language)
+{
+    LoadCharSets();
+    return IsTextInCharSet(text, GetCharSetForLanguage(language));
+}
+
+void ResetTextTables() { s_store.clear(); }

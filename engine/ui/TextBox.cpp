@@ -1,7 +1,268 @@
-// STAND-IN: there is never an active text box yet.
 #include "engine/ui/TextBox.h"
 
-bool TextBox::OnKeyDown(int) { return false; }
-bool TextBox::OnKeyUp(int) { return false; }
-void TextBox::OnTextInput(const char*) {}
-bool TextBox::HasKeyboardFocus() { return false; }
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/TextLayout.h"
+
+namespace {
+std::deque<int> s_queue;
+int s_heldKey = 0;
+int s_activeBoxes = 0;
+
+// The key repeat: the first repeat after 500 ms, then every 50 ms while the key is held.
+struct RepeatTimer {
+    bool running = false;
+    float elapsed = 0.0f;
+    float interval = 0.5f;
+    void Start(float seconds)
+    {
+        running = true;
+        elapsed = 0.0f;
+        interval = seconds;
+    }
+};
+RepeatTimer s_repeat;
+
+int EditingCode(int key)
+{
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TextBox::kFinish;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return TextBox::kCancel;
+    case SDLK_BACKSPACE: return TextBox::kBackspace;
+    case SDLK_DELETE: return TextBox::kDelete;
+    case SDLK_LEFT: return TextBox::kLeft;
+    case SDLK_RIGHT: return TextBox::kRight;
+    case SDLK_HOME: return TextBox::kHome;
+    case SDLK_END: return TextBox::kEnd;
+    default: return 0;
+    }
+}
+
+bool DropKey(int key) { return s_activeBoxes > 0 && key == SDLK_KP_ENTER; }
+
+float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
+}  // namespace
+
+TextBox::TextBox(int maxLen, const std::string& prefix) : maxLength(maxLen), mPrefix(Utf8ToUtf32(prefix)) {}
+
+TextBox::~TextBox()
+{
+    if (mActive)
+        Deactivate();
+}
+
+void TextBox::SetText(const std::string& text)
+{
+    mText = Utf8ToUtf32(text);
+    mSaved = mText;
+    mCursor = static_cast<int>(mText.size());
+}
+
+std::string TextBox::GetText() const { return Utf32ToUtf8(mText); }
+
+void TextBox::StartInput(const Rect2D& field)
+{
+    if (!mActive) {
+        mActive = true;
+        ++s_activeBoxes;
+    }
+    mCaretElapsed = 0.0f;
+    // The input method's window opens next to the field, in window pixels.
+    float s = std::min(1.0f, static_cast<float>(g_WindowHeight) / 720.0f);
+    SDL_Rect rect{static_cast<int>(field.x * s), static_cast<int>(field.y * s), static_cast<int>(field.w * s),
+                  static_cast<int>(field.h * s)};
+    SDL_SetTextInputRect(&rect);
+    mCursor = static_cast<int>(mText.size());
+    s_queue.clear();
+}
+
+void TextBox::Deactivate()
+{
+    mActive = false;
+    s_activeBoxes = std::max(0, s_activeBoxes - 1);
+}
+
+void TextBox::Update()
+{
+    if (s_repeat.running) {
+        s_repeat.elapsed += FrameSeconds();
+        if (s_repeat.elapsed > s_repeat.interval) {
+            s_repeat.running = false;
+            OnKeyDown(s_heldKey, true);
+            s_repeat.Start(0.05f);
+        }
+    }
+
+    while (mActive && !s_queue.empty()) {
+        int e = s_queue.front();
+        s_queue.pop_front();
+        const int length = static_cast<int>(mText.size());
+        switch (e) {
+        case kCancel:
+            mText = mSaved;
+            mCursor = std::min(mCursor, static_cast<int>(mText.size()));
+            Deactivate();
+            break;
+        case kFinish: Deactivate(); break;
+        case kBackspace:
+            if (mCursor > 0) {
+                mText.erase(static_cast<size_t>(mCursor - 1), 1);
+                --mCursor;
+            }
+            break;
+        case kDelete:
+            if (mCursor < length)
+                mText.erase(static_cast<size_t>(mCursor), 1);
+            break;
+        case kLeft:
+            if (mCursor > 0)
+                --mCursor;
+            break;
+        case kRight:
+            if (mCursor < length)
+                ++mCursor;
+            break;
+        case kHome: mCursor = 0; break;
+        case kEnd: mCursor = length; break;
+        default: {
+            if (e <= 0)
+                break;
+            uint32_t c = static_cast<uint32_t>(e);
+            bool roomy = maxLength < 0 || length < maxLength;
+            bool spaceOk = c != ' ' || !noSpaces;
+            bool inSet = latinOnly ? BaseCharSet().count(c) != 0 : GetLanguageCharSet().count(c) != 0;
+            if (roomy && spaceOk && inSet) {
+                mText.insert(static_cast<size_t>(mCursor), 1, static_cast<char32_t>(c));
+                ++mCursor;
+            }
+            break;
+        }
+        }
+    }
+
+    if (mCursor != mLastCursor)
+        mCaretElapsed = 0.0f;
+    mLastCursor = mCursor;
+    mCaretElapsed += FrameSeconds();
+    if (mCaretElapsed > mCaretInterval)
+        mCaretElapsed = 0.0f;
+}
+
+void TextBox::Render(int font, int x, int y, const GL_Color& colour)
+{
+    std::string whole = Utf32ToUtf8(mPrefix + mText);
+    DrawText(font, x, y, whole, colour);
+    if (!IsCaretVisible())
+        return;
+    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
+    TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
+    float h = measured.y;
+    float caretY = font == 15 ? y - 7 + 0.1f * h : y + 0.1f * h;
+    DrawRect(x + measured.x - 2.0f, caretY, 2.0f, 0.8f * h, GL_Color(255, 255, 50, 1.0f));
+}
+
+void TextBox::RenderCentered(int font, int x, int y, int width)
+{
+    std::string whole = Utf32ToUtf8(mPrefix + mText);
+    TextSize full = DrawTextCentered(font, x, y, whole, GL_Color(255, 255, 255, 1.0f));
+    if (!IsCaretVisible())
+        return;
+    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
+    TextSize measured = GetTextSize(f, width, font, upToCursor);
+    float h = measured.y;
+    float caretY = font == 15 ? y - 5.0f : static_cast<float>(y);
+    DrawRect(x - full.x / 2.0f + measured.x - 2.0f, caretY, 2.0f, 0.7f * h, GL_Color(255, 255, 50, 1.0f));
+}
+
+void TextBox::RenderRight(int x, int y, const GL_Color& colour)
+{
+    const int font = 18;
+    std::string whole = Utf32ToUtf8(mPrefix + mText);
+    DrawTextRight(font, x, y, whole, colour);
+    if (!IsCaretVisible())
+        return;
+    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
+    TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
+    float h = measured.y;
+    DrawRect(x - measured.x + 2.0f, y + 0.1f * h, 2.0f, 0.8f * h, GL_Color(255, 255, 50, 1.0f));
+}
+
+bool TextBox::OnKeyDown(int key, bool repeat)
+{
+    int code = EditingCode(key);
+    if (code == kFinish) {
+        bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        bool ime = currentLanguage == 2 || currentLanguage == 10 || currentLanguage == 11 || currentLanguage == 12;
+        // The input method takes a plain Enter in these languages; Ctrl+Enter finishes.
+        if (!ctrl && ime)
+            code = 0;
+    }
+    if (code != 0 && s_queue.size() < kQueueLimit) {
+        s_queue.push_back(code);
+        if (!repeat) {
+            s_heldKey = key;
+            s_repeat.Start(0.5f);
+        }
+    }
+    return DropKey(key);
+}
+
+bool TextBox::OnKeyUp(int key)
+{
+    if (key == s_heldKey && s_heldKey != 0) {
+        s_heldKey = 0;
+        s_repeat.running = false;
+    }
+    return DropKey(key);
+}
+
+void TextBox::OnTextInput(const char* utf8)
+{
+    if (!utf8)
+        return;
+    std::string text(utf8);
+    if (text == "`")
+        return;
+    for (char32_t c : Utf8ToUtf32(text)) {
+        if (s_queue.size() >= kQueueLimit)
+            break;
+        s_queue.push_back(static_cast<int>(c));
+    }
+}
+
+void TextBox::PasteClipboard()
+{
+    if (!SDL_HasClipboardText())
+        return;
+    char* text = SDL_GetClipboardText();
+    if (text) {
+        OnTextInput(text);
+        SDL_free(text);
+    }
+}
+
+bool TextBox::HasKeyboardFocus() { return s_activeBoxes > 0; }
+int TextBox::GetActiveCount() { return s_activeBoxes; }
+size_t TextBox::GetQueueSize() { return s_queue.size(); }
+
+void TextBox::ResetInput()
+{
+    s_queue.clear();
+    s_heldKey = 0;
+    s_repeat = RepeatTimer();
+    s_activeBoxes = 0;
+}

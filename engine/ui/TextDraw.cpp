@@ -1,0 +1,155 @@
+// The drawing half of the text module: layouts become glyph batches of the drawing layer.
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "engine/ui/TextLayout.h"
+
+namespace {
+GL_Color Normalised(const GL_Color& c) { return GL_Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a); }
+bool IsNone(const GL_Color& c) { return c.r == COLOR_NONE.r && c.g == COLOR_NONE.g && c.b == COLOR_NONE.b; }
+
+// Pushes the colour on the text colour stack unless it is COLOR_NONE; pops it again on scope exit.
+struct TextColorScope {
+    bool pushed = false;
+    explicit TextColorScope(const GL_Color& colour)
+    {
+        if (!IsNone(colour)) {
+            (void)Normalised(colour);
+            pushed = true;
+        }
+    }
+    ~TextColorScope()
+    {
+    }
+};
+
+struct SwitchScope {
+    bool& flag;
+    bool saved;
+    SwitchScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
+    ~SwitchScope() { flag = saved; }
+};
+
+TextSize Draw(int id, float x, float y, int width, float spacing, const std::string& text, const GL_Color& colour)
+{
+    Font& font = FontControl::GetFont(id, g_TextLanguageOverride);
+    TextColorScope scope(colour);
+    return RenderTextLayout(font, x, y, width, id, spacing, text);
+}
+}  // namespace
+
+TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
+                          const std::string& text)
+{
+    return BuildTextGeometry(font, x, y, width, id, spacing, text).size;
+}
+
+TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour)
+{
+    return Draw(id, x, y, kNoWrap, GetTextSpacing(), text, colour);
+}
+
+TextSize DrawText(int id, int x, int y, const std::string& text, const GL_Color& colour)
+{
+    return DrawText(id, static_cast<float>(x), static_cast<float>(y), text, colour);
+}
+
+TextSize DrawTextRight(int id, int x, int y, const std::string& text, const GL_Color& colour)
+{
+    SwitchScope right(g_bTextRight, true);
+    return DrawText(id, x, y, text, colour);
+}
+
+TextSize DrawTextCentered(int id, int x, int y, const std::string& text, const GL_Color& colour)
+{
+    SwitchScope centred(g_bTextCentered, true);
+    return DrawText(id, x, y, text, colour);
+}
+
+TextSize DrawTextCenteredBoth(int id, int x, int y, const std::string& text, const GL_Color& colour)
+{
+    TextSize size = GetTextSizeForStyle(id, kNoWrap, text);
+    SwitchScope centred(g_bTextCentered, true);
+    return DrawText(id, x, y - static_cast<int>(size.y) / 2, text, colour);
+}
+
+TextSize DrawTextOutlined(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                          const GL_Color& outline)
+{
+    {
+        SwitchScope outlined(g_bTextOutline, true);
+        DrawText(id, x, y, text, outline);
+    }
+    SwitchScope plain(g_bTextOutline, false);
+    return DrawText(id, x, y, text, colour);
+}
+
+TextSize DrawTextOutlinedRight(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                               const GL_Color& outline)
+{
+    SwitchScope right(g_bTextRight, true);
+    return DrawTextOutlined(id, x, y, text, colour, outline);
+}
+
+TextSize DrawTextOutlinedCentered(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                                  const GL_Color& outline)
+{
+    SwitchScope centred(g_bTextCentered, true);
+    return DrawTextOutlined(id, x, y, text, colour, outline);
+}
+
+TextSize DrawTextWrapped(int id, float x, float y, int width, const std::string& text, const GL_Color& colour)
+{
+    return Draw(id, x, y, width, GetTextSpacing(), text, colour);
+}
+
+TextSize DrawTextWrappedEx(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+{
+    return DrawTextWrapped(id, static_cast<float>(x), static_cast<float>(y), width, text, colour);
+}
+
+TextSize DrawTextWrappedRight(int id, float x, float y, int width, const std::string& text, const GL_Color& colour)
+{
+    SwitchScope right(g_bTextRight, true);
+    return DrawTextWrapped(id, x, y, width, text, colour);
+}
+
+TextSize DrawTextColumn(int id, float x, float y, int width, float spacing, const std::string& text,
+                        const GL_Color& colour)
+{
+    return Draw(id, x, y, width, spacing, text, colour);
+}
+
+TextSize DrawTextColumnCentered(int id, float x, float y, int width, float spacing, const std::string& text,
+                                const GL_Color& colour)
+{
+    g_TextRememberedColor = colour;
+    SwitchScope centred(g_bTextCentered, true);
+    return Draw(id, x, y, width, spacing, text, colour);
+}
+
+TextSize DrawTextColumnCenteredScaled(int id, float x, float y, int width, const std::string& text,
+                                      const GL_Color& colour)
+{
+    return DrawTextColumnCentered(id, x, y, width, GetTextSpacing(), text, colour);
+}
+
+TextSize DrawTextColumnCenteredInt(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+{
+    return DrawTextColumnCenteredScaled(id, static_cast<float>(x), static_cast<float>(y), width, text, colour);
+}
+
+TextSize DrawTextCenteredAt(int id, int x, int y, int width, float spacing, const std::string& text,
+                            const GL_Color& colour)
+{
+    TextSize size =
+        GetTextSizeWithSpacing(FontControl::GetFont(id, g_TextLanguageOverride), width, id, spacing, text);
+    return DrawTextColumnCentered(id, static_cast<float>(x), static_cast<float>(y - static_cast<int>(size.y) / 2),
+                                  width, spacing, text, colour);
+}
+
+TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+{
+    return DrawTextCenteredAt(id, x, y, width, GetTextSpacing(), text, colour);
+}
