@@ -401,7 +401,7 @@ int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
 
 void FontControl::LoadFontScript()
 {
-    g_ActiveLua.LoadAndRunFile(GetWorkingDir() + "scripts/fonts.lua");
+    g_ActiveLua.LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
     s_styles.clear();
 }
 

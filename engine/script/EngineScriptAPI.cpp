@@ -69,8 +69,8 @@ bool ScriptDrawEllipse(int cx, int cy, int rx, int ry, const GL_Color& colour)
 
 Point ScriptPrintText(int font, float x, float y, const std::string& text, const GL_Color& colour)
 {
-    DrawText(text, x, y, font, colour);
-    return Point(0, 0);
+    TextSize size = DrawText(font, x, y, text, colour);
+    return Point(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 void ScriptRenderImage(const std::string&, const Point&) {}

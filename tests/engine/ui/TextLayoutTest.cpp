@@ -23,6 +23,7 @@ protected:
         currentLanguage = 1;
         g_TextLanguageOverride = 0;
         ShutdownThaiBreaker();
+        text_test::CloseScripts();
     }
     Font font;
 };

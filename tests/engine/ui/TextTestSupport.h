@@ -22,10 +22,18 @@ inline bool InitScripts(const std::string& extraLua = "")
     g_bTextCentered = g_bTextRight = g_bTextOutline = g_bTextBracket = false;
     g_bTextStrike = g_bTextEndMarker = false;
     g_bArabicMirroring = true;
-    bool ok = g_ActiveLua.Init();
+    bool ok = !g_ActiveLua.Init();  // Init reports a failed script with true
     if (!extraLua.empty() && luaL_dostring(g_ActiveLua.GetState(), extraLua.c_str()) != 0)
         ok = false;
     return ok;
+}
+
+// Closes the script environment before the program's statics go away.
+inline void CloseScripts()
+{
+    FontControl::Reset();
+    ClearTextLayoutCache();
+    g_ActiveLua.Close();
 }
 
 // A font that maps every code point of the text(s) to a glyph of the given advance, on one
