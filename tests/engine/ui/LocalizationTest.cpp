@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextTestSupport.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+using Rows = std::vector<std::vector<std::string>>;
+
+struct CsvCase {
+    const char* name;
+    std::string bytes;
+    Rows rows;
+};
+
+TEST(CsvParserTest, SplitsRowsAndCellsByTheFileRules)
+{
+    const CsvCase cases[] = {
+        {"plain", "a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+        {"row ends CR, LF and CRLF", "a\rb\r\nc\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+        {"quoted separators and line ends", "\"a,b\",\"x\r\ny\"\n", {{"a,b", "x\r\ny"}}},
+        {"doubled quotes", "\"say \"\"hi\"\"\",z\n", {{"say \"hi\"", "z"}}},
+        {"text after the closing quote is kept", "\"ab\"cd,e\n", {{"abcd", "e"}}},
+        {"quotes inside an unquoted cell stay", "a\"b\",c\n", {{"a\"b\"", "c"}}},
+        {"a trailing separator adds no cell", "a,b,\n", {{"a", "b"}}},
+        {"empty cells in the middle count", "a,,b\n", {{"a", "", "b"}}},
+        {"an empty line is a row without cells", "a\n\nb\n", {{"a"}, {}, {"b"}}},
+        {"last row without a line end", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"empty field at the very end", "a,", {{"a"}}},
+        {"quoted empty cell counts", "a,\"\"\n", {{"a", ""}}},
+    };
+    for (const CsvCase& c : cases)
+        EXPECT_EQ(ParseCsv(c.bytes), c.rows) << c.name;
+
+    bool unterminated = false;
+    EXPECT_EQ(ParseCsv("a,\"open\nrest", &unterminated), (Rows{{"a", "open\nrest"}}));
+    EXPECT_TRUE(unterminated);
+}
+
+class LocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTextTables();
+        currentLanguage = 1;
+    }
+    void TearDown() override
+    {
+        ResetTextTables();
+        currentLanguage = 1;
+        text_test::CloseScripts();
+    }
+    const std::set<std::string> main = {"English", "French", "German"};
+};
+
+TEST_F(LocalizationTest, CellsAreCleanedAndStoredPerLanguageColumn)
+{
+    std::string csv =
+        "\xEF\xBB\xBFId,English,French,,Japanese\r\n"
+        "  Hello  ,Hello there,Bonjour,ignored,konnichiwa\r\n"
+        "Lines,one\\ntwo,\"un\r\ndeux\"\r\n"
+        "Quoted,\"\"\"Quoted\"\" start\",  keeps blanks  \r\n"
+        "Short,only English\r\n"
+        ",no id,skipped\r\n";
+    ASSERT_TRUE(LoadTextCsvBytes("Global.csv", csv, main));
+    EXPECT_EQ(GetLanguageText("English", "Hello"), "Hello there");
+    EXPECT_EQ(GetLanguageText("French", "Hello"), "Bonjour");
+    EXPECT_EQ(GetLanguageText("English", "Lines"), "one\ntwo");
+    EXPECT_EQ(GetLanguageText("French", "Lines"), "un\ndeux");
+    // Leading and trailing double quotes always go, even the text's own.
+    EXPECT_EQ(GetLanguageText("English", "Quoted"), "Quoted\" start");
+    EXPECT_EQ(GetLanguageText("French", "Quoted"), "  keeps blanks  ");
+    // A missing cell stores nothing: the id comes back.
+    EXPECT_TRUE(IsLanguageText("English", "Short"));
+    EXPECT_FALSE(IsLanguageText("French", "Short"));
+    EXPECT_EQ(GetLanguageText("French", "Short"), "Short");
+    // Japanese is named by the header but not accepted by this folder: an empty table.
+    EXPECT_FALSE(IsLanguageText("Japanese", "Hello"));
+    EXPECT_EQ(GetLanguageText("Japanese", "Hello"), "Hello");
+    // A language no header names falls back to English.
+    EXPECT_EQ(GetLanguageText("Swedish", "Hello"), "Hello there");
+    EXPECT_FALSE(IsLanguageText("English", ""));
+}
+
+TEST_F(LocalizationTest, HostileFilesLoadWhatIsValidAndLogTheRest)
+{
+    std::string csv =
+        "Id,English,French\n"
+        "Good,fine,bien\n"
+        "Bad,broken \xC3\x28 text,mal\n"
+        "\xFF\xFE,id not UTF-8,x\n"
+        "Wide,a,b,c,d,e\n"
+        "Open,\"never closed,\n"
+        "more";
+    CaptureStdout();
+    ASSERT_TRUE(LoadTextCsvBytes("scripts/localization/Hostile.csv", csv, main));
+    std::string log = GetCapturedStdout();
+    EXPECT_EQ(GetLanguageText("English", "Good"), "fine");
+    EXPECT_FALSE(IsLanguageText("English", "Bad"));
+    EXPECT_EQ(GetLanguageText("French", "Bad"), "mal");
+    // Cells beyond the header's columns are ignored.
+    EXPECT_EQ(GetLanguageText("French", "Wide"), "b");
+    EXPECT_EQ(GetLanguageText("English", "Open"), "never closed,\nmore");
+    EXPECT_NE(log.find("invalid UTF-8 in Bad"), std::string::npos) << log;
+    EXPECT_NE(log.find("invalid UTF-8 in the text id"), std::string::npos) << log;
+    EXPECT_NE(log.find("unterminated quote"), std::string::npos) << log;
+}
+
+TEST_F(LocalizationTest, LaterFilesWinAndAMissingFileIsReported)
+{
+    LoadTextCsvBytes("a.csv", "Id,English\nX,first\nY,kept\n", main);
+    LoadTextCsvBytes("b.csv", "Id,English\nX,second\n", main);
+    EXPECT_EQ(GetLanguageText("English", "X"), "second");
+    EXPECT_EQ(GetLanguageText("English", "Y"), "kept");
+
+    CaptureStdout();
+    EXPECT_FALSE(LoadTextCsv("scripts/localization/NoSuchGroup.csv", main));
+    EXPECT_EQ(GetCapturedStdout(), "Error parsing csv scripts/localization/NoSuchGroup.csv\n");
+    EXPECT_EQ(GetLanguageText("English", "Y"), "kept");
+}
+
+TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    CaptureStdout();
+    LoadTextTables();
+    GetCapturedStdout();
+    struct {
+        const char* language;
+        int id;
+        const char* quit;
+    } cases[] = {{"English", 1, "Quit"},     {"Chinese_Simplified", 2, "退出"}, {"Japanese", 10, "終了"},
+                 {"Korean", 11, "종료"},     {"Thai", 15, "ออก"},              {"Arabic", 17, "خروج"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetLanguageText(c.language, "Button_Quit"), c.quit) << c.language;
+        EXPECT_EQ(GetNativeText(c.id, "Button_Quit"), c.quit) << c.language;
+        for (const char* id : {"Title_Game", "Button_Continue", "Paragraph_Intro", "Sample_Line"}) {
+            ASSERT_TRUE(IsLanguageText(c.language, id)) << c.language << " " << id;
+            // Every text of a table can be shown with its language's fonts.
+            EXPECT_TRUE(CanDisplayText(GetLanguageText(c.language, id), c.id)) << c.language << " " << id;
+        }
+    }
+    // No sample header names French, so French reads the English table.
+    EXPECT_EQ(GetLanguageText("French", "Button_Quit"), "Quit");
+    // The scripts' GetText reaches the store only through the game API; its text is the id or
+    // the localised text, never empty.
+    EXPECT_FALSE(GetText("Button_Quit").empty());
+}
+}  // namespace
