@@ -319,7 +319,7 @@ void Console::Render()
         switch (item.kind) {
         case ConsoleDrawItem::RECT: DrawRect(item.x, item.y, item.w, item.h, item.colour); break;
         case ConsoleDrawItem::LINE: DrawLine(item.x, item.y, item.w, item.h, 1.0f, item.colour); break;
-        case ConsoleDrawItem::TEXT: DrawText(item.text, item.x, item.y, item.font, item.colour); break;
+        case ConsoleDrawItem::TEXT: DrawText(item.font, item.x, item.y, item.text, item.colour); break;
         }
     }
 }

@@ -227,12 +227,12 @@ bool IsLanguageText(const std::string& language, const std::string& id)
     return table != s_store.end() && table->second.count(id) != 0;
 }
 
-std::string GetLocalizedText(const std::string& id) { return GetLanguageText(GetCurrentLanguageName(), id); }
-bool IsLocalizedText(const std::string& id) { return IsLanguageText(GetCurrentLanguageName(), id); }
+std::string GetLocalizedText(const std::string& id) { return GetLanguageText(currentLanguageName, id); }
+bool IsLocalizedText(const std::string& id) { return IsLanguageText(currentLanguageName, id); }
 
 std::string GetNativeText(int language, const std::string& id)
 {
-    return GetLanguageText(language == 0 ? GetCurrentLanguageName() : GetLanguageName(language), id);
+    return GetLanguageText(language == 0 ? currentLanguageName : GetLanguageName(language), id);
 }
 
 std::string GetText(const std::string& id, const std::string& a1, const std::string& a2, const std::string& a3)
