@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "Utilities/FontControl.h"
+#include "engine/ui/TextTestSupport.h"
+#include "tools/fontgen/lib/FontFileWriter.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+std::string ReadFace(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+fontgen::Bytes SmallBitmapFont()
+{
+    fontgen::FontFileSpec spec;
+    spec.size = 12;
+    fontgen::GlyphRecord g;
+    g.code = '@';
+    g.width = 6;
+    g.height = 8;
+    spec.glyphs = {g};
+    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x80), 16, 16, fontgen::TexCompression::LZ11)};
+    return fontgen::WriteFont(spec);
+}
+
+class FontControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        currentLanguage = 1;
+        ASSERT_TRUE(text_test::InitScripts());
+    }
+    void TearDown() override
+    {
+        currentLanguage = 1;
+        text_test::CloseScripts();
+    }
+    void LoadBuiltIn(const char* name)
+    {
+        static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        CaptureStdout();
+        FontControl::LoadFonts(name, face.data(), static_cast<uint32_t>(face.size()), 1.0f);
+        GetCapturedStdout();
+    }
+    void LoadBitmap(const std::string& name)
+    {
+        fontgen::Bytes bytes = SmallBitmapFont();
+        CaptureStdout();
+        FontControl::LoadFonts(name, reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                               1.0f);
+        GetCapturedStdout();
+    }
+    const Font* Get(int id, int language = 0) { return &FontControl::GetFont(id, language); }
+};
+
+TEST_F(FontControlTest, FontIdsMapToTheCurrentLanguagesFonts)
+{
+    LoadBuiltIn("fonts/PellFont11Bold.ttf");
+    for (int id : {12, 18, 20})
+        EXPECT_TRUE(FontControl::HasFont(id)) << id;
+    EXPECT_FLOAT_EQ(FontControl::GetFont(18).size, 24.0f);
+    EXPECT_FLOAT_EQ(FontControl::GetFont(20).size, 36.0f);
+    // Fixed aliases ignore the language.
+    EXPECT_EQ(Get(700, 2), Get(18, 1));
+    EXPECT_EQ(Get(701), Get(12));
+    // An id that was never loaded draws with font 12 in English ...
+    EXPECT_EQ(Get(14), Get(12));
+    // ... and in Chinese with the slot of its size (12 assumed).
+    currentLanguage = 17;
+    LoadBitmap("fonts/ar/NotoSans_24.font");
+    currentLanguage = 10;
+    LoadBitmap("fonts/jp/NotoSans_12.font");
+    currentLanguage = 2;
+    for (const char* slot : {"12", "24", "Small"})
+        LoadBitmap(std::string("fonts/zh-Hans/black_") + slot + ".font");
+    ASSERT_TRUE(FontControl::HasFont(102) && FontControl::HasFont(109) && FontControl::HasFont(111));
+    EXPECT_EQ(Get(14), Get(102));
+    EXPECT_EQ(Get(18), Get(109));   // size 24 -> slot "24"
+    EXPECT_EQ(Get(5), Get(111));    // "Small"
+    EXPECT_EQ(Get(100), Get(100, 1));
+    EXPECT_EQ(Get(18, 17), Get(609));
+    // The language menu draws every language's name with the plain ids.
+    FontControl::languageMenuDrawing = true;
+    EXPECT_EQ(Get(12, 2), Get(12, 1));
+    FontControl::languageMenuDrawing = false;
+    EXPECT_EQ(Get(12, 10), Get(202));
+}
+
+TEST_F(FontControlTest, BitmapFontsLoadByLanguageAndSlot)
+{
+    // Sizes 12 and 16 of every script always load; the others only for the current language.
+    LoadBitmap("fonts/zh-Hans/black_12.font");
+    LoadBitmap("fonts/zh-Hans/black_13.font");
+    LoadBitmap("fonts/ar/NotoSans_24.font");
+    LoadBitmap("fonts/jp/NotoSans_16.font");
+    EXPECT_TRUE(FontControl::HasFont(102));
+    EXPECT_FALSE(FontControl::HasFont(103));
+    EXPECT_FALSE(FontControl::HasFont(609));
+    EXPECT_TRUE(FontControl::HasFont(205));
+    EXPECT_EQ(FontControl::GetFont(102).language, 2);
+    EXPECT_FLOAT_EQ(FontControl::GetFont(102).yOffset, 0.0f);
+    EXPECT_FLOAT_EQ(FontControl::GetFont(205).yOffset, 1.0f);
+    EXPECT_EQ(FontControl::GetFont(102).textures.size(), 1u);
+
+    currentLanguage = 17;
+    LoadBitmap("fonts/ar/NotoSans_24.font");
+    LoadBitmap("fonts/ar/NotoSans_8.font");
+    // Double-scale files are not used at scale 1; the Warning slot loads either way.
+    LoadBitmap("fonts/ar/NotoSans_10_2x.font");
+    LoadBitmap("fonts/ar/NotoSans_Warning_2x.font");
+    EXPECT_TRUE(FontControl::HasFont(609));
+    EXPECT_FLOAT_EQ(FontControl::GetFont(609).yOffset, -3.0f);
+    EXPECT_TRUE(FontControl::HasFont(600));
+    EXPECT_FALSE(FontControl::HasFont(601));
+    EXPECT_TRUE(FontControl::HasFont(610));
+
+    // A language switch drops every slot of other sizes but 12 and 16.
+    FontControl::preloadDone = true;
+    currentLanguage = 1;
+    CaptureStdout();
+    FontControl::SwitchLanguageFonts();
+    EXPECT_EQ(GetCapturedStdout(), "Fonts memory usage: 0 MB\n");
+    EXPECT_TRUE(FontControl::HasFont(102));
+    EXPECT_TRUE(FontControl::HasFont(205));
+    EXPECT_FALSE(FontControl::HasFont(609));
+    EXPECT_FALSE(FontControl::HasFont(600));
+}
+
+TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
+{
+    ASSERT_EQ(luaL_dostring(g_ActiveLua.GetState(), R"(
+        calls = {}
+        function GetFontStyle(name, large, extended)
+            table.insert(calls, name .. "/" .. tostring(large) .. "/" .. tostring(extended))
+            if name == "Big" then return StyleInfo("classic", 18) end
+            if name == "Zero" then return StyleInfo("classic", 0) end
+            if name == "Broken" then error("no style") end
+            if name == "Face" then return StyleInfo("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 25) end
+            return StyleInfo("classic", 12)
+        end
+        if StyleInfo == nil then StyleInfo = function(f, s) return { face = f, size = s } end end
+    )"),
+              0);
+    EXPECT_EQ(FontControl::GetFontStyle(0, "HangarNames"), 15);
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Big"), 18);
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Big"), 18);
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Zero"), 12);
+    CaptureStdout();
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Broken"), 12);
+    GetCapturedStdout();
+    g_ActiveLua.ClearLastError();
+    // Polish, Russian and Swedish ask for the extended variant under their own key.
+    EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 0);
+    EXPECT_EQ(FontControl::GetFontStyle(6, "Big"), 18);
+    EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 6);
+    // A face file is loaded on demand into ids 30..44; its size is clamped to 10..19.
+    CaptureStdout();
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Face"), 30 + 19 - 10);
+    GetCapturedStdout();
+    EXPECT_FLOAT_EQ(FontControl::GetFont(39).size, 19.0f);
+    EXPECT_TRUE(FontControl::GetFont(39).outlineGlyphs.empty());
+    lua_getglobal(g_ActiveLua.GetState(), "calls");
+    EXPECT_EQ(lua_objlen(g_ActiveLua.GetState(), -1), 5u);  // HangarNames asks nothing, Big once per key
+    lua_rawgeti(g_ActiveLua.GetState(), -1, 4);
+    EXPECT_STREQ(lua_tostring(g_ActiveLua.GetState(), -1), "Big/0/true");
+    lua_pop(g_ActiveLua.GetState(), 2);
+    // Loading the font script empties the cache.
+    FontControl::ClearStyleCache();
+    EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 0);
+}
+
+TEST_F(FontControlTest, SizeLaddersStepAndFit)
+{
+    struct {
+        int id, steps, result;
+    } steps[] = {{20, 1, 20}, {14, 1, 5}, {13, -1, 16}, {5, -3, 5}, {12, 2, 13}, {35, 20, 44}, {35, -9, 30}, {100, 5, 100}};
+    for (auto s : steps)
+        EXPECT_EQ(StepFontSize(s.id, s.steps), s.result) << s.id << " " << s.steps;
+
+    for (const char* name : {"fonts/c&c.ttf", "fonts/PellFont8.ttf", "fonts/PellFont10.ttf", "fonts/PellFont11.ttf",
+                             "fonts/PellFont11Bold.ttf", "fonts/PellFont12Bold.ttf", "fonts/Pell15.ttf",
+                             "fonts/PellFont12.ttf"})
+        LoadBuiltIn(name);
+    const std::string text = "Hold the line";
+    EXPECT_EQ(FitFontSize(13, text, 10000), 13);
+    EXPECT_EQ(FitFontSize(13, text, 1), 5);
+    EXPECT_EQ(FitFontSize(104, text, 1), 104);
+    EXPECT_EQ(FitFontSize(14, text, 1), 14);  // not on the ladder
+    float w13 = GetTextSize(FontControl::GetFont(13), kNoWrap, 13, text).x;
+    float w5 = GetTextSize(FontControl::GetFont(5), kNoWrap, 5, text).x;
+    ASSERT_GT(w13, w5);
+    int fitted = FitFontSize(13, text, static_cast<int>(w13) - 1);
+    EXPECT_NE(fitted, 13);
+    EXPECT_LE(GetTextSize(FontControl::GetFont(fitted), kNoWrap, fitted, text).x, w13 - 1);
+}
+}  // namespace
