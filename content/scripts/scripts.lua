@@ -5,6 +5,7 @@ local scriptFiles = {
 	"scripts/global.lua",
 	"scripts/charsets.lua",
 	"scripts/text.lua",
+	"scripts/anims.lua",
 }
 
 function GetScripts()
