@@ -7,12 +7,9 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
+#include "engine/script/Random.h"
 #include "game/campaign/Corporation.h"
 
-#if __has_include("engine/script/Random.h")
-#include "engine/script/Random.h"
-#define SOUND_HAVE_ENGINE_RANDOM 1
-#endif
 
 using namespace SoundRuntime;
 
@@ -72,33 +69,6 @@ Result Check(Result result, const char* file, int line)
     return result;
 }
 #define SOUND_CHECK(call) Check((call), __FILE__, __LINE__)
-
-int DrawRandom(int n)
-{
-#ifdef SOUND_HAVE_ENGINE_RANDOM
-    return random_int(n);
-#else
-    // The engine generator's formula, until the shared generator is in place.
-    static uint32_t state = 1;
-    state = state * 214013u + 2531011u;
-    int value = static_cast<int>((state >> 16) & 0x7FFF);
-    return n > 0 ? value % n : 0;
-#endif
-}
-
-int DrawIndexExcept(int n, int current)
-{
-#ifdef SOUND_HAVE_ENGINE_RANDOM
-    return RandomIndexExcept(n, current);
-#else
-    if (n <= 1)
-        return 0;
-    int index = DrawRandom(n);
-    while (index == current)
-        index = DrawRandom(n);
-    return index;
-#endif
-}
 
 void AddDebugLine(const std::string& line) { S().debugLines.push_back(line); }
 
@@ -545,7 +515,7 @@ void StartBattleMusic()
         StopMenuMusic();
     std::printf("Starting Battle Music!\n");
     int size = static_cast<int>(s.battlePlaylist.size());
-    s.battleTrackIndex = size == 0 ? 0 : DrawRandom(size);
+    s.battleTrackIndex = size == 0 ? 0 : random_int(size);
     if (s.battleMusicInstance) {
         std::printf("Swapping out Battle Track\n");
         s.battleMusicInstance.Stop(STOP_IMMEDIATE);
@@ -583,7 +553,7 @@ void StartNextBattleTrack()
     } else {
         std::printf("Failed to start track %s\n", entry.c_str());
     }
-    s.battleTrackIndex = DrawIndexExcept(size, s.battleTrackIndex);
+    s.battleTrackIndex = RandomIndexExcept(size, s.battleTrackIndex);
 }
 
 Result OnBattleTrackStopped(unsigned, EventInstance, void*)

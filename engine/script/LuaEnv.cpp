@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Utilities/FileHelper.h"
+#include "engine/ui/Animation.h"
 
 namespace {
 
@@ -304,8 +305,8 @@ bool LuaEnv::LoadScripts()
             OnScriptsLoaded();
         loadedOnce = true;
     }
-    // The animation definitions are read from the scripts on first use, and that registry keeps
-    // no copies yet, so there is no cache to empty here.
+    // Cached animation definitions may describe ANIMS entries that the scripts just changed.
+    ClearAnimationDefinitions();
     return failed;
 }
 

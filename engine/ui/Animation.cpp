@@ -4,14 +4,11 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include <lua.hpp>
-#include <luabind/luabind.hpp>
-
 #include "Utilities/CSurface.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/LuaTable.h"
 #include "game/campaign/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -23,80 +20,23 @@ std::unordered_map<std::string, AnimationDefinition>& Cache()
     return cache;
 }
 
-// --- reading one ANIMS entry ---
-// STAND-IN: the fields are read straight from the script state; the shared table reader of the
-// script host takes over here once it is in place.
-
-double NumberField(const luabind::object& table, const char* key, double fallback)
-{
-    luabind::object value = table[key];
-    return luabind::type(value) == LUA_TNUMBER ? luabind::object_cast<double>(value) : fallback;
-}
-
-std::string StringField(const luabind::object& table, const char* key)
-{
-    luabind::object value = table[key];
-    return luabind::type(value) == LUA_TSTRING ? luabind::object_cast<std::string>(value) : std::string();
-}
-
-bool BoolField(const luabind::object& table, const char* key, bool fallback)
-{
-    luabind::object value = table[key];
-    return luabind::type(value) == LUA_TBOOLEAN ? luabind::object_cast<bool>(value) : fallback;
-}
-
-std::vector<double> NumberList(const luabind::object& table, const char* key)
-{
-    std::vector<double> list;
-    luabind::object value = table[key];
-    if (luabind::type(value) != LUA_TTABLE)
-        return list;
-    for (int i = 1;; ++i) {
-        luabind::object item = value[i];
-        if (luabind::type(item) != LUA_TNUMBER)
-            break;
-        list.push_back(luabind::object_cast<double>(item));
-    }
-    return list;
-}
-
-int ToInt(double value)
-{
-    if (!(value > -2.0e9 && value < 2.0e9))
-        return 0;
-    return static_cast<int>(value);
-}
-
 bool ReadScriptValues(const std::string& key, AnimationScriptValues& values)
 {
-    lua_State* L = g_ActiveLua.GetState();
-    if (!L)
+    LuaTable entry = LuaTable("ANIMS").GetTable(key);
+    if (!entry.Exists())
         return false;
-    try {
-        luabind::object anims = luabind::globals(L)["ANIMS"];
-        if (luabind::type(anims) != LUA_TTABLE)
-            return false;
-        luabind::object entry = anims[key];
-        if (luabind::type(entry) != LUA_TTABLE)
-            return false;
-        values.image = StringField(entry, "Image");
-        values.numFrames = ToInt(NumberField(entry, "NumFrames", 1));
-        values.height = ToInt(NumberField(entry, "Height", 1));
-        values.sound = StringField(entry, "Sound");
-        values.time = static_cast<float>(NumberField(entry, "Time", 1.0));
-        values.loop = BoolField(entry, "Loop", false);
-        values.posX = ToInt(NumberField(entry, "PosX", 0));
-        values.posY = ToInt(NumberField(entry, "PosY", 0));
-        values.layer = ToInt(NumberField(entry, "Layer", 1));
-        for (double length : NumberList(entry, "Lengths"))
-            values.lengths.push_back(static_cast<float>(length));
-        for (double frame : NumberList(entry, "Frames"))
-            values.frames.push_back(ToInt(frame));
-        return true;
-    } catch (const std::exception& e) {
-        std::printf("Error: reading ANIMS.%s failed: %s\n", key.c_str(), e.what());
-        return false;
-    }
+    values.image = entry.GetString("Image", "");
+    values.numFrames = entry.GetInt("NumFrames", 1);
+    values.height = entry.GetInt("Height", 1);
+    values.sound = entry.GetString("Sound", "");
+    values.time = entry.GetNumber("Time", 1.0f);
+    values.loop = entry.GetBool("Loop", false);
+    values.posX = entry.GetInt("PosX", 0);
+    values.posY = entry.GetInt("PosY", 0);
+    values.layer = entry.GetInt("Layer", 1);
+    values.lengths = entry.GetNumberList("Lengths");
+    values.frames = entry.GetIntList("Frames");
+    return true;
 }
 
 // STAND-IN: the image registry of the resource archive is not in place yet; the image keeps

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
@@ -19,16 +17,17 @@ protected:
     void SetUp() override
     {
         ClearAnimationDefinitions();
-        ASSERT_TRUE(g_ActiveLua.Init());
+        ASSERT_FALSE(g_ActiveLua.Init());  // true would mean a script failed
         g_fFrameDelta = 2.0f;  // 0.125 s per update
     }
     void TearDown() override
     {
         SoundControl::Reset();
+        g_ActiveLua.Close();
         g_fFrameDelta = 1.0f;
     }
 
-    void Run(const char* lua) { ASSERT_EQ(luaL_dostring(g_ActiveLua.GetState(), lua), 0) << lua; }
+    void Run(const char* lua) { ASSERT_EQ(g_ActiveLua.RunString(lua), ""); }
 
     // The frame number after each of count updates.
     std::vector<int> Frames(Animation& animation, int count)
