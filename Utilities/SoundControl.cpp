@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Utilities/FileHelper.h"
+#include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
@@ -174,6 +175,19 @@ void HandleBattleTrackStopped()
         StartNextBattleTrack();
 }
 
+// The developer command "sounds" lists the recent requests; unknown events in red.
+void RunSoundsCommand()
+{
+    if (!Console::IsCommand("sounds"))
+        return;
+    for (const std::string& line : S().debugLines) {
+        if (line.find("Unknown Event") != std::string::npos)
+            Console::AddError(line);
+        else
+            Console::AddLine(line, GL_Color(255.0f, 255.0f, 50.0f, 1.0f));
+    }
+}
+
 void UpdateResumeTimer()
 {
     SoundState& s = S();
@@ -243,6 +257,7 @@ void SoundControl::Update()
     HandleBattleTrackStopped();
     s.soundQueue.clear();
     TrimDebugLines();
+    RunSoundsCommand();
     UpdateResumeTimer();
 }
 

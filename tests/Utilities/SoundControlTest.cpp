@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <thread>
 
+#include <SDL.h>
+
+#include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "game/campaign/Corporation.h"
@@ -457,4 +460,32 @@ TEST_F(SoundControlTest, ReleaseLeavesLaterCallsHarmless)
     StartBattleMusic();
     SoundControl::Update();
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::Not(HasSubstr("FMOD error")));
+}
+
+TEST_F(SoundControlTest, ConsoleCommandSoundsListsRecentRequestsWithUnknownEventsInRed)
+{
+    Console::Reset();
+    PlaySound("/ui/battle/end_turn");
+    PlaySound("/ui/not_in_any_bank");
+    SoundControl::Update();
+    Console::Toggle();
+    Console::OnTextInput("sounds");
+    Console::OnKey(SDLK_RETURN, 0);
+    Console::Execute();
+    SoundControl::Update();
+    std::vector<std::string> texts;
+    for (const ConsoleLine& line : Console::GetLines())
+        texts.push_back(line.text);
+    EXPECT_THAT(texts, ::testing::ElementsAre("sounds", "/ui/battle/end_turn", "/ui/not_in_any_bank",
+                                              "Unknown Event: event:/ui/not_in_any_bank"));
+    const ConsoleLine& yellow = Console::GetLines()[1];
+    EXPECT_EQ(yellow.colour.b, 50.0f);
+    EXPECT_EQ(yellow.colour.g, 255.0f);
+    const ConsoleLine& red = Console::GetLines()[3];
+    EXPECT_EQ(red.colour.g, CONSOLE_RED.g);
+    EXPECT_EQ(red.colour.r, CONSOLE_RED.r);
+    // Claimed: no "Command unrecognized" in the next update.
+    Console::Execute();
+    EXPECT_EQ(Console::GetLines().size(), 4u);
+    Console::Reset();
 }
