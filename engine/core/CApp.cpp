@@ -302,6 +302,10 @@ bool CApp::CreateMainWindow()
         std::fflush(stdout);
         return false;
     }
+    // The black frame must go through the window system's own framebuffer: an accelerated
+    // window surface would bring a GL context of its own, which SDL makes current again on the
+    // next resize, leaving the game drawing with none of its shader programs.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);

@@ -3,7 +3,9 @@
 // settings in step.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <string>
 
 #include "Utilities/CSurface.h"
@@ -22,6 +24,21 @@ void ExpectSizes(int windowW, int windowH, int renderW, int renderH, const char*
     EXPECT_EQ(g_WindowHeight, windowH) << when;
     EXPECT_EQ(g_RenderWidth, renderW) << when;
     EXPECT_EQ(g_RenderHeight, renderH) << when;
+}
+
+// Draws one frame the way the application does and reads the window's middle pixel back.
+bool FrameShows(CApp& app, const GL_Color& colour, int x, int y)
+{
+    BeginFrame(g_pCurrentRenderTarget, app.IsStretchedMode());
+    DrawRect(0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), colour);
+    EndFrameScissor();
+    PresentRenderTarget(g_pCurrentRenderTarget, app.IsStretchedMode());
+    ReleaseShaderProgram();
+    glFinish();
+    unsigned char p[4] = {0, 0, 0, 0};
+    glReadPixels(x, g_WindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    SDL_GL_SwapWindow(TheWindow());
+    return std::abs(p[0] - colour.r) <= 2 && std::abs(p[1] - colour.g) <= 2 && std::abs(p[2] - colour.b) <= 2;
 }
 
 // What a user's resize does: the window takes the size, then the resize event arrives.
@@ -56,6 +73,7 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     ASSERT_EQ(GetSetting("fbo_support", 0), 1);
     ASSERT_NE(g_pCurrentRenderTarget, nullptr);
     EXPECT_EQ(g_pCurrentRenderTarget->width, 1280);
+    EXPECT_TRUE(FrameShows(*app, GL_Color(200, 0, 0, 1), 640, 360));
 
     // Too small windows are raised to 1024 x 720, one side at a time.
     testing::internal::CaptureStdout();
@@ -78,6 +96,7 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_EQ(app->ToDesignCoords(1920, 1080), Point(1280, 720));
     UserResize(*app, 2560, 1080);
     ExpectSizes(2560, 1080, 1706, 720, "stretched 2560 x 1080");
+    EXPECT_TRUE(FrameShows(*app, GL_Color(0, 200, 0, 1), 2000, 1000)) << "the canvas covers the whole window";
     ASSERT_NE(g_pCurrentRenderTarget, nullptr);
     EXPECT_EQ(g_pCurrentRenderTarget->width, 1706);
     EXPECT_EQ(g_pCurrentRenderTarget->height, 720);
@@ -96,6 +115,7 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen");
     EXPECT_EQ(GetSetting("fullscreen_id", -1), 0);
+    EXPECT_TRUE(FrameShows(*app, GL_Color(0, 0, 200, 1), display.w / 2, display.h / 2)) << "drawing goes on in fullscreen";
     UserResize(*app, 900, 500);  // ignored while fullscreen
     EXPECT_EQ(g_WindowHeight, display.h + 1);
     app->ApplyDisplaySettings();  // nothing to toggle any more
