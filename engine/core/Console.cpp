@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/SoundControl.h"
 #include "engine/core/ConsoleEntry.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -254,6 +255,10 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
         status += " and BACKUPS DISABLED";
     text(status, 5.0f, y, GL_Color(255, 0, 0, 1.0f));
     y = 30.0f;
+    height += 20;
+
+    text("Music Track : " + GetMusicTrackName(), 5.0f, y, GL_Color(255, 255, 0, 1.0f));
+    y += 20.0f;
     height += 20;
 
     text("Developer Console: Use at your own risk. Could cause unexpected behavior and profile data loss.", 5.0f, y,

@@ -480,11 +480,12 @@ TEST_F(ConsoleTest, OverlayShowsStatusLinesPromptAndGrowsWithLines)
     for (const ConsoleDrawItem& item : items)
         if (item.kind == ConsoleDrawItem::TEXT)
             texts.push_back(item.text);
-    ASSERT_GE(texts.size(), 5u);
+    ASSERT_GE(texts.size(), 6u);
     EXPECT_NE(texts[0].find("DEBUG MODE ENABLED and BACKUPS DISABLED"), std::string::npos) << texts[0];
-    EXPECT_EQ(texts[2], "a \n");
-    EXPECT_EQ(texts[4], "> ");
-    EXPECT_EQ(Console::GetHeight(), 45 + 20 + 20 + 2 * 20);
+    EXPECT_EQ(texts[1].rfind("Music Track : ", 0), 0u);
+    EXPECT_EQ(texts[3], "a \n");
+    EXPECT_EQ(texts[5], "> ");
+    EXPECT_EQ(Console::GetHeight(), 45 + 20 + 20 + 20 + 2 * 20);
 
     Console::OnKey(SDLK_TAB, 0);
     items = Console::LayoutOverlay();
