@@ -2,10 +2,14 @@
 // command whose text begins with another's ("debug unlock" and "debug") comes first.
 #include "engine/core/EngineCommands.h"
 
+#include <algorithm>
+
 #include <lua.hpp>
 
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "game/profile/OverlayHelper.h"
@@ -77,7 +81,8 @@ void CApp::RunConsoleCommands()
         SaveSettings();
         Print(value != 0 ? "Debug Mode ON" : "Debug Mode OFF");
     } else if (Console::IsCommand("backups")) {
-        Print(FlipSetting("disable_backups") == 1 ? "Save Backups Disabled" : "Save Backups Enabled");
+        ToggleSetting("disable_backups");
+        Print(GetSetting("disable_backups", 0) == 1 ? "Save Backups Disabled" : "Save Backups Enabled");
     } else if (Console::IsCommand("resolution")) {
         std::vector<std::string> words = Console::GetArguments("resolution");
         if (words.size() < 2) {
@@ -110,6 +115,17 @@ void CApp::RunConsoleCommands()
     } else if (Console::IsCommand("popups")) {
         s_bPopupsDisabled = !s_bPopupsDisabled;
         Print(s_bPopupsDisabled ? "Disabled popups" : "Enabled popups");
+    } else if (Console::IsCommand("set language")) {
+        std::vector<std::string> words = Console::GetArguments("set language");
+        if (words.empty()) {
+            Print("not enough arguments");
+        } else {
+            int id = LanguageIdFromName(words[0]);
+            if (id == 0)
+                Print("unknown language");
+            else
+                SetLanguage(id);
+        }
     } else if (Console::IsCommand("set external profile")) {
         std::vector<std::string> words = Console::GetArguments("set external profile");
         std::string name = words.empty() ? std::string() : words[0];
@@ -119,5 +135,31 @@ void CApp::RunConsoleCommands()
             Console::AddError("Error: \"" + name + "\" is not a valid user folder name");
         else
             SwitchUserSubfolder(name);
+    } else if (Console::IsCommand("add mutate")) {
+        std::vector<std::string> words = Console::GetArguments("add mutate");
+        int id;
+        if (words.size() >= 3) {
+            // The third word names the script constant of the leader type.
+            if (!g_ActiveLua.GlobalExists(words[2])) {
+                Console::AddError("No mutation found");
+                return;
+            }
+            id = GetGlobalInt(words[2]);
+            std::vector<int>& active = GetSettingsStore().mutations;
+            if (std::find(active.begin(), active.end(), id) == active.end())
+                active.push_back(id);
+        } else {
+            // Two words have no meaning of their own; they count as one.
+            id = AddRandomMutation();
+        }
+        if (id != -1) {
+            Print("Added mutation: " + GetLeaderName(id));
+            Print("Current mutations: " + PrintMutations());
+        }
+    } else if (Console::IsCommand("print mutate")) {
+        Print(PrintMutations());
+    } else if (Console::IsCommand("clear mutate")) {
+        GetSettingsStore().mutations.clear();
+        Print("Mutations Cleared!");
     }
 }

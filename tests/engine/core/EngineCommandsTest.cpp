@@ -11,10 +11,12 @@
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/EngineCommands.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "game/profile/Profile.h"
+#include "engine/script/Random.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
@@ -41,6 +43,9 @@ protected:
     // when nobody claimed it. Returns the lines the console added after the echo.
     std::vector<std::string> Run(const std::string& line)
     {
+        // A fresh console each time, so its 20-line limit never hides an answer.
+        Console::Reset();
+        Console::Toggle();
         Console::OnTextInput(line.c_str());
         Console::OnKey(SDLK_RETURN, 0);
         Console::Execute();
@@ -131,6 +136,61 @@ TEST_F(EngineCommandsTest, PopupsTogglesTheProgramWideFlag)
     EXPECT_TRUE(s_bPopupsDisabled);
     EXPECT_EQ(Run("popups"), Lines{"Enabled popups"});
     EXPECT_FALSE(s_bPopupsDisabled);
+}
+
+TEST_F(EngineCommandsTest, SetLanguageTakesANameInAnyCase)
+{
+    currentLanguage = 1;
+    EXPECT_EQ(Run("set language FRENCH"), Lines{});
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_EQ(GetSetting("language", 0), 3);
+    EXPECT_EQ(Run("set language klingon"), Lines{"unknown language"});
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_EQ(Run("set language"), Lines{"not enough arguments"});
+    EXPECT_EQ(currentLanguage, 3);
+}
+
+TEST_F(EngineCommandsTest, MutationsAreAddedPrintedAndCleared)
+{
+    std::vector<int>& active = GetSettingsStore().mutations;
+    active.clear();
+    EXPECT_EQ(Run("print mutate"), Lines{"No Mutations!"});
+
+    SeedRandom(7);
+    Lines added = Run("add mutate");
+    ASSERT_EQ(active.size(), 1u);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0], "Added mutation: " + GetLeaderName(active[0]));
+    EXPECT_EQ(added[1], "Current mutations: " + GetLeaderName(active[0]) + ", ");
+
+    // Until every candidate is active; then nothing more is added or printed.
+    for (int i = 0; i < 7; ++i)
+        Run("add mutate");
+    EXPECT_EQ(active.size(), 8u);
+    EXPECT_EQ(Run("add mutate"), Lines{});
+    EXPECT_EQ(active.size(), 8u);
+
+    EXPECT_EQ(Run("clear mutate"), Lines{"Mutations Cleared!"});
+    EXPECT_TRUE(active.empty());
+}
+
+TEST_F(EngineCommandsTest, MutationByScriptConstant)
+{
+    g_ActiveLua.Init();
+    ASSERT_NE(g_ActiveLua.GetState(), nullptr);
+    std::vector<int>& active = GetSettingsStore().mutations;
+    active.clear();
+    ASSERT_EQ(g_ActiveLua.RunString("TEST_LEADER_FIRE = 10"), "");
+
+    EXPECT_EQ(Run("add mutate by name TEST_LEADER_FIRE"),
+              (Lines{"Added mutation: LEADER_FIRE", "Current mutations: LEADER_FIRE, "}));
+    EXPECT_EQ(active, std::vector<int>{10});
+    // Already active: kept once, still reported.
+    EXPECT_EQ(Run("add mutate by name TEST_LEADER_FIRE").size(), 2u);
+    EXPECT_EQ(active, std::vector<int>{10});
+
+    EXPECT_EQ(Run("add mutate by name NO_SUCH_GLOBAL"), Lines{"No mutation found"});
+    EXPECT_EQ(active, std::vector<int>{10});
 }
 
 TEST_F(EngineCommandsTest, ExternalProfileTakesOnePlainFolderNameOnly)
