@@ -333,6 +333,81 @@ TEST_F(CSurfaceGlTest, ImagesAndBatchesOnBothPaths)
     }
 }
 
+TEST_F(CSurfaceGlTest, LowWindowScalesTheVirtualScreenDown)
+{
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        // 1280 x 600: s = 600 / 720, the virtual screen is 1536 x 720 units.
+        SetScreen(1280, 600, 1280, 600);
+        ASSERT_EQ(ScreenSizeX(), 1536);
+        ASSERT_EQ(ScreenSizeY(), 720);
+        BeginFrame(nullptr, false);
+        DrawRect(0, 0, 768, 360, kRed);  // the top-left quarter of the virtual screen
+        PushScissor(768, 360, 768, 360, true);
+        DrawRect(0, 0, 1536, 720, kBlue);  // clipped to the bottom-right quarter
+        PopScissor();
+        DrawRectOutline(1200, 60, 120, 120, 6, kWhite);
+        EndFrameScissor();
+        auto at = [&](const char* what, int x, int y, int r, int g, int b) {
+            Rgba px = Pixel(x, y, 600);
+            EXPECT_TRUE(Near(px, r, g, b, 4)) << path << ": " << what << " at (" << x << ", " << y << ") is "
+                                              << Describe(px);
+        };
+        at("top-left quarter", 630, 290, 255, 0, 0);
+        at("past the quarter", 650, 310, 0, 0, 255);
+        at("top-right quarter", 900, 200, 0, 0, 0);
+        at("bottom-left quarter", 300, 400, 0, 0, 0);
+        at("bottom-right quarter", 1270, 590, 0, 0, 255);
+        // The outline lies in window pixels 1000..1100 x 50..150, 5 pixels thick.
+        at("outline left band", 1002, 100, 255, 255, 255);
+        at("outline inside", 1050, 100, 0, 0, 0);
+        at("outside the outline", 997, 100, 0, 0, 0);
+        ReleaseShaderProgram();
+        SetScreen(kWidth, kHeight, kWidth, kHeight);
+    }
+}
+
+TEST_F(CSurfaceGlTest, RectangleTexturesOnTheFixedFunctionPath)
+{
+    if (!GLEW_ARB_texture_rectangle)
+        GTEST_SKIP() << "no rectangle textures";
+    ASSERT_TRUE(UsePath(false));
+    g_TextureTarget = GL_TEXTURE_RECTANGLE_ARB;
+    const uint8_t bytes[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    uint32_t pixels[4];
+    std::memcpy(pixels, bytes, sizeof(pixels));
+    TextureRecord tex;
+    tex.id = PixelBuffer(pixels, 2, 2).CreateTexture();
+    tex.width = tex.height = 2;
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_NE(wrap, GL_MIRRORED_REPEAT) << "no wrap mode on the rectangle target";
+    float u = 0, v = 0;
+    GetImageTexCoordExtent(2, 2, u, v);
+    EXPECT_EQ(u, 2.0f);
+    EXPECT_EQ(v, 2.0f);
+
+    BeginFrame(nullptr, false);
+    // Drawn at its own size scaled up by the matrix, the texel coordinates cover the image.
+    PushMatrix();
+    Scale(50, 50, 1);
+    GL_BlitImageCommon(&tex, false, 0, 0, 2, 2, 0, 1, 1, 1, 1, false);
+    GL_BlitImageCommon(&tex, false, 4, 0, 2, 2, 0, 1, 1, 1, 1, true);
+    PopMatrix();
+    EndFrameScissor();
+    ExpectProbes({{"top left", 25, 25, 255, 0, 0},
+                  {"top right", 75, 25, 0, 255, 0},
+                  {"bottom left", 25, 75, 0, 0, 255},
+                  {"flipped top left", 225, 25, 0, 255, 0},
+                  {"flipped top right", 275, 25, 255, 0, 0}},
+                 "OpenGL 1, rectangle target");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLuint id = tex.id;
+    glDeleteTextures(1, &id);
+    g_TextureTarget = GL_TEXTURE_2D;
+}
+
 TEST_F(CSurfaceGlTest, StretchedFrameIsDrawnOffscreenAndCopiedToTheWindow)
 {
     if (!GLEW_ARB_framebuffer_object)
