@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,7 +84,41 @@ std::string StripTrailingSlash(std::string p)
 }
 }  // namespace
 
+namespace {
+// The folder is looked up once and reused: every user-path check asks for it, and looking it up
+// again would repeat the fallback lines in the log each time. It is looked up afresh when the
+// subfolder or the home folder changes, and on every logged call.
+struct UserFolderCache {
+    bool valid = false;
+    std::string key;
+    std::string folder;
+};
+UserFolderCache s_userFolderCache;
+
+std::string UserFolderCacheKey()
+{
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return std::string(home ? home : "") + "\n" + (config ? config : "") + "\n" + s_subfolder;
+}
+
+std::string FindUserFolder(bool log);
+}  // namespace
+
 std::string GetUserFolder(bool log)
+{
+    std::string key = UserFolderCacheKey();
+    if (!log && s_userFolderCache.valid && s_userFolderCache.key == key)
+        return s_userFolderCache.folder;
+    std::string folder = FindUserFolder(log);
+    s_userFolderCache.valid = true;
+    s_userFolderCache.key = key;
+    s_userFolderCache.folder = folder;
+    return folder;
+}
+
+namespace {
+std::string FindUserFolder(bool log)
 {
     std::string result;
     std::string docs;
@@ -123,6 +158,7 @@ std::string GetUserFolder(bool log)
     }
     return result;
 }
+}  // namespace
 
 void CheckUserFolder()
 {

@@ -16,8 +16,9 @@ const Point DIR_VECTORS[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 
 
 float GetScreenScale()
 {
+    // A minimised window can report a height of 0; the scale must never reach 0.
     if (g_WindowHeight < 720)
-        return static_cast<float>(g_WindowHeight) / 720.0f;
+        return static_cast<float>(g_WindowHeight > 1 ? g_WindowHeight : 1) / 720.0f;
     return 1.0f;
 }
 
@@ -64,7 +65,8 @@ void ComputeRenderSize(bool stretched)
     float s = GetScreenScale();
     float H = static_cast<float>(static_cast<int>(static_cast<float>(g_WindowHeight) / s));
     float W = static_cast<float>(static_cast<int>(H * g_WindowAspect));
-    if (!stretched) {
+    // An empty window (minimised) has no canvas to fit: keep its own size.
+    if (!stretched || W < 1.0f || H < 1.0f) {
         g_RenderWidth = static_cast<int>(W * s);
         g_RenderHeight = static_cast<int>(H * s);
     } else {

@@ -493,11 +493,21 @@ TEST_F(UserFolderTest, AnUnwritableDocumentsFolderFallsBackToTheInstallation)
         EXPECT_NE(out.find("Successfully reverted to installation directory\n"), std::string::npos);
         EXPECT_NE(out.find("WINDOWS ERROR "), std::string::npos);
 
-        // The two fallback lines appear without the log flag too.
+        // The folder is looked up once: later checks neither look again nor repeat the lines.
         testing::internal::CaptureStdout();
         EXPECT_EQ(GetUserFolder(false), "user/");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Falling back on installation directory\nSuccessfully reverted to installation directory\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+        // A fresh lookup without the log flag still prints the two fallback lines.
+        testing::internal::CaptureStdout();
+        SetUserSubfolder("alt");
+        EXPECT_EQ(GetUserFolder(false), "user/alt/");
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(
+                      "Falling back on installation directory\nSuccessfully reverted to installation directory\n"
+                      "Save game cache: ",
+                      0),
+                  0u);
+        SetUserSubfolder("");
 
         // User paths now are the ones under the fallback.
         EXPECT_TRUE(IsUserPath("user/settings.lua"));

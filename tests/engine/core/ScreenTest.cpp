@@ -71,6 +71,18 @@ struct StretchCase {
     int renderW, renderH;
 };
 
+TEST_F(ScreenTest, AZeroHeightWindowKeepsAPositiveScale)
+{
+    // A minimised window may report no height at all; nothing may divide by a zero scale.
+    for (bool stretched : {false, true}) {
+        SetWindow(1280, 0, stretched);
+        EXPECT_GT(GetScreenScale(), 0.0f);
+        EXPECT_GE(ScreenSizeY(), 0);
+        EXPECT_GE(ScreenSizeX(), 0);
+        EXPECT_GE(GetWindowVirtualHeight(), 0);
+    }
+}
+
 TEST_F(ScreenTest, StretchedModeDrawsOnACanvasOfAtLeast1280x720)
 {
     const StretchCase cases[] = {
