@@ -224,7 +224,12 @@ void SoundControl::Init()
     std::printf("Compiled FMOD version %d.%d.%d.\n", (version >> 16), (version >> 8) & 0xFF, version & 0xFF);
     std::fflush(stdout);
 
+    if (s.system)
+        s.system->Release();  // a second start-up replaces the runtime rather than leaking it
     s.system = nullptr;
+    s.oneShotEvents.clear();
+    s.loopedEvents.clear();
+    s.loopedPlaying.clear();
     SOUND_CHECK(System::Create(&s.system, HEADER_VERSION));
     if (s.system) {
         unsigned linked = 0;
