@@ -39,25 +39,33 @@ bool ReadScriptValues(const std::string& key, AnimationScriptValues& values)
     return true;
 }
 
-// STAND-IN: the image registry of the resource archive is not in place yet; the image keeps
-// its name and a zero size until the registry's lookup replaces this.
-ImageData FindImage(const std::string& name)
+// STAND-IN: the image registry of the resource archive is not in place yet; until its lookup
+// replaces this, every image is one empty record (no texture, no size).
+const ImageData* FindImage(const std::string&)
 {
-    ImageData image;
-    image.name = name;
-    return image;
+    static ImageData none;
+    return &none;
+}
+
+// The image records hold their textures by value or by owning pointer; either reads the same.
+const TextureRecord* TextureOf(const TextureRecord& texture) { return &texture; }
+template <typename Owner>
+const TextureRecord* TextureOf(const Owner& texture)
+{
+    return texture.get();
 }
 
 }  // namespace
 
 AnimationDefinition BuildAnimationDefinition(const std::string& key, const AnimationScriptValues& values,
-                                             const ImageData& image)
+                                             const ImageData* image)
 {
     AnimationDefinition def;
     def.imageName = values.image;
     def.image = image;
-    def.imageWidth = image.normal.width;
-    def.imageHeight = image.normal.height;
+    const TextureRecord* normal = image ? TextureOf(image->normal) : nullptr;
+    def.imageWidth = normal ? normal->width : 0;
+    def.imageHeight = normal ? normal->height : 0;
 
     int numFrames = values.numFrames;
     if (numFrames < 1) {
@@ -293,7 +301,12 @@ void Animation::Draw(const GL_Color& colour, bool useOutline)
         if (empty)
             return;
     }
-    const TextureRecord& texture = useOutline ? definition.image.outline : definition.image.normal;
+    if (!definition.image)
+        return;
+    const TextureRecord* texture =
+        useOutline ? TextureOf(definition.image->outline) : TextureOf(definition.image->normal);
+    if (!texture)
+        return;
     if (centred) {
         PushMatrix();
         Translate(-static_cast<float>(definition.frameWidth / 2) * scale,
@@ -301,8 +314,8 @@ void Animation::Draw(const GL_Color& colour, bool useOutline)
     }
     float alpha = c.a * GetHoldAlpha();
     FrameSource source = ComputeFrameSource(definition, GetColumn(), sourceXOffset, drawWidth, drawHeight, flip,
-                                            texture.height, g_TextureTarget == kTextureRectangle);
-    GL_LowBlitImage(&texture, g_bSmoothImages, static_cast<float>(posX), static_cast<float>(posY),
+                                            texture->height, g_TextureTarget == kTextureRectangle);
+    GL_LowBlitImage(texture, g_bSmoothImages, static_cast<float>(posX), static_cast<float>(posY),
                     static_cast<float>(drawWidth) * scale, static_cast<float>(drawHeight) * scale, source.uLeft,
                     source.vTop, source.uRight, source.vBottom, c.r, c.g, c.b, alpha);
     if (centred)

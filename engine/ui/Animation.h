@@ -27,7 +27,8 @@ struct AnimationScriptValues {
 
 struct AnimationDefinition {
     std::string imageName;
-    ImageData image;
+    // The registry's image (it owns its images for the whole run); null for none.
+    const ImageData* image = nullptr;
     int frameCount = 1;
     int imageWidth = 0;
     int imageHeight = 0;
@@ -50,7 +51,7 @@ struct AnimationDefinition {
 // would divide by zero and a column outside the sheet would read outside it: both are logged and
 // corrected (1 frame or row; the column clamped into the sheet).
 AnimationDefinition BuildAnimationDefinition(const std::string& key, const AnimationScriptValues& values,
-                                             const ImageData& image);
+                                             const ImageData* image);
 // The cached definition of an ANIMS key, read from the scripts when absent or when reload is set.
 // An empty key, or a key that ANIMS does not hold, gives an empty definition (not cached).
 AnimationDefinition GetAnimationDefinition(const std::string& key, bool reload = false);

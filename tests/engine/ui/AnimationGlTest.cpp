@@ -2,6 +2,7 @@
 #include "engine/ui/Animation.h"
 
 #include <cstring>
+#include <memory>
 
 #include "../../Utilities/GlTestWindow.h"
 
@@ -30,6 +31,14 @@ unsigned int MakeSheet()
     return PixelBuffer(pixels, 8, 4).CreateTexture();
 }
 
+// The image records hold their textures by value or by owning pointer; tests fill either.
+void SetTexture(TextureRecord& slot, const TextureRecord& texture) { slot = texture; }
+template <typename Owner>
+void SetTexture(Owner& slot, const TextureRecord& texture)
+{
+    slot.reset(new TextureRecord(texture));
+}
+
 }  // namespace
 
 class AnimationGlTest : public GlWindowTest {};
@@ -39,10 +48,12 @@ TEST_F(AnimationGlTest, TheCurrentFramesColumnAndRowAreDrawn)
     for (bool gl2 : {true, false}) {
         const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
         ASSERT_TRUE(UsePath(gl2));
-        ImageData image;
-        image.normal.id = MakeSheet();
-        image.normal.width = 8;
-        image.normal.height = 4;
+        auto image = std::make_unique<ImageData>();
+        TextureRecord texture;
+        texture.id = MakeSheet();
+        texture.width = 8;
+        texture.height = 4;
+        SetTexture(image->normal, texture);
         AnimationScriptValues values;
         values.image = "test/sheet.png";
         values.numFrames = 4;
@@ -51,7 +62,7 @@ TEST_F(AnimationGlTest, TheCurrentFramesColumnAndRowAreDrawn)
 
         Animation anim;
         anim.empty = false;
-        anim.definition = BuildAnimationDefinition("Sheet", values, image);
+        anim.definition = BuildAnimationDefinition("Sheet", values, image.get());
         anim.drawWidth = anim.definition.frameWidth;
         anim.drawHeight = anim.definition.frameHeight;
         anim.scale = 10.0f;

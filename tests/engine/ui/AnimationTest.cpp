@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
@@ -49,13 +51,22 @@ protected:
     }
 };
 
-ImageData Sheet(int w, int h)
+// The image records hold their textures by value or by owning pointer; tests fill either.
+void SetTexture(TextureRecord& slot, const TextureRecord& texture) { slot = texture; }
+template <typename Owner>
+void SetTexture(Owner& slot, const TextureRecord& texture)
 {
-    ImageData image;
-    image.normal.width = w;
-    image.normal.height = h;
-    image.outline.width = w;
-    image.outline.height = h;
+    slot.reset(new TextureRecord(texture));
+}
+
+std::unique_ptr<ImageData> Sheet(int w, int h)
+{
+    auto image = std::make_unique<ImageData>();
+    TextureRecord texture;
+    texture.width = w;
+    texture.height = h;
+    SetTexture(image->normal, texture);
+    SetTexture(image->outline, texture);
     return image;
 }
 
@@ -100,12 +111,13 @@ TEST_F(AnimationTest, DefinitionsAreReadFromAnimsAndCached)
 
 TEST_F(AnimationTest, FrameSizesFollowTheSheetAndBadCountsAreGuarded)
 {
+    std::unique_ptr<ImageData> sheet = Sheet(64, 32);
     AnimationScriptValues values;
     values.image = "fx/sheet.png";
     values.numFrames = 4;
     values.height = 2;
     values.frames = {3, 1};
-    AnimationDefinition def = BuildAnimationDefinition("Sheet", values, Sheet(64, 32));
+    AnimationDefinition def = BuildAnimationDefinition("Sheet", values, sheet.get());
     EXPECT_EQ(def.frameCount, 2);
     EXPECT_EQ(def.frameWidth, 16);  // a quarter of the sheet, taken before Frames sets the count
     EXPECT_EQ(def.frameHeight, 16);
@@ -130,7 +142,7 @@ TEST_F(AnimationTest, FrameSizesFollowTheSheetAndBadCountsAreGuarded)
         values.height = c.height;
         values.frames = c.frames;
         ::testing::internal::CaptureStdout();
-        AnimationDefinition guarded = BuildAnimationDefinition("Bad", values, Sheet(64, 32));
+        AnimationDefinition guarded = BuildAnimationDefinition("Bad", values, sheet.get());
         EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(c.logged));
         EXPECT_EQ(guarded.frameWidth, c.frameWidth) << c.logged;
         EXPECT_EQ(guarded.frameHeight, c.frameHeight) << c.logged;
@@ -141,11 +153,12 @@ TEST_F(AnimationTest, FrameSizesFollowTheSheetAndBadCountsAreGuarded)
 
 TEST_F(AnimationTest, FrameSourceRectanglesPickColumnAndRowFromTheTop)
 {
+    std::unique_ptr<ImageData> sheet = Sheet(64, 32);
     AnimationScriptValues values;
     values.image = "fx/sheet.png";
     values.numFrames = 4;
     values.height = 2;
-    AnimationDefinition def = BuildAnimationDefinition("Sheet", values, Sheet(64, 32));
+    AnimationDefinition def = BuildAnimationDefinition("Sheet", values, sheet.get());
     FrameSource top = ComputeFrameSource(def, 1, 0, 16, 16, false, 32, false);
     EXPECT_FLOAT_EQ(top.uLeft, 0.25f);
     EXPECT_FLOAT_EQ(top.uRight, 0.5f);
@@ -169,7 +182,7 @@ TEST_F(AnimationTest, FrameSourceRectanglesPickColumnAndRowFromTheTop)
     EXPECT_FLOAT_EQ(pixels.vTop, 0.0f);
     EXPECT_FLOAT_EQ(pixels.vBottom, 16.0f);
     // A sheet without size gives an empty rectangle rather than a division by zero.
-    FrameSource none = ComputeFrameSource(BuildAnimationDefinition("None", values, ImageData()), 1, 0, 0, 0, false, 0,
+    FrameSource none = ComputeFrameSource(BuildAnimationDefinition("None", values, nullptr), 1, 0, 0, 0, false, 0,
                                           false);
     EXPECT_EQ(none.uRight, 0.0f);
 }
