@@ -72,7 +72,9 @@ void ChangeShaderFlags(int flags)
 {
     assert(s_bOpenGL2);
     assert(flags < SHADER_PROGRAM_COUNT);
-    if (flags == s_shaderFlags)
+    // Release builds drop the assertions; a call on the wrong path must still not reach GL 2.0
+    // entry points that a 1.x driver does not have.
+    if (!s_bOpenGL2 || flags < 0 || flags >= SHADER_PROGRAM_COUNT || flags == s_shaderFlags)
         return;
     s_shaderFlags = flags;
     if (s_boundProgram)
@@ -154,13 +156,15 @@ void EnableAlphaBlend()
 void UseShader(int shader)
 {
     assert(shader < SHADER_COUNT);
+    if (shader < 0 || shader >= SHADER_COUNT)
+        return;
     BindShaderProgram(s_programs[shader].get());
 }
 
 void BindShaderProgram(CShaderProgram* program)
 {
     assert(s_bOpenGL2);
-    if (program == s_boundProgram)
+    if (!s_bOpenGL2 || program == s_boundProgram)
         return;
     s_boundProgram = program;
     if (!program) {
@@ -175,6 +179,8 @@ CShaderProgram* GetBoundShaderProgram() { return s_boundProgram; }
 CShaderProgram* GetShaderProgram(int shader)
 {
     assert(shader < SHADER_COUNT);
+    if (shader < 0 || shader >= SHADER_COUNT)
+        return nullptr;
     return s_programs[shader].get();
 }
 
@@ -188,7 +194,7 @@ void SetViewProjMatrix(const Matrix4& matrix)
 {
     assert(s_bOpenGL2);
     s_constMatrix[SHADER_CONST_VIEWPROJ] = matrix;
-    if (s_boundProgram) {
+    if (s_bOpenGL2 && s_boundProgram) {
         int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_VIEWPROJ);
         if (location >= 0)
             glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m);
@@ -200,12 +206,15 @@ void SetShaderConstant(int eShaderConst, float x, float y, float z, float w)
     assert(s_bOpenGL2);
     assert(eShaderConst < SHADER_CONST_COUNT);
     assert(CShader::GetShaderConstType(eShaderConst) == SHADER_CONST_TYPE_VEC4);
+    if (eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT ||
+        CShader::GetShaderConstType(eShaderConst) != SHADER_CONST_TYPE_VEC4)
+        return;
     float* v = s_constVector[eShaderConst];
     v[0] = x;
     v[1] = y;
     v[2] = z;
     v[3] = w;
-    if (s_boundProgram) {
+    if (s_bOpenGL2 && s_boundProgram) {
         int location = s_boundProgram->GetConstLocation(s_shaderFlags, eShaderConst);
         if (location >= 0)
             glUniform4f(location, x, y, z, w);
@@ -220,7 +229,7 @@ void SetShaderColor(const GL_Color& colour)
     c[1] = colour.g;
     c[2] = colour.b;
     c[3] = colour.a;
-    if (s_boundProgram) {
+    if (s_bOpenGL2 && s_boundProgram) {
         int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_MATERIAL_COLOR);
         if (location >= 0)
             glUniform4f(location, colour.r, colour.g, colour.b, colour.a);

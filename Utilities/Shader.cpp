@@ -31,6 +31,8 @@ bool ReadWhole(int handle, std::string& out)
 const char* GetShaderConstName(int eShaderConst)
 {
     assert(eShaderConst < SHADER_CONST_COUNT);
+    if (eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT)
+        return "";
     return kConstNames[eShaderConst];
 }
 
@@ -42,6 +44,8 @@ std::string ComposeShaderSource(const std::string& defines, const std::string& s
 int CShader::GetShaderConstType(int eShaderConst)
 {
     assert(eShaderConst < SHADER_CONST_COUNT);
+    if (eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT)
+        return -1;
     if (eShaderConst == SHADER_CONST_VIEWPROJ)
         return SHADER_CONST_TYPE_MATRIX;
     if (eShaderConst == SHADER_CONST_MATERIAL_COLOR)

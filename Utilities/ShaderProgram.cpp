@@ -35,6 +35,8 @@ CShaderProgram::~CShaderProgram()
 unsigned int CShaderProgram::GetProgramId(int flags) const
 {
     assert(flags < SHADER_PROGRAM_COUNT);
+    if (flags < 0 || flags >= SHADER_PROGRAM_COUNT)
+        return 0;
     return mVariants[flags].program;
 }
 
@@ -42,6 +44,8 @@ int CShaderProgram::GetConstLocation(int flags, int eShaderConst) const
 {
     assert(flags < SHADER_PROGRAM_COUNT);
     assert(eShaderConst < SHADER_CONST_COUNT);
+    if (flags < 0 || flags >= SHADER_PROGRAM_COUNT || eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT)
+        return -1;
     return mVariants[flags].locations[eShaderConst];
 }
 
