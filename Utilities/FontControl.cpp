@@ -12,6 +12,7 @@
 #include <luabind/object.hpp>
 
 #include "Utilities/FileHelper.h"
+#include "Utilities/ResourceArchive.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
@@ -147,10 +148,7 @@ bool ReadStyle(const luabind::object& value, StyleInfo& style)
 }
 
 // The archive entries of a language's bitmap fonts.
-void LoadLanguageFontFiles(const char* prefix)
-{
-    (void)prefix;
-}
+void LoadLanguageFontFiles(const char* prefix) { LoadFontResource(prefix); }
 
 int BitmapSlotId(int block, float size)
 {

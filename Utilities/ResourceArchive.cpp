@@ -4,15 +4,18 @@
 #include <cstring>
 
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
 
 namespace {
 const char kDefaultArchive[] = "resource.dat";
 std::string s_archiveOverride;
 }  // namespace
 
-// STAND-IN: the font registry does not take font files yet (FontControl::LoadFonts is missing), so
-// font entries are read and checked but dropped here.
-void HandFontToRegistry(const std::string&, const char*, uint32_t, float) {}
+// Font entries go to the font registry, which copies what it keeps.
+void HandFontToRegistry(const std::string& name, const char* data, uint32_t size, float scale)
+{
+    FontControl::LoadFonts(name, data, size, scale);
+}
 
 namespace {
 

@@ -14,7 +14,7 @@ PACKAGES=(
   libboost-dev
   libsdl2-dev
   libglew-dev libgl1-mesa-dri libgl-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   libstb-dev
   libimgui-dev
   libthai-dev libdatrie-dev libthai-data

@@ -15,12 +15,14 @@ struct TextColorScope {
     explicit TextColorScope(const GL_Color& colour)
     {
         if (!IsNone(colour)) {
-            (void)Normalised(colour);
+            PushTextColor(Normalised(colour));
             pushed = true;
         }
     }
     ~TextColorScope()
     {
+        if (pushed)
+            PopTextColor();
     }
 };
 
@@ -42,7 +44,31 @@ TextSize Draw(int id, float x, float y, int width, float spacing, const std::str
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
                           const std::string& text)
 {
-    return BuildTextGeometry(font, x, y, width, id, spacing, text).size;
+    TextGeometry geometry = BuildTextGeometry(font, x, y, width, id, spacing, text);
+    GL_Color colour = GetTextColor();
+    for (const TextBatch& batch : geometry.batches) {
+        const FontTexture& page = font.textures[batch.page];
+        TextureRecord record;
+        record.id = page.id;
+        record.width = page.width;
+        record.height = page.height;
+        std::vector<TexturedVertex> vertices(batch.vertices.size() / 4);
+        for (size_t i = 0; i < vertices.size(); ++i)
+            vertices[i] = TexturedVertex{batch.vertices[i * 4], batch.vertices[i * 4 + 1], batch.vertices[i * 4 + 2],
+                                         batch.vertices[i * 4 + 3]};
+        std::unique_ptr<MultiImage> image = BuildMultiImage(&record, vertices, 1.0f, 1.0f, 1.0f, 1.0f);
+        if (image) {
+            image->smooth = true;
+            DrawMultiImage(image.get(), colour.r, colour.g, colour.b, colour.a);
+        }
+    }
+    const GL_Color remembered = g_TextRememberedColor;
+    for (size_t i = 0; i + 3 < geometry.strikes.size(); i += 4)
+        DrawLine(geometry.strikes[i], geometry.strikes[i + 1], geometry.strikes[i + 2], geometry.strikes[i + 3], 1.0f,
+                 remembered);
+    if (geometry.endMarker)
+        DrawRect(geometry.marker[0], geometry.marker[1], geometry.marker[2], geometry.marker[3], remembered);
+    return geometry.size;
 }
 
 TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour)

@@ -1,0 +1,149 @@
+// Text in a real window: a line in each script family, drawn with the sample archive's fonts,
+// must put glyph pixels inside the box the layout measured. A screenshot per language is left in
+// the build folder ("text_<language>.png") for a look by eye.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include "Utilities/GlTestWindow.h"
+#include "Utilities/ResourceArchive.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextTestSupport.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int lit = 0;
+};
+
+Box LitPixels(const std::vector<uint8_t>& frame, int width, int height)
+{
+    Box box;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &frame[(static_cast<size_t>(y) * width + x) * 4];
+            if (p[0] + p[1] + p[2] < 96)
+                continue;
+            ++box.lit;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+struct LanguageCase {
+    int id;
+    const char* name;
+    const char* file;
+    int expectedLanguage;  // the font's own language (0 for TrueType)
+};
+
+class TextDrawGlTest : public gltest::GlWindowTest {
+protected:
+    void SetUp() override
+    {
+        gltest::GlWindowTest::SetUp();
+        ASSERT_TRUE(text_test::InitScripts());
+        ASSERT_TRUE(InitThaiBreaker());
+        CaptureStdout();
+        LoadTextTables();
+        GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        ShutdownThaiBreaker();
+        ResetTextTables();
+        currentLanguage = 1;
+        text_test::CloseScripts();
+        gltest::GlWindowTest::TearDown();
+    }
+};
+
+TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
+{
+    const LanguageCase cases[] = {
+        {1, "English", "english", 0},  {2, "Chinese_Simplified", "chinese", 2}, {10, "Japanese", "japanese", 10},
+        {11, "Korean", "korean", 11}, {15, "Thai", "thai", 15},                {17, "Arabic", "arabic", 17},
+    };
+    for (bool gl2 : {true, false}) {
+        ASSERT_TRUE(UsePath(gl2));
+        for (const LanguageCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (gl2 ? " (OpenGL 2.0)" : " (OpenGL 1)"));
+            FontControl::Reset();
+            ClearTextLayoutCache();
+            currentLanguage = c.id;
+            CaptureStdout();
+            ASSERT_TRUE(LoadFontResource("fonts/"));
+            GetCapturedStdout();
+            const int fontId = 16;
+            Font& font = FontControl::GetFont(fontId);
+            ASSERT_FALSE(font.IsEmpty());
+            EXPECT_EQ(font.language, c.expectedLanguage);
+            EXPECT_FALSE(font.textures.empty());
+            for (const FontTexture& t : font.textures)
+                EXPECT_NE(t.id, 0u);
+
+            const std::string text = GetLanguageText(c.name, "Button_NewGame") + " " +
+                                     GetLanguageText(c.name, "Sample_Line");
+            ASSERT_TRUE(CanDisplayText(text, c.id)) << text;
+            BeginFrame(nullptr, false);
+            const int x = 200, y = 300;
+            TextSize drawn = DrawText(fontId, x, y, text, GL_Color(255, 255, 255, 1.0f));
+            EndFrameScissor();
+            TextSize measured = GetTextSize(font, kNoWrap, fontId, text);
+            std::vector<uint8_t> frame = ReadFrame();
+            Box box = LitPixels(frame, kWidth, kHeight);
+
+            EXPECT_GT(box.lit, 150) << text;
+            EXPECT_GT(measured.x, 40.0f);
+            EXPECT_NEAR(drawn.x, measured.x, 2.0f);
+            // Glyphs stay within the measured line (a few pixels of bearing and outline aside).
+            EXPECT_GE(box.left, x - 3);
+            EXPECT_LE(box.right, x + static_cast<int>(measured.x) + 3);
+            EXPECT_GE(box.top, y - 4);
+            EXPECT_LE(box.bottom, y + static_cast<int>(measured.y) + 6);
+            // And they fill it: the ink spans most of the measured width.
+            EXPECT_GT(box.right - box.left, static_cast<int>(measured.x * 0.8f));
+
+            if (gl2) {
+                std::string path = std::string(VORNHOLT_GAME_DIR) + "/../text_" + c.file + ".png";
+                stbi_write_png(path.c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
+            }
+        }
+    }
+}
+
+TEST_F(TextDrawGlTest, WrappedAndCentredTextKeepsToItsColumn)
+{
+    ASSERT_TRUE(UsePath(true));
+    currentLanguage = 1;
+    CaptureStdout();
+    ASSERT_TRUE(LoadFontResource("fonts/"));
+    GetCapturedStdout();
+    const std::string paragraph = GetLanguageText("English", "Paragraph_Intro");
+    BeginFrame(nullptr, false);
+    TextSize size = DrawTextColumnCentered(12, 640.0f, 100.0f, 300, 1.0f, paragraph, GL_Color(255, 255, 255, 1.0f));
+    EndFrameScissor();
+    Box box = LitPixels(ReadFrame(), kWidth, kHeight);
+    EXPECT_GT(size.y, 60.0f);
+    EXPECT_GE(box.left, 640 - 150 - 3);
+    EXPECT_LE(box.right, 640 + 150 + 3);
+    EXPECT_GT(box.bottom - box.top, 50);
+
+    // Outlined text draws the stroked glyphs under the text: more ink than the plain text.
+    BeginFrame(nullptr, false);
+    DrawText(12, 100, 500, "Outline", GL_Color(255, 255, 255, 1.0f));
+    EndFrameScissor();
+    int plain = LitPixels(ReadFrame(), kWidth, kHeight).lit;
+    BeginFrame(nullptr, false);
+    DrawTextOutlined(12, 100, 500, "Outline", GL_Color(255, 255, 255, 1.0f), GL_Color(255, 0, 0, 1.0f));
+    EndFrameScissor();
+    int outlined = LitPixels(ReadFrame(), kWidth, kHeight).lit;
+    EXPECT_GT(outlined, plain + 20);
+}
+}  // namespace
