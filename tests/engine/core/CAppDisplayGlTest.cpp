@@ -105,6 +105,12 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_FALSE(app->IsStretchedMode());
     ExpectSizes(2560, 1080, 2560, 1080, "stretched off");
 
+    // A moved ordinary window remembers its place.
+    SDL_SetWindowPosition(window, 100, 50);
+    app->OnWindowMoved();
+    EXPECT_EQ(GetSetting("windowpos_x", -1), 100);
+    EXPECT_EQ(GetSetting("windowpos_y", -1), 50);
+
     // Fullscreen is borderless, covers the display and is one line taller; leaving it restores
     // the ordinary window's size.
     UserResize(*app, 1280, 720);
@@ -118,6 +124,9 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_TRUE(FrameShows(*app, GL_Color(0, 0, 200, 1), display.w / 2, display.h / 2)) << "drawing goes on in fullscreen";
     UserResize(*app, 900, 500);  // ignored while fullscreen
     EXPECT_EQ(g_WindowHeight, display.h + 1);
+    app->OnWindowMoved();  // a fullscreen window only records its display
+    EXPECT_EQ(GetSetting("max_id", -1), 0);
+    EXPECT_EQ(GetSetting("windowpos_x", -1), 100);
     app->ApplyDisplaySettings();  // nothing to toggle any more
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
 
@@ -125,6 +134,10 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     app->ApplyDisplaySettings();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     ExpectSizes(1280, 720, 1280, 720, "fullscreen left");
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 100) << "back at the remembered place";
+    EXPECT_EQ(y, 50);
 
     // The window reset of game event 35 brings back an ordinary 1280 x 720 window.
     UserResize(*app, 1500, 900);
