@@ -93,12 +93,21 @@ TEST(IslandOutlineTest, DegenerateAndHostilePicturesEndWithABoundedOutline)
         cases.push_back({"a checkerboard", b, false});
     }
     {
-        // a comb with many teeth needs more than the polygon can hold
+        // spikes one pixel wide are dead ends the walk steps back and forth in: it must still end
         PixelBuffer b = Blank(600, 40);
         Fill(b, 0, 30, 600, 10);
         for (int x = 0; x < 600; x += 3)
             Fill(b, x, 0, 1, 30);
-        cases.push_back({"a comb with hundreds of teeth", b, false});
+        cases.push_back({"a comb of one-pixel spikes", b, true});
+    }
+    {
+        // a large disc turns at nearly every pixel: more points than the polygon can hold
+        PixelBuffer b = Blank(821, 821);
+        for (int y = 0; y < 821; ++y)
+            for (int x = 0; x < 821; ++x)
+                if (std::hypot(x - 410.0, y - 410.0) < 400)
+                    (*b.pixels)[static_cast<size_t>(y) * 821 + x] = kOpaque;
+        cases.push_back({"a disc with a long outline", b, false});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +115,7 @@ TEST(IslandOutlineTest, DegenerateAndHostilePicturesEndWithABoundedOutline)
         EXPECT_LE(outline.size(), static_cast<size_t>(kIslandOutlineMaxPoints));
         if (c.empty)
             EXPECT_TRUE(outline.empty());
-        if (c.image.width == 600)  // the comb fills the polygon to its limit and is closed there
+        if (c.image.width == 821)  // the disc fills the polygon to its limit and is closed there
             EXPECT_EQ(outline.size(), static_cast<size_t>(kIslandOutlineMaxPoints));
     }
 }
