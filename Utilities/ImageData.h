@@ -1,10 +1,9 @@
 #pragma once
-// Texture and image records shared by the resource registry (which makes them) and the drawing
-// layer (which draws them).
-// STAND-IN: only the records; the registry that loads images into them, with their outline and
-// gray variants, script locations and fallbacks, is not built yet.
+// Texture and image records shared by the resource registry (which makes and owns them) and the
+// drawing layer (which draws them).
 #include <string>
 
+#include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 
 struct TextureRecord {
@@ -18,6 +17,9 @@ struct TextureRecord {
     float uScale = 1.0f;
     float vScale = 1.0f;
 
+    TextureRecord() = default;
+    TextureRecord(unsigned int textureId, int w, int h) : id(textureId), width(w), height(h) {}
+
     void MapTexCoord(float& u, float& v) const
     {
         if (!hasRegion)
@@ -27,13 +29,45 @@ struct TextureRecord {
     }
 };
 
+// One image of the registry: its texture with the optional outline and gray variants, where the
+// scripts place it, and how it is drawn. A texture record with id 0 is no texture (GL never hands
+// out 0); the accessors answer null for it. Records copy by value: the GL textures stay the
+// registry's.
 struct ImageData {
     TextureRecord normal;
-    TextureRecord outline;
-    TextureRecord gray;
-    Point location;
-    float angle = 0.0f;
-    std::string name;
-    bool fallback = false;
-    Point outlineCentre;
+    TextureRecord outline;                // a matching "_OL.png" image or a generated outline
+    TextureRecord gray;                   // generated for names that match the gray pattern
+    Point location = Point(0, 0);         // from the script function GetImageLoc
+    int angle = 0;                        // whole degrees, clockwise about the image centre
+    std::string name;                     // the name without the leading "img/"
+    bool fallback = false;                // set on the null image each time it stands in for a missing one
+    Point outlineCentre = Point(-1, -1);  // centre of the generated outline's bounds
+
+    ImageData() = default;
+    ImageData(unsigned int textureId, int width, int height);
+
+    const TextureRecord* Normal() const { return normal.id ? &normal : nullptr; }
+    const TextureRecord* Outline() const { return outline.id ? &outline : nullptr; }
+    const TextureRecord* Gray() const { return gray.id ? &gray : nullptr; }
+    int GetWidth() const { return normal.width; }
+    int GetHeight() const { return normal.height; }
+
+    // Frees the three texture records (the GL textures go with the context) and clears the name.
+    void Release();
+
+    // Drawing; colours may be 0..1 or 0..255 as the blits take them.
+    void Render(int x, int y, bool flip, const GL_Color& colour) const;
+    void Render(const GL_Color& colour) const;
+    void RenderEx(int angleOverride, int x, int y, const GL_Color& colour) const;
+    void RenderScaled(int x, int y, float scale, const GL_Color& colour, bool flip) const;
+    void RenderSmooth(int x, int y, int w, int h, const GL_Color& colour) const;
+    void RenderGrayScaled(int factor, int x, int y) const;
+    void RenderOutline(const GL_Color& colour) const;
+    void RenderRows(int top, int bottom, int x, int y) const;
 };
+
+// A registry image by name (forwarding to DrawImage of the registry).
+void DrawImageAt(const std::string& name, int x, int y, const GL_Color& colour);
+void DrawImageAtPoint(const std::string& name, const Point& p, const GL_Color& colour);
+void DrawImageColored(const std::string& name, const GL_Color& colour);
+void DrawImageAlpha(const std::string& name, float alpha);

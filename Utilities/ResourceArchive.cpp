@@ -16,6 +16,7 @@ void HandFontToRegistry(const std::string& name, const char* data, uint32_t size
 {
     FontControl::LoadFonts(name, data, size, scale);
 }
+int GetFontTextureMemoryUsage() { return s_FontTextureMemoryUsage; }
 
 namespace {
 

@@ -76,6 +76,8 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
                           const std::function<void(const ResourceEntryHeader&, const char*)>& visit);
 // Passes one font file of the archive on to the font registry.
 void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale);
+// Bytes of all font atlas textures, as the font registry counts them.
+int GetFontTextureMemoryUsage();
 // Hands every entry whose name begins with the prefix to the font registry; false when the archive
 // cannot be opened.
 bool LoadFontResource(const std::string& prefix);

@@ -1,10 +1,598 @@
-// STAND-IN: no archive, no images, no loading bar; layout boxes are empty rectangles.
 #include "Utilities/ResourceControl.h"
 
-void ResourceControl::Init() {}
-void ResourceControl::SetLoader(bool, SDL_Window*) {}
-bool ResourceControl::Preload() { return true; }
-void ResourceControl::ReleaseAll() {}
-void DrawLoadingScreen(int, int) {}
-Rect2D GetBox(const std::string&) { return Rect2D(); }
-void ReloadLayoutData() {}
+#include <SDL.h>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include <stb_image.h>
+
+#include "Utilities/IslandOutline.h"
+#include "Utilities/ResourceArchive.h"
+#include "engine/core/CApp.h"
+#include "engine/core/CEvent.h"
+#include "engine/core/ErrorLog.h"
+#include "engine/core/Language.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/TextData.h"
+#include "game/profile/OverlayHelper.h"
+#include "platform/os/PlatformOS.h"
+
+namespace {
+// Everything the registry holds, in one place so that tests can start clean.
+struct Registry {
+    std::unordered_map<std::string, std::unique_ptr<ImageData>> images;
+    // Records replaced by a later image of the same name stay alive until shutdown: screens may
+    // still hold pointers to them or their textures.
+    std::vector<std::unique_ptr<ImageData>> replaced;
+    std::unordered_map<std::string, std::unique_ptr<TextData>> textPlacements;
+    std::unordered_map<std::string, std::unique_ptr<Rect2D>> layoutBoxes;
+    std::unordered_map<std::string, std::vector<Point>> islandOutlines;
+    PaletteSet palettes;
+    int entriesLoaded = 0;
+    int entriesTotal = 200;
+    std::unique_ptr<TextureRecord> loadingImage;
+    std::unique_ptr<TextureRecord> loadingBarImage;
+    RenderTarget* renderTarget = nullptr;
+    bool useRenderTarget = false;
+    SDL_Window* window = nullptr;
+    std::regex outlinePattern;
+    std::regex grayPattern;
+    bool loadingLogOn = false;
+    bool preloadDone = false;
+    ImageData* nullImage = nullptr;
+    ImageData emptyImage;  // stands in when the archive has no null image
+    ResourceHooks hooks;
+};
+
+ResourceHooks RealHooks()
+{
+    ResourceHooks h;
+    h.uploadTexture = [](const PixelBuffer& buffer) { return buffer.CreateTexture(); };
+    h.checkGLError = [] { CheckGLError(); };
+    h.drawLoadingScreen = [](int from, int to) { DrawLoadingScreen(from, to); };
+    h.createCursor = [](const std::string& name, SDL_Surface* surface) { CreateCursor(name, surface); };
+    return h;
+}
+
+Registry& R()
+{
+    static Registry* registry = [] {
+        auto* r = new Registry();
+        r->hooks = RealHooks();
+        return r;
+    }();
+    return *registry;
+}
+
+// Decoded RGBA pixels, released with the decoder's own free.
+struct Decoded {
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    Decoded(const unsigned char* bytes, uint32_t size)
+    {
+        if (bytes && size > 0 && size <= static_cast<uint32_t>(INT_MAX)) {
+            int channels = 0;
+            pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+        }
+    }
+    ~Decoded()
+    {
+        if (pixels)
+            stbi_image_free(pixels);
+    }
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+    explicit operator bool() const { return pixels != nullptr && width > 0 && height > 0; }
+    PixelBuffer Buffer() const { return PixelBuffer(reinterpret_cast<const uint32_t*>(pixels), width, height); }
+};
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::regex CompilePattern(const std::string& pattern, const char* global)
+{
+    try {
+        return std::regex(pattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& e) {
+        std::printf("Error: %s is not a valid pattern (%s); no image matches it\n", global, e.what());
+        return std::regex("$^");
+    }
+}
+
+bool MatchWhole(const std::regex& pattern, const std::string& name)
+{
+    try {
+        return std::regex_match(name, pattern);
+    } catch (const std::regex_error&) {
+        return false;
+    }
+}
+
+// Reads one loading-screen image, first under the localised folder when one is given.
+std::unique_ptr<TextureRecord> LoadLoadingImage(const std::string& localised, const std::string& plain)
+{
+    const TextureRecord* found = nullptr;
+    if (!localised.empty())
+        found = LoadImageResource(localised);
+    if (!found)
+        found = LoadImageResource(plain);
+    return found ? std::make_unique<TextureRecord>(*found) : nullptr;
+}
+}  // namespace
+
+// --- set-up and shutdown ---
+
+void ResourceControl::Init()
+{
+    Registry& r = R();
+    std::string folder = GetLanguageArtFolder(currentLanguage);
+    r.loadingImage = LoadLoadingImage(folder.empty() ? std::string() : "main_menus/" + folder + "Loading_main.png",
+                                      "main_menus/Loading_main.png");
+    r.loadingBarImage = LoadLoadingImage(std::string(), "main_menus/Loading_bar.png");
+    SetPatterns(g_ActiveLua.GetGlobalString("OUTLINE_PATTERN", ""), g_ActiveLua.GetGlobalString("GRAY_PATTERN", ""));
+}
+
+void ResourceControl::SetPatterns(const std::string& outlinePattern, const std::string& grayPattern)
+{
+    R().outlinePattern = CompilePattern(outlinePattern, "OUTLINE_PATTERN");
+    R().grayPattern = CompilePattern(grayPattern, "GRAY_PATTERN");
+}
+
+bool ResourceControl::MatchesOutlinePattern(const std::string& fullName)
+{
+    return MatchWhole(R().outlinePattern, fullName);
+}
+
+bool ResourceControl::MatchesGrayPattern(const std::string& fullName) { return MatchWhole(R().grayPattern, fullName); }
+
+void ResourceControl::SetLoader(bool useRenderTarget, SDL_Window* window)
+{
+    R().useRenderTarget = useRenderTarget;
+    R().renderTarget = g_pCurrentRenderTarget;
+    R().window = window;
+}
+
+void ResourceControl::ReleaseAll()
+{
+    Registry& r = R();
+    for (auto& [name, image] : r.images)
+        image->Release();
+    r.images.clear();
+    r.replaced.clear();
+    r.nullImage = nullptr;
+    ReleaseLayoutData();
+}
+
+void ResourceControl::Reset()
+{
+    ReleaseAll();
+    Registry& r = R();
+    r.islandOutlines.clear();
+    r.palettes.SetSource(nullptr);
+    r.entriesLoaded = 0;
+    r.entriesTotal = 200;
+    r.loadingImage.reset();
+    r.loadingBarImage.reset();
+    r.renderTarget = nullptr;
+    r.useRenderTarget = false;
+    r.window = nullptr;
+    r.outlinePattern = std::regex();
+    r.grayPattern = std::regex();
+    r.loadingLogOn = false;
+    r.preloadDone = false;
+    r.emptyImage = ImageData();
+    r.hooks = RealHooks();
+}
+
+ResourceHooks& ResourceControl::Hooks() { return R().hooks; }
+
+// --- the preload ---
+
+bool ResourceControl::Preload(CEvent* handler)
+{
+    Registry& r = R();
+    if (!handler)
+        handler = g_pApp;
+    const double start = platform::CounterMilliseconds();
+    r.entriesLoaded = 0;
+    r.entriesTotal = 0;
+    std::printf("Opening the resource file... \n");
+    std::fflush(stdout);
+
+    ResourceArchive archive;
+    if (!archive.Open(GetResourceArchivePath()))
+        return false;
+    std::printf("Resource file accessed... \n");
+    r.entriesTotal = static_cast<int>(std::min<uint32_t>(archive.GetCount(), INT_MAX));
+    std::printf("Loading resources...\n");
+    r.loadingLogOn = true;
+    double lastFrame = 0.0;
+    bool firstImage = true;
+
+    ResourceEntryHeader header;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i) {
+        ++r.entriesLoaded;
+        if (archive.ReadHeader(i, header)) {
+            const std::string& name = header.name;
+            if (name.compare(0, 4, "img/") == 0) {
+                if (firstImage) {
+                    std::printf("Testing first image %s\n", name.c_str());
+                    std::fflush(stdout);
+                }
+                std::unique_ptr<char[]> data = archive.ReadData(header, false);
+                if (data) {
+                    const auto* bytes = reinterpret_cast<const unsigned char*>(data.get());
+                    if (Contains(name, "img/mouse"))
+                        CreateCursorFromImage(bytes, header.size, name);
+                    if (Contains(name, "islands/island") && !Contains(name, "OL")) {
+                        TraceIslandOutline(bytes, header.size, name);
+                    } else if (Contains(name, "units/player") && !Contains(name, "_h.png")) {
+                        BuildPlayerUnitSheet(bytes, header.size, name);
+                        CreateTextureWithOutline(bytes, header.size, name);
+                    } else if (MatchesOutlinePattern(name) && !IsOutlineFileName(name)) {
+                        CreateTextureWithOutline(bytes, header.size, name);
+                    } else {
+                        CreateTextureFromImage(bytes, header.size, name);
+                    }
+                }
+                r.hooks.checkGLError();
+                std::fflush(stdout);
+                if (firstImage)
+                    std::printf("Completed image loading...%s\n", name.c_str());
+                firstImage = false;
+            } else if (name.compare(0, 6, "fonts/") == 0) {
+                std::unique_ptr<char[]> data = archive.ReadData(header, false);
+                if (data)
+                    HandFontToRegistry(name, data.get(), header.size, 1.0f);
+            }
+        }
+
+        const double now = platform::CounterMilliseconds();
+        if (now - lastFrame > 150.0) {
+            LogLoadingStep("First render attempt...\n");
+            r.hooks.drawLoadingScreen(0, 1);
+            lastFrame = platform::CounterMilliseconds();
+            LogLoadingStep("Render complete...\n");
+            r.loadingLogOn = false;
+            r.hooks.checkGLError();
+            std::fflush(stdout);
+        }
+
+        SDL_Event event;
+        bool quit = false;
+        while (SDL_PollEvent(&event)) {
+            if (handler)
+                handler->OnEvent(&event);
+            if (event.type == SDL_QUIT)
+                quit = true;
+        }
+        // A termination signal ends the load like the window's close button.
+        if (quit || g_bTerminateRequested) {
+            r.loadingLogOn = false;
+            return false;
+        }
+        OverlayHelper::ProcessData();
+    }
+    archive.Close();
+    r.loadingLogOn = false;
+    std::printf("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
+    std::printf("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
+    std::fflush(stdout);
+    r.preloadDone = true;
+    return true;
+}
+
+// --- the image loaders ---
+
+bool IsOutlineFileName(const std::string& fullName)
+{
+    static const std::string suffix = "_OL.png";
+    return !Contains(fullName, "island") && fullName.size() >= suffix.size() &&
+           fullName.compare(fullName.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName)
+{
+    Decoded decoded(bytes, size);
+    if (!decoded)
+        return;
+    Registry& r = R();
+    PixelBuffer buffer = decoded.Buffer();
+    unsigned int id = r.hooks.uploadTexture(buffer);
+    if (IsOutlineFileName(fullName) && fullName.size() > 4 + 7) {
+        std::string base = fullName.substr(4, fullName.size() - 4 - 7) + ".png";
+        if (ResourceControl::ImageExists(base))
+            ResourceControl::GetImage(base)->outline = TextureRecord(id, decoded.width, decoded.height);
+    }
+    RegisterImage(id, decoded.width, decoded.height, fullName);
+    if (ResourceControl::MatchesGrayPattern(fullName)) {
+        buffer.GrayFromGreen();
+        ImageData* image = ResourceControl::FindImage(fullName);
+        if (image)
+            image->gray = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    }
+}
+
+void RegisterImage(unsigned int textureId, int width, int height, const std::string& fullName)
+{
+    auto image = std::make_unique<ImageData>(textureId, width, height);
+    image->name = fullName.size() > 4 ? fullName.substr(4) : std::string();
+    ImageData* stored = image.get();
+    ResourceControl::StoreImage(fullName, std::move(image));
+    UpdateImageLocation(*stored);
+}
+
+void ResourceControl::StoreImage(const std::string& fullName, std::unique_ptr<ImageData> image)
+{
+    Registry& r = R();
+    auto it = r.images.find(fullName);
+    if (it != r.images.end()) {
+        r.replaced.push_back(std::move(it->second));
+        it->second = std::move(image);
+    } else {
+        r.images.emplace(fullName, std::move(image));
+    }
+    if (fullName == "img/nullResource.png")
+        r.nullImage = nullptr;  // looked up again on next use
+}
+
+void UpdateImageLocation(ImageData& image) { image.location = LuaGetImageLoc(image.name); }
+
+void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName)
+{
+    Decoded decoded(bytes, size);
+    if (!decoded)
+        return;
+    Registry& r = R();
+    PixelBuffer image = decoded.Buffer();
+    PixelBuffer outline(decoded.width, decoded.height);
+    int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
+    bool any = false;
+    static const int kAround[8][2] = {{0, 1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
+    for (int y = 0; y < decoded.height; ++y) {
+        for (int x = 0; x < decoded.width; ++x) {
+            bool on = image.IsShadedPixel(x, y);
+            for (int k = 0; k < 8 && !on; ++k)
+                on = image.IsShadedPixel(x + kAround[k][0], y + kAround[k][1]);
+            if (!on)
+                continue;
+            (*outline.pixels)[static_cast<size_t>(y) * decoded.width + x] = 0xFFFFFFFFu;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+            any = true;
+        }
+    }
+    if (!ResourceControl::FindImage(fullName))
+        RegisterImage(r.hooks.uploadTexture(image), decoded.width, decoded.height, fullName);
+    ImageData* stored = ResourceControl::FindImage(fullName);
+    if (!stored)
+        return;
+    stored->outline = TextureRecord(r.hooks.uploadTexture(outline), decoded.width, decoded.height);
+    // A picture without a shaded pixel has no outline bounds, so no centre either.
+    if (any)
+        stored->outlineCentre = Point(minX + static_cast<int>(std::ceil((maxX - minX) * 0.5f)), (maxY - minY) / 2 + minY);
+}
+
+void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::string& fullName)
+{
+    Decoded decoded(bytes, size);
+    if (!decoded)
+        return;
+    Registry& r = R();
+    PixelBuffer sheet = r.palettes.BuildColorSheet(decoded.Buffer());
+    unsigned int id = r.hooks.uploadTexture(sheet);
+    // The sheet keeps an empty name and no location: the unit code draws it by rows.
+    ResourceControl::StoreImage(fullName, std::make_unique<ImageData>(id, sheet.width, sheet.height));
+}
+
+void TraceIslandOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName)
+{
+    Decoded decoded(bytes, size);
+    if (!decoded)
+        return;
+    PixelBuffer image = decoded.Buffer();
+    ResourceControl::StoreIslandOutline(fullName.size() > 4 ? fullName.substr(4) : std::string(),
+                                        TraceOutlinePoints(image));
+    RegisterImage(R().hooks.uploadTexture(image), decoded.width, decoded.height, fullName);
+}
+
+void CreateCursorFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName)
+{
+    // A damaged cursor picture costs that cursor only; the load goes on.
+    Decoded decoded(bytes, size);
+    if (!decoded) {
+        SDL_Log("Loading image failed: %s", stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(decoded.pixels, decoded.width, decoded.height, 32,
+                                                    4 * decoded.width, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    if (!surface) {
+        SDL_Log("Creating surface failed: %s", SDL_GetError());
+        return;
+    }
+    R().hooks.createCursor(fullName, surface);
+    SDL_FreeSurface(surface);
+}
+
+void ResourceControl::StoreIslandOutline(const std::string& shortName, std::vector<Point> outline)
+{
+    R().islandOutlines[shortName] = std::move(outline);
+}
+
+std::vector<Point> ResourceControl::GetIslandOutline(const std::string& name)
+{
+    auto it = R().islandOutlines.find(name);
+    return it == R().islandOutlines.end() ? std::vector<Point>() : it->second;
+}
+
+// --- lookups ---
+
+ImageData* ResourceControl::FindImage(const std::string& fullName)
+{
+    auto it = R().images.find(fullName);
+    return it == R().images.end() ? nullptr : it->second.get();
+}
+
+ImageData* ResourceControl::GetImage(const std::string& name)
+{
+    if (ImageData* image = FindImage("img/" + name))
+        return image;
+    if (ImageData* image = FindImage("img/advanced/" + name))
+        return image;
+    ImageData* null = GetNullImage();
+    null->fallback = true;
+    return null;
+}
+
+ImageData* ResourceControl::GetNullImage()
+{
+    Registry& r = R();
+    if (!r.nullImage)
+        r.nullImage = FindImage("img/nullResource.png");
+    // Without a null image in the archive an empty record answers: drawing it logs and draws nothing.
+    return r.nullImage ? r.nullImage : &r.emptyImage;
+}
+
+const TextureRecord* ResourceControl::GetTexture(const std::string& name) { return GetImage(name)->Normal(); }
+
+bool ResourceControl::ImageExists(const std::string& name) { return FindImage("img/" + name) != nullptr; }
+
+size_t ResourceControl::GetImageCount() { return R().images.size(); }
+
+const TextureRecord* ResourceControl::GetVariantTexture(const std::string& base, const std::string& variant,
+                                                        const std::string& extension, bool localised)
+{
+    return GetTexture(ComposeLocalizedName(base, variant, extension, localised));
+}
+
+std::string ComposeLocalizedName(const std::string& base, const std::string& variant, const std::string& extension,
+                                 bool localised)
+{
+    std::string suffix = localised ? GetLanguageArtSuffix(GetCurrentLanguageName()) : std::string();
+    std::string name = base + variant + suffix + "." + extension;
+    if (localised && !ResourceControl::ImageExists(name))
+        name = base + variant + "." + extension;
+    return name;
+}
+
+std::string GetLanguageArtSuffix(const std::string& languageName)
+{
+    static const std::unordered_map<std::string, std::string> suffixes = {
+        {"Chinese_Simplified", "_ch"}, {"Japanese", "_jp"}, {"Korean", "_ko"},          {"French", "_fr"},
+        {"German", "_ge"},             {"Italian", "_it"},  {"Polish", "_pl"},          {"Portuguese_Brazil", "_pt"},
+        {"Russian", "_ru"},            {"Spanish", "_es"}};
+    auto it = suffixes.find(languageName);
+    return it == suffixes.end() ? std::string() : it->second;
+}
+
+std::string GetLanguageArtFolder(int language)
+{
+    static const char* const folders[18] = {"",        "",        "loc-zh-hans/", "loc-fr/",    "loc-de/",
+                                            "loc-it/", "loc-pl/", "loc-pt/",      "loc-ru/",    "loc-es/",
+                                            "loc-jp/", "loc-ko/", "loc-zh-hant/", "loc-es-mx/", "loc-sv/",
+                                            "loc-th/", "loc-tr/", "loc-ar/"};
+    return language >= 0 && language <= 17 ? folders[language] : "";
+}
+
+void DrawImage(const std::string& name, const GL_Color& colour, int x, int y)
+{
+    ImageData* image = ResourceControl::GetImage(name);
+    if (x == 2147483647 && y == 2147483647)
+        image->Render(colour);
+    else
+        image->Render(x, y, false, colour);
+}
+
+// --- palettes ---
+
+PaletteSet& ResourceControl::GetPalettes() { return R().palettes; }
+void ResourceControl::LoadPalettes() { R().palettes.LoadPalettes(); }
+int GetMechColorsInTexture() { return CallLuaFunction<int>("GetColorCount"); }
+
+// --- loader state ---
+
+int ResourceControl::GetEntriesLoaded() { return R().entriesLoaded; }
+int ResourceControl::GetEntriesTotal() { return R().entriesTotal; }
+void ResourceControl::SetEntryProgress(int loaded, int total)
+{
+    R().entriesLoaded = loaded;
+    R().entriesTotal = total;
+}
+const TextureRecord* ResourceControl::GetLoadingImage() { return R().loadingImage.get(); }
+const TextureRecord* ResourceControl::GetLoadingBarImage() { return R().loadingBarImage.get(); }
+RenderTarget* ResourceControl::GetRenderTarget() { return R().renderTarget; }
+bool ResourceControl::UsesRenderTarget() { return R().useRenderTarget; }
+SDL_Window* ResourceControl::GetWindow() { return R().window; }
+bool ResourceControl::IsLoadingLogOn() { return R().loadingLogOn; }
+bool ResourceControl::IsPreloadDone() { return R().preloadDone; }
+
+void LogLoadingStep(const char* text)
+{
+    if (!R().loadingLogOn)
+        return;
+    std::printf("%s", text);
+    std::fflush(stdout);
+}
+
+// --- layout boxes and text placements ---
+
+Rect2D& ResourceControl::GetBox(const std::string& name)
+{
+    Registry& r = R();
+    auto it = r.layoutBoxes.find(name);
+    if (it != r.layoutBoxes.end())
+        return *it->second;
+    Rect2D box = CallLuaFunction<Rect2D>("GetBox", name);
+    auto stored = r.layoutBoxes.emplace(name, std::make_unique<Rect2D>(box));
+    return *stored.first->second;
+}
+
+TextData& ResourceControl::GetTextData(const std::string& name)
+{
+    Registry& r = R();
+    auto it = r.textPlacements.find(name);
+    if (it != r.textPlacements.end())
+        return *it->second;
+    auto stored = r.textPlacements.emplace(name, std::make_unique<TextData>());
+    TextData& record = *stored.first->second;
+    record.Load(name);
+    return record;
+}
+
+void ResourceControl::ReloadLayoutData()
+{
+    Registry& r = R();
+    for (auto& [fullName, image] : r.images)
+        UpdateImageLocation(*image);
+    for (auto& [name, record] : r.textPlacements)
+        record->Load(name);
+    for (auto& [name, box] : r.layoutBoxes)
+        *box = CallLuaFunction<Rect2D>("GetBox", name);
+}
+
+void ResourceControl::ReleaseLayoutData()
+{
+    R().textPlacements.clear();
+    R().layoutBoxes.clear();
+}
+
+Rect2D GetLayoutBox(const std::string& name) { return ResourceControl::GetBox(name); }
+Rect2D GetBox(const std::string& name) { return ResourceControl::GetBox(name); }
+void ReloadLayoutData() { ResourceControl::ReloadLayoutData(); }
+void ReleaseLayoutData() { ResourceControl::ReleaseLayoutData(); }
+
+const TextureRecord* LoadImageResource(const std::string& name)
+{
+    std::string full = "img/" + name;
+    uint32_t size = 0;
+    std::unique_ptr<char[]> data = ReadResourceEntry(full, "resource.dat", size);
+    if (!data)
+        return nullptr;
+    CreateTextureFromImage(reinterpret_cast<const unsigned char*>(data.get()), size, full);
+    ImageData* image = ResourceControl::FindImage(full);
+    return image ? image->Normal() : nullptr;
+}

@@ -6,6 +6,8 @@ local scriptFiles = {
 	"scripts/charsets.lua",
 	"scripts/text.lua",
 	"scripts/anims.lua",
+	"scripts/images.lua",
+	"scripts/palettes.lua",
 }
 
 function GetScripts()

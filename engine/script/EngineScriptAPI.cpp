@@ -2,9 +2,7 @@
 // the drawing, input and random functions a script needs for its own overlays and choices, and the
 // engine's constants.
 //
-// STAND-IN: there is no image drawing yet, the text layout reports no text size and the "Text"
-// placement class does not exist yet; RenderImage draws nothing, PrintText answers (0, 0) and the
-// "Text" class is not registered.
+// STAND-IN: the text layout reports no text size; PrintText answers (0, 0).
 #include <climits>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/ButtonDesc.h"
 #include "engine/core/Console.h"
 #include "engine/core/GL_Color.h"
@@ -21,6 +20,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/TextData.h"
 #include "engine/ui/TextLayout.h"
 
 namespace {
@@ -73,7 +73,7 @@ Point ScriptPrintText(int font, float x, float y, const std::string& text, const
     return Point(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
-void ScriptRenderImage(const std::string&, const Point&) {}
+void ScriptRenderImage(const std::string& name, const Point& p) { DrawImage(name, GL_Color(1, 1, 1, 1), p.x, p.y); }
 
 int ScriptGetDirection(const Point& p) { return GetDirection(p); }
 int ScriptScreenSizeX() { return ScreenSizeX(); }
@@ -182,6 +182,16 @@ void LuaEnv::RegisterEngineFunctions()
             .def_readwrite("a", &GL_Color::a)
             .def("Normalize", &GL_Color::Normalize)
             .def("WithAlpha", &GL_Color::WithAlpha),
+        class_<TextData>("Text")
+            .def(constructor<>())
+            .def(constructor<const std::string&, const Point&, int>())
+            .def(constructor<const std::string&, const Point&, int, int>())
+            .def(constructor<const TextData&>())
+            .def_readwrite("text", &TextData::text)
+            .def_readwrite("pos", &TextData::pos)
+            .def_readwrite("size", &TextData::size)
+            .def_readwrite("align", &TextData::align)
+            .def_readwrite("width", &TextData::width),
 
         def("ConsolePrint", &ConsolePrint),
         def("DrawRect", &ScriptDrawRect),
@@ -202,7 +212,8 @@ void LuaEnv::RegisterEngineFunctions()
         def("random_int", &ScriptRandomInt),
         def("random_int", &ScriptRandomIntRange),
         def("random_bool", &ScriptRandomBool),
-        def("random_bool", &ScriptRandomBoolChance)
+        def("random_bool", &ScriptRandomBoolChance),
+        def("GetMechColorsInTexture", &GetMechColorsInTexture)
     ];
 
     object g = globals(L);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaTable.h"
@@ -39,13 +40,8 @@ bool ReadScriptValues(const std::string& key, AnimationScriptValues& values)
     return true;
 }
 
-// STAND-IN: the image registry of the resource archive is not in place yet; until its lookup
-// replaces this, every image is one empty record (no texture, no size).
-const ImageData* FindImage(const std::string&)
-{
-    static ImageData none;
-    return &none;
-}
+// The registry's image record for a name (the null image for a missing one).
+const ImageData* FindImage(const std::string& name) { return ResourceControl::GetImage(name); }
 
 // The image records hold their textures by value or by owning pointer; either reads the same.
 const TextureRecord* TextureOf(const TextureRecord& texture) { return &texture; }

@@ -1,4 +1,5 @@
-// STAND-IN: the pointer position is real; no cursor images, no software cursor, no tooltips.
+// STAND-IN: the pointer position is real; no cursor images (CreateCursor keeps nothing), no software
+// cursor, no tooltips.
 #include "engine/ui/Cursor.h"
 
 bool s_bDisableHardwareCursor = false;
@@ -13,3 +14,4 @@ void SetMousePosition(const Point& p) { s_mousePosition = p; }
 void ClearTooltip() {}
 void UpdateTooltipTimer() { g_MouseMoved = false; }
 void UpdateCursor() {}
+void CreateCursor(const std::string&, SDL_Surface*) {}

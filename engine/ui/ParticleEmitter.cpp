@@ -6,6 +6,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
@@ -19,12 +20,12 @@ int RandomBelow(float k)
     return n > 0 ? random_int(n) : 0;
 }
 
-// STAND-IN: the image registry of the resource archive is not in place yet; until its lookup
-// replaces this, every particle image is an empty texture record.
-const TextureRecord* FindTexture(const std::string&)
+// The registry's texture of a particle image; an empty record when not even the null image exists.
+const TextureRecord* FindTexture(const std::string& name)
 {
-    static TextureRecord none;
-    return &none;
+    static const TextureRecord none;
+    const TextureRecord* texture = ResourceControl::GetTexture(name);
+    return texture ? texture : &none;
 }
 
 std::unique_ptr<MultiImage> MakeQuad(const TextureRecord* texture)

@@ -1,0 +1,19 @@
+#pragma once
+// A handle on the registry's layout box of a name: every handle of the name shares the one
+// rectangle, so a layout refresh reaches them all at once.
+#include <string>
+
+#include "engine/core/Rect2D.h"
+
+class LayoutBox {
+public:
+    explicit LayoutBox(const std::string& name);
+
+    Rect2D GetRect() const { return *mBox; }
+    const Rect2D& Get() const { return *mBox; }
+    // A debug view of the layout: the box's outline over a dark fill.
+    void DrawOutline() const;
+
+private:
+    Rect2D* mBox;
+};

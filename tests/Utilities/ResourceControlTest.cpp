@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <map>
+#include <stb_image_write.h>
+
+#include "Utilities/ResourceArchive.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/Language.h"
+#include "support/TestHome.h"
+#include "tools/artgen/Canvas.h"
+#include "tools/respack/ResourcePacker.h"
+
+namespace {
+using artgen::Canvas;
+using artgen::Rgba;
+
+std::string EncodePng(const Canvas& c)
+{
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &out, c.Width(), c.Height(), 4, c.Pixels().data(), c.Width() * 4);
+    return out;
+}
+
+std::string Png(int w, int h, Rgba fill) { return EncodePng(Canvas(w, h, fill)); }
+
+// The registry without a GL context: textures are numbered and their pixels kept for inspection.
+class ResourceControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResourceControl::Reset();
+        ResourceHooks& h = ResourceControl::Hooks();
+        h.uploadTexture = [this](const PixelBuffer& b) {
+            uploads[++nextId] = b.pixels ? *b.pixels : std::vector<uint32_t>();
+            sizes[nextId] = {b.width, b.height};
+            return nextId;
+        };
+        h.checkGLError = [] {};
+        h.drawLoadingScreen = [this](int, int) { ++frames; };
+        h.createCursor = [this](const std::string& name, SDL_Surface* s) {
+            cursors.push_back(name + ":" + std::to_string(s->w));
+        };
+    }
+    void TearDown() override
+    {
+        ResourceControl::Reset();
+        ResetResourceArchivePath();
+        currentLanguage = 1;
+    }
+
+    void UseArchive(const std::vector<respack::PackEntry>& entries)
+    {
+        std::string path = test_support::Home() + "/res_" + std::to_string(archives++) + ".dat";
+        ASSERT_TRUE(test_support::WriteWholeFile(path, respack::BuildArchive(entries)));
+        SetResourceArchivePath(path);
+    }
+
+    bool Preload(std::string* log = nullptr)
+    {
+        testing::internal::CaptureStdout();
+        bool ok = ResourceControl::Preload(nullptr);
+        std::string out = testing::internal::GetCapturedStdout();
+        if (log)
+            *log = out;
+        return ok;
+    }
+
+    unsigned int nextId = 0;
+    std::map<unsigned int, std::vector<uint32_t>> uploads;
+    std::map<unsigned int, std::pair<int, int>> sizes;
+    std::vector<std::string> cursors;
+    int frames = 0;
+    int archives = 0;
+};
+
+TEST_F(ResourceControlTest, LookupsFallBackToTheAdvancedFolderThenTheNullImage)
+{
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))},
+                {"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))},
+                {"img/advanced/ui/a.png", Png(5, 5, Rgba(1, 2, 3))},
+                {"img/advanced/ui/b.png", Png(6, 1, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    EXPECT_TRUE(ResourceControl::IsPreloadDone());
+
+    ImageData* a = ResourceControl::GetImage("ui/a.png");
+    EXPECT_EQ(a->GetWidth(), 3);
+    EXPECT_EQ(a->name, "ui/a.png");
+    EXPECT_EQ(ResourceControl::GetImage("ui/b.png")->GetWidth(), 6);
+    EXPECT_TRUE(ResourceControl::ImageExists("ui/a.png"));
+    EXPECT_FALSE(ResourceControl::ImageExists("ui/b.png"));  // no fallback folder here
+
+    ImageData* null = ResourceControl::GetNullImage();
+    EXPECT_FALSE(null->fallback);
+    ImageData* missing = ResourceControl::GetImage("ui/none.png");
+    EXPECT_EQ(missing, null);
+    EXPECT_TRUE(missing->fallback);
+    EXPECT_EQ(ResourceControl::GetTexture("ui/none.png"), null->Normal());
+    // the null image was handed out for a missing name only
+    EXPECT_FALSE(ResourceControl::GetImage("ui/a.png")->fallback);
+}
+
+TEST_F(ResourceControlTest, WithoutANullImageLookupsStillAnswer)
+{
+    UseArchive({{"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    ImageData* missing = ResourceControl::GetImage("nothing.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->Normal(), nullptr);
+    EXPECT_EQ(ResourceControl::GetTexture("nothing.png"), nullptr);
+}
+
+TEST_F(ResourceControlTest, LanguageSuffixesPickLocalisedArtWhenItExists)
+{
+    EXPECT_EQ(GetLanguageArtSuffix("French"), "_fr");
+    EXPECT_EQ(GetLanguageArtSuffix("German"), "_ge");
+    EXPECT_EQ(GetLanguageArtSuffix("Portuguese_Brazil"), "_pt");
+    EXPECT_EQ(GetLanguageArtSuffix("Chinese_Simplified"), "_ch");
+    EXPECT_EQ(GetLanguageArtSuffix("English"), "");
+    EXPECT_EQ(GetLanguageArtSuffix("Thai"), "");
+    EXPECT_EQ(GetLanguageArtFolder(3), "loc-fr/");
+    EXPECT_EQ(GetLanguageArtFolder(1), "");
+    EXPECT_EQ(GetLanguageArtFolder(99), "");
+
+    UseArchive({{"img/ui/button_on.png", Png(2, 2, Rgba(1, 1, 1))},
+                {"img/ui/button_on_fr.png", Png(3, 3, Rgba(2, 2, 2))},
+                {"img/ui/button_off.png", Png(4, 4, Rgba(3, 3, 3))}});
+    ASSERT_TRUE(Preload());
+    currentLanguage = 3;  // French
+    EXPECT_EQ(ComposeLocalizedName("ui/button", "_on", "png", true), "ui/button_on_fr.png");
+    EXPECT_EQ(ComposeLocalizedName("ui/button", "_off", "png", true), "ui/button_off.png");
+    EXPECT_EQ(ComposeLocalizedName("ui/button", "_on", "png", false), "ui/button_on.png");
+    EXPECT_EQ(ResourceControl::GetVariantTexture("ui/button", "_on", "png", true)->width, 3);
+    currentLanguage = 1;
+    EXPECT_EQ(ResourceControl::GetVariantTexture("ui/button", "_on", "png", true)->width, 2);
+}
+
+TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
+{
+    Canvas shape(6, 6);
+    shape.FillRect(2, 2, 2, 2, Rgba(40, 200, 60));  // a green square in the middle
+    Canvas island(20, 12);
+    island.FillRect(3, 3, 12, 6, Rgba(90, 140, 70));
+    ResourceControl::SetPatterns("img/units/aliens/.*|img/both/.*", "img/icons/.*|img/both/.*");
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"img/early_OL.png", Png(2, 2, Rgba(9, 9, 9))},  // before its base: stays an image of its own
+                {"img/early.png", Png(2, 2, Rgba(9, 9, 9))},
+                {"img/base.png", Png(4, 3, Rgba(9, 9, 9))},
+                {"img/base_OL.png", Png(4, 3, Rgba(250, 250, 250))},
+                {"img/icons/power.png", EncodePng(shape)},
+                {"img/both/icon.png", EncodePng(shape)},
+                {"img/units/aliens/bug.png", EncodePng(shape)},
+                {"img/mouse/pointer.png", Png(5, 5, Rgba(255, 255, 255))},
+                {"img/strategy/islands/island0.png", EncodePng(island)},
+                {"img/strategy/islands/island0_OL.png", Png(20, 12, Rgba(255, 255, 255))},
+                {"fonts/sample.ttf", "not an image"},
+                {"scripts/ignored.lua", "not read"},
+                {"img/broken.png", "this is not a PNG"}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+
+    // outline files attach to a base that came before them, and are images themselves too
+    ImageData* base = ResourceControl::GetImage("base.png");
+    ASSERT_NE(base->Outline(), nullptr);
+    EXPECT_EQ(base->outline.id, ResourceControl::GetImage("base_OL.png")->normal.id);
+    EXPECT_EQ(ResourceControl::GetImage("early.png")->Outline(), nullptr);
+    EXPECT_TRUE(ResourceControl::ImageExists("early_OL.png"));
+
+    // gray copies: every shaded pixel becomes its green value in all channels
+    ImageData* icon = ResourceControl::GetImage("icons/power.png");
+    ASSERT_NE(icon->Gray(), nullptr);
+    EXPECT_EQ(icon->Outline(), nullptr);
+    const std::vector<uint32_t>& gray = uploads.at(icon->gray.id);
+    EXPECT_EQ(gray[2 * 6 + 2], 0xFFC8C8C8u);  // green 200
+    EXPECT_EQ(gray[0], 0u);
+
+    // the outline pattern wins over the gray one; a generated outline covers the shape and its ring
+    for (const char* name : {"both/icon.png", "units/aliens/bug.png"}) {
+        SCOPED_TRACE(name);
+        ImageData* image = ResourceControl::GetImage(name);
+        ASSERT_NE(image->Outline(), nullptr);
+        EXPECT_EQ(image->Gray(), nullptr);
+        const std::vector<uint32_t>& ring = uploads.at(image->outline.id);
+        EXPECT_EQ(ring[1 * 6 + 1], 0xFFFFFFFFu);
+        EXPECT_EQ(ring[4 * 6 + 4], 0xFFFFFFFFu);
+        EXPECT_EQ(ring[0], 0u);
+        EXPECT_EQ(ring[5 * 6 + 5], 0u);
+        EXPECT_EQ(image->outlineCentre, Point(3, 2));  // bounds 1..4: 1 + ceil(1.5), 1 + 3 / 2
+    }
+
+    // cursors are made and are ordinary images too
+    EXPECT_EQ(cursors, std::vector<std::string>{"img/mouse/pointer.png:5"});
+    EXPECT_TRUE(ResourceControl::ImageExists("mouse/pointer.png"));
+
+    // island pictures leave an outline polygon; their "OL" picture is an ordinary image
+    EXPECT_FALSE(ResourceControl::GetIslandOutline("strategy/islands/island0.png").empty());
+    EXPECT_TRUE(ResourceControl::GetIslandOutline("strategy/islands/island0_OL.png").empty());
+    EXPECT_TRUE(ResourceControl::GetIslandOutline("never/traced.png").empty());
+    EXPECT_TRUE(ResourceControl::ImageExists("strategy/islands/island0_OL.png"));
+    EXPECT_EQ(ResourceControl::GetImage("strategy/islands/island0.png")->Outline(), nullptr);
+
+    // a picture that does not decode is skipped without a word; fonts and others are not images
+    EXPECT_FALSE(ResourceControl::ImageExists("broken.png"));
+    EXPECT_FALSE(ResourceControl::FindImage("fonts/sample.ttf"));
+    EXPECT_EQ(ResourceControl::GetEntriesLoaded(), 14);
+    EXPECT_EQ(ResourceControl::GetEntriesTotal(), 14);
+
+    // the first image is announced once; a loading frame was drawn after the first entry
+    EXPECT_NE(log.find("Testing first image img/nullResource.png\n"), std::string::npos);
+    EXPECT_NE(log.find("Completed image loading...img/nullResource.png\n"), std::string::npos);
+    EXPECT_EQ(log.find("Testing first image img/early"), std::string::npos);
+    EXPECT_NE(log.find("Resource Preload: "), std::string::npos);
+    EXPECT_GE(frames, 1);
+}
+
+TEST_F(ResourceControlTest, DamagedCursorPicturesCostOnlyThatCursor)
+{
+    UseArchive({{"img/mouse/broken.png", "garbage"}, {"img/mouse/pointer.png", Png(3, 3, Rgba(255, 255, 255))}});
+    ASSERT_TRUE(Preload());
+    EXPECT_EQ(cursors, std::vector<std::string>{"img/mouse/pointer.png:3"});
+}
+
+TEST_F(ResourceControlTest, MissingOrDamagedArchivesFailOrSkip)
+{
+    SetResourceArchivePath(test_support::Home() + "/absent.dat");
+    std::string log;
+    EXPECT_FALSE(Preload(&log));
+    EXPECT_NE(log.find("Error opening resource file\n"), std::string::npos);
+    EXPECT_FALSE(ResourceControl::IsPreloadDone());
+
+    // an archive whose count lies: the entries that fit still load
+    std::string bytes = respack::BuildArchive({{"img/ui/a.png", Png(2, 2, Rgba(1, 1, 1))}});
+    bytes[0] = static_cast<char>(0xFF);
+    bytes[1] = static_cast<char>(0xFF);
+    std::string path = test_support::Home() + "/lying.dat";
+    ASSERT_TRUE(test_support::WriteWholeFile(path, bytes));
+    SetResourceArchivePath(path);
+    EXPECT_TRUE(Preload(&log));
+    EXPECT_TRUE(ResourceControl::ImageExists("ui/a.png"));
+    EXPECT_NE(log.find("Error"), std::string::npos);
+}
+
+TEST_F(ResourceControlTest, AQuitDuringThePreloadStopsAfterTheCurrentEntry)
+{
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    UseArchive({{"img/a.png", Png(2, 2, Rgba(1, 1, 1))}, {"img/b.png", Png(2, 2, Rgba(1, 1, 1))}});
+    SDL_Event quit;
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(Preload());
+    EXPECT_EQ(ResourceControl::GetEntriesLoaded(), 1);
+    EXPECT_TRUE(ResourceControl::ImageExists("a.png"));
+    EXPECT_FALSE(ResourceControl::ImageExists("b.png"));
+    EXPECT_FALSE(ResourceControl::IsPreloadDone());
+    SDL_Quit();
+}
+
+TEST_F(ResourceControlTest, LoadingBarGrowsFromItsStartToItsEnd)
+{
+    ResourceControl::SetEntryProgress(0, 200);
+    EXPECT_FLOAT_EQ(GetLoadingBarWidth(0, 1), 83.0f);
+    ResourceControl::SetEntryProgress(100, 200);
+    EXPECT_FLOAT_EQ(GetLoadingBarWidth(0, 1), 173.0f);
+    ResourceControl::SetEntryProgress(200, 200);
+    EXPECT_FLOAT_EQ(GetLoadingBarWidth(0, 1), 263.0f);
+    ResourceControl::SetEntryProgress(0, 0);
+    EXPECT_FLOAT_EQ(GetLoadingBarWidth(0, 1), 83.0f);
+}
+
+TEST_F(ResourceControlTest, PlayerUnitArtBecomesAColourSheetWithAnOutline)
+{
+    class TwoPalettes : public PaletteSource {
+    public:
+        bool IsColorMapTest() override { return false; }
+        int GetColorCount() override { return 2; }
+        int GetColorModeCount() override { return 0; }
+        std::string GetColorModeName(int) override { return ""; }
+        int GetColorModeElements(int) override { return 0; }
+        std::string GetColorModeSrcColorId(int, int) override { return ""; }
+        std::string GetColorModeDstColorId(int, int) override { return ""; }
+        GL_Color GetColorModeColor(int, int) override { return GL_Color(); }
+        std::vector<GL_Color> GetColorMap(int p) override
+        {
+            return p == 1 ? std::vector<GL_Color>{GL_Color(10, 20, 30)} : std::vector<GL_Color>{GL_Color(90, 80, 70)};
+        }
+    };
+    ResourceControl::GetPalettes().SetSource(std::make_unique<TwoPalettes>());
+    Canvas mech(4, 5);
+    mech.FillRect(1, 1, 2, 3, Rgba(10, 20, 30));
+    UseArchive({{"img/units/player/mech.png", EncodePng(mech)}, {"img/units/player/mech_h.png", EncodePng(mech)}});
+    ASSERT_TRUE(Preload());
+
+    ImageData* sheet = ResourceControl::GetImage("units/player/mech.png");
+    EXPECT_EQ(sheet->GetWidth(), 4);
+    EXPECT_EQ(sheet->GetHeight(), 10);  // two palettes of 5 rows
+    EXPECT_EQ(sheet->name, "");
+    const std::vector<uint32_t>& pixels = uploads.at(sheet->normal.id);
+    EXPECT_EQ(pixels[1 * 4 + 1], 0xFF1E140Au);        // palette 0: the base colour
+    EXPECT_EQ(pixels[(5 + 1) * 4 + 1], 0xFF46505Au);  // palette 1: (90, 80, 70)
+    EXPECT_EQ(pixels[0], 0u);
+    ASSERT_NE(sheet->Outline(), nullptr);
+    EXPECT_EQ(sheet->outline.height, 5);  // one copy's size
+    EXPECT_EQ(sheet->outlineCentre, Point(2, 2));
+    // "_h.png" art is not recoloured
+    EXPECT_EQ(ResourceControl::GetImage("units/player/mech_h.png")->GetHeight(), 5);
+}
+}  // namespace
