@@ -178,7 +178,8 @@ TEST_F(LuaCallTest, NamedValueReaders)
     EXPECT_TRUE(LuaFunctionExists("Mission_Child", "GetTurnLimit"));
     EXPECT_FALSE(LuaFunctionExists("Mission_Test", "GetNothing"));
     EXPECT_FALSE(LuaFunctionExists("Nothing", "GetTurnLimit"));
-    // No "GetImageLoc" in the content: the no-point marker, not (0, 0).
+    // Without a "GetImageLoc": the no-point marker, not (0, 0).
+    ASSERT_EQ(g_ActiveLua.RunString("GetImageLoc = nil"), "");
     ClearLastLuaError();
     EXPECT_TRUE(LuaGetImageLoc("hangar_button").IsNone());
     EXPECT_EQ(GetLastLuaError(), "Something went wrong in <typename A,B> function GetImageLoc");
