@@ -2,12 +2,13 @@
 
 #include "Utilities/FileHelper.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/TextScriptAPI.h"
 
 ActiveLua g_ActiveLua;
 
 // STAND-IN: the game's script API (its classes, records, functions and constants) is not
 // registered yet; the scripts see the engine's API only.
-void ActiveLua::RegisterGameAPI() {}
+void ActiveLua::RegisterGameAPI() { RegisterTextScriptAPI(state); }
 
 void ActiveLua::OnScriptsLoaded()
 {

@@ -144,8 +144,14 @@ TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
     }
     // No sample header names French, so French reads the English table.
     EXPECT_EQ(GetLanguageText("French", "Button_Quit"), "Quit");
-    // The scripts' GetText reaches the store only through the game API; its text is the id or
-    // the localised text, never empty.
-    EXPECT_FALSE(GetText("Button_Quit").empty());
+    // The scripts' GetText reads the store in the language made effective, with its values.
+    currentLanguageName = "Japanese";
+    EXPECT_EQ(GetText("Button_Quit"), "終了");
+    EXPECT_TRUE(IsText("Button_Quit"));
+    EXPECT_FALSE(IsText("No_Such_Text"));
+    currentLanguageName = "English";
+    LoadTextCsvBytes("New.csv", "Id,English\nGreet,\"Hello $1, $2$3\"\n", {"English"});
+    EXPECT_EQ(GetText("Greet", "Ada", "and", "!"), "Hello Ada, and!");
+    EXPECT_EQ(GetText("No_Such_Text"), "No_Such_Text");
 }
 }  // namespace
