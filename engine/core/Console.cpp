@@ -1,6 +1,8 @@
 #include "engine/core/Console.h"
 
 #include <cstdio>
+#include <map>
+#include <memory>
 
 #include <SDL.h>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/TextLayout.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -33,6 +36,19 @@ std::string ReadSdlClipboard()
     return out;
 }
 
+struct AnimationPreview {
+    Animation animation;
+    bool onSquare = false;
+};
+
+struct UnitPreviewRow {
+    Animation variant;
+    Animation base;
+    std::string label;
+};
+
+enum PreviewKind { PREVIEW_NONE, PREVIEW_ANIM, PREVIEW_SQUARE_ANIM, PREVIEW_UNIT };
+
 struct ConsoleState {
     bool open = false;
     bool scriptMode = false;
@@ -47,6 +63,12 @@ struct ConsoleState {
     bool pendingHandled = false;
     int height = 55;
     Console::ClipboardReader clipboard = &ReadSdlClipboard;
+    // Animation previews by the line that started them, and those lines in order.
+    std::map<std::string, AnimationPreview> previews;
+    std::vector<std::string> previewOrder;
+    std::unique_ptr<Animation> baseAnimation;
+    std::string baseImage;
+    std::vector<UnitPreviewRow> unitRows;
 };
 
 ConsoleState& S()
@@ -86,16 +108,87 @@ std::string RunScriptLine(const std::string& line)
     return error;
 }
 
+// The rest of the line from a position, trimmed ("" when the line is shorter).
+std::string NameFrom(const std::string& line, std::size_t position)
+{
+    return line.size() > position ? Trim(line.substr(position)) : std::string();
+}
+
 // The console's own commands; true when one claimed the line. A claimed line is still offered to
 // the other owners as the pending command ("joymode" flips the read-out and reaches its owner).
-bool RunOwnCommands(const std::string& line)
+bool RunOwnCommands(const std::string& line, PreviewKind& kind, std::string& name)
 {
+    ConsoleState& s = S();
+    kind = PREVIEW_NONE;
     if (StartsWith(line, "joy")) {
-        S().joystickView = !S().joystickView;
-        return true;
+        s.joystickView = !s.joystickView;
+    } else if (StartsWith(line, "anim")) {
+        kind = PREVIEW_ANIM;
+        name = NameFrom(line, 5);
+    } else if (StartsWith(line, "unitanim")) {
+        kind = PREVIEW_UNIT;
+        name = NameFrom(line, 9);
+        s.unitPreview = true;
+    } else if (StartsWith(line, "sanim")) {
+        kind = PREVIEW_SQUARE_ANIM;
+        name = NameFrom(line, 6);
+    } else if (StartsWith(line, "baseanim")) {
+        s.baseAnimation = std::make_unique<Animation>(NameFrom(line, 9));
+        s.baseAnimation->Restart();
+    } else if (StartsWith(line, "baseimage")) {
+        s.baseImage = NameFrom(line, 10);
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
+
+void StartPreview(const std::string& line, const std::string& name, bool onSquare)
+{
+    ConsoleState& s = S();
+    if (s.previews.count(line)) {
+        Console::AddLine("Playing animation: " + name, CONSOLE_YELLOW);
+        return;
+    }
+    Animation animation(name);
+    if (animation.empty) {
+        Console::AddLine("Invalid animation: " + name, CONSOLE_RED);
+        return;
+    }
+    animation.definition.loop = true;
+    s.previews[line] = AnimationPreview{animation, onSquare};
+    s.previewOrder.push_back(line);
+    Console::AddLine("Playing animation: " + name, CONSOLE_YELLOW);
+}
+
+// One row per sprite-sheet variant of a unit, each beside the unit's base animation.
+void BuildUnitPreview(const std::string& unit)
+{
+    static const struct {
+        const char* label;
+        const char* suffix;
+    } kRows[] = {{"Base", ""},          {"Idle", "a"},  {"Emerge", "e"},
+                 {"Death", "d"},        {"Broken", "_broken"}, {"Off", "off"},
+                 {"Water", "w"},        {"Water Broken", "w_broken"}, {"No Shadow", "_ns"}};
+    ConsoleState& s = S();
+    s.unitRows.clear();
+    for (const auto& row : kRows) {
+        UnitPreviewRow entry{Animation(unit + row.suffix), Animation(unit), row.label};
+        entry.variant.definition.loop = true;
+        entry.base.definition.loop = true;
+        if (std::string(row.label) == "Death") {
+            entry.base.holdTime = 0.5f;
+            entry.base.holdTimer = 0.0f;
+        }
+        s.unitRows.push_back(entry);
+    }
+}
+
+int PreviewHeight(const Animation& animation)
+{
+    return 60 + 2 * static_cast<int>(static_cast<float>(animation.definition.frameHeight) * animation.scale);
+}
+
 }  // namespace
 
 void Console::Toggle()
@@ -187,6 +280,13 @@ void Console::Execute()
         s.pendingHandled = false;
         return;
     }
+    for (auto& entry : s.previews)
+        entry.second.animation.Update();
+    for (UnitPreviewRow& row : s.unitRows) {
+        row.variant.Update();
+        row.base.Update();
+    }
+
     // Script mode is a developer feature behind the "debug" setting; turning the setting off
     // also ends script mode, so no typed line runs as script without it.
     if (s.scriptMode && GetSetting("debug", 0) != 1)
@@ -200,11 +300,17 @@ void Console::Execute()
     s.entry.ProcessQueue();
     if (!s.entry.IsActive()) {
         std::string line = s.entry.GetText();
-        bool claimed = RunOwnCommands(line);
+        PreviewKind kind = PREVIEW_NONE;
+        std::string name;
+        bool claimed = RunOwnCommands(line, kind, name);
         s.pendingCommand = line;
         s.pendingHandled = claimed;
         if (line != "reload")
             AddLine(line, CONSOLE_WHITE);
+        if (kind == PREVIEW_ANIM || kind == PREVIEW_SQUARE_ANIM)
+            StartPreview(line, name, kind == PREVIEW_SQUARE_ANIM);
+        else if (kind == PREVIEW_UNIT)
+            BuildUnitPreview(name);
         if (!line.empty())
             s.history.push_back(line);
         if (s.scriptMode && line != "reload") {
@@ -267,6 +373,19 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
     height += 20;
 
     for (const ConsoleLine& line : s.lines) {
+        auto preview = s.previews.find(line.text);
+        if (preview != s.previews.end()) {
+            ConsoleDrawItem item;
+            item.kind = ConsoleDrawItem::PREVIEW;
+            item.text = line.text;
+            item.x = 75.0f;
+            item.y = y + 20.0f;
+            items.push_back(item);
+            int grow = PreviewHeight(preview->second.animation);
+            y += static_cast<float>(grow);
+            height += grow;
+            continue;
+        }
         text(line.text + " \n", 5.0f, y, line.colour);
         y += 20.0f;
         height += 20;
@@ -316,15 +435,77 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
     return items;
 }
 
+namespace {
+void DrawPreview(const std::string& key, float x, float y)
+{
+    ConsoleState& s = S();
+    auto it = s.previews.find(key);
+    if (it == s.previews.end())
+        return;
+    const GL_Color white(255, 255, 255, 1.0f);
+    PushMatrix();
+    Translate(x, y, 0.0f);
+    Scale(2.0f, 2.0f, 1.0f);
+    // The board square under "sanim" previews and the base image come with the image registry;
+    // until images can be drawn by name only the animations are shown.
+    if (s.baseAnimation && !s.baseAnimation->IsDone())
+        s.baseAnimation->Draw(white);
+    it->second.animation.Draw(white);
+    PopMatrix();
+}
+
+void RenderUnitPreview()
+{
+    ConsoleState& s = S();
+    const GL_Color white(255, 255, 255, 1.0f);
+    const GL_Color black(0, 0, 0, 1.0f);
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), black);
+    for (int variant = 0; variant < 5; ++variant) {
+        int y = 45 + 120 * variant;
+        int x = 120;
+        for (UnitPreviewRow& row : s.unitRows) {
+            if (row.base.empty) {
+                DrawTextOutlinedCentered(12, x, y + 50, "Not Found", CONSOLE_RED, black);
+            } else {
+                row.variant.SetRow(variant);
+                if (!row.base.SetRow(variant) && variant > 0)
+                    break;
+                PushMatrix();
+                Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
+                Scale(2.0f, 2.0f, 1.0f);
+                row.variant.Draw(white);
+                row.base.Draw(white);
+                PopMatrix();
+            }
+            x += 120;
+        }
+    }
+    int k = 0;
+    for (const UnitPreviewRow& row : s.unitRows)
+        DrawTextOutlinedCentered(12, 100 + 120 * k++, 25, row.label, white, black);
+    DrawTextOutlinedCentered(12, ScreenSizeX() / 2, ScreenSizeY() - 30, "Press any key to quit", white, black);
+}
+}  // namespace
+
 void Console::Render()
 {
     if (!S().open)
         return;
+    if (S().unitPreview) {
+        RenderUnitPreview();
+        return;
+    }
     for (const ConsoleDrawItem& item : LayoutOverlay()) {
         switch (item.kind) {
         case ConsoleDrawItem::RECT: DrawRect(item.x, item.y, item.w, item.h, item.colour); break;
         case ConsoleDrawItem::LINE: DrawLine(item.x, item.y, item.w, item.h, 1.0f, item.colour); break;
-        case ConsoleDrawItem::TEXT: DrawText(item.font, item.x, item.y, item.text, item.colour); break;
+        case ConsoleDrawItem::TEXT:
+            if (item.alignRight)
+                DrawTextRight(item.font, static_cast<int>(item.x), static_cast<int>(item.y), item.text, item.colour);
+            else
+                DrawText(item.font, item.x, item.y, item.text, item.colour);
+            break;
+        case ConsoleDrawItem::PREVIEW: DrawPreview(item.text, item.x, item.y); break;
         }
     }
 }
@@ -382,6 +563,15 @@ bool Console::IsEntryActive() { return S().entry.IsActive(); }
 bool Console::IsScriptMode() { return S().scriptMode; }
 bool Console::IsJoystickView() { return S().joystickView; }
 int Console::GetHeight() { return S().height; }
+bool Console::IsUnitPreview() { return S().unitPreview; }
+std::vector<std::string> Console::GetPreviewLines() { return S().previewOrder; }
+std::vector<std::string> Console::GetUnitPreviewLabels()
+{
+    std::vector<std::string> labels;
+    for (const UnitPreviewRow& row : S().unitRows)
+        labels.push_back(row.label + (row.base.empty ? " (not found)" : ""));
+    return labels;
+}
 
 void Console::SetClipboardReader(ClipboardReader reader) { S().clipboard = reader ? reader : &ReadSdlClipboard; }
 

@@ -19,7 +19,7 @@ struct ConsoleLine {
 
 // One thing the overlay draws, laid out before any drawing happens.
 struct ConsoleDrawItem {
-    enum Kind { RECT, LINE, TEXT };
+    enum Kind { RECT, LINE, TEXT, PREVIEW };  // PREVIEW: the animation started by the line in text
     Kind kind = TEXT;
     std::string text;
     float x = 0.0f;
@@ -70,6 +70,11 @@ public:
     static bool IsScriptMode();
     static bool IsJoystickView();
     static int GetHeight();
+    static bool IsUnitPreview();
+    // The lines that started animation previews, in order.
+    static std::vector<std::string> GetPreviewLines();
+    // The unit preview's row labels; " (not found)" marks a row whose unit has no animation.
+    static std::vector<std::string> GetUnitPreviewLabels();
 
     // Where Ctrl+V reads its text from (SDL's clipboard unless replaced, tests).
     using ClipboardReader = std::string (*)();

@@ -11,6 +11,7 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Animation.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
@@ -493,6 +494,125 @@ TEST_F(ConsoleTest, OverlayShowsStatusLinesPromptAndGrowsWithLines)
     for (const ConsoleDrawItem& item : items)
         luaPrompt = luaPrompt || (item.kind == ConsoleDrawItem::TEXT && item.text == "lua > ");
     EXPECT_TRUE(luaPrompt);
+}
+
+}  // namespace
+
+namespace {
+
+// Animation previews need the scripts' ANIMS table.
+class ConsolePreviewTest : public ConsoleTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleTest::SetUp();
+        g_ActiveLua.Init();
+        ASSERT_NE(g_ActiveLua.GetState(), nullptr);
+        ASSERT_EQ(g_ActiveLua.RunString("ANIMS = ANIMS or {}\n"
+                                         "ANIMS.TestWalk = { Image = 'units/test_walk.png', NumFrames = 4, Time = 0.1 }\n"
+                                         "ANIMS.TestMech = { Image = 'units/test_mech.png', NumFrames = 2, Height = 3 }\n"
+                                         "ANIMS.TestMecha = { Image = 'units/test_mech_a.png', NumFrames = 4 }\n"),
+                  "");
+        ClearAnimationDefinitions();
+        Open();
+    }
+    void TearDown() override
+    {
+        ClearAnimationDefinitions();
+        ConsoleTest::TearDown();
+    }
+};
+
+TEST_F(ConsolePreviewTest, AnimPreviewsATrimmedNameOnceAndClaimsTheLine)
+{
+    Enter("anim TestWalk  ");
+    Console::Execute();
+    EXPECT_EQ(Console::GetLines().back().text, "Playing animation: TestWalk");
+    EXPECT_TRUE(SameColour(Console::GetLines().back().colour, CONSOLE_YELLOW));
+    Enter("anim TestWalk  ");
+    Console::Execute();
+    EXPECT_EQ(Console::GetLines().back().text, "Playing animation: TestWalk");
+    EXPECT_EQ(Console::GetPreviewLines(), std::vector<std::string>{"anim TestWalk  "});
+
+    Enter("sanim TestWalk");
+    Console::Execute();
+    EXPECT_EQ(Console::GetPreviewLines().size(), 2u);
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+}
+
+TEST_F(ConsolePreviewTest, UnknownAnimationIsReportedAndNotKept)
+{
+    Enter("anim NoSuchThing");
+    Console::Execute();
+    EXPECT_EQ(Console::GetLines().back().text, "Invalid animation: NoSuchThing");
+    EXPECT_TRUE(SameColour(Console::GetLines().back().colour, CONSOLE_RED));
+    EXPECT_TRUE(Console::GetPreviewLines().empty());
+}
+
+TEST_F(ConsolePreviewTest, PreviewTakesTheEchoLinesPlaceAndTallOverlayDropsOldestLine)
+{
+    Enter("anim TestWalk");
+    Console::Execute();
+    std::vector<ConsoleDrawItem> items = Console::LayoutOverlay();
+    int previews = 0;
+    for (const ConsoleDrawItem& item : items) {
+        if (item.kind == ConsoleDrawItem::PREVIEW) {
+            ++previews;
+            EXPECT_EQ(item.text, "anim TestWalk");
+            EXPECT_EQ(item.x, 75.0f);
+        }
+        EXPECT_FALSE(item.kind == ConsoleDrawItem::TEXT && item.text == "anim TestWalk \n");
+    }
+    EXPECT_EQ(previews, 1);
+    // Status lines, one preview (60 plus twice the frame height) and its answer line.
+    EXPECT_EQ(Console::GetHeight(), 45 + 60 + 60 + 20);
+
+    // Ten previews with their answers are taller than the screen: the oldest line goes.
+    for (int i = 0; i < 12; ++i) {
+        Enter("anim TestWalk" + std::string(static_cast<std::size_t>(i + 1), ' '));
+        Console::Execute();
+    }
+    Console::Execute();
+    ASSERT_EQ(Console::GetLines().size(), 20u);
+    std::string oldest = Console::GetLines().front().text;
+    Console::LayoutOverlay();
+    EXPECT_EQ(Console::GetLines().size(), 19u);
+    EXPECT_NE(Console::GetLines().front().text, oldest);
+}
+
+TEST_F(ConsolePreviewTest, UnitPreviewBuildsItsRowsAndAnyKeyButRLeavesIt)
+{
+    Enter("unitanim TestMech");
+    Console::Execute();
+    ASSERT_TRUE(Console::IsUnitPreview());
+    std::vector<std::string> labels = Console::GetUnitPreviewLabels();
+    ASSERT_EQ(labels.size(), 9u);
+    EXPECT_EQ(labels[0], "Base");
+    EXPECT_EQ(labels[1], "Idle");
+    EXPECT_EQ(labels[8], "No Shadow");
+
+    // "r" asks for a reload, which the game owns; the preview stays.
+    Console::OnKey(SDLK_r, 0);
+    EXPECT_EQ(Console::GetPendingCommand(), "reload");
+    EXPECT_TRUE(Console::IsUnitPreview());
+    Console::OnKey(SDLK_SPACE, 0);
+    EXPECT_FALSE(Console::IsUnitPreview());
+
+    Enter("unitanim Nobody");
+    Console::Execute();
+    for (const std::string& label : Console::GetUnitPreviewLabels())
+        EXPECT_NE(label.find("(not found)"), std::string::npos) << label;
+}
+
+TEST_F(ConsolePreviewTest, BaseAnimationAndImageAreClaimed)
+{
+    Enter("baseanim TestWalk");
+    Console::Execute();
+    Enter("baseimage combat/square_plain.png");
+    Console::Execute();
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
 }
 
 }  // namespace
