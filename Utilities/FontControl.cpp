@@ -13,6 +13,7 @@
 
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceArchive.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
@@ -299,7 +300,8 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
 
 void FontControl::SwitchLanguageFonts()
 {
-    if (!preloadDone)
+    // Before the preload every font of the archive is still to come.
+    if (!preloadDone && !ResourceControl::IsPreloadDone())
         return;
     static const int kDropSlots[] = {0, 1, 3, 4, 6, 7, 8, 9, 10, 11};
     for (const BitmapBlock& b : kBitmapBlocks)

@@ -63,7 +63,8 @@ public:
 
     // Set by the language menu while it draws the language names: no size mapping then.
     static bool languageMenuDrawing;
-    // Set once the resource preload is over; language switches reload bitmap fonts only then.
+    // Language switches reload bitmap fonts only after the resource preload; tests that load
+    // fonts without a preload set this.
     static bool preloadDone;
     // Forgets every font, face, style and character set (tests).
     static void Reset();
