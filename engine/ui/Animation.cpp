@@ -43,14 +43,6 @@ bool ReadScriptValues(const std::string& key, AnimationScriptValues& values)
 // The registry's image record for a name (the null image for a missing one).
 const ImageData* FindImage(const std::string& name) { return ResourceControl::GetImage(name); }
 
-// The image records hold their textures by value or by owning pointer; either reads the same.
-const TextureRecord* TextureOf(const TextureRecord& texture) { return &texture; }
-template <typename Owner>
-const TextureRecord* TextureOf(const Owner& texture)
-{
-    return texture.get();
-}
-
 }  // namespace
 
 AnimationDefinition BuildAnimationDefinition(const std::string& key, const AnimationScriptValues& values,
@@ -59,9 +51,8 @@ AnimationDefinition BuildAnimationDefinition(const std::string& key, const Anima
     AnimationDefinition def;
     def.imageName = values.image;
     def.image = image;
-    const TextureRecord* normal = image ? TextureOf(image->normal) : nullptr;
-    def.imageWidth = normal ? normal->width : 0;
-    def.imageHeight = normal ? normal->height : 0;
+    def.imageWidth = image ? image->GetWidth() : 0;
+    def.imageHeight = image ? image->GetHeight() : 0;
 
     int numFrames = values.numFrames;
     if (numFrames < 1) {
@@ -299,8 +290,9 @@ void Animation::Draw(const GL_Color& colour, bool useOutline)
     }
     if (!definition.image)
         return;
-    const TextureRecord* texture =
-        useOutline ? TextureOf(definition.image->outline) : TextureOf(definition.image->normal);
+    // An image without an outline variant (or the empty record of a missing null image) has no
+    // texture to draw from.
+    const TextureRecord* texture = useOutline ? definition.image->Outline() : definition.image->Normal();
     if (!texture)
         return;
     if (centred) {

@@ -20,16 +20,11 @@ int RandomBelow(float k)
     return n > 0 ? random_int(n) : 0;
 }
 
-// The registry's texture of a particle image; an empty record when not even the null image exists.
-const TextureRecord* FindTexture(const std::string& name)
-{
-    static const TextureRecord none;
-    const TextureRecord* texture = ResourceControl::GetTexture(name);
-    return texture ? texture : &none;
-}
-
+// No texture (not even the null image's) gives no quad: those particles are not drawn.
 std::unique_ptr<MultiImage> MakeQuad(const TextureRecord* texture)
 {
+    if (!texture)
+        return nullptr;
     float w = static_cast<float>(texture->width);
     float h = static_cast<float>(texture->height);
     float u = 1.0f, v = 1.0f;
@@ -85,13 +80,13 @@ void ParticleEmitter::Load(const std::string& tableName)
     for (auto& image : images)
         image.reset();
     if (imageCount == 1) {
-        images[0] = MakeQuad(FindTexture(imageName));
+        images[0] = MakeQuad(ResourceControl::GetTexture(imageName));
     } else {
         for (int i = 0; i < imageCount; ++i) {
-            const TextureRecord* texture = FindTexture(imageName + std::to_string(i) + ".png");
-            images[i] = MakeQuad(texture);
-            imageWidth = texture->width;
-            imageHeight = texture->height;
+            const ImageData* image = ResourceControl::GetImage(imageName + std::to_string(i) + ".png");
+            images[i] = MakeQuad(image->Normal());
+            imageWidth = image->GetWidth();
+            imageHeight = image->GetHeight();
         }
     }
     pool.assign(static_cast<size_t>(poolSize), Particle());

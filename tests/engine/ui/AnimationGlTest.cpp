@@ -31,14 +31,6 @@ unsigned int MakeSheet()
     return PixelBuffer(pixels, 8, 4).CreateTexture();
 }
 
-// The image records hold their textures by value or by owning pointer; tests fill either.
-void SetTexture(TextureRecord& slot, const TextureRecord& texture) { slot = texture; }
-template <typename Owner>
-void SetTexture(Owner& slot, const TextureRecord& texture)
-{
-    slot.reset(new TextureRecord(texture));
-}
-
 }  // namespace
 
 class AnimationGlTest : public GlWindowTest {};
@@ -53,7 +45,7 @@ TEST_F(AnimationGlTest, TheCurrentFramesColumnAndRowAreDrawn)
         texture.id = MakeSheet();
         texture.width = 8;
         texture.height = 4;
-        SetTexture(image->normal, texture);
+        image->normal = texture;
         AnimationScriptValues values;
         values.image = "test/sheet.png";
         values.numFrames = 4;

@@ -51,22 +51,14 @@ protected:
     }
 };
 
-// The image records hold their textures by value or by owning pointer; tests fill either.
-void SetTexture(TextureRecord& slot, const TextureRecord& texture) { slot = texture; }
-template <typename Owner>
-void SetTexture(Owner& slot, const TextureRecord& texture)
-{
-    slot.reset(new TextureRecord(texture));
-}
-
 std::unique_ptr<ImageData> Sheet(int w, int h)
 {
     auto image = std::make_unique<ImageData>();
     TextureRecord texture;
     texture.width = w;
     texture.height = h;
-    SetTexture(image->normal, texture);
-    SetTexture(image->outline, texture);
+    image->normal = texture;
+    image->outline = texture;
     return image;
 }
 
