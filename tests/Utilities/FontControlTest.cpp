@@ -200,4 +200,28 @@ TEST_F(FontControlTest, SizeLaddersStepAndFit)
     EXPECT_NE(fitted, 13);
     EXPECT_LE(GetTextSize(FontControl::GetFont(fitted), kNoWrap, fitted, text).x, w13 - 1);
 }
+TEST_F(FontControlTest, DamagedFontEntriesLeaveEmptyFontsThatStillLayOut)
+{
+    const std::string junk(2048, '\x5A');
+    fontgen::Bytes truncated = SmallBitmapFont();
+    truncated.resize(40);
+    CaptureStdout();
+    FontControl::LoadFonts("fonts/PellFont12.ttf", junk.data(), static_cast<uint32_t>(junk.size()), 1.0f);
+    FontControl::LoadFonts("fonts/jp/NotoSans_12.font", reinterpret_cast<const char*>(truncated.data()),
+                           static_cast<uint32_t>(truncated.size()), 1.0f);
+    FontControl::LoadFonts("fonts/ko/NotoSans_16.font", nullptr, 0, 1.0f);
+    std::string log = GetCapturedStdout();
+    EXPECT_NE(log.find("FT_New_Face failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("Character info extends past end of file (24 + 20 > 40)"), std::string::npos) << log;
+    EXPECT_NE(log.find("File too small for FontFileHeader (0 < 24)"), std::string::npos) << log;
+    for (int id : {16, 202, 305}) {
+        ASSERT_TRUE(FontControl::HasFont(id)) << id;
+        Font& font = FontControl::GetFont(id);
+        EXPECT_TRUE(font.IsEmpty() || font.textures.empty()) << id;
+        // Measuring and building glyphs with a broken font gives sizes, never a crash.
+        TextSize size = GetTextSize(font, 100, id, "Grid 7");
+        EXPECT_FLOAT_EQ(size.x, 0.0f);
+        EXPECT_TRUE(BuildTextGeometry(font, 0, 0, 100, id, 1.0f, "Grid 7").batches.empty());
+    }
+}
 }  // namespace
