@@ -8,6 +8,7 @@
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextBox.h"
 #include "engine/ui/TextTestSupport.h"
 
 using testing::internal::CaptureStdout;
@@ -145,5 +146,49 @@ TEST_F(TextDrawGlTest, WrappedAndCentredTextKeepsToItsColumn)
     EndFrameScissor();
     int outlined = LitPixels(ReadFrame(), kWidth, kHeight).lit;
     EXPECT_GT(outlined, plain + 20);
+}
+TEST_F(TextDrawGlTest, TheTextBoxDrawsItsTextAndAYellowCaretAtTheCursor)
+{
+    ASSERT_TRUE(UsePath(true));
+    currentLanguage = 1;
+    CaptureStdout();
+    ASSERT_TRUE(LoadFontResource("fonts/"));
+    GetCapturedStdout();
+    TextBox::ResetInput();
+    TextBox box(14, "> ");
+    box.SetText("Ada");
+    box.StartInput(Rect2D(100, 600, 300, 30));
+    box.Update();
+    ASSERT_TRUE(box.IsCaretVisible());
+    BeginFrame(nullptr, false);
+    box.Render(12, 100, 600, GL_Color(255, 255, 255, 1.0f));
+    EndFrameScissor();
+    std::vector<uint8_t> frame = ReadFrame();
+    const Font& font = FontControl::GetFont(12);
+    float caretX = 100 + GetTextSize(font, ScreenSizeX(), 12, "> Ada").x - 2;
+    int yellow = 0, yellowLeft = kWidth;
+    for (int y = 590; y < 640; ++y)
+        for (int x = 90; x < 400; ++x) {
+            const uint8_t* p = &frame[(static_cast<size_t>(y) * kWidth + x) * 4];
+            if (p[0] > 200 && p[1] > 200 && p[2] < 100) {
+                ++yellow;
+                yellowLeft = std::min(yellowLeft, x);
+            }
+        }
+    EXPECT_GT(yellow, 10);
+    EXPECT_NEAR(yellowLeft, caretX, 1.5);
+    // Moving the cursor moves the caret: Home puts it before the prefix's end.
+    TextBox::OnKeyDown(SDLK_HOME);
+    TextBox::OnKeyUp(SDLK_HOME);
+    box.Update();
+    BeginFrame(nullptr, false);
+    box.Render(12, 100, 600, GL_Color(255, 255, 255, 1.0f));
+    EndFrameScissor();
+    frame = ReadFrame();
+    float homeX = 100 + GetTextSize(font, ScreenSizeX(), 12, "> ").x - 2;
+    const uint8_t* p = &frame[(static_cast<size_t>(612) * kWidth + static_cast<int>(homeX) + 1) * 4];
+    EXPECT_TRUE(p[0] > 200 && p[1] > 200 && p[2] < 100) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    box.Update();
+    TextBox::ResetInput();
 }
 }  // namespace
