@@ -1,11 +1,40 @@
 #pragma once
-// The board of one mission.
+// The board of one mission: a grid of spaces with one spare space that answers for every point off
+// the board, the units standing on it, the path search over it and the projection of its spaces
+// onto the screen. Nothing here draws; the drawing reads the board.
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GL_Color.h"
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Shaker.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/GridSearchable.h"
+#include "game/board/WeaponTarget.h"
 
 class LuaEnv;
+class Pawn;
 
-class Board {
+enum { BLOCKED_NONE = 0, BLOCKED_TEMP = 1, BLOCKED_PERM = 2 };
+enum { FADE_IN = 0, FADE_OUT = 1, FADE_EXPLODE = 2 };
+
+// A unit displacement that the previews of one frame take into account.
+struct PreviewMove {
+    Pawn* pawn = nullptr;
+    Point from;
+    Point to;
+};
+
+class Board : public GridSearchable, public WeaponTarget, public Shaker {
 public:
+    Board();
+    ~Board() override;
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
     // Loads every map file once at start-up into the map environment.
     static void LoadAllMaps();
     // The same from another folder (ending with "/"): "maphelper.lua" first, then every other file
@@ -14,4 +43,175 @@ public:
     // The plain script environment that holds the maps for the whole run. Its script errors stay
     // there: no error screen is shown for a broken map.
     static LuaEnv& GetMapEnv();
+
+    // ------------------------------------------------------------ grid
+    Point GetSize() const override { return Point(width, height); }
+    // On the board: inside the size and inside the grid actually built (a cleared board has none).
+    bool IsValid(int x, int y) const override;
+    bool IsValid(const Point& p) const { return IsValid(p.x, p.y); }
+    BoardSpace& GetSpace(int x, int y);
+    const BoardSpace& GetSpace(int x, int y) const;
+    BoardSpace& GetSpace(const Point& p) { return GetSpace(p.x, p.y); }
+    const BoardSpace& GetSpace(const Point& p) const { return GetSpace(p.x, p.y); }
+    BoardSpace& GetOffBoardSpace() { return offBoardSpace; }
+    void SetSize(int w, int h);
+    void LinkNeighbours();
+    void AttachSpaces();
+    void ResetBoard();
+    void ClearBoard();
+    void DetachPawns();
+    void KillTeam(int team);
+    void RecountBuildings();
+
+    // ------------------------------------------------------------ path search
+    bool IsBlocked(int x, int y, int pathType) const override;
+    bool IsBlocked(const Point& p, int pathType) const { return IsBlocked(p.x, p.y, pathType); }
+    bool IsWall(int x, int y, int dir, int pathType) const override;
+    bool CanEnter(int x, int y, int pathType) const override;
+    int GetEnterCost(int x, int y, int pathType) const override;
+    int GetLeaveCost(int, int, int) const override { return 0; }
+    void SetWall(bool on, const Point& p, int dir);
+    using GridSearchable::GetReachable;
+    PointList GetReachable(const Point& start, int range, int pathType);
+    PointList GetPath(const Point& from, const Point& to, int pathType);
+    PointList GetSimplePath(const Point& from, const Point& to) override { return StraightWalk(from, to); }
+    bool IsSpacePushBlocked(const Point& p, int side) const;
+
+    // ------------------------------------------------------------ projection
+    Point ToScreen(int x, int y) const override;
+    Point ToScreenF(float x, float y) const override;
+    void ToScreenF(float x, float y, float& sx, float& sy) const;
+    Point ToScreenDelta(int x, int y, int dx, int dy) const;
+    float GetCurrentScale() const;
+    float GetScale() const;
+    Point GetOrigin(float s) const;
+    Point SpaceCenter(int x, int y) const;
+    Point ScreenToSpace(int mx, int my) const;
+
+    // ------------------------------------------------------------ whole-board motion
+    void Shake(float a, float b) override { Shaker::Shake(a, b); }
+    void Slide(int in);
+    void Fade(int mode);
+    void StartDropIn(bool dropIn);
+    float GetVisibility() const;
+    void Ping(const Point& p, const GL_Color& colour);
+    void AddAnimation(const Point& p, const std::string& name, int mode);
+    void AddBurst(const Point& p, const std::string& name, int dir);
+    Point FindSecretCandidate();
+    bool HasSecretCandidate();
+    void PlaceSecret();
+
+    // ------------------------------------------------------------ units
+    Point AddPawn(Pawn* pawn, Point p);
+    Point AddPawn(Pawn* pawn) { return AddPawn(pawn, Point(-1, -1)); }
+    Point AddPawn(const std::string& type, const Point& p);
+    Point AddPawn(const std::string& type) { return AddPawn(type, Point(-1, -1)); }
+    Point AddPawn(Pawn* pawn, const std::string& zone);
+    Point AddPawn(const std::string& type, const std::string& zone);
+    void RemovePawn(Pawn* pawn);
+    void RemovePawn(const Point& p);
+    void MovePawnSpace(Pawn* pawn, const Point& from, const Point& to);
+    void EnterSpace(int x, int y);
+    void ReleaseHoldsAt(int x, int y);
+    // STAND-IN: where a unit goes when it is placed without a valid space. The spawn-space search
+    // (zones, spawn blocks, scores) is missing: this takes the first space of the play area that is
+    // not blocked for the unit's path profile.
+    Point FindSpawnSpace(Pawn* pawn);
+
+    Pawn* GetPawn(int id) const;
+    Pawn* GetPawn(const Point& p) const;
+    Pawn* GetPawn(const Point& p, bool living) const;
+    bool IsPawnAlive(int id) const;
+    Point GetPawnSpace(int id) const;
+    bool IsPawnIdTeam(int id, int team) const override;
+    bool IsPawnIdBoosted(int id) const override;
+    bool IsPawnSpace(const Point& p) const override { return IsPawnSpace(p, true); }
+    bool IsPawnSpace(const Point& p, bool living) const override;
+    std::string GetPawnType(const Point& p) const override;
+    int GetPawnTeam(const Point& p) const;
+    int GetPawnTeam(int x, int y) const { return GetPawnTeam(Point(x, y)); }
+    bool IsPawnTeam(const Point& p, int team) const override;
+    bool IsPawnTeam(int x, int y, int team) const { return IsPawnTeam(Point(x, y), team); }
+    bool IsFriendlyOccupied(int x, int y) const override;
+    std::vector<Pawn*> GetTeamPawns(int team) const;
+    std::vector<int> GetPawns(int team) const;
+    int GetPawnCount(int team) const;
+    int GetEnemyCount() const { return GetPawnCount(6); }
+    int GetPawnCount(const std::string& type) const;
+    Pawn* GetFirstActivePawn() const;
+    Pawn* FindQueuedShooter() const;
+    int GetAnotherPlayerPawn(int id1, int id2) const;
+    Pawn* GetRandomVoiceMech() const;
+    int GetMechDamage() const;
+    int GetInfectedCount() const;
+    int GetDistanceToPawn(const Point& p, int team);
+    int GetDistanceToBuilding(const Point& p) const;
+
+    // ------------------------------------------------------------ space queries and setters
+    bool IsTerrain(const Point& p, int terrain) const override { return GetSpace(p).IsTerrain(terrain); }
+    int GetTerrain(const Point& p) const { return GetSpace(p).GetTerrain(); }
+    int GetImpactMaterial(int x, int y) const override { return GetSpace(x, y).GetImpactMaterial(); }
+    bool IsBuilding(const Point& p) const { return GetSpace(p).IsBuilding(); }
+    void SetTerrain(const Point& p, int terrain);
+    void SetFrozen(const Point& p, bool on) { GetSpace(p).SetFrozen(on); }
+    void SetAcid(const Point& p, bool on) { GetSpace(p).SetAcid(on); }
+    void SetSmoke(const Point& p, bool on, bool quiet) { GetSpace(p).SetSmoke(on, quiet); }
+    void SetCracked(const Point& p, bool on) { GetSpace(p).SetCracked(on); }
+    void SetLava(const Point& p, bool on) { GetSpace(p).SetLava(on); }
+    void AddShield(const Point& p) { GetSpace(p).AddShield(); }
+    void RemoveShield(const Point& p) { GetSpace(p).RemoveShield(); }
+    void SetItem(const Point& p, const std::string& item) { GetSpace(p).SetItem(item); }
+    void ClearSpace(const Point& p) { GetSpace(p).ClearSpace(); }
+    void AddAlert(const Point& p, const std::string& text) override { GetSpace(p).ShowAlert(text); }
+
+    // ------------------------------------------------------------ members
+    std::vector<Pawn*> pawns;
+    int width = 20;
+    int height = 20;
+    std::vector<std::vector<BoardSpace>> spaces;
+    BoardSpace offBoardSpace;
+    std::string mapName;
+    Point cursorSpace;
+    std::vector<Point> buildings;
+    std::vector<PreviewMove> previewMoves;
+    std::vector<PreviewMove> previewMovesLast;
+    bool autoScale = false;
+    std::vector<std::string> zoneNames;
+    std::unordered_map<std::string, PointList> zones;
+    int turn = 0;
+    int turnOrderStart = -1;
+    bool spacesChanged = false;
+    std::vector<std::string> tags;
+    std::vector<Pawn*> leavingMechs;
+    AnimTracker leaveTracker{0.75f, false, false};
+    AnimTracker populationTracker{0.2f, false, false};
+    std::vector<Point> populationSpaces;
+    float scale = 0.0f;
+    std::vector<Pawn*> spawnQueue;
+    std::vector<Point> spawnPoints;
+    std::vector<Point> spawnMarkers;
+    int emergingIndex = -1;
+    Point podSpace{-1, -1};
+    Point secretSpace{-1, -1};
+    std::vector<Pawn*> pawnSteps;
+    int pawnStepStage = 6;
+    std::vector<std::string> voiceEvents;
+    bool automatedMode = false;
+    std::map<Point, int, PointLess> blockedSpawns;
+    std::vector<Point> dangerousSpaces;
+    int activeLeader = 0;
+    std::vector<Point> teleports;
+    std::vector<int> teleHistory{-1, -1, -1, -1};
+    AnimTracker slideTracker{1.0f, false, false};
+    int slideMode = 0;
+    AnimTracker bombTracker{1.0f, false, false};
+    Point bombSpace{-1, -1};
+    bool gameOver = false;
+    bool anyZoneFlag = false;
+    int travelMode = 0;
+    AnimTracker beepTracker{1.0f, false, false};
+    int enemyKills = 0;
+    bool spawnsStarted = false;
+    // The squad's electric smoke is in force (the board's update sets it each frame).
+    bool electricSmoke = false;
 };

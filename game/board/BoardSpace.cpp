@@ -1,0 +1,890 @@
+#include "game/board/BoardSpace.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Utilities/SoundControl.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/units/Pawn.h"
+
+namespace {
+// The tileset the spaces are drawn from; empty until an island's tiles are chosen.
+std::string g_TilesetName;
+const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
+}
+
+void SetCurrentTileset(const std::string& name) { g_TilesetName = name; }
+const std::string& GetCurrentTileset() { return g_TilesetName; }
+
+void StopAnimation(Animation& animation)
+{
+    // Past the last frame with no hold left is how a finished one-shot looks.
+    animation.currentFrame = animation.definition.frameCount;
+    animation.holdTimer = 0.0f;
+    animation.tracker.running = false;
+}
+
+bool IsAnimationRunning(const Animation& animation) { return !animation.empty && !animation.IsDone(); }
+
+static Animation MakeStopped(const std::string& name)
+{
+    Animation animation(name);
+    StopAnimation(animation);
+    return animation;
+}
+
+BoardSpace::BoardSpace()
+    : SkillManager(6),
+      animTileDestroyed(MakeStopped("TileDestroyed")),
+      animSplash(MakeStopped("Splash")),
+      animMountainCollapse(MakeStopped("Mountain_Collapse")),
+      animEmergeStart(MakeStopped("EmergeStart")),
+      animTentacleGrab(MakeStopped("Tentacle_Grab")),
+      animSmokeAppear(MakeStopped("SmokeAppear")),
+      animSmokeBack("SmokeBack"),
+      animSmokeFront("SmokeFront")
+{
+    for (GL_Color& c : markColors)
+        c = WHITE;
+    markImageColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
+    iVariant = EngineRand() % 4;
+}
+
+BoardSpace::~BoardSpace() = default;
+BoardSpace::BoardSpace(BoardSpace&&) noexcept = default;
+BoardSpace& BoardSpace::operator=(BoardSpace&&) noexcept = default;
+
+void BoardSpace::ShowAlert(const std::string& id)
+{
+    alertText = id;
+    float duration = 2.0f;
+    if (id == "Alert_NoTarget" || id == "Alert_Action")
+        duration = 0.1f;
+    else if (id == "Science_TC_Enrage_Error")
+        duration = 0.5f;
+    alertTimer.duration = duration;
+    alertTimer.Start(0.0f);
+}
+
+void BoardSpace::SetLocation(int x, int y)
+{
+    location = Point(x, y);
+    bChanged = true;
+    for (Pawn* pawn : pawns) {
+        pawn->ShiftQueuedShot(x - pawn->x, y - pawn->y);
+        pawn->x = x;
+        pawn->y = y;
+    }
+}
+
+// ---------------------------------------------------------------- units
+
+bool BoardSpace::HasPawn(bool living) const
+{
+    if (!living)
+        return !pawns.empty();
+    for (const Pawn* pawn : pawns)
+        if (!pawn->IsDead() || pawn->IsCorpse())
+            return true;
+    return false;
+}
+
+Pawn* BoardSpace::GetPawn(bool living) const
+{
+    if (!HasPawn(living))
+        return nullptr;
+    for (Pawn* pawn : pawns)
+        if (!pawn->IsDead())
+            return pawn;
+    return pawns.back();
+}
+
+Pawn* BoardSpace::GetFirstPawn() const { return HasPawn(true) ? pawns.front() : nullptr; }
+
+size_t BoardSpace::FindPawn(const Pawn* pawn) const
+{
+    for (size_t i = 0; i < pawns.size(); ++i)
+        if (pawns[i] == pawn)
+            return i;
+    return static_cast<size_t>(INT_MAX);
+}
+
+int BoardSpace::GetPawnTeam() const { return HasPawn(true) ? pawns.front()->team : 2; }
+
+void BoardSpace::KillPawns()
+{
+    // Killing may take a unit off the list; walk a copy.
+    std::vector<Pawn*> copy = pawns;
+    for (Pawn* pawn : copy)
+        pawn->Kill(false);
+}
+
+// ---------------------------------------------------------------- queries
+
+bool BoardSpace::IsWater() const
+{
+    // Tentacles drag a tile under at once, but for the first frames of the grab it still behaves
+    // as the ground it was.
+    if (state.terrain != TERRAIN_WATER)
+        return false;
+    return !(IsAnimationRunning(animTentacleGrab) && animTentacleGrab.currentFrame < 15);
+}
+
+bool BoardSpace::IsTerrain(int t) const
+{
+    switch (t) {
+    case TERRAIN_WATER: return IsWater();
+    case TERRAIN_LAVA: return IsWater() && bLava;
+    case TERRAIN_CRACK: return state.cracked;
+    case TERRAIN_ICE_WEAK: return state.terrain == TERRAIN_ICE && health.GetValue() == 1;
+    default: return state.terrain == t;
+    }
+}
+
+bool BoardSpace::IsFrozen() const
+{
+    Pawn* first = GetFirstPawn();
+    return bFrozen || (first && first->IsFrozen());
+}
+
+bool BoardSpace::IsShielded() const
+{
+    Pawn* first = GetFirstPawn();
+    return iShield > 0 || (first && (first->HasTurnShield() || first->IsShield()));
+}
+
+bool BoardSpace::IsPopulated() const
+{
+    if (!sUnique.empty())
+        return health.GetValue() == health.GetMax();
+    return bPopulated && state.terrain == TERRAIN_BUILDING;
+}
+
+bool BoardSpace::IsCrackable() const
+{
+    Pawn* first = GetFirstPawn();
+    if (first && first->GetType() == "SatelliteRocket")
+        return false;
+    if (sDescription == "supervolcano" || iTeleport != 0 || sCustom.find("conveyor") != std::string::npos)
+        return false;
+    return !IsWater() && state.terrain != TERRAIN_HOLE && state.terrain != TERRAIN_BUILDING;
+}
+
+bool BoardSpace::IsAcidFor(const Pawn* pawn) const
+{
+    if (!state.acid)
+        return false;
+    return !(state.terrain == TERRAIN_WATER && pawn && pawn->IsFlying());
+}
+
+void BoardSpace::SetHealth(const ValueBar& bar)
+{
+    health.max = bar.max;
+    health.value = bar.value;
+    health.changes = bar.changes;
+    health.fades = bar.fades;
+    if (state.terrain == TERRAIN_RUBBLE)
+        health.value = 0;
+    else if (state.terrain == TERRAIN_MOUNTAIN) {
+        health.max = 2;
+        health.value = std::clamp(health.value, 0, 2);
+    } else if (!sUnique.empty()) {
+        health.max = 1;
+        health.value = std::clamp(health.value, 0, 1);
+    }
+    RefreshTile();
+}
+
+int BoardSpace::GetImpactMaterial() const
+{
+    if (Pawn* first = GetFirstPawn())
+        return first->GetImpactMaterial();
+    if (state.terrain == TERRAIN_MOUNTAIN)
+        return 2;
+    if (state.terrain == TERRAIN_WATER)
+        return 7;
+    if (IsShielded())
+        return 6;
+    return 0;
+}
+
+bool BoardSpace::IsBusy() const
+{
+    for (size_t i = 0; i < addedAnims.size(); ++i)
+        if (addedAnimBusy[i] && IsAnimationRunning(addedAnims[i]))
+            return true;
+    return IsAnimationRunning(animEmergeStart) || alertTimer.running || bounce.IsRunning();
+}
+
+// ---------------------------------------------------------------- path rules
+
+bool BoardSpace::BlocksPath(int pathType) const
+{
+    int t = pathType & 15;
+    if (t == 7 && sCustom.find("conveyor") != std::string::npos)
+        return true;
+    switch (state.terrain) {
+    case TERRAIN_BUILDING: return t != 9;
+    case TERRAIN_WATER: return t == 0 || t == 7;
+    case TERRAIN_MOUNTAIN: return true;
+    case TERRAIN_ICE: return t == 7;
+    case TERRAIN_HOLE: return !(t == 1 || t == 3 || t == 5 || t == 8 || t == 9);
+    default: return false;
+    }
+}
+
+bool BoardSpace::CanEnter(int pathType) const
+{
+    int t = pathType & 15;
+    int terrain = state.terrain;
+    if (t == 7 || t == 1 || t == 6 || t == 5)
+        return true;
+    if (t == 4)
+        return terrain != TERRAIN_BUILDING && terrain != TERRAIN_MOUNTAIN && terrain != TERRAIN_HOLE;
+    if (t == 3)
+        return terrain != TERRAIN_BUILDING && terrain != TERRAIN_MOUNTAIN && !HasPawn(true);
+    Pawn* first = GetFirstPawn();
+    if (first && first->team != (pathType >> 4))
+        return false;
+    if (terrain == TERRAIN_BUILDING || (first && first->IsNonGridStructure()))
+        return false;
+    if (IsWater() && t != 2)
+        return false;
+    return terrain != TERRAIN_MOUNTAIN && terrain != TERRAIN_HOLE;
+}
+
+int BoardSpace::GetEnterCost(int pathType) const
+{
+    return (pathType == 3 && state.terrain == TERRAIN_BUILDING) ? 1000 : 1;
+}
+
+bool BoardSpace::HasWall(int dir) const
+{
+    if (dir == 4)
+        return walls[0] || walls[1] || walls[2] || walls[3];
+    return dir >= 0 && dir < 4 && walls[dir];
+}
+
+bool BoardSpace::BlocksPush(int side) const
+{
+    if (state.terrain == TERRAIN_BUILDING || state.terrain == TERRAIN_MOUNTAIN)
+        return true;
+    if (!pawns.empty() && pawns.front()->BlocksPush() && !bPreviewFlag)
+        return true;
+    return HasWall(side);
+}
+
+// ---------------------------------------------------------------- undo snapshot
+
+void BoardSpace::SaveUndoState()
+{
+    undoState = state;
+    undoState.active = true;
+    undoState.neighborStates.clear();
+    for (int d = 0; d < 4; ++d) {
+        PawnState saved;
+        BoardSpace* n = neighbours[d];
+        if (n && n->HasPawn(true)) {
+            Pawn* unit = n->pawns.front();
+            saved.bShield = unit->bShield;
+            saved.bFrozen = unit->bFrozen;
+            saved.bOnFire = unit->bFire;
+            saved.bAcid = unit->bAcid;
+            saved.bInfected = unit->bInfected;
+            saved.bInjured = unit->bInjured;
+            saved.bBoosted = unit->bBoosted;
+            saved.health = unit->health;
+            saved.max_health = unit->maxHealth;
+        }
+        undoState.neighborStates.push_back(saved);
+    }
+}
+
+void BoardSpace::RestoreUndoState()
+{
+    if (!undoState.active)
+        return;
+    state = undoState;
+    if (state.item == "Item_Repair_Mine")
+        AddGameEvent(73, INT_MAX);
+    std::string item = state.item;
+    SetItem(item);
+    for (size_t d = 0; d < undoState.neighborStates.size() && d < 4; ++d) {
+        const PawnState& saved = undoState.neighborStates[d];
+        BoardSpace* n = neighbours[d];
+        if (!n || !n->HasPawn(true) || saved.max_health == 0)
+            continue;
+        Pawn* unit = n->pawns.front();
+        unit->bShield = saved.bShield;
+        unit->bFrozen = saved.bFrozen;
+        unit->bFire = saved.bOnFire;
+        unit->bAcid = saved.bAcid;
+        unit->bInfected = saved.bInfected;
+        unit->bInjured = saved.bInjured;
+        unit->bBoosted = saved.bBoosted;
+        unit->health = saved.health;
+        unit->maxHealth = saved.max_health;
+    }
+}
+
+// ---------------------------------------------------------------- marks
+
+void BoardSpace::MarkSpaceColor(const GL_Color& colour)
+{
+    markColors[1] = markColors[0];
+    markColors[0] = colour;
+}
+
+void BoardSpace::MarkSpaceDesc(const std::string& id, bool warning)
+{
+    sDescription = id;
+    bHasDescription = warning;
+}
+
+void BoardSpace::Flash(const GL_Color& colour)
+{
+    flashTimer.duration = 0.75f;
+    flashTimer.Start(0.0f);
+    flashColor = colour;
+}
+
+// ---------------------------------------------------------------- terrain and status
+
+void BoardSpace::PutOutFire()
+{
+    if (state.fire != 0)
+        AddEmitter("Emitter_FireOut");
+    state.fire = 0;
+}
+
+void BoardSpace::SetTerrain(int t)
+{
+    switch (t) {
+    case TERRAIN_LAVA:
+        bLava = true;
+        SetTerrain(TERRAIN_WATER);
+        state.fire = 0;
+        return;
+    case TERRAIN_FIRE: SetFire(true); return;
+    case TERRAIN_ACID: SetAcid(true); return;
+    case TERRAIN_SPIKES: state.spikes = true; return;
+    case TERRAIN_CRACK: SetCracked(true); return;
+    case TERRAIN_LOOPER: iLooper = 1; break;
+    default: break;
+    }
+    int old = state.terrain;
+    if (t == TERRAIN_BUILDING && old == TERRAIN_WATER)
+        iRubbleType = 2;
+    else if (t == TERRAIN_WATER && old == TERRAIN_ICE)
+        PlaySound("props/ice_break");
+    else if (t == TERRAIN_RUBBLE && old == TERRAIN_MOUNTAIN) {
+        PlaySound("props/mountain_break");
+        iRubbleType = 1;
+    } else if (t == TERRAIN_RUBBLE && old == TERRAIN_BUILDING) {
+        if (iRubbleType == 2)
+            t = TERRAIN_WATER;
+        else
+            iRubbleType = 0;
+    } else if (t == TERRAIN_RUBBLE) {
+        health.max = 4;
+        health.value = 0;
+    }
+    if (bLava && t == TERRAIN_ROAD)
+        sCustom = "lava_1.png";
+    if (old == TERRAIN_MOUNTAIN && IsFrozen() && (t == TERRAIN_WATER || t == TERRAIN_HOLE))
+        SetFrozen(false);
+    state.terrain = t;
+    if (t == TERRAIN_ICE || t == TERRAIN_MOUNTAIN) {
+        health.max = 2;
+        health.value = 2;
+    }
+    if (t == TERRAIN_WATER || t == TERRAIN_HOLE) {
+        if (state.pod == 1)
+            SetPod(2, 0);
+        PutOutFire();
+        state.cracked = false;
+        iTeleport = 0;
+        if (t == TERRAIN_HOLE && (state.secret == 1 || state.secret == 2))
+            SetSecret(3);
+    }
+    if (state.secret == 1 && (t == TERRAIN_ROAD || t == TERRAIN_WATER || t == TERRAIN_SAND ||
+                              t == TERRAIN_RUBBLE || t == TERRAIN_FOREST)) {
+        AddGameEvent(t == TERRAIN_WATER ? 67 : 66, INT_MAX);
+        SetSecret(2);
+    }
+    RefreshTile();
+}
+
+void BoardSpace::SetFire(bool on)
+{
+    if (state.terrain == TERRAIN_HOLE || !on) {
+        if (!on)
+            PutOutFire();
+        return;
+    }
+    if (IsWater())
+        return;
+    if (sCustom == "snow.png")
+        sCustom.clear();
+    if (state.fire != 0)
+        return;
+    state.smoke = false;
+    bVines = false;
+    SetFrozen(false);
+    SetAcid(false);
+    if (state.terrain == TERRAIN_FOREST) {
+        state.fire = 2;
+        SetTerrain(TERRAIN_ROAD);
+        PlaySound("/props/forest_fire");
+        AddGameEvent(26, INT_MAX);
+    } else if (state.terrain == TERRAIN_ICE) {
+        SetTerrain(TERRAIN_WATER);
+        state.fire = 0;
+    } else {
+        state.fire = 1;
+    }
+}
+
+void BoardSpace::SetSmoke(bool on, bool quiet)
+{
+    if (!state.smoke && on && !quiet) {
+        PlaySound("/props/smoke_cloud");
+        animSmokeAppear = Animation("SmokeAppear");
+        animSmokeAppear.Restart();
+        if (state.terrain == TERRAIN_BUILDING)
+            ShowPopulationText("Smoked");
+    }
+    state.smoke = on;
+    if (on) {
+        PutOutFire();
+        SetVines(false);
+        if (!holdDirs.empty())
+            ReleaseHolds(1, false);
+    }
+}
+
+Animation& BoardSpace::GetSmokeAnimation(int layer)
+{
+    bool electric = ownerBoard && ownerBoard->electricSmoke;
+    std::string front = electric ? "SmokeFront_Electric" : "SmokeFront";
+    if (animSmokeFront.GetName() != front) {
+        animSmokeFront = Animation(front);
+        animSmokeBack = Animation(electric ? "SmokeBack_Electric" : "SmokeBack");
+        animSmokeFront.Restart();
+        animSmokeBack.Restart();
+    }
+    return layer == 2 ? animSmokeBack : animSmokeFront;
+}
+
+void BoardSpace::SetAcid(bool on)
+{
+    if (bLava)
+        return;
+    state.acid = on;
+    if (on)
+        PutOutFire();
+}
+
+void BoardSpace::SetFrozen(bool on)
+{
+    if (bLava && on)
+        return;
+    Pawn* first = pawns.empty() ? nullptr : pawns.front();
+    if (on && IsWater() && !(first && first->GetType() == "Dam_Pawn"))
+        SetTerrain(TERRAIN_ICE);
+    if (state.terrain == TERRAIN_ICE)
+        health.value = health.max;
+    if (on)
+        SetFire(false);
+    if (state.terrain == TERRAIN_BUILDING || state.terrain == TERRAIN_MOUNTAIN) {
+        if (bFrozen != on) {
+            animIceBlock = Animation(on ? "IceBlock_Emerge" : "IceBlock_Death");
+            PlaySound(on ? "/props/freezing" : "/props/ice_break");
+            if (on)
+                ShowPopulationText("Frozen");
+            animIceBlock.Restart();
+        }
+        bFrozen = on;
+    } else if (first) {
+        first->SetFrozen(on);
+    }
+    if (on && sCustom.empty() && state.terrain != TERRAIN_HOLE)
+        sCustom = "snow.png";
+}
+
+void BoardSpace::SetCracked(bool on)
+{
+    if (!on) {
+        state.cracked = false;
+        return;
+    }
+    if (!IsCrackable())
+        return;
+    TriggerItem();
+    state.usedItem.clear();
+    iTeleport = 0;
+    if (state.pod == 1)
+        SetPod(2, 0);
+    if (state.terrain == TERRAIN_ICE || state.terrain == TERRAIN_MOUNTAIN) {
+        DamageTerrain(1);
+        return;
+    }
+    if (state.terrain == TERRAIN_FOREST || state.terrain == TERRAIN_RUBBLE || state.terrain == TERRAIN_SAND)
+        SetTerrain(TERRAIN_ROAD);
+    SetAcid(false);
+    PutOutFire();
+    if (!state.cracked)
+        PlaySound("/props/tile_cracking");
+    state.cracked = true;
+}
+
+void BoardSpace::DamageTerrain(int damage)
+{
+    if (state.terrain == TERRAIN_ICE) {
+        health.ChangeValue(-1);
+        if (health.GetValue() <= 0)
+            SetTerrain(TERRAIN_WATER);
+        PlaySound("/props/ice_break");
+    } else if (state.terrain == TERRAIN_MOUNTAIN) {
+        health.ChangeValue(-1);
+        if (health.GetValue() > 0 && damage != 1000) {
+            PlaySound("/props/mountain_crack");
+            return;
+        }
+        animMountainCollapse = Animation("Mountain_Collapse");
+        animMountainCollapse.Restart();
+        SetTerrain(state.acid ? TERRAIN_ROAD : TERRAIN_RUBBLE);
+        AddGameEvent(3, INT_MAX);
+    }
+}
+
+void BoardSpace::AddShield()
+{
+    Pawn* first = pawns.empty() ? nullptr : pawns.front();
+    if (state.terrain != TERRAIN_BUILDING && state.terrain != TERRAIN_MOUNTAIN) {
+        if (first)
+            first->SetShield(true);
+    } else {
+        if (iShield < 1 && !(first && first->IsShield())) {
+            std::string name = "Shield_Emerge";
+            if (state.terrain == TERRAIN_MOUNTAIN || IsFrozen() || sUnique == "str_power1")
+                name = "Shield_Emerge2";
+            else if (sUnique.find("str_tower") != std::string::npos)
+                name = "Shield_Tall_Emerge";
+            animShield = Animation(name);
+            animShield.Restart();
+            ShowPopulationText("Shielded");
+        }
+        iShield = 2;
+    }
+    PlaySound("/props/shield_activated");
+}
+
+void BoardSpace::RemoveShield()
+{
+    Pawn* first = pawns.empty() ? nullptr : pawns.front();
+    bool shielded = iShield >= 1 || (first && first->IsShield());
+    if (shielded && !HasPawn(true)) {
+        std::string name = "Shield_Death";
+        if (sUnique.find("str_tower") != std::string::npos)
+            name = "Shield_Tall_Death";
+        else if (state.terrain == TERRAIN_MOUNTAIN || IsFrozen() || sUnique == "str_power1")
+            name = "Shield_Death2";
+        animShield = Animation(name);
+        animShield.Restart();
+    }
+    iShield = 0;
+    if (first)
+        first->SetShield(false);
+}
+
+void BoardSpace::SetVines(bool on)
+{
+    if (on == bVines)
+        return;
+    int t = state.terrain;
+    if (t == TERRAIN_ICE || IsWater() || t == TERRAIN_HOLE || t == TERRAIN_MOUNTAIN)
+        return;
+    if (state.fire != 0 || state.smoke) {
+        bVines = false;
+        return;
+    }
+    bVines = on;
+    if (on && (t == TERRAIN_FOREST || t == TERRAIN_SAND))
+        SetTerrain(TERRAIN_ROAD);
+    RefreshTile();
+}
+
+void BoardSpace::SetLava(bool on) { bLava = on; }
+
+void BoardSpace::DestroyPod()
+{
+    PlaySound("/props/pod_destroyed");
+    ShowAlert("Alert_PodDestroyed");
+    AddGameEvent(37, INT_MAX);
+}
+
+void BoardSpace::SetPod(int pod, int secret)
+{
+    if (pod == state.pod)
+        return;
+    if (state.pod == 1) {
+        if (pod == 2) {
+            DestroyPod();
+        } else if (pod == 3) {
+            ShowAlert("Alert_PodSecured");
+            PlaySound("/ui/battle/pod_secured");
+        }
+    }
+    state.pod = pod;
+    if (secret != 0)
+        state.secret = secret;
+}
+
+void BoardSpace::SetSecret(int secret)
+{
+    state.secret = secret;
+    health.value = std::min(health.max, 1);
+}
+
+void BoardSpace::AddBuilding()
+{
+    if (state.terrain == TERRAIN_BUILDING) {
+        if (health.GetValue() == health.GetMax())
+            health.SetMax(health.GetMax() + 1);
+        health.AddValue(1);
+        bPopulated = true;
+        RefreshTile();
+        return;
+    }
+    health.max = 1;
+    health.value = 1;
+    SetTerrain(TERRAIN_BUILDING);
+    bPopulated = true;
+    RefreshTile();
+    AddAnimation(GetTilesetName() + "_AddBuilding", ANIM_DELAY);
+    RefreshTile();
+}
+
+bool BoardSpace::EvacuatePeople()
+{
+    if (iPeople == 0)
+        return false;
+    iPeopleSaved = iPeople;
+    iPeople = 0;
+    return true;
+}
+
+void BoardSpace::StartPopulationFlash()
+{
+    populationFlash.duration = 1.5f;
+    populationFlash.Start(0.0f);
+    PlaySound("/ui/battle/population_points");
+}
+
+void BoardSpace::Reset(int terrain, Board* board)
+{
+    pawns.clear();
+    SetTerrain(terrain);
+    iShield = 0;
+    bVines = false;
+    bFrozen = false;
+    state.fire = 0;
+    state.pod = 0;
+    state.acid = false;
+    state.smoke = false;
+    state.cracked = false;
+    state.neighborStates.clear();
+    TriggerItem();
+    holdDirs.clear();
+    iGrappled = 0;
+    if (state.terrain != TERRAIN_RUBBLE)
+        health.value = health.max;
+    if (board) {
+        ownerBoard = board;
+        SetBoard(board);
+    }
+}
+
+void BoardSpace::ClearSpace()
+{
+    KillPawns();
+    Reset(TERRAIN_ROAD, nullptr);
+    sCustom.clear();
+}
+
+void BoardSpace::Bounce(int amount, int mode, float duration, float delay)
+{
+    Pawn* first = pawns.empty() ? nullptr : pawns.front();
+    if (std::abs(amount) < 10 && first && !first->GetExtraSpaces().empty())
+        return;
+    bounce.amount = amount;
+    bounce.mode = mode;
+    bounce.tracker.duration = duration;
+    bounce.tracker.loop = false;
+    bounce.easeIn = bounce.easeOut = (mode == 2 || mode == 3) ? 0.15f : 0.0f;
+    bounce.tracker.eased = mode == 2 || mode == 3;
+    bounce.tracker.easeIn = bounce.easeIn;
+    bounce.tracker.easeOut = bounce.easeOut;
+    bounce.tracker.Start(0.0f);
+    if (delay > 0.0f) {
+        bounce.delay.duration = delay;
+        bounce.delay.loop = false;
+        bounce.delay.Start(0.0f);
+        // The bounce itself waits for the delay.
+        bounce.tracker.Stop();
+    }
+}
+
+void BoardSpace::Splash(int kind)
+{
+    if (IsAnimationRunning(animSplash))
+        return;
+    animSplash = Animation(bLava ? "Splash_lava" : (state.acid ? "Splash_acid" : "Splash"));
+    animSplash.Restart();
+    if (kind == 2)
+        PlaySound(bLava ? "/props/lava_splash" : "/props/water_splash");
+}
+
+void BoardSpace::SetEmerging(bool on, bool quiet)
+{
+    if (on && !bEmerging) {
+        animEmergeStart = Animation("EmergeStart");
+        animEmergeStart.Restart();
+        if (!quiet) {
+            PlaySound("/ui/battle/emerge_warning");
+            ShowAlert("Alert_Warning");
+        } else {
+            StopAnimation(animEmergeStart);
+        }
+    }
+    bEmerging = on;
+}
+
+void BoardSpace::AddEmitter(const std::string& name)
+{
+    auto emitter = std::make_unique<ParticleEmitter>();
+    emitter->Load(name);
+    bool wasOn = emitter->emitting;
+    emitter->emitting = true;
+    if (!wasOn && emitter->seed > 0)
+        emitter->Burst(emitter->seed);
+    for (int i = 0; i < emitter->burstCount; ++i)
+        emitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
+    emitters.push_back(std::move(emitter));
+}
+
+void BoardSpace::AddAnimation(const std::string& name, int flags)
+{
+    if (name.empty())
+        return;
+    if (name == "splash") {
+        Splash(2);
+        return;
+    }
+    Animation animation(name);
+    animation.Restart();
+    if (flags & ANIM_REVERSE)
+        animation.backwards = true;
+    addedAnims.push_back(std::move(animation));
+    addedAnimBusy.push_back((flags & ANIM_DELAY) != 0);
+}
+
+std::string BoardSpace::GetTilesetName() const { return g_TilesetName; }
+
+bool BoardSpace::IsOrdinaryTileset() const
+{
+    return g_TilesetName != "tiles_lava" && g_TilesetName != "tiles_volcano";
+}
+
+// ---------------------------------------------------------------- holds
+
+void BoardSpace::Hold(int code, bool quiet)
+{
+    if (code >= 0 && code <= 3) {
+        BoardSpace* n = neighbours[code];
+        if (n && (n->IsBuilding() || n->HasPawn(true))) {
+            holdDirs.push_back(code);
+            AddAnimation("Hold_" + std::to_string(code) + "_Emerge", ANIM_DELAY);
+            n->Hold(5, false);
+        }
+    } else if (code == 5) {
+        if (iGrappled == 0)
+            AddAnimation("Hold_Off", ANIM_REVERSE);
+        ++iGrappled;
+        if (Pawn* unit = GetFirstPawn())
+            unit->OnWebbed(true);
+    } else if (code == 4) {
+        iGrappled = std::max(iGrappled - 1, 0);
+        if (iGrappled == 0) {
+            if (Pawn* unit = GetFirstPawn())
+                unit->bWebbed = false;
+            PlaySound("/enemy/shared/unweb");
+            AddAnimation(quiet ? "Hold_Off" : "Hold_Break", ANIM_DELAY);
+        }
+    }
+}
+
+void BoardSpace::ReleaseHolds(int mode, bool quiet)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    if (mode == 0) {
+        iGrappled = 0;
+        if (Pawn* unit = GetFirstPawn())
+            unit->bWebbed = false;
+    }
+    std::vector<int> dirs;
+    dirs.swap(holdDirs);
+    for (int d : dirs) {
+        AddAnimation("Hold_" + std::to_string(d), ANIM_DELAY);
+        if (BoardSpace* n = (d >= 0 && d < 4) ? neighbours[d] : nullptr)
+            n->Hold(4, quiet);
+    }
+}
+
+// ---------------------------------------------------------------- population texts
+
+void BoardSpace::StartPopEvent(const std::string& text, float delay)
+{
+    popText = text;
+    popTextTracker.duration = 3.5f;
+    popTextTracker.Start(0.0f);
+    popTextDelay = delay;
+}
+
+void BoardSpace::ShowPopulationText(const std::string& key)
+{
+    if (!IsOrdinaryTileset() || SoundMuted || g_bBlockGameEvents)
+        return;
+    if (sUnique == "str_power1" || sUnique == "str_solar1")
+        return;
+    StartPopEvent(CallLuaFunction<std::string>("GetPopulationTexts", key, 1), 0.0f);
+}
+
+// ---------------------------------------------------------------- items
+
+void BoardSpace::SetItem(const std::string& item)
+{
+    if (item.empty())
+        return;
+    state.item = item;
+}
+
+void BoardSpace::TriggerItem()
+{
+    if (state.item.empty())
+        return;
+    Pawn* unit = GetFirstPawn();
+    if (state.item == "Item_Mine" && unit && unit->IsTeam(7))
+        AddGameEvent(43, INT_MAX);
+    else if (state.item == "Freeze_Mine" && unit && unit->IsTeam(7))
+        AddGameEvent(44, INT_MAX);
+    else if (state.item == "Item_Repair_Mine" && unit && unit->team == 1)
+        AddGameEvent(72, INT_MAX);
+    state.usedItem = GetLuaTableString(state.item, "UsedImage");
+    state.item.clear();
+}

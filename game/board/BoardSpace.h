@@ -1,0 +1,279 @@
+#pragma once
+// One tile of a mission's board: its terrain and the states laid on it (fire, smoke, acid, ice,
+// cracks, spikes, vines, lava, shields, an item, a pod, a secret device), the building with its
+// health and people, the units standing on it (not owned), and the rules that decide what happens
+// to the square. A space owns its animations and particle emitters, so it is moved, never copied.
+// Nothing here draws: the drawing reads these members.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GL_Color.h"
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/ValueBar.h"
+#include "game/units/SkillManager.h"
+
+class Board;
+class Pawn;
+
+enum {
+    TERRAIN_ROAD = 0,
+    TERRAIN_BUILDING = 1,
+    TERRAIN_RUBBLE = 2,
+    TERRAIN_WATER = 3,
+    TERRAIN_MOUNTAIN = 4,
+    TERRAIN_ICE = 5,
+    TERRAIN_FOREST = 6,
+    TERRAIN_SAND = 7,
+    TERRAIN_HOLE = 9,
+    TERRAIN_NONE = 10,  // in a damage record: no terrain change
+    TERRAIN_FIRE = 11,
+    TERRAIN_ACID = 12,
+    TERRAIN_LAVA = 14,
+    TERRAIN_SPIKES = 15,
+    TERRAIN_CRACK = 16,
+    TERRAIN_LOOPER = 17,
+    TERRAIN_ICE_WEAK = 18,  // a query only: ice with one health point left
+};
+
+enum { ANIM_NO_DELAY = 1, ANIM_DELAY = 2, ANIM_REVERSE = 4 };
+enum { LEADER_NONE = 0, LEADER_HEALTH = 1, LEADER_VINES = 2 };
+
+// A unit's saved health and statuses (the move-undo snapshot keeps the neighbours' units).
+// STAND-IN until the units' own state record exists: only what the snapshot restores.
+struct PawnState {
+    bool bShield = false;
+    bool bFrozen = false;
+    bool bOnFire = false;
+    bool bAcid = false;
+    bool bInfected = false;
+    bool bInjured = false;
+    bool bBoosted = false;
+    int health = 0;
+    int max_health = 0;
+};
+
+struct SpaceState {
+    int terrain = TERRAIN_ROAD;
+    int pod = 0;     // 0 none, 1 lying, 2 destroyed, 3 secured
+    int secret = 0;  // 0 none, 1 buried, 2 uncovered, 3 destroyed, 4 used
+    int fire = 0;    // 0 none, 1 burning, 2 burning forest turned to ground
+    bool spikes = false;
+    bool acid = false;
+    std::string item;
+    std::string usedItem;
+    bool active = false;
+    bool smoke = false;
+    bool cracked = false;
+    std::vector<PawnState> neighborStates;
+};
+
+// The tile's bounce: a delay before it starts, the bounce itself, its easing, mode and height.
+struct SpaceBounce {
+    AnimTracker delay{0.0f, false, false};
+    AnimTracker tracker{0.0f, false, false};
+    float easeIn = 0.0f;
+    float easeOut = 0.0f;
+    int mode = 0;  // 0 plain, 1 falls into a hole at the end, 2 fade in, 3 fade out
+    int amount = 0;
+    bool IsRunning() const { return delay.running || tracker.running; }
+};
+
+class BoardSpace : public SkillManager {
+public:
+    BoardSpace();
+    ~BoardSpace() override;
+    BoardSpace(BoardSpace&&) noexcept;
+    BoardSpace& operator=(BoardSpace&&) noexcept;
+    BoardSpace(const BoardSpace&) = delete;
+    BoardSpace& operator=(const BoardSpace&) = delete;
+
+    void ShowAlert(const std::string& id) override;
+    bool IsSelected() const override { return bSelected; }
+    void SetSelected(bool selected) override { bSelected = selected; }
+    Point GetSpace() const override { return location; }
+
+    void SetLocation(int x, int y);
+    void SetOwner(Board* board) { ownerBoard = board; }
+    Board* GetOwner() const { return ownerBoard; }
+
+    // Units on the space.
+    bool HasPawn(bool living) const;
+    Pawn* GetPawn(bool living) const;
+    Pawn* GetFirstPawn() const;
+    size_t FindPawn(const Pawn* pawn) const;
+    int GetPawnTeam() const;
+    void KillPawns();
+
+    // State queries.
+    int GetTerrain() const { return state.terrain; }
+    bool IsWater() const;
+    bool IsTerrain(int t) const;
+    bool IsFrozen() const;
+    bool IsShielded() const;
+    bool IsPopulated() const;
+    bool IsCrackable() const;
+    bool IsAcidFor(const Pawn* pawn) const;
+    bool IsFire() const { return state.fire != 0; }
+    bool IsSmoke() const { return state.smoke; }
+    bool IsAcid() const { return state.acid; }
+    bool IsCracked() const { return state.cracked; }
+    bool IsBuilding() const { return state.terrain == TERRAIN_BUILDING; }
+    bool IsMountain() const { return state.terrain == TERRAIN_MOUNTAIN; }
+    const ValueBar& GetHealth() const { return health; }
+    void SetHealth(const ValueBar& bar);
+    int GetImpactMaterial() const;
+    bool IsBusy() const;
+
+    // Path rules (the board's grid search asks these).
+    bool BlocksPath(int pathType) const;
+    bool CanEnter(int pathType) const;
+    int GetEnterCost(int pathType) const;
+    bool BlocksPush(int side) const;
+    bool HasWall(int dir) const;
+
+    // Move-undo snapshot.
+    void SaveUndoState();
+    void RestoreUndoState();
+
+    // Marks kept for the drawing of the current frame.
+    void MarkSpaceColor(const GL_Color& colour);
+    void MarkSpaceDesc(const std::string& id, bool warning);
+    void Flash(const GL_Color& colour);
+
+    // Terrain and status changes; each applies the interlocking rules in its fixed order.
+    void SetTerrain(int t);
+    void SetFire(bool on);
+    void PutOutFire();
+    void SetSmoke(bool on, bool quiet);
+    Animation& GetSmokeAnimation(int layer);
+    void SetAcid(bool on);
+    void SetFrozen(bool on);
+    void SetCracked(bool on);
+    void DamageTerrain(int damage);
+    void AddShield();
+    void RemoveShield();
+    void SetVines(bool on);
+    void SetLava(bool on);
+    void SetPod(int pod, int secret);
+    void SetSecret(int secret);
+    void SetItem(const std::string& item);
+    void AddBuilding();
+    void SetCustomTile(const std::string& name) { sCustom = name; }
+    bool EvacuatePeople();
+    void StartPopulationFlash();
+    void Reset(int terrain, Board* board);
+    void ClearSpace();
+    void Bounce(int amount, int mode, float duration, float delay);
+    void Splash(int kind);
+    void SetEmerging(bool on, bool quiet);
+    void AddEmitter(const std::string& name);
+    void AddAnimation(const std::string& name, int flags);
+    std::string GetTilesetName() const;
+    bool IsOrdinaryTileset() const;
+
+    void StartPopEvent(const std::string& text, float delay);
+    void ShowPopulationText(const std::string& key);
+
+    // Sets off the item lying here.
+    void TriggerItem();
+
+    // Holds between a holding unit and its neighbours.
+    void Hold(int code, bool quiet);
+    void ReleaseHolds(int mode, bool quiet);
+
+    BoardSpace* GetNeighbour(int dir) const { return dir >= 0 && dir < 4 ? neighbours[dir] : nullptr; }
+
+    int iRubbleType = 0;
+    ValueBar health{4};
+    std::vector<Pawn*> pawns;
+    GL_Color markColors[3];
+    int edgeTerrain[4] = {0, 0, 0, 0};
+    Animation animTileDestroyed;
+    Animation animSplash;
+    Animation animMountainCollapse;
+    Animation animEmergeStart;
+    Animation animIceBlock;
+    Animation animShield;
+    Animation animTentacleGrab;
+    Animation animSmokeAppear;
+    Animation animSmokeBack;
+    Animation animSmokeFront;
+    std::vector<Animation> addedAnims;
+    std::vector<bool> addedAnimBusy;
+    std::vector<Animation> collapseAnims;
+    bool bChanged = false;
+    Point location{-1, -1};
+    Pawn* previewPawn = nullptr;
+    bool bPreviewFlag = false;
+    std::vector<int> markValues;
+    std::vector<int> markKinds;
+    std::string sMarkImage;
+    GL_Color markImageColor;
+    std::string sTerrainIcon;
+    std::string sDescription;
+    bool bHasDescription = false;
+    bool bPopulated = true;
+    bool drawFlags[3] = {false, false, false};
+    bool selectEdges[4] = {false, false, false, false};
+    AnimTracker populationFlash{1.5f, false, false};
+    BoardSpace* neighbours[4] = {nullptr, nullptr, nullptr, nullptr};
+    std::string sUnique;
+    std::string sCustom;
+    int iPeople = 0;
+    int iPeopleSaved = 0;
+    bool bEmerging = false;
+    // The alert text over the space: its id and how long it still shows.
+    std::string alertText;
+    AnimTracker alertTimer{2.0f, false, false};
+    int iGrappled = 0;
+    std::vector<int> holdDirs;
+    AnimTracker flashTimer{0.75f, false, false};
+    AnimTracker repairTimer{1.5f, false, false};
+    ParticleEmitter* repairEmitter = nullptr;
+    GL_Color flashColor = COLOR_NONE;
+    SpaceBounce bounce;
+    std::string popText;
+    AnimTracker popTextTracker{3.5f, false, false};
+    float popTextDelay = 0.0f;
+    AnimTracker peopleLostTimer{2.0f, false, false};
+    int iPeopleLost = 0;
+    int iActiveLeader = 0;
+    bool bVines = false;
+    bool bFrozen = false;
+    int iShield = 0;
+    AnimTracker threatFlash{1.25f, false, false};
+    bool walls[4] = {false, false, false, false};
+    bool bLava = false;
+    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    ParticleEmitter* fireEmitter = nullptr;
+    ParticleEmitter* acidEmitter = nullptr;
+    SpaceState state;
+    SpaceState undoState;
+    int iTeleport = 0;
+    int iLooper = -1;
+    int iBuildingDamagePreview = 0;
+    bool previewFlags[4] = {false, false, false, false};
+    float fFallOffset = 0.0f;
+    int iVariant = 0;
+    bool bTargetZone = false;
+    // What the last tile refresh chose; the drawing reads it.
+    int tileRefreshCount = 0;
+
+private:
+    void RefreshTile() { ++tileRefreshCount; }
+    void DestroyPod();
+
+    Board* ownerBoard = nullptr;
+};
+
+// The tileset the spaces are drawn from (the tile images choose it; the rules compare its name).
+void SetCurrentTileset(const std::string& name);
+const std::string& GetCurrentTileset();
+
+// Animations not yet started (or a finished one-shot): drawn by nobody, done for every test.
+void StopAnimation(Animation& animation);
+bool IsAnimationRunning(const Animation& animation);

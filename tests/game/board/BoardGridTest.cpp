@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <type_traits>
+
+#include "game/board/Board.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+// A space owns animations and emitters: a copy would share them, so it is only ever moved.
+static_assert(!std::is_copy_constructible<BoardSpace>::value, "spaces are not copied");
+static_assert(!std::is_copy_assignable<BoardSpace>::value, "spaces are not copied");
+static_assert(std::is_nothrow_move_constructible<BoardSpace>::value, "the grid moves spaces when it grows");
+
+TEST(BoardGridTest, OffBoardPointsShareOneSpareSpace)
+{
+    BoardFixture f;
+    BoardSpace& left = f.board.GetSpace(-1, 0);
+    BoardSpace& right = f.board.GetSpace(8, 0);
+    EXPECT_EQ(&left, &right);
+    EXPECT_EQ(&left, &f.board.offBoardSpace);
+    left.SetTerrain(TERRAIN_MOUNTAIN);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            EXPECT_EQ(f.board.GetSpace(x, y).GetTerrain(), TERRAIN_ROAD);
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(-1, 0)));
+    EXPECT_EQ(f.board.GetPawnTeam(Point(-3, -3)), 2);
+}
+
+TEST(BoardGridTest, NeighboursAreLinkedAfterSizing)
+{
+    struct Case {
+        int w, h;
+        Point p;
+        bool up, right, down, left;
+    };
+    const Case cases[] = {
+        {8, 8, Point(0, 0), false, true, true, false},
+        {8, 8, Point(7, 7), true, false, false, true},
+        {8, 8, Point(3, 4), true, true, true, true},
+        {6, 10, Point(2, 5), true, true, true, true},
+        {6, 10, Point(2, 9), true, true, false, true},
+        {6, 10, Point(5, 0), false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        BoardFixture f(c.w, c.h);
+        BoardSpace& s = f.board.GetSpace(c.p);
+        EXPECT_EQ(s.location, c.p);
+        const bool expected[4] = {c.up, c.right, c.down, c.left};
+        for (int d = 0; d < 4; ++d) {
+            BoardSpace* n = s.neighbours[d];
+            EXPECT_EQ(n != nullptr, expected[d]) << c.w << "x" << c.h << " " << c.p.GetString() << " dir " << d;
+            if (n)
+                EXPECT_EQ(n, &f.board.GetSpace(c.p + GridSearchable::DIRECTIONS[d]));
+        }
+    }
+}
+
+TEST(BoardGridTest, ClearingLeavesAnEmptyBoardThatAnswersOffBoard)
+{
+    BoardFixture f;
+    Pawn* mech = f.Mech(Point(2, 2));
+    f.board.ClearBoard();
+    EXPECT_EQ(f.board.GetSize(), Point(0, 0));
+    EXPECT_FALSE(f.board.IsValid(0, 0));
+    EXPECT_EQ(&f.board.GetSpace(0, 0), &f.board.offBoardSpace);
+    EXPECT_TRUE(f.board.pawns.empty());
+    EXPECT_EQ(mech->board, nullptr);
+    EXPECT_TRUE(f.board.GetReachable(Point(0, 0), 3, PATH_GROUND).empty());
+    EXPECT_EQ(f.board.blockedSpawns.size(), 64u);
+    // A size that the grid does not have is never trusted.
+    f.board.width = 8;
+    f.board.height = 8;
+    EXPECT_FALSE(f.board.IsValid(3, 3));
+    EXPECT_EQ(f.board.GetTerrain(Point(3, 3)), TERRAIN_ROAD);
+    f.board.ResetBoard();
+    EXPECT_TRUE(f.board.IsValid(3, 3));
+    EXPECT_EQ(f.board.GetSize(), Point(8, 8));
+}
+
+TEST(BoardGridTest, ProjectionAndHitTest)
+{
+    Board board;
+    EXPECT_EQ(board.ToScreen(0, 0), Point(256, 22));
+    EXPECT_EQ(board.ToScreen(7, 0), Point(452, 169));
+    EXPECT_EQ(board.ToScreen(0, 7), Point(60, 169));
+    EXPECT_EQ(board.ToScreen(7, 7), Point(256, 316));
+    EXPECT_EQ(board.ToScreenDelta(3, 3, 1, 0), Point(28, 21));
+    for (float s : {1.0f, 2.0f, 3.0f}) {
+        board.scale = s;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                EXPECT_EQ(board.ScreenToSpace(board.SpaceCenter(x, y).x, board.SpaceCenter(x, y).y), Point(x, y))
+                    << "scale " << s;
+    }
+    board.scale = 2.0f;
+    Point c = board.SpaceCenter(4, 4);
+    EXPECT_EQ(board.ScreenToSpace(c.x, c.y - 4), Point(4, 4));
+    // Left of the board's left corner the column is negative; an exact -1.0 becomes -2.
+    board.scale = 1.0f;
+    Point o = board.GetOrigin(-1.0f);
+    EXPECT_LT(board.ScreenToSpace(o.x - 200, o.y + 200).x, 0);
+    // u = -1.0 exactly: a = -1 (Y = 0), b = -1 (X = 228).
+    EXPECT_EQ(board.ScreenToSpace(o.x + 228, o.y + 0), Point(-2, 0));
+}
+
+TEST(BoardGridTest, DropInFadeAndVisibility)
+{
+    BoardFixture f;
+    f.board.StartDropIn(true);
+    struct Expect {
+        Point p;
+        float duration;
+        float delay;
+    };
+    const Expect cases[] = {
+        {Point(0, 0), 0.6f, 0.0f},
+        {Point(0, 7), 0.6f * 0.95f, 0.07f},
+        {Point(7, 7), 0.6f * std::pow(0.95f, 8.0f), 0.63f},
+    };
+    for (const Expect& e : cases) {
+        const SpaceBounce& b = f.board.GetSpace(e.p).bounce;
+        EXPECT_EQ(b.mode, 2);
+        EXPECT_EQ(b.amount, -35);
+        EXPECT_NEAR(b.tracker.duration, e.duration, 1e-4);
+        if (e.delay > 0.0f)
+            EXPECT_NEAR(b.delay.duration, e.delay, 1e-4);
+        else
+            EXPECT_TRUE(b.tracker.running);
+    }
+    EXPECT_FLOAT_EQ(f.board.GetVisibility(), 0.0f);
+
+    BoardFixture g;
+    g.board.Fade(FADE_OUT);
+    EXPECT_EQ(g.board.GetSpace(3, 3).bounce.mode, 3);
+    g.board.GetSpace(3, 3).bounce.amount = 99;
+    g.board.Fade(FADE_OUT);
+    // The second fade-out bounces nothing again.
+    EXPECT_EQ(g.board.GetSpace(3, 3).bounce.amount, 99);
+}
+
+TEST(BoardGridTest, SecretCandidates)
+{
+    BoardFixture f;
+    EXPECT_EQ(f.board.FindSecretCandidate(), Point(-1, -1));
+    f.board.PlaceSecret();
+    EXPECT_EQ(f.board.secretSpace, Point(-1, -1));
+    EXPECT_EQ(f.board.offBoardSpace.state.secret, 1);
+
+    // A mountain walled in by mountains is no candidate; the one beside open ground is.
+    f.Lay({"MM.", "MM.", "..."});
+    f.board.GetSpace(0, 2).SetTerrain(TERRAIN_MOUNTAIN);
+    f.board.GetSpace(2, 0).SetTerrain(TERRAIN_MOUNTAIN);
+    f.board.GetSpace(1, 2).SetTerrain(TERRAIN_MOUNTAIN);
+    f.board.GetSpace(2, 1).SetTerrain(TERRAIN_MOUNTAIN);
+    f.board.GetSpace(2, 2).SetTerrain(TERRAIN_MOUNTAIN);
+    EXPECT_TRUE(f.board.HasSecretCandidate());
+    f.board.PlaceSecret();
+    Point s = f.board.secretSpace;
+    EXPECT_NE(s, Point(0, 0));
+    EXPECT_EQ(f.board.GetSpace(s).state.secret, 1);
+    EXPECT_EQ(f.board.GetSpace(s).health.GetValue(), 1);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "game/board/Board.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+TEST(BoardPawnsTest, UnitsKeepTheirThreeGroups)
+{
+    BoardFixture f;
+    Pawn* neutral = f.Unit(1, Point(0, 0), "Civilian");
+    neutral->bNeutral = true;
+    // Regrouping happens on every add: a neutral added first still ends after every enemy.
+    Pawn* mech1 = f.Mech(Point(1, 0));
+    Pawn* mech2 = f.Mech(Point(2, 0));
+    Pawn* enemy = f.Unit(6, Point(3, 0));
+    EXPECT_EQ(f.board.pawns, (std::vector<Pawn*>{mech1, mech2, enemy, neutral}));
+    // Adding a unit that is already there does not list it twice.
+    f.board.AddPawn(enemy, Point(4, 0));
+    EXPECT_EQ(f.board.pawns.size(), 4u);
+    EXPECT_EQ(enemy->GetSpace(), Point(4, 0));
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(3, 0)));
+    EXPECT_EQ(f.board.GetPawn(Point(4, 0)), enemy);
+}
+
+TEST(BoardPawnsTest, AddingByNameAndZone)
+{
+    BoardFixture f;
+    EXPECT_EQ(f.board.AddPawn(std::string(), Point(1, 1)), Point(-1, -1));
+    EXPECT_TRUE(f.board.pawns.empty());
+
+    f.board.zones["walled"] = PointList{Point(0, 0), Point(1, 0)};
+    f.Lay({"MM"});
+    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    testing::internal::CaptureStdout();
+    Point placed = f.board.AddPawn(f.units.back().get(), std::string("walled"));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Zone 'walled' was not valid for spawning a unit\n");
+    EXPECT_EQ(placed, Point(-1, -1));
+    EXPECT_TRUE(f.board.pawns.empty());
+
+    f.board.zones["open"] = PointList{Point(5, 5)};
+    EXPECT_EQ(f.board.AddPawn(f.units.back().get(), std::string("open")), Point(5, 5));
+    // Off the board no spare-space listing happens: a unit taken off the board is listed nowhere.
+    f.units.back()->SetSpace(-1, -1, false);
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(5, 5)));
+    EXPECT_TRUE(f.board.offBoardSpace.pawns.empty());
+}
+
+TEST(BoardPawnsTest, QueriesBySpaceAndId)
+{
+    BoardFixture f;
+    Pawn* dead = f.Unit(6, Point(2, 2));
+    Pawn* alive = f.Unit(6, Point(3, 3));
+    dead->health = 0;
+    // A dead unit that leaves no corpse is not "on" its space for the rules.
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(2, 2)));
+    EXPECT_TRUE(f.board.IsPawnSpace(Point(2, 2), false));
+    EXPECT_EQ(f.board.GetPawn(Point(2, 2)), nullptr);
+    EXPECT_EQ(f.board.GetPawn(Point(2, 2), false), dead);
+    dead->bCorpse = true;
+    EXPECT_TRUE(f.board.IsPawnSpace(Point(2, 2)));
+    EXPECT_EQ(f.board.GetPawnTeam(Point(2, 2)), 6);
+
+    EXPECT_TRUE(f.board.IsPawnTeam(Point(5, 5), 2));
+    EXPECT_FALSE(f.board.IsPawnTeam(Point(5, 5), 6));
+    EXPECT_TRUE(f.board.IsPawnTeam(Point(3, 3), 6));
+    EXPECT_EQ(f.board.GetPawnType(Point(3, 3)), "TestUnit");
+    EXPECT_EQ(f.board.GetPawnType(Point(5, 5)), "");
+    EXPECT_EQ(f.board.GetPawn(alive->GetId()), alive);
+    EXPECT_EQ(f.board.GetPawn(999), nullptr);
+    EXPECT_EQ(f.board.GetPawnSpace(999), Point(-1, -1));
+    EXPECT_FALSE(f.board.IsPawnAlive(dead->GetId()));
+    EXPECT_TRUE(f.board.IsPawnAlive(alive->GetId()));
+    EXPECT_TRUE(f.board.IsFriendlyOccupied(4, 4) == false);
+    f.Lay({"", "", "", "", "....B"});
+    EXPECT_TRUE(f.board.IsFriendlyOccupied(4, 4));
+}
+
+TEST(BoardPawnsTest, CountsAndDistances)
+{
+    BoardFixture f;
+    EXPECT_EQ(f.board.GetInfectedCount(), 3);
+    EXPECT_EQ(f.board.GetDistanceToBuilding(Point(0, 0)), INT_MAX);
+    EXPECT_EQ(f.board.GetDistanceToPawn(Point(0, 0), 6), INT_MAX);
+
+    Pawn* a = f.Unit(6, Point(1, 1));
+    f.Unit(6, Point(2, 1));
+    Pawn* c = f.Unit(6, Point(7, 7));
+    a->bFrozen = true;
+    EXPECT_EQ(f.board.GetPawnCount(6), 2);  // 3 - 1/3
+    c->health = 0;
+    f.units[1]->health = 0;
+    EXPECT_EQ(f.board.GetPawnCount(6), 1);  // one frozen enemy alone still counts
+    EXPECT_EQ(f.board.GetPawnCount(std::string("TestUni")), 3);
+
+    f.board.spawnQueue.push_back(a);
+    testing::internal::CaptureStdout();
+    f.board.GetPawnCount(-1);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Already Spawning = 1\n");
+    f.board.spawnQueue.clear();
+
+    f.Lay({"", "", "", "", "", "", "", ".....B"});
+    EXPECT_EQ(f.board.GetDistanceToBuilding(Point(0, 0)), 12);
+}
+
+TEST(BoardPawnsTest, UnreachedUnitsAreNotTheNearest)
+{
+    BoardFixture f;
+    // The search runs with a limit of 6: a unit 14 steps away is never reached and must not read
+    // as standing next door.
+    f.Unit(6, Point(7, 7));
+    EXPECT_EQ(f.board.GetDistanceToPawn(Point(0, 0), 6), INT_MAX);
+    f.Unit(6, Point(3, 0));
+    EXPECT_EQ(f.board.GetDistanceToPawn(Point(0, 0), 6), 3);
+    // Units of another team do not count.
+    f.Unit(1, Point(1, 0));
+    EXPECT_EQ(f.board.GetDistanceToPawn(Point(0, 0), 6), 3);
+}
+
+TEST(BoardPawnsTest, RemovingAUnitClearsItsSpacesAndTheSearchCache)
+{
+    BoardFixture f;
+    Pawn* big = f.Unit(6, Point(2, 2));
+    f.board.RemovePawn(big);
+    big->extraSpaces = PointList{Point(1, 0)};
+    f.board.AddPawn(big, Point(2, 2));
+    EXPECT_TRUE(f.board.IsPawnSpace(Point(3, 2)));
+    f.board.GetReachable(Point(0, 0), 3, PATH_GROUND);
+    ASSERT_TRUE(f.board.IsCached(Point(0, 0)));
+    f.board.RemovePawn(big);
+    EXPECT_FALSE(f.board.IsCached(Point(0, 0)));
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(2, 2)));
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(3, 2)));
+    EXPECT_EQ(big->board, nullptr);
+    EXPECT_TRUE(f.board.pawns.empty());
+    f.board.RemovePawn(static_cast<Pawn*>(nullptr));
+
+    Pawn* x = f.Unit(6, Point(4, 4));
+    Pawn* y = f.Unit(6, Point(5, 5));
+    y->SetSpace(4, 4, false);
+    f.board.RemovePawn(Point(4, 4));
+    EXPECT_FALSE(f.board.IsPawnSpace(Point(4, 4)));
+    EXPECT_EQ(x->board, nullptr);
+    EXPECT_EQ(y->board, nullptr);
+}

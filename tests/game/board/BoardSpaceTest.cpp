@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+int EventCount(int id)
+{
+    UpdateGameEvents();
+    return GetGameEventCount(id);
+}
+}
+
+// The path rules per stored terrain and path type: (blocks the path, may be entered).
+TEST(BoardSpaceTest, PathRulesPerTerrain)
+{
+    struct Case {
+        int terrain;
+        int pathType;
+        bool blocks;
+        bool enters;
+    };
+    const Case cases[] = {
+        {TERRAIN_ROAD, PATH_GROUND, false, true},
+        {TERRAIN_BUILDING, PATH_GROUND, true, false},
+        {TERRAIN_BUILDING, PATH_PHASING, false, false},
+        {TERRAIN_BUILDING, PATH_FLYER, true, true},
+        {TERRAIN_BUILDING, PATH_PROJECTILE, true, false},
+        {TERRAIN_RUBBLE, PATH_GROUND, false, true},
+        {TERRAIN_WATER, PATH_GROUND, true, false},
+        {TERRAIN_WATER, PATH_MASSIVE, false, true},
+        {TERRAIN_WATER, PATH_BURROWER, true, true},
+        {TERRAIN_WATER, PATH_ROADRUNNER, false, true},
+        {TERRAIN_MOUNTAIN, PATH_FLYER, true, true},
+        {TERRAIN_MOUNTAIN, PATH_ROADRUNNER, true, false},
+        {TERRAIN_ICE, PATH_BURROWER, true, true},
+        {TERRAIN_ICE, PATH_GROUND, false, true},
+        {TERRAIN_HOLE, PATH_GROUND, true, false},
+        {TERRAIN_HOLE, PATH_FLYER, false, true},
+        {TERRAIN_HOLE, PATH_PROJECTILE, false, true},
+        {TERRAIN_HOLE, PATH_MASSIVE, true, false},
+        {TERRAIN_FOREST, PATH_GROUND, false, true},
+        {TERRAIN_SAND, PATH_PROJECTILE, false, true},
+    };
+    for (const Case& c : cases) {
+        BoardSpace space;
+        space.SetTerrain(c.terrain);
+        EXPECT_EQ(space.BlocksPath(c.pathType), c.blocks) << c.terrain << "/" << c.pathType;
+        EXPECT_EQ(space.CanEnter(c.pathType), c.enters) << c.terrain << "/" << c.pathType;
+    }
+    BoardSpace conveyor;
+    conveyor.sCustom = "conveyor_up.png";
+    EXPECT_TRUE(conveyor.BlocksPath(PATH_BURROWER));
+    EXPECT_FALSE(conveyor.BlocksPath(PATH_GROUND));
+}
+
+TEST(BoardSpaceTest, UnitsDecideEntering)
+{
+    BoardFixture f;
+    Pawn* enemy = f.Unit(6, Point(1, 1));
+    BoardSpace& s = f.board.GetSpace(1, 1);
+    EXPECT_FALSE(s.CanEnter(PATH_GROUND));
+    EXPECT_TRUE(s.CanEnter(6 * 16 + PATH_GROUND));  // a unit's own team passes its friends
+    EXPECT_FALSE(s.CanEnter(PATH_PROJECTILE));
+    EXPECT_FALSE(f.board.IsSpacePushBlocked(Point(-1, 0), DIR_LEFT));
+    EXPECT_TRUE(f.board.IsSpacePushBlocked(Point(1, 1), DIR_LEFT));
+    s.bPreviewFlag = true;
+    EXPECT_FALSE(s.BlocksPush(DIR_LEFT));
+    s.bPreviewFlag = false;
+    enemy->health = 0;
+    EXPECT_FALSE(s.BlocksPush(DIR_LEFT));
+    f.board.SetWall(true, Point(1, 1), DIR_UP);
+    EXPECT_TRUE(s.BlocksPush(DIR_UP));
+    EXPECT_FALSE(s.BlocksPush(DIR_RIGHT));
+    EXPECT_TRUE(s.BlocksPush(DIR_NONE));
+}
+
+// Terrain changes and the status rules that interlock with them.
+TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
+{
+    ResetGameEvents();
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_ICE);
+        s.SetFire(true);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+        EXPECT_EQ(s.state.fire, 0);
+        s.SetFire(true);  // water does not burn
+        EXPECT_EQ(s.state.fire, 0);
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_HOLE);
+        s.SetFire(true);
+        EXPECT_EQ(s.state.fire, 0);
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_FOREST);
+        s.SetFire(true);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_ROAD);
+        EXPECT_EQ(s.state.fire, 2);
+        EXPECT_EQ(EventCount(26), 1);
+    }
+    {
+        // Fire clears smoke, acid, vines and ice; smoke and acid put fire out.
+        BoardSpace s;
+        s.SetSmoke(true, true);
+        s.bVines = true;
+        s.SetFire(true);
+        EXPECT_FALSE(s.state.smoke);
+        EXPECT_FALSE(s.bVines);
+        EXPECT_EQ(s.state.fire, 1);
+        s.SetSmoke(true, true);
+        EXPECT_EQ(s.state.fire, 0);
+        s.SetFire(true);
+        s.SetAcid(true);
+        EXPECT_EQ(s.state.fire, 0);
+        EXPECT_TRUE(s.state.acid);
+        s.SetFire(true);
+        EXPECT_FALSE(s.state.acid);
+        s.SetFrozen(true);
+        EXPECT_EQ(s.state.fire, 0);
+        EXPECT_EQ(s.sCustom, "snow.png");
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_LAVA);
+        EXPECT_TRUE(s.bLava);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+        EXPECT_TRUE(s.IsTerrain(TERRAIN_LAVA));
+        s.SetFrozen(true);  // lava does not freeze
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+        s.SetAcid(true);
+        EXPECT_FALSE(s.state.acid);
+    }
+    {
+        BoardFixture f;
+        f.Lay({"W"});
+        f.Unit(6, Point(0, 0), "Dam_Pawn");
+        BoardSpace& s = f.board.GetSpace(0, 0);
+        s.SetFrozen(true);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+        EXPECT_EQ(s.sCustom, "snow.png");
+        BoardSpace& w = f.board.GetSpace(1, 0);
+        w.SetTerrain(TERRAIN_WATER);
+        w.SetFrozen(true);
+        EXPECT_EQ(w.GetTerrain(), TERRAIN_ICE);
+        EXPECT_EQ(w.health.GetValue(), 2);
+    }
+}
+
+TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
+{
+    ResetGameEvents();
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_WATER);
+        s.SetTerrain(TERRAIN_BUILDING);
+        s.SetTerrain(TERRAIN_RUBBLE);  // a building on water leaves water
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_MOUNTAIN);
+        s.SetTerrain(TERRAIN_RUBBLE);
+        EXPECT_EQ(s.iRubbleType, 1);
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_RUBBLE);
+        EXPECT_EQ(s.health.GetValue(), 0);
+        EXPECT_EQ(s.health.GetMax(), 4);
+    }
+    {
+        // Cracking a mountain damages it instead; a second hit (or death damage) brings it down.
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_MOUNTAIN);
+        s.SetCracked(true);
+        EXPECT_FALSE(s.state.cracked);
+        EXPECT_EQ(s.health.GetValue(), 1);
+        s.DamageTerrain(1);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_RUBBLE);
+        EXPECT_EQ(EventCount(3), 1);
+        BoardSpace m;
+        m.SetTerrain(TERRAIN_MOUNTAIN);
+        m.SetAcid(true);
+        m.DamageTerrain(1000);
+        EXPECT_EQ(m.GetTerrain(), TERRAIN_ROAD);
+    }
+    {
+        BoardSpace s;
+        s.SetTerrain(TERRAIN_ICE);
+        s.DamageTerrain(1);
+        EXPECT_TRUE(s.IsTerrain(TERRAIN_ICE_WEAK));
+        s.DamageTerrain(1);
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
+    }
+    {
+        BoardSpace s;
+        s.AddBuilding();
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_BUILDING);
+        EXPECT_EQ(s.health.GetValue(), 1);
+        s.AddBuilding();  // a full building grows
+        EXPECT_EQ(s.health.GetMax(), 2);
+        EXPECT_EQ(s.health.GetValue(), 2);
+        EXPECT_TRUE(s.IsPopulated());
+        s.sUnique = "str_power1";
+        s.health.value = 1;
+        EXPECT_FALSE(s.IsPopulated());
+    }
+}
+
+TEST(BoardSpaceTest, CrackingIsRefusedWhereTheGroundCannotCrack)
+{
+    struct Case {
+        const char* name;
+        void (*setup)(BoardSpace&);
+        bool cracks;
+    };
+    const Case cases[] = {
+        {"road", [](BoardSpace&) {}, true},
+        {"forest turns to road", [](BoardSpace& s) { s.SetTerrain(TERRAIN_FOREST); }, true},
+        {"teleporter", [](BoardSpace& s) { s.iTeleport = 1; }, false},
+        {"conveyor", [](BoardSpace& s) { s.sCustom = "conveyor_l.png"; }, false},
+        {"water", [](BoardSpace& s) { s.SetTerrain(TERRAIN_WATER); }, false},
+        {"hole", [](BoardSpace& s) { s.SetTerrain(TERRAIN_HOLE); }, false},
+        {"building", [](BoardSpace& s) { s.SetTerrain(TERRAIN_BUILDING); }, false},
+        {"supervolcano", [](BoardSpace& s) { s.sDescription = "supervolcano"; }, false},
+    };
+    for (const Case& c : cases) {
+        BoardSpace s;
+        c.setup(s);
+        s.SetCracked(true);
+        EXPECT_EQ(s.state.cracked, c.cracks) << c.name;
+        if (c.cracks)
+            EXPECT_EQ(s.GetTerrain(), TERRAIN_ROAD) << c.name;
+    }
+    BoardFixture f;
+    f.Unit(6, Point(0, 0), "SatelliteRocket");
+    f.board.GetSpace(0, 0).SetCracked(true);
+    EXPECT_FALSE(f.board.GetSpace(0, 0).state.cracked);
+}
+
+TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
+{
+    ResetGameEvents();
+    BoardSpace s;
+    s.SetPod(1, 0);
+    s.SetPod(2, 0);
+    EXPECT_EQ(s.state.pod, 2);
+    EXPECT_EQ(s.alertText, "Alert_PodDestroyed");
+    EXPECT_EQ(EventCount(37), 1);
+    s.SetPod(2, 0);
+    EXPECT_EQ(EventCount(37), 0);
+
+    // A buried device is uncovered by the terrain turning to road; a hole destroys it.
+    BoardSpace d;
+    d.SetTerrain(TERRAIN_MOUNTAIN);
+    d.state.secret = 1;
+    d.SetTerrain(TERRAIN_ROAD);
+    EXPECT_EQ(d.state.secret, 2);
+    EXPECT_EQ(EventCount(66), 1);
+    d.SetTerrain(TERRAIN_HOLE);
+    EXPECT_EQ(d.state.secret, 3);
+
+    // Water and holes take pods, fire and cracks with them.
+    BoardSpace w;
+    w.state.pod = 1;
+    w.SetCracked(true);
+    w.SetTerrain(TERRAIN_WATER);
+    EXPECT_EQ(w.state.pod, 2);
+    EXPECT_FALSE(w.state.cracked);
+}
+
+TEST(BoardSpaceTest, ShieldsAndHolds)
+{
+    BoardFixture f;
+    f.Lay({"B."});
+    BoardSpace& b = f.board.GetSpace(0, 0);
+    b.AddShield();
+    EXPECT_EQ(b.iShield, 2);
+    EXPECT_TRUE(b.IsShielded());
+    EXPECT_EQ(b.GetImpactMaterial(), 6);
+    b.RemoveShield();
+    EXPECT_FALSE(b.IsShielded());
+
+    Pawn* mech = f.Mech(Point(1, 0));
+    BoardSpace& m = f.board.GetSpace(1, 0);
+    m.AddShield();
+    EXPECT_TRUE(mech->IsShield());
+    EXPECT_EQ(m.iShield, 0);
+    EXPECT_EQ(m.GetImpactMaterial(), mech->GetImpactMaterial());
+
+    // An enemy grabs the mech; smoke on the enemy's space lets go.
+    Pawn* enemy = f.Unit(6, Point(1, 1));
+    BoardSpace& e = f.board.GetSpace(1, 1);
+    e.Hold(DIR_UP, false);
+    EXPECT_EQ(e.holdDirs, std::vector<int>{DIR_UP});
+    EXPECT_EQ(m.iGrappled, 1);
+    EXPECT_TRUE(mech->bWebbed);
+    e.SetSmoke(true, true);
+    EXPECT_TRUE(e.holdDirs.empty());
+    EXPECT_EQ(m.iGrappled, 0);
+    EXPECT_FALSE(mech->bWebbed);
+    (void)enemy;
+}
+
+TEST(BoardSpaceTest, UndoSnapshotRestoresStateAndNeighbourUnits)
+{
+    BoardFixture f;
+    Pawn* mech = f.Mech(Point(3, 2));
+    BoardSpace& s = f.board.GetSpace(3, 3);
+    s.SetSmoke(true, true);
+    s.SaveUndoState();
+    ASSERT_EQ(s.undoState.neighborStates.size(), 4u);
+    EXPECT_EQ(s.undoState.neighborStates[DIR_UP].max_health, mech->GetMaxHealth());
+    EXPECT_EQ(s.undoState.neighborStates[DIR_DOWN].max_health, 0);
+    s.SetSmoke(false, true);
+    s.SetFire(true);
+    mech->health = 1;
+    mech->bFire = true;
+    s.RestoreUndoState();
+    EXPECT_TRUE(s.state.smoke);
+    EXPECT_EQ(s.state.fire, 0);
+    EXPECT_EQ(mech->health, mech->GetMaxHealth());
+    EXPECT_FALSE(mech->bFire);
+}
