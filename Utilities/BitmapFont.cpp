@@ -435,23 +435,20 @@ void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outl
     }
 }
 
-void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize,
-                          const CharSet& characters, bool smooth)
+bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth)
 {
-    Release();
-    name = fontName;
     if (!data || dataSize < kFontHeaderSize) {
         Log("File too small for FontFileHeader (%d < %d)\n", static_cast<int>(dataSize), kFontHeaderSize);
-        return;
+        return false;
     }
     if (std::memcmp(data, "FONT", 4) != 0) {
         Log("FNT signature not found\n");
-        return;
+        return false;
     }
     int version = data[4];
     if (version != 1 && version != 2) {
         Log("Invalid version %u\n", static_cast<unsigned>(version));
-        return;
+        return false;
     }
     size = data[5];
     yOffset = data[6];
@@ -473,24 +470,24 @@ void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int6
     if (version == 2) {
         if (textureField2 < 1) {
             Log("Invalid texture count (%d)\n", static_cast<int>(textureField2));
-            return;
+            return false;
         }
         textureCount = static_cast<int>(textureField2);
     }
     const int requiredSize = version == 1 ? 16 : 20;
     if (recordSize != requiredSize) {
         Log("Character info size is wrong (%d, should be %zu)\n", recordSize, static_cast<size_t>(requiredSize));
-        return;
+        return false;
     }
     if (count < 0) {
         Log("Invalid character count (%d)\n", count);
-        return;
+        return false;
     }
     int64_t blockLength = static_cast<int64_t>(count) * recordSize * (layers > 0 ? 2 : 1);
     if (!CheckBlock(recordsOffset, blockLength, dataSize, "Character info offset is negative (%d)\n",
                     "Character info starts beyond end of file (%d > %d)\n",
                     "Character info extends past end of file (%d + %d > %d)\n"))
-        return;
+        return false;
 
     glyphs.assign(characters.size(), GlyphQuad());
     advances.assign(characters.size(), 0.0f);
@@ -503,7 +500,7 @@ void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int6
         if (!CheckBlock(textureField, tableLength, dataSize, "Texture info offset is negative (%d)\n",
                         "Font texture info data starts beyond end of file (%d > %d)\n",
                         "Font texture info data extends past end of file (%d + %d > %d)\n"))
-            return;
+            return false;
         for (int t = 0; t < textureCount; ++t) {
             const uint8_t* entry = data + textureField + static_cast<int64_t>(t) * 12;
             textureBlocks.emplace_back(static_cast<int32_t>(BE32(entry)), static_cast<int64_t>(BE32(entry + 4)));
@@ -513,23 +510,23 @@ void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int6
     }
     if (static_cast<int>(textureBlocks.size()) != textureCount) {
         Log("Texture count error\n");
-        return;
+        return false;
     }
     for (const auto& block : textureBlocks) {
         if (!CheckBlock(block.first, block.second, dataSize, "Texture offset is negative (%d)\n",
                         "Font texture data starts beyond end of file (%d > %d)\n",
                         "Font texture data extends past end of file (%d + %d > %d)\n"))
-            return;
+            return false;
     }
 
     CharInfoMap normal;
     if (!ParseCharInfo(data + recordsOffset, count, textureCount, version, normal))
-        return;
+        return false;
     CharInfoMap outline;
     if (layers > 0 &&
         !ParseCharInfo(data + recordsOffset + static_cast<int64_t>(count) * recordSize, count, textureCount, version,
                        outline))
-        return;
+        return false;
 
     BuildGlyphQuads(normal, characters, 0, glyphScale, glyphs, &advances, &glyphMap, &missing);
     if (layers > 0)
@@ -539,8 +536,22 @@ void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int6
         FontTexture texture;
         if (!LoadFontTexture(texture, data + block.first, block.second, smooth)) {
             Log("Error loading texture for font %s\n", name.c_str());
-            return;
+            return false;
         }
         textures.push_back(texture);
+    }
+    return true;
+}
+
+void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize,
+                          const CharSet& characters, bool smooth)
+{
+    Release();
+    name = fontName;
+    // A damaged file leaves no half-built font behind: glyphs without their textures would
+    // measure text that never shows.
+    if (!ReadBitmapFont(data, dataSize, characters, smooth)) {
+        Release();
+        name = fontName;
     }
 }

@@ -33,9 +33,13 @@ struct Font {
     std::u32string MapGlyphs(const std::u32string& text) const;
     float Advance(uint32_t glyph) const { return glyph < advances.size() ? advances[glyph] : 0.0f; }
 
-    // Loads a bitmap font file held in memory for the given characters; failures are logged.
+    // Loads a bitmap font file held in memory for the given characters; failures are logged and
+    // leave the font empty.
     void LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize, const CharSet& characters,
                         bool smooth);
+
+private:
+    bool ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth);
 };
 
 // What the script function GetFontStyle answers for a style name.

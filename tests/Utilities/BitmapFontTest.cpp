@@ -240,6 +240,7 @@ TEST_F(BitmapFontTest, DamagedFontFilesAreLoggedAndLoadNothingUnsafe)
         std::string log = Load(bytes, Set({'A', '@'}));
         EXPECT_EQ(log.rfind(c.expected, 0), 0u) << "expected " << c.expected << "got " << log;
         EXPECT_TRUE(font.textures.empty()) << c.expected;
+        EXPECT_TRUE(font.IsEmpty()) << c.expected;
     }
     // Every truncation of a good file is refused without reading past its end.
     for (size_t size = 0; size < good.size(); ++size) {
@@ -285,9 +286,11 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
         std::string log = Load(fontgen::WriteFont(spec), Set({'A'}));
         EXPECT_NE(log.find(c.expected), std::string::npos) << "expected " << c.expected << "got " << log;
         EXPECT_NE(log.find("Error loading texture for font fonts/test.font\n"), std::string::npos) << log;
-        // The textures before the bad one stay, none after it is loaded; glyphs stay built.
-        EXPECT_EQ(font.textures.size(), 1u) << c.expected;
-        EXPECT_EQ(font.glyphMap.count('A'), 1u);
+        // No half-built font is left: neither the textures before the bad one nor the glyphs.
+        EXPECT_TRUE(font.textures.empty()) << c.expected;
+        EXPECT_TRUE(font.IsEmpty()) << c.expected;
+        EXPECT_EQ(font.name, "fonts/test.font");
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0) << c.expected;
     }
 
     // A compressed stream may not claim more than the texture needs, nor less.
