@@ -479,10 +479,12 @@ int StepFontSize(int id, int steps)
 
 void LoadCharSets()
 {
-    if (s_sets.loaded)
+    if (s_sets.base.empty())
+        AddBase(s_sets.base);
+    // The other sets are script data: asked before the scripts run, they would stay empty for good.
+    if (s_sets.loaded || !g_ActiveLua.GetState())
         return;
     s_sets.loaded = true;
-    AddBase(s_sets.base);
     FillLanguageSet(s_sets.latin, "GetCharSet");
     FillLanguageSet(s_sets.chinese, "GetChineseCharSet");
     GetScriptCharSet("GetChineseForbStartChars", s_sets.chineseStart);

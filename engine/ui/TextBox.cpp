@@ -10,6 +10,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/TextLayout.h"
 
@@ -78,10 +79,16 @@ void TextBox::StartInput(const Rect2D& field)
         ++s_activeBoxes;
     }
     mCaretElapsed = 0.0f;
-    // The input method's window opens next to the field, in window pixels.
-    float s = std::min(1.0f, static_cast<float>(g_WindowHeight) / 720.0f);
-    SDL_Rect rect{static_cast<int>(field.x * s), static_cast<int>(field.y * s), static_cast<int>(field.w * s),
-                  static_cast<int>(field.h * s)};
+    // The input method's window opens next to the field, in window pixels. In stretched mode the
+    // virtual screen is the canvas, which the window shows at its own size.
+    float sx = std::min(1.0f, static_cast<float>(g_WindowHeight) / 720.0f);
+    float sy = sx;
+    if (GetSetting("stretched", 0) == 1 && ScreenSizeX() > 0 && ScreenSizeY() > 0) {
+        sx *= static_cast<float>(GetWindowVirtualWidth()) / static_cast<float>(ScreenSizeX());
+        sy *= static_cast<float>(GetWindowVirtualHeight()) / static_cast<float>(ScreenSizeY());
+    }
+    SDL_Rect rect{static_cast<int>(field.x * sx), static_cast<int>(field.y * sy), static_cast<int>(field.w * sx),
+                  static_cast<int>(field.h * sy)};
     SDL_SetTextInputRect(&rect);
     mCursor = static_cast<int>(mText.size());
     s_queue.clear();

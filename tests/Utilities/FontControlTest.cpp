@@ -224,4 +224,15 @@ TEST_F(FontControlTest, DamagedFontEntriesLeaveEmptyFontsThatStillLayOut)
         EXPECT_TRUE(BuildTextGeometry(font, 0, 0, 100, id, 1.0f, "Grid 7").batches.empty());
     }
 }
+TEST(FontControlCharSetTest, SetsAskedBeforeTheScriptsRunAreAskedAgainLater)
+{
+    text_test::CloseScripts();
+    EXPECT_EQ(BaseCharSet().count('q'), 1u);
+    EXPECT_EQ(LatinCharSet().count(0xE9), 0u);
+    EXPECT_FALSE(CharSetsLoaded());
+    ASSERT_FALSE(g_ActiveLua.Init());  // true would mean a failed script
+    EXPECT_EQ(LatinCharSet().count(0xE9), 1u);
+    EXPECT_TRUE(CharSetsLoaded());
+    text_test::CloseScripts();
+}
 }  // namespace
