@@ -14,25 +14,14 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ValueBar.h"
+#include "game/board/BoardTypes.h"
 #include "game/units/SkillManager.h"
 
 class Board;
 class Pawn;
 
+// Terrain values only the space's own terrain operations take (queries and changes).
 enum {
-    TERRAIN_ROAD = 0,
-    TERRAIN_BUILDING = 1,
-    TERRAIN_RUBBLE = 2,
-    TERRAIN_WATER = 3,
-    TERRAIN_MOUNTAIN = 4,
-    TERRAIN_ICE = 5,
-    TERRAIN_FOREST = 6,
-    TERRAIN_SAND = 7,
-    TERRAIN_HOLE = 9,
-    TERRAIN_NONE = 10,  // in a damage record: no terrain change
-    TERRAIN_FIRE = 11,
-    TERRAIN_ACID = 12,
-    TERRAIN_LAVA = 14,
     TERRAIN_SPIKES = 15,
     TERRAIN_CRACK = 16,
     TERRAIN_LOOPER = 17,

@@ -8,18 +8,10 @@
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "game/board/BoardTypes.h"
 
-// Path types: the low 4 bits choose the rule set, the bits above name a team for the space rules.
-enum {
-    PATH_GROUND = 0,
-    PATH_FLYER = 1,
-    PATH_MASSIVE = 2,
-    PATH_PROJECTILE = 3,
-    PATH_ROADRUNNER = 4,
-    PATH_BURROWER = 7,
-    PATH_PHASING = 9,
-};
-
+// Path types (BoardTypes.h): the low 4 bits choose the rule set, the bits above name a team for
+// the space rules.
 // Points ordered by x, then y: every whole-grid walk and every cache uses this order so that
 // results do not depend on container details.
 struct PointLess {

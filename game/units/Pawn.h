@@ -8,20 +8,11 @@
 
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
+#include "game/board/BoardTypes.h"
 #include "game/units/SkillManager.h"
 
 class Board;
 struct SpaceDamage;
-
-enum {
-    TEAM_PLAYER = 1,
-    TEAM_NONE = 2,
-    TEAM_ANY = 2,
-    TEAM_MECH = 4,
-    TEAM_ENEMY = 6,
-    TEAM_BOTS = 8,
-    TEAM_ENEMY_MAJOR = -1,
-};
 
 enum {
     IMPACT_NULL = 0,
