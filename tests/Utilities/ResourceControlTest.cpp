@@ -307,3 +307,34 @@ TEST_F(ResourceControlTest, PlayerUnitArtBecomesAColourSheetWithAnOutline)
     EXPECT_EQ(ResourceControl::GetImage("units/player/mech_h.png")->GetHeight(), 5);
 }
 }  // namespace
+
+namespace {
+TEST_F(ResourceControlTest, LoadingImagesComeInTheLanguageOfTheGameBeforeThePreload)
+{
+    UseArchive({{"img/main_menus/Loading_main.png", Png(34, 9, Rgba(1, 1, 1))},
+                {"img/main_menus/loc-fr/Loading_main.png", Png(17, 9, Rgba(2, 2, 2))},
+                {"img/main_menus/Loading_bar.png", Png(30, 9, Rgba(3, 3, 3))}});
+    struct Case {
+        int language;
+        int boxWidth;
+    };
+    for (const Case& c : {Case{3, 17}, Case{1, 34}, Case{4, 34}}) {  // French, English, German (no art)
+        SCOPED_TRACE(c.language);
+        ResourceControl::Reset();
+        SetUp();
+        currentLanguage = c.language;
+        ResourceControl::Init();
+        ASSERT_NE(ResourceControl::GetLoadingImage(), nullptr);
+        EXPECT_EQ(ResourceControl::GetLoadingImage()->width, c.boxWidth);
+        ASSERT_NE(ResourceControl::GetLoadingBarImage(), nullptr);
+        EXPECT_EQ(ResourceControl::GetLoadingBarImage()->width, 30);
+    }
+    // without the pictures the loading screen has none, and says so when it draws
+    UseArchive({});
+    ResourceControl::Reset();
+    SetUp();
+    ResourceControl::Init();
+    EXPECT_EQ(ResourceControl::GetLoadingImage(), nullptr);
+    EXPECT_EQ(ResourceControl::GetLoadingBarImage(), nullptr);
+}
+}  // namespace

@@ -1,0 +1,169 @@
+// The resource preload, as time per archive entry: the sample archive of build/game and generated
+// archives of a few thousand images in the mix the registry meets (plain pictures, generated
+// outlines, gray copies, player colour sheets). With a display the textures go to GL (a hidden
+// window's context); without one the uploads are skipped and the rest (reading, decoding,
+// outlines, recolouring) is measured.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <stb_image_write.h>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ResourceArchive.h"
+#include "Utilities/ResourceControl.h"
+#include "tools/artgen/Canvas.h"
+#include "tools/artgen/SampleArt.h"
+#include "tools/respack/ResourcePacker.h"
+
+namespace {
+
+struct GlContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ok = false;
+    GlContext()
+    {
+        if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0)
+            return;
+        window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window)
+            return;
+        context = SDL_GL_CreateContext(window);
+        if (!context)
+            return;
+        glewExperimental = GL_TRUE;
+        glewInit();
+        glGetError();
+        g_TextureTarget = GL_TEXTURE_2D;
+        ok = true;
+    }
+};
+
+GlContext& Gl()
+{
+    static GlContext gl;
+    return gl;
+}
+
+// The registry as the preload leaves it, torn down again between runs.
+void PrepareRegistry()
+{
+    ResourceControl::Reset();
+    ResourceHooks& h = ResourceControl::Hooks();
+    h.checkGLError = [] {};
+    h.drawLoadingScreen = [](int, int) {};
+    h.createCursor = [](const std::string&, SDL_Surface*) {};
+    if (!Gl().ok) {
+        static unsigned int next = 0;
+        h.uploadTexture = [](const PixelBuffer&) { return ++next; };
+    }
+    ResourceControl::SetPatterns("img/units/aliens/.*", "img/combat/icons/.*");
+}
+
+std::string EncodePng(const artgen::Canvas& c)
+{
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &out, c.Width(), c.Height(), 4, c.Pixels().data(), c.Width() * 4);
+    return out;
+}
+
+// An archive of n images of 48 x 48: a quarter each plain, outlined, gray and player art.
+std::string GeneratedArchive(int n)
+{
+    std::string path = "/tmp/vornholt_bench_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".dat";
+    std::vector<artgen::ArtRecipe> recipes = artgen::SampleArtRecipes();
+    std::vector<respack::PackEntry> entries;
+    const char* folders[4] = {"img/ui/", "img/units/aliens/", "img/combat/icons/", "img/units/player/"};
+    for (int i = 0; i < n; ++i) {
+        artgen::Canvas c(48, 48);
+        const auto& palette = artgen::BasePalette();
+        c.FillEllipse(24, 24, 10 + i % 12, 8 + i % 14, palette[i % palette.size()]);
+        c.FillRect(10, 30, 28, 8, palette[(i + 3) % palette.size()]);
+        entries.push_back({std::string(folders[i % 4]) + "pic" + std::to_string(i) + ".png", EncodePng(c)});
+    }
+    std::string error;
+    respack::WriteFileAtomically(path, respack::BuildArchive(entries), error);
+    return path;
+}
+
+// The preload logs its steps; they would drown the report.
+struct QuietStdout {
+    int saved;
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved = dup(1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    }
+};
+
+void RunPreload(benchmark::State& state, const std::string& archive)
+{
+    SetResourceArchivePath(archive);
+    int entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRegistry();
+        SetResourceArchivePath(archive);
+        state.ResumeTiming();
+        bool ok;
+        {
+            QuietStdout quiet;
+            ok = ResourceControl::Preload(nullptr);
+        }
+        if (!ok) {
+            state.SkipWithError("the archive did not load");
+            break;
+        }
+        state.PauseTiming();
+        entries = ResourceControl::GetEntriesTotal();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = entries;
+    state.counters["time_per_entry"] =
+        benchmark::Counter(entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["gl_uploads"] = Gl().ok ? 1 : 0;
+    ResourceControl::Reset();
+    ResetResourceArchivePath();
+}
+
+void BM_PreloadSampleArchive(benchmark::State& state)
+{
+    if (!Gl().ok) {
+        // The sample archive holds fonts, whose atlases need a GL context.
+        state.SkipWithError("needs a display for the font atlases");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    RunPreload(state, std::string(VORNHOLT_GAME_DIR) + "/resources/resource.dat");
+}
+BENCHMARK(BM_PreloadSampleArchive)->Unit(benchmark::kMillisecond);
+
+void BM_PreloadGeneratedArchive(benchmark::State& state)
+{
+    std::string archive = GeneratedArchive(static_cast<int>(state.range(0)));
+    RunPreload(state, archive);
+    std::remove(archive.c_str());
+}
+BENCHMARK(BM_PreloadGeneratedArchive)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
