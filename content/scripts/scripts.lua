@@ -8,6 +8,7 @@ local scriptFiles = {
 	"scripts/anims.lua",
 	"scripts/images.lua",
 	"scripts/palettes.lua",
+	"scripts/effects.lua",
 }
 
 function GetScripts()

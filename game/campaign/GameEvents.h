@@ -1,16 +1,148 @@
 #pragma once
-// Per-frame game event counters (80 ids). Readers see the previous frame's counts.
+// Game events: how the parts of the program tell each other, without knowing each other, that
+// something happened. Any part raises an id with a value; once per frame the counts are published
+// and every reader sees the counts of the previous frame. Beside the frame counters there are
+// named counters that live until cleared, a block flag that silences all raising (the weapon
+// preview sets it while it simulates), and the action context: the record of the unit action in
+// progress, which collects every event raised during it and picks the voice line at its end.
+#include <map>
+#include <string>
+
+#include "engine/core/Point.h"
+
+class Pawn;
 
 constexpr int GAME_EVENT_COUNT = 80;
 
-// While set, AddGameEvent does nothing.
+// The value of an event raised without one.
+constexpr int GAME_EVENT_NO_VALUE = 2147483647;
+
+enum GameEventId {
+    EVENT_SCRIPTS_RELOADED = 0,
+    EVENT_WEAPON_ARMED = 1,
+    EVENT_UNIT_KILLED = 2,
+    EVENT_MOUNTAIN_DESTROYED = 3,
+    EVENT_ENEMY_PHASE = 4,
+    EVENT_PLAYER_PHASE = 5,
+    EVENT_BUILDING_DAMAGED = 7,
+    EVENT_OPEN_MENU = 8,
+    EVENT_BUILDING_RESISTED = 9,
+    EVENT_SCREEN_CHANGED = 10,
+    EVENT_DEPLOYMENT_CHANGED = 11,
+    EVENT_MINOR_KILLED = 12,
+    EVENT_SAVE = 13,
+    EVENT_UNDO_POINT = 14,
+    EVENT_RESET_TURN = 15,
+    EVENT_EMERGE_BLOCKED = 16,
+    EVENT_GRID_LAST_POWER = 17,
+    EVENT_SPECIAL_UNIT_KILLED = 18,
+    EVENT_MECH_CRITICAL = 19,
+    EVENT_BOT_KILLED = 20,
+    EVENT_VEK_KILLED = 21,
+    EVENT_MECH_DAMAGED = 24,
+    EVENT_PILOT_DIED = 25,
+    EVENT_FOREST_FIRE = 26,
+    EVENT_GROUND_SHATTERED = 27,
+    EVENT_OBJECT_KILLED = 28,
+    EVENT_HUMAN_PILOT_DIED = 30,
+    EVENT_MECH_REVIVED = 31,
+    EVENT_MECH_REPAIRED = 32,
+    EVENT_KILL_HEAL = 33,
+    EVENT_POWER_CRITICAL = 34,
+    EVENT_DISPLAY_CHANGED = 35,
+    EVENT_SQUAD_SELECTED = 36,
+    EVENT_POD_DESTROYED = 37,
+    EVENT_PILOT_LEVEL = 39,
+    EVENT_VEK_DROWNED = 40,
+    EVENT_VEK_FELL = 41,
+    EVENT_VEK_SMOKE = 42,
+    EVENT_DAM_DESTROYED = 45,
+    EVENT_SATELLITE_DESTROYED = 46,
+    EVENT_CATACLYSM = 47,
+    EVENT_TRAIN_STOPPED = 48,
+    EVENT_TRAIN_DESTROYED = 49,
+    EVENT_SATELLITE_LAUNCH = 51,
+    EVENT_BELT_MECH = 52,
+    EVENT_LIGHTNING = 53,
+    EVENT_SOLAR_DESTROYED = 54,
+    EVENT_POWER_DESTROYED = 55,
+    EVENT_FACTORY_DESTROYED = 56,
+    EVENT_MECH_FROZEN = 57,
+    EVENT_UNIT_THAWED = 58,
+    EVENT_VEK_FROZEN = 59,
+    EVENT_SNOW_STORM = 60,
+    EVENT_BARRELS_DESTROYED = 63,
+    EVENT_TELEPORT_MECH = 64,
+    EVENT_TELEPORT = 65,
+    EVENT_DEVICE_MOUNTAIN = 66,
+    EVENT_DEVICE_ICE = 67,
+    EVENT_BOMB_DESTROYED = 68,
+    EVENT_GAMEPAD_MODE = 71,
+    EVENT_MINE_TRIGGERED = 72,
+    EVENT_REPAIR_MINE = 73,
+    EVENT_WIND_MECH = 75,
+    EVENT_TURN_SHIELD = 78,
+    EVENT_UNIT_STEP = 79,
+};
+
+// The unit action in progress and what happened during it.
+struct ActionContext {
+    int pawnId = -1;
+    std::string action;
+    Point target{-1, -1};
+    std::string pawnType;
+    int team = -1;
+    int turn = 0;
+    Point focus;  // a second point given by the board; the no-point marker until then
+    bool damagedBuilding = false;
+    int counts[GAME_EVENT_COUNT] = {};
+    std::map<int, int> values;  // the value given with the last raise of each id
+
+    ActionContext() = default;
+    ActionContext(int pawnId, const std::string& action, int targetX, int targetY, const std::string& pawnType,
+                  int team);
+
+    // How often the id was raised since this context became current (0 outside the table).
+    int GetCount(int id) const;
+    bool Occurred(int id) const { return GetCount(id) > 0; }
+    // The value of the last raise of the id; GAME_EVENT_NO_VALUE when it was not raised.
+    int GetValue(int id) const;
+};
+
+// While set, nothing is raised and no named counter changes.
 extern bool g_bBlockGameEvents;
 
-void AddGameEvent(int id, int value);
-// This frame's counts become readable and counting starts afresh.
+// Sets up and tears down the module's state (counters, named counters, context, block flag).
+void InitGameEvents();
+void DestroyGameEvents();
+// The same as a fresh start (tests).
+void ResetGameEvents();
+
+// Counts the id for this frame and in the current context, with its value (a unit id where the
+// event names one, else GAME_EVENT_NO_VALUE). An id outside the table is logged and not counted.
+void AddGameEvent(int id, int value = GAME_EVENT_NO_VALUE);
+// Once per frame, before the game update: this frame's counts become the readable ones.
 void UpdateGameEvents();
-// The count of the id in the previous frame; 0 (with an error line) for an id outside the table.
+// The count of the id in the previous frame; an id outside the table is logged and reads 0.
 int GetGameEventCount(int id);
 inline bool GameEventFired(int id) { return GetGameEventCount(id) > 0; }
+// The value given with the last raise of the id in the current context (a diagnostic for the
+// raisers' tests); GAME_EVENT_NO_VALUE when there is none or the id is outside the table.
 int GetGameEventValue(int id);
-void ResetGameEvents();
+
+// Named counters ("power_damage", "kill_" + unit type ...): they last until cleared.
+void AddNamedEvent(int value, const std::string& name);
+int GetNamedEventCount(const std::string& name);
+void ClearNamedEvents();
+
+// Makes the context current unless it belongs to the action already being collected (see the
+// rules in the source).
+void SetActionContext(const ActionContext& context);
+ActionContext GetActionContext();
+// Forgets the acting unit, team, action and target; what was counted stays until the next context.
+void ResetActionContext();
+// At the end of an action: picks the voice line for what the current context collected, then
+// resets the context. Does nothing when the current context has no unit.
+void TriggerActionVoice(Pawn* actor);
+// Picks at most one voice event for the context and the acting unit (or none) and triggers it.
+void ChooseActionVoiceEvent(const ActionContext& context, Pawn* actor);

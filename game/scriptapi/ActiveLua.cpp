@@ -2,13 +2,11 @@
 
 #include "Utilities/FileHelper.h"
 #include "game/campaign/GameEvents.h"
-#include "game/scriptapi/TextScriptAPI.h"
+#include "game/scriptapi/GameScriptAPI.h"
 
 ActiveLua g_ActiveLua;
 
-// STAND-IN: the game's script API (its classes, records, functions and constants) is not
-// registered yet; the scripts see the engine's API only.
-void ActiveLua::RegisterGameAPI() { RegisterTextScriptAPI(state); }
+void ActiveLua::RegisterGameAPI() { RegisterGameScriptAPI(state); }
 
 void ActiveLua::OnScriptsLoaded()
 {
@@ -32,7 +30,7 @@ bool ActiveLua::Reload()
     GameMap* map = currentGameMap;
     if (!LuaEnv::Reload())
         return false;
-    AddGameEvent(0, 0);
+    AddGameEvent(EVENT_SCRIPTS_RELOADED, GAME_EVENT_NO_VALUE);
     CallFunction<void>("SetPawn", pawn);
     CallFunction<void>("SetBoard", board);
     CallWithGameMap("SetGame", map);

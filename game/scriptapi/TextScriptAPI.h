@@ -1,4 +1,4 @@
 #pragma once
-// The text store and the font-style record as the scripts see them.
+// The text store as the scripts see it: the global text functions of the game API.
 struct lua_State;
 void RegisterTextScriptAPI(lua_State* L);

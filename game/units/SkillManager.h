@@ -29,6 +29,8 @@ public:
     WeaponTarget* GetWeaponTarget() const { return weaponTarget; }
     // No weapon can queue a shot yet.
     bool HasQueuedShot() const { return false; }
+    // Uses left of the armed action: none without weapons.
+    int GetShotsRemaining() const { return 0; }
     void ShiftQueuedShot(int, int) {}
 
     int team;

@@ -1,0 +1,63 @@
+-- Reward and cost records. Saves write each one as CreateEffect({...}) with the fields that differ
+-- from an empty record; CreateEffect turns such a table back into an Effect. Fields of the wrong
+-- kind and unknown keys are skipped, so a damaged save entry gives a smaller reward, not an error.
+
+local effectFields = {
+	Text = "string",
+	method = "string",
+	["function"] = "string",
+	lua = "string",
+	weapon = "string",
+	pilot = "string",
+	manual = "string",
+	structure = "string",
+	structure_passive = "string",
+	skill1 = "string",
+	skill2 = "string",
+	money = "number",
+	repair = "number",
+	power = "number",
+	grid = "number",
+	stock = "number",
+	cores = "number",
+	people = "number",
+	xp = "number",
+	purchase = "boolean",
+}
+
+function CreateEffect(data)
+	local effect = Effect()
+	if type(data) ~= "table" then
+		return effect
+	end
+	for key, kind in pairs(effectFields) do
+		local value = data[key]
+		if type(value) == kind then
+			effect[key] = value
+		end
+	end
+	return effect
+end
+
+-- The sample game's drop tables: what a "random" weapon or pilot in a reward becomes.
+WeaponDrops = { "Prime_Hammer", "Brute_Coilgun", "Ranged_Mortar" }
+StoreOnlyWeapons = { "Science_Gravwell" }
+PilotDrops = { "Pilot_Ostrava", "Pilot_Kessling", "Pilot_Marrow" }
+
+-- fromReward is true for reward drops; the store may also sell its own extra stock.
+function getWeaponDrop(fromReward)
+	local pool = {}
+	for _, id in ipairs(WeaponDrops) do
+		pool[#pool + 1] = id
+	end
+	if not fromReward then
+		for _, id in ipairs(StoreOnlyWeapons) do
+			pool[#pool + 1] = id
+		end
+	end
+	return pool[math.random(#pool)]
+end
+
+function getPilotDrop()
+	return PilotDrops[math.random(#PilotDrops)]
+end

@@ -1,0 +1,146 @@
+// STAND-IN: resolving drops sets the weapon and pilot ids only; the pilot and weapon objects
+// (with the pilot's recorded skills and recruit experience), the icons, the reward box, the
+// tooltips and DrawCounterLabel come with the units, pilots and reward windows.
+#include "game/campaign/Effect.h"
+
+#include <cstdlib>
+
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaWriter.h"
+#include "game/campaign/EffectApplier.h"
+
+namespace {
+
+EffectApplier* s_currentApplier = nullptr;
+
+void AppendPart(std::string& text, const std::string& part) { text += part + "    "; }
+
+std::string Signed(const char* label, int value)
+{
+    return std::string(label) + (value < 0 ? " -" : " +") + std::to_string(std::abs(value));
+}
+
+void WriteText(std::string& out, const char* key, const std::string& value)
+{
+    if (!value.empty())
+        out += std::string(key) + " = " + LuaWriter::QuoteString(value) + ",";
+}
+
+void WriteInt(std::string& out, const char* key, int value, bool write)
+{
+    if (write)
+        out += std::string(key) + " = " + std::to_string(value) + ",";
+}
+
+}  // namespace
+
+EffectApplier* GetCurrentApplier() { return s_currentApplier; }
+void SetCurrentApplier(EffectApplier* applier) { s_currentApplier = applier; }
+
+void Effect::AddReward(const std::string& name, int amount) { rewards.push_back(RewardEntry{name, amount}); }
+
+bool Effect::IsEmpty() const
+{
+    return money == 0 && repair == 0 && power == 0 && cores == 0 && xp == 0 && weapon.empty() && structure.empty() &&
+           pilot.empty() && !IsPeopleSet();
+}
+
+std::string Effect::GetSummaryText() const
+{
+    if (!manual.empty())
+        return manual;
+    if (IsEmpty())
+        return "";
+    std::string text;
+    if (power != 0)
+        AppendPart(text, Signed("Power", power));
+    if (repair > 0)
+        AppendPart(text, "repair +" + std::to_string(repair));
+    if (cores != 0)
+        AppendPart(text, Signed("Cores", cores));
+    if (money != 0)
+        AppendPart(text, Signed("Reputation", money));
+    if (!weapon.empty())
+        AppendPart(text, "New weapon!");
+    if (!pilot.empty())
+        AppendPart(text, "New pilot!");
+    if (xp != 0)
+        AppendPart(text, "XP +" + std::to_string(xp));
+    if (IsPeopleSet())
+        AppendPart(text, people == 0 ? "No people saved" : std::to_string(people) + " People Saved");
+    if (text.size() >= 4)
+        text.erase(text.size() - 4);
+    return text;
+}
+
+bool Effect::IsPowerWasted() const
+{
+    // Without a run there is no grid to be full.
+    EffectApplier* applier = GetCurrentApplier();
+    if (power == 0 || !applier)
+        return false;
+    ValueBar bar = applier->GetPower();
+    return bar.value == bar.max && applier->GetPowerOverflow(power) == 0;
+}
+
+std::string Effect::GetStoreKey() const
+{
+    if (cores >= 1)
+        return "BuyCore";
+    if (power >= 1) {
+        EffectApplier* applier = GetCurrentApplier();
+        if (applier && applier->GetPowerOverflow(power) != 0)
+            return "BuyPower_Grid";
+        if (IsPowerWasted())
+            return "BuyPower_Full";
+        return "BuyPower";
+    }
+    return "";
+}
+
+void Effect::ResolveDrops(int storeFlag)
+{
+    if (weapon == "random")
+        weapon = CallLuaFunction<std::string>("getWeaponDrop", storeFlag == 0);
+    if (pilot == "random")
+        pilot = CallLuaFunction<std::string>("getPilotDrop");
+}
+
+std::string Effect::Serialize() const
+{
+    // Text values go through the Lua-text writer's quoting: a quote, backslash or line end in a
+    // script-supplied text must read back as that text, not end the string or break the save.
+    std::string out = "CreateEffect({";
+    WriteText(out, "Text", Text);
+    WriteText(out, "method", method);
+    WriteText(out, "skill1", skill1);
+    WriteText(out, "skill2", skill2);
+    WriteText(out, "lua", lua);
+    WriteText(out, "weapon", weapon);
+    WriteText(out, "pilot", pilot);
+    WriteText(out, "structure", structure);
+    WriteInt(out, "money", money, money != 0);
+    WriteInt(out, "repair", repair, repair != 0);
+    WriteInt(out, "power", power, power != 0);
+    WriteInt(out, "stock", stock, stock != 1);
+    WriteInt(out, "grid", grid, grid != 0);
+    WriteInt(out, "cores", cores, cores != 0);
+    WriteInt(out, "people", people, IsPeopleSet());
+    WriteInt(out, "xp", xp, xp != 0);
+    if (purchase)
+        out += "purchase = true,";
+    return out + "})";
+}
+
+bool Effect::operator==(const Effect& o) const
+{
+    bool sameRewards = rewards.size() == o.rewards.size();
+    for (size_t i = 0; sameRewards && i < rewards.size(); ++i)
+        sameRewards = rewards[i].name == o.rewards[i].name && rewards[i].amount == o.rewards[i].amount;
+    return sameRewards && Text == o.Text && money == o.money && repair == o.repair && power == o.power &&
+           powerUndo == o.powerUndo && method == o.method && function == o.function && lua == o.lua &&
+           weapon == o.weapon && pilot == o.pilot && manual == o.manual && structure == o.structure &&
+           structure_passive == o.structure_passive && stock == o.stock && cores == o.cores &&
+           purchase == o.purchase && people == o.people && note == o.note && pilotObject == o.pilotObject &&
+           weaponObject == o.weaponObject && xp == o.xp && skill1 == o.skill1 && skill2 == o.skill2 && grid == o.grid;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The reward or cost bundle that stores, reward windows, mission results and scripted events hand
+// to the run. A plain record, copied by value; the run applies it through the current
+// EffectApplier. Saves hold it as the text of a call to the script function "CreateEffect".
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Pilot;
+class Skill;
+
+struct RewardEntry {
+    std::string name;
+    int amount = 0;
+};
+
+// "people" with this value means that no count of saved people was set.
+constexpr int EFFECT_PEOPLE_NOT_SET = INT_MAX;
+
+struct Effect {
+    std::string Text;
+    int money = 0;  // reputation; negative is a price
+    int repair = 0;
+    int power = 0;
+    int powerUndo = 0;  // the store's undo list keeps the negated power of a purchase here
+    std::string method;    // method of the mission's script table, called when a battle applies it
+    std::string function;  // global script function, called when a battle applies it
+    std::string lua;       // script source run when a battle applies it
+    std::string weapon;    // "random" until resolved
+    std::string pilot;     // "random" until resolved
+    std::string manual;    // replaces the computed summary
+    std::vector<RewardEntry> rewards;
+    std::string structure;
+    std::string structure_passive;
+    int stock = 1;  // -1 unlimited, 0 sold out
+    int cores = 0;
+    bool purchase = false;
+    int people = EFFECT_PEOPLE_NOT_SET;
+    std::string note;
+    std::shared_ptr<Pilot> pilotObject;
+    std::shared_ptr<Skill> weaponObject;
+    int xp = 0;
+    std::string skill1;
+    std::string skill2;
+    int grid = 0;
+
+    Effect() = default;
+
+    void AddReward(const std::string& name, int amount);
+    bool IsPeopleSet() const { return people != EFFECT_PEOPLE_NOT_SET; }
+    // No amount, no weapon, structure or pilot, and no count of people.
+    bool IsEmpty() const;
+    // The one-line summary of the gifts ("Power +2    Reputation -1"), or the manual text.
+    std::string GetSummaryText() const;
+    // The store's text key for the entry: "BuyCore", "BuyPower_Grid", "BuyPower_Full", "BuyPower"
+    // or empty.
+    std::string GetStoreKey() const;
+    // Power that the full grid could not take, not even as overpower.
+    bool IsPowerWasted() const;
+    // Resolves "random" drops through the scripts; the store passes 1, every other caller 0.
+    void ResolveDrops(int storeFlag);
+    // The save form: "CreateEffect({...})" with every member that differs from its default.
+    std::string Serialize() const;
+
+    // Every member the save form and the scripts carry (objects compared by identity).
+    bool operator==(const Effect& o) const;
+    bool operator!=(const Effect& o) const { return !(*this == o); }
+};

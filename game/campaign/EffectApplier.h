@@ -1,0 +1,36 @@
+#pragma once
+// What applies an Effect to the run. The campaign screen is the current applier during a run;
+// pilots and battles apply effects of their own kind through the same interface. The slot order
+// is fixed and there is deliberately no virtual destructor: appliers are never deleted through it.
+#include <string>
+
+#include "engine/core/Point.h"
+#include "engine/ui/ValueBar.h"
+#include "game/campaign/Effect.h"
+#include "game/events/Choice.h"
+
+class EffectApplier {
+public:
+    virtual void Notify() {}
+    virtual void ApplyEffect(Effect) {}
+    // Adjusts the effect before it is offered; false when it cannot be taken.
+    virtual bool PrepareEffect(Effect&) { return true; }
+    // A copy of the grid bar.
+    virtual ValueBar GetPower() { return ValueBar(0, 0); }
+    // Overpower points that adding that much grid power would give.
+    virtual int GetPowerOverflow(int) { return 0; }
+    // Writes into the choice the text of a cost that cannot be paid.
+    virtual void CheckEffect(Choice&) {}
+    // A named value of the applier, -1 when it has none.
+    virtual int GetValue(const std::string&) { return -1; }
+    // The screen point a reward of kind 0 (reputation), 1 (grid power) or 2 (cores) flies to.
+    virtual Point GetRewardTarget(int) { return Point(-1, -1); }
+    virtual int GetReputation() { return 0; }
+
+protected:
+    ~EffectApplier() = default;
+};
+
+// The one current applier (null until a run starts or is loaded; nothing clears it).
+EffectApplier* GetCurrentApplier();
+void SetCurrentApplier(EffectApplier* applier);

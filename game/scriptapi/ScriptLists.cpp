@@ -1,0 +1,102 @@
+// The list classes through which scripts and the program exchange sequences. Scripts count
+// positions from 1; a position outside the list is a script error, never a read outside it.
+#include <luabind/luabind.hpp>
+
+#include "engine/core/Point.h"
+#include "game/board/SkillEffect.h"
+#include "game/board/SpaceDamage.h"
+#include "game/scriptapi/GameScriptAPI.h"
+
+namespace {
+
+template <typename List>
+int ListSize(const List& list)
+{
+    return static_cast<int>(list.size());
+}
+
+template <typename List>
+bool ListEmpty(const List& list)
+{
+    return list.empty();
+}
+
+// A copy of the element: changing it does not change the list.
+template <typename List>
+typename List::value_type ListIndex(const List& list, int i)
+{
+    return list[ScriptListPosition(i, list.size())];
+}
+
+template <typename List>
+typename List::value_type ListBack(const List& list)
+{
+    return list[ScriptListPosition(static_cast<int>(list.size()), list.size())];
+}
+
+template <typename List>
+void ListPushBack(List& list, const typename List::value_type& value)
+{
+    list.push_back(value);
+}
+
+template <typename List>
+void ListErase(List& list, int i)
+{
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(ScriptListPosition(i, list.size())));
+}
+
+// The element itself: scripts change entries of a weapon's effect in place.
+SpaceDamage& DamageIndex(DamageList& list, int i) { return DamageListAt(list, i); }
+SpaceDamage& DamageBack(DamageList& list) { return DamageListAt(list, static_cast<int>(list.size())); }
+
+}  // namespace
+
+void RegisterScriptPointList(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<PointList>("PointList")
+                  .def(constructor<>())
+                  .def("size", &ListSize<PointList>)
+                  .def("index", &ListIndex<PointList>)
+                  .def("push_back", &ListPushBack<PointList>)
+                  .def("back", &ListBack<PointList>)
+                  .def("erase", &ListErase<PointList>)
+                  .def("empty", &ListEmpty<PointList>)];
+}
+
+void RegisterScriptIntList(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<IntList>("IntList")
+                  .def(constructor<>())
+                  .def("size", &ListSize<IntList>)
+                  .def("index", &ListIndex<IntList>)
+                  .def("push_back", &ListPushBack<IntList>)
+                  .def("back", &ListBack<IntList>)
+                  .def("erase", &ListErase<IntList>)
+                  .def("empty", &ListEmpty<IntList>)];
+}
+
+void RegisterScriptUIntList(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<UIntList>("UIntList")
+                  .def(constructor<>())
+                  .def("size", &ListSize<UIntList>)
+                  .def("index", &ListIndex<UIntList>)
+                  .def("push_back", &ListPushBack<UIntList>)
+                  .def("back", &ListBack<UIntList>)];
+}
+
+void RegisterScriptDamageList(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<DamageList>("DamageList")
+                  .def(constructor<>())
+                  .def("size", &ListSize<DamageList>)
+                  .def("index", &DamageIndex)
+                  .def("push_back", &ListPushBack<DamageList>)
+                  .def("back", &DamageBack)
+                  .def("empty", &ListEmpty<DamageList>)];
+}
