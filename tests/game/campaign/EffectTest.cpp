@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/campaign/Effect.h"
+#include "game/campaign/EffectApplier.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+
+// A grid of a given fill with the campaign's overpower rule: 2 points per surplus point.
+class GridApplier : public EffectApplier {
+public:
+    GridApplier(int value, int max) : bar(value, max) {}
+    ValueBar GetPower() override { return bar; }
+    int GetPowerOverflow(int amount) override { return bar.value + amount > bar.max && overpowerLeft ? 2 * (bar.value + amount - bar.max) : 0; }
+
+    ValueBar bar;
+    bool overpowerLeft = true;
+};
+
+Effect Make(const std::function<void(Effect&)>& fill)
+{
+    Effect e;
+    fill(e);
+    return e;
+}
+
+}  // namespace
+
+TEST(EffectTest, SummaryText)
+{
+    struct Case {
+        const char* name;
+        Effect effect;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"default", Effect(), ""},
+        {"structure only", Make([](Effect& e) { e.structure = "Str_Tower"; }), ""},
+        {"manual wins", Make([](Effect& e) { e.manual = "Hand-written"; e.power = 3; }), "Hand-written"},
+        {"negative power", Make([](Effect& e) { e.power = -2; }), "Power -2"},
+        {"negative repair has no part", Make([](Effect& e) { e.repair = -1; e.cores = 1; }), "Cores +1"},
+        {"people 0", Make([](Effect& e) { e.people = 0; }), "No people saved"},
+        {"every part in order",
+         Make([](Effect& e) {
+             e.power = 1;
+             e.repair = 2;
+             e.cores = -1;
+             e.money = -3;
+             e.weapon = "Prime_Hammer";
+             e.pilot = "Pilot_Marrow";
+             e.xp = 5;
+             e.people = 120;
+         }),
+         "Power +1    repair +2    Cores -1    Reputation -3    New weapon!    New pilot!    XP +5    120 People Saved"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.effect.GetSummaryText(), c.summary) << c.name;
+    EXPECT_TRUE(Effect().IsEmpty());
+    EXPECT_FALSE(Make([](Effect& e) { e.structure = "Str_Tower"; }).IsEmpty());
+    EXPECT_FALSE(Make([](Effect& e) { e.people = 0; }).IsEmpty());
+}
+
+TEST(EffectTest, SaveForm)
+{
+    struct Case {
+        const char* name;
+        Effect effect;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"default", Effect(), "CreateEffect({})"},
+        {"grid power entry", Make([](Effect& e) { e.money = -1; e.power = 1; e.stock = -1; }),
+         "CreateEffect({money = -1,power = 1,stock = -1,})"},
+        {"stock 0 written, unset people not", Make([](Effect& e) { e.stock = 0; }), "CreateEffect({stock = 0,})"},
+        {"people 0 written", Make([](Effect& e) { e.people = 0; }), "CreateEffect({people = 0,})"},
+        {"fixed order",
+         Make([](Effect& e) {
+             e.purchase = true;
+             e.xp = 2;
+             e.structure = "S";
+             e.Text = "T";
+             e.pilot = "P";
+             e.method = "M";
+             e.skill2 = "K2";
+             e.skill1 = "K1";
+             e.lua = "L";
+             e.weapon = "W";
+             e.grid = 1;
+             e.cores = 2;
+             e.repair = 3;
+         }),
+         "CreateEffect({Text = \"T\",method = \"M\",skill1 = \"K1\",skill2 = \"K2\",lua = \"L\",weapon = \"W\","
+         "pilot = \"P\",structure = \"S\",repair = 3,grid = 1,cores = 2,xp = 2,purchase = true,})"},
+        {"members that are not saved",
+         Make([](Effect& e) {
+             e.function = "F";
+             e.manual = "Man";
+             e.structure_passive = "SP";
+             e.powerUndo = 4;
+             e.note = "n";
+             e.AddReward("bonus", 3);
+         }),
+         "CreateEffect({})"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.effect.Serialize(), c.text) << c.name;
+}
+
+TEST(EffectTest, StoreKeyAndWastedPower)
+{
+    GridApplier fullNoOverpower(7, 7);
+    fullNoOverpower.overpowerLeft = false;
+    GridApplier full(7, 7);
+    GridApplier notFull(5, 7);
+    Effect power = Make([](Effect& e) { e.power = 1; });
+    Effect both = Make([](Effect& e) { e.power = 1; e.cores = 1; });
+
+    SetCurrentApplier(&notFull);
+    EXPECT_EQ(power.GetStoreKey(), "BuyPower");
+    EXPECT_FALSE(power.IsPowerWasted());
+    EXPECT_EQ(both.GetStoreKey(), "BuyCore");
+    SetCurrentApplier(&full);
+    EXPECT_EQ(power.GetStoreKey(), "BuyPower_Grid");
+    EXPECT_FALSE(power.IsPowerWasted());
+    SetCurrentApplier(&fullNoOverpower);
+    EXPECT_EQ(power.GetStoreKey(), "BuyPower_Full");
+    EXPECT_TRUE(power.IsPowerWasted());
+    EXPECT_EQ(Effect().GetStoreKey(), "");
+    // Outside a run there is no grid: nothing is wasted, and nothing dereferences a missing applier.
+    SetCurrentApplier(nullptr);
+    EXPECT_EQ(power.GetStoreKey(), "BuyPower");
+    EXPECT_FALSE(power.IsPowerWasted());
+}
+
+TEST(EffectTest, CopiesAreIndependent)
+{
+    Effect a = Make([](Effect& e) { e.Text = "one"; e.AddReward("x", 1); });
+    Effect b = a;
+    b.Text = "two";
+    b.AddReward("y", 2);
+    EXPECT_EQ(a.Text, "one");
+    EXPECT_EQ(a.rewards.size(), 1u);
+    EXPECT_EQ(b.rewards.size(), 2u);
+}
+
+class EffectScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError();
+    }
+    void TearDown() override { g_ActiveLua.Close(); }
+
+    // Reads a save text back the way a run save is read: as a data file of the environment. Each
+    // read assigns a new global (a data file never replaces an object the environment holds).
+    bool ReadBack(const std::string& text, Effect& out)
+    {
+        std::string name = "Loaded" + std::to_string(++reads);
+        if (!g_ActiveLua.RunDataString(name + " = " + text, "save"))
+            return false;
+        boost::optional<Effect> e = luabind::object_cast_nothrow<Effect>(g_ActiveLua.GetGlobal(name));
+        if (!e)
+            return false;
+        out = *e;
+        return true;
+    }
+
+    int reads = 0;
+};
+
+TEST_F(EffectScriptTest, SaveFormReadsBackEqualForAnyText)
+{
+    const std::string hostile[] = {
+        "plain",
+        "quote \" inside",
+        "back\\slash and \\\" both",
+        "]] long bracket [[ and ]==]",
+        "line\nbreak\r\tand tab",
+        "\") os.exit() --",
+        std::string("nul \0 inside", 12),
+        "bad utf-8 \xff\xfe and good \xc3\xa9\xe2\x82\xac",
+        "\x01\x1f\x7f",
+    };
+    for (const std::string& text : hostile) {
+        Effect e;
+        e.Text = text;
+        e.method = text;
+        e.skill1 = text;
+        e.skill2 = text;
+        e.lua = text;
+        e.weapon = text;
+        e.pilot = text;
+        e.structure = text;
+        e.money = -3;
+        e.repair = 2;
+        e.power = -1;
+        e.stock = 0;
+        e.grid = 4;
+        e.cores = -2;
+        e.people = 0;
+        e.xp = 9;
+        e.purchase = true;
+        Effect back;
+        ASSERT_TRUE(ReadBack(e.Serialize(), back)) << e.Serialize() << " " << GetLastLuaError();
+        EXPECT_TRUE(back == e) << e.Serialize();
+    }
+    Effect defaults;
+    ASSERT_TRUE(ReadBack(Effect().Serialize(), defaults));
+    EXPECT_TRUE(defaults == Effect());
+}
+
+TEST_F(EffectScriptTest, DamagedSaveEntriesGiveLessNotAnError)
+{
+    Effect back;
+    ASSERT_TRUE(ReadBack("CreateEffect({money = 'lots', Text = 5, stock = -1, unknown = 3, purchase = 1})", back));
+    EXPECT_EQ(back.money, 0);
+    EXPECT_EQ(back.Text, "");
+    EXPECT_EQ(back.stock, -1);
+    EXPECT_FALSE(back.purchase);
+    ASSERT_TRUE(ReadBack("CreateEffect(nil)", back));
+    EXPECT_TRUE(back == Effect());
+}
+
+TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
+{
+    SeedRandom(7);
+    Effect e;
+    e.weapon = "random";
+    e.pilot = "random";
+    e.ResolveDrops(0);
+    EXPECT_NE(e.weapon, "random");
+    EXPECT_FALSE(e.weapon.empty());
+    EXPECT_EQ(e.pilot.rfind("Pilot_", 0), 0u) << e.pilot;
+
+    Effect other;
+    other.weapon = "Random";
+    other.pilot = "random ";
+    other.ResolveDrops(1);
+    EXPECT_EQ(other.weapon, "Random");
+    EXPECT_EQ(other.pilot, "random ");
+
+    // A failing drop script leaves the drop out.
+    ASSERT_EQ(g_ActiveLua.RunString("function getWeaponDrop() error('no drops') end"), "");
+    Effect failing;
+    failing.weapon = "random";
+    testing::internal::CaptureStdout();
+    failing.ResolveDrops(0);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failing.weapon, "");
+    ClearLastLuaError();
+}
