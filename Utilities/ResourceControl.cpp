@@ -71,12 +71,21 @@ struct Decoded {
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
-    Decoded(const unsigned char* bytes, uint32_t size)
+    // Pictures come from the archive: a header that claims a giant size is refused before the
+    // decoder allocates for it (no texture could hold it anyway).
+    static constexpr int kMaxSide = 8192;
+    Decoded(const unsigned char* bytes, uint32_t size, const std::string& name)
     {
-        if (bytes && size > 0 && size <= static_cast<uint32_t>(INT_MAX)) {
-            int channels = 0;
-            pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+        if (!bytes || size == 0 || size > static_cast<uint32_t>(INT_MAX))
+            return;
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
+            return;
+        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+            std::printf("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
+            return;
         }
+        pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     }
     ~Decoded()
     {
@@ -295,7 +304,7 @@ bool IsOutlineFileName(const std::string& fullName)
 
 void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName)
 {
-    Decoded decoded(bytes, size);
+    Decoded decoded(bytes, size, fullName);
     if (!decoded)
         return;
     Registry& r = R();
@@ -342,7 +351,7 @@ void UpdateImageLocation(ImageData& image) { image.location = LuaGetImageLoc(ima
 
 void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName)
 {
-    Decoded decoded(bytes, size);
+    Decoded decoded(bytes, size, fullName);
     if (!decoded)
         return;
     Registry& r = R();
@@ -379,7 +388,7 @@ void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const s
 
 void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::string& fullName)
 {
-    Decoded decoded(bytes, size);
+    Decoded decoded(bytes, size, fullName);
     if (!decoded)
         return;
     Registry& r = R();
@@ -391,7 +400,7 @@ void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::
 
 void TraceIslandOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName)
 {
-    Decoded decoded(bytes, size);
+    Decoded decoded(bytes, size, fullName);
     if (!decoded)
         return;
     PixelBuffer image = decoded.Buffer();
@@ -403,7 +412,7 @@ void TraceIslandOutline(const unsigned char* bytes, uint32_t size, const std::st
 void CreateCursorFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName)
 {
     // A damaged cursor picture costs that cursor only; the load goes on.
-    Decoded decoded(bytes, size);
+    Decoded decoded(bytes, size, fullName);
     if (!decoded) {
         SDL_Log("Loading image failed: %s", stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return;

@@ -338,3 +338,25 @@ TEST_F(ResourceControlTest, LoadingImagesComeInTheLanguageOfTheGameBeforeThePrel
     EXPECT_EQ(ResourceControl::GetLoadingBarImage(), nullptr);
 }
 }  // namespace
+
+namespace {
+TEST_F(ResourceControlTest, PicturesThatClaimAGiantSizeAreRefusedBeforeDecoding)
+{
+    // A real PNG whose header is changed to claim 12000 x 12000 pixels (the decoder does not check
+    // the header's checksum and would allocate 576 MB for it before finding the data too short).
+    std::string giant = Png(4, 4, Rgba(1, 2, 3));
+    for (int at : {16, 20}) {
+        giant[at] = 0;
+        giant[at + 1] = 0;
+        giant[at + 2] = 0x2E;
+        giant[at + 3] = static_cast<char>(0xE0);
+    }
+    UseArchive({{"img/giant.png", giant}, {"img/mouse/giant.png", giant}, {"img/fine.png", Png(4, 4, Rgba(1, 2, 3))}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_FALSE(ResourceControl::ImageExists("giant.png"));
+    EXPECT_TRUE(cursors.empty());
+    EXPECT_TRUE(ResourceControl::ImageExists("fine.png"));
+    EXPECT_NE(log.find("Error: image img/giant.png claims 12000 x 12000 pixels; skipped"), std::string::npos) << log;
+}
+}  // namespace
