@@ -179,6 +179,13 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
     ResourceControl::SetEntryProgress(0, 200);
     DrawLoadingScreen(0, 1);
     EXPECT_EQ(barEnd(), 82);
+    // half way, left in the build folder for a look by eye
+    ResourceControl::SetEntryProgress(100, 200);
+    DrawLoadingScreen(0, 1);
+    EXPECT_EQ(barEnd(), 172);
+    std::vector<uint8_t> frame = ReadFrame();
+    std::string shot = std::string(VORNHOLT_GAME_DIR) + "/../loading_screen.png";
+    stbi_write_png(shot.c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
 
     std::vector<int> ends;
     std::vector<int> loaded;
