@@ -1,8 +1,6 @@
 // The engine's part of the script API, registered in every script environment: the value classes,
 // the drawing, input and random functions a script needs for its own overlays and choices, and the
 // engine's constants.
-//
-// STAND-IN: the text layout reports no text size; PrintText answers (0, 0).
 #include <climits>
 #include <cmath>
 
