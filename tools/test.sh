@@ -7,7 +7,13 @@ cd "$here"
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
+# Heavy translation units (the script binding) take over a gigabyte each: never start more
+# compilers than the free memory can hold.
+jobs=$(nproc)
+mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1500000 ))
+[ "$mem_jobs" -ge 1 ] || mem_jobs=1
+[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+cmake --build "$build" -j "$jobs"
 jobs=$(nproc)
 cd "$build"
 export SDL_AUDIODRIVER=dummy
