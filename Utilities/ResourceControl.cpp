@@ -521,6 +521,8 @@ void DrawImage(const std::string& name, const GL_Color& colour, int x, int y)
 PaletteSet& ResourceControl::GetPalettes() { return R().palettes; }
 void ResourceControl::LoadPalettes() { R().palettes.LoadPalettes(); }
 int GetMechColorsInTexture() { return CallLuaFunction<int>("GetColorCount"); }
+GL_Color GetPaletteColor(int slot, int palette) { return R().palettes.GetPaletteColor(slot, palette); }
+uint32_t RecolorPixel(uint32_t pixel, int mode, int palette) { return R().palettes.RecolorPixel(pixel, mode, palette); }
 
 // --- loader state ---
 

@@ -127,6 +127,10 @@ std::string GetLanguageArtFolder(int language);
 
 // The number of colour copies a colour sheet holds (engine script function).
 int GetMechColorsInTexture();
+// The registry's palettes: a slot of the default mode's palette (white when either does not
+// exist), and a base-palette pixel in the colours of (mode, palette).
+GL_Color GetPaletteColor(int slot, int palette);
+uint32_t RecolorPixel(uint32_t pixel, int mode, int palette);
 
 // A layout box by value: a copy that later refreshes do not change.
 Rect2D GetLayoutBox(const std::string& name);
