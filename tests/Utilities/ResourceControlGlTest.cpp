@@ -79,11 +79,12 @@ TEST_F(ResourceControlGlTest, ImagesDrawnByNameAreScaledRotatedTintedAndGray)
         ASSERT_TRUE(UsePath(gl2));
         ResourceControl::Reset();
         ResourceControl::Hooks().checkGLError = [] {};
-        ResourceControl::SetPatterns("", "img/gray/.*");
+        ResourceControl::SetPatterns("img/outlined/.*", "img/gray/.*");
         Canvas null(4, 4, artgen::Rgba(255, 0, 255));
         ASSERT_NO_FATAL_FAILURE(Load({{"img/nullResource.png", EncodePng(null)},
                                       {"img/test/quarters.png", EncodePng(Quarters())},
-                                      {"img/gray/quarters.png", EncodePng(Quarters())}}));
+                                      {"img/gray/quarters.png", EncodePng(Quarters())},
+                                      {"img/outlined/quarters.png", EncodePng(Quarters())}}));
         ImageData* image = ResourceControl::GetImage("test/quarters.png");
         ASSERT_NE(image->Normal(), nullptr);
         image->location = Point(900, 100);
@@ -98,6 +99,12 @@ TEST_F(ResourceControlGlTest, ImagesDrawnByNameAreScaledRotatedTintedAndGray)
         ResourceControl::GetImage("gray/quarters.png")->RenderGrayScaled(2, 600, 100);
         image->RenderGrayScaled(2, 700, 100);  // no gray variant: nothing
         DrawImageAt("not/there.png", 800, 100, GL_Color(1, 1, 1, 1));
+        ImageData* outlined = ResourceControl::GetImage("outlined/quarters.png");
+        outlined->location = Point(1000, 100);
+        outlined->RenderOutline(GL_Color(255, 0, 0, 1));
+        image->RenderOutline(GL_Color(1, 1, 1, 1));  // no outline: nothing
+        image->RenderRows(4, 8, 1100, 100);
+        image->RenderSmooth(1200, 100, 16, 16, GL_Color(0, 0, 0, 1));
 
         ExpectPixel(101, 101, 255, 0, 0, "own size, top left");
         ExpectPixel(106, 101, 0, 255, 0, "own size, top right");
@@ -131,6 +138,16 @@ TEST_F(ResourceControlGlTest, ImagesDrawnByNameAreScaledRotatedTintedAndGray)
         ExpectPixel(702, 102, 0, 0, 0, "no gray variant draws nothing");
 
         ExpectPixel(801, 101, 255, 0, 255, "a missing name draws the null image");
+
+        ExpectPixel(1001, 101, 255, 0, 0, "outline in red");
+        ExpectPixel(1007, 107, 255, 0, 0, "outline in red");
+        ExpectPixel(906, 101, 0, 128, 0, "no outline over the image at its own place");
+        ExpectPixel(1101, 101, 0, 0, 255, "rows 4 to 8: blue");
+        ExpectPixel(1106, 101, 255, 255, 255, "rows 4 to 8: white");
+        ExpectPixel(1101, 105, 0, 0, 0, "rows 4 to 8 are 4 high");
+        ExpectPixel(1202, 102, 255, 0, 0, "stretched, top left, white whatever the colour");
+        ExpectPixel(1214, 114, 255, 255, 255, "stretched to 16, bottom right");
+        ExpectPixel(1217, 101, 0, 0, 0, "stretched to 16 ends there");
         EXPECT_TRUE(ResourceControl::GetNullImage()->fallback);
         ReleaseShaders();
     }
