@@ -86,11 +86,13 @@ std::u32string ShapeArabic(const std::u32string& text)
             break;
         }
         char32_t next = 0;
+        size_t nextIndex = n;
         bool nextJoins = false;
         for (size_t k = i + 1; k < n; ++k) {
             if (IsTransparent(text[k]))
                 continue;
             next = text[k];
+            nextIndex = k;
             const Forms* f = FindForms(next);
             nextJoins = next == 0x0640 || (f && (f->medial != 0 || f->final != 0));
             break;
@@ -102,9 +104,10 @@ std::u32string ShapeArabic(const std::u32string& text)
                     ligature = &l;
             if (ligature) {
                 out += prevJoins ? ligature->final : ligature->isolated;
-                // The code point right after the lam is consumed; with a mark in between the alef
-                // is shaped again on its own.
-                ++i;
+                // Marks between the lam and the alef stay, after the ligature; the alef is part
+                // of the ligature and is not shaped again.
+                out.append(text, i + 1, nextIndex - i - 1);
+                i = nextIndex;
                 continue;
             }
         }

@@ -28,6 +28,7 @@ TEST_F(ArabicShapingTest, LettersTakeTheirContextualForms)
         {"lam alef alone", U"\u0644\u0627", U"\uFEFB"},
         {"lam alef after a joining letter", U"\u0628\u0644\u0627", U"\uFE91\uFEFC"},
         {"lam with hamza alefs", U"\u0644\u0623 \u0644\u0625 \u0644\u0622", U"\uFEF7 \uFEF9 \uFEF5"},
+        {"a mark between lam and alef stays after the ligature", U"\u0644\u064E\u0627", U"\uFEFB\u064E"},
         {"tatweel joins and stays", U"\u0628\u0640\u0628", U"\uFE91\u0640\uFE8F"},
         {"hamza is isolated only", U"\u0621\u0628", U"\uFE80\uFE8F"},
         {"latin passes through", U"ab 12", U"ab 12"},
