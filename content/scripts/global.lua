@@ -17,6 +17,19 @@ function SetGame(game)
 	Game = game
 end
 
+-- The engine asks for them back before it rebuilds the scripts, and hands them to the new ones.
+function GetPawn()
+	return Pawn
+end
+
+function GetBoard()
+	return Board
+end
+
+function GetGame()
+	return Game
+end
+
 -- The play-time text of the statistics screens, per language.
 function GetTimeString(language, hours, minutes, seconds)
 	if hours ~= "0" then

@@ -1,8 +1,11 @@
 #include "game/scriptapi/ActiveLua.h"
 
 #include "Utilities/FileHelper.h"
+#include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
+#include "game/campaign/GameMap.h"
 #include "game/scriptapi/GameScriptAPI.h"
+#include "game/units/Pawn.h"
 
 ActiveLua g_ActiveLua;
 
@@ -25,16 +28,44 @@ std::vector<std::string> ActiveLua::GetScriptList()
 
 bool ActiveLua::Reload()
 {
-    Board* board = currentBoard;
-    Pawn* pawn = currentPawn;
-    GameMap* map = currentGameMap;
+    SaveGlobals();
     if (!LuaEnv::Reload())
         return false;
     AddGameEvent(EVENT_SCRIPTS_RELOADED, GAME_EVENT_NO_VALUE);
-    CallFunction<void>("SetPawn", pawn);
-    CallFunction<void>("SetBoard", board);
-    CallWithGameMap("SetGame", map);
+    RestoreGlobals();
     return true;
 }
+
+void ActiveLua::SaveGlobals()
+{
+    keptPawn = ScriptCallGlobalPawn("GetPawn");
+    keptBoard = ScriptCallGlobalBoard("GetBoard");
+    keptGame = ScriptCallGlobalGameMap("GetGame");
+}
+
+void ActiveLua::RestoreGlobals()
+{
+    CallFunction<void>("SetPawn", keptPawn);
+    CallFunction<void>("SetBoard", keptBoard);
+    CallWithGameMap("SetGame", keptGame);
+}
+
+template <typename T>
+T* ActiveLua::CallGlobalObject(const std::string& name)
+{
+    T* result = nullptr;
+    luastack::Outcome outcome = luastack::Outcome::Failed;
+    if (state)
+        outcome = luastack::CallGlobal<T*>(state, name, &result);
+    if (outcome != luastack::Outcome::Ok) {
+        RecordError("Something went wrong in <typename A> function " + name);
+        return nullptr;
+    }
+    return result;
+}
+
+Pawn* ActiveLua::ScriptCallGlobalPawn(const std::string& name) { return CallGlobalObject<Pawn>(name); }
+Board* ActiveLua::ScriptCallGlobalBoard(const std::string& name) { return CallGlobalObject<Board>(name); }
+GameMap* ActiveLua::ScriptCallGlobalGameMap(const std::string& name) { return CallGlobalObject<GameMap>(name); }
 
 void ActiveLua::CallWithGameMap(const std::string& name, GameMap* map) { CallFunction<void>(name, map); }

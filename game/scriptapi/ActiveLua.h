@@ -14,15 +14,33 @@ public:
     void OnScriptsLoaded() override;
     // "scripts/scripts.lua", then the files its "GetScripts" names.
     std::vector<std::string> GetScriptList() override;
-    // Rebuilds the scripts in a fresh state and hands the kept unit, board and campaign back.
+    // Rebuilds the scripts in a fresh state and hands the kept unit, board and campaign back;
+    // false (the old state kept) when a script failed.
     bool Reload() override;
+
+    // Asks the scripts for their current unit, board and campaign and keeps them.
+    void SaveGlobals();
+    // Hands the kept unit, board and campaign back to the scripts (null as nil).
+    void RestoreGlobals();
+
+    // Calls a global script function without arguments and takes its result as the object (nil
+    // gives null). A failure records "Something went wrong in <typename A> function " + name.
+    Pawn* ScriptCallGlobalPawn(const std::string& name);
+    Board* ScriptCallGlobalBoard(const std::string& name);
+    GameMap* ScriptCallGlobalGameMap(const std::string& name);
 
     // Calls a global script function with the campaign (nil for none); the result is ignored.
     void CallWithGameMap(const std::string& name, GameMap* map);
 
-    Board* currentBoard = nullptr;
-    Pawn* currentPawn = nullptr;
-    GameMap* currentGameMap = nullptr;
+    // Not owned: the units belong to the unit registry, the board to its battle, the campaign to
+    // the game.
+    Board* keptBoard = nullptr;
+    Pawn* keptPawn = nullptr;
+    GameMap* keptGame = nullptr;
+
+private:
+    template <typename T>
+    T* CallGlobalObject(const std::string& name);
 };
 
 extern ActiveLua g_ActiveLua;

@@ -1,10 +1,10 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
 //
-// STAND-IN: the classes of the board, units, campaign and choice events (Board, Choice,
-// Requirement, ChoiceEvent, BoardPawn, ValueBar, Objective, GameMap, PawnFactory, Squad,
-// Corporation, VoiceEvent, VoicePopup), the free functions other than SoundEffect and the text
-// functions, and the constant PAWN_FACTORY are not registered yet; their slots below are empty.
+// STAND-IN: the classes Choice, Requirement, ChoiceEvent, ValueBar, Objective, PawnFactory,
+// Squad, Corporation, VoiceEvent and VoicePopup, the free functions other than SoundEffect and the
+// text functions, and the constant PAWN_FACTORY are not registered yet (their slots below are
+// empty); Board, BoardPawn and GameMap have no methods yet (ScriptObjects.cpp).
 #include "game/scriptapi/GameScriptAPI.h"
 
 #include <cstdio>
@@ -23,7 +23,7 @@ struct ScriptClassSlot {
 const ScriptClassSlot kFirstClasses[] = {
     {"PointList", &RegisterScriptPointList},
     {"IntList", &RegisterScriptIntList},
-    {"Board", nullptr},
+    {"Board", &RegisterScriptBoard},
     {"SpaceDamage", &RegisterScriptSpaceDamage},
     {"Choice", nullptr},
     {"TipData", &RegisterScriptTipData},
@@ -38,14 +38,14 @@ const ScriptClassSlot kFirstClasses[] = {
     {"DamageList", &RegisterScriptDamageList},
     {"SkillEffect", &RegisterScriptSkillEffect},
     {"UIntList", &RegisterScriptUIntList},
-    {"BoardPawn", nullptr},
+    {"BoardPawn", &RegisterScriptBoardPawn},
     {"ValueBar", nullptr},
     {"Objective", nullptr},
 };
 
 // Classes 21 to 27.
 const ScriptClassSlot kLaterClasses[] = {
-    {"GameMap", nullptr},
+    {"GameMap", &RegisterScriptGameMap},
     {"PawnFactory", nullptr},
     {"Squad", nullptr},
     {"Corporation", nullptr},

@@ -21,6 +21,7 @@ void RegisterGameScriptAPI(lua_State* L);
 // The script classes, in registration order.
 void RegisterScriptPointList(lua_State* L);
 void RegisterScriptIntList(lua_State* L);
+void RegisterScriptBoard(lua_State* L);
 void RegisterScriptSpaceDamage(lua_State* L);
 void RegisterScriptTipData(lua_State* L);
 void RegisterScriptStyleInfo(lua_State* L);
@@ -32,6 +33,8 @@ void RegisterScriptEffect(lua_State* L);
 void RegisterScriptDamageList(lua_State* L);
 void RegisterScriptSkillEffect(lua_State* L);
 void RegisterScriptUIntList(lua_State* L);
+void RegisterScriptBoardPawn(lua_State* L);
+void RegisterScriptGameMap(lua_State* L);
 void RegisterScriptJoyRumble(lua_State* L);
 
 // The constants registered between the first twenty classes and the rest, and the others after
