@@ -133,7 +133,7 @@ void ResetActionContext()
     current.target = Point(-1, -1);
 }
 
-void TriggerActionVoice(Pawn* actor)
+void TriggerActionVoice(const Pawn* actor)
 {
     if (State().context.pawnId == -1)
         return;
@@ -141,7 +141,7 @@ void TriggerActionVoice(Pawn* actor)
     ResetActionContext();
 }
 
-void ChooseActionVoiceEvent(const ActionContext& c, Pawn* actor)
+void ChooseActionVoiceEvent(const ActionContext& c, const Pawn* actor)
 {
     // A bot's action is never commented on.
     if (actor && actor->IsTeam(kBotTest))

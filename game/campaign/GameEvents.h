@@ -143,6 +143,6 @@ ActionContext GetActionContext();
 void ResetActionContext();
 // At the end of an action: picks the voice line for what the current context collected, then
 // resets the context. Does nothing when the current context has no unit.
-void TriggerActionVoice(Pawn* actor);
+void TriggerActionVoice(const Pawn* actor);
 // Picks at most one voice event for the context and the acting unit (or none) and triggers it.
-void ChooseActionVoiceEvent(const ActionContext& context, Pawn* actor);
+void ChooseActionVoiceEvent(const ActionContext& context, const Pawn* actor);

@@ -262,3 +262,26 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     EXPECT_EQ(failing.weapon, "");
     ClearLastLuaError();
 }
+
+TEST(EffectTest, TheInterfaceDefaultsChangeNothing)
+{
+    struct Defaults : EffectApplier {};
+    Defaults applier;
+    Effect effect = Make([](Effect& e) { e.money = -5; });
+    Effect before = effect;
+    applier.Notify();
+    applier.ApplyEffect(effect);
+    EXPECT_TRUE(applier.PrepareEffect(effect));
+    EXPECT_TRUE(effect == before);
+    ValueBar bar = applier.GetPower();
+    EXPECT_EQ(bar.value, 0);
+    EXPECT_EQ(bar.max, 0);
+    EXPECT_EQ(applier.GetPowerOverflow(3), 0);
+    Choice choice;
+    choice.text = "Pay";
+    applier.CheckEffect(choice);
+    EXPECT_EQ(choice.text, "Pay");
+    EXPECT_EQ(applier.GetValue("Morale"), -1);
+    EXPECT_EQ(applier.GetRewardTarget(1), Point(-1, -1));
+    EXPECT_EQ(applier.GetReputation(), 0);
+}

@@ -214,7 +214,7 @@ TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
         SetActionContext(context);
         for (const Raise& r : c.raised)
             AddGameEvent(r.id, r.value);
-        TriggerActionVoice(const_cast<Pawn*>(c.actor));
+        TriggerActionVoice(c.actor);
         const auto& voices = GetTriggeredVoiceEvents();
         if (std::string(c.voice).empty()) {
             EXPECT_TRUE(voices.empty()) << c.name << ": " << (voices.empty() ? "" : voices[0].id);

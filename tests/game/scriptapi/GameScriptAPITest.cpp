@@ -256,3 +256,25 @@ TEST_F(GameScriptAPITest, NoStateRegistersNothingAndDoesNotFail)
     g_ActiveLua.RegisterGameAPI();
     EXPECT_EQ(g_ActiveLua.GetState(), nullptr);
 }
+
+TEST_F(GameScriptAPITest, AMemberListKeepsItsOwnerAlive)
+{
+    // The list read from a record's member is the member inside the record; holding it after the
+    // record itself is gone must keep the record alive, not leave the script a freed list.
+    EXPECT_EQ(Check("local list = SkillEffect().effect collectgarbage('collect') collectgarbage('collect') "
+                    "for i = 1, 50 do list:push_back(SpaceDamage(i)) end "
+                    "return list:size() == 50 and list:index(50).iDamage == 50"),
+              "");
+    EXPECT_EQ(Check("local loc = SpaceDamage(Point(3,4)).loc collectgarbage('collect') "
+                    "return loc.x == 3 and loc.y == 4"),
+              "");
+}
+
+TEST_F(GameScriptAPITest, ScriptsBuildRewardsWithCreateEffect)
+{
+    EXPECT_EQ(Check("local e = CreateEffect({money = -1, power = 1, stock = -1, Text = 'Grid', "
+                    "['function'] = 'OnBuy', purchase = true}) "
+                    "return e.money == -1 and e.power == 1 and e.stock == -1 and e.Text == 'Grid' and "
+                    "e['function'] == 'OnBuy' and e.purchase == true and e.people == INT_MAX"),
+              "");
+}
