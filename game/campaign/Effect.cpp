@@ -1,6 +1,6 @@
 // STAND-IN: resolving drops sets the weapon and pilot ids only; the pilot and weapon objects
-// (with the pilot's recorded skills and recruit experience), the icons, the reward box, the
-// tooltips and DrawCounterLabel come with the units, pilots and reward windows.
+// (with the pilot's recorded skills and recruit experience), the icons, the reward box and the
+// tooltips come with the units, pilots and reward windows.
 #include "game/campaign/Effect.h"
 
 #include <cstdlib>

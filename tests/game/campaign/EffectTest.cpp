@@ -6,6 +6,7 @@
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "game/campaign/CounterLabel.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/campaign/GameEvents.h"
@@ -284,4 +285,24 @@ TEST(EffectTest, TheInterfaceDefaultsChangeNothing)
     EXPECT_EQ(applier.GetValue("Morale"), -1);
     EXPECT_EQ(applier.GetRewardTarget(1), Point(-1, -1));
     EXPECT_EQ(applier.GetReputation(), 0);
+}
+
+TEST(EffectTest, CounterLabelCentresThePairOnTheAnchor)
+{
+    struct Case {
+        int imageW, imageH, numberW;
+        Point anchor;
+        Point image;
+        Point number;
+    };
+    const Case cases[] = {
+        {20, 30, 30, Point(100, 50), Point(70, 35), Point(100, 37)},
+        {0, 0, 0, Point(0, 0), Point(-5, 0), Point(5, -13)},
+        {25, 25, 11, Point(640, 10), Point(617, -2), Point(652, -3)},
+    };
+    for (const Case& c : cases) {
+        CounterLabelLayout layout = LayOutCounterLabel(c.imageW, c.imageH, c.numberW, c.anchor);
+        EXPECT_EQ(layout.image, c.image) << c.imageW << "x" << c.imageH;
+        EXPECT_EQ(layout.number, c.number) << c.imageW << "x" << c.imageH;
+    }
 }

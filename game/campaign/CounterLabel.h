@@ -1,0 +1,18 @@
+#pragma once
+// An image with a number beside it (reputation, cores, grid power): the pair centred
+// horizontally on an anchor, the image centred vertically on it.
+#include <string>
+
+#include "engine/core/GL_Color.h"
+#include "engine/core/Point.h"
+
+struct CounterLabelLayout {
+    Point image;   // top-left corner of the image
+    Point number;  // where the number is drawn
+};
+
+// The places of the image and the number for an image of that size and a number of that width.
+CounterLabelLayout LayOutCounterLabel(int imageWidth, int imageHeight, int numberWidth, const Point& anchor);
+
+// Draws the image and the value (font 700, in the colour); returns the image's top-left corner.
+Point DrawCounterLabel(int value, const std::string& image, const Point& anchor, const GL_Color& colour);
