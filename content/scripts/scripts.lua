@@ -9,6 +9,9 @@ local scriptFiles = {
 	"scripts/images.lua",
 	"scripts/palettes.lua",
 	"scripts/effects.lua",
+	"scripts/tuning.lua",
+	"scripts/pawns.lua",
+	"scripts/pilots.lua",
 }
 
 function GetScripts()

@@ -12,7 +12,7 @@
 namespace {
 bool InFirstGroup(const Pawn* pawn)
 {
-    return pawn->team == 1 && (pawn->IsTeam(8) || !pawn->bNeutral || pawn->GetType() == "Filler_Pawn");
+    return pawn->GetTeam() == 1 && (pawn->IsTeam(8) || !pawn->bNeutral || pawn->GetType() == "Filler_Pawn");
 }
 }
 
@@ -39,10 +39,10 @@ Point Board::AddPawn(Pawn* pawn, Point p)
         if (InFirstGroup(u))
             ordered.push_back(u);
     for (Pawn* u : pawns)
-        if (u->team != 1)
+        if (u->GetTeam() != 1)
             ordered.push_back(u);
     for (Pawn* u : pawns)
-        if (u->team == 1 && !InFirstGroup(u))
+        if (u->GetTeam() == 1 && !InFirstGroup(u))
             ordered.push_back(u);
     pawns.swap(ordered);
     return p;
@@ -309,7 +309,7 @@ Pawn* Board::GetRandomVoiceMech() const
 {
     std::vector<Pawn*> candidates;
     for (Pawn* pawn : pawns)
-        if (!pawn->IsDead() && pawn->IsMech() && pawn->team == 1 && !pawn->IsTechnoVek())
+        if (!pawn->IsDead() && pawn->IsMech() && pawn->GetTeam() == 1 && !pawn->IsTechnoVek())
             candidates.push_back(pawn);
     if (candidates.empty())
         return nullptr;

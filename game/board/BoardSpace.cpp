@@ -74,9 +74,8 @@ void BoardSpace::SetLocation(int x, int y)
     location = Point(x, y);
     bChanged = true;
     for (Pawn* pawn : pawns) {
-        pawn->ShiftQueuedShot(x - pawn->x, y - pawn->y);
-        pawn->x = x;
-        pawn->y = y;
+        pawn->ShiftQueuedShot(x - pawn->GetSpace().x, y - pawn->GetSpace().y);
+        pawn->location = Point(x, y);
     }
 }
 
@@ -112,7 +111,7 @@ size_t BoardSpace::FindPawn(const Pawn* pawn) const
     return static_cast<size_t>(INT_MAX);
 }
 
-int BoardSpace::GetPawnTeam() const { return HasPawn(true) ? pawns.front()->team : 2; }
+int BoardSpace::GetPawnTeam() const { return HasPawn(true) ? pawns.front()->GetTeam() : 2; }
 
 void BoardSpace::KillPawns()
 {
@@ -247,7 +246,7 @@ bool BoardSpace::CanEnter(int pathType) const
     if (t == 3)
         return terrain != TERRAIN_BUILDING && terrain != TERRAIN_MOUNTAIN && !HasPawn(true);
     Pawn* first = GetFirstPawn();
-    if (first && first->team != (pathType >> 4))
+    if (first && first->GetTeam() != (pathType >> 4))
         return false;
     if (terrain == TERRAIN_BUILDING || (first && first->IsNonGridStructure()))
         return false;
@@ -286,19 +285,10 @@ void BoardSpace::SaveUndoState()
     undoState.neighborStates.clear();
     for (int d = 0; d < 4; ++d) {
         PawnState saved;
+        saved.health = ValueBar(0, 0);
         BoardSpace* n = neighbours[d];
-        if (n && n->HasPawn(true)) {
-            Pawn* unit = n->pawns.front();
-            saved.bShield = unit->bShield;
-            saved.bFrozen = unit->bFrozen;
-            saved.bOnFire = unit->bFire;
-            saved.bAcid = unit->bAcid;
-            saved.bInfected = unit->bInfected;
-            saved.bInjured = unit->bInjured;
-            saved.bBoosted = unit->bBoosted;
-            saved.health = unit->health;
-            saved.max_health = unit->maxHealth;
-        }
+        if (n && n->HasPawn(true))
+            saved = n->pawns.front()->state;
         undoState.neighborStates.push_back(saved);
     }
 }
@@ -315,18 +305,9 @@ void BoardSpace::RestoreUndoState()
     for (size_t d = 0; d < undoState.neighborStates.size() && d < 4; ++d) {
         const PawnState& saved = undoState.neighborStates[d];
         BoardSpace* n = neighbours[d];
-        if (!n || !n->HasPawn(true) || saved.max_health == 0)
+        if (!n || !n->HasPawn(true) || saved.health.GetMax() == 0)
             continue;
-        Pawn* unit = n->pawns.front();
-        unit->bShield = saved.bShield;
-        unit->bFrozen = saved.bFrozen;
-        unit->bFire = saved.bOnFire;
-        unit->bAcid = saved.bAcid;
-        unit->bInfected = saved.bInfected;
-        unit->bInjured = saved.bInjured;
-        unit->bBoosted = saved.bBoosted;
-        unit->health = saved.health;
-        unit->maxHealth = saved.max_health;
+        n->pawns.front()->state = saved;
     }
 }
 
@@ -883,7 +864,7 @@ void BoardSpace::TriggerItem()
         AddGameEvent(43, INT_MAX);
     else if (state.item == "Freeze_Mine" && unit && unit->IsTeam(7))
         AddGameEvent(44, INT_MAX);
-    else if (state.item == "Item_Repair_Mine" && unit && unit->team == 1)
+    else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == 1)
         AddGameEvent(72, INT_MAX);
     state.usedItem = GetLuaTableString(state.item, "UsedImage");
     state.item.clear();

@@ -15,6 +15,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
+#include "game/units/Pawn.h"
 #include "game/units/SkillManager.h"
 
 class Board;
@@ -29,22 +30,6 @@ enum {
 };
 
 enum { ANIM_NO_DELAY = 1, ANIM_DELAY = 2, ANIM_REVERSE = 4 };
-enum { LEADER_NONE = 0, LEADER_HEALTH = 1, LEADER_VINES = 2 };
-
-// A unit's saved health and statuses (the move-undo snapshot keeps the neighbours' units).
-// STAND-IN until the units' own state record exists: only what the snapshot restores.
-struct PawnState {
-    bool bShield = false;
-    bool bFrozen = false;
-    bool bOnFire = false;
-    bool bAcid = false;
-    bool bInfected = false;
-    bool bInjured = false;
-    bool bBoosted = false;
-    int health = 0;
-    int max_health = 0;
-};
-
 struct SpaceState {
     int terrain = TERRAIN_ROAD;
     int pod = 0;     // 0 none, 1 lying, 2 destroyed, 3 secured
@@ -57,6 +42,7 @@ struct SpaceState {
     bool active = false;
     bool smoke = false;
     bool cracked = false;
+    // The units on the four neighbours (a health maximum of 0 where there was none).
     std::vector<PawnState> neighborStates;
 };
 

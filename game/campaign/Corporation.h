@@ -7,6 +7,10 @@
 #include <vector>
 
 struct Corporation {
+    // The corporation's name text (a corporate unit's pilot is made from it; empty: none).
+    std::string name;
+    // The campaign's sector 0..3 (recruited pilots bring more experience in later sectors).
+    int sector = 0;
     // Battle tracks (event paths beginning with "/"), from the script key "Music".
     std::vector<std::string> Music;
     // Map music (event paths), from the script key "Map".

@@ -147,7 +147,7 @@ void ChooseActionVoiceEvent(const ActionContext& c, const Pawn* actor)
     if (actor && actor->IsTeam(kBotTest))
         return;
     const int defaultSpeaker =
-        actor && actor->team == TEAM_PLAYER && actor->IsMech() && !actor->IsTechnoVek() ? c.pawnId : -1;
+        actor && actor->GetTeam() == TEAM_PLAYER && actor->IsMech() && !actor->IsTechnoVek() ? c.pawnId : -1;
     const std::string suffix = actor && actor->IsTeam(kEnemyNotBotTest) ? "_Enemy" : "";
     const bool actorCounts = suffix == "_Enemy" || (actor && actor->IsMech());
     const bool sameUnitRevived = c.Occurred(EVENT_PILOT_DIED) && c.Occurred(EVENT_MECH_REVIVED) &&

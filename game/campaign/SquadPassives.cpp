@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "game/campaign/SquadControl.h"
+
 namespace {
 std::set<std::string>& Passives()
 {
@@ -11,7 +13,7 @@ std::set<std::string>& Passives()
 }
 }
 
-bool IsPassiveSkill(const std::string& name) { return Passives().count(name) != 0; }
+bool IsPassiveSkill(const std::string& name) { return Passives().count(name) != 0 || SquadHasPoweredPassive(name); }
 
 void SetPassiveSkill(const std::string& name, bool on)
 {

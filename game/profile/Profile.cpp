@@ -31,6 +31,21 @@ void Profile::UnlockAllAchievements()
     Save();
 }
 
+bool Profile::UpdateTracker(const std::string& name, int value, int mode)
+{
+    if (mode == 0)
+        trackers[name] += value;
+    else
+        trackers[name] = value;
+    return false;
+}
+
+int Profile::GetTrackerValue(const std::string& name) const
+{
+    auto it = trackers.find(name);
+    return it == trackers.end() ? 0 : it->second;
+}
+
 void ScanProfiles() {}
 
 Profile* GetProfile(const std::string&)

@@ -21,11 +21,16 @@ public:
     void Save();
     void UnlockEverything();
     void UnlockAllAchievements();
+    // Counts a tracker: mode 0 adds the value, any other mode sets it. True when that reached the
+    // tracker's goal (the stand-in has no goals).
+    bool UpdateTracker(const std::string& name, int value, int mode);
+    int GetTrackerValue(const std::string& name) const;
 
     std::vector<std::string> tutorialsSeen;
     // While set every squad counts as unlocked (a developer switch).
     bool allSquadsUnlocked = false;
     AchievementTracker achievements;
+    std::map<std::string, int> trackers;
 
     // Read-outs of the stand-in for the developer commands' tests.
     bool everythingUnlocked = false;

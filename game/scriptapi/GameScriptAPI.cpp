@@ -1,10 +1,10 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
 //
-// STAND-IN: the classes Choice, Requirement, ChoiceEvent, ValueBar, Objective, PawnFactory,
-// Squad, Corporation, VoiceEvent and VoicePopup, the free functions other than SoundEffect and the
-// text functions, and the constant PAWN_FACTORY are not registered yet (their slots below are
-// empty); Board, BoardPawn and GameMap have no methods yet (ScriptObjects.cpp).
+// STAND-IN: the classes Choice, Requirement, ChoiceEvent, ValueBar, Objective, Corporation,
+// VoiceEvent and VoicePopup and the free functions other than SoundEffect and the text functions
+// are not registered yet (their slots below are empty); Board and GameMap have no methods yet
+// (ScriptObjects.cpp), and BoardPawn binds only the unit operations built so far (ScriptUnits.cpp).
 #include "game/scriptapi/GameScriptAPI.h"
 
 #include <cstdio>
@@ -46,8 +46,8 @@ const ScriptClassSlot kFirstClasses[] = {
 // Classes 21 to 27.
 const ScriptClassSlot kLaterClasses[] = {
     {"GameMap", &RegisterScriptGameMap},
-    {"PawnFactory", nullptr},
-    {"Squad", nullptr},
+    {"PawnFactory", &RegisterScriptPawnFactory},
+    {"Squad", &RegisterScriptSquad},
     {"Corporation", nullptr},
     {"VoiceEvent", nullptr},
     {"VoicePopup", nullptr},

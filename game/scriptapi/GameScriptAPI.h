@@ -36,6 +36,9 @@ void RegisterScriptUIntList(lua_State* L);
 void RegisterScriptBoardPawn(lua_State* L);
 void RegisterScriptGameMap(lua_State* L);
 void RegisterScriptJoyRumble(lua_State* L);
+// Units (ScriptUnits.cpp); PawnFactory also sets the global PAWN_FACTORY.
+void RegisterScriptPawnFactory(lua_State* L);
+void RegisterScriptSquad(lua_State* L);
 
 // The constants registered between the first twenty classes and the rest, and the others after
 // the free functions.

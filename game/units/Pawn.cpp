@@ -1,40 +1,355 @@
-// STAND-IN: see Pawn.h for what is missing.
 #include "game/units/Pawn.h"
 
-#include "engine/script/LuaTable.h"
+#include <algorithm>
+
+#include "engine/core/Language.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/campaign/Corporation.h"
+#include "game/campaign/GameEvents.h"
 #include "game/board/Board.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
 
-Pawn::Pawn(int team, const std::string& type) : SkillManager(team), type(type) {}
+namespace {
+// Ids 0, 1 and 2 belong to the squad's mechs; every other unit counts on from here.
+constexpr int kFirstIdCounter = 4;
+int g_idCounter = kFirstIdCounter;
 
-void Pawn::LoadType()
+const char* const kVariantSuffixes[] = {"", "_broken", "w_broken", "e", "w", "a", "d", "off", "_ns"};
+constexpr int kVariantBroken = 1;
+constexpr int kVariantEmerge = 3;
+constexpr int kVariantDeath = 6;
+constexpr int kVariantNoShadow = 8;
+}  // namespace
+
+int Pawn::GetIdCounter() { return g_idCounter; }
+void Pawn::ResetIdCounter() { g_idCounter = kFirstIdCounter; }
+
+Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typeName), iTeamId(team)
 {
-    LuaTable table(type);
-    if (!table.Exists())
-        return;
-    maxHealth = health = table.GetInt("Health", health);
-    bFlying = table.GetBool("Flying", bFlying);
-    bMassive = table.GetBool("Massive", bMassive);
-    bArmored = table.GetBool("Armor", bArmored);
-    bCorpse = table.GetBool("Corpse", bCorpse);
-    bPushable = table.GetBool("Pushable", bPushable);
-    bMech = table.GetBool("Mech", bMech);
-    moveSpeed = table.GetInt("MoveSpeed", moveSpeed);
-    impactMaterial = table.GetInt("ImpactMaterial", impactMaterial);
+    amplitude = 3;
+    movePower = ZeroIntList(1);
+    healthPower = ZeroIntList(1);
+    fallbackPilot = std::make_shared<Pilot>();
+    fallbackPilot->artificial = true;
+    LoadType(typeName);
+
+    death_seed = EngineRand();
+    id = ++g_idCounter;
+    SetOwnerId(id);
+    if (pilot)
+        pilot->unitId = id;
+
+    portrait = CallLuaMethod<std::string>(type, "GetPortrait");
+    if (portrait.empty() && team == TEAM_ENEMY)
+        portrait = "enemy/" + type;
+    if (!portrait.empty())
+        fallbackPilot->SetPortrait(portrait, true);
 }
+
+Pawn::~Pawn()
+{
+    if (pilot && pilot->unitId == id)
+        pilot->unitId = -1;
+}
+
+void Pawn::LoadType(const std::string& typeName)
+{
+    RemoveAllSkills();
+    type = typeName;
+    bCorpse = CallLuaGetter<bool>(type, "Corpse");
+    bFlying = CallLuaGetter<bool>(type, "Flying");
+    bTeleporter = CallLuaGetter<bool>(type, "Teleporter");
+    iLeader = CallLuaGetter<int>(type, "Leader");
+    bJumper = CallLuaGetter<bool>(type, "Jumper");
+    offset = CallLuaGetter<int>(type, "ImageOffset");
+    SetImage(offset, CallLuaGetter<std::string>(type, "Image"));
+    iBaseHealth = CallLuaGetter<int>(type, "Health");
+    bMinor = CallLuaGetter<bool>(type, "Minor");
+    iMoveSpeed = CallLuaGetter<int>(type, "MoveSpeed");
+    state.health = ValueBar(iBaseHealth, iBaseHealth);
+    bPushable = CallLuaGetter<bool>(type, "Pushable");
+    bCanFlip = !CallLuaGetter<bool>(type, "IgnoreFlip");
+    bSpaceColor = CallLuaGetter<bool>(type, "SpaceColor");
+    bNeutral = CallLuaGetter<bool>(type, "Neutral");
+    bMassive = CallLuaGetter<bool>(type, "Massive");
+    sClass = CallLuaGetter<std::string>(type, "Class");
+    iFaction = CallLuaGetter<int>(type, "DefaultFaction");
+    extraSpaces = type.empty() ? PointList() : CallLuaMethod<PointList>(type, "GetExtraSpaces");
+    sSoundLocation = CallLuaGetter<std::string>(type, "SoundLocation");
+    if (!sSoundLocation.empty() && sSoundLocation.back() != '/' && sSoundLocation.back() != '_')
+        sSoundLocation += "/";
+    iImpactMaterial = CallLuaGetter<int>(type, "ImpactMaterial");
+    if (CallLuaGetter<bool>(type, "Corporate")) {
+        std::string corporateName = Corporation().name;
+        if (!corporateName.empty())
+            SetPilot(std::make_shared<Pilot>(corporateName));
+    }
+    std::string tooltip = CallLuaGetter<std::string>(type, "Tooltip");
+    if (!tooltip.empty())
+        primaryOverride = std::make_shared<Skill>(nullptr, iTeamId, tooltip);
+}
+
+void Pawn::SetImage(int paletteRow, const std::string& image)
+{
+    anims.clear();
+    anims.reserve(std::size(kVariantSuffixes));
+    for (const char* suffix : kVariantSuffixes) {
+        Animation variant(image.empty() ? std::string() : image + suffix);
+        if (!variant.empty && paletteRow >= 0 && paletteRow < variant.definition.rowCount)
+            variant.SetRow(paletteRow);
+        anims.push_back(std::move(variant));
+    }
+    anims[kVariantEmerge].tracker.Stop();
+    Animation& death = anims[kVariantDeath];
+    if (!death.empty) {
+        if (!bCorpse)
+            death.holdTime = 0.5f;
+        death.Restart();
+    }
+    if (anims[kVariantNoShadow].empty)
+        anims[kVariantNoShadow] = anims[0];
+}
+
+void Pawn::SetImageOffset(int paletteRow)
+{
+    offset = paletteRow;
+    for (Animation& variant : anims)
+        if (!variant.empty && paletteRow >= 0 && paletteRow < variant.definition.rowCount)
+            variant.SetRow(paletteRow);
+}
+
+void Pawn::SetCustomAnim(const std::string& image)
+{
+    sCustomAnim = image;
+    if (image == "missile_flying")
+        AddGameEvent(51, INT_MAX);
+    SetImage(0, image);
+}
+
+Animation* Pawn::GetAnim(int i)
+{
+    if (i < 0 || i >= static_cast<int>(anims.size()))
+        return nullptr;
+    if (i == kVariantBroken && anims[kVariantBroken].empty) {
+        Animation& death = anims[kVariantDeath];
+        int frames = death.definition.frameCount;
+        death.currentFrame = std::max(0, std::min(frames - 1, 6));
+        return &death;
+    }
+    return &anims[static_cast<size_t>(i)];
+}
+
+std::string Pawn::GetTypeName() const
+{
+    if (IsText(type))
+        return GetText(type);
+    return GetText(CallLuaMethod<std::string>(type, "GetName"));
+}
+
+int Pawn::GetTier() const { return CallLuaGetter<int>(type, "Tier"); }
+
+void Pawn::SetId(int newId)
+{
+    id = newId;
+    if (g_idCounter < newId)
+        g_idCounter = newId;
+    SetOwnerId(id);
+    if (pilot)
+        pilot->unitId = id;
+}
+
+void Pawn::SetTeam(int team)
+{
+    iTeamId = team;
+    iTeam = team;
+}
+
+bool Pawn::IsDead() const { return GetHealth() <= 0; }
+
+void Pawn::SetHealth(int n) { state.health.value = std::min(n, state.health.GetMax()); }
+
+std::string Pawn::GetMechName() const { return name.empty() ? GetTypeName() : name; }
+
+std::string Pawn::GetPilotName(int form) const
+{
+    if (!pilot)
+        return mech ? GetText("Pilot_Artificial_Name") : GetTypeName();
+    if (form == 0)
+        return pilot->GetName();
+    if (form == 4) {
+        std::string first = pilot->WrapName(2, 10, 105);
+        std::string last = pilot->WrapName(3, 10, 105);
+        return first == last ? first : first + ", " + last;
+    }
+    return pilot->WrapName(form, 10, 105);
+}
+
+int Pawn::GetPilotLanguage() const { return pilot ? LanguageIdFromName(pilot->GetLanguage()) : 0; }
+
+void Pawn::ApplyResetBonus()
+{
+    if (!IsAbility("Reset_Bonus"))
+        return;
+    timebonus = true;
+    // The shield status and its buff icon come with the unit statuses; the bonus itself (its move)
+    // is kept here.
+    state.bForceField = true;
+}
+
+void Pawn::ClearMissionState()
+{
+    if (mech && IsDead())
+        GetProfile("")->UpdateTracker("Detritus_B_2", 1, 0);
+    state.health.value = state.health.GetMax();
+    SetBoard(nullptr);
+    iBonusShift = 0;
+    iTurnsRemaining = 10;
+    timebonus = false;
+    bBonusShot = false;
+    iTurnCount = 10;
+    state.bAcid = false;
+    iKills = 0;
+}
+
+void Pawn::SetBoard(Board* newBoard)
+{
+    board = newBoard;
+    // The weapon list sees the board through its weapon-target view.
+    SkillManager::SetBoard(newBoard);
+}
+
+// --- pilot -----------------------------------------------------------------------------------
+
+bool Pawn::IsAbility(const std::string& abilityName) const { return GetPilot()->HasSkill(abilityName); }
+
+std::shared_ptr<Pilot> Pawn::GetPilot() const { return pilot ? pilot : fallbackPilot; }
+
+std::string Pawn::GetPersonality() const { return GetPilot()->GetPersonality(); }
+
+void Pawn::SetPilot(const std::shared_ptr<Pilot>& newPilot)
+{
+    if (newPilot == pilot)
+        return;
+    std::shared_ptr<Pilot> old = pilot;
+    pilot = newPilot;
+    bool wasDead = IsDead();
+    if (old) {
+        old->unitId = -1;
+        reactor.Refund(old->TakePower());
+    }
+    if (pilot)
+        pilot->unitId = id;
+    int maxHealth = CalcMaxHealth();
+    if (state.health.GetMax() != maxHealth) {
+        state.health = ValueBar(maxHealth, maxHealth);
+        if (wasDead)
+            state.health.value = std::min(0, maxHealth);
+    }
+    UpdatePower();
+    if (IsAbility("Power_Repair"))
+        SetSpecialSkill("Skill_Repair_Power");
+    else if (IsAbility("Quillan_Skill"))
+        SetSpecialSkill("Skill_Repair_Punch");
+    else
+        SetSpecialSkill("Skill_Repair");
+    RefreshConservative();
+}
+
+void Pawn::SetDefaultPilot() { SetPilot(std::make_shared<Pilot>("Pilot_" + type)); }
+
+int Pawn::CalcMaxHealth() const
+{
+    if (IsAbility("Ismer_Skill"))
+        return 1;
+    std::shared_ptr<Pilot> p = GetPilot();
+    int health = iBaseHealth + p->GetHealthBonus();
+    if (healthPower.IsPowered())
+        health += 2;
+    if (p->HasSkill("Tarrow_Skill"))
+        health += 3;
+    if (mech && IsPassiveSkill("Bonus_Health"))
+        health += IsPassiveSkill("Bonus_Health_A") ? 2 : 1;
+    if (IsAffectedBy(LEADER_HEALTH) || IsAffectedBy(LEADER_BOSS))
+        health += 1;
+    return health;
+}
+
+int Pawn::GetMaxHealth()
+{
+    int maxHealth = CalcMaxHealth();
+    if (state.health.GetMax() != maxHealth) {
+        state.health.SetMax(maxHealth);
+        state.health.value = maxHealth;
+    }
+    return state.health.GetMax();
+}
+
+int Pawn::GetBaseMove() const
+{
+    bool onBoard = board != nullptr;
+    bool damaged = GetHealth() < state.health.GetMax();
+    int move = iMoveSpeed + GetPilot()->GetMoveBonus() + temp_move;
+    if (movePower.IsPowered())
+        move += 1;
+    if (iTurnCount <= 1 && IsAbility("Youth_Move") && onBoard)
+        move += 3;
+    if (iTurnCount <= 1 && IsAbility("Opener") && onBoard)
+        move += 2;
+    if (iTurnsRemaining == 1 && IsAbility("Closer") && onBoard)
+        move += 2;
+    if (IsAbility("Adrenaline"))
+        move += iKills;
+    if (IsAbility("Pain") && damaged)
+        move += 2;
+    if (timebonus)
+        move += 2;
+    if (IsAbility("Arrogant_Boost") && damaged && onBoard)
+        move -= 1;
+    return std::max(move, 0);
+}
+
+bool Pawn::IsFlying() const { return (GetPilot()->HasSkill("Flying") || bFlying) && !IsDead(); }
+
+std::vector<std::string> Pawn::GetEquipmentIds() const
+{
+    std::vector<std::string> ids = GetWeaponIds();
+    if (pilot)
+        ids.push_back(pilot->GetId());
+    return ids;
+}
+
+void Pawn::RemoveEquipment(const std::string& equipmentId)
+{
+    if (pilot && equipmentId.compare(0, pilot->GetId().size(), pilot->GetId()) == 0)
+        SetPilot(nullptr);
+    RemoveWeaponById(equipmentId);
+    UpdatePower();
+}
+
+void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId)); }
+
+// --- STAND-IN: see Pawn.h ------------------------------------------------------------------------
 
 bool Pawn::IsTeam(int category) const
 {
     switch (category) {
     case 2: return true;
-    case 8: return faction == 1;
-    case 7: return team == 6 && faction == 0;
-    case 6: return team >= 6;
-    case -1: return team >= 6 && !bMinor;
-    case 4: return bMech || team == 4;
-    case 5: return (team == 1 && !bNeutral) || team == 5;
-    default: return team == category;
+    case 8: return iFaction == 1;
+    case 7: return iTeamId == 6 && iFaction == 0;
+    case 6: return iTeamId >= 6;
+    case -1: return iTeamId >= 6 && !bMinor;
+    case 4: return mech || iTeamId == 4;
+    case 5: return (iTeamId == 1 && !bNeutral) || iTeamId == 5;
+    default: return iTeamId == category;
     }
 }
+
+bool Pawn::IsArmored() const { return CallLuaGetter<bool>(type, "Armor") || IsAbility("Armored"); }
 
 bool Pawn::IsPushBlocked(int dir) const
 {
@@ -45,24 +360,24 @@ bool Pawn::IsPushBlocked(int dir) const
 
 void Pawn::SetSpace(int px, int py, bool)
 {
-    Point from(x, y);
+    Point from = location;
     Point to(px, py);
     if (board) {
         board->MovePawnSpace(this, from, to);
-        for (const Point& offset : extraSpaces)
-            board->MovePawnSpace(this, from + offset, to + offset);
+        for (const Point& extra : extraSpaces)
+            board->MovePawnSpace(this, from + extra, to + extra);
     }
-    x = px;
-    y = py;
+    last_location = location;
+    location = to;
 }
 
 void Pawn::Kill(bool)
 {
     if (!IsDead()) {
         bKillPending = true;
-        health -= 100;
+        state.health.value -= 100;
     }
-    bInfected = false;
+    state.bInfected = false;
 }
 
 void Pawn::Retreat()

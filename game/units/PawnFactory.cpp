@@ -1,48 +1,80 @@
-// STAND-IN: see PawnFactory.h for what is missing.
 #include "game/units/PawnFactory.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "engine/script/LuaTable.h"
+#include "engine/script/LuaCall.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
-
-PawnFactory::PawnFactory() = default;
-PawnFactory::~PawnFactory() = default;
-
-Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
-{
-    std::string name = type;
-    LuaTable table(name);
-    if (!table.Exists()) {
-        std::printf("ERROR: Unit Type %s does not exist\n", type.c_str());
-        name = "PunchMech";
-        table = LuaTable(name);
-    }
-    if (team == 2)
-        team = table.GetInt("DefaultTeam", 1);
-    auto pawn = std::make_unique<Pawn>(team, name);
-    pawn->LoadType();
-    pawn->SetId(nextId++);
-    pawns.push_back(std::move(pawn));
-    return pawns.back().get();
-}
-
-Pawn* PawnFactory::GetPawn(int id) const
-{
-    for (const auto& pawn : pawns)
-        if (pawn->GetId() == id)
-            return pawn.get();
-    return nullptr;
-}
-
-void PawnFactory::Reset()
-{
-    pawns.clear();
-    nextId = 0;
-}
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
 
 PawnFactory& GetPawnFactory()
 {
     static PawnFactory factory;
     return factory;
+}
+
+PawnFactory::~PawnFactory() { DeleteAllPawns({}); }
+
+Pawn* PawnFactory::NewPawn(int team, const std::string& type)
+{
+    std::string typeName = type;
+    if (!g_ActiveLua.GlobalExists(typeName)) {
+        std::printf("ERROR: Unit Type %s does not exist\n", typeName.c_str());
+        typeName = "PunchMech";
+    }
+    if (team == 2)
+        team = CallLuaMethod<int>(typeName, "GetDefaultTeam");
+    Pawn* pawn = new Pawn(team, typeName);
+    pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, "Move"));
+    pawns.push_back(pawn);
+    return pawn;
+}
+
+Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
+{
+    Pawn* pawn = NewPawn(team, type);
+    std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(pawn->GetType(), "GetSkillList");
+    for (const std::string& weaponId : weaponIds)
+        pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, weaponId));
+    pawn->PowerAllWeapons();
+    return pawn;
+}
+
+void PawnFactory::DeletePawn(Pawn* pawn)
+{
+    auto it = std::find(pawns.begin(), pawns.end(), pawn);
+    if (!pawn || it == pawns.end())
+        return;
+    pawn->SetPilot(nullptr);
+    pawns.erase(it);
+    delete pawn;
+}
+
+void PawnFactory::DeleteAllPawns(const std::vector<Pawn*>& keep)
+{
+    std::vector<Pawn*> doomed;
+    for (Pawn* pawn : pawns)
+        if (std::find(keep.begin(), keep.end(), pawn) == keep.end())
+            doomed.push_back(pawn);
+    pawns.clear();
+    for (Pawn* pawn : keep)
+        if (pawn && std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
+            pawns.push_back(pawn);
+    for (Pawn* pawn : doomed)
+        delete pawn;
+}
+
+bool PawnFactory::IsRegistered(const Pawn* pawn) const
+{
+    return std::find(pawns.begin(), pawns.end(), pawn) != pawns.end();
+}
+
+Pawn* PawnFactory::GetPawn(int id) const
+{
+    for (Pawn* pawn : pawns)
+        if (pawn->GetId() == id)
+            return pawn;
+    return nullptr;
 }

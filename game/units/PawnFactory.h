@@ -1,6 +1,7 @@
 #pragma once
-// STAND-IN: the unit registry. It creates and owns every unit of a run; the type table is read by
-// the stand-in Pawn. Saving, the move action and weapon lists are missing.
+// The one registry that creates, owns and destroys every unit. Units stay registered across
+// battles; other objects hold plain pointers that stay valid until the registry deletes the unit.
+// Scripts reach it as the global PAWN_FACTORY.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,18 +10,31 @@ class Pawn;
 
 class PawnFactory {
 public:
-    PawnFactory();
+    PawnFactory() = default;
     ~PawnFactory();
+    PawnFactory(const PawnFactory&) = delete;
+    PawnFactory& operator=(const PawnFactory&) = delete;
 
-    // Team 2 takes the type's default team.
-    Pawn* CreatePawn(const std::string& type, int team = 2);
+    // A unit of the type with its move action and the type's weapons, powered. Team 2 means the
+    // type's default team.
+    Pawn* CreatePawn(const std::string& type, int team);
+    Pawn* CreatePawn(const std::string& type) { return CreatePawn(type, 2); }
+    // A registered unit with only its move action (the loaders read the rest from a save).
+    Pawn* NewPawn(int team, const std::string& type);
+    // Destroys a registered unit; a pointer that is not registered changes nothing.
+    void DeletePawn(Pawn* pawn);
+    // Destroys every unit that is not kept; the registry then holds exactly the kept ones, in order.
+    void DeleteAllPawns(const std::vector<Pawn*>& keep);
+    bool IsRegistered(const Pawn* pawn) const;
+    // The registered unit of that id, or null.
     Pawn* GetPawn(int id) const;
     // Destroys every unit (tests start clean).
-    void Reset();
+    void Reset() { DeleteAllPawns({}); }
+    const std::vector<Pawn*>& GetPawns() const { return pawns; }
 
 private:
-    std::vector<std::unique_ptr<Pawn>> pawns;
-    int nextId = 0;
+    std::vector<Pawn*> pawns;
 };
 
+// The program's registry.
 PawnFactory& GetPawnFactory();

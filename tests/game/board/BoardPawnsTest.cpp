@@ -53,7 +53,7 @@ TEST(BoardPawnsTest, QueriesBySpaceAndId)
     BoardFixture f;
     Pawn* dead = f.Unit(6, Point(2, 2));
     Pawn* alive = f.Unit(6, Point(3, 3));
-    dead->health = 0;
+    dead->SetHealth(0);
     // A dead unit that leaves no corpse is not "on" its space for the rules.
     EXPECT_FALSE(f.board.IsPawnSpace(Point(2, 2)));
     EXPECT_TRUE(f.board.IsPawnSpace(Point(2, 2), false));
@@ -88,10 +88,10 @@ TEST(BoardPawnsTest, CountsAndDistances)
     Pawn* a = f.Unit(6, Point(1, 1));
     f.Unit(6, Point(2, 1));
     Pawn* c = f.Unit(6, Point(7, 7));
-    a->bFrozen = true;
+    a->SetFrozen(true);
     EXPECT_EQ(f.board.GetPawnCount(6), 2);  // 3 - 1/3
-    c->health = 0;
-    f.units[1]->health = 0;
+    c->SetHealth(0);
+    f.units[1]->SetHealth(0);
     EXPECT_EQ(f.board.GetPawnCount(6), 1);  // one frozen enemy alone still counts
     EXPECT_EQ(f.board.GetPawnCount(std::string("TestUni")), 3);
 

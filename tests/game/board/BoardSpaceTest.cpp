@@ -70,7 +70,7 @@ TEST(BoardSpaceTest, UnitsDecideEntering)
     s.bPreviewFlag = true;
     EXPECT_FALSE(s.BlocksPush(DIR_LEFT));
     s.bPreviewFlag = false;
-    enemy->health = 0;
+    enemy->SetHealth(0);
     EXPECT_FALSE(s.BlocksPush(DIR_LEFT));
     f.board.SetWall(true, Point(1, 1), DIR_UP);
     EXPECT_TRUE(s.BlocksPush(DIR_UP));
@@ -317,15 +317,15 @@ TEST(BoardSpaceTest, UndoSnapshotRestoresStateAndNeighbourUnits)
     s.SetSmoke(true, true);
     s.SaveUndoState();
     ASSERT_EQ(s.undoState.neighborStates.size(), 4u);
-    EXPECT_EQ(s.undoState.neighborStates[DIR_UP].max_health, mech->GetMaxHealth());
-    EXPECT_EQ(s.undoState.neighborStates[DIR_DOWN].max_health, 0);
+    EXPECT_EQ(s.undoState.neighborStates[DIR_UP].health.GetMax(), mech->GetMaxHealth());
+    EXPECT_EQ(s.undoState.neighborStates[DIR_DOWN].health.GetMax(), 0);
     s.SetSmoke(false, true);
     s.SetFire(true);
-    mech->health = 1;
-    mech->bFire = true;
+    mech->SetHealth(1);
+    mech->state.bOnFire = true;
     s.RestoreUndoState();
     EXPECT_TRUE(s.state.smoke);
     EXPECT_EQ(s.state.fire, 0);
-    EXPECT_EQ(mech->health, mech->GetMaxHealth());
-    EXPECT_FALSE(mech->bFire);
+    EXPECT_EQ(mech->GetHealth(), mech->GetMaxHealth());
+    EXPECT_FALSE(mech->IsFire());
 }

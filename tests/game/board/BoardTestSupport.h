@@ -9,8 +9,9 @@
 #include "game/units/Pawn.h"
 
 struct BoardFixture {
-    Board board;
+    // The units outlive the board, which lets go of them when it is destroyed.
     std::vector<std::unique_ptr<Pawn>> units;
+    Board board;
 
     explicit BoardFixture(int w = 8, int h = 8)
     {
@@ -53,6 +54,12 @@ struct BoardFixture {
     {
         units.push_back(std::make_unique<Pawn>(team, type));
         Pawn* pawn = units.back().get();
+        // The test types have no script table: a sturdy pushable ground unit of 3 health.
+        pawn->iBaseHealth = 3;
+        pawn->state.health = ValueBar(3, 3);
+        pawn->iMoveSpeed = 3;
+        pawn->bPushable = true;
+        pawn->iImpactMaterial = IMPACT_METAL;
         pawn->SetId(static_cast<int>(units.size()) + 100);
         board.AddPawn(pawn, p);
         return pawn;
@@ -61,7 +68,7 @@ struct BoardFixture {
     Pawn* Mech(const Point& p)
     {
         Pawn* pawn = Unit(1, p, "TestMech");
-        pawn->bMech = true;
+        pawn->SetMech();
         return pawn;
     }
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "game/board/BoardSpace.h"
@@ -36,12 +37,13 @@ std::string Captured(const std::function<void()>& body)
     return testing::internal::GetCapturedStdout();
 }
 
-Pawn MakePawn(int id, int team, bool mech, bool bot = false)
+std::unique_ptr<Pawn> MakePawn(int id, int team, bool mech, bool bot = false)
 {
-    Pawn p(team, mech ? "PunchMech" : "Hornet1");
-    p.id = id;
-    p.bMech = mech;
-    p.faction = bot ? 1 : 0;
+    auto p = std::make_unique<Pawn>(team, mech ? "PunchMech" : "Hornet1");
+    p->id = id;
+    if (mech)
+        p->SetMech();
+    p->iFaction = bot ? 1 : 0;
     return p;
 }
 
@@ -160,9 +162,9 @@ TEST_F(GameEventsTest, ContextCollectsCountsAndLastValues)
 
 TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
 {
-    const Pawn mech = MakePawn(1, 1, true);
-    const Pawn enemy = MakePawn(7, 6, false);
-    const Pawn bot = MakePawn(8, 6, false, true);
+    const auto mech = MakePawn(1, 1, true);
+    const auto enemy = MakePawn(7, 6, false);
+    const auto bot = MakePawn(8, 6, false, true);
     struct Raise {
         int id;
         int value;
@@ -178,30 +180,30 @@ TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
         int speaker;
     };
     const Case cases[] = {
-        {"two kills by a mech", &mech, {{21, 0}, {21, 0}}, "Prime_Punch", "tiles_grass", 1, "DoubleVekKill", 1},
-        {"two kills by an enemy", &enemy, {{21, 0}, {21, 0}}, "Hornet_Atk", "tiles_grass", 1, "DoubleVekKill_Enemy", -1},
-        {"one kill", &mech, {{21, 0}}, "Prime_Punch", "tiles_grass", 1, "VekKilled", 1},
-        {"three kills say nothing", &mech, {{21, 0}, {21, 0}, {21, 0}}, "Prime_Punch", "tiles_grass", 1, "", 0},
-        {"a drowning beats the kill count", &mech, {{21, 0}, {40, 0}}, "Prime_Punch", "tiles_grass", 1, "Vek_Drown", -1},
-        {"lightning with a kill", &mech, {{21, 0}, {53, 0}}, "Prime_Punch", "tiles_grass", 1, "VekKilled", -1},
-        {"a bot's action is never commented", &bot, {{21, 0}, {7, 0}}, "Bot_Atk", "tiles_grass", 1, "", 0},
-        {"an enemy is never the speaker", &enemy, {{37, 0}}, "Hornet_Atk", "tiles_grass", 1, "PodDestroyed", -1},
-        {"building hit by a mech", &mech, {{7, 0}}, "Prime_Punch", "tiles_grass", 1, "BldgDamaged", 1},
-        {"building hit by an enemy", &enemy, {{7, 0}}, "Hornet_Atk", "tiles_grass", 1, "BldgDamaged_Enemy", -1},
-        {"power critical first", &mech, {{7, 0}, {34, 0}, {54, 0}}, "Prime_Punch", "tiles_grass", 1, "PowerCritical", -1},
-        {"no building lines on the final island", &mech, {{7, 0}, {37, 0}}, "Prime_Punch", "tiles_volcano", 1,
+        {"two kills by a mech", mech.get(), {{21, 0}, {21, 0}}, "Prime_Punch", "tiles_grass", 1, "DoubleVekKill", 1},
+        {"two kills by an enemy", enemy.get(), {{21, 0}, {21, 0}}, "Hornet_Atk", "tiles_grass", 1, "DoubleVekKill_Enemy", -1},
+        {"one kill", mech.get(), {{21, 0}}, "Prime_Punch", "tiles_grass", 1, "VekKilled", 1},
+        {"three kills say nothing", mech.get(), {{21, 0}, {21, 0}, {21, 0}}, "Prime_Punch", "tiles_grass", 1, "", 0},
+        {"a drowning beats the kill count", mech.get(), {{21, 0}, {40, 0}}, "Prime_Punch", "tiles_grass", 1, "Vek_Drown", -1},
+        {"lightning with a kill", mech.get(), {{21, 0}, {53, 0}}, "Prime_Punch", "tiles_grass", 1, "VekKilled", -1},
+        {"a bot's action is never commented", bot.get(), {{21, 0}, {7, 0}}, "Bot_Atk", "tiles_grass", 1, "", 0},
+        {"an enemy is never the speaker", enemy.get(), {{37, 0}}, "Hornet_Atk", "tiles_grass", 1, "PodDestroyed", -1},
+        {"building hit by a mech", mech.get(), {{7, 0}}, "Prime_Punch", "tiles_grass", 1, "BldgDamaged", 1},
+        {"building hit by an enemy", enemy.get(), {{7, 0}}, "Hornet_Atk", "tiles_grass", 1, "BldgDamaged_Enemy", -1},
+        {"power critical first", mech.get(), {{7, 0}, {34, 0}, {54, 0}}, "Prime_Punch", "tiles_grass", 1, "PowerCritical", -1},
+        {"no building lines on the final island", mech.get(), {{7, 0}, {37, 0}}, "Prime_Punch", "tiles_volcano", 1,
          "PodDestroyed", 1},
-        {"pilot death", &enemy, {{25, 3}, {30, 3}}, "Hornet_Atk", "tiles_grass", 1, "PilotDeath", 3},
-        {"AI pilot death", &enemy, {{25, 3}}, "Hornet_Atk", "tiles_grass", 1, "PilotDeath_AI", 3},
-        {"revived the same unit", &mech, {{25, 3}, {31, 3}}, "Prime_Punch", "tiles_grass", 1, "Death_Revived", 3},
-        {"repair blocked by a kill heal", &mech, {{32, 2}, {33, 2}}, "Prime_Punch", "tiles_grass", 1, "", 0},
-        {"bomb", &mech, {{68, 0}, {21, 0}}, "Prime_Punch", "tiles_volcano", 1, "MissionFinal_BombDestroyed", 2000},
-        {"truck without shots", &enemy, {}, "VIP_Truck_Move", "tiles_grass", 1, "Mission_Civilians_OutOfGas", 7},
-        {"snow storm freezing a mech", &mech, {{60, 0}, {57, 4}}, "Env", "tiles_grass", 1,
+        {"pilot death", enemy.get(), {{25, 3}, {30, 3}}, "Hornet_Atk", "tiles_grass", 1, "PilotDeath", 3},
+        {"AI pilot death", enemy.get(), {{25, 3}}, "Hornet_Atk", "tiles_grass", 1, "PilotDeath_AI", 3},
+        {"revived the same unit", mech.get(), {{25, 3}, {31, 3}}, "Prime_Punch", "tiles_grass", 1, "Death_Revived", 3},
+        {"repair blocked by a kill heal", mech.get(), {{32, 2}, {33, 2}}, "Prime_Punch", "tiles_grass", 1, "", 0},
+        {"bomb", mech.get(), {{68, 0}, {21, 0}}, "Prime_Punch", "tiles_volcano", 1, "MissionFinal_BombDestroyed", 2000},
+        {"truck without shots", enemy.get(), {}, "VIP_Truck_Move", "tiles_grass", 1, "Mission_Civilians_OutOfGas", 7},
+        {"snow storm freezing a mech", mech.get(), {{60, 0}, {57, 4}}, "Env", "tiles_grass", 1,
          "Mission_SnowStorm_FrozenMech", 4},
-        {"snow storm late freezing an enemy", &mech, {{60, 0}, {59, 0}}, "Env", "tiles_grass", 4, "", 0},
-        {"bot killed by an enemy", &enemy, {{20, 0}}, "Hornet_Atk", "tiles_grass", 1, "", 0},
-        {"mountain by an enemy", &enemy, {{3, 0}}, "Hornet_Atk", "tiles_grass", 1, "MntDestroyed_Enemy", -1},
+        {"snow storm late freezing an enemy", mech.get(), {{60, 0}, {59, 0}}, "Env", "tiles_grass", 4, "", 0},
+        {"bot killed by an enemy", enemy.get(), {{20, 0}}, "Hornet_Atk", "tiles_grass", 1, "", 0},
+        {"mountain by an enemy", enemy.get(), {{3, 0}}, "Hornet_Atk", "tiles_grass", 1, "MntDestroyed_Enemy", -1},
         {"conveyor", nullptr, {{52, 2}}, "Env", "tiles_grass", 1, "Mission_Belt_Mech", 2},
     };
     for (const Case& c : cases) {
@@ -209,7 +211,7 @@ TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
         ClearTriggeredVoiceEvents();
         SetCurrentTileset(c.tileset);
         int id = c.actor ? c.actor->GetId() : 9;
-        ActionContext context(id, c.action, 2, 2, "Unit", c.actor ? c.actor->team : 6);
+        ActionContext context(id, c.action, 2, 2, "Unit", c.actor ? c.actor->GetTeam() : 6);
         context.turn = c.turn;
         SetActionContext(context);
         for (const Raise& r : c.raised)
@@ -230,11 +232,11 @@ TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
 
 TEST_F(GameEventsTest, AVoiceLineIsChosenOncePerContext)
 {
-    Pawn mech = MakePawn(1, 1, true);
+    auto mech = MakePawn(1, 1, true);
     SetActionContext(ActionContext(1, "Prime_Punch", 2, 2, "PunchMech", 1));
     AddGameEvent(EVENT_VEK_KILLED);
-    TriggerActionVoice(&mech);
-    TriggerActionVoice(&mech);
+    TriggerActionVoice(mech.get());
+    TriggerActionVoice(mech.get());
     ASSERT_EQ(GetTriggeredVoiceEvents().size(), 1u);
     EXPECT_EQ(GetActionContext().pawnId, -1);
 }

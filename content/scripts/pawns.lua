@@ -1,0 +1,155 @@
+-- Unit types. Every property of a unit type is read by the engine through a method named "Get"
+-- followed by the property's name; UnitType answers them all from the type's own fields, falling
+-- back to the defaults below.
+
+UnitType = {
+	Health = 1,
+	MoveSpeed = 3,
+	Image = "",
+	ImageOffset = 0,
+	Class = "",
+	DefaultFaction = 0,
+	DefaultTeam = 6,
+	SoundLocation = "",
+	ImpactMaterial = 0,
+	Leader = 0,
+	Tier = 1,
+	Tooltip = "",
+	Weapon = 0,
+	Ranged = 0,
+	ScoreDanger = 0,
+	Portrait = "",
+	Name = "",
+	SkillList = {},
+	ExtraSpaces = {},
+	Corpse = false, Flying = false, Teleporter = false, Jumper = false, Minor = false,
+	Pushable = true, IgnoreFlip = false, SpaceColor = true, Neutral = false, Massive = false,
+	Corporate = false, Burrows = false, Explodes = false, Burns = false, Armor = false,
+	IgnoreSmoke = false, IgnoreFire = false, SelfHeal = false, TempUnit = false,
+	LargeShield = false, Mission = false, VoidShockImmune = false, AvoidingMines = false,
+	SpawnLimit = false, NonGrid = false, IsPortrait = true, IsDeathEffect = false,
+}
+UnitType.__index = UnitType
+
+do
+	-- Collected first: a table must not gain keys while pairs walks it.
+	local keys = {}
+	for key, value in pairs(UnitType) do
+		if key ~= "__index" and type(value) ~= "function" then
+			keys[#keys + 1] = key
+		end
+	end
+	for _, key in ipairs(keys) do
+		UnitType["Get" .. key] = function(self) return self[key] end
+	end
+end
+
+function UnitType:new(fields)
+	return setmetatable(fields, self)
+end
+
+-- Script method names that differ from the plain property getters.
+function UnitType:GetSkillList() return self.SkillList end
+function UnitType:GetDefaultTeam() return self.DefaultTeam end
+function UnitType:GetExtraSpaces() return self.ExtraSpaces end
+function UnitType:GetPortrait() return self.Portrait end
+function UnitType:GetName() return self.Name end
+
+-- The squad's mechs. PunchMech is also what any unknown unit type becomes.
+PunchMech = UnitType:new{
+	Name = "Unit_PunchMech",
+	Class = "Prime",
+	Health = 3,
+	MoveSpeed = 3,
+	Image = "MechRamfist",
+	ImageOffset = 0,
+	SoundLocation = "/mech/prime/ramfist",
+	DefaultTeam = 1,
+	ImpactMaterial = 1,
+	Massive = true,
+	Corpse = true,
+	Portrait = "",
+	SkillList = {},
+}
+
+BoltMech = UnitType:new{
+	Name = "Unit_BoltMech",
+	Class = "Ranged",
+	Health = 2,
+	MoveSpeed = 3,
+	Image = "MechRailbolt",
+	ImageOffset = 0,
+	SoundLocation = "/mech/ranged/railbolt/",
+	DefaultTeam = 1,
+	ImpactMaterial = 1,
+	Massive = true,
+	Corpse = true,
+	SkillList = {},
+}
+
+MortarMech = UnitType:new{
+	Name = "Unit_MortarMech",
+	Class = "Science",
+	Health = 2,
+	MoveSpeed = 4,
+	Image = "MechLobber",
+	ImageOffset = 0,
+	SoundLocation = "/mech/science/lobber_",
+	DefaultTeam = 1,
+	ImpactMaterial = 1,
+	Flying = true,
+	Corpse = true,
+	SkillList = {},
+}
+
+-- Enemies from the sea.
+Scuttler = UnitType:new{
+	Name = "Unit_Scuttler",
+	Class = "Enemy",
+	Health = 3,
+	MoveSpeed = 3,
+	Image = "Scuttler",
+	SoundLocation = "/enemy/scuttler",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	Tier = 1,
+	ScoreDanger = 2,
+	SkillList = {},
+}
+
+Spitter = UnitType:new{
+	Name = "Unit_Spitter",
+	Class = "Enemy",
+	Health = 2,
+	MoveSpeed = 2,
+	Image = "Spitter",
+	SoundLocation = "/enemy/spitter/",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	Ranged = 1,
+	Tier = 1,
+	SkillList = {},
+}
+
+Gnatwing = UnitType:new{
+	Name = "Unit_Gnatwing",
+	Class = "Enemy",
+	Health = 1,
+	MoveSpeed = 5,
+	Image = "Gnatwing",
+	SoundLocation = "/enemy/gnatwing",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	Flying = true,
+	Minor = true,
+	Tier = 2,
+	SkillList = {},
+}
+
+-- The units the map editor offers.
+PawnList = { "PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter", "Gnatwing" }
+
+-- The squads of the new-run setup: the squad's name text, then its three mechs.
+SquadList = {
+	{ "Squad_Breakers", "PunchMech", "BoltMech", "MortarMech" },
+}

@@ -1,0 +1,14 @@
+-- Named tuning numbers the engine asks for with GetValue(id).
+
+TuningValues = {
+	xp_level_1 = 25,	-- experience a pilot needs for the first level-up skill
+	xp_level_2 = 50,	-- ... and for the second
+}
+
+function GetValue(id)
+	local value = TuningValues[id]
+	if value == nil then
+		return 0
+	end
+	return value
+end

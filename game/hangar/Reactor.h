@@ -1,0 +1,57 @@
+#pragma once
+// A mech's reactor and the power slot lists that draw from it. Every weapon, weapon upgrade, move
+// and health upgrade and pilot ability keeps one slot per core it needs; the reactor counts what
+// is available and what is spent of each kind of power.
+// STAND-IN: the records and their rules only; drawing a slot list as a row of core boxes belongs
+// to the upgrade screen, which is not built yet.
+#include <vector>
+
+class LuaWriter;
+class LuaTable;
+
+// Slot states.
+constexpr int POWER_OFF = 0;
+constexpr int POWER_NORMAL = 1;
+constexpr int POWER_BONUS = 2;
+constexpr int POWER_UNDO = 3;  // placed in the open upgrade screen, not yet confirmed
+
+// One int per core and one flag (for a weapon's own list: its class does not fit the mech).
+struct PowerSlotList {
+    std::vector<int> slots;
+    bool flag = false;
+
+    // The item counts as powered: the list is not empty and its first slot is not off.
+    bool IsPowered() const { return !slots.empty() && slots.front() != POWER_OFF; }
+    // Every slot off; the flag stays.
+    void Clear();
+    // Every pending slot becomes a normal one.
+    void Commit();
+    // Takes the entries (not the flag) of another list.
+    void Fill(const PowerSlotList& other) { slots = other.slots; }
+    bool operator==(const PowerSlotList& o) const { return slots == o.slots && flag == o.flag; }
+};
+
+// n slots, all off, flag cleared.
+PowerSlotList ZeroIntList(int n);
+
+struct Reactor {
+    int iNormalPower = 0;
+    int iUsedPower = 0;
+    int iBonusPower = 0;
+    int iUsedBonus = 0;
+    int iUndoPower = 0;
+    int iUsedUndo = 0;
+
+    // Pays a list from the available power when every kind suffices; false (and nothing changed)
+    // otherwise, and for an empty or switched-off list.
+    bool CanAfford(const PowerSlotList& list);
+    // Takes n slots from the available power, normal first, then undo, then bonus; a slot that
+    // cannot be paid is off.
+    std::vector<int> Spend(int n);
+    // Takes power back that an item held outside the pool (a pilot leaving the mech): each slot
+    // goes back to the available power of its kind and leaves the spent count.
+    void Refund(const PowerSlotList& power);
+
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& table);
+};

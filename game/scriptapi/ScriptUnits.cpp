@@ -1,0 +1,83 @@
+// The script faces of the units: "BoardPawn" (a unit, never owned by the script), "PawnFactory"
+// with the global PAWN_FACTORY, and the "Squad" record.
+#include "game/scriptapi/GameScriptAPI.h"
+
+#include <luabind/luabind.hpp>
+#include <luabind/operator.hpp>
+
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Squad.h"
+
+namespace {
+// The weapon list's operations, bound on the unit itself (the scripts never see the base).
+bool PawnIsSelected(const Pawn& pawn) { return pawn.IsSelected(); }
+Point PawnGetSpace(const Pawn& pawn) { return pawn.GetSpace(); }
+bool PawnIsDead(const Pawn& pawn) { return pawn.IsDead(); }
+bool PawnIsAbility(const Pawn& pawn, const std::string& ability) { return pawn.IsAbility(ability); }
+}  // namespace
+
+void RegisterScriptBoardPawn(lua_State* L)
+{
+    using namespace luabind;
+    // Every handle the binding hands out is a new value, so units compare by identity: two handles
+    // on one unit are equal.
+    module(L)[class_<Pawn>("BoardPawn")
+                  .def(const_self == const_self)
+                  .def("GetHealth", &Pawn::GetHealth)
+                  .def("IsPowered", &Pawn::IsPowered)
+                  .def("SetMech", &Pawn::SetMech)
+                  .def("IsAbility", &PawnIsAbility)
+                  .def("GetType", &Pawn::GetType)
+                  .def("SetNeutral", &Pawn::SetNeutral)
+                  .def("SetMissionCritical", &Pawn::SetMissionCritical)
+                  .def("AddWeapon", &Pawn::AddWeapon)
+                  .def("IsDead", &PawnIsDead)
+                  .def("SetHealth", &Pawn::SetHealth)
+                  .def("GetId", &Pawn::GetId)
+                  .def("SetPowered", &Pawn::SetPowered)
+                  .def("IsSelected", &PawnIsSelected)
+                  .def("GetTeam", &Pawn::GetTeam)
+                  .def("GetSpace", &PawnGetSpace)
+                  .def("GetBaseMove", &Pawn::GetBaseMove)
+                  .def("IsMech", &Pawn::IsMech)
+                  .def("IsPlayer", &Pawn::IsPlayer)
+                  .def("IsEnemy", &Pawn::IsEnemy)
+                  .def("GuardPawn", &Pawn::GuardPawn)
+                  .def("IsGuarding", &Pawn::IsGuarding)
+                  .def("GetTurnCount", &Pawn::GetTurnCount)
+                  .def("SetMoveSpeed", &Pawn::SetMoveSpeed)
+                  .def("SetTeam", &Pawn::SetTeam)
+                  .def("SetCustomAnim", &Pawn::SetCustomAnim)
+                  .def("IsTeleporter", &Pawn::IsTeleporter)
+                  .def("IsJumper", &Pawn::IsJumper)
+                  .def("IsFlying", &Pawn::IsFlying)
+                  .def("GetPersonality", &Pawn::GetPersonality)
+                  .def("GetPilotName", &Pawn::GetPilotName)
+                  .def("GetMechName", &Pawn::GetMechName)
+                  .def("SetMutation", &Pawn::SetMutation)
+                  .def("SetInvisible", &Pawn::SetInvisible)
+                  .def("GetPilotLanguage", &Pawn::GetPilotLanguage)];
+}
+
+void RegisterScriptPawnFactory(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<PawnFactory>("PawnFactory")
+                  .def("CreatePawn", static_cast<Pawn* (PawnFactory::*)(const std::string&)>(&PawnFactory::CreatePawn))
+                  .def("CreatePawn",
+                       static_cast<Pawn* (PawnFactory::*)(const std::string&, int)>(&PawnFactory::CreatePawn))];
+    globals(L)["PAWN_FACTORY"] = &GetPawnFactory();
+}
+
+void RegisterScriptSquad(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Squad>("Squad")
+                  .def(constructor<>())
+                  .def("AddPawn", &Squad::AddPawn)
+                  .def("PopPawn", &Squad::PopPawn)
+                  .def("IsEmpty", &Squad::IsEmpty)
+                  .def_readwrite("id", &Squad::id)
+                  .def_readwrite("pilot", &Squad::pilot)];
+}

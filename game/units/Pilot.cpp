@@ -1,0 +1,346 @@
+#include "game/units/Pilot.h"
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/campaign/Corporation.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/profile/Profile.h"
+
+namespace {
+int LevelThreshold(int n) { return static_cast<int>(LuaGetValue("xp_level_" + std::to_string(n))); }
+}  // namespace
+
+Pilot::Pilot(const std::string& pilotId) : xp(0, LevelThreshold(1)), id(pilotId)
+{
+    power = ZeroIntList(1);
+    LoadType();
+}
+
+void Pilot::LoadType()
+{
+    if (id.empty())
+        id = "Soldier";
+    portraitPath = CallLuaMethod<std::string>(id, "GetPortrait");
+    cost = CallLuaMethod<int>(id, "GetCost");
+    if (portraitPath.empty())
+        portraitPath = "pilots/" + id;
+    ability = CallLuaMethod<std::string>(id, "GetSkill");
+    personality = CallLuaMethod<std::string>(id, "GetPersonality");
+    language = CallLuaMethod<std::string>(id, "GetLanguage");
+    int s = CallLuaMethod<int>(id, "GetSex");
+    name = CallLuaMethod<std::string>(id, "GetName");
+    if (IsText(name)) {
+        name_id = name;
+        name = StripQuotes(GetText(name_id));
+        renamed = false;
+    }
+    voice = CallLuaMethod<std::string>(id, "GetVoice");
+    if (name.empty()) {
+        if (s != SEX_VEK && s != SEX_AI)
+            s = random_int(2);
+        sex = s;
+        name = GeneratePilotName(s, currentLanguage);
+    }
+    sex = s;
+    powerCost = CallLuaMethod<int>(id, "GetPowerCost");
+    level = 0;
+    RollSkills();
+    power = ZeroIntList(powerCost);
+}
+
+std::string Pilot::GetPersonality() const { return personality.empty() ? "Personality_Standard" : personality; }
+
+void Pilot::SetPortrait(const std::string& path, bool enemy)
+{
+    portraitPath = path;
+    enemyPortrait = enemy;
+}
+
+std::vector<PilotSkill> Pilot::GetSkillPool(const std::string& pilotId)
+{
+    std::vector<std::string> blacklist;
+    if (!pilotId.empty())
+        blacklist = CallLuaMethod<std::vector<std::string>>(pilotId, "GetBlacklist");
+    std::vector<PilotSkill> pool = PilotSkillTable();
+    if (GetSetting("new_abilities", 0) != 1)
+        pool.resize(4);
+    for (const std::string& banned : blacklist) {
+        auto it = std::find_if(pool.begin(), pool.end(), [&](const PilotSkill& s) { return s.id == banned; });
+        if (it != pool.end())
+            pool.erase(it);
+    }
+    return pool;
+}
+
+void Pilot::RollSkills()
+{
+    std::vector<PilotSkill> pool = GetSkillPool(id);
+    skills.clear();
+    // A blacklist that leaves fewer than two skills is a content error: the missing entries stay
+    // empty records (no id, no bonus), which no ability test matches. The engine's pick logs it.
+    for (int i = 0; i < 2; ++i)
+        skills.push_back(TakeRandomElement(pool));
+    if (!ability.empty())
+        skills.push_back(GetAbilityInfo());
+}
+
+void Pilot::SetFirstSkill(const std::string& skillId)
+{
+    for (const PilotSkill& skill : GetSkillPool("")) {
+        if (skill.id == skillId) {
+            if (skills.empty())
+                skills.resize(1);
+            skills[0] = skill;
+            level = std::max(level, 1);
+            return;
+        }
+    }
+    Console::AddError("Could not find skill");
+}
+
+void Pilot::SetSkill(int slot, const std::string& skillId)
+{
+    if (slot < 0 || slot > 1)
+        return;
+    for (const PilotSkill& skill : GetSkillPool("")) {
+        if (skill.id == skillId) {
+            if (static_cast<int>(skills.size()) <= slot)
+                skills.resize(static_cast<size_t>(slot) + 1);
+            skills[static_cast<size_t>(slot)] = skill;
+            return;
+        }
+    }
+}
+
+PilotSkill Pilot::GetAbilityInfo() const
+{
+    PilotSkill info = CallLuaFunction<PilotSkill>("GetSkillInfo", ability);
+    info.shortKey = info.name;
+    return info;
+}
+
+bool Pilot::HasSkill(const std::string& skillId) const
+{
+    bool abilityCounts = powerCost <= 0 || power.IsPowered();
+    if (abilityCounts && ability == skillId)
+        return true;
+    int earned = std::min(level, static_cast<int>(skills.size()));
+    for (int i = 0; i < earned; ++i)
+        if (skills[static_cast<size_t>(i)].id == skillId)
+            return true;
+    return false;
+}
+
+int Pilot::GetHealthBonus() const
+{
+    int bonus = 0;
+    int earned = std::min(level, static_cast<int>(skills.size()));
+    for (int i = 0; i < earned; ++i)
+        bonus += std::max(skills[static_cast<size_t>(i)].health, 0);
+    return bonus;
+}
+
+int Pilot::GetMoveBonus() const
+{
+    int bonus = 0;
+    int earned = std::min(level, static_cast<int>(skills.size()));
+    for (int i = 0; i < earned; ++i)
+        bonus += std::max(skills[static_cast<size_t>(i)].move, 0);
+    return bonus;
+}
+
+int Pilot::GetReactorBonus() const
+{
+    int earned = std::min(level, static_cast<int>(skills.size()));
+    for (int i = 0; i < earned; ++i)
+        if (skills[static_cast<size_t>(i)].reactor > 0)
+            return skills[static_cast<size_t>(i)].reactor;
+    return 0;
+}
+
+int Pilot::GetGridBonus() const
+{
+    int earned = std::min(level, static_cast<int>(skills.size()));
+    for (int i = 0; i < earned; ++i)
+        if (skills[static_cast<size_t>(i)].grid > 0)
+            return skills[static_cast<size_t>(i)].grid;
+    return 0;
+}
+
+std::string Pilot::GetLastSkillId() const
+{
+    if (level <= 0 || level > static_cast<int>(skills.size()))
+        return "";
+    return skills[static_cast<size_t>(level - 1)].id;
+}
+
+int Pilot::GetStoreValue() const { return HasSkill("Popular") ? 4 : 1; }
+
+int Pilot::GetLevelThreshold() const { return LevelThreshold(std::min(level + 1, 2)); }
+
+void Pilot::ResetXpBar()
+{
+    xp.SetMax(GetLevelThreshold());
+    xp.value = 0;
+}
+
+bool Pilot::IsXpMaxed() const { return xp.GetValue() == xp.GetMax() || level == 2; }
+
+bool Pilot::AddXp(int amount)
+{
+    if (artificial)
+        return false;
+    xp.AddValue(amount);
+    pendingXp += amount;
+    if (xp.GetValue() == xp.GetMax() && level != 2) {
+        leveledUp = true;
+        ++level;
+        ResetXpBar();
+        if (level == 2)
+            GetProfile("")->UpdateTracker("Global_Pilot_Max", 1, 0);
+        return true;
+    }
+    return false;
+}
+
+void Pilot::AddRecruitXp()
+{
+    int points = 0;
+    switch (Corporation::Current().sector) {
+    case 0: points = 15 + random_int(10); break;
+    case 1: points = 25 + random_int(15); break;
+    case 2: points = 35 + random_int(30); break;
+    case 3: points = 50 + random_int(25); break;
+    default: points = 0; break;
+    }
+    // One point at a time, so that every threshold is met exactly and nothing is lost.
+    for (int i = 0; i < points; ++i)
+        AddXp(1);
+    leveledUp = false;
+    pendingXp = 0;
+}
+
+void Pilot::OnMechLost(bool tutorial)
+{
+    mechLost = false;
+    if (tutorial)
+        return;
+    if (!HasSkill("Survive_Death") || IsPassiveSkill("Passive_Medical"))
+        return;
+    int old = xp.GetValue();
+    xp.AddValue(-25);
+    if (old < 25 && level > 0) {
+        --level;
+        xp.SetMax(GetLevelThreshold());
+        xp.value = xp.GetMax();
+        xp.AddValue(old - 25);
+    }
+}
+
+PowerSlotList Pilot::TakePower()
+{
+    PowerSlotList taken = power;
+    power.Clear();
+    return taken;
+}
+
+void Pilot::CommitPower() { power.Commit(); }
+
+bool Pilot::IsSpecialPilot() const { return id == "Pilot_Ismer" || id == "Pilot_Tarrow" || id == "Pilot_Quillan"; }
+
+std::string Pilot::GetName() const
+{
+    if (artificial)
+        return GetText("Pilot_Artificial_Name");
+    if (!renamed && IsText(name_id))
+        return StripQuotes(GetText(name_id));
+    if (!renamed && currentLanguage != GetNameListLanguage())
+        name = GeneratePilotName(sex, currentLanguage);
+    return name;
+}
+
+void Pilot::Rename(const std::string& newName)
+{
+    if (artificial)
+        return;
+    name = newName;
+    if (name.empty())
+        name = GeneratePilotName(sex, currentLanguage);
+    renamed = true;
+}
+
+void Pilot::ResetName(int oldLanguage, int newLanguage)
+{
+    if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed))
+        return;
+    name = CallLuaMethod<std::string>(id, "GetName");
+    if (IsText(name))
+        name = StripQuotes(GetText(name));
+    if (name.empty())
+        name = GeneratePilotName(sex, newLanguage);
+}
+
+std::string Pilot::WrapName(int mode, int font, int maxWidth) const
+{
+    return WrapPilotName(mode, font, maxWidth, GetName());
+}
+
+void Pilot::Save(LuaWriter& writer) const
+{
+    writer.AddString("id", id);
+    writer.AddString("name", name);
+    writer.AddString("name_id", name_id);
+    writer.AddBool("renamed", renamed);
+    writer.AddInt("skill1", skills.size() > 0 ? skills[0].index : 0);
+    writer.AddInt("skill2", skills.size() > 1 ? skills[1].index : 1);
+    writer.AddInt("exp", xp.GetValue());
+    writer.AddInt("level", level);
+    writer.AddInt("travel", travel);
+    writer.AddInt("final", final);
+    writer.AddBool("starting", starting);
+    if (powerCost > 0)
+        writer.AddIntArray("power", power.slots);
+    if (last_end != -1)
+        writer.AddInt("last_end", last_end);
+}
+
+void Pilot::Load(const LuaTable& table)
+{
+    name = table.GetString("name", "Bob");
+    name_id = table.GetString("name_id", "");
+    renamed = table.GetBool("renamed", false);
+    // Skill indices and the level come from a file: out-of-range values are clamped so that no
+    // read goes past the table or the list.
+    std::vector<PilotSkill> full = PilotSkillTable();
+    int skill1 = std::clamp(table.GetInt("skill1", 0), 0, PILOT_SKILL_COUNT - 1);
+    int skill2 = std::clamp(table.GetInt("skill2", 1), 0, PILOT_SKILL_COUNT - 1);
+    if (skills.size() < 2)
+        skills.resize(2);
+    skills[0] = full[static_cast<size_t>(skill1)];
+    skills[1] = full[static_cast<size_t>(skill2)];
+    int savedLevel = table.GetInt("level", 0);
+    level = std::clamp(savedLevel, 0, 2);
+    if (level != savedLevel)
+        std::printf("Error: pilot %s has level %d; using %d\n", id.c_str(), savedLevel, level);
+    starting = table.GetBool("starting", false);
+    final = table.GetInt("final", 0);
+    travel = table.GetInt("travel", 0);
+    int max = GetLevelThreshold();
+    xp.SetMax(max);
+    xp.value = std::clamp(table.GetInt("exp", 0), 0, std::max(max, 0));
+    power = PowerSlotList();
+    power.slots = table.GetIntList("power");
+    for (int& slot : power.slots)
+        if (slot < POWER_OFF || slot > POWER_UNDO)
+            slot = POWER_OFF;
+    last_end = table.GetInt("last_end", -1);
+    ResetName(currentLanguage, currentLanguage);
+}

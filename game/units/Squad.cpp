@@ -1,0 +1,71 @@
+#include "game/units/Squad.h"
+
+#include <cstdio>
+
+#include "engine/ui/Localization.h"
+#include "game/campaign/SquadControl.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::shared_ptr<Pilot>>& pilots)
+    : source(sourceList)
+{
+    if (!source.empty())
+        name = IsText(source[0]) ? GetText(source[0]) : source[0];
+    if (source.size() < 4)
+        std::printf("Error: squad %s lists %d mechs instead of 3\n", name.c_str(),
+                    source.empty() ? 0 : static_cast<int>(source.size()) - 1);
+    // Exactly the three listed mechs; a shorter list makes only the mechs it names.
+    for (size_t i = 1; i < source.size() && i <= 3; ++i)
+        mechs.push_back(GetPawnFactory().CreatePawn(source[i], 2));
+    // Pilots beyond the mechs have no seat and are ignored.
+    for (size_t i = 0; i < pilots.size() && i < mechs.size(); ++i) {
+        if (mechs[i]->IsTechnoVek())
+            mechs[i]->SetDefaultPilot();
+        else
+            mechs[i]->SetPilot(pilots[i]);
+    }
+}
+
+void Squad::AddPawn(Pawn* pawn) { mechs.push_back(pawn); }
+
+Pawn* Squad::PopPawn()
+{
+    if (mechs.empty())
+        return nullptr;
+    Pawn* last = mechs.back();
+    mechs.pop_back();
+    return last;
+}
+
+void Squad::RefreshNames(int language)
+{
+    if (!source.empty())
+        name = IsText(source[0]) ? GetText(source[0]) : source[0];
+    ClearUndisplayableNames(language);
+}
+
+void Squad::ClearUndisplayableNames(int language)
+{
+    for (Pawn* mech : mechs)
+        if (mech && !CanDisplayText(mech->GetCustomName(), language))
+            mech->SetMechName("");
+}
+
+void MakeSquadSummary(SquadSummary& summary)
+{
+    const Squad& squad = GetCurrentSquad();
+    summary.squad = squad.id;
+    for (Pawn* mech : squad.mechs) {
+        if (!mech)
+            continue;
+        summary.mechs.push_back(mech->GetType());
+        summary.colors.push_back(mech->GetImageOffset());
+        std::vector<std::shared_ptr<Skill>> powered = mech->GetWeapons(true);
+        for (size_t i = 1; i <= 2; ++i)
+            summary.weapons.push_back(i < powered.size() ? powered[i]->GetId() : std::string());
+        summary.pilots.push_back(mech->GetPilot());
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Shared set-up of the unit tests: the sample content's scripts and text tables in the global
+// script environment, the unit script classes, a seeded generator, and a clean registry, squad,
+// id counter and name lists before and after each test.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/campaign/Corporation.h"
+#include "game/campaign/SquadControl.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+#include "game/units/PilotNames.h"
+#include "game/units/Squad.h"
+
+namespace unit_test {
+
+// The text tables as the scripts reach them, unless the text module registered them already.
+inline void EnsureTextFunctions()
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!g_ActiveLua.GlobalExists("GetLocalizedText"))
+        luabind::module(L)[luabind::def("GetLocalizedText", &GetLocalizedText)];
+    if (!g_ActiveLua.GlobalExists("IsLocalizedText"))
+        luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
+}
+
+class UnitFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        currentLanguage = 1;
+        currentLanguageName = "English";
+        ResetTextTables();
+        ResetPilotNameLists();
+        ResetCurrentSquad();
+        Corporation::ResetCurrent();
+        Pawn::ResetIdCounter();
+        SeedRandom(12345);
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        if (!failed)
+            EnsureTextFunctions();
+        LoadTextTables();
+        std::fflush(stdout);
+        startLog = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError() << startLog;
+    }
+    void TearDown() override
+    {
+        ResetCurrentSquad();
+        GetPawnFactory().DeleteAllPawns({});
+        ResetPilotNameLists();
+        g_ActiveLua.Close();
+        ResetTextTables();
+        currentLanguage = 1;
+    }
+
+    // Runs script text after the content; fails the test on a script error.
+    void Run(const std::string& code)
+    {
+        std::string error = g_ActiveLua.RunString(code);
+        ASSERT_EQ(error, "") << code;
+    }
+
+    // Runs f with the log captured and returns the log.
+    template <typename F>
+    std::string Logged(F f)
+    {
+        testing::internal::CaptureStdout();
+        f();
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::string startLog;
+};
+
+}  // namespace unit_test
