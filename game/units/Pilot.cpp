@@ -129,6 +129,9 @@ PilotSkill Pilot::GetAbilityInfo() const
 
 bool Pilot::HasSkill(const std::string& skillId) const
 {
+    // No ability and an empty skill slot both have the empty id; neither is a skill to have.
+    if (skillId.empty())
+        return false;
     bool abilityCounts = powerCost <= 0 || power.IsPowered();
     if (abilityCounts && ability == skillId)
         return true;

@@ -96,16 +96,15 @@ TEST_F(PilotTest, RolledSkillsDifferAndComeFromThePool)
 TEST_F(PilotTest, ABlacklistThatEmptiesThePoolIsLoggedAndLeavesEmptySkills)
 {
     Run("Pilot_Picky = PilotType:new{ Name = 'Picky', Blacklist = { 'Health', 'Move', 'Grid' } }");
-    std::string log = Logged([&] {
-        Pilot picky("Pilot_Picky");
-        std::vector<PilotSkill> skills = picky.GetSkills();
-        ASSERT_EQ(skills.size(), 2u);
-        EXPECT_EQ(skills[0].id, "Reactor");
-        EXPECT_EQ(skills[1].id, "");
-        picky.SetFirstSkill("Grid");
-        EXPECT_FALSE(picky.HasSkill(""));
-    });
+    std::shared_ptr<Pilot> picky;
+    std::string log = Logged([&] { picky = std::make_shared<Pilot>("Pilot_Picky"); });
     EXPECT_NE(log.find("TakeRandomElement"), std::string::npos) << log;
+    std::vector<PilotSkill> skills = picky->GetSkills();
+    ASSERT_EQ(skills.size(), 2u);
+    EXPECT_EQ(skills[0].id, "Reactor");
+    EXPECT_EQ(skills[1].id, "");
+    picky->SetFirstSkill("Grid");
+    EXPECT_FALSE(picky->HasSkill(""));
 }
 
 TEST_F(PilotTest, PilotTableIsRead)
