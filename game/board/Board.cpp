@@ -127,6 +127,7 @@ void Board::ResetBoard()
 void Board::ClearBoard()
 {
     DetachPawns();
+    flyingAnimations.clear();
     spaces.clear();
     // A board without spaces is 0 x 0: nothing may read a size that the grid does not have.
     width = 0;
@@ -139,6 +140,7 @@ void Board::ClearBoard()
     dangerousSpaces.clear();
     teleports.clear();
     teleHistory.assign(4, -1);
+    effectQueue.clear();
 }
 
 void Board::DetachPawns()

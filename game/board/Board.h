@@ -3,6 +3,7 @@
 // the board, the units standing on it, the path search over it and the projection of its spaces
 // onto the screen. Nothing here draws; the drawing reads the board.
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/ui/Shaker.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/GridSearchable.h"
+#include "game/board/SkillEffect.h"
+#include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
 
 class LuaEnv;
@@ -20,6 +23,20 @@ class Pawn;
 
 enum { BLOCKED_NONE = 0, BLOCKED_TEMP = 1, BLOCKED_PERM = 2 };
 enum { FADE_IN = 0, FADE_OUT = 1, FADE_EXPLODE = 2 };
+
+// Effects waiting for their turn, each with its delay: above 0 seconds still to wait, -1 until
+// nothing is busy, -2 until no projectile flies, anything else at the next chance.
+struct EffectQueue {
+    std::vector<SkillEffect> effects;
+    std::vector<float> delays;
+    bool empty() const { return effects.empty(); }
+    size_t size() const { return effects.size(); }
+    void clear()
+    {
+        effects.clear();
+        delays.clear();
+    }
+};
 
 // A unit displacement that the previews of one frame take into account.
 struct PreviewMove {
@@ -164,6 +181,31 @@ public:
     void ClearSpace(const Point& p) { GetSpace(p).ClearSpace(); }
     void AddAlert(const Point& p, const std::string& text) override { GetSpace(p).ShowAlert(text); }
 
+    // ------------------------------------------------------------ effects
+    void DamageSpace(const SpaceDamage& damage) override;
+    void DamageSpace(const Point& p, int damage) override;
+    void ExecuteSkillEffect(const SkillEffect& effect, bool fresh) override;
+    void AddEffect(const SkillEffect& effect);
+    void AddEffect(const SpaceDamage& damage);
+    void AddEffectDelayed(const SkillEffect& effect, float delay);
+    void AddDelay(float delay);
+    void CancelEffects();
+    void ProcessEffects();
+    int GetBusyState() const;
+    bool IsBusy() const override { return GetBusyState() != 0; }
+    void BumpSpace(int x, int y, int dir);
+    void Bounce(const Point& p, int amount);
+    void MarkArc(const Point& from, const Point& to, const GL_Color& colour, int mode) override;
+    void AddPreviewMove(int x, int y, int toX, int toY) override;
+    void MarkSpaceDamage(const SpaceDamage& damage) override;
+    void AddPod(int x, int y) override;
+    bool HasTempUnits() const;
+    void RemoveTempUnits();
+    // The flying animations' step of the board's frame: each advances; finished ones are deleted.
+    void UpdateFlyingAnimations();
+    // The spaces' step of the board's frame.
+    void UpdateSpaces();
+
     // ------------------------------------------------------------ members
     std::vector<Pawn*> pawns;
     int width = 20;
@@ -173,6 +215,7 @@ public:
     std::string mapName;
     Point cursorSpace;
     std::vector<Point> buildings;
+    EffectQueue effectQueue;
     std::vector<PreviewMove> previewMoves;
     std::vector<PreviewMove> previewMovesLast;
     bool autoScale = false;
@@ -187,6 +230,8 @@ public:
     AnimTracker populationTracker{0.2f, false, false};
     std::vector<Point> populationSpaces;
     float scale = 0.0f;
+    std::vector<std::unique_ptr<WeaponAnimation>> flyingAnimations;
+    std::vector<ProjectileAnimation> arcPreviews;
     std::vector<Pawn*> spawnQueue;
     std::vector<Point> spawnPoints;
     std::vector<Point> spawnMarkers;

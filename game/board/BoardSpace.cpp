@@ -5,6 +5,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
@@ -853,6 +854,8 @@ void BoardSpace::SetItem(const std::string& item)
     if (item.empty())
         return;
     state.item = item;
+    LuaTable table(item);
+    itemDamage = table.Get<SpaceDamage>("Damage", SpaceDamage());
 }
 
 void BoardSpace::TriggerItem()
@@ -868,4 +871,8 @@ void BoardSpace::TriggerItem()
         AddGameEvent(72, INT_MAX);
     state.usedItem = GetLuaTableString(state.item, "UsedImage");
     state.item.clear();
+    SpaceDamage copy = itemDamage;
+    ApplyDamage(copy, 0);
+    if (!itemDamage.sSound.empty())
+        PlaySound(itemDamage.sSound);
 }

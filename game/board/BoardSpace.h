@@ -16,6 +16,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
 #include "game/units/Pawn.h"
+#include "game/board/SpaceDamage.h"
 #include "game/units/SkillManager.h"
 
 class Board;
@@ -44,6 +45,13 @@ struct SpaceState {
     bool cracked = false;
     // The units on the four neighbours (a health maximum of 0 where there was none).
     std::vector<PawnState> neighborStates;
+};
+
+// A piece of a previewed movement path passing the space.
+struct PathMark {
+    Point point;
+    bool flag = false;
+    int value = 0;
 };
 
 // The tile's bounce: a delay before it starts, the bounce itself, its easing, mode and height.
@@ -150,6 +158,26 @@ public:
     std::string GetTilesetName() const;
     bool IsOrdinaryTileset() const;
 
+    // Damage rules and their preview.
+    void ApplyDamage(SpaceDamage damage, int bump);
+    void PushPawn(int dir);
+    bool MarkSpaceDamage(const SpaceDamage& damage);
+    SpaceDamage GetMarkedDamage() const { return markedDamage; }
+    void PredictBuildingDamage(int damage);
+    void MarkBumped();
+    // Follows a chain of previewed pushes; depth bounds a chain that content bends into a loop.
+    bool IsMarkedPushMoving(int fromX, int fromY, int depth = 0) const;
+    void MarkPath(const Point& p, bool flag, int value);
+    bool IsDangerousItem() const;
+
+    // The per-frame step and what the space does to its units.
+    void Update();
+    void UpdateAnimations();
+    void UpdateEmitters();
+    void OnPawnEnter();
+    void ApplyStandingEffects(Pawn* unit);
+    void MarkThreatened();
+
     void StartPopEvent(const std::string& text, float delay);
     void ShowPopulationText(const std::string& key);
 
@@ -166,6 +194,8 @@ public:
     ValueBar health{4};
     std::vector<Pawn*> pawns;
     GL_Color markColors[3];
+    SpaceDamage markedDamage;
+    std::vector<PathMark> markedPath;
     int edgeTerrain[4] = {0, 0, 0, 0};
     Animation animTileDestroyed;
     Animation animSplash;
@@ -193,6 +223,11 @@ public:
     bool bHasDescription = false;
     bool bPopulated = true;
     bool drawFlags[3] = {false, false, false};
+    bool bDamageMarked = false;
+    bool bFlashing = false;
+    bool bBumped = false;
+    int arrowMarks[4] = {0, 0, 0, 0};
+    bool arrowMarkLight[4] = {false, false, false, false};
     bool selectEdges[4] = {false, false, false, false};
     AnimTracker populationFlash{1.5f, false, false};
     BoardSpace* neighbours[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -204,6 +239,7 @@ public:
     // The alert text over the space: its id and how long it still shows.
     std::string alertText;
     AnimTracker alertTimer{2.0f, false, false};
+    SpaceDamage itemDamage;
     int iGrappled = 0;
     std::vector<int> holdDirs;
     AnimTracker flashTimer{0.75f, false, false};
@@ -241,6 +277,8 @@ public:
 private:
     void RefreshTile() { ++tileRefreshCount; }
     void DestroyPod();
+    void ResetMarkedDamage() { markedDamage = SpaceDamage(); }
+    void ApplyHeal();
 
     Board* ownerBoard = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameEvents.h"
 #include "game/board/Board.h"
+#include "game/board/SpaceDamage.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
@@ -386,3 +387,115 @@ void Pawn::Retreat()
     if (board)
         board->RemovePawn(this);
 }
+
+void Pawn::ApplyDamage(const SpaceDamage& damage, int)
+{
+    int amount = damage.iDamage;
+    if (amount == DAMAGE_DEATH) {
+        state.bForceField = false;
+        state.bFrozen = false;
+        Kill(false);
+        return;
+    }
+    if (amount > 0 && amount != DAMAGE_ZERO && (state.bForceField || state.bFrozen)) {
+        // What the space did not already absorb, the unit's own shield or ice does.
+        if (state.bForceField)
+            state.bForceField = false;
+        else
+            state.bFrozen = false;
+        amount = 0;
+    }
+    if (damage.iAcid > 0 && !state.bForceField)
+        state.bAcid = true;
+    if (damage.iInjure > 0)
+        state.bInjured = true;
+    else if (damage.iInjure < 0)
+        state.bInjured = false;
+    if (amount == DAMAGE_ZERO || amount == 0)
+        return;
+    if (amount > 0) {
+        if (state.bAcid)
+            amount *= 2;
+        else if (IsArmored())
+            amount -= 1;
+        state.health.value -= amount;
+    } else {
+        state.health.value = std::min(state.health.GetMax(), state.health.value - amount);
+    }
+}
+
+void Pawn::Push(int dir)
+{
+    if (dir < 0 || dir > 3 || !bPushable || !board)
+        return;
+    ++pushCount;
+    Point target = GetSpace() + GridSearchable::DIRECTIONS[dir];
+    if (IsPushBlocked(dir)) {
+        ApplyDamage(SpaceDamage(GetSpace(), 1), 1);
+        // The blocking space is hit from the side that faces the unit.
+        board->BumpSpace(target.x, target.y, (dir + 2) % 4);
+        return;
+    }
+    if (!board->IsValid(target))
+        return;
+    SetSpace(target.x, target.y, false);
+    board->EnterSpace(target.x, target.y);
+}
+
+void Pawn::AddPredictedDamage(int damage, bool bump, bool acid)
+{
+    if (damage != DAMAGE_DEATH && state.bForceField && !shieldAbsorbsPreview) {
+        shieldAbsorbsPreview = true;
+        return;
+    }
+    if (damage != DAMAGE_DEATH && state.bFrozen && !iceAbsorbsPreview) {
+        iceAbsorbsPreview = true;
+        return;
+    }
+    if (damage > 0 && damage != DAMAGE_DEATH && !bump) {
+        if (acid || state.bAcid)
+            damage *= 2;
+        else if (IsArmored())
+            damage -= 1;
+    }
+    predictedDamage += damage;
+}
+
+void Pawn::ResetPrediction()
+{
+    predictedDamage = 0;
+    shieldAbsorbsPreview = false;
+    iceAbsorbsPreview = false;
+}
+
+void Pawn::StartMelee(const SpaceDamage& entry)
+{
+    if (board)
+        board->DamageSpace(entry);
+}
+
+void Pawn::MoveAlong(const PointList& path, bool)
+{
+    if (path.empty())
+        return;
+    SetSpace(path.back().x, path.back().y, false);
+    if (board)
+        board->EnterSpace(path.back().x, path.back().y);
+}
+
+void Pawn::LeapAlong(const std::string&, const PointList& path, bool fromOrigin) { MoveAlong(path, fromOrigin); }
+void Pawn::ChargeAlong(const std::string&, const PointList& path, bool fromOrigin) { MoveAlong(path, fromOrigin); }
+
+void Pawn::BurrowTo(int px, int py, int)
+{
+    SetFire(false);
+    MoveAlong(PointList{Point(px, py)}, false);
+}
+
+void Pawn::TeleportTo(const Point& p)
+{
+    ++teleportCount;
+    MoveAlong(PointList{p}, false);
+}
+
+void Pawn::LeapTo(const Point& from, const Point& to) { MoveAlong(PointList{from, to}, true); }

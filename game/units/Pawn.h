@@ -222,6 +222,28 @@ public:
     void SetInfected(bool on) { state.bInfected = on; }
     void SetInjured(bool on) { state.bInjured = on; }
     void OnWebbed(bool on) { bWebbed = on; }
+    // The record applied to the unit: shield, ice, armour and acid, then the health change.
+    void ApplyDamage(const SpaceDamage& damage, int bump);
+    // Pushed one space at once; a push into an obstacle costs both sides a point.
+    void Push(int dir);
+    void AddPredictedDamage(int damage, bool bump, bool acid);
+    void ResetPrediction();
+    void StartMelee(const SpaceDamage& entry);
+    void MoveAlong(const PointList& path, bool fromOrigin);
+    void LeapAlong(const std::string& impactSound, const PointList& path, bool fromOrigin);
+    void ChargeAlong(const std::string& impactSound, const PointList& path, bool fromOrigin);
+    void BurrowTo(int px, int py, int);
+    void TeleportTo(const Point& p);
+    void LeapTo(const Point& from, const Point& to);
+    int predictedDamage = 0;
+    bool shieldAbsorbsPreview = false;
+    bool iceAbsorbsPreview = false;
+    int pushCount = 0;
+    int teleportCount = 0;
+    // Two move flags: the first set and the second clear while a move only passes a space.
+    bool moveFlags[2] = {false, false};
+    int vines = 0;
+    GL_Color flashColor = COLOR_NONE;
     bool bWebbed = false;
     bool bKillPending = false;
     bool bRetreated = false;

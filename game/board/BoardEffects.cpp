@@ -1,0 +1,394 @@
+// Carrying out effects on the board: entries applied at once, projectiles launched, units struck
+// and moved, delays that send the rest of an effect to the front of the queue, and the busy state
+// that everyone waits on.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+
+namespace {
+// Effects whose scripts damage the board again (and so on) are content mistakes that would
+// recurse without end; past this depth an entry is dropped with a log line.
+constexpr int kMaxDamageDepth = 32;
+int g_DamageDepth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++g_DamageDepth; }
+    ~DepthGuard() { --g_DamageDepth; }
+};
+
+// A queue that content keeps refilling would grow without end; the rest is dropped.
+constexpr size_t kMaxQueuedEffects = 1000;
+
+bool QueueHasRoom(const EffectQueue& queue)
+{
+    if (queue.size() < kMaxQueuedEffects)
+        return true;
+    std::printf("Error: too many queued effects, dropping one\n");
+    return false;
+}
+}
+
+void Board::DamageSpace(const SpaceDamage& d)
+{
+    if (g_DamageDepth >= kMaxDamageDepth) {
+        std::printf("Error: effects nested too deeply at %s, skipping\n", d.loc.GetString().c_str());
+        return;
+    }
+    DepthGuard guard;
+    if (!d.sScript.empty())
+        g_ActiveLua.RunString(d.sScript);
+    bool onBoard = IsValid(d.loc);
+    int material = onBoard ? GetSpace(d.loc).GetImpactMaterial() : 0;
+    if (!d.sSound.empty()) {
+        PlaySound(d.sSound, "impact_index", material);
+        if (d.sSound == "/props/snow_storm")
+            AddGameEvent(60, INT_MAX);
+    }
+    if (!onBoard)
+        return;
+    GetSpace(d.loc).ApplyDamage(d, 0);
+    if (d.iTerrain == TERRAIN_BUILDING)
+        RecountBuildings();
+    if (!d.sPawn.empty()) {
+        if (IsPawnSpace(d.loc))
+            GetSpace(d.loc).KillPawns();
+        int terrain = GetSpace(d.loc).GetTerrain();
+        if (!IsBlocked(d.loc, PATH_GROUND) || terrain == TERRAIN_WATER || terrain == TERRAIN_HOLE) {
+            bool wasBlocked = IsBlocked(d.loc, PATH_GROUND);
+            Pawn* unit = GetPawnFactory().CreatePawn(d.sPawn, d.iPawnTeam);
+            unit->owner = GetActionContext().pawnId;
+            AddPawn(unit, d.loc);
+            if (d.sPawn == "SpiderlingEgg1")
+                unit->SetActive(false);
+            if (!wasBlocked)
+                unit->SpawnAnimation();
+        }
+    }
+    ClearCache();
+}
+
+void Board::DamageSpace(const Point& p, int damage)
+{
+    if (!IsValid(p))
+        return;
+    GetSpace(p).ApplyDamage(SpaceDamage(damage), 0);
+    ClearCache();
+}
+
+void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
+{
+    Pawn* owner = GetPawn(effect.iOwner);
+    std::string ownerType = owner ? owner->GetType() : std::string();
+    if (!effect.bNoContext) {
+        ActionContext context(effect.iOwner, effect.sSkill, effect.piOrigin.x, effect.piOrigin.y, ownerType,
+                              effect.iTeam);
+        context.turn = turn;
+        context.focus = effect.piTarget;
+        if (effect.sSkill.find("TC_Enrage") != std::string::npos) {
+            for (const SpaceDamage& d : effect.effect) {
+                if (IsPawnSpace(d.loc)) {
+                    context.focus = d.loc;
+                    break;
+                }
+            }
+        }
+        SetActionContext(context);
+    }
+
+    std::string launchParam;
+    int launchValue = -1;
+    for (size_t i = 0; i < effect.effect.size(); ++i) {
+        SpaceDamage d = effect.effect[i];
+        if (d.IsMelee()) {
+            Pawn* attacker = d.movePath.empty() ? nullptr : GetPawn(d.movePath.front());
+            if (attacker) {
+                attacker->StartMelee(d);
+            } else {
+                std::printf("COULD NOT FIND UNIT FOR MELEE ATTACK?\n");
+                DamageSpace(d);
+            }
+            launchParam = "impact_index";
+            launchValue = GetImpactMaterial(d.loc.x, d.loc.y);
+        } else if (d.iProjectileType == PROJECTILE_NONE) {
+            DamageSpace(d);
+        } else {
+            std::unique_ptr<WeaponAnimation> animation = CreateWeaponAnimation(d, this);
+            ImpactSound sound;
+            sound.path = effect.impact_sound;
+            sound.param = "impact_index";
+            sound.value = GetImpactMaterial(d.loc.x, d.loc.y);
+            animation->SetImpactSound(sound);
+            flyingAnimations.push_back(std::move(animation));
+        }
+        if (d.IsMovement()) {
+            Pawn* mover = GetPawn(d.movePath.front(), false);
+            if (!mover) {
+                std::printf("Attempted move skill without a target pawn, double check the path returned by "
+                            "GetSkillEffect correctly starts at a pawn location");
+            } else {
+                bool fromOrigin = d.movePath.front() == effect.piOrigin;
+                switch (d.iMoveType) {
+                case MOVE_BURROW: mover->BurrowTo(d.movePath.back().x, d.movePath.back().y, 0); break;
+                case MOVE_LEAP: mover->LeapAlong(effect.impact_sound, d.movePath, fromOrigin); break;
+                case MOVE_CHARGE: mover->ChargeAlong(effect.impact_sound, d.movePath, fromOrigin); break;
+                case MOVE_TELEPORT: mover->TeleportTo(d.movePath.back()); break;
+                default: mover->MoveAlong(d.movePath, fromOrigin); break;
+                }
+            }
+        }
+        // Any negative value and NaN count as a delay too.
+        if (!(d.fDelay == 0.0f)) {
+            SkillEffect rest;
+            rest.effect.assign(effect.effect.begin() + static_cast<std::ptrdiff_t>(i) + 1, effect.effect.end());
+            rest.launch_sound = effect.launch_sound;
+            rest.impact_sound = effect.impact_sound;
+            rest.piOrigin = effect.piOrigin;
+            rest.piTarget = effect.piTarget;
+            rest.iTeam = effect.iTeam;
+            rest.iOwner = effect.iOwner;
+            rest.sSkill = effect.sSkill;
+            if (QueueHasRoom(effectQueue)) {
+                effectQueue.effects.insert(effectQueue.effects.begin(), std::move(rest));
+                effectQueue.delays.insert(effectQueue.delays.begin(), d.fDelay);
+            }
+            break;
+        }
+    }
+    if (fresh && !effect.launch_sound.empty() && effect.launch_sound != "default")
+        PlaySound(effect.launch_sound, launchParam, launchValue);
+}
+
+void Board::AddEffect(const SkillEffect& effect) { AddEffectDelayed(effect, FULL_DELAY); }
+
+void Board::AddEffect(const SpaceDamage& damage)
+{
+    SkillEffect effect;
+    effect.effect.push_back(damage);
+    AddEffectDelayed(effect, FULL_DELAY);
+}
+
+void Board::AddEffectDelayed(const SkillEffect& effect, float delay)
+{
+    if (!QueueHasRoom(effectQueue))
+        return;
+    effectQueue.effects.push_back(effect);
+    effectQueue.delays.push_back(delay);
+}
+
+void Board::AddDelay(float delay) { AddEffectDelayed(SkillEffect(), delay); }
+
+void Board::CancelEffects()
+{
+    leavingMechs.clear();
+    spawnMarkers.clear();
+    populationSpaces.clear();
+    populationTracker.Stop();
+    effectQueue.clear();
+}
+
+void Board::ProcessEffects()
+{
+    int busy = GetBusyState();
+    bool held = busy == 1 || busy == 2 || busy == 8;
+    if (!effectQueue.empty()) {
+        for (size_t i = 0; i < effectQueue.size();) {
+            float& delay = effectQueue.delays[i];
+            bool ready;
+            if (delay > 0.0f) {
+                delay -= g_fFrameDelta * 0.0625f;
+                ready = delay <= 0.0f;
+            } else if (delay == -1.0f) {
+                ready = !held;
+            } else if (delay == -2.0f) {
+                ready = busy != 8;
+            } else {
+                ready = true;
+            }
+            if (!ready) {
+                ++i;
+                continue;
+            }
+            SkillEffect entry = std::move(effectQueue.effects[i]);
+            effectQueue.effects.erase(effectQueue.effects.begin() + static_cast<std::ptrdiff_t>(i));
+            effectQueue.delays.erase(effectQueue.delays.begin() + static_cast<std::ptrdiff_t>(i));
+            if (entry.effect.empty())
+                continue;
+            ExecuteSkillEffect(entry, false);
+            break;
+        }
+        return;
+    }
+    if (!spawnMarkers.empty()) {
+        if (held)
+            return;
+        Point p = spawnMarkers.back();
+        spawnMarkers.pop_back();
+        GetSpace(p).SetEmerging(true, false);
+        AddDelay(1.0f);
+        return;
+    }
+    if (populationTracker.running) {
+        populationTracker.Update();
+        if (!populationTracker.running && !populationSpaces.empty()) {
+            Point p = TakeRandomElement(populationSpaces);
+            BoardSpace& space = GetSpace(p);
+            space.iPeople += space.iPeopleSaved;
+            space.iPeopleSaved = 0;
+            space.StartPopulationFlash();
+            populationTracker.Start(0.0f);
+        }
+        return;
+    }
+    if (spawnsStarted && !held)
+        RemoveTempUnits();
+}
+
+int Board::GetBusyState() const
+{
+    for (const auto& animation : flyingAnimations)
+        if (animation->IsBusy())
+            return 8;
+    for (const auto& column : spaces)
+        for (const BoardSpace& space : column)
+            if (space.IsBusy())
+                return 2;
+    for (const Pawn* pawn : pawns)
+        if (pawn->IsBusy())
+            return 1;
+    if (!effectQueue.empty())
+        return 6;
+    if (!pawnSteps.empty())
+        return 7;
+    if (emergingIndex != -1)
+        return 4;
+    if (populationTracker.running && !populationTracker.finished)
+        return 5;
+    if (!leavingMechs.empty())
+        return 3;
+    if (!spawnMarkers.empty())
+        return 4;
+    if (bombTracker.running && !bombTracker.finished)
+        return 9;
+    return 0;
+}
+
+void Board::BumpSpace(int x, int y, int dir)
+{
+    SpaceDamage bump(Point(x, y), 1);
+    GetSpace(x, y).ApplyDamage(bump, 1);
+    if (dir < 0 || dir > 3 || !IsWall(x, y, dir, PATH_GROUND))
+        return;
+    // A wall breaks along its whole straight run.
+    const int sides[2] = {(dir + 1) % 4, (dir + 3) % 4};
+    for (int side : sides) {
+        Point p = Point(x, y) + GridSearchable::DIRECTIONS[side];
+        int guard = width + height;
+        while (IsValid(p) && GetSpace(p).walls[dir] && guard-- > 0) {
+            SetWall(false, p, dir);
+            p += GridSearchable::DIRECTIONS[side];
+        }
+    }
+    SetWall(false, Point(x, y), dir);
+}
+
+void Board::Bounce(const Point& p, int amount)
+{
+    GetSpace(p).Bounce(amount, (amount == 0 || amount == 100) ? 3 : 0, 0.5f, 0.0f);
+}
+
+void Board::MarkArc(const Point& from, const Point& to, const GL_Color& colour, int mode)
+{
+    if (mode == 0) {
+        ProjectileAnimation arc;
+        arc.InitArtillery(this, from.x, from.y, to.x, to.y, std::string());
+        arc.colour = colour;
+        arcPreviews.push_back(arc);
+        return;
+    }
+    if (mode != 1 && mode != 2)
+        return;
+    int d = GetDirection(to - from);
+    if (d < 0 || d > 3)
+        return;
+    BoardSpace& start = GetSpace(from);
+    BoardSpace& end = GetSpace(to);
+    start.arrowMarks[d] = 1;
+    start.arrowMarkLight[d] = mode == 2;
+    end.arrowMarks[d] = 2;
+    end.arrowMarkLight[d] = mode == 2;
+}
+
+void Board::AddPreviewMove(int x, int y, int toX, int toY)
+{
+    if (!IsPawnSpace(Point(x, y)))
+        return;
+    previewMoves.push_back(PreviewMove{GetPawn(Point(x, y)), Point(x, y), Point(toX, toY)});
+}
+
+void Board::MarkSpaceDamage(const SpaceDamage& damage) { GetSpace(damage.loc).MarkSpaceDamage(damage); }
+
+void Board::AddPod(int x, int y)
+{
+    // Pods keep their own rules (landing, collecting); the space records the lying pod.
+    podSpace = Point(x, y);
+    GetSpace(x, y).SetPod(1, 0);
+}
+
+bool Board::HasTempUnits() const
+{
+    for (Pawn* pawn : pawns)
+        if (CallLuaGetter<bool>(pawn->GetType(), "TempUnit"))
+            return true;
+    return false;
+}
+
+void Board::RemoveTempUnits()
+{
+    if (HasTempUnits())
+        AddDelay(1.0f);
+    std::vector<Pawn*> copy = pawns;
+    for (Pawn* pawn : copy) {
+        if (!pawn->IsDead() && CallLuaGetter<bool>(pawn->GetType(), "TempUnit")) {
+            AddAlert(pawn->GetSpace(), "TempUnit_Alert");
+            pawn->Kill(false);
+        }
+    }
+    spawnsStarted = false;
+}
+
+void Board::EnterSpace(int x, int y) { GetSpace(x, y).OnPawnEnter(); }
+
+void Board::UpdateFlyingAnimations()
+{
+    // Index walk: an arriving shot may launch nothing new, but its damage may run scripts that do.
+    for (size_t i = 0; i < flyingAnimations.size(); ++i)
+        flyingAnimations[i]->Update();
+    flyingAnimations.erase(std::remove_if(flyingAnimations.begin(), flyingAnimations.end(),
+                                          [](const std::unique_ptr<WeaponAnimation>& a) { return !a->IsActive(); }),
+                           flyingAnimations.end());
+}
+
+void Board::UpdateSpaces()
+{
+    for (auto& column : spaces)
+        for (BoardSpace& space : column) {
+            space.iActiveLeader = activeLeader;
+            space.Update();
+            if (space.bChanged) {
+                spacesChanged = true;
+                space.bChanged = false;
+            }
+        }
+}

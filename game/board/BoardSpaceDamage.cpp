@@ -1,0 +1,368 @@
+// What one effect record does to a space and to what stands on it, and the same rules seen ahead
+// of time for the damage preview.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/hud/PowerBar.h"
+#include "game/units/Pawn.h"
+
+void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
+{
+    if (d.iDamageKind == 2)
+        bump = 2;
+
+    AddAnimation(d.sAnimation, d.iAnimFlags);
+
+    Pawn* unit = GetFirstPawn();
+    if (!d.sAnimation.empty()) {
+        if (d.sAnimation.find("Conveyor_") != std::string::npos) {
+            if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
+                AddGameEvent(52, unit->GetId());
+        } else if (d.sAnimation.find("LightningBolt") != std::string::npos) {
+            if (unit && unit->IsTeam(7))
+                AddGameEvent(53, INT_MAX);
+        } else if (d.sAnimation.find("windpush_") != std::string::npos) {
+            if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
+                AddGameEvent(75, unit->GetId());
+            else if (IsBuilding())
+                ShowPopulationText("Wind_Triggered");
+        }
+    }
+
+    bChanged = true;
+
+    if (d.iShield > 0)
+        AddShield();
+    else if (d.iShield < 0)
+        RemoveShield();
+
+    // Shields and ice take the hit; death damage breaks them and goes on.
+    bool shielded = IsShielded();
+    bool turnShield = unit && unit->IsMech() && unit->IsCoveredByTurnShield();
+    if (shielded || bFrozen || (unit && unit->IsFrozen()) || turnShield) {
+        if (d.iDamage > 0 && d.iDamage != DAMAGE_ZERO) {
+            if (shielded) {
+                RemoveShield();
+                PlaySound("/props/shield_destroyed");
+            } else {
+                SetFrozen(false);
+            }
+            if (d.iDamage != DAMAGE_DEATH)
+                d.iDamage = 0;
+        }
+        if (shielded)
+            d.iFrozen = 0;
+    }
+
+    bool unitHere = HasPawn(true);
+    if (unitHere) {
+        std::vector<Pawn*> units = pawns;
+        for (Pawn* p : units) {
+            ApplyStandingEffects(p);
+            if (d.iDamage < 0) {
+                repairTimer.duration = 1.5f;
+                repairTimer.Start(0.0f);
+                if (!repairEmitter) {
+                    AddEmitter("Emitter_Repair");
+                    repairEmitter = emitters.back().get();
+                    for (int i = 0; i < 5; ++i)
+                        repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
+                }
+                flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
+            }
+            p->ApplyDamage(d, bump);
+        }
+    }
+
+    int v = d.iDamage == DAMAGE_ZERO ? 0 : d.iDamage;
+    int t = state.terrain;
+    if (v > 0 && bump != 1) {
+        if (state.item != "Item_Repair_Mine")
+            TriggerItem();
+        if (state.pod == 1)
+            SetPod(2, 0);
+        AddNamedEvent(std::abs(v), "space_damage");
+        SetVines(false);
+    }
+    if (v > 0 && bump != 1 && state.cracked) {
+        std::string action = GetActionContext().action;
+        if (action != "Armored_Train_Move" && action != "Train_Move") {
+            SetTerrain(TERRAIN_HOLE);
+            animTileDestroyed = Animation("TileDestroyed");
+            animTileDestroyed.Restart();
+            PlaySound("/props/ground_break_tile");
+        }
+    } else if (v > 0 && t == TERRAIN_ICE && bump != 1) {
+        DamageTerrain(v);
+    } else if (v > 0 && t == TERRAIN_FOREST && bump != 1 && d.iTerrain == TERRAIN_NO_CHANGE) {
+        SetFire(true);
+    } else if (v > 0 && t == TERRAIN_SAND && bump != 1) {
+        AddGameEvent(27, INT_MAX);
+        SetSmoke(true, false);
+        SetTerrain(TERRAIN_ROAD);
+    } else if (v > 0 && t == TERRAIN_MOUNTAIN) {
+        DamageTerrain(v);
+    } else if (v < 0 && t == TERRAIN_RUBBLE) {
+        // Rubble is not repaired.
+    } else if (v > 0 && t == TERRAIN_BUILDING) {
+        bool populated = IsPopulated();
+        int hit = std::min(v, health.GetValue());
+        if (hit > 0) {
+            bool goesThrough = true;
+            if (populated && !g_bBlockGameEvents) {
+                goesThrough = g_CurrentGrid ? g_CurrentGrid->RollResist(hit) : true;
+                if (!goesThrough) {
+                    AddNamedEvent(hit, "bldg_damage");
+                    ShowAlert("Alert_Resisted");
+                    PlaySound("/ui/battle/activity_resisted");
+                    Flash(GL_Color(50.0f, 255.0f, 50.0f, 1.0f));
+                } else {
+                    int before = health.GetValue();
+                    iPeopleLost = before > 0 ? static_cast<int>(static_cast<long long>(hit) * iPeople / before) : 0;
+                    iPeople -= iPeopleLost;
+                    peopleLostTimer.duration = 2.0f;
+                    peopleLostTimer.Start(0.0f);
+                    AddNamedEvent(hit, "power_damage");
+                    ShowAlert("Alert_Power");
+                    if (sUnique == "str_solar1")
+                        AddGameEvent(54, INT_MAX);
+                    else if (sUnique == "str_power1")
+                        AddGameEvent(55, INT_MAX);
+                    else if (sUnique == "str_timelab1")
+                        AddGameEvent(56, INT_MAX);
+                }
+            } else {
+                AddNamedEvent(hit, "bldg_damage");
+            }
+            if (goesThrough) {
+                int before = health.GetValue();
+                health.ChangeValue(-hit);
+                RefreshTile();
+                if (sUnique.empty()) {
+                    for (int level = health.GetValue(); level < before; ++level) {
+                        Animation collapse("BuildingA_Collapse");
+                        collapse.Restart();
+                        Point loc = LuaGetImageLoc("building_" + std::to_string(health.GetMax()) + "_" +
+                                                   std::to_string(level));
+                        collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
+                        collapseAnims.push_back(std::move(collapse));
+                    }
+                }
+                PlaySound(health.GetValue() == 0 ? "/props/building_destroyed" : "/props/building_destroyed_partial");
+                if (IsPassiveSkill("Auto_Shield") && health.GetValue() > 0)
+                    AddShield();
+            }
+        }
+    }
+    if (health.GetValue() == 0 && state.terrain == TERRAIN_BUILDING && sUnique.empty())
+        SetTerrain(TERRAIN_RUBBLE);
+
+    if (d.iTerrain != TERRAIN_NO_CHANGE) {
+        bool wasWater = state.terrain == TERRAIN_WATER;
+        if ((d.iTerrain == TERRAIN_WATER && !wasWater && d.iAcid > 0) || (d.iTerrain == TERRAIN_LAVA && !wasWater)) {
+            Bounce(-7, 0, 2.0f, 0.0f);
+            bounce.tracker.time = bounce.tracker.duration * 0.5f;
+            SetTerrain(d.iTerrain);
+        } else if (d.iTerrain == TERRAIN_HOLE && state.terrain != TERRAIN_HOLE) {
+            // The tile falls first; it becomes a hole when the fall ends.
+            Bounce(25, 1, 0.5f, 0.0f);
+            AddGameEvent(47, INT_MAX);
+        } else if (d.iTerrain == TERRAIN_BUILDING) {
+            std::vector<Pawn*> units = pawns;
+            for (Pawn* p : units)
+                p->Kill(false);
+            AddBuilding();
+        } else if (d.iTerrain != TERRAIN_HOLE) {
+            SetTerrain(d.iTerrain);
+        }
+    }
+
+    if (d.iCrack == 1)
+        SetCracked(true);
+
+    if (d.iFire == 1) {
+        TriggerItem();
+        SetFire(true);
+        std::vector<Pawn*> units = pawns;
+        for (Pawn* p : units)
+            p->SetFire(true);
+    } else if (d.iFire == 2) {
+        PutOutFire();
+    }
+
+    if (d.iAcid == 1 && (!unitHere || IsShielded()))
+        SetAcid(true);
+
+    PushPawn(d.iPush);
+
+    if (d.iSmoke == 1)
+        SetSmoke(true, false);
+    else if (d.iSmoke == 2)
+        state.smoke = false;
+
+    if (d.iFrozen == 1)
+        SetFrozen(true);
+    else if (d.iFrozen == 2)
+        SetFrozen(false);
+
+    if (d.bEvacuate && HasPawn(true)) {
+        std::vector<Pawn*> units = pawns;
+        for (Pawn* p : units) {
+            if (p->IsMassive() && (!p->IsDead() || p->IsCorpse()) && !p->IsFlying() && IsWater())
+                Splash(2);
+            p->Retreat();
+        }
+    }
+
+    if (d.piGrappleSource.x >= 0) {
+        PlaySound("/impact/generic/web", "impact_index", GetImpactMaterial());
+        if (HasPawn(true)) {
+            int dir = GetDirection(d.piGrappleSource - location);
+            Hold(dir, false);
+        }
+    }
+
+    if (!d.sItem.empty())
+        SetItem(d.sItem);
+}
+
+void BoardSpace::PushPawn(int dir)
+{
+    if (dir == 4 || IsBuilding() || pawns.empty())
+        return;
+    pawns.back()->Push(dir);
+    if (dir == 6)
+        ReleaseHolds(1, false);
+}
+
+void BoardSpace::ApplyHeal() { ApplyDamage(SpaceDamage(-1), 0); }
+
+bool BoardSpace::IsDangerousItem() const
+{
+    if (state.item.empty())
+        return false;
+    const SpaceDamage& d = itemDamage;
+    return d.iDamage != 0 || d.iPush != 4 || d.iShield != 0 || d.iFire != 0 || d.iAcid != 0 || !d.sPawn.empty() ||
+           d.iCrack != 0 || d.iFrozen != 0;
+}
+
+// ---------------------------------------------------------------- preview
+
+bool BoardSpace::MarkSpaceDamage(const SpaceDamage& d)
+{
+    if (d.loc.x == -1 || d.loc.y == -1)
+        return false;
+    bool markedValid = markedDamage.loc.x >= 0 && markedDamage.loc.y >= 0;
+    if (d.bSimpleMark && !markedDamage.bSimpleMark && markedValid)
+        return false;
+    if (!markedDamage.sPawn.empty())
+        return false;
+    bool heal = d.iDamage < 0 && markedDamage.iDamage == 0;
+    if (d.bSimpleMark == markedDamage.bSimpleMark && d.iDamage < markedDamage.iDamage && !heal && markedValid) {
+        if (markedDamage.bSimpleMark && markedDamage.iPush == 4 && d.iPush != 4)
+            markedDamage.iPush = d.iPush;
+        return true;
+    }
+    SpaceDamage kept = d;
+    if (d.bSimpleMark && d.iPush == 4 && markedDamage.bSimpleMark && markedDamage.iPush != 4)
+        kept.iPush = markedDamage.iPush;
+    markedDamage = kept;
+    if (kept.bSimpleMark)
+        return true;
+    bDamageMarked = true;
+
+    bool unitHere = HasPawn(true);
+    if (!unitHere && !previewPawn) {
+        if (IsBuilding())
+            PredictBuildingDamage(kept.iDamage == DAMAGE_ZERO ? 0 : kept.iDamage);
+        return true;
+    }
+    Pawn* unit = unitHere ? pawns.front() : previewPawn;
+    if (previewPawn && markedDamage.sScript.rfind("Science_TC_SwapOther", 0) != 0)
+        unit = previewPawn;
+    if (unit == previewPawn && previewPawn && previewPawn->GetType() == "Train_Armored") {
+        if (pawns.empty())
+            return false;
+        unit = pawns.front();
+    }
+    if (unit == previewPawn && previewPawn && previewPawn->GetType().find("BlobBoss") != std::string::npos)
+        return false;
+    if (unit->shieldAbsorbsPreview && !unit->GetExtraSpaces().empty())
+        previewFlags[2] = true;
+    if (kept.iDamage != 0 && kept.iDamage != DAMAGE_ZERO)
+        unit->AddPredictedDamage(kept.iDamage, false, IsAcidFor(unit));
+    if (kept.iPush >= 0 && kept.iPush <= 3 && unit->IsPushBlocked(kept.iPush) && unit->IsPushable() && !bPreviewFlag) {
+        BoardSpace* n = GetNeighbour(kept.iPush);
+        if (!n || !n->IsMarkedPushMoving(location.x, location.y)) {
+            unit->AddPredictedDamage(1, true, false);
+            if (n)
+                n->MarkBumped();
+        }
+    }
+    return true;
+}
+
+void BoardSpace::MarkBumped()
+{
+    bBumped = HasPawn(true) || IsBuilding();
+    if (Pawn* unit = GetFirstPawn())
+        unit->AddPredictedDamage(1, true, false);
+    PredictBuildingDamage(1);
+    drawFlags[2] = bBumped;
+}
+
+void BoardSpace::PredictBuildingDamage(int damage)
+{
+    if (damage == 0 || !IsPopulated())
+        return;
+    if (IsShielded() && !previewFlags[0]) {
+        previewFlags[0] = true;
+        return;
+    }
+    if (IsFrozen() && !previewFlags[1]) {
+        previewFlags[1] = true;
+        return;
+    }
+    int before = iBuildingDamagePreview;
+    iBuildingDamagePreview = std::min(iBuildingDamagePreview + damage, health.GetValue());
+    if (g_CurrentGrid)
+        g_CurrentGrid->pending += iBuildingDamagePreview - before;
+}
+
+bool BoardSpace::IsMarkedPushMoving(int fromX, int fromY, int depth) const
+{
+    int d = markedDamage.iPush;
+    if (d < 0 || d > 3 || markedDamage.bSimpleMark || depth > 256)
+        return false;
+    Point to = location + GridSearchable::DIRECTIONS[d];
+    if (to == Point(fromX, fromY))
+        return false;
+    Pawn* first = pawns.empty() ? nullptr : pawns.front();
+    if (first && first->IsPushable() && !first->IsPushBlocked(d) && to.x >= 0 && to.x <= 7 && to.y >= 0 && to.y <= 7)
+        return true;
+    const BoardSpace* n = GetNeighbour(d);
+    return n && n->IsMarkedPushMoving(location.x, location.y, depth + 1);
+}
+
+void BoardSpace::MarkPath(const Point& p, bool flag, int value)
+{
+    for (PathMark& mark : markedPath) {
+        if (mark.point == p) {
+            if (mark.flag)
+                mark.flag = flag;
+            return;
+        }
+    }
+    markedPath.push_back(PathMark{p, flag, value});
+    if (!flag)
+        bDamageMarked = true;
+}

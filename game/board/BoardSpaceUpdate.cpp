@@ -1,0 +1,368 @@
+// The per-frame step of a space and what the space does to the units standing on or entering it.
+#include <algorithm>
+#include <climits>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/units/Pawn.h"
+
+namespace {
+const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
+
+void AdvanceIfRunning(Animation& animation)
+{
+    if (IsAnimationRunning(animation)) {
+        animation.Update();
+        if (animation.IsDone())
+            StopAnimation(animation);
+    }
+}
+}
+
+void BoardSpace::UpdateEmitters()
+{
+    for (auto it = emitters.begin(); it != emitters.end();) {
+        ParticleEmitter* emitter = it->get();
+        emitter->Update();
+        if (emitter->GetLiveCount() == 0 && !emitter->emitting) {
+            if (emitter == fireEmitter)
+                fireEmitter = nullptr;
+            if (emitter == acidEmitter)
+                acidEmitter = nullptr;
+            if (emitter == repairEmitter)
+                repairEmitter = nullptr;
+            it = emitters.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void BoardSpace::UpdateAnimations()
+{
+    flashTimer.Update();
+    repairTimer.Update();
+    if (!repairTimer.running && repairEmitter) {
+        repairEmitter->emitting = false;
+        repairEmitter = nullptr;
+    }
+    AdvanceIfRunning(animSmokeAppear);
+    AdvanceIfRunning(animTileDestroyed);
+    if (state.smoke) {
+        GetSmokeAnimation(1).Update();
+        GetSmokeAnimation(2).Update();
+    }
+    AdvanceIfRunning(animSplash);
+    AdvanceIfRunning(animTentacleGrab);
+    AdvanceIfRunning(animEmergeStart);
+    AdvanceIfRunning(animMountainCollapse);
+    AdvanceIfRunning(animIceBlock);
+    AdvanceIfRunning(animShield);
+}
+
+void BoardSpace::Update()
+{
+    threatFlash.Update();
+
+    // The bounce waits for its delay, then runs.
+    if (bounce.delay.running) {
+        bounce.delay.Update();
+        if (!bounce.delay.running)
+            bounce.tracker.Start(0.0f);
+    } else {
+        bounce.tracker.Update();
+    }
+
+    UpdateEmitters();
+
+    if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
+        bFrozen = false;
+
+    if (previewFlags[3])
+        fFallOffset -= g_fFrameDelta * 0.0625f * (fFallOffset + 150.0f) * 5.0f;
+    fFallOffset = std::max(fFallOffset, -150.0f);
+
+    if (bLava && !(IsWater() || state.terrain == TERRAIN_ICE || IsAnimationRunning(animTentacleGrab)))
+        bLava = false;
+
+    // A falling tile becomes a hole when its bounce ends.
+    if (bounce.mode == 1 && !bounce.IsRunning()) {
+        SetTerrain(TERRAIN_HOLE);
+        Pawn* unit = GetFirstPawn();
+        if (unit && (!unit->IsFlying() || unit->IsFrozen())) {
+            unit->Vanish();
+            AddGameEvent(41, INT_MAX);
+        }
+        bounce.mode = 0;
+    }
+
+    sMarkImage.clear();
+    markImageColor = WHITE;
+    for (int d = 0; d < 4; ++d) {
+        arrowMarks[d] = 0;
+        arrowMarkLight[d] = false;
+    }
+    sDescription.clear();
+    bHasDescription = false;
+    MarkSpaceColor(WHITE);
+    markColors[1] = WHITE;
+    markColors[2] = WHITE;
+    bBumped = false;
+    bDamageMarked = false;
+    bFlashing = false;
+    iBuildingDamagePreview = 0;
+    previewFlags[0] = previewFlags[1] = previewFlags[2] = false;
+    SetSelected(false);
+    for (bool& edge : selectEdges)
+        edge = false;
+
+    int t = state.terrain;
+    if (t == TERRAIN_HOLE || t == TERRAIN_MOUNTAIN)
+        SetAcid(false);
+    if (t == TERRAIN_HOLE || t == TERRAIN_MOUNTAIN || IsWater() || t == TERRAIN_BUILDING)
+        state.cracked = false;
+
+    if (state.acid && (state.terrain == TERRAIN_FOREST || state.terrain == TERRAIN_SAND))
+        SetTerrain(TERRAIN_ROAD);
+    if (state.acid && state.pod == 1) {
+        DestroyPod();
+        state.pod = 2;
+    }
+    if (state.fire != 0 && state.terrain == TERRAIN_SAND)
+        SetTerrain(TERRAIN_ROAD);
+
+    if (state.fire != 0 && !fireEmitter) {
+        auto emitter = std::make_unique<ParticleEmitter>();
+        emitter->Load("Emitter_Fire");
+        // Started full, as if it had been burning for a while.
+        for (int i = 0; i < 200; ++i)
+            emitter->Update();
+        fireEmitter = emitter.get();
+        emitters.push_back(std::move(emitter));
+    } else if (state.fire == 0 && fireEmitter) {
+        fireEmitter->emitting = false;
+        fireEmitter = nullptr;
+    }
+    bool acidShows = state.acid && !IsWater() && state.terrain != TERRAIN_ICE;
+    if (acidShows && !acidEmitter) {
+        auto emitter = std::make_unique<ParticleEmitter>();
+        emitter->Load("Emitter_AcidSmoke");
+        acidEmitter = emitter.get();
+        emitters.push_back(std::move(emitter));
+    } else if (!acidShows && acidEmitter) {
+        acidEmitter->emitting = false;
+        acidEmitter = nullptr;
+    }
+
+    ResetMarkedDamage();
+    previewPawn = nullptr;
+    bPreviewFlag = false;
+    markedPath.clear();
+    markValues.clear();
+    markKinds.clear();
+
+    UpdateAnimations();
+
+    for (size_t i = 0; i < addedAnims.size();) {
+        addedAnims[i].Update();
+        if (addedAnims[i].IsDone()) {
+            addedAnims.erase(addedAnims.begin() + static_cast<std::ptrdiff_t>(i));
+            addedAnimBusy.erase(addedAnimBusy.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (size_t i = 0; i < collapseAnims.size();) {
+        collapseAnims[i].Update();
+        if (collapseAnims[i].IsDone())
+            collapseAnims.erase(collapseAnims.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+
+    std::vector<Pawn*> units = pawns;
+    for (Pawn* unit : units) {
+        if (unit->IsDead() && unit->IsDeathDone() && !unit->IsCorpse()) {
+            pawns.erase(std::remove(pawns.begin(), pawns.end(), unit), pawns.end());
+            bChanged = true;
+            continue;
+        }
+        if (!unit->IsBusy()) {
+            if (IsWater() && unit->IsAbility("Freeze_Walk"))
+                SetTerrain(TERRAIN_ICE);
+            if (state.pod == 1 && !unit->IsDead()) {
+                if (unit->GetTeam() == 1) {
+                    SetPod(3, 0);
+                } else {
+                    DestroyPod();
+                    state.pod = 2;
+                }
+            }
+            if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == 1) {
+                state.secret = 4;
+                health.value = std::min(health.max, 1);
+            }
+            ApplyStandingEffects(unit);
+            unit->vines = !bVines ? 0 : (iActiveLeader == LEADER_VINES ? 2 : 1);
+            if (state.smoke)
+                unit->SetFire(false);
+            if (unit->IsFire() && state.terrain == TERRAIN_FOREST)
+                SetFire(true);
+        }
+        if (!unit->flashColor.IsNone()) {
+            GL_Color colour = unit->flashColor;
+            unit->flashColor = COLOR_NONE;
+            Flash(colour);
+        }
+    }
+
+    OnPawnEnter();
+
+    if (state.fire != 0 && !state.item.empty())
+        TriggerItem();
+
+    if (IsFrozen())
+        ReleaseHolds(1, false);
+
+    for (size_t i = 0; i < holdDirs.size();) {
+        int d = holdDirs[i];
+        BoardSpace* n = GetNeighbour(d);
+        Pawn* unit = GetFirstPawn();
+        bool keep = n && (n->IsBuilding() || n->HasPawn(true)) && unit && unit->GetTeam() == 6;
+        if (keep) {
+            Pawn* held = n->GetFirstPawn();
+            if (held && held->IsAbility("Disable_Immunity") && n->addedAnims.empty() && !held->IsBusy())
+                keep = false;
+        }
+        if (keep) {
+            ++i;
+            continue;
+        }
+        if (n)
+            n->Hold(4, false);
+        AddAnimation("Hold_" + std::to_string(d), ANIM_DELAY);
+        holdDirs.erase(holdDirs.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    alertTimer.Update();
+
+    if (state.terrain != TERRAIN_BUILDING) {
+        popTextTracker.Stop();
+        popText.clear();
+    }
+    if (popTextDelay > 0.0f)
+        popTextDelay -= g_fFrameDelta * 0.0625f;
+    else
+        popTextTracker.Update();
+
+    if (iGrappled > 0) {
+        Pawn* unit = GetFirstPawn();
+        if (unit && !unit->IsBusy())
+            unit->OnWebbed(true);
+    }
+}
+
+void BoardSpace::OnPawnEnter()
+{
+    std::vector<Pawn*> units = pawns;
+    for (Pawn* unit : units) {
+        bool idle = !unit->IsBusy() || (unit->moveFlags[0] && !unit->moveFlags[1]);
+        int t = state.terrain;
+        if (!idle) {
+            if (unit->IsDead() && t == TERRAIN_WATER) {
+                Splash(2);
+                unit->Vanish();
+            } else if (unit->IsDead() && t == TERRAIN_HOLE && unit->GetType().find("Train_") == std::string::npos) {
+                unit->Fall(IsAnimationRunning(animTileDestroyed) ? 4 : 2);
+            }
+            continue;
+        }
+        if (t == TERRAIN_WATER && (!unit->IsFlying() || unit->IsFrozen())) {
+            // A grab still in its first frames leaves the tile as the ground it was.
+            if (!IsWater())
+                continue;
+            if (unit->IsMassive() && (!unit->IsDead() || unit->IsCorpse())) {
+                if (unit->IsFrozen() && unit->GetType() != "Dam_Pawn")
+                    unit->SetFrozen(false);
+                if (unit->IsAcid())
+                    SetAcid(true);
+                continue;
+            }
+            bool alive = !unit->IsDead();
+            if (!unit->IsBusy() && (alive || !unit->IsCorpse()) && !IsAnimationRunning(animTentacleGrab)) {
+                if (unit->GetType().find("Train_") != std::string::npos) {
+                    unit->bCorpse = false;
+                    unit->Kill(false);
+                    continue;
+                }
+                Splash(2);
+                if (alive && unit->IsTeam(7) && !bLava && !state.acid)
+                    AddGameEvent(40, INT_MAX);
+                unit->Vanish();
+            }
+        } else if (t == TERRAIN_HOLE) {
+            if (unit->GetType().find("Train_") != std::string::npos) {
+                unit->bCorpse = false;
+                unit->Kill(false);
+            } else if (!unit->IsFlying() || unit->IsFrozen()) {
+                unit->Fall(IsAnimationRunning(animTileDestroyed) ? 4 : 2);
+            }
+        } else if (t != TERRAIN_WATER && t != TERRAIN_HOLE) {
+            if (!state.item.empty()) {
+                TriggerItem();
+            } else if (unit->IsMech() && state.fire != 0 && IsPassiveSkill("Passive_FireBoost")) {
+                AddEmitter("Emitter_FireOut");
+                state.fire = 0;
+                unit->SetFire(false);
+                unit->SetBoosted(true);
+                unit->SetInfected(false);
+                unit->SetFrozen(false);
+            }
+        }
+    }
+}
+
+void BoardSpace::ApplyStandingEffects(Pawn* unit)
+{
+    if (!unit)
+        return;
+    if (state.smoke && unit->IsMech() && IsPassiveSkill("Passive_HealingSmoke")) {
+        state.smoke = false;
+        PutOutFire();
+        ApplyHeal();
+        unit->SetFire(false);
+        AddAnimation("SmokeAppear", ANIM_REVERSE);
+        PlaySound("/weapons/healing_smoke");
+    }
+    if (unit->IsDead() || unit->IsShield() || unit->HasTurnShield())
+        return;
+    if (state.fire != 0 || (bLava && !unit->IsFlying())) {
+        unit->SetFire(true);
+    } else if (state.acid && state.terrain != TERRAIN_ICE) {
+        bool overWater = state.terrain == TERRAIN_WATER;
+        if (!(overWater && unit->IsFlying()))
+            unit->SetAcid(true);
+        if (!overWater) {
+            SetAcid(false);
+            Splash(1);
+            PlaySound("/props/acid_splash");
+        }
+    } else if (state.spikes) {
+        unit->SetInjured(true);
+    }
+}
+
+void BoardSpace::MarkThreatened()
+{
+    threatFlash.Start(0.0f);
+    if (IsPopulated()) {
+        ShowAlert("Alert_Threat");
+        ShowPopulationText("Threatened");
+    } else if (GetFirstPawn() && GetFirstPawn()->GetTeam() == 1) {
+        ShowAlert("Alert_Threat");
+    }
+}

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/hud/PowerBar.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+class BoardDamageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        ClearPassiveSkills();
+        g_CurrentGrid = nullptr;
+        g_fFrameDelta = 1.0f;
+        SoundInitialised = true;
+    }
+    void TearDown() override
+    {
+        g_CurrentGrid = nullptr;
+        SoundInitialised = false;
+    }
+};
+
+bool SoundPlayed(const std::string& path)
+{
+    for (const std::string& line : GetSoundDebugLines())
+        if (line.rfind(path, 0) == 0)
+            return true;
+    return false;
+}
+
+SpaceDamage Hit(const Point& p, int damage)
+{
+    SpaceDamage d(p, damage);
+    return d;
+}
+}
+
+// One record on one space: what the space, its building and its unit look like afterwards.
+TEST_F(BoardDamageTest, DamageKindsAgainstShieldsIceArmourAcidAndTerrain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BoardFixture&)> setup;
+        std::function<SpaceDamage()> record;
+        std::function<void(BoardFixture&)> check;
+    };
+    const Point P(2, 2);
+    auto unitAt = [](BoardFixture& f) { return f.board.GetPawn(Point(2, 2), false); };
+    const std::vector<Case> cases = {
+        {"plain hit on a unit", [&](BoardFixture& f) { f.Unit(6, P); }, [&] { return Hit(P, 2); },
+         [&](BoardFixture& f) { EXPECT_EQ(unitAt(f)->GetHealth(), 1); }},
+        {"acid doubles", [&](BoardFixture& f) { f.Unit(6, P)->state.bAcid = true; }, [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) { EXPECT_EQ(unitAt(f)->GetHealth(), 1); }},
+        {"zero damage is a hit that removes nothing", [&](BoardFixture& f) { f.Unit(6, P); },
+         [&] { return Hit(P, DAMAGE_ZERO); }, [&](BoardFixture& f) { EXPECT_EQ(unitAt(f)->GetHealth(), 3); }},
+        {"a shield takes the hit", [&](BoardFixture& f) { f.Unit(6, P)->state.bForceField = true; }, [&] { return Hit(P, 2); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(unitAt(f)->GetHealth(), 3);
+             EXPECT_FALSE(unitAt(f)->IsShield());
+             EXPECT_TRUE(SoundPlayed("/props/shield_destroyed"));
+         }},
+        {"death breaks the shield and kills", [&](BoardFixture& f) { f.Unit(6, P)->state.bForceField = true; },
+         [&] { return Hit(P, DAMAGE_DEATH); },
+         [&](BoardFixture& f) {
+             EXPECT_TRUE(unitAt(f)->IsDead());
+             EXPECT_FALSE(unitAt(f)->IsShield());
+         }},
+        {"ice takes the hit", [&](BoardFixture& f) { f.Unit(6, P)->state.bFrozen = true; }, [&] { return Hit(P, 2); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(unitAt(f)->GetHealth(), 3);
+             EXPECT_FALSE(unitAt(f)->IsFrozen());
+         }},
+        {"a shield keeps ice away", [&](BoardFixture& f) { f.Unit(6, P)->state.bForceField = true; },
+         [&] {
+             SpaceDamage d(P);
+             d.iFrozen = EFFECT_CREATE;
+             return d;
+         },
+         [&](BoardFixture& f) { EXPECT_FALSE(unitAt(f)->IsFrozen()); }},
+        {"acid goes to an unshielded unit, not the ground", [&](BoardFixture& f) { f.Unit(6, P); },
+         [&] {
+             SpaceDamage d(P);
+             d.iAcid = EFFECT_CREATE;
+             return d;
+         },
+         [&](BoardFixture& f) {
+             EXPECT_TRUE(unitAt(f)->IsAcid());
+             EXPECT_FALSE(f.board.GetSpace(P).IsAcid());
+         }},
+        {"acid on a shielded unit goes on the ground", [&](BoardFixture& f) { f.Unit(6, P)->state.bForceField = true; },
+         [&] {
+             SpaceDamage d(P);
+             d.iAcid = EFFECT_CREATE;
+             return d;
+         },
+         [&](BoardFixture& f) {
+             EXPECT_FALSE(unitAt(f)->IsAcid());
+             EXPECT_TRUE(f.board.GetSpace(P).IsAcid());
+         }},
+        {"shielded building loses nothing", [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.GetSpace(P).AddShield();
+         },
+         [&] { return Hit(P, 3); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetSpace(P).health.GetValue(), 2);
+             EXPECT_EQ(f.board.GetSpace(P).iShield, 0);
+             EXPECT_EQ(GetNamedEventCount("power_damage"), 0);
+         }},
+        {"frozen building loses nothing", [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.GetSpace(P).SetFrozen(true);
+         },
+         [&] { return Hit(P, 2); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetSpace(P).health.GetValue(), 2);
+             EXPECT_FALSE(f.board.GetSpace(P).bFrozen);
+         }},
+        {"empty building: no grid roll", [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.GetSpace(P).bPopulated = false;
+         },
+         [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetSpace(P).health.GetValue(), 1);
+             EXPECT_EQ(GetNamedEventCount("bldg_damage"), 1);
+             EXPECT_EQ(GetNamedEventCount("power_damage"), 0);
+         }},
+        {"ordinary building becomes rubble", [&](BoardFixture& f) { f.Lay({"", "", "..B"}); },
+         [&] { return Hit(P, 5); },
+         [&](BoardFixture& f) { EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_RUBBLE); }},
+        {"a building on water leaves water", [&](BoardFixture& f) {
+             f.Lay({"", "", "..W"});
+             f.board.GetSpace(P).AddBuilding();
+         },
+         [&] { return Hit(P, 5); }, [&](BoardFixture& f) { EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_WATER); }},
+        {"a unique building stays at 0", [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.GetSpace(P).sUnique = "str_solar1";
+         },
+         [&] { return Hit(P, 5); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_BUILDING);
+             EXPECT_EQ(f.board.GetSpace(P).health.GetValue(), 0);
+         }},
+        {"cracked ground breaks", [&](BoardFixture& f) { f.board.GetSpace(P).SetCracked(true); },
+         [&] { return Hit(P, 1); }, [&](BoardFixture& f) { EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_HOLE); }},
+        {"sand makes smoke and road", [&](BoardFixture& f) { f.Lay({"", "", "..S"}); }, [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_ROAD);
+             EXPECT_TRUE(f.board.GetSpace(P).IsSmoke());
+         }},
+        {"forest catches fire", [&](BoardFixture& f) { f.Lay({"", "", "..F"}); }, [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) { EXPECT_EQ(f.board.GetSpace(P).state.fire, 2); }},
+        {"forest with a terrain change does not burn", [&](BoardFixture& f) { f.Lay({"", "", "..F"}); },
+         [&] {
+             SpaceDamage d = Hit(P, 1);
+             d.iTerrain = TERRAIN_ICE;
+             return d;
+         },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetSpace(P).state.fire, 0);
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_ICE);
+         }},
+        {"mountain cracks, then falls", [&](BoardFixture& f) { f.Lay({"", "", "..M"}); }, [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetSpace(P).health.GetValue(), 1);
+             f.board.DamageSpace(Hit(P, 1));
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_RUBBLE);
+         }},
+        {"ice loses a point", [&](BoardFixture& f) { f.Lay({"", "", "..I"}); }, [&] { return Hit(P, 1); },
+         [&](BoardFixture& f) { EXPECT_TRUE(f.board.IsTerrain(P, TERRAIN_ICE_WEAK)); }},
+        {"a building grows under a mech and kills it once", [&](BoardFixture& f) { f.Mech(P); },
+         [&] {
+             SpaceDamage d(P);
+             d.iTerrain = TERRAIN_BUILDING;
+             return d;
+         },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_BUILDING);
+             EXPECT_EQ(unitAt(f)->GetHealth(), 3 - 100);
+             EXPECT_EQ(f.board.buildings, PointList{P});
+         }},
+        {"a hole only starts the fall", [&](BoardFixture& f) { f.Unit(6, P); },
+         [&] {
+             SpaceDamage d(P);
+             d.iTerrain = TERRAIN_HOLE;
+             return d;
+         },
+         [&](BoardFixture& f) {
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_ROAD);
+             EXPECT_EQ(f.board.GetSpace(P).bounce.mode, 1);
+             for (int i = 0; i < 20; ++i)
+                 f.board.UpdateSpaces();
+             EXPECT_EQ(f.board.GetTerrain(P), TERRAIN_HOLE);
+             EXPECT_TRUE(f.units[0]->IsDead());
+             EXPECT_FALSE(f.board.IsPawnSpace(P));
+         }},
+        {"repair heals a damaged mech", [&](BoardFixture& f) { f.Mech(P)->state.health.value = 1; }, [&] { return Hit(P, -1); },
+         [&](BoardFixture& f) { EXPECT_EQ(unitAt(f)->GetHealth(), 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameEvents();
+        BoardFixture f;
+        c.setup(f);
+        f.board.DamageSpace(c.record());
+        c.check(f);
+    }
+}
+
+TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
+{
+    for (bool resisted : {false, true}) {
+        SCOPED_TRACE(resisted ? "resisted" : "through");
+        ResetGameEvents();
+        PowerBar grid(7);
+        grid.defense = resisted ? 100 : 0;
+        g_CurrentGrid = &grid;
+        BoardFixture f;
+        f.Lay({"B"});
+        BoardSpace& b = f.board.GetSpace(0, 0);
+        b.health.SetMax(3);
+        b.health.value = 3;
+        b.iPeople = 90;
+        f.board.DamageSpace(Hit(Point(0, 0), 2));
+        if (resisted) {
+            EXPECT_EQ(b.health.GetValue(), 3);
+            EXPECT_EQ(b.iPeople, 90);
+            EXPECT_EQ(b.alertText, "Alert_Resisted");
+            EXPECT_EQ(b.flashColor.g, 255.0f);
+            EXPECT_EQ(grid.GetValue(), 7);
+        } else {
+            EXPECT_EQ(b.health.GetValue(), 1);
+            EXPECT_EQ(b.iPeople, 30);
+            EXPECT_EQ(b.iPeopleLost, 60);
+            EXPECT_EQ(b.alertText, "Alert_Power");
+            EXPECT_EQ(grid.GetValue(), 5);
+            EXPECT_EQ(GetNamedEventCount("power_damage"), 2);
+        }
+    }
+}
+
+// A push moves the unit, or costs both sides a point when something stands in the way.
+TEST_F(BoardDamageTest, PushesIntoUnitsMountainsBuildingsWaterAndHoles)
+{
+    struct Case {
+        const char* name;
+        const char* row;  // the terrain right of the pushed unit at (1, 0)
+        bool blocker;     // a unit stands at (2, 0)
+        Point endsAt;
+        int health;       // of the pushed unit afterwards
+        std::function<void(BoardFixture&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"open ground", "...", false, Point(2, 0), 3, nullptr},
+        {"into a unit", "...", true, Point(1, 0), 2,
+         [](BoardFixture& f) { EXPECT_EQ(f.board.GetPawn(Point(2, 0))->GetHealth(), 2); }},
+        {"into a mountain", "..M", false, Point(1, 0), 2,
+         [](BoardFixture& f) { EXPECT_EQ(f.board.GetSpace(2, 0).health.GetValue(), 1); }},
+        {"into a building", "..B", false, Point(1, 0), 2,
+         [](BoardFixture& f) { EXPECT_EQ(f.board.GetSpace(2, 0).health.GetValue(), 1); }},
+        {"into water", "..W", false, Point(2, 0), -97, nullptr},
+        {"into a hole", "..H", false, Point(2, 0), -97, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        f.Lay({c.row});
+        Pawn* pushed = f.Unit(6, Point(1, 0));
+        if (c.blocker)
+            f.Unit(6, Point(2, 0));
+        SpaceDamage d(Point(1, 0), 0, DIR_RIGHT);
+        f.board.DamageSpace(d);
+        EXPECT_EQ(pushed->GetSpace(), c.endsAt);
+        EXPECT_EQ(pushed->GetHealth(), c.health);
+        if (c.check)
+            c.check(f);
+    }
+    // Off the edge of the board nothing moves; a massive unit stands in water; a flyer hovers.
+    BoardFixture f;
+    f.Lay({".W"});
+    Pawn* edge = f.Unit(6, Point(0, 3));
+    f.board.DamageSpace(SpaceDamage(Point(0, 3), 0, DIR_LEFT));
+    EXPECT_EQ(edge->GetSpace(), Point(0, 3));
+    EXPECT_EQ(edge->GetHealth(), 3);
+    Pawn* massive = f.Unit(6, Point(0, 0));
+    massive->bMassive = true;
+    f.board.DamageSpace(SpaceDamage(Point(0, 0), 0, DIR_RIGHT));
+    EXPECT_EQ(massive->GetSpace(), Point(1, 0));
+    EXPECT_FALSE(massive->IsDead());
+}
+
+TEST_F(BoardDamageTest, ABumpAgainstAWallBreaksTheWholeRun)
+{
+    BoardFixture f;
+    for (int y = 1; y <= 3; ++y)
+        f.board.SetWall(true, Point(3, y), DIR_LEFT);
+    f.board.SetWall(true, Point(3, 5), DIR_LEFT);
+    Pawn* pushed = f.Unit(6, Point(2, 2));
+    f.board.DamageSpace(SpaceDamage(Point(2, 2), 0, DIR_RIGHT));
+    EXPECT_EQ(pushed->GetSpace(), Point(2, 2));
+    EXPECT_EQ(pushed->GetHealth(), 2);
+    for (int y = 1; y <= 3; ++y) {
+        EXPECT_FALSE(f.board.GetSpace(3, y).walls[DIR_LEFT]) << y;
+        EXPECT_FALSE(f.board.GetSpace(2, y).walls[DIR_RIGHT]) << y;
+    }
+    // A separate run is untouched.
+    EXPECT_TRUE(f.board.GetSpace(3, 5).walls[DIR_LEFT]);
+}
+
+TEST_F(BoardDamageTest, BumpsDoNotActOnTheGround)
+{
+    BoardFixture f;
+    f.Lay({"S.I"});
+    // Cracking sets an item off, so the crack comes first.
+    f.board.GetSpace(1, 0).SetCracked(true);
+    f.board.GetSpace(1, 0).SetItem("Item_Mine");
+    for (int x = 0; x < 3; ++x)
+        f.board.BumpSpace(x, 0, DIR_RIGHT);
+    EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_SAND);
+    EXPECT_EQ(f.board.GetSpace(1, 0).state.item, "Item_Mine");
+    EXPECT_TRUE(f.board.GetSpace(1, 0).IsCracked());
+    EXPECT_EQ(f.board.GetSpace(2, 0).health.GetValue(), 2);
+    // An ordinary hit sets the mine off (a repair mine stays).
+    f.board.DamageSpace(Hit(Point(1, 0), 1));
+    EXPECT_EQ(f.board.GetSpace(1, 0).state.item, "");
+    f.board.GetSpace(0, 0).SetItem("Item_Repair_Mine");
+    f.board.DamageSpace(Hit(Point(0, 0), 1));
+    EXPECT_EQ(f.board.GetSpace(0, 0).state.item, "Item_Repair_Mine");
+}
+
+TEST_F(BoardDamageTest, FireSmokeAndAcidSpreadToTheUnitsStandingThere)
+{
+    BoardFixture f;
+    f.Lay({"F..."});
+    // A burning unit sets its forest alight; a burning space sets its unit on fire.
+    Pawn* torch = f.Unit(6, Point(0, 0));
+    torch->state.bOnFire = true;
+    Pawn* walker = f.Unit(6, Point(1, 0));
+    f.board.GetSpace(1, 0).SetFire(true);
+    Pawn* wet = f.Unit(6, Point(2, 0));
+    f.board.GetSpace(2, 0).SetAcid(true);
+    Pawn* smoked = f.Unit(6, Point(3, 0));
+    smoked->state.bOnFire = true;
+    f.board.GetSpace(3, 0).SetSmoke(true, true);
+    f.board.UpdateSpaces();
+    EXPECT_EQ(f.board.GetSpace(0, 0).state.fire, 2);
+    EXPECT_TRUE(walker->IsFire());
+    EXPECT_TRUE(wet->IsAcid());
+    EXPECT_FALSE(f.board.GetSpace(2, 0).IsAcid());
+    EXPECT_FALSE(smoked->IsFire());
+
+    // A fire record sets every unit there on fire; healing smoke heals a mech once.
+    Pawn* target = f.Unit(6, Point(5, 5));
+    SpaceDamage fire(Point(5, 5));
+    fire.iFire = EFFECT_CREATE;
+    f.board.DamageSpace(fire);
+    EXPECT_TRUE(target->IsFire());
+    SetPassiveSkill("Passive_HealingSmoke", true);
+    Pawn* mech = f.Mech(Point(6, 6));
+    mech->state.health.value = 1;
+    f.board.GetSpace(6, 6).SetSmoke(true, true);
+    f.board.UpdateSpaces();
+    f.board.UpdateSpaces();
+    EXPECT_EQ(mech->GetHealth(), 2);
+    EXPECT_FALSE(f.board.GetSpace(6, 6).IsSmoke());
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+class EffectQueueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        g_fFrameDelta = 1.0f;
+        SoundInitialised = true;
+    }
+    void TearDown() override { SoundInitialised = false; }
+
+    // An entry that marks its space by taking one point from the unit standing there.
+    static SpaceDamage Mark(int x, float delay = 0.0f)
+    {
+        SpaceDamage d(Point(x, 0), 1);
+        d.fDelay = delay;
+        return d;
+    }
+
+    BoardFixture f;
+    std::vector<Pawn*> targets;
+
+    void PlaceTargets(int n)
+    {
+        for (int x = 0; x < n; ++x)
+            targets.push_back(f.Unit(6, Point(x, 0)));
+    }
+    // Which targets have been hit, as a string of 0 and 1.
+    std::string Hits() const
+    {
+        std::string s;
+        for (const Pawn* p : targets)
+            s += p->GetHealth() < 3 ? '1' : '0';
+        return s;
+    }
+};
+
+int CountSoundLines(const std::string& prefix)
+{
+    int n = 0;
+    for (const std::string& line : GetSoundDebugLines())
+        if (line.rfind(prefix, 0) == 0)
+            ++n;
+    return n;
+}
+}
+
+TEST_F(EffectQueueTest, EffectWithoutDelaysRunsAtOnce)
+{
+    PlaceTargets(3);
+    SkillEffect e;
+    for (int x = 0; x < 3; ++x)
+        e.effect.push_back(Mark(x));
+    f.board.ExecuteSkillEffect(e, true);
+    EXPECT_EQ(Hits(), "111");
+    EXPECT_TRUE(f.board.effectQueue.empty());
+    EXPECT_EQ(f.board.GetBusyState(), 0);
+}
+
+TEST_F(EffectQueueTest, ADelaySendsTheRestToTheFront)
+{
+    PlaceTargets(4);
+    f.board.AddEffectDelayed(SkillEffect(), 100.0f);  // an older entry that waits long
+    SkillEffect e;
+    e.effect = {Mark(0, 0.5f), Mark(1), Mark(2)};
+    e.sSkill = "Test_Weapon";
+    f.board.ExecuteSkillEffect(e, true);
+    EXPECT_EQ(Hits(), "1000");
+    ASSERT_EQ(f.board.effectQueue.size(), 2u);
+    EXPECT_EQ(f.board.effectQueue.delays.front(), 0.5f);
+    EXPECT_EQ(f.board.effectQueue.effects.front().effect.size(), 2u);
+    EXPECT_EQ(f.board.effectQueue.effects.front().sSkill, "Test_Weapon");
+    EXPECT_EQ(f.board.GetBusyState(), 6);
+    // 0.5 s at one sixteenth of a second per frame: ready in the 8th frame.
+    for (int frame = 1; frame <= 7; ++frame) {
+        f.board.ProcessEffects();
+        EXPECT_EQ(Hits(), "1000") << frame;
+    }
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "1110");
+}
+
+TEST_F(EffectQueueTest, FullDelayWaitsForBusyUnitsWhileLaterEntriesRun)
+{
+    PlaceTargets(4);
+    SkillEffect e;
+    e.effect = {Mark(0, FULL_DELAY), Mark(1)};
+    targets[3]->busyFrames = 1;
+    f.board.ExecuteSkillEffect(e, true);
+    EXPECT_EQ(Hits(), "1000");
+    SkillEffect later;
+    later.effect = {Mark(2)};
+    f.board.AddEffectDelayed(later, NO_DELAY);
+    EXPECT_EQ(f.board.GetBusyState(), 1);
+    f.board.ProcessEffects();
+    // The waiting entry stays; the later one with no delay goes first.
+    EXPECT_EQ(Hits(), "1010");
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "1010");
+    targets[3]->busyFrames = 0;
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "1110");
+}
+
+TEST_F(EffectQueueTest, EmptyEntriesAreDroppedInTheSamePass)
+{
+    PlaceTargets(1);
+    f.board.AddDelay(NO_DELAY);
+    f.board.AddDelay(FULL_DELAY);
+    SkillEffect e;
+    e.effect = {Mark(0)};
+    f.board.AddEffectDelayed(e, NO_DELAY);
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "1");
+    EXPECT_TRUE(f.board.effectQueue.empty());
+}
+
+TEST_F(EffectQueueTest, AddedEffectsWaitUntilNothingIsBusy)
+{
+    PlaceTargets(2);
+    targets[1]->busyFrames = 1;
+    f.board.AddEffect(Mark(0));
+    EXPECT_EQ(f.board.effectQueue.delays.front(), FULL_DELAY);
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "00");
+    targets[1]->busyFrames = 0;
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "10");
+    // Changing the caller's effect after queueing it changes nothing queued.
+    SkillEffect e;
+    e.effect = {Mark(1)};
+    f.board.AddEffect(e);
+    e.effect.clear();
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "11");
+}
+
+TEST_F(EffectQueueTest, LaunchSounds)
+{
+    PlaceTargets(2);
+    struct Case {
+        std::string sound;
+        bool fresh;
+        int played;
+    };
+    const Case cases[] = {{"default", true, 0}, {"defaultish", true, 1}, {"", true, 0}, {"/weapons/bang", false, 0},
+                          {"/weapons/bang", true, 1}};
+    for (const Case& c : cases) {
+        SkillEffect e;
+        e.launch_sound = c.sound;
+        e.effect = {SpaceDamage(Point(5, 5))};
+        int before = c.sound.empty() ? 0 : CountSoundLines(c.sound);
+        f.board.ExecuteSkillEffect(e, c.fresh);
+        int after = c.sound.empty() ? 0 : CountSoundLines(c.sound);
+        EXPECT_EQ(after - before, c.played) << c.sound << " fresh " << c.fresh;
+    }
+    // A melee strike gives the launch sound the impact material of the struck space.
+    SkillEffect melee;
+    melee.launch_sound = "/weapons/punch";
+    SpaceDamage strike(Point(1, 0), 1);
+    strike.iMoveType = MOVE_MELEE;
+    strike.movePath = {Point(0, 0), Point(1, 0)};
+    melee.effect = {strike};
+    f.board.ExecuteSkillEffect(melee, true);
+    EXPECT_EQ(Hits(), "01");
+    EXPECT_EQ(GetSoundDebugLines().back(), "/weapons/punch, Impact Index: metal (1)");
+}
+
+TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
+{
+    PlaceTargets(1);
+    SkillEffect e;
+    e.piOrigin = Point(0, 0);
+    SpaceDamage move(Point(0, 3));
+    move.movePath = {Point(0, 0), Point(0, 1), Point(0, 2), Point(0, 3)};
+    e.effect = {move};
+    f.board.ExecuteSkillEffect(e, true);
+    EXPECT_EQ(targets[0]->GetSpace(), Point(0, 3));
+
+    // Without a unit at the start of the path nothing moves and the walk goes on.
+    SpaceDamage stray(Point(4, 4), 1);
+    stray.movePath = {Point(6, 6), Point(4, 4)};
+    SkillEffect e2;
+    e2.effect = {stray, Mark(1)};
+    testing::internal::CaptureStdout();
+    f.board.ExecuteSkillEffect(e2, true);
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Attempted move skill without a target pawn"),
+              std::string::npos);
+
+    // A created unit on open ground arrives with its animation; on water it is placed without.
+    f.Lay({"", "", "", "", "", "", "", "W"});
+    SpaceDamage spawn(Point(5, 5));
+    spawn.sPawn = "TestSpawn";
+    spawn.iPawnTeam = 6;
+    SpaceDamage wet(Point(0, 7));
+    wet.sPawn = "TestSpawn";
+    wet.iPawnTeam = 6;
+    testing::internal::CaptureStdout();
+    f.board.DamageSpace(spawn);
+    f.board.DamageSpace(wet);
+    testing::internal::GetCapturedStdout();
+    // Without a script table the registry makes a unit of no health; it is still placed.
+    Pawn* dry = f.board.GetPawn(Point(5, 5), false);
+    ASSERT_NE(dry, nullptr);
+    EXPECT_EQ(dry->spawnAnimations, 1);
+    EXPECT_EQ(dry->GetTeam(), 6);
+    Pawn* swimmer = f.board.GetPawn(Point(0, 7), false);
+    ASSERT_NE(swimmer, nullptr);
+    EXPECT_EQ(swimmer->spawnAnimations, 0);
+}
+
+TEST_F(EffectQueueTest, ProjectilesHoldTheBoardUntilTheyLand)
+{
+    PlaceTargets(8);
+    SkillEffect e;
+    SpaceDamage shot(Point(6, 0), 1);
+    shot.iProjectileType = PROJECTILE_SHOT;
+    shot.piProjectileOrigin = Point(0, 0);
+    shot.fDelay = PROJ_DELAY;
+    e.effect = {shot, Mark(7)};
+    f.board.ExecuteSkillEffect(e, true);
+    ASSERT_EQ(f.board.flyingAnimations.size(), 1u);
+    // Busy with a flying shot even though the queue holds the rest.
+    EXPECT_EQ(f.board.GetBusyState(), 8);
+    EXPECT_EQ(Hits(), "00000000");
+    int frames = 0;
+    while (!f.board.flyingAnimations.empty() && frames < 500) {
+        f.board.UpdateFlyingAnimations();
+        f.board.ProcessEffects();
+        ++frames;
+    }
+    EXPECT_LT(frames, 500);
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "00000011");
+
+    // An air strike never holds the board; a laser hits at once and stays busy a while.
+    SkillEffect air;
+    SpaceDamage strike(Point(3, 0), "strike", PROJECTILE_AIRSTRIKE);
+    air.effect = {strike, Mark(2)};
+    f.board.ExecuteSkillEffect(air, true);
+    EXPECT_NE(f.board.GetBusyState(), 8);
+    f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "00100011");
+    SpaceDamage beam(Point(4, 0), 1);
+    beam.iProjectileType = PROJECTILE_LASER;
+    beam.piProjectileOrigin = Point(0, 0);
+    SkillEffect laser;
+    laser.effect = {beam};
+    f.board.ExecuteSkillEffect(laser, true);
+    EXPECT_EQ(Hits(), "00101011");
+    EXPECT_EQ(f.board.GetBusyState(), 8);
+}
+
+TEST_F(EffectQueueTest, ScriptsThatFeedThemselvesEnd)
+{
+    // An effect whose every run queues itself again: the queue is capped, nothing hangs.
+    SkillEffect e;
+    e.effect = {SpaceDamage(Point(1, 1))};
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 1100; ++i)
+        f.board.AddEffectDelayed(e, NO_DELAY);
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("too many queued effects"), std::string::npos);
+    EXPECT_EQ(f.board.effectQueue.size(), 1000u);
+    f.board.CancelEffects();
+    EXPECT_TRUE(f.board.effectQueue.empty());
+}
