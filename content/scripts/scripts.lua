@@ -12,6 +12,7 @@ local scriptFiles = {
 	"scripts/tuning.lua",
 	"scripts/pawns.lua",
 	"scripts/pilots.lua",
+	"scripts/widgets.lua",
 }
 
 function GetScripts()

@@ -5,14 +5,19 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
 
 namespace {
 
 ShakeRumble s_lastRumble;
 
-// STAND-IN: the controller rumble of the gamepad layer (acting only in gamepad mode with the
-// "rumble" setting on) is not in place yet; the request is only kept.
-void RequestRumble(const ShakeRumble& rumble) { s_lastRumble = rumble; }
+// The controller rumbles only in gamepad mode with the "rumble" setting on (the gamepad layer
+// decides); the request is kept either way for the debug overlay.
+void RequestRumble(const ShakeRumble& rumble)
+{
+    s_lastRumble = rumble;
+    GamepadRumble(rumble.strength, static_cast<float>(rumble.lengthMs));
+}
 
 // Steps from 'before' to 'after' reached or passed the target.
 bool Passed(float before, float after, float target)

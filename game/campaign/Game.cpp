@@ -1,35 +1,114 @@
-// STAND-IN: no modes, screens or overlays yet. The game opens the title menu and quits on
-// Escape, so the frame loop has something to drive.
+// STAND-IN: no modes, screens or menus yet. The game opens the title menu, keeps the confirmation
+// box with its input order and quits on Escape, so the frame loop has something to drive.
 #include "game/campaign/Game.h"
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "Utilities/CSurface.h"
 #include "engine/core/Screen.h"
+
+namespace {
+std::string& RequestedConfirm()
+{
+    static std::string text;
+    return text;
+}
+}  // namespace
+
+void RequestConfirm(const std::string& textId) { RequestedConfirm() = textId; }
+
+std::string TakeRequestedConfirm()
+{
+    std::string text = RequestedConfirm();
+    RequestedConfirm().clear();
+    return text;
+}
 
 Game::Game() = default;
 
 void Game::Initialize() { mainMenu.Reset(0); }
 
-void Game::Update() {}
+FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nullptr; }
+
+void Game::AskConfirm(const std::string& textId)
+{
+    std::printf("Confirmation box: asking %s\n", textId.c_str());
+    std::fflush(stdout);
+    confirmBox.Ask(false, true, textId);
+}
+
+void Game::CloseConfirm()
+{
+    confirmBox.Close();
+}
+
+void Game::Update()
+{
+    std::string requested = TakeRequestedConfirm();
+    if (!requested.empty())
+        AskConfirm(requested);
+    if (confirmBox.open || confirmBox.answer != ConfirmBox::ANSWER_PENDING) {
+        confirmBox.Update();
+        // Some answers (the Deselect key, a message's OK) close the box at once; the answer is
+        // acted on either way.
+        if (confirmBox.answer != ConfirmBox::ANSWER_PENDING) {
+            std::printf("Confirmation box: %s answered %s\n", confirmBox.text.c_str(),
+                        confirmBox.answer == ConfirmBox::ANSWER_YES ? "yes" : "no");
+            std::fflush(stdout);
+            confirmBox.answer = ConfirmBox::ANSWER_PENDING;
+            confirmBox.Close();
+        }
+    }
+}
 
 void Game::Render()
 {
     // A plain backdrop in place of the title screen.
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
+    if (confirmBox.open)
+        confirmBox.Render();
 }
 
 void Game::Shutdown() {}
 
-void Game::MouseButton(int, int) {}
+void Game::MouseButton(int state, int button)
+{
+    if (FocusWindow* overlay = GetInputOverlay())
+        overlay->MouseButton(state, button);
+}
 
 void Game::KeyDown(int state, int key)
 {
+    if (FocusWindow* overlay = GetInputOverlay()) {
+        overlay->Key(state, key);
+        return;
+    }
     if (state == 2 && key == SDLK_ESCAPE)
         quitRequested = true;
 }
 
-void Game::MouseMove(int, int) {}
-void Game::ControllerButton(int, int) {}
-void Game::MouseEvent(int, int, int) {}
-void Game::MouseDrag(int, int) {}
+void Game::MouseMove(int x, int y)
+{
+    if (FocusWindow* overlay = GetInputOverlay())
+        overlay->MouseMove(x, y);
+}
+
+void Game::ControllerButton(int state, int button)
+{
+    if (FocusWindow* overlay = GetInputOverlay())
+        overlay->ControllerButton(state, button);
+}
+
+void Game::MouseEvent(int state, int x, int y)
+{
+    if (FocusWindow* overlay = GetInputOverlay())
+        overlay->TouchEvent(state, x, y);
+}
+
+void Game::MouseDrag(int x, int y)
+{
+    if (FocusWindow* overlay = GetInputOverlay())
+        overlay->TouchMove(x, y);
+}

@@ -1,5 +1,8 @@
 #pragma once
 // The top-level game object: modes, overlays and all input.
+#include <string>
+
+#include "engine/ui/ConfirmBox.h"
 #include "game/menus/MainMenu.h"
 
 class Gui {
@@ -28,10 +31,25 @@ public:
     virtual void MouseEvent(int state, int x, int y);
     virtual void MouseDrag(int x, int y);
     // The confirmation box is open (it takes input first).
-    bool IsConfirmOpen() const { return false; }
-    void CloseConfirm() {}
+    bool IsConfirmOpen() const { return confirmBox.open; }
+    // Closes an open box and drops its pending action (the user-subfolder switch).
+    void CloseConfirm();
+    // Asks a question in the confirmation box; the answer is logged when it comes.
+    void AskConfirm(const std::string& textId);
 
     bool quitRequested = false;
     int mode = MODE_MENU;
+    ConfirmBox confirmBox;
     MainMenu mainMenu;
+
+private:
+    // The first open overlay, in the order that takes input: the confirmation box (the options
+    // and escape menus join it when the front-end menus exist); null when none is open.
+    FocusWindow* GetInputOverlay();
 };
+
+// Queues a question for the game's confirmation box (the script function "AskConfirm"); the game
+// opens it on its next update, so scripts may ask before the game object exists.
+void RequestConfirm(const std::string& textId);
+// The question waiting for the game, "" for none (tests).
+std::string TakeRequestedConfirm();

@@ -11,6 +11,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/scriptapi/TextScriptAPI.h"
+#include "game/scriptapi/WidgetScriptAPI.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -109,5 +110,6 @@ void RegisterScriptFunctions(lua_State* L)
 {
     using namespace luabind;
     RegisterTextScriptAPI(L);
+    RegisterWidgetScriptAPI(L);
     module(L)[def("SoundEffect", &SoundEffect)];
 }

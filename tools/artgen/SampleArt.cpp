@@ -184,6 +184,55 @@ Canvas Pointer(Rgba fill)
     return c;
 }
 
+// A controller button glyph, 20 x 20 (the triggers and shoulders wider): the face buttons are
+// discs in the family's colours with a mark, the others plain shapes. Families differ in their
+// colours so that a screenshot shows which set is in use.
+Canvas GamepadGlyph(int button, int family)
+{
+    static const Rgba faces[4][4] = {
+        {Rgba(90, 180, 70), Rgba(210, 60, 50), Rgba(60, 120, 220), Rgba(230, 190, 50)},    // xbox
+        {Rgba(110, 140, 230), Rgba(220, 80, 80), Rgba(220, 120, 200), Rgba(70, 190, 170)},  // ps4
+        {Rgba(200, 200, 200), Rgba(200, 200, 200), Rgba(200, 200, 200), Rgba(200, 200, 200)},  // switch
+        {Rgba(70, 160, 60), Rgba(190, 50, 40), Rgba(50, 100, 200), Rgba(210, 170, 40)},   // xbox_360
+    };
+    const Rgba ink(20, 18, 24);
+    const Rgba body(150, 156, 170);
+    if (button <= 3) {
+        Canvas c(20, 20);
+        c.FillCircle(9.5f, 9.5f, 9.5f, faces[family][button]);
+        // A mark per button: A a dot, B a bar, X a cross, Y a triangle.
+        if (button == 0)
+            c.FillCircle(9.5f, 9.5f, 3.0f, ink);
+        else if (button == 1)
+            c.FillRect(5, 8, 10, 4, ink);
+        else if (button == 2) {
+            c.Line(5, 5, 14, 14, 2.0f, ink);
+            c.Line(14, 5, 5, 14, 2.0f, ink);
+        } else
+            c.FillPolygon({{10, 4}, {15, 14}, {5, 14}}, ink);
+        return c;
+    }
+    if (button == 9 || button == 10 || button == 16 || button == 17) {
+        Canvas c(28, 20);
+        bool trigger = button >= 16;
+        c.FillRect(1, trigger ? 1 : 5, 26, trigger ? 18 : 10, body);
+        c.StrokeRect(1, trigger ? 1 : 5, 26, trigger ? 18 : 10, 2, ink);
+        bool left = button == 9 || button == 17;
+        c.FillRect(left ? 5 : 17, 8, 6, 4, faces[family][left ? 2 : 1]);
+        return c;
+    }
+    if (button == 18) {
+        Canvas c(20, 20);
+        c.FillRect(7, 1, 6, 18, body);
+        c.FillRect(1, 7, 18, 6, body);
+        return c;
+    }
+    Canvas c(20, 20);
+    c.FillCircle(9.5f, 9.5f, 9.0f, body);
+    c.FillCircle(9.5f, 9.5f, 4.0f, button == 4 || button == 6 ? faces[family][3] : ink);
+    return c;
+}
+
 Canvas Island(int seed, bool outlineOnly)
 {
     Canvas c(200, 150);
@@ -272,6 +321,20 @@ std::vector<ArtRecipe> SampleArtRecipes()
         add("ui/tooltipshadow_" + std::to_string(i) + ".png",
             [i] { return Canvas(16, 16, Rgba(0, 0, 0, static_cast<uint8_t>(40 + i * 30))); });
 
+    const char* families[] = {"xbox", "ps4", "switch", "xbox_360"};
+    const struct {
+        int button;
+        const char* file;
+    } glyphs[] = {{0, "button_a.png"},     {1, "button_b.png"},  {2, "button_x.png"},     {3, "button_y.png"},
+                  {4, "button_select.png"}, {6, "button_start.png"}, {7, "button_lj.png"}, {8, "button_rj.png"},
+                  {9, "button_lb.png"},    {10, "button_rb.png"}, {16, "button_rt.png"},   {17, "button_lt.png"},
+                  {18, "button_dpad.png"}};
+    for (int family = 0; family < 4; ++family)
+        for (const auto& g : glyphs) {
+            int button = g.button;
+            add(std::string("gamepad/") + families[family] + "/" + g.file,
+                [button, family] { return GamepadGlyph(button, family); });
+        }
     add("ui/frame.png", [] { return Frame(64, 64, kFrameBlue, kPanel); });
     add("ui/frame_small.png", [] { return Frame(32, 32, kFrameBlue, kPanel); });
     add("ui/button_off.png", [] { return Button(Rgba(40, 40, 44), Rgba(80, 80, 84), false); });

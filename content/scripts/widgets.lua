@@ -1,0 +1,70 @@
+-- Buttons, tab places and rumbles of the engine's widgets, and a sample question.
+
+-- Buttons by id: a text button over a rectangle (Button(Rect2D, text id, text size)) or an image
+-- button (Button(image base name, Point)). Computed on each request, so a layout refresh after a
+-- screen size change moves them.
+local BUTTONS = {
+	confirm_yes = function() return Button(Rect2D(0, 0, 120, 40), "Button_Yes", 12) end,
+	confirm_no = function() return Button(Rect2D(0, 0, 120, 40), "Button_No", 12) end,
+	confirm_ok = function() return Button(Rect2D(ScreenSizeX() / 2 - 60, 0, 120, 40), "Button_Ok", 12) end,
+	upgrade_tab1 = function() return Button(Rect2D(0, 0, 110, 45), "Tab_Mech1", 12) end,
+	upgrade_tab2 = function() return Button(Rect2D(0, 0, 110, 45), "Tab_Mech2", 12) end,
+	upgrade_tab3 = function() return Button(Rect2D(0, 0, 110, 45), "Tab_Mech3", 12) end,
+	sample_image = function() return Button("ui/button", Point(40, 40)) end,
+}
+
+function GetButton(id)
+	local button = BUTTONS[id]
+	if button ~= nil then
+		return button()
+	end
+	return Button(Rect2D(-1, -1, 0, 0), "", 9)
+end
+
+-- Where the sliding window's tabs stand (looked up through GetImageLoc).
+local TAB_LOCATIONS = {
+	upgrade_tab1 = function() return Point(20, ScreenSizeY() - 260) end,
+	upgrade_tab2 = function() return Point(20, ScreenSizeY() - 190) end,
+	upgrade_tab3 = function() return Point(20, ScreenSizeY() - 120) end,
+}
+
+local imageLoc = GetImageLoc
+function GetImageLoc(name)
+	local loc = TAB_LOCATIONS[name]
+	if loc ~= nil then
+		return loc()
+	end
+	return imageLoc(name)
+end
+
+local boxes = GetBox
+local WIDGET_BOXES = {
+	confirm_box = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
+	upgrade_box = function() return Rect2D(160, 80, ScreenSizeX() - 320, ScreenSizeY() - 200) end,
+}
+function GetBox(name)
+	local box = WIDGET_BOXES[name]
+	if box ~= nil then
+		return box()
+	end
+	return boxes(name)
+end
+
+-- Controller rumbles by event name: strength 0..1 and length in milliseconds.
+local RUMBLES = {
+	unit_death = { 0.6, 250 },
+	building_damage = { 0.4, 150 },
+}
+
+function GetRumble(name)
+	local r = RUMBLES[name]
+	if r == nil then
+		return JoyRumble(0, 0)
+	end
+	return JoyRumble(r[1], r[2])
+end
+
+-- The sample question, for trying the confirmation box from the developer console.
+function AskSampleQuestion()
+	AskConfirm("Sample_Question")
+end

@@ -1,0 +1,366 @@
+#include "engine/ui/Button.h"
+
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/ButtonDesc.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "engine/ui/UiSound.h"
+#include "game/campaign/GameEvents.h"
+
+Button::Button() = default;
+
+Button::Button(const std::string& textId, const Rect2D& rect) { SetTextAndRect(textId, rect); }
+
+Button::Button(const std::string& id) : scriptId(id) { LoadFromScript(); }
+
+Button::Button(const Button& other) : OptionsItem(other) { *this = other; }
+
+Button& Button::operator=(const Button& o)
+{
+    if (this == &o)
+        return *this;
+    OptionsItem::operator=(o);
+    imageOff = o.imageOff;
+    imageOn = o.imageOn;
+    imageSelect = o.imageSelect;
+    imageRect = o.imageRect;
+    hitRect = o.hitRect;
+    textKey = o.textKey;
+    anyMouseButton = o.anyMouseButton;
+    twoStepClick = o.twoStepClick;
+    mirrored = o.mirrored;
+    forceOff = o.forceOff;
+    forceOn = o.forceOn;
+    gamepadSelected = o.gamepadSelected;
+    glow = o.glow;
+    glowTracker = o.glowTracker;
+    enabled = o.enabled;
+    hovered = o.hovered;
+    clicked = o.clicked;
+    latched = o.latched;
+    clickBlocked = o.clickBlocked;
+    pressingButton = o.pressingButton;
+    tooltipKey = o.tooltipKey;
+    scriptId = o.scriptId;
+    frameStyle = o.frameStyle;
+    textSize = o.textSize;
+    textOffset = o.textOffset;
+    layoutSize = o.layoutSize;
+    hoverSoundWhenDisabled = o.hoverSoundWhenDisabled;
+    imageBase = o.imageBase;
+    imageLanguage = o.imageLanguage;
+    localisedArt = o.localisedArt;
+    upperCase = o.upperCase;
+    // Each copy owns quads of its own, so destroying one leaves the other intact.
+    quadOff.reset();
+    quadOn.reset();
+    quadSelect.reset();
+    if (o.quadOff)
+        BuildImageQuads();
+    return *this;
+}
+
+Button::~Button() = default;
+
+void Button::SetTextAndRect(const std::string& textId, const Rect2D& rect)
+{
+    textKey = textId;
+    if (rect.x != -1 && rect.y != -1) {
+        hitRect = rect;
+    } else {
+        hitRect.w = rect.w;
+        hitRect.h = rect.h;
+    }
+}
+
+void Button::SetImage(const std::string& base, int x, int y, bool localised)
+{
+    imageBase = base;
+    localisedArt = localised;
+    imageLanguage = currentLanguage;
+    imageOff = ResourceControl::GetVariantTexture(base, "_off", "png", localised);
+    imageOn = ResourceControl::GetVariantTexture(base, "_on", "png", localised);
+    imageSelect = ResourceControl::GetVariantTexture(base, "_select", "png", localised);
+    int w = imageOn ? imageOn->width : 0, h = imageOn ? imageOn->height : 0;
+    imageRect = Rect2D(0, 0, w, h);
+    hitRect = Rect2D(0, 0, w, h);
+    if (x != -1 && y != -1) {
+        imageRect.x = hitRect.x = x;
+        imageRect.y = hitRect.y = y;
+    }
+    BuildImageQuads();
+}
+
+void Button::BuildImageQuads()
+{
+    if (!imageOff)
+        return;
+    const TextureRecord* textures[3] = {imageOff, imageOn, imageSelect};
+    std::unique_ptr<MultiImage>* quads[3] = {&quadOff, &quadOn, &quadSelect};
+    for (int i = 0; i < 3; ++i) {
+        const TextureRecord* t = textures[i] ? textures[i] : imageOff;
+        float u = 1.0f, v = 1.0f;
+        GetImageTexCoordExtent(static_cast<float>(t->width), static_cast<float>(t->height), u, v);
+        float ua = mirrored ? u : 0.0f, ub = mirrored ? 0.0f : u;
+        *quads[i] = CreateQuadImage(t, static_cast<float>(imageRect.x), static_cast<float>(imageRect.y),
+                                    static_cast<float>(imageRect.w), static_cast<float>(imageRect.h), ua, 0.0f, ub, v,
+                                    1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
+    }
+}
+
+void Button::SetPosition(int x, int y)
+{
+    if (!HasImages()) {
+        hitRect.x = x;
+        hitRect.y = y;
+        return;
+    }
+    bool moved = false;
+    if (x != imageRect.x) {
+        hitRect.x += x - imageRect.x;
+        imageRect.x = x;
+        moved = true;
+    }
+    if (y != imageRect.y) {
+        hitRect.y += y - imageRect.y;
+        imageRect.y = y;
+        moved = true;
+    }
+    if (moved)
+        BuildImageQuads();
+}
+
+Point Button::GetSize() const
+{
+    return HasImages() ? Point(imageRect.w, imageRect.h) : Point(hitRect.w, hitRect.h);
+}
+
+std::string Button::GetLabel() const
+{
+    std::string label = GetText(textKey);
+    return upperCase ? ToUpperText(label) : label;
+}
+
+bool Button::NeedsRelayout()
+{
+    Point size(ScreenSizeX(), ScreenSizeY());
+    if (layoutSize != size || GameEventFired(0) || GameEventFired(10)) {
+        layoutSize = size;
+        return true;
+    }
+    return false;
+}
+
+void Button::LoadFromScript()
+{
+    // Without the script function (or its environment) the description is not applied.
+    if (scriptId.empty() || !g_ActiveLua.GetState() || !g_ActiveLua.GlobalExists("GetButton"))
+        return;
+    std::string keptText = textKey;
+    Point keptPos = GetPosition();
+    ButtonDesc desc = CallLuaFunction<ButtonDesc>("GetButton", scriptId);
+    if (desc.image.empty())
+        SetTextAndRect(desc.label, desc.hitstats);
+    else
+        SetImage(desc.image, desc.pos.x, desc.pos.y, desc.localizedArt);
+    textSize = desc.textSize;
+    if (!keptText.empty() && keptText != textKey)
+        textKey = keptText;
+    if (GetPosition() == Point(0, 0))
+        SetPosition(keptPos);
+    layoutSize = Point(ScreenSizeX(), ScreenSizeY());
+}
+
+bool Button::IsShoulderHeldWhileHighlighted() { return IsHighlighted() && IsGamepad() && GetGamepadButtonState(9) == 1; }
+
+void Button::SetSelected(bool b)
+{
+    forceOff = false;
+    forceOn = false;
+    gamepadSelected = b;
+}
+
+bool Button::IsHighlighted() { return gamepadSelected || IsHovered(); }
+bool Button::IsHovered() { return enabled && hovered; }
+bool Button::IsLit() { return (((latched || hovered) && enabled) || gamepadSelected) && !clickBlocked; }
+
+void Button::SetEnabled(bool b)
+{
+    enabled = b;
+    if (!b) {
+        clicked = false;
+        latched = false;
+    }
+}
+
+void Button::ResetState()
+{
+    hovered = clicked = latched = false;
+    pressingButton = 0;
+}
+
+void Button::UpdateAnimation() { glowTracker.Update(); }
+
+Point Button::GetPosition()
+{
+    return HasImages() ? Point(imageRect.x, imageRect.y) : Point(hitRect.x, hitRect.y);
+}
+
+Rect2D Button::GetRect() { return hitRect; }
+
+bool Button::Contains(int x, int y) { return hitRect.Contains(x, y); }
+
+int Button::GetHeight()
+{
+    if (textKey.empty())
+        return 25;
+    int width = textWidth > 0 ? textWidth : kNoWrap;
+    int h = static_cast<int>(std::ceil(GetTextSizeForStyle(textSize, width, GetLabel()).y));
+    return h < 25 ? 25 : h;
+}
+
+int Button::GetPreferredWidth()
+{
+    if (textKey.empty())
+        return 0;
+    int width = textWidth > 0 ? textWidth : kNoWrap;
+    return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).x + 25.0f);
+}
+
+int Button::GetPreferredHeight()
+{
+    if (textKey.empty())
+        return 0;
+    int width = textWidth > 0 ? textWidth : kNoWrap;
+    return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).y + 25.0f);
+}
+
+void Button::MouseMove(int x, int y, bool quiet)
+{
+    bool was = hovered;
+    hovered = Contains(x, y);
+    if (hovered && enabled)
+        SetHoverTooltip(tooltipKey.empty() ? std::string() : GetText(tooltipKey));
+    if (hovered && !was && !quiet && (enabled || hoverSoundWhenDisabled))
+        PlayUiSound("/ui/general/highlight_button");
+}
+
+bool Button::MouseButton(int action, int button, int x, int y)
+{
+    clicked = false;
+    if (!anyMouseButton) {
+        if (action == 1 && pressingButton != 0)
+            return false;
+        if (action != 1 && button != pressingButton)
+            return false;
+    }
+    bool inside = hitRect.Contains(x, y);
+    switch (action) {
+    case 1:
+        if (inside) {
+            pressingButton = button;
+            hovered = true;
+        }
+        break;
+    case 2: hovered = inside; break;
+    case 3:
+        clicked = enabled && inside;
+        hovered = false;
+        pressingButton = 0;
+        break;
+    case 4:
+        hovered = false;
+        pressingButton = 0;
+        break;
+    default: break;
+    }
+    if (twoStepClick) {
+        if (action == 3 && clicked) {
+            if (!latched) {
+                clicked = false;
+                latched = true;
+            }
+        } else if (!IsHovered()) {
+            latched = false;
+        }
+    }
+    return pressingButton != 0 || hovered || clicked;
+}
+
+int Button::GetImageState() const
+{
+    if (forceOff)
+        return 0;
+    if (gamepadSelected)
+        return 2;
+    if (forceOn)
+        return 1;
+    if (!enabled)
+        return 0;
+    if (latched || hovered)
+        return 2;
+    return 1;
+}
+
+void Button::DrawLabel()
+{
+    if (textKey.empty())
+        return;
+    GL_Color white(255, 255, 255, 1.0f);
+    std::string label = GetLabel();
+    int cx = hitRect.x + 1 + hitRect.w / 2;
+    if (textWidth > 0) {
+        int h = static_cast<int>(GetTextSizeForStyle(textSize, textWidth, label).y);
+        DrawTextColumnCentered(textSize, static_cast<float>(cx), static_cast<float>(hitRect.y + hitRect.h / 2 - h / 2 + 2),
+                               textWidth, GetTextSpacing(), label, white);
+    } else {
+        DrawTextCentered(textSize, cx, hitRect.y + hitRect.h / 2 - 8, label, white);
+    }
+}
+
+void Button::Render()
+{
+    if (!imageBase.empty() && imageLanguage != currentLanguage) {
+        imageOff = ResourceControl::GetVariantTexture(imageBase, "_off", "png", localisedArt);
+        imageOn = ResourceControl::GetVariantTexture(imageBase, "_on", "png", localisedArt);
+        imageSelect = ResourceControl::GetVariantTexture(imageBase, "_select", "png", localisedArt);
+        BuildImageQuads();
+        imageLanguage = currentLanguage;
+    }
+    if (NeedsRelayout())
+        LoadFromScript();
+    if (HasImages()) {
+        const MultiImage* quads[3] = {quadOff.get(), quadOn.get(), quadSelect.get()};
+        DrawMultiImageWhite(quads[GetImageState()]);
+        if (glow && enabled && !hovered) {
+            float half = glowTracker.duration * 0.5f;
+            float t = glowTracker.time;
+            if (half > 0.0f)
+                DrawMultiImageAlpha(quadSelect.get(), (half - std::fabs(t - half)) / half * 0.75f);
+        }
+        DrawLabel();
+        return;
+    }
+    bool lit = (latched || hovered) && enabled;
+    if (frameStyle == 1)
+        DrawButtonFrame(lit, hitRect);
+    else
+        DrawRectOutline(hitRect.x, hitRect.y, hitRect.w, hitRect.h, 1,
+                        lit ? GL_Color(200, 146, 47, 1.0f) : GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.95f));
+    DrawLabel();
+    if (!enabled)
+        DrawRect(static_cast<float>(hitRect.x), static_cast<float>(hitRect.y - 1), static_cast<float>(hitRect.w),
+                 static_cast<float>(hitRect.h + 1), GL_Color(0, 0, 0, 0.5f));
+}

@@ -1,0 +1,275 @@
+#include "engine/ui/ConfirmBox.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/events/StoreItem.h"
+
+using namespace UiColors;
+
+ConfirmBox::ConfirmBox()
+    : yesButton("confirm_yes"), noButton("confirm_no"), okButton("confirm_ok"), layout("confirm_box"),
+      neverAgainToggle("Toggle_NeverAgain", 0, 0)
+{
+}
+
+void ConfirmBox::Ask(bool offerNeverAgain, bool question, const std::string& textId)
+{
+    FocusWindow::Open();
+    neverAgainToggle.checked = false;
+    text = textId;
+    title = IsText(textId + "_Title") ? textId + "_Title" : "Confirm_Header";
+    neverAgainShown = offerNeverAgain;
+    showQuestion = question;
+    answer = ANSWER_PENDING;
+    informOnly = false;
+    storeItem = nullptr;
+    itemImage = nullptr;
+}
+
+void ConfirmBox::AskStoreItem(StoreItem* item, const std::string& textId)
+{
+    Ask(false, true, textId);
+    storeItem = item;
+    std::string picture = item ? item->GetPictureName() : std::string();
+    itemImage = picture.empty() ? nullptr : ResourceControl::GetImage(picture);
+}
+
+void ConfirmBox::Inform(const std::string& textId)
+{
+    Ask(false, false, textId);
+    informOnly = true;
+}
+
+void ConfirmBox::Key(int action, int key)
+{
+    if (action != 1)
+        return;
+    if (HOTKEY_COUNT >= 16 && IsHotkey(15, key)) {
+        answer = ANSWER_NO;
+        Close();
+        return;
+    }
+    if (key == 13)
+        answer = ANSWER_YES;
+}
+
+void ConfirmBox::ControllerButton(int action, int button)
+{
+    if (action == 2)
+        return;
+    if (button == 0)
+        answer = ANSWER_YES;
+    else if (button == 1)
+        answer = ANSWER_NO;
+}
+
+void ConfirmBox::MouseMove(int x, int y)
+{
+    if (informOnly) {
+        okButton.MouseMove(x, y, false);
+    } else {
+        yesButton.MouseMove(x, y, false);
+        noButton.MouseMove(x, y, false);
+    }
+    neverAgainToggle.MouseMove(x, y, false);
+}
+
+void ConfirmBox::MouseButton(int action, int button)
+{
+    if (action != 1 || button != 1)
+        return;
+    if (informOnly) {
+        if (okButton.IsHovered()) {
+            answer = ANSWER_YES;
+            Close();
+        }
+    } else {
+        if (noButton.IsHovered())
+            answer = ANSWER_NO;
+        else if (yesButton.IsHovered())
+            answer = ANSWER_YES;
+        // A click beside the window declines.
+        Point p = GetMousePosition();
+        if (!boxRect.Contains(p.x, p.y) && !sideBySide)
+            answer = ANSWER_NO;
+    }
+    if (neverAgainShown && neverAgainToggle.Activate())
+        SetSetting("no_confirm", GetSetting("no_confirm", 0) == 0 ? 1 : 0);
+}
+
+ConfirmBox::Metrics ConfirmBox::Measure()
+{
+    Metrics m;
+    if (IsGamepad())
+        neverAgainShown = false;
+    m.hasPicture = storeItem != nullptr || itemImage != nullptr;
+    m.picture = itemImage ? itemImage->GetHeight() : 65;
+    int width = layout.Get().w + 30;
+    if (informOnly)
+        width += 350;
+    if (m.hasPicture)
+        width += 120;
+    m.header = GetText(informOnly ? "Warn_Header" : title);
+    width = std::max(width, static_cast<int>(GetTextSizeForStyle(18, kNoWrap, m.header).x) + 50);
+    int lang = GetTextLanguage();
+    m.textFont = FontControl::GetFontStyle(lang, "TooltipText") + 3;
+    m.titleFont = FontControl::GetFontStyle(lang, "TooltipTitle") + 3;
+    m.wrap = width - (m.hasPicture ? 200 : 50);
+    m.textHeight = static_cast<int>(GetTextSizeForStyle(m.textFont, m.wrap, GetText(text)).y);
+    int height;
+    if (informOnly)
+        height = m.textHeight + 110;
+    else if (m.hasPicture)
+        height = m.picture * 2 + 120;
+    else
+        height = m.textHeight + 150;
+    if (sideBySide)
+        height += 50;
+    if (neverAgainShown)
+        height += 40;
+    if (IsTouch())
+        height += 30;
+    boxRect = Rect2D(ScreenSizeX() / 2 - width / 2, ScreenSizeY() / 2 - height / 2, width, height);
+    return m;
+}
+
+void ConfirmBox::Layout()
+{
+    Metrics m = Measure();
+    if (IsTouch()) {
+        for (TamselButton* b : {&yesButton, &noButton, &okButton}) {
+            b->hitRect.h = 70;
+            b->textSize = 18;
+            b->hitRect.w = 120;
+            if (sideBySide) {
+                int limit = b == &okButton ? boxRect.w / 2 : boxRect.w / 2 - 40;
+                b->textSize = FitFontSize(18, b->GetLabel(), limit);
+                b->hitRect.w = std::max(120, b->GetPreferredWidth());
+            }
+        }
+    }
+    int rowY = boxRect.y + boxRect.h - 20 - okButton.hitRect.h;
+    if (m.hasPicture)
+        rowY = boxRect.y + 50 - m.picture / 2 + 2 * m.picture + 25;
+    if (neverAgainShown)
+        rowY -= 50;
+    okButton.hitRect.y = rowY;
+    int centre = boxRect.x + boxRect.w / 2;
+    if (sideBySide) {
+        yesButton.hitRect.x = boxRect.x + boxRect.w / 4 - yesButton.hitRect.w / 2;
+        noButton.hitRect.x = boxRect.x + boxRect.w * 3 / 4 - noButton.hitRect.w / 2;
+    } else {
+        yesButton.hitRect.x = centre - yesButton.hitRect.w - 25;
+        noButton.hitRect.x = centre + 25;
+    }
+    yesButton.hitRect.y = noButton.hitRect.y = rowY;
+    neverAgainToggle.SetFont(m.textFont);
+    neverAgainToggle.SetPosition(centre, boxRect.y + boxRect.h - 48);
+}
+
+void ConfirmBox::Render()
+{
+    int W = ScreenSizeX(), H = ScreenSizeY();
+    DrawRect(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), GL_Color(0, 0, 0, 0.85f));
+    Layout();
+    Metrics m = Measure();
+    int rowY = okButton.hitRect.y;
+    int centre = boxRect.x + boxRect.w / 2;
+    DrawUiWindow(0, 0, 0, boxRect, m.header, "");
+    DrawUiBorder(boxRect);
+    DrawTooltipBox(boxRect);
+
+    if (IsGamepad()) {
+        GamepadHintList hints;
+        if (informOnly) {
+            hints.push_back(GamepadHint(0, GetText("Gamepad_Ok")));
+        } else {
+            hints.push_back(GamepadHint(0, GetText("Gamepad_Yes") + " "));
+            hints.push_back(GamepadHint(1, GetText("Gamepad_No")));
+        }
+        int hintY = rowY + 11;
+        int total = GetGamepadHintsWidth(hints, -1);
+        int left = centre - (total + 20) / 2 - (informOnly ? 7 : 0);
+        DrawRectOutline(left, hintY - 7, total + 20, 37, 2, BorderBlue, ButtonFill);
+        if (!informOnly) {
+            float lx = static_cast<float>(left + GetGamepadHintWidth(hints[0], -1));
+            DrawLine(lx, static_cast<float>(hintY - 7), lx, static_cast<float>(hintY + 30), 2.0f, BorderBlue);
+        }
+        DrawGamepadHints(true, -1, hints, centre, hintY);
+    } else if (informOnly) {
+        okButton.Render();
+    } else {
+        yesButton.Render();
+        noButton.Render();
+    }
+
+    std::string body = GetText(text);
+    int below = 0;
+    if (m.hasPicture) {
+        int top = boxRect.y + 50 - m.picture / 2;
+        if (itemImage) {
+            imageRect = Rect2D(boxRect.x + 30, top, itemImage->GetWidth() * 2, itemImage->GetHeight() * 2);
+            itemImage->RenderScaled(imageRect.x, imageRect.y, 2.0f, White, false);
+            DrawRectOutline(imageRect.x, imageRect.y, imageRect.w, imageRect.h, 1, BorderBlue);
+        } else if (storeItem) {
+            storeItem->x = boxRect.x + 55;
+            storeItem->y = top;
+            imageRect = storeItem->Render();
+        }
+        TextSize drawn = DrawTextColumnCentered(m.textFont, static_cast<float>(centre + 90),
+                                                static_cast<float>(boxRect.y + m.picture + 30), m.wrap,
+                                                GetTextSpacing(), body, White);
+        below = m.picture + static_cast<int>(drawn.y) + 50;
+    } else if (informOnly) {
+        TextSize drawn = DrawTextWrapped(m.textFont, static_cast<float>(boxRect.x + 25), static_cast<float>(boxRect.y + 25),
+                                         m.wrap, body, White);
+        below = static_cast<int>(drawn.y) + 45;
+    } else {
+        int top = boxRect.y + 25 + (showQuestion ? 0 : 25);
+        TextSize drawn = DrawTextColumnCentered(m.textFont, static_cast<float>(centre), static_cast<float>(top), m.wrap,
+                                                GetTextSpacing(), body, White);
+        below = static_cast<int>(drawn.y) + 45;
+        if (showQuestion) {
+            TextSize q = DrawTextColumnCentered(m.titleFont, static_cast<float>(centre),
+                                                static_cast<float>(boxRect.y + static_cast<int>(drawn.y) + 40), m.wrap,
+                                                GetTextSpacing(), GetText("Confirm_Question"), White);
+            below += static_cast<int>(q.y) + 15;
+        } else {
+            below += 25;
+        }
+    }
+    if (sideBySide) {
+        // The two texts are literal English texts.
+        g_TextLanguageOverride = 1;
+        int colW = boxRect.w / 2 - 20;
+        DrawTextColumnCentered(m.textFont, static_cast<float>(boxRect.x + boxRect.w / 4),
+                               static_cast<float>(boxRect.y + below), colW, GetTextSpacing(), leftText, White);
+        DrawTextColumnCentered(m.textFont, static_cast<float>(boxRect.x + boxRect.w * 3 / 4),
+                               static_cast<float>(boxRect.y + below), colW, GetTextSpacing(), rightText, White);
+        g_TextLanguageOverride = 0;
+    }
+    neverAgainToggle.checked = GetSetting("no_confirm", 0) == 1;
+    if (neverAgainShown)
+        neverAgainToggle.Render();
+    if (IsGamepad() && m.hasPicture)
+        DrawGamepadHintsBelow(-1, {GamepadHint(9, GetText("Gamepad_Info"))}, boxRect.x, boxRect.y, boxRect.w, boxRect.h);
+    Point p = GetMousePosition();
+    if (m.hasPicture && (IsLeftShoulderHeld() || imageRect.Contains(p.x, p.y))) {
+        DrawRectOutline(imageRect.x, imageRect.y, imageRect.w, imageRect.h, 1, Gold);
+        if (storeItem)
+            storeItem->RenderTooltip(imageRect.x + imageRect.w + 10, imageRect.y);
+    }
+}

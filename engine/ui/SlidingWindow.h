@@ -1,0 +1,58 @@
+#pragma once
+// A panel with three tabs along its side: choosing a tab grows the panel out of the tab with its
+// contents fading in at the end; the open tab, a click beside the panel, Escape or B slide it
+// back. Subclasses show what is inside through the added operations.
+#include <string>
+#include <vector>
+
+#include "Utilities/LayoutBox.h"
+#include "engine/core/GL_Color.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/FocusWindow.h"
+#include "engine/ui/TamselButton.h"
+
+class SlidingWindow : public FocusWindow {
+public:
+    explicit SlidingWindow(const std::string& prefix);
+    ~SlidingWindow() override = default;
+
+    void Close() override;
+    void MouseButton(int action, int button) override;
+    void ControllerButton(int action, int button) override;
+    void Key(int action, int key) override;
+    float GetOpenProgress() override;
+
+    virtual void OnTabStep(int) {}
+    virtual void DrawGamepadTabs() {}
+    virtual void OnTabChanged(int) {}
+    virtual void DrawContents() {}
+    virtual void DrawPanel() {}
+    virtual void DrawTabFace(int, int, int, GL_Color) {}
+    virtual void DrawTabPreview(int, int, int) {}
+    virtual std::string GetTabImage(int) { return std::string(); }
+    virtual std::string GetTextA() { return std::string(); }
+    virtual int GetInitialTab() { return 0; }
+    virtual std::string GetTextB() { return std::string(); }
+    virtual bool IsPointerOverContents() { return false; }
+
+    void OpenTab(int tab);
+    bool MouseMoveTabs(int x, int y);
+    void HandleClick();
+    Rect2D GetPanelRect();
+    // The whole window; owners call it every frame.
+    void Draw();
+    void DrawTabs();
+    // Places the tabs where the next draw puts them (DrawTabs does this; tests call it alone).
+    void LayoutTabs();
+    // Advances the slide by one frame and closes the window for good when a close has finished
+    // (Draw does this first).
+    bool AdvanceSlide();
+
+    AnimTracker slideTracker{0.25f, false, false};
+    bool closing = false;
+    std::vector<TamselButton> tabs;
+    LayoutBox panelBox;
+    int currentTab = -1;
+    int hoveredTab = -1;
+    std::vector<AnimTracker> tabTrackers;
+};
