@@ -1,0 +1,91 @@
+// The game object's confirmation box: it takes input before anything else, its answer is acted on
+// and logged, and the scripts can ask a question through it.
+#include "game/campaign/Game.h"
+
+#include <SDL.h>
+
+#include "../../engine/ui/WidgetTestSupport.h"
+
+using namespace widget_test;
+
+namespace {
+class GameConfirmTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        LoadScripts();
+        TakeRequestedConfirm();
+    }
+};
+}  // namespace
+
+TEST_F(GameConfirmTest, TheOpenBoxTakesEveryKindOfInputFirst)
+{
+    struct Case {
+        const char* name;
+        void (*send)(Game&);
+        int answer;
+    };
+    const Case cases[] = {
+        {"Enter", [](Game& g) { g.KeyDown(1, SDLK_RETURN); }, 0},
+        {"controller B", [](Game& g) { g.ControllerButton(1, 1); }, 1},
+        {"controller A", [](Game& g) { g.ControllerButton(1, 0); }, 0},
+        {"click beside the window",
+         [](Game& g) {
+             SetMousePosition(Point(3, 3));
+             g.MouseMove(3, 3);
+             g.MouseButton(1, 1);
+         },
+         1},
+        {"click on yes",
+         [](Game& g) {
+             g.confirmBox.Layout();
+             Rect2D r = g.confirmBox.yesButton.hitRect;
+             SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+             g.MouseMove(r.x + r.w / 2, r.y + r.h / 2);
+             g.MouseButton(1, 1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        game.AskConfirm("Sample_Question");
+        ASSERT_TRUE(game.IsConfirmOpen());
+        c.send(game);
+        EXPECT_EQ(game.confirmBox.answer, c.answer) << c.name;
+        game.Update();
+        EXPECT_FALSE(game.IsConfirmOpen()) << c.name;
+        EXPECT_EQ(game.confirmBox.answer, ConfirmBox::ANSWER_PENDING) << c.name;
+    }
+}
+
+TEST_F(GameConfirmTest, EscapeGoesToTheBoxWhileItIsOpen)
+{
+    Game game;
+    game.AskConfirm("Sample_Question");
+    game.KeyDown(2, SDLK_ESCAPE);
+    EXPECT_FALSE(game.quitRequested);
+    game.CloseConfirm();
+    EXPECT_FALSE(game.IsConfirmOpen());
+    game.KeyDown(2, SDLK_ESCAPE);
+    EXPECT_TRUE(game.quitRequested);
+}
+
+TEST_F(GameConfirmTest, ScriptsAskThroughAskConfirmAndTheAnswerIsLogged)
+{
+    Game game;
+    ASSERT_EQ(g_ActiveLua.RunString("AskSampleQuestion()"), "");
+    testing::internal::CaptureStdout();
+    game.Update();
+    ASSERT_TRUE(game.IsConfirmOpen());
+    EXPECT_EQ(game.confirmBox.text, "Sample_Question");
+    game.Update();  // pending: stays open
+    EXPECT_TRUE(game.IsConfirmOpen());
+    game.KeyDown(1, SDLK_q);  // Deselect answers no and closes at once
+    game.Update();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Confirmation box: asking Sample_Question\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Confirmation box: Sample_Question answered no\n"), std::string::npos) << out;
+    EXPECT_FALSE(game.IsConfirmOpen());
+}
