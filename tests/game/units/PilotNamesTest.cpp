@@ -1,0 +1,147 @@
+#include <set>
+
+#include "tests/game/units/UnitTestSupport.h"
+
+using unit_test::UnitFixture;
+
+namespace {
+class PilotNamesTest : public UnitFixture {};
+
+// Width in pixels of a text: 10 per byte (the names here are ASCII).
+int Measure(const std::string& text) { return static_cast<int>(text.size()) * 10; }
+}  // namespace
+
+TEST_F(PilotNamesTest, NameListsSplitTrimAndUnquote)
+{
+    Run("local texts = { T1 = 'A,B,', T2 = '  \"Ann\" ,  Bo ', T3 = '', T4 = 'Solo' } "
+        "local old = GetText "
+        "function GetText(id, a, b, c) if texts[id] ~= nil then return texts[id] end return old(id, a, b, c) end");
+    struct Case {
+        const char* id;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"T1", {"A", "B", ""}},
+        {"T2", {"Ann", "Bo"}},
+        {"T3", {"Default"}},
+        {"T4", {"Solo"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> list;
+        LoadNameList(list, c.id);
+        EXPECT_EQ(list, c.entries) << c.id;
+    }
+    // Without separators every text is one entry.
+    Run("function GetRegionNamesSeparators() error('broken') end");
+    std::vector<std::string> list;
+    Logged([&] { LoadNameList(list, "T1"); });
+    EXPECT_EQ(list, (std::vector<std::string>{"A,B,"}));
+}
+
+TEST_F(PilotNamesTest, GeneratedNamesRepeatOnlyAfterTheWholeListWasUsed)
+{
+    // The content's lists hold 15 first names and 15 surnames of each kind.
+    std::multiset<std::string> firsts;
+    std::set<std::string> surnames;
+    for (int i = 0; i < 15; ++i) {
+        std::string name = GeneratePilotName(SEX_FEMALE, 1);
+        size_t space = name.find(' ');
+        ASSERT_NE(space, std::string::npos) << name;
+        firsts.insert(name.substr(0, space));
+        surnames.insert(name.substr(space + 1));
+    }
+    EXPECT_EQ(std::set<std::string>(firsts.begin(), firsts.end()).size(), 15u);
+    EXPECT_EQ(surnames.size(), 15u);
+    EXPECT_EQ(firsts.count("Aino"), 1u);
+    // The sixteenth draws from a refilled list.
+    std::string again = GeneratePilotName(SEX_FEMALE, 1);
+    EXPECT_EQ(firsts.count(again.substr(0, again.find(' '))), 1u);
+
+    std::string male = GeneratePilotName(SEX_MALE, 1);
+    EXPECT_NE(std::string(" Anders, Bram, Cyrus, Dario, Emil, Falk, Gideon, Henrik, Ivo, Jarno, Kasimir, Lorenz, Matteo, "
+                          "Nils, Oskar,")
+                  .find(" " + male.substr(0, male.find(' ')) + ","),
+              std::string::npos)
+        << male;
+    std::string vek = GeneratePilotName(SEX_VEK, 1);
+    EXPECT_EQ(vek.find(' '), std::string::npos) << "no surname for a Vek: " << vek;
+    EXPECT_EQ(GetNameListLanguage(), 1);
+}
+
+TEST_F(PilotNamesTest, JapaneseJoinsNamesWithItsSeparator)
+{
+    currentLanguage = 10;
+    std::string name = GeneratePilotName(SEX_FEMALE, 10);
+    EXPECT_NE(name.find("・"), std::string::npos) << name;
+    EXPECT_EQ(name.find(' '), std::string::npos) << name;
+    Run("function GetPilotNamesSeparatorsJP() return '' end");
+    EXPECT_NE(GeneratePilotName(SEX_MALE, 10).find(' '), std::string::npos);
+    currentLanguage = 1;
+}
+
+TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
+{
+    Pilot welder("Pilot_Welder");
+    EXPECT_EQ(welder.GetName(), "Brisa Kallend");
+    welder.Rename("Sparks \"Two\"");
+    EXPECT_EQ(welder.GetName(), "Sparks \"Two\"");
+    EXPECT_TRUE(welder.IsRenamed());
+
+    Pilot soldier("Pilot_Soldier");
+    std::string first = soldier.GetName();
+    EXPECT_EQ(soldier.GetName(), first) << "stable while the language stays";
+    currentLanguage = 3;  // the lists were filled for English
+    std::string translated = soldier.GetName();
+    EXPECT_EQ(GetNameListLanguage(), 3);
+    EXPECT_FALSE(translated.empty());
+    currentLanguage = 1;
+
+    Pilot renamed("Pilot_Soldier");
+    renamed.Rename("");
+    EXPECT_TRUE(renamed.IsRenamed());
+    EXPECT_FALSE(renamed.GetStoredName().empty());
+    std::string kept = renamed.GetStoredName();
+    currentLanguage = 3;
+    EXPECT_EQ(renamed.GetName(), kept) << "a player's name is never regenerated";
+    currentLanguage = 1;
+
+    Pilot robot("Pilot_Soldier");
+    robot.artificial = true;
+    robot.Rename("Nope");
+    EXPECT_FALSE(robot.IsRenamed());
+    EXPECT_EQ(robot.GetName(), "Autopilot");
+}
+
+TEST_F(PilotNamesTest, ResetNameKeepsWhatTheLanguageCanShow)
+{
+    Pilot courier("Pilot_Courier");
+    courier.Rename("Ace");
+    courier.ResetName(1, 1);
+    EXPECT_EQ(courier.GetStoredName(), "Ace");
+    courier.ResetName(1, 10);
+    EXPECT_EQ(courier.GetStoredName(), "Ace") << "renamed and still displayable";
+    courier.Rename("名前");
+    courier.ResetName(10, 1);
+    EXPECT_EQ(courier.GetStoredName(), "Tomas \"Skip\" Harrow") << "the table's name in the new language";
+}
+
+TEST_F(PilotNamesTest, WrappingANameIntoAWidth)
+{
+    struct Case {
+        int mode;
+        int width;
+        std::string name;
+        std::string expected;
+    } cases[] = {
+        {1, 200, "Ana Berg", "Ana Berg"},               // fits
+        {1, 50, "Ana Berg", "Berg"},                   // two words: the last in mode 1
+        {2, 50, "Ana Berg", "Ana"},                    // the first in mode 2
+        {2, 500, "Ana Berg", "Ana"},                   // mode 2 whether it fits or not
+        {0, 50, "Ana Berg", "Berg"},                   // the last in any other mode
+        {1, 80, "Abcdefghijkl", "Abcdefgh."},          // cut until it fits, then "."
+        {1, 10, "Abcdefghijkl", "Abcde."},             // never below five code points
+        {0, 500, "\"Solo\"", "Solo"},                  // one word that fits, unquoted
+        {1, 100, "Ryo・Tanaka", "Tanaka"},              // split at the Japanese separator
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapPilotName(c.mode, c.width, c.name, Measure), c.expected) << c.mode << " " << c.name;
+}
