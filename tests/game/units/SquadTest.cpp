@@ -1,0 +1,88 @@
+#include "game/units/Skill.h"
+#include "tests/game/units/UnitTestSupport.h"
+
+using unit_test::UnitFixture;
+
+namespace {
+class SquadTest : public UnitFixture {};
+}  // namespace
+
+TEST_F(SquadTest, BuildsTheListedMechsAndSeatsThePilots)
+{
+    auto welder = std::make_shared<Pilot>("Pilot_Welder");
+    auto courier = std::make_shared<Pilot>("Pilot_Courier");
+    Squad squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech", "Scuttler"}, {welder, courier});
+    EXPECT_EQ(squad.GetName(), "Tidebreakers");
+    ASSERT_EQ(squad.mechs.size(), 3u) << "exactly three mechs";
+    EXPECT_EQ(squad.mechs[0]->GetType(), "PunchMech");
+    EXPECT_EQ(squad.mechs[1]->GetType(), "BoltMech");
+    EXPECT_EQ(squad.mechs[2]->GetType(), "MortarMech");
+    EXPECT_EQ(squad.mechs[0]->GetPilot(), welder);
+    EXPECT_EQ(squad.mechs[1]->GetPilot(), courier);
+    EXPECT_FALSE(squad.mechs[2]->HasPilot());
+    for (Pawn* mech : squad.mechs)
+        EXPECT_EQ(mech->GetTeam(), 1);
+    EXPECT_EQ(GetPawnFactory().GetPawns().size(), 3u);
+
+    Squad plain({"Not a text id", "PunchMech"}, {welder, courier});
+    EXPECT_EQ(plain.GetName(), "Not a text id");
+    EXPECT_EQ(plain.mechs.size(), 1u);
+    EXPECT_EQ(plain.mechs[0]->GetPilot(), welder) << "a pilot without a mech has no seat";
+}
+
+TEST_F(SquadTest, AVekMechBringsItsOwnPilot)
+{
+    Run("CrabMech = UnitType:new{ Class = 'TechnoVek', Health = 3, DefaultTeam = 1 } "
+        "Pilot_CrabMech = PilotType:new{ Name = 'Clack', Sex = 3 }");
+    auto welder = std::make_shared<Pilot>("Pilot_Welder");
+    Squad squad({"Squad_Breakers", "CrabMech", "PunchMech", "BoltMech"}, {welder});
+    ASSERT_TRUE(squad.mechs[0]->HasPilot());
+    EXPECT_EQ(squad.mechs[0]->GetPilot()->GetId(), "Pilot_CrabMech");
+    EXPECT_EQ(welder->unitId, -1);
+    EXPECT_FALSE(squad.mechs[1]->HasPilot());
+}
+
+TEST_F(SquadTest, PushAndPopKeepUnitsWithTheRegistry)
+{
+    Squad squad;
+    EXPECT_TRUE(squad.IsEmpty());
+    EXPECT_EQ(squad.PopPawn(), nullptr) << "an empty squad gives no unit";
+    Pawn* u = GetPawnFactory().CreatePawn("Scuttler");
+    squad.AddPawn(u);
+    EXPECT_FALSE(squad.IsEmpty());
+    EXPECT_EQ(squad.PopPawn(), u);
+    EXPECT_TRUE(squad.IsEmpty());
+    EXPECT_TRUE(GetPawnFactory().IsRegistered(u));
+}
+
+TEST_F(SquadTest, NamesTheLanguageCannotShowAreCleared)
+{
+    Squad squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, {});
+    squad.mechs[0]->SetMechName("Ironclad");
+    squad.mechs[1]->SetMechName("鉄の拳");
+    squad.mechs[2]->SetMechName("Ünder");
+    squad.RefreshNames(1);
+    EXPECT_EQ(squad.GetName(), "Tidebreakers");
+    EXPECT_EQ(squad.mechs[0]->GetMechName(), "Ironclad");
+    EXPECT_EQ(squad.mechs[1]->GetCustomName(), "");
+    EXPECT_EQ(squad.mechs[1]->GetMechName(), "Railbolt Mech");
+    EXPECT_EQ(squad.mechs[2]->GetMechName(), "Ünder");
+}
+
+TEST_F(SquadTest, SummaryListsTypesColoursTwoWeaponsAndPilots)
+{
+    Run("SumGun = { GetPowerCost = function() return 1 end } "
+        "SumMech = UnitType:new{ Health = 2, DefaultTeam = 1, ImageOffset = 3, SkillList = { 'SumGun' } }");
+    Squad& current = GetCurrentSquad();
+    current = Squad({"Squad_Breakers", "SumMech", "PunchMech", "SumMech"}, {std::make_shared<Pilot>("Pilot_Veteran")});
+    current.id = 4;
+    SquadSummary summary;
+    MakeSquadSummary(summary);
+    EXPECT_EQ(summary.squad, 4);
+    EXPECT_EQ(summary.mechs, (std::vector<std::string>{"SumMech", "PunchMech", "SumMech"}));
+    EXPECT_EQ(summary.colors, (std::vector<int>{3, 0, 3}));
+    EXPECT_EQ(summary.weapons, (std::vector<std::string>{"SumGun", "", "", "", "SumGun", ""}));
+    ASSERT_EQ(summary.pilots.size(), 3u);
+    EXPECT_EQ(summary.pilots[0]->GetId(), "Pilot_Veteran");
+    EXPECT_TRUE(summary.pilots[1]->artificial) << "a mech without a pilot reports its fallback";
+}
