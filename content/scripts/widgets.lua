@@ -23,9 +23,9 @@ end
 
 -- Where the sliding window's tabs stand (looked up through GetImageLoc).
 local TAB_LOCATIONS = {
-	upgrade_tab1 = function() return Point(20, ScreenSizeY() - 260) end,
-	upgrade_tab2 = function() return Point(20, ScreenSizeY() - 190) end,
-	upgrade_tab3 = function() return Point(20, ScreenSizeY() - 120) end,
+	upgrade_tab1 = function() return Point(20, ScreenSizeY() - 380) end,
+	upgrade_tab2 = function() return Point(20, ScreenSizeY() - 260) end,
+	upgrade_tab3 = function() return Point(20, ScreenSizeY() - 140) end,
 }
 
 local imageLoc = GetImageLoc

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The confirmation box in the real program: the sample script's question (AskSampleQuestion, run
+# from the developer console's script mode) opens the game's confirmation box, a real mouse click
+# on its Yes button answers it, and a click beside the window answers No; the game logs both.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_ensure_display "$@"
+game_dir="$1"
+cd "$game_dir" || fail "no game folder $game_dir"
+
+home=$(mktemp -d)
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
+user="$home/Documents/My Games/Vornholt"
+log="$user/log.txt"
+mkdir -p "$user"
+# Script mode of the console is a developer feature behind the "debug" setting.
+printf 'Settings = {\n["debug"] = 1, \n}\n' > "$user/settings.lua"
+
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+win=$(wait_for_window) || fail "no window titled Vornholt"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+
+ask() {
+  xdotool key --window "$win" grave
+  sleep 0.3
+  xdotool key --window "$win" Tab
+  xdotool type --window "$win" --delay 20 -- "AskSampleQuestion()"
+  xdotool key --window "$win" Return
+  sleep 0.3
+  xdotool key --window "$win" Tab
+  xdotool key --window "$win" grave
+  sleep 0.3
+}
+
+# Window pixels of a point of the 1280 x 720 virtual screen.
+geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+read -r ww wh <<< "$geometry"
+[ -n "${ww:-}" ] || fail "no window geometry"
+to_window() {
+  # The virtual screen is 720 lines high and only ever scaled down.
+  awk -v x="$1" -v y="$2" -v w="$ww" -v h="$wh" 'BEGIN {
+    s = (h < 720) ? h / 720 : 1; printf "%d %d\n", x * s, y * s }'
+}
+
+click_at() {
+  read -r px py <<< "$(to_window "$1" "$2")"
+  xdotool mousemove --window "$win" "$px" "$py"
+  sleep 0.2
+  xdotool mousemove --window "$win" $((px + 1)) "$py"
+  sleep 0.2
+  xdotool click --window "$win" 1
+}
+
+ask
+wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || { tail -n 30 "$log"; fail "the script did not open the box"; }
+sleep 0.5
+import -window "$win" "$home/confirm.png" 2>/dev/null && cp "$home/confirm.png" "$game_dir/../confirm_box_e2e.png" 2>/dev/null
+
+# The window is centred; the Yes button stands left of the centre, 25 from it and 120 wide, on the
+# button row near the window's bottom (the sample layout gives a window 430 wide).
+vw=$(awk -v w="$ww" -v h="$wh" 'BEGIN { s = (h < 720) ? h / 720 : 1; printf "%d\n", w / s }')
+vh=$(awk -v h="$wh" 'BEGIN { s = (h < 720) ? h / 720 : 1; printf "%d\n", h / s }')
+cx=$((vw / 2))
+cy=$((vh / 2))
+click_at $((cx - 85)) $((cy + 50))
+wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || { tail -n 30 "$log"; fail "the click on Yes did not answer the box"; }
+
+ask
+wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || fail "the second question did not open"
+[ "$(grep -c 'Confirmation box: asking Sample_Question' "$log")" -ge 2 ] || { sleep 1; [ "$(grep -c 'Confirmation box: asking Sample_Question' "$log")" -ge 2 ] || fail "the second question did not open"; }
+sleep 0.5
+click_at 40 40
+wait_for_line "$log" "Confirmation box: Sample_Question answered no" 10 || { tail -n 30 "$log"; fail "a click beside the window did not answer No"; }
+
+# With the box closed, Escape reaches the game again and quits it.
+xdotool key --window "$win" Escape
+wait_exit "$pid" 20
+[ "$EXIT_CODE" = 0 ] || fail "the game did not quit cleanly after the box closed (exit $EXIT_CODE)"
+echo "confirm box: ok"
