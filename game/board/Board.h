@@ -180,6 +180,31 @@ public:
     void SetItem(const Point& p, const std::string& item) { GetSpace(p).SetItem(item); }
     void ClearSpace(const Point& p) { GetSpace(p).ClearSpace(); }
     void AddAlert(const Point& p, const std::string& text) override { GetSpace(p).ShowAlert(text); }
+    bool IsBuilding(int x, int y) const { return IsBuilding(Point(x, y)); }
+    int GetTerrain(int x, int y) const { return GetTerrain(Point(x, y)); }
+    int GetHealth(const Point& p) const { return GetSpace(p).health.GetValue(); }
+    void SetHealth(const Point& p, int value, int max)
+    {
+        ValueBar bar(value, max);
+        GetSpace(p).SetHealth(bar);
+    }
+    bool IsDamaged(const Point& p) const { return GetSpace(p).health.GetValue() != GetSpace(p).health.GetMax(); }
+    void SetCustomTile(const Point& p, const std::string& name) { GetSpace(p).SetCustomTile(name); }
+    std::string GetCustomTile(const Point& p) const { return GetSpace(p).sCustom; }
+    bool IsSmoke(const Point& p) const { return GetSpace(p).IsSmoke(); }
+    bool IsFire(const Point& p) const { return GetSpace(p).IsFire(); }
+    bool IsAcid(const Point& p) const { return GetSpace(p).IsAcid(); }
+    bool IsVines(const Point& p) const { return GetSpace(p).bVines; }
+    bool IsCrackable(const Point& p) const { return GetSpace(p).IsCrackable(); }
+    bool IsCracked(const Point& p) const { return GetSpace(p).IsCracked(); }
+    bool IsFrozen(const Point& p) const { return GetSpace(p).IsFrozen(); }
+    bool IsPod(const Point& p) const { return GetSpace(p).state.pod == 1; }
+    bool IsItem(const Point& p) const { return !GetSpace(p).state.item.empty(); }
+    std::string GetItem(const Point& p) const { return GetSpace(p).state.item; }
+    bool IsDangerousItem(const Point& p) const { return GetSpace(p).IsDangerousItem(); }
+    int GetTurn() const { return turn; }
+    bool IsEdge(const Point& p) const { return p.x == 0 || p.x == width - 1 || p.y == 0 || p.y == height - 1; }
+    PointList GetBuildings() const { return buildings; }
 
     // ------------------------------------------------------------ effects
     void DamageSpace(const SpaceDamage& damage) override;

@@ -3,8 +3,9 @@
 //
 // STAND-IN: the classes Choice, Requirement, ChoiceEvent, ValueBar, Objective, Corporation,
 // VoiceEvent and VoicePopup and the free functions other than SoundEffect and the text functions
-// are not registered yet (their slots below are empty); Board and GameMap have no methods yet
-// (ScriptObjects.cpp), and BoardPawn binds only the unit operations built so far (ScriptUnits.cpp).
+// are not registered yet (their slots below are empty); GameMap has no methods yet
+// (ScriptObjects.cpp), Board binds only the board operations built so far (ScriptBoard.cpp), and
+// BoardPawn binds only the unit operations built so far (ScriptUnits.cpp).
 #include "game/scriptapi/GameScriptAPI.h"
 
 #include <cstdio>

@@ -1,0 +1,155 @@
+// The script class "Board": mission, weapon and unit scripts see the board of the battle through
+// it. A script value is a plain pointer to the program's board; scripts never create one.
+//
+// STAND-IN: the methods whose board operations belong to later work (deployment scores, spawning
+// queues, pods, teleporters, the final bomb, weather, marks, zones, cracking the map, targeted
+// and safe spaces, deadly previews) are not registered yet.
+#include <luabind/luabind.hpp>
+#include <luabind/operator.hpp>
+
+#include "game/board/Board.h"
+#include "game/scriptapi/GameScriptAPI.h"
+#include "game/units/Pawn.h"
+
+namespace {
+bool IsBlocked(Board& b, const Point& p, int pathType) { return b.IsBlocked(p.x, p.y, pathType); }
+bool IsValidPoint(Board& b, const Point& p) { return b.IsValid(p.x, p.y); }
+bool IsValidXY(Board& b, int x, int y) { return b.IsValid(x, y); }
+bool IsPawnSpace(Board& b, const Point& p) { return b.IsPawnSpace(p); }
+bool IsPawnSpaceLiving(Board& b, const Point& p, bool living) { return b.IsPawnSpace(p, living); }
+PointList GetSimpleReachable(Board& b, const Point& start, int range, bool bounce)
+{
+    return b.GetSimpleReachable(range, bounce, start);
+}
+PointList GetReachable(Board& b, const Point& start, int range, int pathType)
+{
+    return b.GetReachable(start, range, pathType);
+}
+int GetDistance(Board& b, const Point& from, const Point& to, int pathType) { return b.GetDistance(from, to, pathType); }
+int GetTerrainPoint(Board& b, const Point& p) { return b.GetTerrain(p); }
+int GetTerrainXY(Board& b, int x, int y) { return b.GetTerrain(x, y); }
+bool IsBuildingPoint(Board& b, const Point& p) { return b.IsBuilding(p); }
+bool IsBuildingXY(Board& b, int x, int y) { return b.IsBuilding(x, y); }
+int GetPawnTeamPoint(Board& b, const Point& p) { return b.GetPawnTeam(p); }
+int GetPawnTeamXY(Board& b, int x, int y) { return b.GetPawnTeam(x, y); }
+bool IsPawnTeamPoint(Board& b, const Point& p, int team) { return b.IsPawnTeam(p, team); }
+bool IsPawnTeamXY(Board& b, int x, int y, int team) { return b.IsPawnTeam(x, y, team); }
+Pawn* GetPawnPoint(Board& b, const Point& p) { return b.GetPawn(p); }
+Pawn* GetPawnLiving(Board& b, const Point& p, bool living) { return b.GetPawn(p, living); }
+Pawn* GetPawnId(Board& b, int id) { return b.GetPawn(id); }
+Point AddPawnAt(Board& b, Pawn* pawn, const Point& p) { return b.AddPawn(pawn, p); }
+Point AddPawnAnywhere(Board& b, Pawn* pawn) { return b.AddPawn(pawn); }
+Point AddPawnZone(Board& b, Pawn* pawn, const std::string& zone) { return b.AddPawn(pawn, zone); }
+Point AddTypeAnywhere(Board& b, const std::string& type) { return b.AddPawn(type); }
+Point AddTypeAt(Board& b, const std::string& type, const Point& p) { return b.AddPawn(type, p); }
+Point AddTypeZone(Board& b, const std::string& type, const std::string& zone) { return b.AddPawn(type, zone); }
+int GetPawnCountType(Board& b, const std::string& type) { return b.GetPawnCount(type); }
+int GetPawnCountTeam(Board& b, int team) { return b.GetPawnCount(team); }
+void RemovePawnPoint(Board& b, const Point& p) { b.RemovePawn(p); }
+void RemovePawnUnit(Board& b, Pawn* pawn) { b.RemovePawn(pawn); }
+void AddEffectSkill(Board& b, const SkillEffect& e) { b.AddEffect(e); }
+void AddEffectDamage(Board& b, const SpaceDamage& d) { b.AddEffect(d); }
+void DamageSpaceRecord(Board& b, const SpaceDamage& d) { b.DamageSpace(d); }
+void DamageSpaceAmount(Board& b, const Point& p, int amount) { b.DamageSpace(p, amount); }
+void MarkSpaceDamage(Board& b, const SpaceDamage& d) { b.MarkSpaceDamage(d); }
+void MarkSpaceColor(Board& b, const Point& p, const GL_Color& c) { b.GetSpace(p).MarkSpaceColor(c); }
+void StartShake(Board& b, float strength) { b.StartShake(strength); }
+IntList GetPawns(Board& b, int team) { return b.GetPawns(team); }
+bool IsWall(Board& b, const Point& p, int dir, int pathType) { return b.IsWall(p.x, p.y, dir, pathType); }
+void AddAlert(Board& b, const Point& p, const std::string& text) { b.AddAlert(p, text); }
+}  // namespace
+
+void RegisterScriptBoard(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Board>("Board")
+                  .def("IsBlocked", &IsBlocked)
+                  .def("GetInfectedCount", &Board::GetInfectedCount)
+                  .def("IsBusy", &Board::IsBusy)
+                  .def("IsCracked", &Board::IsCracked)
+                  .def("IsCrackable", &Board::IsCrackable)
+                  .def("SetCracked", &Board::SetCracked)
+                  .def("GetItem", &Board::GetItem)
+                  .def("GetBusyState", &Board::GetBusyState)
+                  .def("GetSize", &Board::GetSize)
+                  .def("IsValid", &IsValidPoint)
+                  .def("IsValid", &IsValidXY)
+                  .def("IsPawnSpace", &IsPawnSpace)
+                  .def("IsPawnSpace", &IsPawnSpaceLiving)
+                  .def("IsPod", &Board::IsPod)
+                  .def("IsItem", &Board::IsItem)
+                  .def("IsDangerousItem", &Board::IsDangerousItem)
+                  .def("SetItem", &Board::SetItem)
+                  .def("GetSimpleReachable", &GetSimpleReachable)
+                  .def("GetSimplePath", &Board::GetSimplePath)
+                  .def("GetReachable", &GetReachable)
+                  .def("GetDistance", &GetDistance)
+                  .def("Bounce", &Board::Bounce)
+                  .def("RemoveShield", &Board::RemoveShield)
+                  .def("GetPath", &Board::GetPath)
+                  .def("Ping", &Board::Ping)
+                  .def("AddBurst", &Board::AddBurst)
+                  .def("SetLava", &Board::SetLava)
+                  .def("IsTerrain", &Board::IsTerrain)
+                  .def("GetTerrain", &GetTerrainPoint)
+                  .def("GetTerrain", &GetTerrainXY)
+                  .def("IsBuilding", &IsBuildingPoint)
+                  .def("IsBuilding", &IsBuildingXY)
+                  .def("GetPawnTeam", &GetPawnTeamPoint)
+                  .def("GetPawnTeam", &GetPawnTeamXY)
+                  .def("IsPawnTeam", &IsPawnTeamPoint)
+                  .def("IsPawnTeam", &IsPawnTeamXY)
+                  .def("GetPawn", &GetPawnPoint)
+                  .def("GetPawn", &GetPawnLiving)
+                  .def("GetPawn", &GetPawnId)
+                  .def("AddPawn", &AddPawnAt)
+                  .def("AddPawn", &AddPawnAnywhere)
+                  .def("AddPawn", &AddPawnZone)
+                  .def("AddPawn", &AddTypeAnywhere)
+                  .def("AddPawn", &AddTypeAt)
+                  .def("AddPawn", &AddTypeZone)
+                  .def("IsPawnAlive", &Board::IsPawnAlive)
+                  .def("GetPawnSpace", &Board::GetPawnSpace)
+                  .def("MarkSpaceDamage", &MarkSpaceDamage)
+                  .def("MarkSpaceColor", &MarkSpaceColor)
+                  .def("GetPawnCount", &GetPawnCountType)
+                  .def("GetPawnCount", &GetPawnCountTeam)
+                  .def("SetSmoke", &Board::SetSmoke)
+                  .def("SetTerrain", &Board::SetTerrain)
+                  .def("GetTurn", &Board::GetTurn)
+                  .def("GetEnemyCount", &Board::GetEnemyCount)
+                  .def("IsDamaged", &Board::IsDamaged)
+                  .def("RemovePawn", &RemovePawnPoint)
+                  .def("RemovePawn", &RemovePawnUnit)
+                  .def("GetAnotherPlayerPawn", &Board::GetAnotherPlayerPawn)
+                  .def("GetMechDamage", &Board::GetMechDamage)
+                  .def("AddEffect", &AddEffectSkill)
+                  .def("AddEffect", &AddEffectDamage)
+                  .def("DamageSpace", &DamageSpaceRecord)
+                  .def("DamageSpace", &DamageSpaceAmount)
+                  .def("SetCustomTile", &Board::SetCustomTile)
+                  .def("GetCustomTile", &Board::GetCustomTile)
+                  .def("AddAnimation", &Board::AddAnimation)
+                  .def("AddAlert", &AddAlert)
+                  .def("IsFire", &Board::IsFire)
+                  .def("IsSmoke", &Board::IsSmoke)
+                  .def("IsVines", &Board::IsVines)
+                  .def("StartShake", &StartShake)
+                  .def("GetDistanceToPawn", &Board::GetDistanceToPawn)
+                  .def("GetDistanceToBuilding", &Board::GetDistanceToBuilding)
+                  .def("ClearSpace", &Board::ClearSpace)
+                  .def("IsFrozen", &Board::IsFrozen)
+                  .def("SetFrozen", &Board::SetFrozen)
+                  .def("SetAcid", &Board::SetAcid)
+                  .def("AddShield", &Board::AddShield)
+                  .def("GetBuildings", &Board::GetBuildings)
+                  .def("GetPawns", &GetPawns)
+                  .def("IsAcid", &Board::IsAcid)
+                  .def("IsEdge", &Board::IsEdge)
+                  .def("SetWall", &Board::SetWall)
+                  .def("IsWall", &IsWall)
+                  .def("Fade", &Board::Fade)
+                  .def("Slide", &Board::Slide)
+                  .def("GetHealth", &Board::GetHealth)
+                  .def("SetHealth", &Board::SetHealth)];
+}

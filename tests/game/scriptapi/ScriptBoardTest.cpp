@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+
+namespace {
+
+class ScriptBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        g_fFrameDelta = 1.0f;
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError();
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+    }
+    void TearDown() override
+    {
+        board.ClearBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        g_ActiveLua.Close();
+    }
+
+    void Run(const std::string& lua) { ASSERT_EQ(g_ActiveLua.RunString(lua), ""); }
+    bool Check(const std::string& expression)
+    {
+        Run("TestResult = (" + expression + ") and true or false");
+        return g_ActiveLua.GetGlobal("TestResult") == luabind::object(g_ActiveLua.GetState(), true);
+    }
+    int Int(const std::string& expression)
+    {
+        Run("TestNumber = " + expression);
+        return luabind::object_cast<int>(g_ActiveLua.GetGlobal("TestNumber"));
+    }
+
+    Board board;
+};
+
+}  // namespace
+
+TEST_F(ScriptBoardTest, ScriptsQueryAndChangeSpaces)
+{
+    Run("Board:SetTerrain(Point(1, 1), TERRAIN_MOUNTAIN)\n"
+        "Board:SetTerrain(Point(2, 2), TERRAIN_FOREST)\n"
+        "Board:SetSmoke(Point(3, 3), true, true)\n"
+        "Board:SetWall(true, Point(4, 4), DIR_RIGHT)");
+    EXPECT_EQ(board.GetTerrain(Point(1, 1)), TERRAIN_MOUNTAIN);
+    EXPECT_TRUE(Check("Board:IsTerrain(Point(2, 2), TERRAIN_FOREST)"));
+    EXPECT_TRUE(Check("Board:IsSmoke(Point(3, 3))"));
+    EXPECT_TRUE(Check("Board:IsWall(Point(5, 4), DIR_LEFT, PATH_GROUND)"));
+    EXPECT_FALSE(Check("Board:IsWall(Point(5, 4), DIR_LEFT, PATH_FLYER)"));
+    EXPECT_EQ(Int("Board:GetSize().x * 10 + Board:GetSize().y"), 88);
+    // Both forms of IsValid agree everywhere, negative points included.
+    for (int x = -2; x <= 9; ++x)
+        for (int y = -2; y <= 9; ++y)
+            EXPECT_TRUE(Check("Board:IsValid(" + std::to_string(x) + ", " + std::to_string(y) + ") == Board:IsValid(Point(" +
+                              std::to_string(x) + ", " + std::to_string(y) + "))"));
+    EXPECT_FALSE(Check("Board:IsValid(Point(-1, 3))"));
+    EXPECT_EQ(Int("Board:GetPath(Point(0, 1), Point(2, 1), PATH_GROUND):size()"), 5);
+    EXPECT_EQ(Int("Board:GetDistance(Point(0, 0), Point(0, 3), PATH_GROUND)"), 3);
+    EXPECT_EQ(Int("Board:GetReachable(Point(0, 0), 1, PATH_GROUND):size()"), 3);
+}
+
+TEST_F(ScriptBoardTest, ScriptsPlaceFindAndRemoveUnits)
+{
+    Run("TestId = Board:AddPawn('Scuttler', Point(3, 3))");
+    Pawn* unit = board.GetPawn(Point(3, 3));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->GetType(), "Scuttler");
+    EXPECT_EQ(unit->GetTeam(), TEAM_ENEMY);
+    EXPECT_TRUE(Check("Board:GetPawn(Point(3, 3)) ~= nil"));
+    EXPECT_TRUE(Check("Board:GetPawn(Point(4, 4)) == nil"));
+    EXPECT_TRUE(Check("Board:GetPawn(" + std::to_string(unit->GetId()) + ") ~= nil"));
+    EXPECT_TRUE(Check("Board:GetPawn(99999) == nil"));
+    EXPECT_EQ(Int("Board:GetPawnTeam(Point(3, 3))"), TEAM_ENEMY);
+    EXPECT_EQ(Int("Board:GetPawnTeam(5, 5)"), TEAM_NONE);
+    EXPECT_EQ(Int("Board:GetEnemyCount()"), 1);
+    EXPECT_EQ(Int("Board:GetPawns(TEAM_ENEMY):size()"), 1);
+    EXPECT_EQ(Int("Board:AddPawn('', Point(1, 1)).x"), -1);
+    Run("Board:RemovePawn(Point(3, 3))");
+    EXPECT_EQ(board.GetPawn(Point(3, 3)), nullptr);
+    EXPECT_TRUE(board.pawns.empty());
+}
+
+// A script builds a weapon's effect; its preview on the board shows exactly what it then does.
+TEST_F(ScriptBoardTest, AnEffectBuiltInScriptsDoesWhatItsPreviewShowed)
+{
+    Run("Board:AddPawn('Scuttler', Point(3, 3))\n"
+        "Board:AddPawn('Scuttler', Point(5, 3))\n"
+        "Board:SetTerrain(Point(5, 4), TERRAIN_MOUNTAIN)\n"
+        "TestEffect = SkillEffect()\n"
+        "local hit = SpaceDamage(Point(3, 3), 1, DIR_RIGHT)\n"
+        "TestEffect:AddDamage(hit)\n"
+        "local second = SpaceDamage(Point(5, 3), 1, DIR_DOWN)\n"
+        "TestEffect:AddDamage(second)\n"
+        "for i = 1, TestEffect.effect:size() do Board:MarkSpaceDamage(TestEffect.effect:index(i)) end");
+    Pawn* first = board.GetPawn(Point(3, 3));
+    Pawn* second = board.GetPawn(Point(5, 3));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int firstHealth = first->GetHealth();
+    int secondHealth = second->GetHealth();
+    // The first is pushed into open ground; the second into a mountain (one more point).
+    EXPECT_EQ(first->predictedDamage, 1);
+    EXPECT_EQ(second->predictedDamage, 2);
+    EXPECT_EQ(board.GetSpace(5, 3).GetMarkedDamage().iPush, DIR_DOWN);
+
+    Run("Board:AddEffect(TestEffect)\nTestEffect.effect:index(1).iDamage = 5");
+    board.ProcessEffects();
+    EXPECT_EQ(firstHealth - first->GetHealth(), first->predictedDamage);
+    EXPECT_EQ(secondHealth - second->GetHealth(), second->predictedDamage);
+    EXPECT_EQ(first->GetSpace(), Point(4, 3));
+    EXPECT_EQ(second->GetSpace(), Point(5, 3));
+    EXPECT_EQ(board.GetSpace(5, 4).health.GetValue(), 1);
+}
+
+TEST_F(ScriptBoardTest, EffectsWhoseScriptsDamageTheBoardAgainEnd)
+{
+    // Every run of the record's script damages the board with the same record again.
+    Run("Loop = SpaceDamage(Point(2, 2), 0)\n"
+        "Loop.sScript = 'Board:DamageSpace(Loop)'\n"
+        "LoopCount = 0\n"
+        "Loop.sScript = 'LoopCount = LoopCount + 1; Board:DamageSpace(Loop)'");
+    testing::internal::CaptureStdout();
+    Run("Board:DamageSpace(Loop)");
+    std::fflush(stdout);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error: effects nested too deeply"), std::string::npos);
+    EXPECT_EQ(Int("LoopCount"), 32);
+}
