@@ -1,4 +1,5 @@
 #include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
 #include "game/units/Skill.h"
@@ -403,4 +404,38 @@ TEST_F(PawnTest, MissionStateIsClearedAfterAMission)
     EXPECT_EQ(mech->iTurnCount, 10);
     EXPECT_EQ(mech->iKills, 0);
     EXPECT_FALSE(mech->timebonus);
+}
+
+TEST_F(PawnTest, SpriteVariantsFallBackAsTheImagesAllow)
+{
+    Run("ANIMS.TestBody = { Image = 'units/test_body.png', NumFrames = 2, Height = 3 } "
+        "ANIMS.TestBodyd = { Image = 'units/test_body_d.png', NumFrames = 10 } "
+        "ANIMS.ShortBody = { Image = 'units/short.png', NumFrames = 1 } "
+        "ANIMS.ShortBodyd = { Image = 'units/short_d.png', NumFrames = 3 } "
+        "Sprite = UnitType:new{ Image = 'TestBody', ImageOffset = 2, Health = 2 } "
+        "Short = UnitType:new{ Image = 'ShortBody', Health = 2, Corpse = true }");
+    Pawn* pawn = nullptr;
+    Logged([&] { pawn = GetPawnFactory().CreatePawn("Sprite"); });
+    ASSERT_EQ(pawn->GetAnimCount(), 9);
+    EXPECT_FALSE(pawn->GetAnim(0)->empty);
+    EXPECT_EQ(pawn->GetAnim(0)->definition.currentRow, 2) << "the palette row of the type";
+    EXPECT_TRUE(pawn->GetAnim(5)->empty) << "no active variant";
+    Animation* broken = pawn->GetAnim(1);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->GetName(), "TestBodyd") << "no broken image: the death image stands in";
+    EXPECT_EQ(broken->currentFrame, 6);
+    EXPECT_FLOAT_EQ(pawn->GetAnim(6)->holdTime, 0.5f) << "a unit without a corpse holds its last death frame";
+    EXPECT_EQ(pawn->GetAnim(8)->GetName(), "TestBody") << "without a shadowless image, the body";
+    EXPECT_EQ(pawn->GetAnim(9), nullptr);
+
+    Pawn* small = nullptr;
+    Logged([&] { small = GetPawnFactory().CreatePawn("Short"); });
+    EXPECT_EQ(small->GetAnim(1)->currentFrame, 2) << "at most the death image's last frame";
+    EXPECT_FLOAT_EQ(small->GetAnim(6)->holdTime, 0.0f);
+
+    ResetGameEvents();
+    small->SetCustomAnim("missile_flying");
+    UpdateGameEvents();
+    EXPECT_EQ(GetGameEventCount(51), 1);
+    EXPECT_EQ(small->sCustomAnim, "missile_flying");
 }
