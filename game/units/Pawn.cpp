@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Utilities/SoundControl.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
@@ -11,6 +12,7 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -33,6 +35,7 @@ void Pawn::ResetIdCounter() { g_idCounter = kFirstIdCounter; }
 Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typeName), iTeamId(team)
 {
     amplitude = 3;
+    animTimeTravel.tracker.Stop();
     movePower = ZeroIntList(1);
     healthPower = ZeroIntList(1);
     fallbackPilot = std::make_shared<Pilot>();
@@ -200,6 +203,26 @@ void Pawn::ApplyResetBonus()
     // The shield status and its buff icon come with the unit statuses; the bonus itself (its move)
     // is kept here.
     state.bForceField = true;
+}
+
+void Pawn::PlayTimeTravel(const std::string& voiceEvent)
+{
+    if (IsDead() || IsTechnoVek())
+        return;
+    if (!voiceEvent.empty())
+        TriggerVoiceEvent(voiceEvent, id, -1, -1);
+    animTimeTravel.Restart();
+    PlaySound("/props/final_mech_warp");
+}
+
+bool Pawn::HasPoweredWeapon() const
+{
+    for (size_t i = 1; i < weapons.size(); ++i) {
+        const std::shared_ptr<Skill>& weapon = weapons[i];
+        if (weapon && (weapon->GetPowerSlots().IsPowered() || weapon->GetPowerCost() == 0))
+            return true;
+    }
+    return false;
 }
 
 void Pawn::ClearMissionState()

@@ -134,6 +134,10 @@ public:
     int GetPilotLanguage() const;
     void GetPawnState(PawnState& out) const { out = state; }
     void ApplyResetBonus();
+    // The end sequence's jump out of the timeline (a voice line when given).
+    void PlayTimeTravel(const std::string& voiceEvent);
+    // Some weapon after the move action is powered or costs no power.
+    bool HasPoweredWeapon() const;
     bool IsTimeBonus() const { return timebonus; }
     void ClearMissionState();
     void SetMutation(int mutation) { iMutation = mutation; }
@@ -314,6 +318,7 @@ public:
     bool bJumper = false;
     int owner = -1;
     std::string portrait;
+    Animation animTimeTravel{"Mech_TimeTravel"};
 };
 
 // Identity: two handles on one unit compare equal, two units never do (the scripts compare

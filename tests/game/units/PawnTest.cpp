@@ -1,6 +1,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Skill.h"
 #include "tests/game/units/UnitTestSupport.h"
@@ -438,4 +439,25 @@ TEST_F(PawnTest, SpriteVariantsFallBackAsTheImagesAllow)
     UpdateGameEvents();
     EXPECT_EQ(GetGameEventCount(51), 1);
     EXPECT_EQ(small->sCustomAnim, "missile_flying");
+}
+
+TEST_F(PawnTest, TimeTravelAndPoweredWeapons)
+{
+    Pawn* mech = Make("ArmedMech");
+    EXPECT_TRUE(mech->HasPoweredWeapon());
+    mech->GetWeapon(1)->ClearPower();
+    mech->GetWeapon(2)->ClearPower();
+    EXPECT_FALSE(mech->HasPoweredWeapon()) << "the move action does not count";
+    Run("FreeMech = UnitType:new{ Health = 2, DefaultTeam = 1, SkillList = { 'TestFree' } }");
+    EXPECT_TRUE(Make("FreeMech")->HasPoweredWeapon()) << "a weapon without a cost counts";
+
+    ClearTriggeredVoiceEvents();
+    mech->PlayTimeTravel("Mission_Final_Leave");
+    mech->PlayTimeTravel("");
+    Pawn* dead = Make("PunchMech");
+    dead->SetHealth(0);
+    dead->PlayTimeTravel("Mission_Final_Leave");
+    ASSERT_EQ(GetTriggeredVoiceEvents().size(), 1u);
+    EXPECT_EQ(GetTriggeredVoiceEvents()[0].id, "Mission_Final_Leave");
+    EXPECT_EQ(GetTriggeredVoiceEvents()[0].pawn1, mech->GetId());
 }
