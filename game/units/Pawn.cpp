@@ -156,6 +156,12 @@ std::string Pawn::GetTypeName() const
 }
 
 int Pawn::GetTier() const { return CallLuaGetter<int>(type, "Tier"); }
+bool Pawn::IsBurrower() const { return CallLuaGetter<bool>(type, "Burrows"); }
+bool Pawn::IsTempUnit() const { return CallLuaGetter<bool>(type, "TempUnit"); }
+bool Pawn::IsAvoidingMines() const { return CallLuaGetter<bool>(type, "AvoidingMines"); }
+bool Pawn::IsRanged() const { return CallLuaGetter<int>(type, "Ranged") == 1; }
+int Pawn::GetDangerScore() const { return CallLuaGetter<int>(type, "ScoreDanger"); }
+bool Pawn::IsNonGridStructure() const { return CallLuaGetter<bool>(type, "NonGrid"); }
 
 void Pawn::SetId(int newId)
 {

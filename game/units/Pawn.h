@@ -85,6 +85,13 @@ public:
     int GetAnimCount() const { return static_cast<int>(anims.size()); }
     std::string GetTypeName() const;
     int GetTier() const;
+    // Type properties read when they are asked for.
+    bool IsBurrower() const;
+    bool IsTempUnit() const;
+    bool IsAvoidingMines() const;
+    bool IsRanged() const;
+    int GetDangerScore() const;
+    bool IsNonGridStructure() const;
 
     // --- plain queries and setters
     int GetId() const { return id; }
@@ -191,7 +198,6 @@ public:
     bool IsAcid() const { return state.bAcid; }
     bool IsInfected() const { return state.bInfected; }
     bool IsInjured() const { return state.bInjured; }
-    bool IsNonGridStructure() const { return false; }
     bool IsCorpse() const { return bCorpse || mech; }
     bool IsDeathDone() const { return IsDead(); }
     bool IsBusy() const { return busyFrames > 0; }

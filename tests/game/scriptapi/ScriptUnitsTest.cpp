@@ -89,3 +89,18 @@ TEST_F(ScriptUnitsTest, PilotAndTypeQueriesFromScripts)
     EXPECT_EQ(mech->GetWeaponIds(), (std::vector<std::string>{"ExtraGun"}));
     EXPECT_EQ(mech->GetTeam(), 1);
 }
+
+TEST_F(ScriptUnitsTest, TypePropertiesAskedLaterReachTheScripts)
+{
+    Run("Digger = UnitType:new{ Health = 2, Burrows = true, TempUnit = true, AvoidingMines = true, Ranged = 1, "
+        "  ScoreDanger = 7, NonGrid = true, Tier = 3 } "
+        "d = PAWN_FACTORY:CreatePawn('Digger') "
+        "s = PAWN_FACTORY:CreatePawn('Spitter') "
+        "c = PAWN_FACTORY:CreatePawn('Scuttler') "
+        "assert(d:IsBurrower() and d:IsTempUnit() and d:IsAvoidingMines() and d:IsRanged() and d:IsNonGridStructure()) "
+        "assert(d:GetDangerScore() == 7) "
+        "assert(s:IsRanged() and not c:IsRanged()) "
+        "assert(not c:IsBurrower() and not c:IsTempUnit() and not c:IsNonGridStructure()) "
+        "assert(c:GetDangerScore() == 2)");
+    EXPECT_EQ(GetPawnFactory().GetPawns()[0]->GetTier(), 3);
+}
