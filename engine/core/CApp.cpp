@@ -437,6 +437,7 @@ void CApp::OnCleanup()
         game.reset();
     }
     ResourceControl::ReleaseAll();
+    ReleaseCursors();
     FontControl::ReleaseAll();
     ImGuiGlue::Shutdown();
     if (renderTarget) {

@@ -136,3 +136,19 @@ TEST_F(ConfirmBoxTest, AskingResetsTheAnswerAndPicksTheHeader)
     EXPECT_EQ(box.storeItem, nullptr);
     EXPECT_EQ(box.itemImage, nullptr);
 }
+
+TEST_F(ConfirmBoxTest, TouchMakesTallButtonsThatAFingerAnswers)
+{
+    SetTouchInputMode();
+    ConfirmBox box;
+    box.Ask(false, true, "Sample_Question");
+    box.Layout();
+    EXPECT_EQ(box.yesButton.hitRect.h, 70);
+    EXPECT_EQ(box.noButton.hitRect.w, 120);
+    // A lifted finger reaches windows as a pointer move and a left press.
+    Point no = Centre(box.noButton.hitRect);
+    Click(box, no.x, no.y);
+    EXPECT_EQ(box.answer, 1);
+    box.TouchEvent(2, no.x, no.y);  // the touch itself changes nothing more
+    EXPECT_EQ(box.answer, 1);
+}

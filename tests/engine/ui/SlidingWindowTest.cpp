@@ -137,3 +137,23 @@ TEST_F(SlidingWindowTest, ClicksOnTabsAndBesideThePanel)
     click(tab2.x + 5, tab2.y + 5);  // the open tab closes
     EXPECT_TRUE(w.closing);
 }
+
+TEST_F(SlidingWindowTest, TouchTabsAreSquareAndThePanelTaller)
+{
+    SlidingWindow w("upgrade");
+    Rect2D mousePanel = w.GetPanelRect();
+    SetTouchInputMode();
+    w.LayoutTabs();
+    EXPECT_EQ(w.tabs[0].hitRect.w, 110);
+    EXPECT_EQ(w.tabs[0].hitRect.h, 110);
+    Rect2D touchPanel = w.GetPanelRect();
+    EXPECT_EQ(touchPanel.y, mousePanel.y - 32);
+    EXPECT_EQ(touchPanel.h, mousePanel.h + 96);
+    SetMousePosition(Point(50, 50));
+    w.OpenTab(1);
+    EXPECT_EQ(GetMousePosition(), Point(-1, -1));  // the finger that opened it hovers nothing
+    SetGamepadInputMode();
+    Rect2D padPanel = w.GetPanelRect();
+    EXPECT_EQ(padPanel.x, mousePanel.x + 160);
+    EXPECT_EQ(padPanel.w, mousePanel.w - 130);
+}

@@ -249,3 +249,64 @@ TEST_F(WidgetsGlTest, WindowHeaderAndFrames)
     EXPECT_TRUE(Near(Pixel(205, 162), 73, 92, 121)) << Describe(Pixel(205, 162));  // the tab
     EXPECT_TRUE(Near(Pixel(200, 300), 73, 92, 121)) << Describe(Pixel(200, 300));   // the frame
 }
+
+TEST_F(WidgetsGlTest, WindowCursorFollowsTheStickInGamepadMode)
+{
+    struct Probe : FocusWindow {
+        void MouseMove(int x, int y) override { last = Point(x, y); }
+        Point last;
+    } w;
+    widget_test::SetMode(INPUT_GAMEPAD);
+    GamepadStick[0] = 1.0f;
+    GamepadStick[1] = 0.0f;
+    g_fFrameDelta = 1.0f;
+    Begin();
+    w.UpdateGamepadCursor();  // from (-1, -1) to the centre, then 45 to the right
+    Shoot("window_gamepad_cursor");
+    EXPECT_EQ(w.last, Point(685, 360));
+    EXPECT_TRUE(AnyNear(Rect2D(685, 360, 12, 12), 120, 120, 120, 10));  // "pointerInvalid.png"
+    GamepadStick[0] = 0.0f;
+    Begin();
+    w.UpdateGamepadCursor();  // at rest: stays, still reports
+    EXPECT_EQ(w.last, Point(685, 360));
+}
+
+TEST_F(WidgetsGlTest, ContinueAndTitleMenuButtons)
+{
+    Begin();
+    TamselContinue c("missing");
+    c.SetText("Button_Continue");
+    c.hitRect = Rect2D(400, 300, 220, 60);
+    c.textSize = 18;
+    c.hovered = true;
+    c.Render();
+    MenuButton m("Button_NewGame", false);
+    m.SetRow(500);
+    m.ResetState();
+    g_fFrameDelta = 16.0f;  // one second: slid in
+    m.Draw();
+    g_fFrameDelta = 1.0f;
+    Shoot("continue_and_menu_buttons");
+    // The lit slanted end is filled like the box, left of the box.
+    EXPECT_TRUE(Near(Pixel(385, 315), 35, 42, 59)) << Describe(Pixel(385, 315));
+    EXPECT_TRUE(c.Contains(385, 315));
+    EXPECT_FALSE(c.Contains(360, 350));  // below the slope
+    EXPECT_GT(BrightPixels(Rect2D(420, 305, 180, 50)), 20);
+    // The menu button's dark bar and its label.
+    EXPECT_TRUE(Near(Pixel(20, 502), 10, 11, 17, 6)) << Describe(Pixel(20, 502));
+    EXPECT_GT(BrightPixels(Rect2D(60, 500, 250, 45)), 20);
+}
+
+TEST_F(WidgetsGlTest, SpeechBoxWithTitleTab)
+{
+    Begin();
+    SpeechBoxDesc d;
+    d.x = 200;
+    d.y = 300;
+    d.textA = "Hold the line, the grid is failing.";
+    d.title = "Title_Game";
+    DrawSpeechBox(12, 300, d);
+    Shoot("speech_box");
+    EXPECT_TRUE(Near(Pixel(205, 290), 73, 92, 121)) << Describe(Pixel(205, 290));  // the title tab
+    EXPECT_GT(BrightPixels(Rect2D(210, 310, 300, 30)), 20);
+}
