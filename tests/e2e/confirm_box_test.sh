@@ -79,4 +79,35 @@ wait_for_line "$log" "Confirmation box: Sample_Question answered no" 10 || { tai
 xdotool key --window "$win" Escape
 wait_exit "$pid" 20
 [ "$EXIT_CODE" = 0 ] || fail "the game did not quit cleanly after the box closed (exit $EXIT_CODE)"
+
+# With "disable_hw_cursor" the game draws the pointer itself: over the Yes button the drawn
+# pointer stands at the mouse and the button's border is lit.
+rm -f "$log"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt disable_hw_cursor > "$home/stdout2.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || fail "the second run never started"
+win=$(wait_for_window) || fail "no window in the second run"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+ask
+wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || fail "the script did not open the box in the second run"
+read -r px py <<< "$(to_window $((cx - 85)) $((cy + 50)))"
+xdotool mousemove --window "$win" "$px" "$py"
+sleep 0.2
+xdotool mousemove --window "$win" $((px + 1)) "$py"
+sleep 0.6
+import -window "$win" "$home/hover.png" || fail "no screenshot"
+cp "$home/hover.png" "$game_dir/../confirm_box_hover_e2e.png" 2>/dev/null
+pixel() { convert "$home/hover.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
+near() {  # near "r,g,b" r g b
+  awk -F, -v r="$2" -v g="$3" -v b="$4" '{ d = ($1-r)^2 + ($2-g)^2 + ($3-b)^2; exit !(d < 300) }' <<< "$1"
+}
+read -r bx by <<< "$(to_window $((cx - 145)) $((cy + 50)))"
+near "$(pixel "$bx" "$by")" 217 235 200 || fail "the hovered Yes button's border is not lit: $(pixel "$bx" "$by")"
+near "$(pixel $((px + 1 + 3)) $((py + 8)))" 240 240 240 || fail "no drawn pointer at the mouse: $(pixel $((px + 4)) $((py + 8)))"
+xdotool click --window "$win" 1
+wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || fail "the click on Yes did not answer in the second run"
+xdotool key --window "$win" Escape
+wait_exit "$pid" 20
+[ "$EXIT_CODE" = 0 ] || fail "the second run did not quit cleanly (exit $EXIT_CODE)"
 echo "confirm box: ok"
