@@ -16,6 +16,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "game/profile/Profile.h"
 
 namespace {
 // Effects whose scripts damage the board again (and so on) are content mistakes that would
@@ -72,6 +73,8 @@ void Board::DamageSpace(const SpaceDamage& d)
             AddPawn(unit, d.loc);
             if (d.sPawn == "SpiderlingEgg1")
                 unit->SetActive(false);
+            if (d.sPawn.find("DeployUnit_Aracnoid") != std::string::npos)
+                GetProfile("")->UpdateTracker("Squad_Spiders_1", 1, 0);
             if (!wasBlocked)
                 unit->SpawnAnimation();
         }

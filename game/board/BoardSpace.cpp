@@ -9,6 +9,8 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -379,6 +381,9 @@ void BoardSpace::SetTerrain(int t)
     if (old == TERRAIN_MOUNTAIN && IsFrozen() && (t == TERRAIN_WATER || t == TERRAIN_HOLE))
         SetFrozen(false);
     state.terrain = t;
+    // Bringing a mountain down during an action counts for the squad's achievement.
+    if (old == TERRAIN_MOUNTAIN && t != TERRAIN_MOUNTAIN && !GetActionContext().action.empty())
+        GetProfile("")->UpdateTracker("Squad_Cataclysm_3", 1, 0);
     if (t == TERRAIN_ICE || t == TERRAIN_MOUNTAIN) {
         health.max = 2;
         health.value = 2;
@@ -518,6 +523,8 @@ void BoardSpace::SetCracked(bool on)
         SetTerrain(TERRAIN_ROAD);
     SetAcid(false);
     PutOutFire();
+    if (!state.cracked && !GetActionContext().action.empty())
+        GetProfile("")->UpdateTracker("Squad_Cataclysm_1", 1, 0);
     if (!state.cracked)
         PlaySound("/props/tile_cracking");
     state.cracked = true;
@@ -619,6 +626,8 @@ void BoardSpace::SetPod(int pod, int secret)
         } else if (pod == 3) {
             ShowAlert("Alert_PodSecured");
             PlaySound("/ui/battle/pod_secured");
+            if (Pawn* unit = GetFirstPawn())
+                TriggerVoiceEvent("PodCollected", unit->GetId(), -1, -1);
         }
     }
     state.pod = pod;
@@ -739,6 +748,7 @@ void BoardSpace::SetEmerging(bool on, bool quiet)
         if (!quiet) {
             PlaySound("/ui/battle/emerge_warning");
             ShowAlert("Alert_Warning");
+            TriggerVoiceEvent("Emerge_Detected", -1, -1, -1);
         } else {
             StopAnimation(animEmergeStart);
         }

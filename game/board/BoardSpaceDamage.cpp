@@ -13,6 +13,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/PowerBar.h"
+#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
@@ -51,6 +52,8 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     if (shielded || bFrozen || (unit && unit->IsFrozen()) || turnShield) {
         if (d.iDamage > 0 && d.iDamage != DAMAGE_ZERO) {
             if (shielded) {
+                if (d.iDamage != DAMAGE_DEATH)
+                    GetProfile("")->UpdateTracker("Pinnacle_A_3", 1, 0);
                 RemoveShield();
                 PlaySound("/props/shield_destroyed");
             } else {
@@ -78,6 +81,9 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                         repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
                 }
                 flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
+                int missing = p->GetMaxHealth() - p->GetHealth();
+                if (p->IsMech() && missing > 0)
+                    GetProfile("")->UpdateTracker("Squad_Mist_1", std::min(missing, std::abs(d.iDamage)), 0);
             }
             p->ApplyDamage(d, bump);
         }
@@ -133,6 +139,8 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     peopleLostTimer.Start(0.0f);
                     AddNamedEvent(hit, "power_damage");
                     ShowAlert("Alert_Power");
+                    GetProfile("")->UpdateTracker("Rust_A_3", 1, 0);
+                    GetProfile("")->UpdateTracker("Global_Island_Building", 1, 0);
                     if (sUnique == "str_solar1")
                         AddGameEvent(54, INT_MAX);
                     else if (sUnique == "str_power1")

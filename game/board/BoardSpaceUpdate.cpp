@@ -8,6 +8,8 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -203,6 +205,7 @@ void BoardSpace::Update()
                 }
             }
             if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == 1) {
+                TriggerVoiceEvent("Secret_DeviceUsed", unit->GetId(), -1, -1);
                 state.secret = 4;
                 health.value = std::min(health.max, 1);
             }
@@ -300,6 +303,8 @@ void BoardSpace::OnPawnEnter()
                     continue;
                 }
                 Splash(2);
+                if (alive)
+                    GetProfile("")->UpdateTracker("Archive_A_1", 1, 0);
                 if (alive && unit->IsTeam(7) && !bLava && !state.acid)
                     AddGameEvent(40, INT_MAX);
                 unit->Vanish();

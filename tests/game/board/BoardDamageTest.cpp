@@ -9,7 +9,9 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/PowerBar.h"
+#include "game/profile/Profile.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {
@@ -36,6 +38,13 @@ bool SoundPlayed(const std::string& path)
         if (line.rfind(path, 0) == 0)
             return true;
     return false;
+}
+
+// Enemies of the default faction that drowned in the last frame.
+int EventCount40()
+{
+    UpdateGameEvents();
+    return GetGameEventCount(40);
 }
 
 SpaceDamage Hit(const Point& p, int damage)
@@ -375,4 +384,34 @@ TEST_F(BoardDamageTest, FireSmokeAndAcidSpreadToTheUnitsStandingThere)
     f.board.UpdateSpaces();
     EXPECT_EQ(mech->GetHealth(), 2);
     EXPECT_FALSE(f.board.GetSpace(6, 6).IsSmoke());
+}
+
+TEST_F(BoardDamageTest, TrackersAndVoiceLinesFollowWhatHappened)
+{
+    Profile* profile = GetProfile("");
+    int shields = profile->GetTrackerValue("Pinnacle_A_3");
+    int drowned = profile->GetTrackerValue("Archive_A_1");
+    ClearTriggeredVoiceEvents();
+
+    BoardFixture f;
+    f.Lay({".W"});
+    f.Unit(6, Point(3, 3))->state.bForceField = true;
+    f.board.DamageSpace(Hit(Point(3, 3), 2));
+    // Death damage breaks the shield too, but does not count as a shield that saved the unit.
+    f.Unit(6, Point(4, 4))->state.bForceField = true;
+    f.board.DamageSpace(Hit(Point(4, 4), DAMAGE_DEATH));
+    EXPECT_EQ(profile->GetTrackerValue("Pinnacle_A_3"), shields + 1);
+
+    f.Unit(6, Point(0, 0));
+    f.board.DamageSpace(SpaceDamage(Point(0, 0), 0, DIR_RIGHT));
+    EXPECT_EQ(profile->GetTrackerValue("Archive_A_1"), drowned + 1);
+    EXPECT_EQ(EventCount40(), 1);
+
+    Pawn* mech = f.Mech(Point(6, 6));
+    f.board.GetSpace(6, 6).state.pod = 1;
+    f.board.UpdateSpaces();
+    EXPECT_EQ(f.board.GetSpace(6, 6).state.pod, 3);
+    ASSERT_FALSE(GetTriggeredVoiceEvents().empty());
+    EXPECT_EQ(GetTriggeredVoiceEvents().back().id, "PodCollected");
+    EXPECT_EQ(GetTriggeredVoiceEvents().back().pawn1, mech->GetId());
 }
