@@ -51,6 +51,10 @@ std::string PrepareProgram(int argc, char** argv)
         std::fclose(probe);
         bool errOk = std::freopen((folder + "error.txt").c_str(), "w", stderr) != nullptr;
         bool outOk = std::freopen((folder + "log.txt").c_str(), "w", stdout) != nullptr;
+        // Whole lines reach the log as they are printed, so a script error or a hang can be
+        // read in the log while the game still runs.
+        if (outOk)
+            std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         if (!errOk || !outOk)
             std::printf("Could not redirect logging");
         if (folder.empty())

@@ -4,6 +4,7 @@
 // leaves the stack as it found it.
 #include <cstddef>
 #include <stdexcept>
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -243,6 +244,10 @@ Outcome CallPushedFunction(lua_State* L, int base, std::conditional_t<std::is_vo
     }
     int argc = lua_gettop(L) - base - 1;
     if (lua_pcall(L, argc, 1, 0) != 0) {
+        // The player sees the helper's own text; the log also gets the script's message, which
+        // names the file and line that failed.
+        const char* message = lua_tostring(L, -1);
+        std::printf("Script error: %s\n", message ? message : "(no message)");
         lua_settop(L, base);
         return Outcome::Failed;
     }

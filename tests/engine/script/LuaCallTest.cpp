@@ -37,14 +37,30 @@ protected:
         g_ActiveLua.Close();
     }
 
-    // What the helpers printed since the last look (and capture again).
+    // What the helpers printed since the last look (and capture again), without the lines that
+    // pass on the script's own error message; those are kept in ScriptMessages().
     std::string Output()
     {
         std::fflush(stdout);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string raw = testing::internal::GetCapturedStdout();
         testing::internal::CaptureStdout();
+        std::string out;
+        scriptMessages.clear();
+        size_t pos = 0;
+        while (pos < raw.size()) {
+            size_t end = raw.find('\n', pos);
+            end = end == std::string::npos ? raw.size() : end + 1;
+            std::string line = raw.substr(pos, end - pos);
+            if (line.rfind("Script error: ", 0) == 0)
+                scriptMessages += line;
+            else
+                out += line;
+            pos = end;
+        }
         return out;
     }
+    const std::string& ScriptMessages() const { return scriptMessages; }
+    std::string scriptMessages;
 
     // The helper left the stack as it found it.
     void ExpectCleanStack() { EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0); }
@@ -117,6 +133,10 @@ TEST_F(LuaCallTest, FailingCallsGiveTheDefaultAndThePendingError)
         EXPECT_EQ(GetLastLuaError(), c.text) << c.what;
         EXPECT_EQ(Output(), c.text + "\n") << c.what;
         ExpectCleanStack();
+        if (std::string(c.what) == "runtime error") {
+            // The log names the script's file and line and keeps its message.
+            EXPECT_NE(ScriptMessages().find("call_helpers.lua:8: hook failed"), std::string::npos) << ScriptMessages();
+        }
     }
 }
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The scripts' overlay hook: the sample drawCall's plate shows at its screen pixels, and a script
+# error raised in drawCall is shown on screen and logged, the program keeps running, and a key
+# release clears the error screen.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_ensure_display "$@"
+game_dir="$1"
+
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+home="$work/home"
+mkdir -p "$home"
+user="$home/Documents/My Games/Vornholt"
+
+# The colour of one window pixel, as "r,g,b".
+pixel() {
+  import -window "$1" "$work/shot.png" 2>/dev/null || return 1
+  convert "$work/shot.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Waits until a pixel has a colour.
+wait_pixel() {
+  local win="$1" x="$2" y="$3" want="$4" i=0 got=""
+  while [ $i -lt 50 ]; do
+    got=$(pixel "$win" "$x" "$y")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2; i=$((i + 1))
+  done
+  echo "pixel ($x, $y) is $got, expected $want" >&2
+  return 1
+}
+
+# 1. The sample overlay.
+cd "$game_dir" || fail "no game folder"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
+pid=$!
+wait_for_line "$user/log.txt" "Generating world..." 30 || fail "the game did not start"
+win=$(wait_for_window) || fail "no window"
+wait_pixel "$win" 30 30 "255,170,40" || fail "the filled rectangle of drawCall is not drawn"
+wait_pixel "$win" 17 30 "235,235,240" || fail "the outline of drawCall is not drawn"
+wait_pixel "$win" 60 60 "$(pixel "$win" 300 300)" || fail "the outline is not hollow"
+kill -TERM $pid
+wait_exit $pid 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+
+# 2. A drawCall that fails once, in a copy of the installation.
+cp -r "$game_dir" "$work/game"
+cat >> "$work/game/scripts/global.lua" <<'LUA'
+local failedOnce = false
+function drawCall()
+	if not failedOnce then
+		failedOnce = true
+		error("overlay failed on purpose")
+	end
+end
+LUA
+cd "$work/game" || fail "no copied game folder"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
+pid=$!
+wait_for_line "$user/log.txt" "Something went wrong in <typename A> function drawCall" 30 || fail "the script error is not logged"
+grep -q "global.lua:[0-9]*: overlay failed on purpose" "$user/log.txt" || fail "the log does not name the failing script line"
+win=$(wait_for_window) || fail "no window"
+backdrop=$(pixel "$win" 5 5)
+[ "$backdrop" = "0,0,0" ] || fail "the error screen does not replace the game (pixel $backdrop)"
+import -window "$win" "$work/error.png"
+white=$(convert "$work/error.png" -crop 400x200+440+260 -fill black +opaque white -fill white -opaque white \
+  -format "%[fx:int(mean*w*h)]" info:)
+[ "$white" -gt 20 ] || fail "no error text on screen ($white white pixels)"
+kill -0 $pid 2>/dev/null || fail "the program ended on a script error"
+sleep 1
+[ "$(pixel "$win" 5 5)" = "0,0,0" ] || fail "the error screen went away without a key"
+
+xdotool key --window "$win" a
+i=0
+while [ "$(pixel "$win" 5 5)" = "0,0,0" ] && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+[ "$(pixel "$win" 5 5)" != "0,0,0" ] || fail "a key release did not clear the error screen"
+kill -0 $pid 2>/dev/null || fail "the program ended after the error"
+kill -TERM $pid
+wait_exit $pid 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+echo PASS
