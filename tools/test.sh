@@ -6,7 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Benchmarks are built too (not run), so that they keep compiling.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH=ON
 # Heavy translation units (the script binding) take over a gigabyte each: never start more
 # compilers than the free memory can hold.
 jobs=$(nproc)
