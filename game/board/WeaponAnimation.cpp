@@ -370,11 +370,16 @@ std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(const SpaceDamage& entry,
 {
     const Point& from = entry.piProjectileOrigin;
     const Point& to = entry.loc;
+    // What lands is the entry itself, not another projectile, and it delays nothing.
+    SpaceDamage carried = entry;
+    carried.sProjectileImage.clear();
+    carried.iProjectileType = PROJECTILE_NONE;
+    carried.fDelay = 0.0f;
     switch (entry.iProjectileType) {
     case PROJECTILE_ARTILLERY: {
         auto shell = std::make_unique<ProjectileAnimation>();
         shell->InitArtillery(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
-        shell->damage = entry;
+        shell->damage = carried;
         return shell;
     }
     case PROJECTILE_AIRSTRIKE:
@@ -382,18 +387,18 @@ std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(const SpaceDamage& entry,
     case PROJECTILE_REVERSE_AIRSTRIKE:
         return std::make_unique<AirAnimation>(board, to.x, to.y - 3, to.x, to.y + 10, entry.sProjectileImage);
     case PROJECTILE_DROPPER:
-        return std::make_unique<PylonAnimation>(entry, board, entry.sProjectileImage);
+        return std::make_unique<PylonAnimation>(carried, board, entry.sProjectileImage);
     case PROJECTILE_LASER: {
         auto laser = std::make_unique<LaserAnimation>();
         laser->Init(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
         if (board)
-            board->DamageSpace(entry);
+            board->DamageSpace(carried);
         return laser;
     }
     default: {
         auto shot = std::make_unique<ProjectileAnimation>();
         shot->InitShot(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
-        shot->damage = entry;
+        shot->damage = carried;
         return shot;
     }
     }
