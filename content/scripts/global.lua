@@ -49,8 +49,8 @@ end
 
 -- The engine calls methods of script tables whose names it knows only at run time (a mission's
 -- hooks, a unit type's "Get" properties) through this function: the table itself is the method's
--- first argument, followed by the one optional argument.
-function CallMethod(tableName, methodName, arg)
+-- first argument, followed by the call's own arguments (weapons take an origin and a target).
+function CallMethod(tableName, methodName, ...)
 	local t = _G[tableName]
 	if type(t) ~= "table" then
 		error("CallMethod: no table named " .. tostring(tableName), 2)
@@ -59,8 +59,5 @@ function CallMethod(tableName, methodName, arg)
 	if method == nil then
 		error("CallMethod: " .. tostring(tableName) .. " has no method " .. tostring(methodName), 2)
 	end
-	if arg == nil then
-		return method(t)
-	end
-	return method(t, arg)
+	return method(t, ...)
 end

@@ -1,30 +1,56 @@
-// STAND-IN: see Skill.h.
 #include "game/units/Skill.h"
 
-#include "engine/script/LuaCall.h"
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/ResourceControl.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Localization.h"
+#include "game/board/BoardTypes.h"
+#include "game/board/WeaponTarget.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/units/EffectPreview.h"
+#include "game/units/WeaponScript.h"
+#include "game/units/WeaponTrackers.h"
 
 namespace {
-// The stand-in reads only what a table offers, so that weapons without scripts stay quiet.
-template <typename R>
-R ReadIfPresent(const std::string& table, const std::string& method)
+
+bool Contains(const PointList& list, const Point& p) { return std::find(list.begin(), list.end(), p) != list.end(); }
+
+bool IsRealDamage(int damage) { return damage > 0 && damage != DAMAGE_ZERO; }
+
+float Distance(const Point& a, const Point& b)
 {
-    if (table.empty() || !LuaFunctionExists(table, method))
-        return R();
-    return CallLuaMethod<R>(table, method);
+    float dx = static_cast<float>(a.x - b.x);
+    float dy = static_cast<float>(a.y - b.y);
+    return std::sqrt(dx * dx + dy * dy);
 }
+
+bool Has(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
+
 }  // namespace
 
-Skill::Skill(WeaponTarget* board, int team, const std::string& id) : sId(id), sTable(id), pBoard(board), iTeam(team)
+// ==================================================================== record and properties
+
+Skill::Skill(WeaponTarget* board, int team, const std::string& id)
+    : sId(id), pBoard(board), piTarget(-1, -1), piOrigin(-1, -1), sTable(id), iTeam(team)
 {
-    sPassive = ReadIfPresent<std::string>(sId, "GetPassive");
-    iUpgrades = ReadIfPresent<int>(sId, "GetUpgrades");
+    sPassive = GetCachedString(sId, "Passive");
+    iUpgrades = iAvailableUpgrades = GetCachedInt(sId, "Upgrades");
+    iLimited = GetCachedInt(sId, "Limited");
     RefreshUpgrades();
     powerSlots = ZeroIntList(GetPowerCost());
     upgradeSlots[0] = ZeroIntList(GetUpgradeCost(0));
     upgradeSlots[1] = ZeroIntList(GetUpgradeCost(1));
+    pIcon = ResourceControl::GetImage(GetCachedString(sId, "Icon"));
 }
 
-std::string Skill::GetClass() const { return ReadIfPresent<std::string>(sTable, "GetClass"); }
+std::string Skill::GetPassive() const { return GetCachedString(sTable, "Passive"); }
+std::string Skill::GetClass() const { return GetCachedString(sTable, "Class"); }
+bool Skill::IsTwoClick() const { return GetCachedBool(sTable, "TwoClick"); }
+std::string Skill::GetTwoClickError() const { return GetCachedString(sTable, "TwoClickError"); }
+std::string Skill::LoadIcon() const { return GetCachedString(sTable, "Icon"); }
 
 void Skill::SetOwnerId(int owner)
 {
@@ -33,47 +59,42 @@ void Skill::SetOwnerId(int owner)
         bUpgradeDiscount = false;
 }
 
-bool Skill::IsWrongClass() const
+// ==================================================================== upgrades, class, power
+
+std::string Skill::GetUpgradeSuffix() const
 {
-    if (IsMove())
-        return false;
-    std::string c = GetClass();
-    if (sMechClass == "TechnoVek")
-        return c != "TechnoVek";
-    if (c == "Unique" || c == "Death" || c == "Enemy" || c.empty())
-        return false;
-    return c != sMechClass;
+    std::string suffix;
+    if (upgradeSlots[0].IsPowered())
+        suffix += "A";
+    if (upgradeSlots[1].IsPowered())
+        suffix += "B";
+    return suffix;
 }
 
-int Skill::GetPowerCost()
+void Skill::RefreshUpgrades()
 {
-    if (iPowerCost == INT_MAX)
-        iPowerCost = ReadIfPresent<int>(sTable, "GetPowerCost");
-    return iPowerCost + (IsWrongClass() ? 1 : 0);
+    std::string suffix = GetUpgradeSuffix();
+    sTable = suffix.empty() ? sId : sId + "_" + suffix;
+    // Another table may answer differently for the same points.
+    ResetAim();
+    iLimited = GetCachedInt(sTable, "Limited");
 }
 
-void Skill::SetMechClass(const std::string& cls)
+bool Skill::IsUpgraded(int i) const
 {
-    if (cls == sMechClass)
-        return;
-    sMechClass = cls;
-    SetPowerSlots(ZeroIntList(GetPowerCost()));
-}
-
-void Skill::SetPowerSlots(const PowerSlotList& list)
-{
-    powerSlots = list;
-    powerSlots.flag = IsWrongClass();
-    RefreshUpgrades();
+    if (i == -1)
+        return upgradeSlots[0].IsPowered() || upgradeSlots[1].IsPowered();
+    if (IsUpgradeIndex(i) && i < 2)
+        return upgradeSlots[i].IsPowered();
+    return false;
 }
 
 int Skill::GetUpgradeCost(int i) const
 {
-    if (sId.empty() || !LuaFunctionExists(sId, "GetUpgradeCost"))
-        return 0;
-    int cost = CallLuaMethod<int>(sId, "GetUpgradeCost", i);
+    // Costs come from the base table whatever is installed.
+    int cost = GetCachedIntHook(sId, "GetUpgradeCost", i);
     if (bUpgradeDiscount)
-        cost = cost > 0 ? cost - 1 : 0;
+        cost = std::max(cost - 1, 0);
     return cost;
 }
 
@@ -92,29 +113,47 @@ void Skill::SetUpgradeSlots(int i, const PowerSlotList& list)
     RefreshUpgrades();
 }
 
-bool Skill::IsUpgraded(int i) const
+bool Skill::IsWrongClass() const
 {
-    if (i == -1)
-        return upgradeSlots[0].IsPowered() || upgradeSlots[1].IsPowered();
-    if (i >= 0 && i < iUpgrades && i < 2)
-        return upgradeSlots[i].IsPowered();
-    return false;
+    if (IsMove())
+        return false;
+    std::string c = GetClass();
+    if (sMechClass == "TechnoVek")
+        return c != "TechnoVek";
+    if (c == "Unique" || c == "Death" || c == "Enemy" || c.empty())
+        return false;
+    return c != sMechClass;
 }
 
-std::string Skill::GetUpgradeSuffix() const
+int Skill::GetPowerCost()
 {
-    std::string suffix;
-    if (upgradeSlots[0].IsPowered())
-        suffix += "A";
-    if (upgradeSlots[1].IsPowered())
-        suffix += "B";
-    return suffix;
+    // Read once for the life of the record: during construction, from the base table.
+    if (iPowerCost == INT_MAX)
+        iPowerCost = GetCachedIntHook(sTable, "GetPowerCost");
+    return iPowerCost + (IsWrongClass() ? 1 : 0);
 }
 
-void Skill::RefreshUpgrades()
+void Skill::SetMechClass(const std::string& cls)
 {
-    std::string suffix = GetUpgradeSuffix();
-    sTable = suffix.empty() ? sId : sId + "_" + suffix;
+    if (cls == sMechClass)
+        return;
+    sMechClass = cls;
+    SetPowerSlots(ZeroIntList(GetPowerCost()));
+}
+
+void Skill::SetPowerSlots(const PowerSlotList& list)
+{
+    powerSlots = list;
+    powerSlots.flag = IsWrongClass();
+    RefreshUpgrades();
+}
+
+PowerSlotList Skill::GetAllSlots() const
+{
+    PowerSlotList all;
+    for (const PowerSlotList* list : {&powerSlots, &upgradeSlots[0], &upgradeSlots[1]})
+        all.slots.insert(all.slots.end(), list->slots.begin(), list->slots.end());
+    return all;
 }
 
 void Skill::ClearPower()
@@ -127,8 +166,362 @@ void Skill::ClearPower()
 
 void Skill::CommitPower()
 {
-    powerSlots.Commit();
     upgradeSlots[0].Commit();
     upgradeSlots[1].Commit();
+    powerSlots.Commit();
     RefreshUpgrades();
+}
+
+// ==================================================================== names
+
+std::string StripUpgradeSuffix(const std::string& id)
+{
+    auto endsWith = [&id](const char* tail) {
+        size_t n = std::char_traits<char>::length(tail);
+        return id.size() >= n && id.compare(id.size() - n, n, tail) == 0;
+    };
+    if (endsWith("_A") || endsWith("_B"))
+        return id.substr(0, id.size() - 2);
+    if (endsWith("_AB"))
+        return id.substr(0, id.size() - 3);
+    return id;
+}
+
+std::string GetWeaponText(const std::string& base, const std::string& field)
+{
+    std::string id = base + "_" + field;
+    if (IsText(id))
+        return GetText(id, "", "", "");
+    return GetCachedString(base, field);
+}
+
+std::string Skill::GetName() const { return GetWeaponText(StripUpgradeSuffix(sId), "Name"); }
+
+std::vector<std::string> Skill::GetUpgradeNames(const std::string& id)
+{
+    std::string base = StripUpgradeSuffix(id);
+    return {base + "_Upgrade1", base + "_Upgrade2"};
+}
+
+// ==================================================================== targeting
+
+PointList Skill::GetTargetArea(const Point& origin)
+{
+    piOrigin = origin;
+    if (!pBoard || !pBoard->IsValid(origin.x, origin.y)) {
+        targetArea.clear();
+        return targetArea;
+    }
+    PointList list;
+    if (IsTwoClick() && HasFirstClick())
+        list = CallPointListHook(sTable, "GetSecondTargetArea", origin, piFirstClick);
+    else
+        list = CallPointListHook(sTable, "GetTargetArea", origin);
+    targetArea.clear();
+    for (const Point& p : list)
+        if (p.x >= 0 && p.y >= 0)
+            targetArea.push_back(p);
+    return targetArea;
+}
+
+bool Skill::CalculateEffect(const Point& origin, const Point& target)
+{
+    if (origin != piOrigin || target != piTarget) {
+        if (origin != piOrigin)
+            GetTargetArea(origin);
+        piOrigin = origin;
+        piTarget = target;
+        GetSkillEffect();
+    }
+    return HasEffect();
+}
+
+SkillEffect StampSkillEffect(const SkillEffect& effect, const Point& origin, const Point& target, int team,
+                             const std::string& explosion)
+{
+    SkillEffect stamped = effect;
+    stamped.piOrigin = origin;
+    stamped.piTarget = target;
+    stamped.iTeam = team;
+    for (DamageList* list : {&stamped.effect, &stamped.q_effect}) {
+        for (SpaceDamage& step : *list) {
+            if (step.sAnimation.empty())
+                step.sAnimation = explosion;
+            if (step.piProjectileOrigin == Point(-1, -1))
+                step.piProjectileOrigin = origin;
+            step.iSourceTeam = team;
+        }
+    }
+    return stamped;
+}
+
+void Skill::GetSkillEffect()
+{
+    if (!Contains(targetArea, piTarget)) {
+        piTarget = Point(-1, -1);
+        skillEffect.Clear();
+        return;
+    }
+    SkillEffect computed;
+    if (IsTwoClick() && HasFirstClick())
+        computed = CallEffectHook(sTable, "GetFinalEffect_Helper", PointList{piOrigin, piFirstClick, piTarget});
+    else
+        computed = CallEffectHook(sTable, "GetSkillEffect", piOrigin, piTarget);
+    std::string explosion = GetCachedString(sTable, "Explosion");
+    skillEffect = StampSkillEffect(computed, piOrigin, piTarget, iTeam, explosion);
+    skillEffect.iOwner = iOwner;
+    skillEffect.sSkill = sTable;
+    ApplyPassiveBonuses(skillEffect.effect);
+    ApplyPassiveBonuses(skillEffect.q_effect);
+}
+
+void Skill::ApplyPassiveBonuses(DamageList& list) const
+{
+    if (!pBoard)
+        return;
+    // The squad's passive makes enemies hit each other harder.
+    if (IsPassiveSkill("Passive_FriendlyFire") && pBoard->IsPawnIdTeam(iOwner, TEAM_ENEMY)) {
+        int bonus = 1;
+        if (IsPassiveSkill("Passive_FriendlyFire_AB"))
+            bonus = 3;
+        else if (IsPassiveSkill("Passive_FriendlyFire_A") || IsPassiveSkill("Passive_FriendlyFire_B"))
+            bonus = 2;
+        for (SpaceDamage& step : list)
+            if (step.iDamage > 0 && step.iDamage != DAMAGE_ZERO && step.iDamage != DAMAGE_DEATH &&
+                pBoard->IsPawnTeam(step.loc, TEAM_ENEMY))
+                step.iDamage += bonus;
+    }
+    if (!IsMove() && pBoard->IsPawnIdBoosted(iOwner)) {
+        for (SpaceDamage& step : list) {
+            int damage = step.iDamage;
+            if (damage > 0 && damage != DAMAGE_DEATH && damage != DAMAGE_ZERO)
+                step.iDamage = damage + 1;
+            else if (damage >= -9 && damage <= -1)
+                step.iDamage = damage - 1;
+            step.bBoosted = true;
+        }
+    }
+}
+
+bool Skill::NeedsSecondClick()
+{
+    return IsTwoClick() && !HasFirstClick() && !CallBoolHook(sTable, "IsTwoClickException", piOrigin, piTarget);
+}
+
+void Skill::TranslateFirstClick()
+{
+    piFirstClick = CallPointHook(sTable, "TranslateFirstClick", piOrigin, piTarget);
+    PointList area = GetTargetArea(piOrigin);
+    if (!area.empty()) {
+        firstClickEffect = skillEffect;
+        firstClickEffect.bAltColour = true;
+        skillEffect.Clear();
+    }
+}
+
+void Skill::ClearFirstClick()
+{
+    piFirstClick = Point(-1, -1);
+    piTarget = Point(-1, -1);
+    GetSkillEffect();
+}
+
+void Skill::ResetAim()
+{
+    piTarget = Point(-1, -1);
+    skillEffect.Clear();
+    piOrigin = Point(-1, -1);
+    piFirstClick = Point(-1, -1);
+}
+
+PointList Skill::GetTargetZone(const Point& space)
+{
+    if (IsTwoClick() && HasFirstClick())
+        return CallPointListHook(sTable, "GetSecondTargetZone", PointList{piOrigin, piFirstClick, space});
+    return CallPointListHook(sTable, "GetTargetZone", piOrigin, space);
+}
+
+void Skill::MarkTargetArea(const Point& origin, bool highlight)
+{
+    if (!pBoard)
+        return;
+    PointList area = GetTargetArea(origin);
+    bool twoClick = IsTwoClick();
+    PointList second;
+    if (twoClick && !HasFirstClick() && Contains(targetArea, piTarget))
+        second = CallPointListHook(sTable, "GetSecondTargetArea", origin, piTarget);
+
+    float base = GetSetting("colorblind", 0) == 1 ? 0.2f : 0.0f;
+    float alphaA = base + 0.45f;
+    float alphaC = base + 0.25f;
+    GL_Color colour = IsMove() ? GL_Color(50, 255, 50, alphaC) : GL_Color(255, 85, 0, alphaA);
+    bool firstClick = twoClick && HasFirstClick();
+    if (firstClick) {
+        pBoard->MarkSpaceColor(piFirstClick, GL_Color(255, 255, 0, alphaA));
+        colour = GL_Color(104, 220, 213, alphaA);
+    }
+    if (!highlight && colour.r == 255 && colour.g == 85 && colour.b == 0)
+        colour.a = 0.2f;
+    for (const Point& p : area)
+        if (!firstClick || p != piFirstClick)
+            pBoard->MarkSpaceColor(p, colour);
+    // Water swallows the tint, so the second area grows stronger from each water space on.
+    float a = alphaA;
+    for (const Point& p : second) {
+        if (pBoard->IsTerrain(p, TERRAIN_WATER))
+            a *= 1.75f;
+        pBoard->MarkSpaceColor(p, GL_Color(104, 220, 213, a));
+    }
+}
+
+void Skill::MarkEffect(bool queued, bool queuedStyle)
+{
+    if (skillEffect.effect.empty() && HasFirstClick())
+        MarkSkillEffect(firstClickEffect, pBoard, queued, queuedStyle);
+    else
+        MarkSkillEffect(skillEffect, pBoard, queued, queuedStyle);
+}
+
+void Skill::MarkQueuedEffect(const Point& origin, const Point& target)
+{
+    CalculateEffect(origin, target);
+    if (!pBoard)
+        return;
+    for (const SpaceDamage& step : skillEffect.q_effect)
+        if (IsRealDamage(step.iDamage))
+            pBoard->MarkThreatened(step.loc.x, step.loc.y);
+}
+
+bool Skill::ThreatensSpace(int x, int y) const
+{
+    Point space(x, y);
+    for (const SpaceDamage& step : skillEffect.q_effect) {
+        if (step.loc == space && IsRealDamage(step.iDamage))
+            return true;
+        // A push carries whatever stands on the step's space into the asked space.
+        if (step.iPush >= DIR_UP && step.iPush <= DIR_LEFT && pBoard && pBoard->IsPawnSpace(step.loc)) {
+            static const Point kDirs[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
+            if (step.loc + kDirs[step.iPush] == space)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Skill::QueuedTouchesCursor() const
+{
+    if (!pBoard)
+        return false;
+    for (const SpaceDamage& step : skillEffect.q_effect)
+        if (pBoard->IsCursorSpace(step.loc.x, step.loc.y) && pBoard->IsValid(step.loc.x, step.loc.y))
+            return true;
+    return false;
+}
+
+Point Skill::GetShotTarget() const
+{
+    for (const SpaceDamage& step : skillEffect.effect)
+        if (step.iProjectileType == PROJECTILE_SHOT)
+            return step.loc;
+    return piTarget;
+}
+
+int Skill::GetScriptTargetScore(const Point& target) const
+{
+    return CallIntHook(sTable, "GetTargetScore", piOrigin, target);
+}
+
+// ==================================================================== firing
+
+void Skill::OnFire()
+{
+    if (skillEffect.effect.empty() && skillEffect.q_effect.empty())
+        return;
+    std::string launch = GetCachedString(sTable, "LaunchSound");
+    if (launch == "default" && !IsMove() && iOwner > 2)
+        launch = sSoundLocation + "attack";
+    skillEffect.impact_sound = GetCachedString(sTable, "ImpactSound");
+    skillEffect.launch_sound = launch;
+
+    // These count within one shot; the board and the units add to them while it resolves.
+    for (const char* name : {"Archive_B_3", "Squad_Heat_2", "Archive_A_2", "Squad_Bomber_3", "Pinnacle_B_2",
+                             "Squad_Spiders_3", "Squad_Heat_3", "Squad_Mist_3"})
+        SetWeaponCounter(name, 0);
+
+    const std::string& family = skillEffect.sSkill;
+    const DamageList& steps = skillEffect.effect;
+    if (Has(family, "Laser")) {
+        SetWeaponCounter("Pinnacle_A_2", 0);
+        int hits = 0;
+        for (const SpaceDamage& step : steps)
+            if (step.iDamage > 0 && pBoard && pBoard->IsPawnTeam(step.loc, TEAM_ENEMY))
+                ++hits;
+        AddWeaponCounter("Pinnacle_A_2", hits);
+    }
+    if (Has(family, "Science_TC_Control") && !steps.empty()) {
+        const PointList& path = steps.back().movePath;
+        if (path.size() > 1 && pBoard && pBoard->IsPawnTeam(path.front(), TEAM_ENEMY))
+            AddWeaponCounter("Squad_Mist_2",
+                             std::abs(path.front().x - path.back().x) + std::abs(path.front().y - path.back().y));
+    }
+
+    if (pBoard)
+        pBoard->ExecuteSkillEffect(SkillEffect(skillEffect), true);
+
+    if (Has(family, "Ranged_Ice"))
+        AddWeaponCounter("Pinnacle_B_1", 1);
+    if (Has(family, "Prime_Lightning")) {
+        SetWeaponCounter("Detritus_A_1", 0);
+        int hits = 0;
+        for (const SpaceDamage& step : steps)
+            if (step.iDamage > 0)
+                ++hits;
+        AddWeaponCounter("Detritus_A_1", hits);
+    }
+    if (Has(family, "Science_MassShift")) {
+        int pushes = 0;
+        for (const SpaceDamage& step : steps)
+            if (step.iPush != DIR_NONE && pBoard && pBoard->IsPawnSpace(step.loc))
+                ++pushes;
+        if (pushes > 4)
+            AddWeaponCounter("Squad_Spiders_2", 1);
+    }
+    if (Has(family, "Prime_Punchmech") && !steps.empty() && Distance(steps.back().loc, skillEffect.piOrigin) >= 5.0f)
+        AddWeaponCounter("Archive_A_2", 1);
+    if (Has(family, "Brute_PierceShot") && steps.size() >= 3 && pBoard &&
+        pBoard->GetPawnType(steps[2].loc) == "DeployUnit_Bomby")
+        AddWeaponCounter("Squad_Bomber_3", 1);
+    if (Has(family, "Science_Swap") && Distance(skillEffect.piOrigin, skillEffect.piTarget) >= 4.0f)
+        AddWeaponCounter("Rust_B_1", 1);
+
+    skillEffect.effect.clear();
+}
+
+void Skill::FireForPreview()
+{
+    if (skillEffect.effect.empty())
+        return;
+    if (iLimited != 0)
+        --iUses;
+    OnFire();
+}
+
+void Skill::FireQueuedForPreview()
+{
+    GetSkillEffect();
+    if (skillEffect.q_effect.empty())
+        return;
+    skillEffect.effect = skillEffect.q_effect;
+    if (iLimited != 0)
+        --iUses;
+    OnFire();
+}
+
+bool Skill::IsEffectHidden() const
+{
+    for (const DamageList* list : {&skillEffect.q_effect, &skillEffect.effect})
+        for (const SpaceDamage& step : *list)
+            if (!step.bHide)
+                return false;
+    return true;
 }

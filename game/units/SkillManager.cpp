@@ -1,21 +1,62 @@
-// STAND-IN: see SkillManager.h.
 #include "game/units/SkillManager.h"
 
-#include "game/units/Skill.h"
+#include <algorithm>
 
-SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair")) {}
+#include "Utilities/SoundControl.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "game/board/WeaponTarget.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/units/Skill.h"
+#include "game/units/WeaponScript.h"
+
+namespace {
+
+int g_plannedShotCounter = 1;
+
+bool HasPoint(const Point& p) { return p.x != -1 && p.y != -1; }
+
+}  // namespace
+
+int GetPlannedShotCounter() { return g_plannedShotCounter; }
+void SetPlannedShotCounter(int value) { g_plannedShotCounter = value; }
+
+SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair"))
+{
+}
 
 SkillManager::~SkillManager() = default;
 
+// ==================================================================== virtual slots
+
 bool SkillManager::IsAbility(const std::string&) const { return false; }
-void SkillManager::Reset() { RefreshConservative(); }
+
+void SkillManager::Reset()
+{
+    RefreshConservative();
+    ResetUses();
+}
+
 void SkillManager::ShowAlert(const std::string&) {}
 bool SkillManager::IsDead() const { return false; }
 PointList SkillManager::GetExtraSpaces() const { return {}; }
-void SkillManager::SetSelected(bool selected) { bSelected = selected; }
+
+void SkillManager::SetSelected(bool selected)
+{
+    if (!bSelected && selected)
+        ClearAim();
+    bSelected = selected;
+    if (!IsSelected())
+        ArmWeapon(-1);
+}
+
 std::string SkillManager::GetClass() const { return ""; }
 std::string SkillManager::GetSoundLocation() const { return ""; }
 Point SkillManager::GetSpace() const { return Point(-1, -1); }
+
+// ==================================================================== building the list
 
 void SkillManager::AddSkill(const std::shared_ptr<Skill>& skill)
 {
@@ -24,27 +65,66 @@ void SkillManager::AddSkill(const std::shared_ptr<Skill>& skill)
     weapons.push_back(skill);
     skill->sSoundLocation = GetSoundLocation();
     skill->SetMechClass(GetClass());
+    // The pilot's upgrade discount applies to the first weapon after the move action only.
     skill->bUpgradeDiscount = IsAbility("Mod") && weapons.size() == 2;
     skill->bConservative = IsAbility("Conservative");
     skill->SetOwnerId(iOwner);
 }
 
-void SkillManager::RemoveAllSkills() { weapons.clear(); }
+void SkillManager::DetachWeapon(const std::shared_ptr<Skill>& skill)
+{
+    if (!skill)
+        return;
+    skill->SetOwnerId(-1);
+    skill->bUpgradeDiscount = false;
+}
+
+void SkillManager::RemoveWeapon(const std::shared_ptr<Skill>& skill)
+{
+    if (weapons.size() < 2)
+        return;
+    for (auto it = weapons.begin() + 1; it != weapons.end();) {
+        if (*it && *it == skill) {
+            DetachWeapon(*it);
+            it = weapons.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void SkillManager::RemoveWeaponById(const std::string& id)
 {
     for (auto it = weapons.begin(); it != weapons.end(); ++it) {
         if (*it && (*it)->GetId() == id) {
-            (*it)->SetOwnerId(-1);
+            DetachWeapon(*it);
             weapons.erase(it);
             return;
         }
     }
 }
 
+void SkillManager::RemoveAllSkills()
+{
+    for (auto& weapon : weapons)
+        DetachWeapon(weapon);
+    weapons.clear();
+    iArmed = -1;
+}
+
+void SkillManager::ReplaceWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary)
+{
+    for (size_t i = 1; i < 3 && i < weapons.size(); ++i)
+        DetachWeapon(weapons[i]);
+    if (weapons.size() > 1)
+        weapons.erase(weapons.begin() + 1, weapons.end());
+    AddSkill(primary);
+    AddSkill(secondary);
+}
+
 void SkillManager::SetSpecialSkill(const std::string& id)
 {
-    if (!specialSkill || specialSkill->GetTable() != id)
+    if (!specialSkill || specialSkill->GetTableName() != id)
         specialSkill = std::make_shared<Skill>(nullptr, 1, id);
     if (pBoard)
         specialSkill->SetBoard(pBoard);
@@ -73,12 +153,15 @@ void SkillManager::SetOwnerId(int id)
         specialSkill->SetOwnerId(id);
 }
 
-void SkillManager::RefreshConservative()
+// ==================================================================== queries
+
+std::shared_ptr<Skill> SkillManager::GetSkill(int i) const
 {
-    bool conservative = IsAbility("Conservative");
-    for (auto& weapon : weapons)
-        if (weapon)
-            weapon->bConservative = conservative;
+    if (i == SPECIAL_WEAPON)
+        return specialSkill;
+    if (i < 0 || i >= GetWeaponCount())
+        return nullptr;
+    return weapons[static_cast<size_t>(i)];
 }
 
 std::vector<std::shared_ptr<Skill>> SkillManager::GetWeapons(bool poweredOnly) const
@@ -103,11 +186,426 @@ std::vector<std::string> SkillManager::GetWeaponIds() const
     return ids;
 }
 
-std::shared_ptr<Skill> SkillManager::GetWeapon(int index) const
+bool SkillManager::IsMoveArmed() const
 {
-    if (index == 50)
-        return specialSkill;
-    if (index < 0 || index >= static_cast<int>(weapons.size()))
-        return nullptr;
-    return weapons[static_cast<size_t>(index)];
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    return armed && armed->IsMove();
+}
+
+bool SkillManager::HasArmedEffect() const
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    return armed && armed->HasEffect();
+}
+
+Point SkillManager::GetTarget() const
+{
+    if (!HasArmedEffect())
+        return Point(-1, -1);
+    return GetSkill(iArmed)->GetShotTarget();
+}
+
+Point SkillManager::GetFirstClick() const
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    if (armed && armed->IsTwoClick() && armed->HasFirstClick())
+        return armed->GetFirstClick();
+    return Point(1000, 1000);
+}
+
+bool SkillManager::IsAimComplete() const
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    if (!armed)
+        return false;
+    return !(armed->IsTwoClick() && !armed->HasFirstClick());
+}
+
+std::vector<Point> SkillManager::GetTargetArea(int i, const Point& from) const
+{
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    if (!weapon)
+        return {};
+    return weapon->GetTargetArea(from);
+}
+
+bool SkillManager::HasArmedTargets() const
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    return armed && !armed->GetTargetArea(piOrigin).empty();
+}
+
+bool SkillManager::IsPassiveWeapon(int i) const
+{
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    return weapon && weapon->IsPassive();
+}
+
+bool SkillManager::HasPoweredPassive(const std::string& name) const
+{
+    for (const auto& weapon : weapons) {
+        if (!weapon)
+            continue;
+        if (!weapon->GetPowerSlots().IsPowered() && weapon->GetPowerCost() != 0)
+            continue;
+        std::string passive = weapon->GetPassive();
+        if (passive.compare(0, name.size(), name) == 0 && !passive.empty())
+            return true;
+    }
+    return false;
+}
+
+bool SkillManager::HasCustomSpecial() const { return specialSkill && specialSkill->GetTableName() != "Skill_Repair"; }
+
+int SkillManager::GetShotsRemaining() const
+{
+    int shots = 0;
+    for (const auto& weapon : weapons) {
+        if (!weapon || weapon->IsMove())
+            continue;
+        shots += weapon->IsLimited() ? weapon->GetUses() : 1;
+    }
+    return shots;
+}
+
+bool SkillManager::HasUsableWeapon() const
+{
+    for (const auto& weapon : weapons)
+        if (weapon && !weapon->IsMove() && (!weapon->IsLimited() || weapon->GetUses() > 0))
+            return true;
+    return false;
+}
+
+// ==================================================================== arming and aiming
+
+bool SkillManager::ArmWeapon(int i)
+{
+    if (i == iArmed)
+        return true;
+    if (i == -1) {
+        iArmed = -1;
+        bDeployBombArmed = false;
+        return true;
+    }
+    if (!IsValidWeapon(i))
+        return false;
+    iArmed = i;
+    ClearAim();
+    std::shared_ptr<Skill> armed = GetSkill(i);
+    bDeployBombArmed = armed && armed->GetId() == "Ranged_DeployBomb";
+    return true;
+}
+
+bool SkillManager::ArmSkill(const std::shared_ptr<Skill>& skill)
+{
+    for (size_t i = 0; i < weapons.size(); ++i)
+        if (weapons[i] && weapons[i] == skill)
+            return ArmWeapon(static_cast<int>(i));
+    if (skill && skill == specialSkill)
+        return ArmWeapon(SPECIAL_WEAPON);
+    return false;
+}
+
+void SkillManager::ClearAim()
+{
+    piTarget = Point();
+    piOrigin = GetSpace();
+    for (auto& weapon : weapons)
+        if (weapon)
+            weapon->ResetAim();
+    if (specialSkill)
+        specialSkill->ResetAim();
+}
+
+void SkillManager::SetTarget(const Point& target) { SetTargetFrom(GetSpace(), target); }
+
+void SkillManager::SetTargetFrom(const Point& origin, const Point& target)
+{
+    if (!pBoard)
+        return;
+    if (origin == piOrigin && target == piTarget)
+        return;
+    piOrigin = origin;
+    piTarget = target;
+    if (std::shared_ptr<Skill> armed = GetSkill(iArmed))
+        armed->CalculateEffect(origin, target);
+}
+
+bool SkillManager::CancelFirstClick()
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    if (!armed || !armed->HasFirstClick())
+        return false;
+    armed->ClearFirstClick();
+    return true;
+}
+
+void SkillManager::MarkArmedWeapon()
+{
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    if (!armed)
+        return;
+    armed->MarkTargetArea(GetSpace(), true);
+    armed->MarkEffect(false, false);
+}
+
+void SkillManager::MarkWeaponArea(int i, const Point& from)
+{
+    if (i == -1)
+        i = iArmed;
+    if (std::shared_ptr<Skill> weapon = GetSkill(i))
+        weapon->MarkTargetArea(from, i == iArmed);
+}
+
+// ==================================================================== firing and uses
+
+int SkillManager::UseWeapon(int i, const Point& target)
+{
+    if (i == -1)
+        i = iArmed;
+    Point aim = target == Point(-1, -1) ? piTarget : target;
+    if (i == -1)
+        return USE_NOTHING;
+    ArmWeapon(i);
+    SetTarget(aim);
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    if (!weapon || !weapon->HasEffect())
+        return USE_NOTHING;
+
+    if (weapon->NeedsSecondClick()) {
+        weapon->TranslateFirstClick();
+        if (HasArmedTargets())
+            return USE_FIRST_CLICK;
+        std::string error = weapon->GetTwoClickError();
+        if (!error.empty() && pBoard)
+            pBoard->AddAlert(aim, error);
+        return USE_TWO_CLICK_ERROR;
+    }
+
+    if (i != SPECIAL_WEAPON && !weapon->GetEffect().q_effect.empty()) {
+        SetQueuedShot(i, piTarget);
+        PlaySound("/ui/battle/enemy_move_planned", "pitch", g_plannedShotCounter);
+        g_plannedShotCounter = std::min(g_plannedShotCounter + 1, 10);
+    }
+    // A unit with other weapons does not remember its moves.
+    if (i != 0 || weapons.size() == 1) {
+        targetHistory = piTarget;
+        originHistory = piOrigin;
+    }
+    if (!weapon->GetEffect().effect.empty()) {
+        if (weapon->IsLimited())
+            weapon->SetUses(weapon->GetUses() - 1);
+        weapon->OnFire();
+    }
+    return USE_FIRED;
+}
+
+void SkillManager::ResetUses()
+{
+    // Asked once for the whole list rather than once per weapon.
+    int extra = -1;
+    auto reset = [&extra](const std::shared_ptr<Skill>& weapon) {
+        if (!weapon || !weapon->IsLimited())
+            return;
+        if (extra < 0)
+            extra = IsPassiveSkill("Passive_Ammo") ? 1 : 0;
+        weapon->SetUses(weapon->GetLimited() + extra + (weapon->bConservative ? 1 : 0));
+    };
+    for (const auto& weapon : weapons)
+        reset(weapon);
+    reset(specialSkill);
+}
+
+void SkillManager::RefreshConservative()
+{
+    bool conservative = IsAbility("Conservative");
+    for (auto& weapon : weapons)
+        if (weapon)
+            weapon->bConservative = conservative;
+}
+
+void SkillManager::RefreshAfterLanding()
+{
+    RefreshConservative();
+    if (!bDeployBombArmed)
+        return;
+    std::shared_ptr<Skill> armed = GetSkill(iArmed);
+    if (!armed)
+        return;
+    bDeployBombArmed = false;
+    PointList area = armed->GetTargetArea(piOrigin);
+    if (armed->IsTwoClick() && !armed->HasFirstClick() && !area.empty() &&
+        CallBoolHook("Ranged_DeployBomb_A", "IsTwoClickException", piOrigin, area.back()) && pBoard)
+        pBoard->AddAlert(piOrigin, "Ranged_DeployBomb_A_Error");
+}
+
+// ==================================================================== queued shot
+
+void SkillManager::SetQueuedShot(int i, const Point& target)
+{
+    piQueuedShot = target;
+    iQueuedSkill = i;
+    if (std::shared_ptr<Skill> weapon = GetSkill(i))
+        weapon->MarkQueuedEffect(GetSpace(), target);
+}
+
+bool SkillManager::HasQueuedShot() const
+{
+    return pBoard && pBoard->IsValid(piQueuedShot.x, piQueuedShot.y) && iQueuedSkill != -1;
+}
+
+void SkillManager::ClearQueued()
+{
+    iQueuedSkill = -1;
+    piQueuedShot = Point(-1, -1);
+}
+
+void SkillManager::RecomputeQueued(int i, const Point& target)
+{
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    if (!weapon)
+        return;
+    weapon->CalculateEffect(GetSpace(), target);
+    weapon->GetSkillEffect();
+}
+
+void SkillManager::FireQueuedShot()
+{
+    if (!HasQueuedShot())
+        return;
+    int i = iQueuedSkill;
+    Point target = piQueuedShot;
+    ClearQueued();
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    if (!weapon)
+        return;
+    RecomputeQueued(i, target);
+    SkillEffect& effect = weapon->GetEffect();
+    if (effect.q_effect.empty())
+        return;
+    effect.effect = effect.q_effect;
+    if (weapon->IsLimited())
+        weapon->SetUses(weapon->GetUses() - 1);
+    weapon->OnFire();
+}
+
+void SkillManager::MarkQueuedShot(bool live)
+{
+    if (IsDead() || !pBoard)
+        return;
+    std::shared_ptr<Skill> weapon = GetSkill(iQueuedSkill);
+    if (!weapon)
+        return;
+    Point space = GetSpace();
+    weapon->CalculateEffect(space, piQueuedShot);
+
+    bool busyAiming = GameEventFired(EVENT_WEAPON_ARMED) || GameEventFired(EVENT_ENEMY_PHASE);
+    bool hovered = pBoard->IsCursorSpace(space.x, space.y);
+    for (const Point& offset : GetExtraSpaces())
+        if (pBoard->IsCursorSpace(space.x + offset.x, space.y + offset.y))
+            hovered = true;
+    bool queuedStyle = !live && !(!busyAiming && hovered);
+    if (pBoard->IsBusy())
+        queuedStyle = true;
+    weapon->MarkEffect(true, queuedStyle);
+}
+
+bool SkillManager::IsQueuedShotHovered() const
+{
+    if (!HasQueuedShot())
+        return false;
+    for (const auto& weapon : weapons)
+        if (weapon && weapon->QueuedTouchesCursor())
+            return true;
+    return specialSkill && specialSkill->QueuedTouchesCursor();
+}
+
+bool SkillManager::IsQueuedTarget(const Point& space)
+{
+    if (!HasQueuedShot())
+        return false;
+    SetTarget(piQueuedShot);
+    std::shared_ptr<Skill> weapon = GetSkill(iQueuedSkill);
+    return weapon && weapon->ThreatensSpace(space.x, space.y);
+}
+
+void SkillManager::ShiftQueuedShot(int dx, int dy)
+{
+    if (!HasQueuedShot())
+        return;
+    // The shot keeps its direction and distance from its owner.
+    piQueuedShot += Point(dx, dy);
+    piOrigin += Point(dx, dy);
+    RecomputeQueued(iQueuedSkill, piQueuedShot);
+    if (!HasQueuedShot())
+        ShowAlert("Alert_Cleared");
+}
+
+void SkillManager::MirrorQueuedShot()
+{
+    if (!HasQueuedShot())
+        return;
+    piQueuedShot = Point(2 * piOrigin.x - piQueuedShot.x, 2 * piOrigin.y - piQueuedShot.y);
+    if (!HasQueuedShot())
+        ShowAlert("Alert_Cleared");
+}
+
+int SkillManager::GetTargetScore(int i, const Point& target)
+{
+    int bonus = 0;
+    if (target == targetHistory)
+        bonus = -5;
+    if (target == priorityTarget)
+        bonus = 10;
+    std::shared_ptr<Skill> weapon = GetSkill(i);
+    if (!weapon)
+        return bonus;
+    int score = weapon->GetScriptTargetScore(target);
+    // A penalty never takes a positive score to 0 or below.
+    if (score > 0 && bonus < 0 && score <= -bonus)
+        return 1;
+    return score + bonus;
+}
+
+void SkillManager::RepeatLastShot(const std::string& id)
+{
+    int index = -1;
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        if (weapons[i] && weapons[i]->GetTableName() == id) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    if (index == -1)
+        return;
+    // A displaced owner fires with the same offset from itself as its last shot had.
+    Point space = GetSpace();
+    if (HasPoint(originHistory) && originHistory != space)
+        targetHistory += space - originHistory;
+    UseWeapon(index, targetHistory);
+    FireQueuedShot();
+}
+
+void SkillManager::SaveQueuedShot(LuaWriter& writer) const
+{
+    writer.AddInt("iOwner", iOwner);
+    if (!pBoard)
+        return;
+    writer.AddPoint("piTarget", piTarget);
+    writer.AddPoint("piOrigin", piOrigin);
+    writer.AddPoint("piQueuedShot", piQueuedShot);
+    writer.AddInt("iQueuedSkill", iQueuedSkill);
+    writer.AddPoint("priorityTarget", priorityTarget);
+    writer.AddPoint("targetHistory", targetHistory);
+}
+
+void SkillManager::LoadQueuedShot(const LuaTable& table)
+{
+    iOwner = table.GetInt("iOwner", iOwner);
+    piTarget = table.Get<Point>("piTarget", Point(-1, -1));
+    piOrigin = table.Get<Point>("piOrigin", Point(-1, -1));
+    piQueuedShot = table.Get<Point>("piQueuedShot", Point(-1, -1));
+    priorityTarget = table.Get<Point>("priorityTarget", Point(-1, -1));
+    targetHistory = table.Get<Point>("targetHistory", Point(-1, -1));
+    iQueuedSkill = table.GetInt("iQueuedSkill", iQueuedSkill);
 }

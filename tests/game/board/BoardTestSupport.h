@@ -19,6 +19,9 @@ struct BoardFixture {
         board.height = h;
         board.ResetBoard();
     }
+    // The units die before the board (members go in reverse order): the board must let go of them
+    // first, or its clean-up reaches into freed units.
+    ~BoardFixture() { board.DetachPawns(); }
 
     // Lays terrain from rows of letters: . road, B building, R rubble, W water, M mountain,
     // I ice, F forest, S sand, H hole.

@@ -1,0 +1,264 @@
+#include "game/units/WeaponScript.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "game/campaign/GameEvents.h"
+
+namespace {
+
+int g_scriptCalls = 0;
+
+struct PropertyCache {
+    std::unordered_map<std::string, std::string> strings;
+    std::unordered_map<std::string, int> ints;
+    std::unordered_map<std::string, bool> bools;
+    lua_State* state = nullptr;
+    unsigned generation = 0;
+    bool reloadSeen = false;
+
+    void Clear()
+    {
+        strings.clear();
+        ints.clear();
+        bools.clear();
+    }
+};
+
+PropertyCache& Cache()
+{
+    static PropertyCache cache;
+    return cache;
+}
+
+// The cache belongs to one script state: a new state (a reload, or a test's fresh environment)
+// starts it over, and so does game event 0 when it is first seen after a reload.
+PropertyCache& ValidCache()
+{
+    PropertyCache& cache = Cache();
+    lua_State* L = g_ActiveLua.GetState();
+    unsigned generation = L ? LuaEnv::GetStateGeneration(L) : 0;
+    if (L != cache.state || generation != cache.generation) {
+        cache.Clear();
+        cache.state = L;
+        cache.generation = generation;
+    }
+    bool reloaded = GameEventFired(EVENT_SCRIPTS_RELOADED);
+    if (reloaded && !cache.reloadSeen)
+        cache.Clear();
+    cache.reloadSeen = reloaded;
+    return cache;
+}
+
+std::string Key(const std::string& table, const std::string& property) { return table + '\x1f' + property; }
+
+template <typename R, typename Map>
+R Cached(Map& map, const std::string& table, const std::string& property)
+{
+    if (table.empty())
+        return R();
+    std::string key = Key(table, property);
+    auto it = map.find(key);
+    if (it != map.end())
+        return it->second;
+    ++g_scriptCalls;
+    R value = CallLuaGetter<R>(table, property);
+    map.emplace(std::move(key), value);
+    return value;
+}
+
+enum class HookResult { Ok, Failed, NotObject };
+
+// Calls CallMethod(table, hook, args...) and hands back the raw result.
+template <typename... Args>
+HookResult CallHook(const std::string& table, const std::string& hook, luabind::object& result, const Args&... args)
+{
+    ++g_scriptCalls;
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return HookResult::Failed;
+    int base = GetCallMethodFunction(L, table, hook);
+    if (base < 0)
+        return HookResult::Failed;
+    luastack::Outcome outcome = luastack::CallPushedFunction<luabind::object>(L, base, &result, args...);
+    return outcome == luastack::Outcome::Ok ? HookResult::Ok : HookResult::Failed;
+}
+
+void ReportFailure(const std::string& table, const std::string& hook)
+{
+    g_ActiveLua.RecordError("Something went wrong in " + table + "::" + hook);
+}
+
+// A list answer: the program's own point list, or a plain script table of points.
+bool ToPointList(const luabind::object& value, PointList& out)
+{
+    if (!value.is_valid())
+        return false;
+    if (luabind::type(value) == LUA_TTABLE) {
+        PointList list;
+        for (luabind::iterator it(value), end; it != end; ++it) {
+            boost::optional<Point> p = luabind::object_cast_nothrow<Point>(*it);
+            if (!p)
+                return false;
+            list.push_back(*p);
+        }
+        out = std::move(list);
+        return true;
+    }
+    boost::optional<PointList> list = luabind::object_cast_nothrow<PointList>(value);
+    if (!list)
+        return false;
+    out = std::move(*list);
+    return true;
+}
+
+bool IsNilOrFalse(const luabind::object& value)
+{
+    if (!value.is_valid())
+        return true;
+    int t = luabind::type(value);
+    return t == LUA_TNIL || (t == LUA_TBOOLEAN && !luabind::object_cast<bool>(value));
+}
+
+template <typename... Args>
+PointList PointListHook(const std::string& table, const std::string& hook, const Args&... args)
+{
+    luabind::object result;
+    if (CallHook(table, hook, result, args...) == HookResult::Ok) {
+        if (IsNilOrFalse(result)) {
+            ReportNotLuaObject(table);
+            return {};
+        }
+        PointList list;
+        try {
+            if (ToPointList(result, list))
+                return list;
+        } catch (...) {
+        }
+    }
+    ReportFailure(table, hook);
+    return {};
+}
+
+template <typename T, typename... Args>
+T RecordHook(const std::string& table, const std::string& hook, const T& fallback, const Args&... args)
+{
+    luabind::object result;
+    if (CallHook(table, hook, result, args...) == HookResult::Ok) {
+        try {
+            boost::optional<T> value = luabind::object_cast_nothrow<T>(result);
+            if (value)
+                return *value;
+        } catch (...) {
+        }
+    }
+    ReportFailure(table, hook);
+    return fallback;
+}
+
+}  // namespace
+
+int GetWeaponScriptCalls() { return g_scriptCalls; }
+void ResetWeaponScriptCalls() { g_scriptCalls = 0; }
+
+void FlushWeaponPropertyCache() { Cache().Clear(); }
+
+std::string GetCachedString(const std::string& table, const std::string& property)
+{
+    return Cached<std::string>(ValidCache().strings, table, property);
+}
+
+int GetCachedInt(const std::string& table, const std::string& property)
+{
+    return Cached<int>(ValidCache().ints, table, property);
+}
+
+bool GetCachedBool(const std::string& table, const std::string& property)
+{
+    return Cached<bool>(ValidCache().bools, table, property);
+}
+
+int GetCachedIntHook(const std::string& table, const std::string& hook, int arg)
+{
+    if (table.empty())
+        return 0;
+    auto& ints = ValidCache().ints;
+    std::string key = Key(table, hook + "(" + std::to_string(arg) + ")");
+    auto it = ints.find(key);
+    if (it != ints.end())
+        return it->second;
+    ++g_scriptCalls;
+    int value = CallLuaMethod<int>(table, hook, arg);
+    ints.emplace(std::move(key), value);
+    return value;
+}
+
+int GetCachedIntHook(const std::string& table, const std::string& hook)
+{
+    if (table.empty())
+        return 0;
+    auto& ints = ValidCache().ints;
+    std::string key = Key(table, hook + "()");
+    auto it = ints.find(key);
+    if (it != ints.end())
+        return it->second;
+    ++g_scriptCalls;
+    int value = CallLuaMethod<int>(table, hook);
+    ints.emplace(std::move(key), value);
+    return value;
+}
+
+PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a)
+{
+    return PointListHook(table, hook, a);
+}
+
+PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+{
+    return PointListHook(table, hook, a, b);
+}
+
+PointList CallPointListHook(const std::string& table, const std::string& hook, const PointList& points)
+{
+    return PointListHook(table, hook, points);
+}
+
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+{
+    return RecordHook<SkillEffect>(table, hook, SkillEffect(), a, b);
+}
+
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const PointList& points)
+{
+    return RecordHook<SkillEffect>(table, hook, SkillEffect(), points);
+}
+
+Point CallPointHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+{
+    return RecordHook<Point>(table, hook, Point(), a, b);
+}
+
+bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+{
+    // A table without the hook simply says no; that is no error.
+    if (!LuaFunctionExists(table, hook))
+        return false;
+    luabind::object result;
+    if (CallHook(table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TBOOLEAN)
+        return luabind::object_cast<bool>(result);
+    ReportFailure(table, hook);
+    return false;
+}
+
+int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+{
+    luabind::object result;
+    if (CallHook(table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TNUMBER) {
+        double score = luabind::object_cast<double>(result);
+        // A score outside the int range (or not a number) must not become undefined behaviour.
+        if (score == score && score > -2147483648.0 && score < 2147483647.0)
+            return static_cast<int>(score);
+    }
+    ReportFailure(table, hook);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// How weapons talk to their script tables. Every property and hook of a weapon is asked of the
+// script table named by its id through the script function "CallMethod"; this file is the one road
+// for those calls, so that they can be counted (the preview and the planner ask a lot of them) and
+// so that the properties that never change between two loads of the scripts are read only once.
+//
+// Cached properties live until the scripts are reloaded: a reload builds a fresh script state and
+// raises game event 0, and either of the two flushes the cache. Tests that change a weapon table in
+// place flush it themselves.
+#include <string>
+
+#include "engine/core/Point.h"
+#include "engine/script/LuaCall.h"
+#include "game/board/SkillEffect.h"
+
+// Number of script calls made for weapons since the last reset (getters not answered by the cache,
+// and every hook).
+int GetWeaponScriptCalls();
+void ResetWeaponScriptCalls();
+
+// Forgets every cached property (a script reload, or a test that redefines a weapon table).
+void FlushWeaponPropertyCache();
+
+// A property of a script table, "Get" + property, read once per load of the scripts. A failed read
+// is logged by the call helper and caches the default, so a broken weapon does not log every frame.
+std::string GetCachedString(const std::string& table, const std::string& property);
+int GetCachedInt(const std::string& table, const std::string& property);
+bool GetCachedBool(const std::string& table, const std::string& property);
+// The int hook of a script table with one int argument (the upgrade costs), cached the same way.
+int GetCachedIntHook(const std::string& table, const std::string& hook, int arg);
+// The same without an argument (the power cost).
+int GetCachedIntHook(const std::string& table, const std::string& hook);
+
+// The hooks, never cached: their answers depend on the board. A failure of any kind (a missing
+// table or method, a script error, a result of the wrong kind) logs "Something went wrong in " +
+// table + "::" + hook, keeps that text as the last script error and answers the default: an empty
+// list, an empty effect, the no-point marker, 0 or false. A list hook that answers nil or false
+// prints "Error: <table> is not a valid Lua Object. Bailing now" and gives an empty list.
+PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a);
+PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+PointList CallPointListHook(const std::string& table, const std::string& hook, const PointList& points);
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const PointList& points);
+Point CallPointHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
