@@ -1,0 +1,354 @@
+-- Weapons. The engine knows a weapon only by its id: every property is read through a method named
+-- "Get" followed by the property's name, and every behaviour through the hooks GetTargetArea,
+-- GetSkillEffect and GetTargetScore, called as methods of the table named by the id. A weapon with
+-- upgrades installed answers from the table id .. "_A", "_B" or "_AB".
+
+Skill = {
+	Name = "",
+	Description = "",
+	Class = "",
+	Icon = "",
+	Passive = "",
+	Upgrades = 0,
+	UpgradeCost = { 1, 2 },
+	PowerCost = 1,
+	Limited = 0,
+	TwoClick = false,
+	TwoClickError = "",
+	Explosion = "",
+	LaunchSound = "",
+	ImpactSound = "",
+	Damage = 1,
+	Range = 8,
+}
+Skill.__index = Skill
+
+do
+	-- Collected first: a table must not gain keys while pairs walks it.
+	local keys = {}
+	for key, value in pairs(Skill) do
+		if key ~= "__index" and type(value) ~= "function" and type(value) ~= "table" then
+			keys[#keys + 1] = key
+		end
+	end
+	for _, key in ipairs(keys) do
+		Skill["Get" .. key] = function(self) return self[key] end
+	end
+end
+
+-- A weapon derived from this one: its own fields, everything else inherited.
+function Skill:new(fields)
+	fields = fields or {}
+	setmetatable(fields, self)
+	self.__index = self
+	return fields
+end
+
+function Skill:GetPowerCost() return self.PowerCost end
+function Skill:GetUpgradeCost(i) return self.UpgradeCost[i + 1] or 0 end
+
+local DIRS = { Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0) }
+
+-- The direction code (DIR_UP .. DIR_LEFT) from one space towards another in line with it.
+local function DirectionTo(from, to)
+	local dx, dy = to.x - from.x, to.y - from.y
+	if dx == 0 and dy == 0 then return DIR_NONE end
+	if math.abs(dx) > math.abs(dy) then
+		return dx > 0 and DIR_RIGHT or DIR_LEFT
+	end
+	return dy > 0 and DIR_DOWN or DIR_UP
+end
+
+-- The board as far as the weapons need it. The board's script face may not offer every query;
+-- without one a weapon falls back to an open 8 x 8 field.
+local function BoardAsk(method, ...)
+	if Board == nil then return nil end
+	local args = { ... }
+	local ok, result = pcall(function() return Board[method](Board, unpack(args)) end)
+	if ok then return result end
+	return nil
+end
+
+local function OnBoard(p)
+	local size = BoardAsk("GetSize")
+	local w, h = 8, 8
+	if size ~= nil then w, h = size.x, size.y end
+	return p.x >= 0 and p.y >= 0 and p.x < w and p.y < h
+end
+
+local function Blocks(p)
+	return BoardAsk("IsBlocked", p, PATH_PROJECTILE) == true
+end
+
+local function IsTeamSpace(p, team)
+	return BoardAsk("IsPawnTeam", p, team) == true
+end
+
+-- The four neighbours of a space that are on the board.
+function Skill:GetTargetArea(origin)
+	local area = PointList()
+	for _, d in ipairs(DIRS) do
+		local p = origin + d
+		if OnBoard(p) then area:push_back(p) end
+	end
+	return area
+end
+
+function Skill:GetSkillEffect(origin, target)
+	return SkillEffect()
+end
+
+-- A shot is worth the damage it does to the player's side and costs what it does to its own.
+function Skill:ScoreEffect(se, team)
+	local score = 0
+	local function count(list)
+		for i = 1, list:size() do
+			local d = list:index(i)
+			if d.iDamage > 0 then
+				if IsTeamSpace(d.loc, TEAM_PLAYER) then score = score + 5 end
+				if IsTeamSpace(d.loc, team) then score = score - 3 end
+			end
+		end
+	end
+	count(se.effect)
+	count(se.q_effect)
+	return score
+end
+
+function Skill:GetTargetScore(origin, target)
+	local se = self:GetSkillEffect(origin, target)
+	-- Without units to judge by, nearer targets of a stronger weapon rank first.
+	local base = self.Damage * 2 - origin:Manhattan(target)
+	return base + self:ScoreEffect(se, TEAM_ENEMY)
+end
+
+-- The move action and the repair action every unit carries.
+Move = Skill:new{
+	Name = "Move",
+	PowerCost = 0,
+	Upgrades = 0,
+}
+
+function Move:GetTargetArea(origin)
+	local area = BoardAsk("GetReachable", origin, 3, PATH_GROUND)
+	if area ~= nil then return area end
+	return PointList()
+end
+
+function Move:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local path = BoardAsk("GetPath", origin, target, PATH_GROUND)
+	if path == nil then
+		path = PointList()
+		path:push_back(origin)
+		path:push_back(target)
+	end
+	se:AddMove(path, FULL_DELAY)
+	return se
+end
+
+Skill_Repair = Skill:new{
+	Name = "Repair",
+	Class = "",
+	PowerCost = 0,
+	Upgrades = 0,
+	Icon = "weapons/repair.png",
+}
+
+function Skill_Repair:GetTargetArea(origin)
+	local area = PointList()
+	area:push_back(origin)
+	return area
+end
+
+function Skill_Repair:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local heal = SpaceDamage(origin, -1)
+	heal.iFire = EFFECT_REMOVE
+	heal.iAcid = EFFECT_REMOVE
+	heal.sAnimation = "repair_flash"
+	se:AddDamage(heal)
+	return se
+end
+
+-- ------------------------------------------------------------------ the squad's weapons
+
+-- A hydraulic fist: hits the neighbouring space and shoves what stands there one space away.
+Prime_Ramfist = Skill:new{
+	Name = "Ramfist",
+	Class = "Prime",
+	Icon = "weapons/prime_ramfist.png",
+	Damage = 2,
+	PowerCost = 0,
+	Upgrades = 2,
+	UpgradeCost = { 1, 2 },
+	LaunchSound = "/weapons/ramfist",
+	ImpactSound = "/impact/generic/punch",
+	Explosion = "explo_fist_",
+}
+
+function Prime_Ramfist:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local dir = DirectionTo(origin, target)
+	local hit = SpaceDamage(target, self.Damage, dir)
+	hit.sAnimation = self.Explosion .. dir
+	se:AddMelee(origin, hit)
+	return se
+end
+
+Prime_Ramfist_A = Prime_Ramfist:new{ Damage = 3 }
+Prime_Ramfist_B = Prime_Ramfist:new{ Damage = 2 }
+-- The second upgrade rattles the space behind the target too.
+function Prime_Ramfist_B:GetSkillEffect(origin, target)
+	local se = Prime_Ramfist.GetSkillEffect(self, origin, target)
+	local behind = target + DIRS[DirectionTo(origin, target) + 1]
+	if OnBoard(behind) then
+		se:AddDamage(SpaceDamage(behind, 1))
+	end
+	return se
+end
+Prime_Ramfist_AB = Prime_Ramfist_B:new{ Damage = 3 }
+
+-- A rail gun: the bolt flies along a row or column and strikes the first thing in its way.
+Ranged_Railbolt = Skill:new{
+	Name = "Railbolt",
+	Class = "Ranged",
+	Icon = "weapons/ranged_railbolt.png",
+	Damage = 2,
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 2 },
+	LaunchSound = "/weapons/railbolt",
+	ImpactSound = "/impact/generic/explosion",
+	Explosion = "explo_bolt",
+}
+
+function Ranged_Railbolt:GetTargetArea(origin)
+	local area = PointList()
+	for _, d in ipairs(DIRS) do
+		local p = origin + d
+		while OnBoard(p) do
+			area:push_back(p)
+			p = p + d
+		end
+	end
+	return area
+end
+
+function Ranged_Railbolt:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local dir = DirectionTo(origin, target)
+	local step = DIRS[dir + 1]
+	local hit = origin + step
+	while OnBoard(hit + step) and not Blocks(hit) do
+		hit = hit + step
+	end
+	se:AddProjectile(SpaceDamage(hit, self.Damage, dir), "effects/shot_railbolt")
+	return se
+end
+
+function Ranged_Railbolt:GetTargetScore(origin, target)
+	local se = self:GetSkillEffect(origin, target)
+	return self.Damage + self:ScoreEffect(se, TEAM_ENEMY)
+end
+
+Ranged_Railbolt_A = Ranged_Railbolt:new{ Damage = 3 }
+
+-- A mortar: the shell arcs over anything in between; the blast shoves the four neighbours away.
+Science_Lobber = Skill:new{
+	Name = "Lobber",
+	Class = "Science",
+	Icon = "weapons/science_lobber.png",
+	Damage = 1,
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 1 },
+	LaunchSound = "/weapons/lobber",
+	ImpactSound = "/impact/generic/explosion",
+	Explosion = "explo_shell",
+}
+
+function Science_Lobber:GetTargetArea(origin)
+	local area = PointList()
+	for _, d in ipairs(DIRS) do
+		local p = origin + d + d
+		while OnBoard(p) do
+			area:push_back(p)
+			p = p + d
+		end
+	end
+	return area
+end
+
+function Science_Lobber:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddArtillery(SpaceDamage(target, self.Damage), "effects/shell_lobber")
+	for dir = DIR_UP, DIR_LEFT do
+		local p = target + DIRS[dir + 1]
+		if OnBoard(p) then
+			local shove = SpaceDamage(p, 0, dir)
+			shove.sAnimation = "airpush_" .. dir
+			se:AddDamage(shove)
+		end
+	end
+	return se
+end
+
+Science_Lobber_A = Science_Lobber:new{ Damage = 2 }
+
+-- A passive: while it is powered the enemies' own attacks hurt each other more.
+Passive_Skirmish = Skill:new{
+	Name = "Skirmish Jammer",
+	Class = "",
+	Icon = "weapons/passive_skirmish.png",
+	Passive = "Passive_FriendlyFire",
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 2 },
+}
+
+function Passive_Skirmish:GetTargetArea(origin)
+	return PointList()
+end
+
+Passive_Skirmish_A = Passive_Skirmish:new{ Passive = "Passive_FriendlyFire_A" }
+
+-- ------------------------------------------------------------------ enemy attacks
+
+-- The scuttler's claws: it rears up this turn and strikes the neighbouring space at its next one.
+ScuttlerAtk1 = Skill:new{
+	Name = "Pincer Snap",
+	Class = "Enemy",
+	Icon = "weapons/enemy_claw.png",
+	Damage = 1,
+	PowerCost = 0,
+	LaunchSound = "/enemy/scuttler/attack",
+	ImpactSound = "/impact/generic/claw",
+	Explosion = "explo_claw",
+}
+
+function ScuttlerAtk1:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddQueuedMelee(origin, SpaceDamage(target, self.Damage))
+	return se
+end
+
+-- The spitter's glob: aimed this turn, it arcs onto the space at its next one.
+SpitterAtk1 = Skill:new{
+	Name = "Acid Glob",
+	Class = "Enemy",
+	Icon = "weapons/enemy_spit.png",
+	Damage = 1,
+	PowerCost = 0,
+	LaunchSound = "default",
+	ImpactSound = "/impact/generic/acid",
+	Explosion = "explo_spit",
+}
+
+SpitterAtk1.GetTargetArea = Science_Lobber.GetTargetArea
+
+function SpitterAtk1:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddQueuedArtillery(SpaceDamage(target, self.Damage), "effects/glob_spitter")
+	return se
+end
