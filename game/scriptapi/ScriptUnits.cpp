@@ -17,6 +17,12 @@ bool PawnIsDead(const Pawn& pawn) { return pawn.IsDead(); }
 bool PawnIsAbility(const Pawn& pawn, const std::string& ability) { return pawn.IsAbility(ability); }
 int PawnGetShotsRemaining(const Pawn& pawn) { return pawn.GetShotsRemaining(); }
 void PawnSetSpace(Pawn& pawn, const Point& p) { pawn.SetSpace(p); }
+// The weapon list's aim, uses and queued shot.
+Point PawnGetTarget(const Pawn& pawn) { return pawn.GetTarget(); }
+Point PawnGetFirstClick(const Pawn& pawn) { return pawn.GetFirstClick(); }
+void PawnResetUses(Pawn& pawn) { pawn.ResetUses(); }
+void PawnClearQueued(Pawn& pawn) { pawn.ClearQueued(); }
+void PawnSetPriorityTarget(Pawn& pawn, const Point& p) { pawn.SetPriorityTarget(p); }
 }  // namespace
 
 void RegisterScriptBoardPawn(lua_State* L)
@@ -47,6 +53,11 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("SetMissionCritical", &Pawn::SetMissionCritical)
                   .def("SetShield", &Pawn::SetShield)
                   .def("AddWeapon", &Pawn::AddWeapon)
+                  .def("GetTarget", &PawnGetTarget)
+                  .def("GetFirstClick", &PawnGetFirstClick)
+                  .def("ResetUses", &PawnResetUses)
+                  .def("ClearQueued", &PawnClearQueued)
+                  .def("SetPriorityTarget", &PawnSetPriorityTarget)
                   .def("GetDangerScore", &Pawn::GetDangerScore)
                   .def("IsDead", &PawnIsDead)
                   .def("SetHealth", &Pawn::SetHealth)
