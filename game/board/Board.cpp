@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 
@@ -337,9 +338,15 @@ void Board::Fade(int mode)
 {
     if (mode == FADE_EXPLODE) {
         PlaySound("/props/final_bomb_explode");
+        if (ExclusiveSoundInstance.IsValid()) {
+            ExclusiveSoundInstance.Stop(SoundRuntime::STOP_ALLOWFADEOUT);
+            ExclusiveSoundInstance.Release();
+            ExclusiveSoundInstance = SoundRuntime::EventInstance();
+        }
         bombTracker.duration = 1.5f;
         bombTracker.loop = false;
         bombTracker.Start(0.0f);
+        GamepadRumbleByName("final_explosion");
         return;
     }
     for (int x = 0; x < 8; ++x) {
@@ -384,6 +391,7 @@ void Board::StartDropIn(bool dropIn)
         slideTracker.StartReverse(1.0f);
     }
     slideMode = 0;
+    GamepadRumbleByName(dropIn ? "board_dropin" : "board_floatout");
 }
 
 float Board::GetVisibility() const

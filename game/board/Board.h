@@ -125,6 +125,19 @@ public:
     Point AddPawn(const std::string& type) { return AddPawn(type, Point(-1, -1)); }
     Point AddPawn(Pawn* pawn, const std::string& zone);
     Point AddPawn(const std::string& type, const std::string& zone);
+    // Spawning: holes and water have their own rules; enemies wait in the spawn queue.
+    void SpawnPawn(Pawn* pawn, Point p);
+    void SpawnPawn(Pawn* pawn) { SpawnPawn(pawn, Point(-1, -1)); }
+    int SpawnPawn(const std::string& type, const Point& p);
+    int SpawnPawn(const std::string& type) { return SpawnPawn(type, Point(-1, -1)); }
+    void SpawnPawn(Pawn* pawn, const std::string& zone);
+    int SpawnPawn(const std::string& type, const std::string& zone);
+    void QueueSpawn(Pawn* pawn, Point p);
+    // STAND-IN: the placement test of spawning without its deployment-zone, danger-mark, targeted
+    // and spawning-space rules (items, pods, spawn blocks, blocking, liquids, acid, fire, spikes and
+    // queued spawn points are tested).
+    bool IsSpawnSpace(int team, int pathType, int x, int y) const;
+    void RemoveEnemiesForLoad();
     void RemovePawn(Pawn* pawn);
     void RemovePawn(const Point& p);
     void MovePawnSpace(Pawn* pawn, const Point& from, const Point& to);

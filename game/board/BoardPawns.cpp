@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
@@ -356,4 +357,114 @@ int Board::GetDistanceToBuilding(const Point& p) const
     for (const Point& b : buildings)
         best = std::min(best, std::abs(b.x - p.x) + std::abs(b.y - p.y));
     return best;
+}
+
+// ---------------------------------------------------------------- spawning
+
+void Board::SpawnPawn(Pawn* pawn, Point p)
+{
+    if (!pawn)
+        return;
+    BoardSpace& space = GetSpace(p);
+    if (space.GetTerrain() == TERRAIN_HOLE) {
+        AddPawn(pawn, p);
+        pawn->SetFallState(1);
+        return;
+    }
+    if (space.GetTerrain() == TERRAIN_WATER) {
+        AddPawn(pawn, p);
+        space.Splash(2);
+        if (pawn->IsFlying()) {
+            pawn->SetFallState(1);
+            return;
+        }
+        PointList candidates;
+        for (const Point& c : CallLuaFunction<PointList>("general_DiamondTarget", p, 3)) {
+            if (c.x == 0 || c.y == 0 || c.x == width - 1 || c.y == height - 1)
+                continue;
+            if (IsSpawnSpace(pawn->GetTeam(), pawn->GetPathProf(), c.x, c.y))
+                candidates.push_back(c);
+        }
+        if (candidates.empty())
+            candidates.push_back(FindSpawnSpace(pawn));
+        Point to = candidates[static_cast<size_t>(EngineRand()) % candidates.size()];
+        pawn->LeapTo(p, to);
+        return;
+    }
+    if (pawn->GetTeam() != 1) {
+        QueueSpawn(pawn, p);
+        pawn->SpawnAnimation();
+        return;
+    }
+    AddPawn(pawn, p);
+    pawn->OnTurnStart(false);
+    pawn->SetActive(true);
+    if (pawn->IsMech())
+        pawn->SpawnAnimation();
+}
+
+int Board::SpawnPawn(const std::string& type, const Point& p)
+{
+    Pawn* pawn = GetPawnFactory().CreatePawn(type, 2);
+    SpawnPawn(pawn, p);
+    return pawn->GetId();
+}
+
+void Board::SpawnPawn(Pawn* pawn, const std::string& zone)
+{
+    if (!pawn)
+        return;
+    PointList free;
+    auto found = zones.find(zone);
+    if (found != zones.end())
+        for (const Point& p : found->second)
+            if (!IsBlocked(p, pawn->GetPathProf()))
+                free.push_back(p);
+    if (free.empty()) {
+        SpawnPawn(pawn);
+        return;
+    }
+    SpawnPawn(pawn, free[static_cast<size_t>(EngineRand()) % free.size()]);
+}
+
+int Board::SpawnPawn(const std::string& type, const std::string& zone)
+{
+    Pawn* pawn = GetPawnFactory().CreatePawn(type, 2);
+    SpawnPawn(pawn, zone);
+    return pawn->GetId();
+}
+
+void Board::QueueSpawn(Pawn* pawn, Point p)
+{
+    if (!IsValid(p))
+        p = FindSpawnSpace(pawn);
+    spawnQueue.push_back(pawn);
+    spawnPoints.push_back(p);
+    spawnMarkers.push_back(p);
+}
+
+bool Board::IsSpawnSpace(int team, int pathType, int x, int y) const
+{
+    Point p(x, y);
+    const BoardSpace& space = GetSpace(p);
+    if (!space.state.item.empty() || space.state.pod == 1 || space.state.spikes || space.iTeleport != 0)
+        return false;
+    auto block = blockedSpawns.find(p);
+    if (block != blockedSpawns.end() && block->second != BLOCKED_NONE)
+        return false;
+    bool queued = std::find(spawnPoints.begin(), spawnPoints.end(), p) != spawnPoints.end();
+    int t = space.GetTerrain();
+    if (team == 1)
+        return !IsBlocked(p, pathType) && !space.IsAcid() && !space.IsFire() && t != TERRAIN_HOLE && !queued;
+    return !IsBlocked(p, PATH_GROUND) && t != TERRAIN_ICE && (t != TERRAIN_FOREST || team == 9) &&
+           t != TERRAIN_WATER && !space.IsAcid() && !queued;
+}
+
+void Board::RemoveEnemiesForLoad()
+{
+    std::vector<Pawn*> copy = pawns;
+    for (Pawn* pawn : copy)
+        if (pawn->IsTeam(7))
+            RemovePawn(pawn);
+    effectQueue.clear();
 }

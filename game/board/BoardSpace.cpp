@@ -7,6 +7,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
@@ -490,6 +491,8 @@ void BoardSpace::SetFrozen(bool on)
         if (bFrozen != on) {
             animIceBlock = Animation(on ? "IceBlock_Emerge" : "IceBlock_Death");
             PlaySound(on ? "/props/freezing" : "/props/ice_break");
+            if (!on)
+                GamepadRumbleByName("shield_down");
             if (on)
                 ShowPopulationText("Frozen");
             animIceBlock.Restart();

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
@@ -56,6 +57,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     GetProfile("")->UpdateTracker("Pinnacle_A_3", 1, 0);
                 RemoveShield();
                 PlaySound("/props/shield_destroyed");
+                GamepadRumbleByName("shield_down");
             } else {
                 SetFrozen(false);
             }
@@ -233,6 +235,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
 
     if (d.piGrappleSource.x >= 0) {
         PlaySound("/impact/generic/web", "impact_index", GetImpactMaterial());
+        GamepadRumbleByName("webbed");
         if (HasPawn(true)) {
             int dir = GetDirection(d.piGrappleSource - location);
             Hold(dir, false);

@@ -7,6 +7,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/WeaponTarget.h"
 
 float GetTuning(const std::string& name, float fallback)
@@ -355,6 +356,7 @@ void PylonAnimation::Land()
 {
     if (target)
         target->DamageSpace(damage);
+    GamepadRumbleByName("dropper");
 }
 
 std::string PylonAnimation::GetImpactSound() const

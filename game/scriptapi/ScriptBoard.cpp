@@ -1,8 +1,8 @@
 // The script class "Board": mission, weapon and unit scripts see the board of the battle through
 // it. A script value is a plain pointer to the program's board; scripts never create one.
 //
-// STAND-IN: the methods whose board operations belong to later work (deployment scores, spawning
-// queues, pods, teleporters, the final bomb, weather, marks, zones, cracking the map, targeted
+// STAND-IN: the methods whose board operations belong to later work (deployment scores, queued
+// spawns emerging, pods, teleporters, the final bomb, weather, marks, zones, cracking the map, targeted
 // and safe spaces, deadly previews) are not registered yet.
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
@@ -43,6 +43,12 @@ Point AddPawnZone(Board& b, Pawn* pawn, const std::string& zone) { return b.AddP
 Point AddTypeAnywhere(Board& b, const std::string& type) { return b.AddPawn(type); }
 Point AddTypeAt(Board& b, const std::string& type, const Point& p) { return b.AddPawn(type, p); }
 Point AddTypeZone(Board& b, const std::string& type, const std::string& zone) { return b.AddPawn(type, zone); }
+void SpawnUnitAt(Board& b, Pawn* pawn, const Point& p) { b.SpawnPawn(pawn, p); }
+void SpawnUnitZone(Board& b, Pawn* pawn, const std::string& zone) { b.SpawnPawn(pawn, zone); }
+void SpawnUnit(Board& b, Pawn* pawn) { b.SpawnPawn(pawn); }
+int SpawnTypeAt(Board& b, const std::string& type, const Point& p) { return b.SpawnPawn(type, p); }
+int SpawnTypeZone(Board& b, const std::string& type, const std::string& zone) { return b.SpawnPawn(type, zone); }
+int SpawnType(Board& b, const std::string& type) { return b.SpawnPawn(type); }
 int GetPawnCountType(Board& b, const std::string& type) { return b.GetPawnCount(type); }
 int GetPawnCountTeam(Board& b, int team) { return b.GetPawnCount(team); }
 void RemovePawnPoint(Board& b, const Point& p) { b.RemovePawn(p); }
@@ -108,6 +114,12 @@ void RegisterScriptBoard(lua_State* L)
                   .def("AddPawn", &AddTypeAnywhere)
                   .def("AddPawn", &AddTypeAt)
                   .def("AddPawn", &AddTypeZone)
+                  .def("SpawnPawn", &SpawnUnitAt)
+                  .def("SpawnPawn", &SpawnUnitZone)
+                  .def("SpawnPawn", &SpawnUnit)
+                  .def("SpawnPawn", &SpawnTypeAt)
+                  .def("SpawnPawn", &SpawnTypeZone)
+                  .def("SpawnPawn", &SpawnType)
                   .def("IsPawnAlive", &Board::IsPawnAlive)
                   .def("GetPawnSpace", &Board::GetPawnSpace)
                   .def("MarkSpaceDamage", &MarkSpaceDamage)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -145,4 +146,48 @@ TEST(BoardPawnsTest, RemovingAUnitClearsItsSpacesAndTheSearchCache)
     EXPECT_FALSE(f.board.IsPawnSpace(Point(4, 4)));
     EXPECT_EQ(x->board, nullptr);
     EXPECT_EQ(y->board, nullptr);
+}
+
+TEST(BoardPawnsTest, SpawningByTerrainAndTeam)
+{
+    BoardFixture f;
+    f.Lay({"H.", ".W"});
+    auto make = [&f](int team) {
+        f.units.push_back(std::make_unique<Pawn>(team, "TestUnit"));
+        Pawn* pawn = f.units.back().get();
+        pawn->state.health = ValueBar(3, 3);
+        pawn->bPushable = true;
+        return pawn;
+    };
+    // Onto a hole: placed at once and falling.
+    Pawn* faller = make(6);
+    f.board.SpawnPawn(faller, Point(0, 0));
+    EXPECT_EQ(faller->fallState, 1);
+    EXPECT_EQ(faller->GetSpace(), Point(0, 0));
+    // An enemy on open ground waits in the spawn queue, announced by a marker.
+    Pawn* enemy = make(6);
+    f.board.SpawnPawn(enemy, Point(4, 4));
+    EXPECT_EQ(std::count(f.board.pawns.begin(), f.board.pawns.end(), enemy), 0);
+    EXPECT_EQ(f.board.spawnQueue, std::vector<Pawn*>{enemy});
+    EXPECT_EQ(f.board.spawnMarkers, PointList{Point(4, 4)});
+    EXPECT_EQ(enemy->spawnAnimations, 1);
+    EXPECT_FALSE(f.board.IsSpawnSpace(6, PATH_GROUND, 4, 4));
+    // The queued marker is announced by the board's steps, one a second.
+    f.board.ProcessEffects();
+    EXPECT_TRUE(f.board.GetSpace(4, 4).bEmerging);
+    EXPECT_TRUE(f.board.spawnMarkers.empty());
+    // A player's mech lands where it is put.
+    Pawn* mech = make(1);
+    mech->SetMech();
+    f.board.SpawnPawn(mech, Point(5, 5));
+    EXPECT_EQ(mech->GetSpace(), Point(5, 5));
+    EXPECT_TRUE(mech->bActive);
+    EXPECT_EQ(mech->spawnAnimations, 1);
+
+    // Loading a saved battle removes the enemies of the default faction and the queued effects.
+    f.board.AddDelay(5.0f);
+    f.board.RemoveEnemiesForLoad();
+    EXPECT_EQ(std::count(f.board.pawns.begin(), f.board.pawns.end(), faller), 0);
+    EXPECT_EQ(std::count(f.board.pawns.begin(), f.board.pawns.end(), mech), 1);
+    EXPECT_TRUE(f.board.effectQueue.empty());
 }

@@ -94,6 +94,10 @@ TEST_F(ScriptBoardTest, ScriptsPlaceFindAndRemoveUnits)
     EXPECT_EQ(Int("Board:GetEnemyCount()"), 1);
     EXPECT_EQ(Int("Board:GetPawns(TEAM_ENEMY):size()"), 1);
     EXPECT_EQ(Int("Board:AddPawn('', Point(1, 1)).x"), -1);
+    // A spawned enemy waits in the queue and is not on the board yet.
+    EXPECT_GE(Int("Board:SpawnPawn('Scuttler', Point(6, 6))"), 0);
+    EXPECT_EQ(board.spawnQueue.size(), 1u);
+    EXPECT_EQ(Int("Board:GetEnemyCount()"), 1);
     Run("Board:RemovePawn(Point(3, 3))");
     EXPECT_EQ(board.GetPawn(Point(3, 3)), nullptr);
     EXPECT_TRUE(board.pawns.empty());
