@@ -399,6 +399,9 @@ void Pawn::SetSpace(int px, int py, bool)
     }
     last_location = location;
     location = to;
+    // A queued attack keeps its direction and distance from the unit that moved.
+    if (board && board->IsValid(from))
+        ShiftQueuedShot(to.x - from.x, to.y - from.y);
 }
 
 void Pawn::Kill(bool)

@@ -1,0 +1,123 @@
+// The sample weapons on the real board: the scripts see the board, the preview marks its spaces, and
+// firing through the unit's weapon list changes exactly what the preview showed.
+#include <memory>
+
+#include "WeaponTestSupport.h"
+#include "engine/core/FrameTimer.h"
+#include "game/board/Board.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+
+class WeaponOnBoardTest : public WeaponScriptTest {
+protected:
+    void SetUp() override
+    {
+        WeaponScriptTest::SetUp();
+        g_fFrameDelta = 1.0f;
+        g_ActiveLua.CallFunction<void>("SetBoard", &f.board);
+    }
+    void TearDown() override
+    {
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        WeaponScriptTest::TearDown();
+    }
+
+    // Runs the board's effect queue and flying animations until it is idle.
+    void Settle()
+    {
+        for (int frames = 0; f.board.GetBusyState() != 0 && frames < 2000; ++frames) {
+            f.board.UpdateFlyingAnimations();
+            f.board.ProcessEffects();
+        }
+    }
+
+    Pawn* Armed(int team, const Point& p, const char* type, const char* weapon)
+    {
+        Pawn* unit = f.Unit(team, p, type);
+        unit->AddSkill(std::make_shared<Skill>(&f.board, team, "Move"));
+        unit->AddSkill(std::make_shared<Skill>(&f.board, team, weapon));
+        return unit;
+    }
+
+    BoardFixture f;
+};
+
+TEST_F(WeaponOnBoardTest, FiringChangesWhatThePreviewShowed)
+{
+    struct Case {
+        const char* weapon;
+        Point mech;
+        Point target;
+        std::vector<Point> enemies;
+        Point hit;  // the space the preview marks with damage
+    };
+    const Case cases[] = {
+        {"Prime_Ramfist", {3, 3}, {3, 2}, {{3, 2}}, {3, 2}},
+        // The bolt stops at the first unit in its way, short of the aimed space.
+        {"Ranged_Railbolt", {1, 6}, {1, 1}, {{1, 3}}, {1, 3}},
+        {"Science_Lobber", {2, 6}, {2, 3}, {{2, 3}, {3, 3}}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        f.board.ResetBoard();
+        f.units.clear();
+        Pawn* mech = Armed(TEAM_PLAYER, c.mech, "PunchMech", c.weapon);
+        std::vector<Pawn*> enemies;
+        for (const Point& p : c.enemies)
+            enemies.push_back(f.Unit(TEAM_ENEMY, p, "Scuttler"));
+
+        ASSERT_TRUE(mech->ArmWeapon(1)) << c.weapon;
+        mech->SetTarget(c.target);
+        mech->MarkArmedWeapon();
+        EXPECT_EQ(mech->GetTarget(), c.weapon == std::string("Ranged_Railbolt") ? c.hit : c.target) << c.weapon;
+
+        // What the preview promised for every enemy: its damage and where its push takes it.
+        std::vector<int> health;
+        std::vector<Point> place;
+        for (Pawn* enemy : enemies) {
+            SpaceDamage mark = f.board.GetSpace(enemy->GetSpace()).GetMarkedDamage();
+            health.push_back(enemy->GetHealth() - mark.GetDamage());
+            Point to = enemy->GetSpace();
+            if (mark.iPush >= DIR_UP && mark.iPush <= DIR_LEFT) {
+                static const Point kDirs[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
+                if (f.board.IsValid(to + kDirs[mark.iPush]))
+                    to += kDirs[mark.iPush];
+            }
+            place.push_back(to);
+        }
+        EXPECT_GT(f.board.GetSpace(c.hit).GetMarkedDamage().iDamage, 0) << c.weapon;
+
+        EXPECT_EQ(mech->UseWeapon(-1, Point(-1, -1)), USE_FIRED) << c.weapon;
+        Settle();
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            EXPECT_EQ(enemies[i]->GetHealth(), health[i]) << c.weapon << " enemy " << i;
+            EXPECT_EQ(enemies[i]->GetSpace(), place[i]) << c.weapon << " enemy " << i;
+        }
+        EXPECT_EQ(mech->GetHealth(), 3) << c.weapon;
+    }
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+TEST_F(WeaponOnBoardTest, AQueuedClawFollowsItsPushedOwner)
+{
+    Pawn* mech = f.Unit(TEAM_PLAYER, Point(4, 5), "PunchMech");
+    mech->SetMech();
+    Pawn* scuttler = Armed(TEAM_ENEMY, Point(4, 4), "Scuttler", "ScuttlerAtk1");
+    ASSERT_EQ(scuttler->UseWeapon(1, Point(4, 5)), USE_FIRED);
+    ASSERT_TRUE(scuttler->HasQueuedShot());
+    EXPECT_TRUE(scuttler->IsQueuedTarget(Point(4, 5)));
+
+    // Shoved one space right: the claw now reaches past the mech.
+    f.board.DamageSpace(SpaceDamage(Point(4, 4), 0, DIR_RIGHT));
+    Settle();
+    ASSERT_EQ(scuttler->GetSpace(), Point(5, 4));
+    EXPECT_EQ(scuttler->piQueuedShot, Point(5, 5));
+    scuttler->FireQueuedShot();
+    Settle();
+    EXPECT_EQ(mech->GetHealth(), 3) << "the claw struck the empty space beside the mech";
+    EXPECT_FALSE(scuttler->HasQueuedShot());
+}
+
+}  // namespace
