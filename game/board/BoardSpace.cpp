@@ -222,6 +222,36 @@ bool BoardSpace::IsBusy() const
     return IsAnimationRunning(animEmergeStart) || alertTimer.running || bounce.IsRunning();
 }
 
+std::string BoardSpace::GetMarkDescription(int index) const
+{
+    const SpaceDamage& d = markedDamage;
+    if (!d.bSimpleMark && (d.iDamage != 0 || d.iPush != 4 || d.iShield != 0 || d.iFire != 0 || d.iSmoke != 0 ||
+                           !d.sPawn.empty() || d.iAcid != 0 || d.iFrozen != 0))
+        return std::string();
+    std::vector<std::string> keys;
+    if (d.iDamage == DAMAGE_DEATH && !(d.bSimpleMark && d.bHideIcon))
+        keys.push_back("kill");
+    else if (!sMarkImage.empty())
+        keys.push_back(bHasDescription ? "kill" : "danger");
+    if (state.cracked)
+        keys.push_back("crack");
+    if (!sTerrainIcon.empty())
+        keys.push_back(sTerrainIcon);
+    if (iTeleport == 1)
+        keys.push_back("tele_A");
+    else if (iTeleport != 0)
+        keys.push_back("tele_B");
+    if (state.terrain == TERRAIN_ICE && health.GetValue() < health.GetMax())
+        keys.push_back("icecrack");
+    else if (state.terrain == TERRAIN_FOREST)
+        keys.push_back("forest");
+    else if (state.terrain == TERRAIN_SAND)
+        keys.push_back("sand");
+    if (index < 0 || index >= static_cast<int>(keys.size()) || index > 1)
+        return std::string();
+    return keys[static_cast<size_t>(index)];
+}
+
 // ---------------------------------------------------------------- path rules
 
 bool BoardSpace::BlocksPath(int pathType) const

@@ -110,6 +110,8 @@ public:
     void SetHealth(const ValueBar& bar);
     int GetImpactMaterial() const;
     bool IsBusy() const;
+    // The tile panel's description key number index (0 or 1); empty when there is none.
+    std::string GetMarkDescription(int index) const;
 
     // Path rules (the board's grid search asks these).
     bool BlocksPath(int pathType) const;

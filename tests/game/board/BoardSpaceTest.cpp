@@ -329,3 +329,23 @@ TEST(BoardSpaceTest, UndoSnapshotRestoresStateAndNeighbourUnits)
     EXPECT_EQ(mech->GetHealth(), mech->GetMaxHealth());
     EXPECT_FALSE(mech->IsFire());
 }
+
+TEST(BoardSpaceTest, TilePanelDescriptions)
+{
+    BoardSpace s;
+    s.SetTerrain(TERRAIN_FOREST);
+    s.SetCracked(false);
+    EXPECT_EQ(s.GetMarkDescription(0), "forest");
+    EXPECT_EQ(s.GetMarkDescription(1), "");
+    s.sTerrainIcon = "mine";
+    s.iTeleport = 2;
+    EXPECT_EQ(s.GetMarkDescription(0), "mine");
+    EXPECT_EQ(s.GetMarkDescription(1), "tele_B");
+    EXPECT_EQ(s.GetMarkDescription(2), "");
+    // A full previewed effect takes the panel instead.
+    s.markedDamage = SpaceDamage(Point(1, 1), 2);
+    EXPECT_EQ(s.GetMarkDescription(0), "");
+    s.markedDamage = SpaceDamage(Point(1, 1), DAMAGE_DEATH);
+    s.markedDamage.bSimpleMark = true;
+    EXPECT_EQ(s.GetMarkDescription(0), "kill");
+}
