@@ -10,9 +10,9 @@
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/profile/Profile.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
-#include "game/units/WeaponTrackers.h"
 
 namespace {
 
@@ -28,6 +28,10 @@ float Distance(const Point& a, const Point& b)
 }
 
 bool Has(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
+
+// The current profile's achievement counters: one set directly, one raised by n.
+void SetWeaponCounter(const std::string& name, int value) { GetProfile("")->UpdateTracker(name, value, 1); }
+void AddWeaponCounter(const std::string& name, int n) { GetProfile("")->UpdateTracker(name, n, 0); }
 
 }  // namespace
 

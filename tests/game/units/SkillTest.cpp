@@ -398,4 +398,83 @@ TEST_F(SkillTest, QueuedThreatsAndTargetAreaColours)
     EXPECT_FLOAT_EQ(board.colours[0].second.a, 0.2f) << "an area that is not the armed weapon's is faint";
 }
 
+// The per-shot achievement counters of the weapon families, judged against the board.
+TEST_F(SkillTest, FiringCountsTheWeaponFamilies)
+{
+    Run("Test_Generic = Skill:new{} "
+        "function Test_Generic:GetTargetArea(p) local l = PointList() "
+        "  for x = 0, 7 do for y = 0, 7 do l:push_back(Point(x, y)) end end return l end "
+        "function Test_Generic:GetSkillEffect(a, b) local se = SkillEffect() TestBuild(se, a, b) return se end");
+    struct Unit {
+        Point p;
+        int team;
+        const char* type;
+    };
+    struct Case {
+        const char* table;
+        const char* build;  // Lua body of TestBuild(se, a, b)
+        std::vector<Unit> units;
+        Point target;
+        const char* counter;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Test_Laser_A",
+         "for x = 1, 3 do se:AddDamage(SpaceDamage(Point(x, 0), 2)) end",
+         {{{1, 0}, TEAM_ENEMY, "E"}, {{2, 0}, TEAM_ENEMY, "E"}, {{3, 0}, TEAM_PLAYER, "M"}},
+         {1, 0},
+         "Pinnacle_A_2",
+         2},
+        {"Science_MassShift_T",
+         "for x = 1, 5 do se:AddDamage(SpaceDamage(Point(x, 1), 0, DIR_UP)) end",
+         {{{1, 1}, TEAM_ENEMY, "E"}, {{2, 1}, TEAM_ENEMY, "E"}, {{3, 1}, TEAM_ENEMY, "E"}, {{4, 1}, TEAM_ENEMY, "E"}},
+         {1, 1},
+         "Squad_Spiders_2",
+         0},
+        {"Science_MassShift_T",
+         "for x = 1, 5 do se:AddDamage(SpaceDamage(Point(x, 1), 0, DIR_UP)) end",
+         {{{1, 1}, TEAM_ENEMY, "E"}, {{2, 1}, TEAM_ENEMY, "E"}, {{3, 1}, TEAM_ENEMY, "E"}, {{4, 1}, TEAM_ENEMY, "E"},
+          {{5, 1}, TEAM_ENEMY, "E"}},
+         {1, 1},
+         "Squad_Spiders_2",
+         1},
+        {"Prime_Punchmech_AB", "se:AddDamage(SpaceDamage(Point(5, 0), 1))", {}, {5, 0}, "Archive_A_2", 1},
+        {"Prime_Punchmech_AB", "se:AddDamage(SpaceDamage(Point(4, 0), 1))", {}, {4, 0}, "Archive_A_2", 0},
+        {"Science_Swap_T", "se:AddDamage(SpaceDamage(b, 0))", {}, {0, 4}, "Rust_B_1", 1},
+        {"Ranged_Ice_B", "se:AddDamage(SpaceDamage(b, 0))", {}, {2, 2}, "Pinnacle_B_1", 1},
+        {"Prime_Lightning",
+         "se:AddDamage(SpaceDamage(Point(1, 0), 1)) se:AddDamage(SpaceDamage(Point(2, 0), 0)) "
+         "se:AddDamage(SpaceDamage(Point(3, 0), 2))",
+         {},
+         {1, 0},
+         "Detritus_A_1",
+         2},
+        {"Science_TC_Control",
+         "local path = PointList() path:push_back(Point(3, 3)) path:push_back(Point(5, 4)) se:AddMove(path, 0)",
+         {{{3, 3}, TEAM_ENEMY, "E"}},
+         {5, 4},
+         "Squad_Mist_2",
+         3},
+        {"Brute_PierceShot",
+         "for x = 1, 3 do se:AddDamage(SpaceDamage(Point(x, 2), 1)) end",
+         {{{3, 2}, TEAM_PLAYER, "DeployUnit_Bomby"}},
+         {1, 2},
+         "Squad_Bomber_3",
+         1},
+    };
+    for (const Case& c : cases) {
+        GetProfile("")->trackers.clear();
+        board = TestBoard();
+        for (const Unit& u : c.units)
+            board.units[u.p] = TestUnit{50, u.team, false, u.type};
+        Run(std::string(c.table) + " = Test_Generic:new{} function TestBuild(se, a, b) " + c.build + " end");
+        auto skill = Make(c.table);
+        ASSERT_TRUE(skill->CalculateEffect(Point(0, 0), c.target)) << c.table;
+        skill->OnFire();
+        EXPECT_EQ(GetProfile("")->GetTrackerValue(c.counter), c.expected) << c.table << " " << c.counter;
+        // The per-shot counters start every shot at 0.
+        EXPECT_EQ(GetProfile("")->trackers.count("Squad_Heat_3"), 1u) << c.table;
+    }
+}
+
 }  // namespace

@@ -19,7 +19,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/WeaponScript.h"
-#include "game/units/WeaponTrackers.h"
+#include "game/profile/Profile.h"
 
 struct TestUnit {
     int id = -1;
@@ -148,7 +148,7 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        ResetWeaponCounters();
+        GetProfile("")->trackers.clear();
         FlushWeaponPropertyCache();
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
