@@ -69,7 +69,7 @@ PunchMech = UnitType:new{
 	Massive = true,
 	Corpse = true,
 	Portrait = "",
-	SkillList = {},
+	SkillList = { "Prime_Ramfist" },
 }
 
 BoltMech = UnitType:new{
@@ -84,7 +84,7 @@ BoltMech = UnitType:new{
 	ImpactMaterial = 1,
 	Massive = true,
 	Corpse = true,
-	SkillList = {},
+	SkillList = { "Ranged_Railbolt" },
 }
 
 MortarMech = UnitType:new{
@@ -99,7 +99,7 @@ MortarMech = UnitType:new{
 	ImpactMaterial = 1,
 	Flying = true,
 	Corpse = true,
-	SkillList = {},
+	SkillList = { "Science_Lobber", "Passive_Skirmish" },
 }
 
 -- Enemies from the sea.
@@ -114,7 +114,7 @@ Scuttler = UnitType:new{
 	ImpactMaterial = 3,
 	Tier = 1,
 	ScoreDanger = 2,
-	SkillList = {},
+	SkillList = { "ScuttlerAtk1" },
 }
 
 Spitter = UnitType:new{
@@ -128,7 +128,7 @@ Spitter = UnitType:new{
 	ImpactMaterial = 3,
 	Ranged = 1,
 	Tier = 1,
-	SkillList = {},
+	SkillList = { "SpitterAtk1" },
 }
 
 Gnatwing = UnitType:new{
@@ -143,7 +143,7 @@ Gnatwing = UnitType:new{
 	Flying = true,
 	Minor = true,
 	Tier = 2,
-	SkillList = {},
+	SkillList = { "ScuttlerAtk1" },
 }
 
 -- The units the map editor offers.

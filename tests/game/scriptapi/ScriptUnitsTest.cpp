@@ -86,7 +86,7 @@ TEST_F(ScriptUnitsTest, PilotAndTypeQueriesFromScripts)
         "Pawn:AddWeapon('ExtraGun') "
         "assert(Pawn:GetSpace() == Point(-1, -1)) "
         "assert(not Pawn:IsSelected())");
-    EXPECT_EQ(mech->GetWeaponIds(), (std::vector<std::string>{"ExtraGun"}));
+    EXPECT_EQ(mech->GetWeaponIds(), (std::vector<std::string>{"Science_Lobber", "Passive_Skirmish", "ExtraGun"}));
     EXPECT_EQ(mech->GetTeam(), 1);
 }
 

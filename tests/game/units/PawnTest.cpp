@@ -90,6 +90,25 @@ TEST_F(PawnTest, EverySampleUnitTypeReadsItsProperties)
         EXPECT_FALSE(pawn->HasPilot());
         EXPECT_TRUE(pawn->GetPilot()->artificial);
     }
+    // The sample mechs carry the sample weapons, powered from their reactors.
+    struct Armed {
+        const char* type;
+        std::vector<std::string> weapons;
+        int cores;
+    } armed[] = {
+        {"PunchMech", {"Prime_Ramfist"}, 0},
+        {"BoltMech", {"Ranged_Railbolt"}, 1},
+        {"MortarMech", {"Science_Lobber", "Passive_Skirmish"}, 2},
+        {"Scuttler", {"ScuttlerAtk1"}, 0},
+        {"Spitter", {"SpitterAtk1"}, 0},
+        {"Gnatwing", {"ScuttlerAtk1"}, 0},
+    };
+    for (const Armed& a : armed) {
+        Pawn* pawn = Make(a.type);
+        EXPECT_EQ(pawn->GetWeaponIds(), a.weapons) << a.type;
+        EXPECT_EQ(pawn->GetReactor().iUsedPower, a.cores) << a.type;
+        EXPECT_TRUE(pawn->HasPoweredWeapon()) << a.type;
+    }
     Pawn* enemy = Make("Scuttler");
     EXPECT_TRUE(enemy->IsEnemy());
     EXPECT_EQ(enemy->GetPortrait(), "enemy/Scuttler") << "an enemy without a portrait shows its type";

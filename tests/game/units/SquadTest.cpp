@@ -81,7 +81,7 @@ TEST_F(SquadTest, SummaryListsTypesColoursTwoWeaponsAndPilots)
     EXPECT_EQ(summary.squad, 4);
     EXPECT_EQ(summary.mechs, (std::vector<std::string>{"SumMech", "PunchMech", "SumMech"}));
     EXPECT_EQ(summary.colors, (std::vector<int>{3, 0, 3}));
-    EXPECT_EQ(summary.weapons, (std::vector<std::string>{"SumGun", "", "", "", "SumGun", ""}));
+    EXPECT_EQ(summary.weapons, (std::vector<std::string>{"SumGun", "", "Prime_Ramfist", "", "SumGun", ""}));
     ASSERT_EQ(summary.pilots.size(), 3u);
     EXPECT_EQ(summary.pilots[0]->GetId(), "Pilot_Veteran");
     EXPECT_TRUE(summary.pilots[1]->artificial) << "a mech without a pilot reports its fallback";
