@@ -66,9 +66,15 @@ const BoardSpace& Board::GetSpace(int x, int y) const
 
 void Board::SetSize(int w, int h)
 {
-    // Negative sizes from a damaged map make an empty board rather than a huge one.
+    // Negative sizes from a damaged map make an empty board; absurd ones are cut to a size the
+    // grid can hold rather than exhausting memory.
     w = std::max(w, 0);
     h = std::max(h, 0);
+    if (w > kMaxBoardSide || h > kMaxBoardSide) {
+        std::printf("Error: board size %d x %d is too large, using at most %d a side\n", w, h, kMaxBoardSide);
+        w = std::min(w, kMaxBoardSide);
+        h = std::min(h, kMaxBoardSide);
+    }
     ClearCache();
     spaces.clear();
     // Spaces are built in place: they own animations and emitters and are never copied, and

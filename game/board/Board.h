@@ -47,6 +47,9 @@ struct PreviewMove {
 
 class Board : public GridSearchable, public WeaponTarget, public Shaker {
 public:
+    // The largest number of columns or rows a board is given.
+    static constexpr int kMaxBoardSide = 256;
+
     Board();
     ~Board() override;
     Board(const Board&) = delete;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 #include "game/board/Board.h"
@@ -159,4 +160,20 @@ TEST(BoardGridTest, SecretCandidates)
     EXPECT_NE(s, Point(0, 0));
     EXPECT_EQ(f.board.GetSpace(s).state.secret, 1);
     EXPECT_EQ(f.board.GetSpace(s).health.GetValue(), 1);
+}
+
+TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
+{
+    Board board;
+    board.SetSize(-3, 5);
+    EXPECT_EQ(board.GetSize(), Point(0, 5));
+    EXPECT_FALSE(board.IsValid(0, 0));
+    testing::internal::CaptureStdout();
+    board.SetSize(1000000, 2);
+    std::fflush(stdout);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+    EXPECT_EQ(board.GetSize(), Point(Board::kMaxBoardSide, 2));
+    board.LinkNeighbours();
+    EXPECT_TRUE(board.IsValid(Board::kMaxBoardSide - 1, 1));
+    EXPECT_EQ(board.GetSpace(Board::kMaxBoardSide - 1, 1).neighbours[DIR_RIGHT], nullptr);
 }
