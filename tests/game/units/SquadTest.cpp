@@ -1,4 +1,5 @@
 #include "game/units/Skill.h"
+#include "game/campaign/SquadPassives.h"
 #include "tests/game/units/UnitTestSupport.h"
 
 using unit_test::UnitFixture;
@@ -85,4 +86,17 @@ TEST_F(SquadTest, SummaryListsTypesColoursTwoWeaponsAndPilots)
     ASSERT_EQ(summary.pilots.size(), 3u);
     EXPECT_EQ(summary.pilots[0]->GetId(), "Pilot_Veteran");
     EXPECT_TRUE(summary.pilots[1]->artificial) << "a mech without a pilot reports its fallback";
+}
+
+TEST_F(SquadTest, PassivesComeFromThePoweredWeaponsOfTheCurrentSquad)
+{
+    Squad& current = GetCurrentSquad();
+    current = Squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, {});
+    EXPECT_TRUE(IsPassiveSkill("Passive_FriendlyFire"));
+    EXPECT_TRUE(IsPassiveSkill("Passive_Friendly")) << "a passive matches by its beginning";
+    EXPECT_FALSE(IsPassiveSkill("Passive_Medical"));
+    EXPECT_FALSE(IsPassiveSkill(""));
+    for (const auto& weapon : current.mechs[2]->GetWeapons(false))
+        weapon->ClearPower();
+    EXPECT_FALSE(IsPassiveSkill("Passive_FriendlyFire")) << "an unpowered passive does not count";
 }
