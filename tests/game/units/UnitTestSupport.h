@@ -16,6 +16,8 @@
 #include "engine/ui/Localization.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/SquadControl.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
@@ -46,6 +48,8 @@ protected:
         ResetCurrentSquad();
         Corporation::ResetCurrent();
         Pawn::ResetIdCounter();
+        GetProfile("")->trackers.clear();
+        ClearPassiveSkills();
         SeedRandom(12345);
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
