@@ -352,7 +352,7 @@ void Board::AddPod(int x, int y)
 bool Board::HasTempUnits() const
 {
     for (Pawn* pawn : pawns)
-        if (CallLuaGetter<bool>(pawn->GetType(), "TempUnit"))
+        if (pawn->IsTempUnit())
             return true;
     return false;
 }
@@ -363,7 +363,7 @@ void Board::RemoveTempUnits()
         AddDelay(1.0f);
     std::vector<Pawn*> copy = pawns;
     for (Pawn* pawn : copy) {
-        if (!pawn->IsDead() && CallLuaGetter<bool>(pawn->GetType(), "TempUnit")) {
+        if (!pawn->IsDead() && pawn->IsTempUnit()) {
             AddAlert(pawn->GetSpace(), "TempUnit_Alert");
             pawn->Kill(false);
         }

@@ -16,6 +16,7 @@
 #include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "game/units/WeaponScript.h"
 
 namespace {
 // Ids 0, 1 and 2 belong to the squad's mechs; every other unit counts on from here.
@@ -155,13 +156,13 @@ std::string Pawn::GetTypeName() const
     return GetText(CallLuaMethod<std::string>(type, "GetName"));
 }
 
-int Pawn::GetTier() const { return CallLuaGetter<int>(type, "Tier"); }
-bool Pawn::IsBurrower() const { return CallLuaGetter<bool>(type, "Burrows"); }
-bool Pawn::IsTempUnit() const { return CallLuaGetter<bool>(type, "TempUnit"); }
-bool Pawn::IsAvoidingMines() const { return CallLuaGetter<bool>(type, "AvoidingMines"); }
-bool Pawn::IsRanged() const { return CallLuaGetter<int>(type, "Ranged") == 1; }
-int Pawn::GetDangerScore() const { return CallLuaGetter<int>(type, "ScoreDanger"); }
-bool Pawn::IsNonGridStructure() const { return CallLuaGetter<bool>(type, "NonGrid"); }
+int Pawn::GetTier() const { return GetCachedInt(type, "Tier"); }
+bool Pawn::IsBurrower() const { return GetCachedBool(type, "Burrows"); }
+bool Pawn::IsTempUnit() const { return GetCachedBool(type, "TempUnit"); }
+bool Pawn::IsAvoidingMines() const { return GetCachedBool(type, "AvoidingMines"); }
+bool Pawn::IsRanged() const { return GetCachedInt(type, "Ranged") == 1; }
+int Pawn::GetDangerScore() const { return GetCachedInt(type, "ScoreDanger"); }
+bool Pawn::IsNonGridStructure() const { return GetCachedBool(type, "NonGrid"); }
 
 void Pawn::SetId(int newId)
 {
@@ -379,7 +380,7 @@ bool Pawn::IsTeam(int category) const
     }
 }
 
-bool Pawn::IsArmored() const { return CallLuaGetter<bool>(type, "Armor") || IsAbility("Armored"); }
+bool Pawn::IsArmored() const { return GetCachedBool(type, "Armor") || IsAbility("Armored"); }
 
 bool Pawn::IsPushBlocked(int dir) const
 {

@@ -3,6 +3,7 @@
 // script table named by its id through the script function "CallMethod"; this file is the one road
 // for those calls, so that they can be counted (the preview and the planner ask a lot of them) and
 // so that the properties that never change between two loads of the scripts are read only once.
+// Unit types read their per-frame properties through the same cache.
 //
 // Cached properties live until the scripts are reloaded: a reload builds a fresh script state and
 // raises game event 0, and either of the two flushes the cache. Tests that change a weapon table in

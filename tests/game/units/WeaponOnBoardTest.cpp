@@ -120,4 +120,15 @@ TEST_F(WeaponOnBoardTest, AQueuedClawFollowsItsPushedOwner)
     EXPECT_FALSE(scuttler->HasQueuedShot());
 }
 
+TEST_F(WeaponOnBoardTest, UnitTypePropertiesReadEveryFrameAreCached)
+{
+    Pawn* scuttler = f.Unit(TEAM_ENEMY, Point(2, 2), "Scuttler");
+    ResetWeaponScriptCalls();
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_FALSE(f.board.HasTempUnits());
+        EXPECT_FALSE(scuttler->IsArmored());
+    }
+    EXPECT_EQ(GetWeaponScriptCalls(), 2) << "each property asked once";
+}
+
 }  // namespace
