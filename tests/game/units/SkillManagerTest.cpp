@@ -266,4 +266,79 @@ TEST_F(SkillManagerTest, UsesShotsAndPassives)
     EXPECT_EQ(walker->targetHistory, Point(3, 5));
 }
 
+TEST_F(SkillManagerTest, TwoClickWeaponsTakeTheirFirstClickOrShowTheirError)
+{
+    Run("Test_Two = Skill:new{ TwoClick = true, TwoClickError = 'Test_Two_Error' } "
+        "function Test_Two:GetSecondTargetArea(p, first) local l = PointList() "
+        "  if first.x ~= 2 then l:push_back(first + Point(1, 0)) end return l end "
+        "function Test_Two:TranslateFirstClick(p, t) return t end "
+        "function Test_Two:IsTwoClickException(p, t) return t.y == 4 end "
+        "function Test_Two:GetSkillEffect(a, b) local se = SkillEffect() se:AddDamage(SpaceDamage(b, 1)) return se end "
+        "function Test_Two:GetFinalEffect_Helper(l) local se = SkillEffect() "
+        "  se:AddDamage(SpaceDamage(l:index(3), 2)) return se end");
+    auto unit = Make(TEAM_PLAYER, {"Test_Two"});
+    EXPECT_EQ(unit->UseWeapon(1, Point(3, 2)), USE_FIRST_CLICK);
+    EXPECT_EQ(unit->GetFirstClick(), Point(3, 2));
+    EXPECT_EQ(unit->UseWeapon(1, Point(4, 2)), USE_FIRED);
+    ASSERT_EQ(board.executed.size(), 1u);
+    EXPECT_EQ(board.executed[0].effect[0].iDamage, 2) << "the second click fires the final effect";
+
+    // A first click that leaves nothing to aim at shows the weapon's error where it was clicked.
+    auto other = Make(TEAM_PLAYER, {"Test_Two"});
+    EXPECT_EQ(other->UseWeapon(1, Point(2, 3)), USE_TWO_CLICK_ERROR);
+    EXPECT_EQ(board.alerts, (std::vector<std::pair<Point, std::string>>{{Point(2, 3), "Test_Two_Error"}}));
+    EXPECT_TRUE(other->CancelFirstClick());
+    EXPECT_FALSE(other->CancelFirstClick());
+
+    // An exception fires at the first click.
+    board.executed.clear();
+    auto quick = Make(TEAM_PLAYER, {"Test_Two"});
+    EXPECT_EQ(quick->UseWeapon(1, Point(3, 4)), USE_FIRED);
+    EXPECT_EQ(board.executed.size(), 1u);
+}
+
+TEST_F(SkillManagerTest, StandingShotsAreShownInTheirStyleAndRepeated)
+{
+    auto enemy = Make(TEAM_ENEMY, {"ScuttlerAtk1"});
+    enemy->UseWeapon(1, Point(3, 4));
+    struct Case {
+        const char* name;
+        bool live;
+        bool hovered;
+        bool busy;
+        bool aiming;
+        bool simple;  // marked in the queued style
+    };
+    const Case cases[] = {
+        {"standing", false, false, false, false, true},
+        {"the player points at the idle enemy", false, true, false, false, false},
+        {"pointing while the board is busy", false, true, true, false, true},
+        {"pointing while a weapon is armed", false, true, false, true, true},
+        {"about to fire", true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        ResetGameEvents();
+        if (c.aiming)
+            AddGameEvent(EVENT_WEAPON_ARMED);
+        UpdateGameEvents();
+        board.ClearMarks();
+        board.cursor = c.hovered ? enemy->space : Point(-1, -1);
+        board.busy = c.busy;
+        enemy->MarkQueuedShot(c.live);
+        ASSERT_EQ(board.damageMarks.size(), 1u) << c.name;
+        EXPECT_EQ(board.damageMarks[0].bSimpleMark, c.simple) << c.name;
+    }
+    board.busy = false;
+
+    // A space that grants another attack repeats the last one at once.
+    board.executed.clear();
+    enemy->FireQueuedShot();
+    enemy->RepeatLastShot("ScuttlerAtk1");
+    ASSERT_EQ(board.executed.size(), 2u);
+    EXPECT_EQ(board.executed[1].effect[0].loc, Point(3, 4));
+    EXPECT_FALSE(enemy->HasQueuedShot());
+    enemy->RepeatLastShot("No_Such_Weapon");
+    EXPECT_EQ(board.executed.size(), 2u);
+}
+
 }  // namespace
