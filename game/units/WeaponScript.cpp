@@ -67,7 +67,9 @@ R Cached(Map& map, const std::string& table, const std::string& property)
     return value;
 }
 
-enum class HookResult { Ok, Failed, NotObject };
+// NoScripts: there is no script environment at all (tools and tests that run without scripts);
+// the default is the answer, and there is nothing to report.
+enum class HookResult { Ok, Failed, NotObject, NoScripts };
 
 // Calls CallMethod(table, hook, args...) and hands back the raw result.
 template <typename... Args>
@@ -76,7 +78,7 @@ HookResult CallHook(const std::string& table, const std::string& hook, luabind::
     ++g_scriptCalls;
     lua_State* L = g_ActiveLua.GetState();
     if (!L)
-        return HookResult::Failed;
+        return HookResult::NoScripts;
     int base = GetCallMethodFunction(L, table, hook);
     if (base < 0)
         return HookResult::Failed;
@@ -124,7 +126,10 @@ template <typename... Args>
 PointList PointListHook(const std::string& table, const std::string& hook, const Args&... args)
 {
     luabind::object result;
-    if (CallHook(table, hook, result, args...) == HookResult::Ok) {
+    HookResult outcome = CallHook(table, hook, result, args...);
+    if (outcome == HookResult::NoScripts)
+        return {};
+    if (outcome == HookResult::Ok) {
         if (IsNilOrFalse(result)) {
             ReportNotLuaObject(table);
             return {};
@@ -144,7 +149,10 @@ template <typename T, typename... Args>
 T RecordHook(const std::string& table, const std::string& hook, const T& fallback, const Args&... args)
 {
     luabind::object result;
-    if (CallHook(table, hook, result, args...) == HookResult::Ok) {
+    HookResult outcome = CallHook(table, hook, result, args...);
+    if (outcome == HookResult::NoScripts)
+        return fallback;
+    if (outcome == HookResult::Ok) {
         try {
             boost::optional<T> value = luabind::object_cast_nothrow<T>(result);
             if (value)
@@ -253,7 +261,10 @@ bool CallBoolHook(const std::string& table, const std::string& hook, const Point
 int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
     luabind::object result;
-    if (CallHook(table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TNUMBER) {
+    HookResult outcome = CallHook(table, hook, result, a, b);
+    if (outcome == HookResult::NoScripts)
+        return 0;
+    if (outcome == HookResult::Ok && luabind::type(result) == LUA_TNUMBER) {
         double score = luabind::object_cast<double>(result);
         // A score outside the int range (or not a number) must not become undefined behaviour.
         if (score == score && score > -2147483648.0 && score < 2147483647.0)

@@ -265,6 +265,16 @@ TEST_F(SkillTest, ScriptErrorsGiveEmptyAnswersAndAreLogged)
     auto nilArea = Make("Test_Nil");
     log = Captured([&] { EXPECT_TRUE(nilArea->GetTargetArea(Point(1, 1)).empty()); });
     EXPECT_NE(log.find("Error: Test_Nil is not a valid Lua Object. Bailing now"), std::string::npos) << log;
+
+    // Without any scripts (tools, board tests) a weapon is simply empty, and quiet.
+    g_ActiveLua.Close();
+    ClearLastLuaError();
+    log = Captured([&] {
+        auto bare = Make("Prime_Ramfist");
+        EXPECT_FALSE(bare->CalculateEffect(Point(3, 3), Point(3, 2)));
+        EXPECT_EQ(bare->GetScriptTargetScore(Point(3, 2)), 0);
+    });
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(SkillTest, PassiveAndBoostBonuses)
