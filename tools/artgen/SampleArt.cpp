@@ -139,6 +139,43 @@ Canvas Icon(int kind)
     return c;
 }
 
+// A weapon icon: the weapon's glyph on a dark plate.
+Canvas WeaponIcon(int kind)
+{
+    Canvas c(32, 32, Rgba(34, 38, 46));
+    switch (kind) {
+    case 0:  // fist: a block with a piston
+        c.FillRect(6, 11, 12, 10, Rgba(200, 200, 210));
+        c.FillRect(18, 14, 9, 4, Rgba(150, 150, 160));
+        break;
+    case 1:  // rail bolt: a long dart
+        c.FillPolygon({{3, 14}, {24, 14}, {29, 16}, {24, 18}, {3, 18}}, Rgba(110, 200, 250));
+        break;
+    case 2:  // mortar shell: an arc and a round
+        c.FillCircle(22, 10, 5, Rgba(240, 170, 60));
+        c.FillRect(5, 20, 10, 7, Rgba(150, 150, 160));
+        break;
+    case 3:  // passive: a jammer dish
+        c.FillCircle(16, 14, 8, Rgba(160, 120, 230));
+        c.FillRect(14, 20, 4, 9, Rgba(150, 150, 160));
+        break;
+    case 4:  // claw
+        c.FillPolygon({{6, 26}, {14, 6}, {18, 8}, {12, 26}}, Rgba(220, 90, 70));
+        c.FillPolygon({{16, 26}, {24, 6}, {28, 8}, {22, 26}}, Rgba(220, 90, 70));
+        break;
+    case 5:  // spit
+        c.FillCircle(16, 18, 8, Rgba(130, 210, 50));
+        c.FillCircle(13, 15, 2, Rgba(210, 250, 140));
+        break;
+    default:  // repair: a cross
+        c.FillRect(13, 5, 6, 22, Rgba(90, 220, 120));
+        c.FillRect(5, 13, 22, 6, Rgba(90, 220, 120));
+        break;
+    }
+    c.OutlineShape(kInk);
+    return c;
+}
+
 Canvas Frame(int w, int h, Rgba border, Rgba fill)
 {
     Canvas c(w, h, fill);
@@ -384,6 +421,11 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("combat/icons/icon_fire.png", [] { return Icon(2); });
     add("combat/icons/icon_smoke.png", [] { return Icon(3); });
     add("combat/icons/icon_acid.png", [] { return Icon(4); });
+
+    const char* weaponIcons[] = {"prime_ramfist", "ranged_railbolt", "science_lobber", "passive_skirmish",
+                                 "enemy_claw",    "enemy_spit",      "repair"};
+    for (int i = 0; i < 7; ++i)
+        add(std::string("weapons/") + weaponIcons[i] + ".png", [i] { return WeaponIcon(i); });
 
     add("strategy/islands/island0.png", [] { return Island(0, false); });
     add("strategy/islands/island0_OL.png", [] { return Island(0, true); });
