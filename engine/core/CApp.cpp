@@ -11,6 +11,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/CrashHandler.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -479,6 +480,7 @@ void CApp::SwitchUserSubfolder(const std::string& name)
     WaitForSaveThread();
     if (!SetUserSubfolder(name))
         return;
+    SetCrashReportLocation(GetUserFolder(false), GetVersionString());
     LoadSettings();
     ApplyLanguage();
     ApplyVolumeSettings();

@@ -367,6 +367,37 @@ void SetCrashReportLocation(const std::string& folder, const std::string& versio
     s_version[sizeof(s_version) - 1] = '\0';
 }
 
+ThreadCrashStack::ThreadCrashStack()
+{
+    // A thread that has one already (the main thread, when a writer runs there) keeps it.
+    stack_t current;
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+        return;
+    constexpr size_t kThreadStackSize = 64 * 1024;
+    mStack = std::malloc(kThreadStackSize);
+    if (!mStack)
+        return;
+    stack_t alt;
+    std::memset(&alt, 0, sizeof(alt));
+    alt.ss_sp = mStack;
+    alt.ss_size = kThreadStackSize;
+    if (sigaltstack(&alt, nullptr) != 0) {
+        std::free(mStack);
+        mStack = nullptr;
+    }
+}
+
+ThreadCrashStack::~ThreadCrashStack()
+{
+    if (!mStack)
+        return;
+    stack_t off;
+    std::memset(&off, 0, sizeof(off));
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    std::free(mStack);
+}
+
 void SetCrashMessageBoxEnabled(bool enabled) { s_messageBox = enabled; }
 
 void InstallCrashHandler()

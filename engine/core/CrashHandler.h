@@ -12,6 +12,19 @@ void SetCrashReportLocation(const std::string& folder, const std::string& versio
 // Whether the report may be shown in a message box (only with a display).
 void SetCrashMessageBoxEnabled(bool enabled);
 
+// An alternate signal stack for the calling thread while the object lives, so that a stack
+// overflow on a thread other than the main one still reaches the crash filter.
+class ThreadCrashStack {
+public:
+    ThreadCrashStack();
+    ~ThreadCrashStack();
+    ThreadCrashStack(const ThreadCrashStack&) = delete;
+    ThreadCrashStack& operator=(const ThreadCrashStack&) = delete;
+
+private:
+    void* mStack = nullptr;
+};
+
 // The exception line for a fault signal and its code, e.g. "Error: EXCEPTION_ACCESS_VIOLATION\n";
 // "Error: Unrecognized Exception\n" for anything else. stackOverflow marks a fault on the
 // stack's guard area.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Utilities/FileHelper.h"
+#include "engine/core/CrashHandler.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
 
@@ -28,6 +29,7 @@ std::atomic<bool> s_lastFlushOk{true};
 
 void SaveThreadMain()
 {
+    ThreadCrashStack crashStack;
     if (g_saveThreadStartHook)
         g_saveThreadStartHook();
     bool ok = s_snapshot->Flush(s_writerFolder, s_flushContext);

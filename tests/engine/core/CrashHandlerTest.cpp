@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,6 +126,43 @@ TEST(CrashHandler, StackOverflowGivesTwoLinesOnly)
     EXPECT_EQ(out.report.rfind("Error: EXCEPTION_STACK_OVERFLOW\n\tEip: 0x", 0), 0u) << out.report;
     EXPECT_EQ(LineCount(out.report), 2);
     ExpectMatchingNames(out);
+}
+
+TEST(CrashHandler, StackOverflowOnAnotherThreadIsReported)
+{
+    // The save writer runs on its own thread; a crash there must leave its report too.
+    CrashOutcome out = CrashChild([] {
+        std::thread worker([] {
+            ThreadCrashStack crashStack;
+            Recurse(0);
+        });
+        worker.join();
+    });
+    EXPECT_EQ(out.signal, SIGSEGV);
+    EXPECT_EQ(out.report.rfind("Error: EXCEPTION_STACK_OVERFLOW\n\tEip: 0x", 0), 0u) << out.report;
+    ExpectMatchingNames(out);
+}
+
+TEST(CrashHandler, AThreadThatHasAnAlternateStackKeepsIt)
+{
+    stack_t before;
+    ASSERT_EQ(sigaltstack(nullptr, &before), 0);
+    {
+        ThreadCrashStack outer;
+        stack_t inside;
+        ASSERT_EQ(sigaltstack(nullptr, &inside), 0);
+        EXPECT_FALSE(inside.ss_flags & SS_DISABLE);
+        {
+            ThreadCrashStack inner;  // already has one: must neither replace nor remove it
+        }
+        stack_t after;
+        ASSERT_EQ(sigaltstack(nullptr, &after), 0);
+        EXPECT_EQ(after.ss_sp, inside.ss_sp);
+        EXPECT_FALSE(after.ss_flags & SS_DISABLE);
+    }
+    stack_t restored;
+    ASSERT_EQ(sigaltstack(nullptr, &restored), 0);
+    EXPECT_EQ(restored.ss_flags & SS_DISABLE, before.ss_flags & SS_DISABLE);
 }
 
 TEST(CrashHandler, UncaughtExceptionIsUnrecognized)
