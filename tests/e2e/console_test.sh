@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The developer console driven with real key events: the back-quote key opens it, typed lines
 # are answered by their owners or with "Command unrecognized", the history brings a line back,
-# a command changes the window, and keys stay with the console until it is closed again. Fonts are not drawn yet, so the answers are
-# read from the console's lines in log.txt.
+# a command changes the window, and keys stay with the console until it is closed again. The answers
+# are read from the console's lines in log.txt, and their text is seen on screen.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_ensure_display "$@"
@@ -20,6 +20,12 @@ wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail 
 win=$(wait_for_window) || fail "no window titled Vornholt"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 
+# Bright (text) pixels in the console's part of the screen.
+bright_pixels() {
+  import -window "$win" "$home/console.png" 2>/dev/null || { echo 0; return; }
+  convert "$home/console.png" -crop 1280x300+0+0 -colorspace gray -threshold 70% -format "%[fx:int(mean*w*h)]" info:
+}
+
 type_line() {
   xdotool type --window "$win" --delay 20 -- "$1"
   xdotool key --window "$win" Return
@@ -29,6 +35,7 @@ type_line() {
 xdotool type --window "$win" --delay 20 "nothing"
 xdotool key --window "$win" grave
 sleep 0.3
+text_before=$(bright_pixels)
 
 type_line "hidebarks"
 wait_for_line "$log" "Console: Barks hidden!" 10 || { tail -n 30 "$log"; fail "hidebarks was not answered"; }
@@ -36,6 +43,10 @@ grep -qxF "Console: hidebarks" "$log" || fail "the entered line was not echoed e
 
 type_line "frobnicate now"
 wait_for_line "$log" "Console: Command unrecognized" 10 || fail "an unclaimed line was not answered"
+sleep 0.3
+text_after=$(bright_pixels)
+echo "console text pixels: $text_before -> $text_after"
+[ "$text_after" -gt $((text_before + 100)) ] || fail "the answers are not drawn in the console ($text_before -> $text_after bright pixels)"
 
 type_line "setting"
 wait_for_line "$log" "Console: not enough arguments" 10 || fail "setting without words was not refused"
