@@ -12,7 +12,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   liblua5.1-0-dev
   libboost-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libglew-dev libgl1-mesa-dri libgl-dev
   libfreetype-dev fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   libstb-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program with a fresh HOME: user folder, probe file, logs in order, argument
-# warnings, a 1280 x 720 window titled "Vornholt", and a clean exit on Escape and on SIGTERM.
+# warnings, a 1280 x 720 window titled "Vornholt", and a clean exit on Escape, on SIGTERM and on
+# a window close.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_ensure_display "$@"
@@ -56,4 +57,13 @@ wait_for_line "$user/log.txt" "Generating world..." 30 || fail "second start did
 kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code after SIGTERM: $EXIT_CODE"
+# A third start, closed through the window (as a window manager's close button does).
+rm -f "$user/log.txt"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
+pid=$!
+wait_for_line "$user/log.txt" "Generating world..." 30 || fail "third start did not reach the frame loop"
+win=$(wait_for_window) || fail "no window on the third start"
+"${VORNHOLT_TEST_TOOLS:?}/close_window" "$win" || fail "could not ask the window to close"
+wait_exit $pid 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code after a window close: $EXIT_CODE"
 echo "PASS"
