@@ -97,12 +97,40 @@ std::string LuaWriter::FormatNumber(double value)
     return std::string(buf, result.ptr);
 }
 
-void LuaWriter::AddKey(const std::string& key)
+bool LuaWriter::IsLuaName(const std::string& key)
 {
+    static const char* const kKeywords[] = {"and",   "break", "do",   "else", "elseif", "end",   "false",
+                                            "for",   "function", "if", "in",  "local",  "nil",   "not",
+                                            "or",    "repeat", "return", "then", "true", "until", "while"};
     if (key.empty())
-        return;
+        return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(key[i]);
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        bool digit = c >= '0' && c <= '9';
+        if (!letter && !(digit && i > 0))
+            return false;
+    }
+    for (const char* word : kKeywords)
+        if (key == word)
+            return false;
+    return true;
+}
+
+bool LuaWriter::AddKey(const std::string& key)
+{
     if (depth == 0) {
+        // A top-level key is the name of a global and is written bare, so only a Lua name can
+        // stand there: anything else (an empty key included, which would leave a bare value)
+        // would make the whole file fail to load. The value is left out instead.
+        if (!IsLuaName(key)) {
+            std::printf("Error: LuaWriter refused the top-level key %s (not a Lua name); its value is not written\n",
+                        QuoteString(key).c_str());
+            return false;
+        }
         text += key;
+    } else if (key.empty()) {
+        return true;  // an array element
     } else {
         // The key is quoted like any string, which leaves ordinary keys exactly as they were and
         // keeps a key holding a quote or a bracket from breaking out of its brackets.
@@ -111,41 +139,47 @@ void LuaWriter::AddKey(const std::string& key)
         text += "]";
     }
     text += " = ";
+    return true;
 }
 
 void LuaWriter::EndValue() { text += depth >= 1 ? ", " : " \n"; }
 
 void LuaWriter::AddField(const std::string& key, const std::string& value)
 {
-    AddKey(key);
+    if (!AddKey(key))
+        return;
     text += value;
     EndValue();
 }
 
 void LuaWriter::AddInt(const std::string& key, int value)
 {
-    AddKey(key);
+    if (!AddKey(key))
+        return;
     text += std::to_string(value);
     EndValue();
 }
 
 void LuaWriter::AddBool(const std::string& key, bool value)
 {
-    AddKey(key);
+    if (!AddKey(key))
+        return;
     text += value ? "true" : "false";
     EndValue();
 }
 
 void LuaWriter::AddString(const std::string& key, const std::string& value)
 {
-    AddKey(key);
+    if (!AddKey(key))
+        return;
     text += QuoteString(value);
     EndValue();
 }
 
 void LuaWriter::AddPoint(const std::string& key, const Point& value)
 {
-    AddKey(key);
+    if (!AddKey(key))
+        return;
     text += "Point(" + std::to_string(value.x) + "," + std::to_string(value.y) + ")";
     EndValue();
 }
@@ -168,7 +202,10 @@ void LuaWriter::AddStringList(const std::string& key, const std::vector<std::str
 
 void LuaWriter::BeginTable(const std::string& key)
 {
-    AddKey(key);
+    // A refused top-level table is still built, so that its fields and its EndTable keep the depth
+    // right, and cut away again when it closes.
+    if (!AddKey(key))
+        refusedTableStart = text.size();
     text += "{";
     ++depth;
 }
@@ -181,4 +218,8 @@ void LuaWriter::EndTable()
     if (nested)
         text += ",";
     text += "\n";
+    if (depth == 0 && refusedTableStart != std::string::npos) {
+        text.resize(refusedTableStart);
+        refusedTableStart = std::string::npos;
+    }
 }

@@ -25,11 +25,19 @@ public:
     static std::string QuoteString(const std::string& value);
     // A number in Lua syntax with "C" formatting whatever the process locale, exact on read-back.
     static std::string FormatNumber(double value);
+    // True for a key that Lua reads as a name: a letter or "_", then letters, digits or "_", and
+    // not a reserved word.
+    static bool IsLuaName(const std::string& key);
 
     std::string text;
     int depth = 0;
 
 private:
-    void AddKey(const std::string& key);
+    // Writes the key part; false (logged) when a top-level key cannot be written, and the value
+    // must then be left out.
+    bool AddKey(const std::string& key);
     void EndValue();
+
+    // Where a refused top-level table began in the text; npos when none is open.
+    size_t refusedTableStart = std::string::npos;
 };

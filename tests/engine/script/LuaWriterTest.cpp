@@ -143,3 +143,51 @@ TEST(LuaWriterTest, NumbersUseCFormattingAndReadBackExactly)
     EXPECT_EQ(LuaWriter::FormatNumber(0.5), "0.5");
     EXPECT_EQ(LuaWriter::FormatNumber(-3), "-3");
 }
+
+// A top-level key is a global's name written bare; a key that is not a Lua name must be refused
+// (with its whole value, nested tables included) and leave the rest of the file loadable.
+TEST(LuaWriterTest, TopLevelKeysThatAreNotLuaNamesAreRefused)
+{
+    struct Case {
+        std::string key;
+        bool accepted;
+    } cases[] = {
+        {"Good_1", true}, {"_x", true}, {"", false}, {"1a", false}, {"a b", false},
+        {"end", false},   {"nil", false}, {"x\"y", false}, {"a=1 os", false},
+    };
+    for (const Case& c : cases) {
+        LuaWriter w;
+        w.AddInt("before", 1);
+        testing::internal::CaptureStdout();
+        LuaWriter scalar;
+        scalar.AddInt(c.key, 2);
+        w.BeginTable(c.key);
+        w.AddString("s", "v");
+        w.BeginTable("inner");
+        w.AddInt("", 7);
+        w.EndTable();
+        w.EndTable();
+        std::string log = testing::internal::GetCapturedStdout();
+        w.AddInt("after", 4);
+        EXPECT_EQ(w.depth, 0) << c.key;
+
+        LuaEnv env;
+        env.Init();
+        ASSERT_TRUE(env.RunDataString(w.text, "keys.lua")) << c.key << "\n" << w.text << env.GetLastError();
+        EXPECT_EQ(luabind::object_cast<int>(env.GetGlobal("before")), 1) << c.key;
+        EXPECT_EQ(luabind::object_cast<int>(env.GetGlobal("after")), 4) << c.key;
+        if (c.accepted) {
+            EXPECT_EQ(log, "") << c.key;
+            EXPECT_EQ(scalar.text, c.key + " = 2 \n");
+            LuaTable t;
+            t.Assign(env.GetGlobal(c.key));
+            EXPECT_EQ(t.GetString("s", ""), "v") << c.key;
+        } else {
+            EXPECT_EQ(w.text, "before = 1 \nafter = 4 \n") << c.key;
+            EXPECT_EQ(scalar.text, "") << c.key;
+            EXPECT_NE(log.find("Error: LuaWriter refused the top-level key " + LuaWriter::QuoteString(c.key)),
+                      std::string::npos)
+                << log;
+        }
+    }
+}
