@@ -410,7 +410,10 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
     if (FindValidationRule(path, config, &check) && !ValidateLuaFile(path, check, config.largestFile)) {
         if (ValidateLuaFile(path + ".backup", check, config.largestFile)) {
             chosen = path + ".backup";
-            SaveCacheLog("File %s failed its check. Using its backup.", path.c_str());
+            if (IsRegularFile(path))
+                SaveCacheLog("File %s failed its check. Using its backup.", path.c_str());
+            else
+                SaveCacheLog("File %s is missing. Using its backup.", path.c_str());
             // The disk file is damaged: the next write must not move it over the good backup.
             mDiskDamaged = true;
         }
@@ -708,6 +711,8 @@ bool CSaveGameCache::ScanFolder(int depth, CSaveGameDir& folder, const std::stri
         struct stat st;
         if (lstat(childPath.c_str(), &st) != 0)
             continue;
+        if (S_ISREG(st.st_mode))
+            RestoreMissingFromBackup(folder, diskPath, name, names);
         if (S_ISDIR(st.st_mode)) {
             std::shared_ptr<CSaveGameDir> child = folder.AddDirectory(name);
             ScanFolder(depth + 1, *child, childPath);
@@ -722,6 +727,32 @@ bool CSaveGameCache::ScanFolder(int depth, CSaveGameDir& folder, const std::stri
             file->SetAction(SAVE_ACTION_NONE);
         }
     }
+    return true;
+}
+
+// A kept file can be missing while its ".backup" is there: a crash between moving the file to
+// its backup and moving the new content in leaves exactly that. The good backup then stands in
+// for the file, as it does for a damaged one; nothing on the disk changes until the file is
+// stored again.
+bool CSaveGameCache::RestoreMissingFromBackup(CSaveGameDir& folder, const std::string& diskPath,
+                                              const std::string& name, const std::vector<std::string>& names)
+{
+    static const std::string kBackup = ".backup";
+    if (!EndsWith(name, kBackup) || name.size() == kBackup.size())
+        return false;
+    std::string base = name.substr(0, name.size() - kBackup.size());
+    if (std::binary_search(names.begin(), names.end(), base))
+        return false;
+    if (!mConfig.namesKept.empty() && mConfig.namesKept.count(base) == 0)
+        return false;
+    std::string basePath = ChildDiskPath(diskPath, base);
+    if (!FindValidationRule(basePath, mConfig, nullptr))
+        return false;
+    auto file = std::make_shared<CSaveGameFile>(base, SAVE_ACTION_NONE, 0);
+    // Loads the backup only when it passes the file's check; a backup that fails it is left alone.
+    if (!file->LoadFromDisk(basePath, mConfig))
+        return false;
+    folder.SetChild(base, file);
     return true;
 }
 

@@ -175,6 +175,8 @@ public:
     std::vector<std::string> GetFileList(const std::string& path);
 
     bool ScanFolder(int depth, CSaveGameDir& folder, const std::string& diskPath);
+    bool RestoreMissingFromBackup(CSaveGameDir& folder, const std::string& diskPath, const std::string& name,
+                                  const std::vector<std::string>& names);
 
     // The live root (null before the first Init).
     CSaveGameDir* GetRoot() { return mRoot.get(); }

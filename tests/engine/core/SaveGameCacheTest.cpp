@@ -215,6 +215,56 @@ TEST_F(SaveGameCacheTest, ScanKeepsOnlyConfiguredNamesAndRestoresBrokenFilesFrom
     EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "settings.lua failed its check. Using its backup.\n"));
 }
 
+// A crash between the two renames of a write leaves the file's ".backup" without the file.
+TEST_F(SaveGameCacheTest, ScanRestoresAMissingKeptFileFromAGoodBackup)
+{
+    struct Case {
+        const char* backup;   // on disk, without its file
+        const char* content;
+        const char* restored; // the cached name, or nullptr when nothing may appear
+    };
+    const Case cases[] = {
+        {"settings.lua.backup", "Settings = { [\"speed\"] = 7, }", "settings.lua"},
+        {"profile_a/profile.lua.backup", "Profile = { name = 'a' }", "profile_a/profile.lua"},
+        {"profile_a/saveData.lua.backup", "run = 3", "profile_a/saveData.lua"},
+        {"profile_b/a/undoSave.lua.backup", "undo = 1", "profile_b/a/undoSave.lua"},
+        {"profile_c/profile.lua.backup", "Other = 1", nullptr},            // fails its check
+        {"profile_c/saveData.lua.backup", "run = (", nullptr},             // does not compile
+        {"profile_c/saveData.lua.old.backup", "old = 1", nullptr},         // never has a backup
+        {"profile_c/notes.txt.backup", "n = 1", nullptr},                  // not a kept name
+        {"profile_d/a/b/tuning.lua.backup", "t = 1", nullptr},             // too deep
+    };
+    for (const Case& c : cases)
+        Put(c.backup, c.content);
+    Scan();
+    for (const Case& c : cases) {
+        std::string backup = c.backup;
+        std::string base = backup.substr(0, backup.size() - 7);
+        if (c.restored) {
+            EXPECT_EQ(Cached(c.restored), c.content) << c.backup;
+            EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + base + " is missing. Using its backup.\n"))
+                << scanLog;
+        } else {
+            EXPECT_FALSE(GetSaveGameCache().FileExists(base)) << c.backup;
+        }
+        EXPECT_FALSE(GetSaveGameCache().FileExists(backup)) << "a backup is never an entry of its own";
+        EXPECT_FALSE(OnDisk(base)) << "the scan writes nothing";
+    }
+    EXPECT_FALSE(GetSaveGameCache().GetRoot()->HasPendingChanges());
+
+    // The first save after it writes the file and keeps the good backup as it was.
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = {}"));
+    testing::internal::CaptureStdout();
+    RequestSave();
+    UpdateSaveThread();
+    WaitForSaveThread();
+    UpdateSaveThread();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(LastSaveSucceeded());
+    EXPECT_EQ(Disk("settings.lua"), "Settings = {}");
+    EXPECT_EQ(Disk("settings.lua.backup"), "Settings = { [\"speed\"] = 7, }");
+}
+
 TEST_F(SaveGameCacheTest, ScanRefusesOversizedFilesAndFoldersTooDeep)
 {
     const size_t limit = 8u * 1024u * 1024u;
