@@ -52,15 +52,18 @@ bool Board::IsValid(int x, int y) const
 
 BoardSpace& Board::GetSpace(int x, int y)
 {
-    if (!IsValid(x, y))
-        return offBoardSpace;
-    return spaces[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    if (IsValid(x, y))
+        return spaces[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    // A write off the board lands here harmlessly and is dropped when the spare space is handed out
+    // again. Reads take the const form and never pay for the renewal.
+    offBoardSpace = BoardSpace(offBoardSpace.iVariant);
+    return offBoardSpace;
 }
 
 const BoardSpace& Board::GetSpace(int x, int y) const
 {
     if (!IsValid(x, y))
-        return offBoardSpace;
+        return offBoardEmpty;
     return spaces[static_cast<size_t>(x)][static_cast<size_t>(y)];
 }
 
@@ -357,9 +360,9 @@ void Board::Fade(int mode)
     }
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
-            BoardSpace& space = GetSpace(x, y);
-            if (&space == &offBoardSpace)
+            if (!IsValid(x, y))
                 continue;
+            BoardSpace& space = GetSpace(x, y);
             if (mode == FADE_OUT && space.bounce.mode == 3)
                 continue;
             space.Bounce(0, mode == FADE_IN ? 2 : 3, 1.0f, 1.0f);
@@ -382,9 +385,8 @@ void Board::StartDropIn(bool dropIn)
         for (int y = 0; y < 8; ++y, ++k) {
             float duration = 0.6f * std::pow(0.95f, static_cast<float>((k + 1) / 8));
             float delay = 0.01f * static_cast<float>(k);
-            BoardSpace& space = GetSpace(x, y);
-            if (&space != &offBoardSpace)
-                space.Bounce(-35, dropIn ? 2 : 3, duration, delay);
+            if (IsValid(x, y))
+                GetSpace(x, y).Bounce(-35, dropIn ? 2 : 3, duration, delay);
         }
     }
     slideTracker.loop = false;

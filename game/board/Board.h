@@ -69,11 +69,14 @@ public:
     // On the board: inside the size and inside the grid actually built (a cleared board has none).
     bool IsValid(int x, int y) const override;
     bool IsValid(const Point& p) const { return IsValid(p.x, p.y); }
+    // Off the board, the writable form hands out the spare space renewed (so nothing written there
+    // by an earlier caller survives), and the read-only form answers from an empty space that is
+    // never handed out for writing: a query off the board always sees a plain empty space.
     BoardSpace& GetSpace(int x, int y);
     const BoardSpace& GetSpace(int x, int y) const;
     BoardSpace& GetSpace(const Point& p) { return GetSpace(p.x, p.y); }
     const BoardSpace& GetSpace(const Point& p) const { return GetSpace(p.x, p.y); }
-    BoardSpace& GetOffBoardSpace() { return offBoardSpace; }
+    BoardSpace& GetOffBoardSpace() { return GetSpace(-1, -1); }
     void SetSize(int w, int h);
     void LinkNeighbours();
     void AttachSpaces();
@@ -253,6 +256,8 @@ public:
     int height = 20;
     std::vector<std::vector<BoardSpace>> spaces;
     BoardSpace offBoardSpace;
+    // What every read off the board answers from; const, so nothing can ever be written to it.
+    const BoardSpace offBoardEmpty{0};
     std::string mapName;
     Point cursorSpace;
     std::vector<Point> buildings;

@@ -40,7 +40,9 @@ static Animation MakeStopped(const std::string& name)
     return animation;
 }
 
-BoardSpace::BoardSpace()
+BoardSpace::BoardSpace() : BoardSpace(EngineRand() % 4) {}
+
+BoardSpace::BoardSpace(int variant)
     : SkillManager(6),
       animTileDestroyed(MakeStopped("TileDestroyed")),
       animSplash(MakeStopped("Splash")),
@@ -54,7 +56,7 @@ BoardSpace::BoardSpace()
     for (GL_Color& c : markColors)
         c = WHITE;
     markImageColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
-    iVariant = EngineRand() % 4;
+    iVariant = variant;
 }
 
 BoardSpace::~BoardSpace() = default;

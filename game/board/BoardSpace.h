@@ -68,6 +68,9 @@ struct SpaceBounce {
 class BoardSpace : public SkillManager {
 public:
     BoardSpace();
+    // A space with a set tile variant; takes nothing from the random generator, so the spare space
+    // off the board can be renewed without shifting the random sequence of a seeded battle.
+    explicit BoardSpace(int variant);
     ~BoardSpace() override;
     BoardSpace(BoardSpace&&) noexcept;
     BoardSpace& operator=(BoardSpace&&) noexcept;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <type_traits>
 
+#include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -25,6 +27,81 @@ TEST(BoardGridTest, OffBoardPointsShareOneSpareSpace)
             EXPECT_EQ(f.board.GetSpace(x, y).GetTerrain(), TERRAIN_ROAD);
     EXPECT_FALSE(f.board.IsPawnSpace(Point(-1, 0)));
     EXPECT_EQ(f.board.GetPawnTeam(Point(-3, -3)), 2);
+    // The mountain written off the board is not read back, by either form of access.
+    EXPECT_EQ(f.board.GetTerrain(Point(-1, 0)), TERRAIN_ROAD);
+    EXPECT_EQ(f.board.GetSpace(9, 9).GetTerrain(), TERRAIN_ROAD);
+    EXPECT_EQ(&f.board.GetSpace(9, 9), &f.board.offBoardSpace);
+}
+
+// What a freshly built space answers, field by field that a write off the board could touch.
+static void ExpectEmptySpace(const BoardSpace& s, const std::string& label)
+{
+    const BoardSpace fresh(0);
+    EXPECT_EQ(s.GetTerrain(), fresh.GetTerrain()) << label;
+    EXPECT_EQ(s.state.secret, 0) << label;
+    EXPECT_EQ(s.state.pod, 0) << label;
+    EXPECT_TRUE(s.state.item.empty()) << label;
+    EXPECT_FALSE(s.IsFire()) << label;
+    EXPECT_FALSE(s.IsSmoke()) << label;
+    EXPECT_FALSE(s.IsAcid()) << label;
+    EXPECT_FALSE(s.IsCracked()) << label;
+    EXPECT_FALSE(s.bFrozen) << label;
+    EXPECT_EQ(s.iShield, 0) << label;
+    EXPECT_FALSE(s.bLava) << label;
+    EXPECT_EQ(s.health.GetValue(), fresh.health.GetValue()) << label;
+    EXPECT_EQ(s.health.GetMax(), fresh.health.GetMax()) << label;
+    EXPECT_TRUE(s.pawns.empty()) << label;
+    EXPECT_FALSE(s.flashTimer.running) << label;
+    EXPECT_TRUE(s.emitters.empty()) << label;
+    EXPECT_EQ(s.location, Point(-1, -1)) << label;
+}
+
+TEST(BoardGridTest, WritesOffTheBoardAreNeverReadBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> write;
+    };
+    const Point off(-1, 2);
+    const Case cases[] = {
+        {"terrain", [&](Board& b) { b.SetTerrain(off, TERRAIN_MOUNTAIN); }},
+        {"building", [&](Board& b) { b.SetTerrain(off, TERRAIN_BUILDING); }},
+        {"secret", [](Board& b) { b.PlaceSecret(); }},
+        {"fire", [&](Board& b) { b.GetSpace(off).SetFire(true); }},
+        {"smoke", [&](Board& b) { b.SetSmoke(off, true, true); }},
+        {"acid", [&](Board& b) { b.SetAcid(off, true); }},
+        {"ice", [&](Board& b) { b.SetFrozen(off, true); }},
+        {"shield", [&](Board& b) { b.AddShield(off); }},
+        {"item", [&](Board& b) { b.SetItem(off, "Item_Mine"); }},
+        {"ping", [&](Board& b) { b.Ping(off, GL_Color(255.0f, 0.0f, 0.0f, 1.0f)); }},
+        {"damage", [&](Board& b) {
+             b.GetSpace(off).SetTerrain(TERRAIN_MOUNTAIN);
+             b.GetSpace(off).ApplyDamage(SpaceDamage(off, 1), 0);
+         }},
+        {"lava", [&](Board& b) { b.SetLava(off, true); }},
+    };
+    for (const Case& c : cases) {
+        BoardFixture f;
+        c.write(f.board);
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                ASSERT_EQ(f.board.GetSpace(x, y).GetTerrain(), TERRAIN_ROAD) << c.name;
+        const Board& readOnly = f.board;
+        ExpectEmptySpace(readOnly.GetSpace(off), std::string(c.name) + " read-only");
+        ExpectEmptySpace(readOnly.GetSpace(8, 0), std::string(c.name) + " read-only elsewhere");
+        ExpectEmptySpace(f.board.GetSpace(off), std::string(c.name) + " writable");
+        EXPECT_FALSE(f.board.IsTerrain(Point(20, 20), TERRAIN_MOUNTAIN)) << c.name;
+        EXPECT_EQ(f.board.GetHealth(off), BoardSpace(0).health.GetValue()) << c.name;
+    }
+
+    // Renewing the spare space takes nothing from the random sequence of a seeded battle.
+    BoardFixture f;
+    f.board.GetSpace(-1, 0).SetTerrain(TERRAIN_MOUNTAIN);
+    SeedRandom(1234);
+    const uint32_t seeded = GetRandomState();
+    f.board.GetSpace(-1, 0);
+    f.board.GetSpace(5, -3);
+    EXPECT_EQ(GetRandomState(), seeded);
 }
 
 TEST(BoardGridTest, NeighboursAreLinkedAfterSizing)
@@ -146,6 +223,9 @@ TEST(BoardGridTest, SecretCandidates)
     f.board.PlaceSecret();
     EXPECT_EQ(f.board.secretSpace, Point(-1, -1));
     EXPECT_EQ(f.board.offBoardSpace.state.secret, 1);
+    // It landed harmlessly: the next look off the board finds no secret there.
+    EXPECT_EQ(f.board.GetSpace(-1, -1).state.secret, 0);
+    EXPECT_EQ(static_cast<const Board&>(f.board).GetSpace(-1, -1).state.secret, 0);
 
     // A mountain walled in by mountains is no candidate; the one beside open ground is.
     f.Lay({"MM.", "MM.", "..."});
