@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -414,4 +415,40 @@ TEST_F(BoardDamageTest, TrackersAndVoiceLinesFollowWhatHappened)
     ASSERT_FALSE(GetTriggeredVoiceEvents().empty());
     EXPECT_EQ(GetTriggeredVoiceEvents().back().id, "PodCollected");
     EXPECT_EQ(GetTriggeredVoiceEvents().back().pawn1, mech->GetId());
+}
+
+// A search made before a hit must not answer after it: every hit that changes what a space lets
+// through (a building or a mountain falling into rubble, ice breaking into water) clears the cache.
+TEST_F(BoardDamageTest, DamageClearsTheSearchCache)
+{
+    struct Case {
+        const char* name;
+        std::string wall;    // row 1 of an 8 x 3 board, between (0, 0) and (0, 2)
+        bool byAmount;       // the plain amount form of the hit rather than the full record
+        int amount;
+        std::vector<int> distances;  // ground distance (0, 0) -> (0, 2) after each hit on (0, 1)
+    };
+    const Case cases[] = {
+        {"a building falls into rubble", "BBBBBBBB", false, 5, {2}},
+        {"a mountain cracks, then collapses", "MMMMMMMM", false, 1, {INT_MAX, 2}},
+        {"ice breaks into water", "IWWWWWWW", true, 1, {2, INT_MAX}},
+    };
+    const Point from(0, 0), to(0, 2), hit(0, 1);
+    for (const Case& c : cases) {
+        BoardFixture f(8, 3);
+        f.Lay({"........", c.wall, "........"});
+        int before = c.wall[0] == 'I' ? 2 : INT_MAX;
+        f.board.FillDijkstra(PATH_GROUND, 20, from);
+        ASSERT_EQ(f.board.GetDistance(from, to, PATH_GROUND), before) << c.name;
+        for (size_t i = 0; i < c.distances.size(); ++i) {
+            ASSERT_TRUE(f.board.IsCached(from)) << c.name;
+            if (c.byAmount)
+                f.board.DamageSpace(hit, c.amount);
+            else
+                f.board.DamageSpace(Hit(hit, c.amount));
+            EXPECT_FALSE(f.board.IsCached(from)) << c.name << ", hit " << i;
+            f.board.FillDijkstra(PATH_GROUND, 20, from);
+            EXPECT_EQ(f.board.GetDistance(from, to, PATH_GROUND), c.distances[i]) << c.name << ", hit " << i;
+        }
+    }
 }
