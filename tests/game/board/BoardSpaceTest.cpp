@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
@@ -348,4 +349,54 @@ TEST(BoardSpaceTest, TilePanelDescriptions)
     s.markedDamage = SpaceDamage(Point(1, 1), DAMAGE_DEATH);
     s.markedDamage.bSimpleMark = true;
     EXPECT_EQ(s.GetMarkDescription(0), "kill");
+}
+
+// The preview follows a chain of marked pushes to see whether the space ahead empties. Content can
+// bend such a chain into a loop; every chain must still end with an answer.
+TEST(BoardSpaceTest, MarkedPushChainsEndAndAnswer)
+{
+    struct Mark {
+        Point p;
+        int dir;
+    };
+    struct Case {
+        const char* name;
+        int size;
+        std::vector<Mark> marks;
+        std::vector<Point> units;
+        Point asked;  // the space asked, from the space before it in the chain
+        Point from;
+        bool expected;
+    };
+    // The rim of a 20 x 20 board, every space pushing on clockwise: a loop of 76 spaces that the
+    // chain would go round for ever.
+    std::vector<Mark> rim;
+    for (int i = 0; i < 19; ++i) {
+        rim.push_back({Point(i, 0), DIR_RIGHT});
+        rim.push_back({Point(19, i), DIR_DOWN});
+        rim.push_back({Point(19 - i, 19), DIR_LEFT});
+        rim.push_back({Point(0, 19 - i), DIR_UP});
+    }
+    std::vector<Mark> line;
+    for (int x = 0; x < 7; ++x)
+        line.push_back({Point(x, 3), DIR_RIGHT});
+    const std::vector<Mark> square = {
+        {Point(2, 2), DIR_RIGHT}, {Point(3, 2), DIR_DOWN}, {Point(3, 3), DIR_LEFT}, {Point(2, 3), DIR_UP}};
+    const Case cases[] = {
+        {"a line ending in a unit that moves on", 8, line, {Point(6, 3)}, Point(0, 3), Point(-1, 3), true},
+        {"a line ending in an empty space", 8, line, {}, Point(0, 3), Point(-1, 3), false},
+        {"a loop of four with nobody to move", 8, square, {}, Point(2, 2), Point(1, 2), false},
+        {"a loop of four with a unit that moves on", 8, square, {Point(3, 3)}, Point(2, 2), Point(1, 2), true},
+        {"a loop round the rim of a large board", 20, rim, {}, Point(0, 0), Point(0, 1), false},
+    };
+    for (const Case& c : cases) {
+        BoardFixture f(c.size, c.size);
+        for (const Mark& m : c.marks) {
+            f.board.GetSpace(m.p).markedDamage.loc = m.p;
+            f.board.GetSpace(m.p).markedDamage.iPush = m.dir;
+        }
+        for (const Point& p : c.units)
+            f.Unit(6, p);
+        EXPECT_EQ(f.board.GetSpace(c.asked).IsMarkedPushMoving(c.from.x, c.from.y), c.expected) << c.name;
+    }
 }
