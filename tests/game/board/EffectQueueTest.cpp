@@ -262,9 +262,10 @@ TEST_F(EffectQueueTest, ProjectilesHoldTheBoardUntilTheyLand)
     EXPECT_EQ(f.board.GetBusyState(), 8);
 }
 
-TEST_F(EffectQueueTest, ScriptsThatFeedThemselvesEnd)
+TEST_F(EffectQueueTest, OverfillingTheQueueDropsEffectsPastTheCap)
 {
-    // An effect whose every run queues itself again: the queue is capped, nothing hangs.
+    // A caller that keeps queueing far past the cap: the rest is dropped with an error line, the
+    // queue stays at its cap and empties as usual.
     SkillEffect e;
     e.effect = {SpaceDamage(Point(1, 1))};
     testing::internal::CaptureStdout();
