@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
@@ -148,4 +149,85 @@ TEST_F(ScriptBoardTest, EffectsWhoseScriptsDamageTheBoardAgainEnd)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Error: effects nested too deeply"), std::string::npos);
     EXPECT_EQ(Int("LoopCount"), 32);
+}
+
+// A weapon of the sample content, aimed and fired by a script through the board: every unit ends
+// with the health and on the space that the preview promised, and no terrain changes unannounced.
+TEST_F(ScriptBoardTest, ASampleWeaponFiredByAScriptDoesWhatItsPreviewShowed)
+{
+    struct Case {
+        const char* weapon;
+        Point origin;
+        Point target;
+        const char* setup;
+    };
+    const Case cases[] = {
+        // The shell lands on (3, 3); its blast shoves the four neighbours: right into open ground,
+        // up into a mountain, left into another unit, down into open ground.
+        {"Science_Lobber", Point(3, 6), Point(3, 3),
+         "Board:AddPawn('Scuttler', Point(3, 3))\n"
+         "Board:AddPawn('Scuttler', Point(4, 3))\n"
+         "Board:AddPawn('Scuttler', Point(3, 2))\n"
+         "Board:SetTerrain(Point(3, 1), TERRAIN_MOUNTAIN)\n"
+         "Board:AddPawn('Scuttler', Point(2, 3))\n"
+         "Board:AddPawn('Scuttler', Point(1, 3))\n"
+         "Board:AddPawn('Scuttler', Point(3, 4))\n"},
+        // The fist strikes up and drives its target on into open ground; a unit beside is untouched.
+        {"Prime_Ramfist", Point(5, 5), Point(5, 4),
+         "Board:AddPawn('PunchMech', Point(5, 5))\n"
+         "Board:AddPawn('Scuttler', Point(5, 4))\n"
+         "Board:AddPawn('Scuttler', Point(6, 4))\n"},
+    };
+    bool anyMove = false, anyBump = false;
+    for (const Case& c : cases) {
+        board.ResetBoard();
+        Run(c.setup);
+        const std::string origin = "Point(" + std::to_string(c.origin.x) + ", " + std::to_string(c.origin.y) + ")";
+        const std::string target = "Point(" + std::to_string(c.target.x) + ", " + std::to_string(c.target.y) + ")";
+        Run(std::string("TestEffect = ") + c.weapon + ":GetSkillEffect(" + origin + ", " + target + ")\n" +
+            "for i = 1, TestEffect.effect:size() do Board:MarkSpaceDamage(TestEffect.effect:index(i)) end");
+
+        // What the preview promised: the damage it counted (a bump included) and, for a unit the
+        // push did not bump, the space the push leads to.
+        std::vector<Pawn*> units(board.pawns.begin(), board.pawns.end());
+        ASSERT_GE(units.size(), 2u) << c.weapon;
+        std::vector<int> health;
+        std::vector<Point> place;
+        std::vector<int> terrain;
+        for (Pawn* unit : units) {
+            const SpaceDamage mark = board.GetSpace(unit->GetSpace()).GetMarkedDamage();
+            health.push_back(unit->GetHealth() - unit->predictedDamage);
+            Point to = unit->GetSpace();
+            int markedHit = mark.iDamage > 0 ? mark.iDamage : 0;
+            bool bumped = unit->predictedDamage > markedHit;
+            if (mark.iPush >= DIR_UP && mark.iPush <= DIR_LEFT && !bumped) {
+                to += GridSearchable::DIRECTIONS[mark.iPush];
+                anyMove = true;
+            }
+            anyBump = anyBump || bumped;
+            place.push_back(to);
+        }
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                terrain.push_back(board.GetTerrain(Point(x, y)));
+
+        Run("Board:AddEffect(TestEffect)");
+        for (int frames = 0; board.GetBusyState() != 0 && frames < 2000; ++frames) {
+            board.UpdateFlyingAnimations();
+            board.ProcessEffects();
+        }
+        EXPECT_EQ(board.GetBusyState(), 0) << c.weapon;
+        for (size_t i = 0; i < units.size(); ++i) {
+            EXPECT_EQ(units[i]->GetHealth(), health[i]) << c.weapon << " unit " << i;
+            EXPECT_EQ(units[i]->GetSpace(), place[i]) << c.weapon << " unit " << i;
+        }
+        size_t k = 0;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y, ++k)
+                EXPECT_EQ(board.GetTerrain(Point(x, y)), terrain[k]) << c.weapon << " at " << x << ", " << y;
+    }
+    // The cases hold both kinds of push: one that moves a unit and one that is bumped.
+    EXPECT_TRUE(anyMove);
+    EXPECT_TRUE(anyBump);
+    EXPECT_EQ(GetLastLuaError(), "");
 }
