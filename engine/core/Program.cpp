@@ -86,11 +86,7 @@ int RunProgram(int argc, char** argv)
     delete g_pApp;
     g_pApp = nullptr;
 
-    WaitForSaveThread();
-    if (IsSaveRequested()) {
-        UpdateSaveThread();
-        WaitForSaveThread();
-    }
+    FinishSavesBeforeExit();
     std::fflush(stdout);
     return result;
 }

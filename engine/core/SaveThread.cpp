@@ -93,6 +93,33 @@ void WaitForSaveThread()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+void FinishSavesBeforeExit()
+{
+    WaitForSaveThread();
+    if (IsSaveRequested()) {
+        UpdateSaveThread();
+        WaitForSaveThread();
+    }
+    // A failed last write has put its files back as pending; with no later frame to request
+    // them again they would be lost, so a failure that passes (a moment of a full disk, a
+    // locked file) gets a few more tries here.
+    const int kMoreAttempts = 2;
+    for (int attempt = 0;; ++attempt) {
+        UpdateSaveThread();
+        CSaveGameDir* live = GetSaveGameCache().GetRoot();
+        if (LastSaveSucceeded() || !live || !live->HasPendingChanges())
+            return;
+        if (attempt == kMoreAttempts)
+            break;
+        SaveCacheLog("The last save failed. Trying again before exit (%d of %d).", attempt + 1, kMoreAttempts);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        RequestSave();
+        UpdateSaveThread();
+        WaitForSaveThread();
+    }
+    SaveCacheLog("The save could not be written before exit. Recent changes to the user files are lost.");
+}
+
 void ResetSaveThread()
 {
     WaitForSaveThread();

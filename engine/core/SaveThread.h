@@ -15,6 +15,9 @@ void WaitForSaveThread();
 bool IsSaveThreadRunning();
 // The result of the last finished write.
 bool LastSaveSucceeded();
+// main's last step: waits for the running write, writes what was requested meanwhile, and
+// tries a failed last write again a bounded number of times (logging when it gives up).
+void FinishSavesBeforeExit();
 // Waits for a running write and forgets every state (tests).
 void ResetSaveThread();
 // Called by the write thread before it writes; tests use it to hold a write while they act.

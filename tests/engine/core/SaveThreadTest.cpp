@@ -28,6 +28,22 @@ void HoldWriteHook()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Makes the first s_failingWrites writes fail: a folder where the writer puts its temporary
+// "settings.lua.tmp" stops that file; later writes find the way clear again.
+std::atomic<int> s_writesStarted{0};
+std::atomic<int> s_failingWrites{0};
+std::string s_blocker;
+
+void FailingWriteHook()
+{
+    int n = ++s_writesStarted;
+    std::error_code ignored;
+    if (n <= s_failingWrites)
+        fs::create_directories(s_blocker, ignored);
+    else
+        fs::remove(s_blocker, ignored);
+}
+
 class SaveThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,14 +92,7 @@ protected:
     }
 
     // main's last steps.
-    static void DrainAsMainDoes()
-    {
-        WaitForSaveThread();
-        if (IsSaveRequested()) {
-            UpdateSaveThread();
-            WaitForSaveThread();
-        }
-    }
+    static void DrainAsMainDoes() { FinishSavesBeforeExit(); }
 
     std::string folder;
 };
@@ -241,6 +250,41 @@ TEST_F(SaveThreadTest, WriteGoesToTheFolderCapturedAtItsStart)
     ASSERT_TRUE(SetUserSubfolder(""));
     EXPECT_EQ(Disk("settings.lua"), "base = 1");
     EXPECT_FALSE(OnDisk("other/settings.lua"));
+}
+
+TEST_F(SaveThreadTest, ShutdownTriesAFailedLastWriteAgainAndLogsWhenItGivesUp)
+{
+    struct Case {
+        int failingWrites;
+        int expectedWrites;
+        bool onDisk;
+    };
+    const int kAlways = 100;
+    for (const Case& c : {Case{0, 1, true}, Case{1, 2, true}, Case{2, 3, true}, Case{kAlways, 3, false}}) {
+        SetUp();
+        Put("settings.lua", "old = 1");
+        Scan();
+        s_blocker = folder + "settings.lua.tmp";
+        s_writesStarted = 0;
+        s_failingWrites = c.failingWrites;
+        g_saveThreadStartHook = FailingWriteHook;
+        // The settings saved on quit.
+        ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
+        RequestSave();
+        testing::internal::CaptureStdout();
+        DrainAsMainDoes();
+        std::string log = testing::internal::GetCapturedStdout();
+        g_saveThreadStartHook = nullptr;
+        EXPECT_EQ(s_writesStarted, c.expectedWrites) << c.failingWrites << "\n" << log;
+        EXPECT_EQ(Disk("settings.lua"), c.onDisk ? "new = 1" : "old = 1") << c.failingWrites;
+        EXPECT_EQ(LastSaveSucceeded(), c.onDisk);
+        EXPECT_EQ(GetSaveGameCache().GetRoot()->HasPendingChanges(), !c.onDisk);
+        EXPECT_EQ(log.find("Trying again before exit") != std::string::npos, c.failingWrites > 0) << log;
+        EXPECT_EQ(log.find("Save game cache: The save could not be written before exit.") != std::string::npos,
+                  !c.onDisk)
+            << log;
+        EXPECT_FALSE(IsSaveThreadRunning());
+    }
 }
 
 }  // namespace
