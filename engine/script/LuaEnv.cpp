@@ -113,13 +113,40 @@ void CopyLibrary(lua_State* L, int safeIndex, const char* name, std::initializer
     lua_pop(L, 1);
 }
 
-// __index of a data file's environment: the safe table first, then plain values (numbers,
-// strings, booleans) of the real globals, so that a data file may use constants but reaches no
-// function or object that was not allowed.
+// The names of the tables that the game's own data files assign (settings, profile, run save). A
+// data file may always replace one of these while it holds a table, even when the content
+// scripts set up an empty default under the same name.
+const char* const kDataTableNames[] = {"Settings", "Profile", "GameData", "RegionData", "SquadData"};
+
+// The registry key of the set of global names that data files have assigned in a state.
+char s_dataOwnedKey;
+
+// Pushes the set of global names that data files assigned in this state (made on first use).
+void PushDataOwnedNames(lua_State* L)
+{
+    lua_pushlightuserdata(L, &s_dataOwnedKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushlightuserdata(L, &s_dataOwnedKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// __index of a data file's environment: what the file itself assigned, then the safe table, then
+// plain values (numbers, strings, booleans) of the real globals, so that a data file may use
+// constants but reaches no function or object that was not allowed.
 int DataIndex(lua_State* L)
 {
     lua_pushvalue(L, 2);
     lua_rawget(L, lua_upvalueindex(1));
+    if (!lua_isnil(L, -1))
+        return 1;
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(2));
     if (!lua_isnil(L, -1))
         return 1;
     lua_pop(L, 1);
@@ -133,23 +160,54 @@ int DataIndex(lua_State* L)
     return 1;
 }
 
-// __newindex of a data file's environment: the value is kept for the rest of the file, and becomes
-// a global of the environment unless it is a function or would replace a function or an object of
-// the script API.
-int DataNewIndex(lua_State* L)
+// Whether a data file may set the global of that name (the key at stack index 2): a new name, a
+// name that data files assigned before, or one of the game's data tables. Everything else the
+// program or the content scripts made (the libraries, ANIMS, a function, a constant) is theirs:
+// a damaged or hostile settings, profile or save file must not replace or delete it.
+bool DataMayAssign(lua_State* L, int ownedIndex)
 {
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, 3);
-    lua_rawset(L, 1);
-    if (lua_type(L, 3) == LUA_TFUNCTION)
-        return 0;
     lua_pushvalue(L, 2);
     lua_rawget(L, LUA_GLOBALSINDEX);
     int current = lua_type(L, -1);
     lua_pop(L, 1);
-    if (current == LUA_TFUNCTION || current == LUA_TUSERDATA || current == LUA_TLIGHTUSERDATA ||
-        current == LUA_TTHREAD)
+    if (current == LUA_TNIL)
+        return true;
+    lua_pushvalue(L, 2);
+    lua_rawget(L, ownedIndex);
+    bool owned = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (owned)
+        return true;
+    if (current == LUA_TTABLE && lua_type(L, 2) == LUA_TSTRING)
+        for (const char* name : kDataTableNames)
+            if (std::strcmp(lua_tostring(L, 2), name) == 0)
+                return true;
+    return false;
+}
+
+// __newindex of a data file's environment. Every assignment of the file comes here (the values
+// are kept in a table of their own, so that the file reads back what it assigned and a second
+// assignment of a name is seen too). A value becomes a global of the environment unless it is a
+// function or the global belongs to the program or the content scripts.
+int DataNewIndex(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, lua_upvalueindex(1));
+    if (lua_type(L, 3) == LUA_TFUNCTION)
         return 0;
+    if (!DataMayAssign(L, lua_upvalueindex(2))) {
+        luaL_where(L, 1);
+        const char* where = lua_tostring(L, -1);
+        const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "(not a name)";
+        std::printf("Error: %sa data file may not replace the global %s; the assignment is ignored\n",
+                    where ? where : "", name);
+        lua_pop(L, 1);
+        return 0;
+    }
+    lua_pushvalue(L, 2);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, lua_upvalueindex(2));
     lua_pushvalue(L, 2);
     lua_pushvalue(L, 3);
     lua_rawset(L, LUA_GLOBALSINDEX);
@@ -159,8 +217,10 @@ int DataNewIndex(lua_State* L)
 // Pushes a fresh environment table for one data chunk.
 void PushDataSandbox(lua_State* L)
 {
-    lua_newtable(L);  // the environment
+    lua_newtable(L);  // the environment, which stays empty
     lua_newtable(L);  // its metatable
+    lua_newtable(L);  // what the file assigns
+    int assigned = lua_gettop(L);
     lua_newtable(L);  // the safe table
     int safe = lua_gettop(L);
     for (const char* name : kDataBaseFunctions) {
@@ -174,9 +234,12 @@ void PushDataSandbox(lua_State* L)
         lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
         lua_setfield(L, safe, name.c_str());
     }
-    lua_pushcclosure(L, DataIndex, 1);
-    lua_setfield(L, -2, "__index");
-    lua_pushcfunction(L, DataNewIndex);
+    lua_pushvalue(L, assigned);
+    lua_insert(L, safe);  // assigned, assigned, safe
+    lua_pushcclosure(L, DataIndex, 2);
+    lua_setfield(L, -3, "__index");
+    PushDataOwnedNames(L);
+    lua_pushcclosure(L, DataNewIndex, 2);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, -2);
 }

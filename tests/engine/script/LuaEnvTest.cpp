@@ -198,6 +198,36 @@ TEST(LuaEnvTest, DataFilesAssignGlobalsButCannotReplaceFunctions)
     EXPECT_EQ(env.RunString("assert(Keep() == 1) assert(Sneaky == nil) assert(Point(1, 1).x == 1)"), "");
 }
 
+// A damaged or hostile settings, profile or save file must not replace or delete what the program
+// and the content scripts own, while the game's own data tables keep loading again and again.
+TEST(LuaEnvTest, DataFilesCannotReplaceGlobalsTheyDidNotCreate)
+{
+    LuaEnv env;
+    env.Init();
+    ASSERT_EQ(env.RunString("ANIMS = { Boom = 1 } MAX_UNITS = 3 GameData = {}"), "");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(env.RunDataString("string = 1\nmath = nil\nANIMS = {}\nMAX_UNITS = 9\n"
+                                  "Settings = { a = 1 }\nSettings = { a = 2 }\nlast = 'x'\n"
+                                  "GameData = { turn = 4 }\n",
+                                  "settings.lua"))
+        << env.GetLastError();
+    // A second assignment in the same file is the one that counts.
+    EXPECT_EQ(env.RunString("assert(Settings.a == 2)"), "");
+    ASSERT_TRUE(env.RunDataString("Settings = { b = 3 }\nlast = 'y'\n", "settings.lua")) << env.GetLastError();
+    std::fflush(stdout);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.rfind("Error: settings.lua:1: a data file may not replace the global string;", 0), 0u) << log;
+    for (const char* name : {"string", "math", "ANIMS", "MAX_UNITS"})
+        EXPECT_NE(log.find(std::string("a data file may not replace the global ") + name + ";"), std::string::npos)
+            << name << "\n" << log;
+    EXPECT_EQ(log.find("global Settings"), std::string::npos) << log;
+    EXPECT_EQ(env.RunString("assert(string.format('%d', 5) == '5') assert(math.floor(2.5) == 2)"
+                            "assert(ANIMS.Boom == 1) assert(MAX_UNITS == 3)"
+                            "assert(Settings.b == 3 and Settings.a == nil) assert(last == 'y')"
+                            "assert(GameData.turn == 4)"),
+              "");
+}
+
 TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeEndlessLoopsAndMemoryBombs)
 {
     LuaEnv env;
