@@ -80,17 +80,18 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 // Keeps the file on disk as its ".backup". A hard link leaves the file itself in place, so
 // there is no moment at which the scan of a crashed run would find neither the file nor a
-// complete new one; where links are not possible the file is moved as before.
-void MakeBackup(const std::string& path, const std::string& backupPath)
+// complete new one; where links are not possible the file is moved as before. False when the
+// file could not become the backup.
+bool MakeBackup(const std::string& path, const std::string& backupPath)
 {
     std::string staging = backupPath + ".tmp";
     unlink(staging.c_str());
     if (link(path.c_str(), staging.c_str()) == 0) {
         if (rename(staging.c_str(), backupPath.c_str()) == 0)
-            return;
+            return true;
         unlink(staging.c_str());
     }
-    rename(path.c_str(), backupPath.c_str());
+    return rename(path.c_str(), backupPath.c_str()) == 0;
 }
 
 // The new content goes to a temporary file next to the target and replaces it by a rename
@@ -110,8 +111,10 @@ bool WriteFileSafely(const std::string& path, const std::string& backupPath, boo
         unlink(temp.c_str());
         return false;
     }
-    if (backup)
-        MakeBackup(path, backupPath);
+    // Without a backup the new file is still written: losing the save would be worse than
+    // losing the copy of the one before it.
+    if (backup && !MakeBackup(path, backupPath))
+        SaveCacheLog("could not keep the backup of %s", path.c_str());
     if (rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;

@@ -163,6 +163,30 @@ TEST_F(SaveThreadTest, BrokenFileRestoredFromBackupDoesNotReplaceTheGoodBackup)
     EXPECT_EQ(Disk("settings.lua.backup"), "Settings = { [\"a\"] = 1, }");
 }
 
+TEST_F(SaveThreadTest, NewFileIsWrittenEvenWhenThePreviousCannotBecomeTheBackup)
+{
+    Put("settings.lua", "old = 1");
+    Put("settings.lua.backup/keep", "x");   // a folder in the backup's place cannot be replaced
+    Scan();
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
+    std::string log = SaveNow();
+    EXPECT_TRUE(LastSaveSucceeded()) << log;
+    EXPECT_EQ(Disk("settings.lua"), "new = 1");
+    EXPECT_NE(log.find("Save game cache: could not keep the backup of " + folder + "settings.lua\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Saving physical file " + folder + "settings.lua... Ok"), std::string::npos) << log;
+    EXPECT_EQ(Disk("settings.lua.backup/keep"), "x");
+    for (const char* left : {"settings.lua.tmp", "settings.lua.backup.tmp"})
+        EXPECT_FALSE(OnDisk(left)) << left;
+    // A backup that works again is kept as usual, without the line.
+    fs::remove_all(folder + "settings.lua.backup");
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "newer = 1"));
+    log = SaveNow();
+    EXPECT_EQ(Disk("settings.lua.backup"), "new = 1");
+    EXPECT_EQ(log.find("could not keep the backup"), std::string::npos) << log;
+}
+
 TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
 {
     Put("p/saveData.lua", "run = 0");
