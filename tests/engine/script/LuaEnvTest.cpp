@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,4 +308,87 @@ TEST(LuaEnvTest, ReloadKeepsTheOldStateWhenAScriptFails)
     EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "a");
     EXPECT_EQ(env.GetLastError(), "");
     EXPECT_EQ(env.loadedCalls, 1);
+}
+
+// Loads and runs happen every reload and every save load: none may leave values on the stack,
+// whether it succeeds or fails.
+TEST(LuaEnvTest, LoadsRunsAndReloadsLeaveTheStackAsFound)
+{
+    ListEnv env({kScripts + "order_a.lua", kScripts + "order_b.lua"});
+    bool failed = true;
+    CaptureInit(env, failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(lua_gettop(env.GetState()), 0) << "after Init";
+
+    std::string folder = GetUserFolder(false);
+    ASSERT_TRUE(test_support::WriteWholeFile(folder + "good.lua", "Profile = { name = 'a' }\n"));
+    ASSERT_TRUE(test_support::WriteWholeFile(folder + "bad.lua", "Profile = {\n"));
+    ASSERT_TRUE(test_support::WriteWholeFile(folder + "throws.lua", "Profile = {} error('no')\n"));
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    } steps[] = {
+        {"good script", [&] { EXPECT_TRUE(env.LoadAndRunFile(false, kScripts + "order_c.lua")); }},
+        {"script with a syntax error", [&] { EXPECT_FALSE(env.LoadAndRunFile(false, kScripts + "broken_brace.lua")); }},
+        {"script failing at run time",
+         [&] { EXPECT_FALSE(env.LoadAndRunFile(false, kScripts + "broken_runtime.lua")); }},
+        {"missing script", [&] { EXPECT_FALSE(env.LoadAndRunFile(false, kScripts + "nowhere.lua")); }},
+        {"good data file", [&] { EXPECT_TRUE(env.LoadAndRunFile(true, folder + "good.lua")); }},
+        {"data file with a syntax error", [&] { EXPECT_FALSE(env.LoadDataFile(true, folder + "bad.lua")); }},
+        {"data file failing at run time", [&] { EXPECT_FALSE(env.LoadDataFile(true, folder + "throws.lua")); }},
+        {"data text refused by the host", [&] { EXPECT_FALSE(env.RunDataString("string = 1 os.exit()", "x.lua")); }},
+        {"good line", [&] { EXPECT_EQ(env.RunString("return 1, 2, 3"), ""); }},
+        {"failing line", [&] { EXPECT_NE(env.RunString("error('x')"), ""); }},
+        {"line that does not compile", [&] { EXPECT_NE(env.RunString("x = = 1"), ""); }},
+        {"call of a missing function", [&] { env.CallFunction<int>("NoSuchFunction", 1); }},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Step& step : steps) {
+            lua_State* L = env.GetState();
+            lua_pushinteger(L, 42);  // a caller's own value must stay where it was
+            int top = lua_gettop(L);
+            testing::internal::CaptureStdout();
+            step.run();
+            std::fflush(stdout);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(lua_gettop(L), top) << step.what;
+            EXPECT_EQ(lua_tointeger(L, -1), 42) << step.what;
+            lua_settop(L, 0);
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(env.Reload());
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lua_gettop(env.GetState()), 0) << "after Reload";
+    }
+
+    // A reload that fails keeps the old state, with its stack as it was.
+    lua_State* L = env.GetState();
+    env.names.push_back(kScripts + "broken_runtime.lua");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.Reload());
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(env.GetState(), L);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+// The same for the game's own environment over the sample content's scripts.
+TEST(LuaEnvTest, GameEnvironmentReloadLeavesTheStackEmpty)
+{
+    testing::internal::CaptureStdout();
+    bool failed = g_ActiveLua.Init();
+    std::fflush(stdout);
+    std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(failed) << log;
+    ASSERT_FALSE(g_ActiveLua.GetScripts().empty()) << log;
+    EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0);
+    for (int i = 0; i < 2; ++i) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(g_ActiveLua.Reload());
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0) << "reload " << i;
+    }
+    g_ActiveLua.Close();
 }
