@@ -1,5 +1,7 @@
 #include "engine/script/Random.h"
 
+#include <cstdio>
+
 namespace {
 uint32_t s_randomState = 1;  // the C library's state before any seed
 }
@@ -16,8 +18,11 @@ int EngineRand()
 
 int random_int(int n)
 {
-    if (n == 0)
+    // Scripts pass a list's length here; a zero is an empty list and would divide by zero.
+    if (n == 0) {
+        std::printf("Error: random_int called with 0 (an empty range); 0 is returned\n");
         return 0;
+    }
     return EngineRand() % n;
 }
 

@@ -106,7 +106,10 @@ TEST(RandomTest, PicksFromEmptyListsAreGuardedAndLogged)
 {
     std::vector<std::string> none;
     std::vector<Point> nowhere;
+    SeedRandom(3);
     testing::internal::CaptureStdout();
+    EXPECT_EQ(random_int(0), 0);
+    EXPECT_EQ(GetRandomState(), 3u) << "an empty range draws no number";
     EXPECT_EQ(PickRandomElement(none), "");
     EXPECT_TRUE(TakeRandomElement(nowhere).IsNone());
     EXPECT_EQ(TakeRandomElement(nowhere), Point());
@@ -114,6 +117,7 @@ TEST(RandomTest, PicksFromEmptyListsAreGuardedAndLogged)
     EXPECT_TRUE(nowhere.empty());
     EXPECT_NE(out.find("Error: PickRandomElement called with an empty list"), std::string::npos) << out;
     EXPECT_NE(out.find("Error: TakeRandomElement called with an empty list"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: random_int called with 0 (an empty range)"), std::string::npos) << out;
 }
 
 TEST(RandomTest, IdTextListAppends)
