@@ -54,4 +54,44 @@ wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code after SIGTERM: $EXIT_CODE"
 grep -qF '["speed"] = 321, ' "$settings" || fail "speed lost on the second run"
 grep -qF '["speed"] = 321, ' "$user/settings.lua.backup" || fail "the previous file did not become the backup"
+
+# One start that ends by SIGTERM; its standard output goes to $home/$1.
+run_once() {
+  rm -f "$user/log.txt"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/$1" 2>&1 &
+  local game=$!
+  wait_for_line "$user/log.txt" "Generating world..." 30 || fail "$1: the game did not reach the frame loop"
+  kill -TERM $game
+  wait_exit $game 20
+  [ "$EXIT_CODE" = 0 ] || fail "$1: exit code $EXIT_CODE"
+}
+
+# A settings file is data: one that tries to run a command or open a file does nothing of it,
+# the error is logged, and the game starts with its defaults and writes a clean file on quit.
+pwned="$home/pwned"
+n=0
+for payload in "os.execute(\"touch $pwned\")" \
+               "local f = io.open(\"$pwned\", \"w\") f:write(\"x\") f:close()" \
+               "Settings = { [\"speed\"] = (function() os.execute(\"touch $pwned\") return 1 end)(), }"; do
+  n=$((n + 1))
+  rm -f "$user/settings.lua.backup"
+  printf '%s\nSettings = { ["speed"] = 77, }\n' "$payload" > "$settings"
+  run_once "cmd$n.txt"
+  [ ! -e "$pwned" ] || fail "a settings file ran a command: $payload"
+  grep -qF "settings.lua:1: attempt to" "$home/cmd$n.txt" || fail "the refused settings file was not logged: $payload"
+  grep -qF '["speed"] = 77' "$settings" && fail "values of a refused settings file were used: $payload"
+  grep -qE 'os\.execute|io\.open' "$settings" && fail "the refused text was written back: $payload"
+  grep -qF '["io_failed"] = 0, ' "$settings" || fail "no clean settings file after: $payload"
+done
+
+# A string value with a backslash, a newline and quotes is written back as valid Lua and
+# reads back the same, start after start.
+printf 'Settings = { ["last_profile"] = "a\\\\b\\nc \\"d\\"", }\n' > "$settings"
+want='["last_profile"] = "a\\b\nc \"d\"",'
+grep -qF "$want" "$settings" || fail "test setup: $(cat "$settings")"
+for run in 1 2; do
+  run_once "str$run.txt"
+  grep -qF "failed its check" "$home/str$run.txt" && fail "the written string is not valid Lua: $(cat "$settings")"
+  grep -qF "$want" "$settings" || fail "the string changed on run $run: $(cat "$settings")"
+done
 echo "PASS"
