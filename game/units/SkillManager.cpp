@@ -1,6 +1,8 @@
 #include "game/units/SkillManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 #include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
@@ -607,5 +609,17 @@ void SkillManager::LoadQueuedShot(const LuaTable& table)
     piQueuedShot = table.Get<Point>("piQueuedShot", Point(-1, -1));
     priorityTarget = table.Get<Point>("priorityTarget", Point(-1, -1));
     targetHistory = table.Get<Point>("targetHistory", Point(-1, -1));
-    iQueuedSkill = table.GetInt("iQueuedSkill", iQueuedSkill);
+    // The index comes from a save file: one outside the weapon list would be taken as a weapon
+    // later, so it is checked here and the shot dropped. A missing key keeps the current index.
+    constexpr int kMissing = std::numeric_limits<int>::min();
+    int saved = table.GetInt("iQueuedSkill", kMissing);
+    if (saved == kMissing)
+        return;
+    if (saved != -1 && !IsValidWeapon(saved)) {
+        std::printf("Error: unit %d: saved queued weapon %d is not one of its %d weapons; no queued shot\n", iOwner,
+                    saved, GetWeaponCount());
+        ClearQueued();
+        return;
+    }
+    iQueuedSkill = saved;
 }

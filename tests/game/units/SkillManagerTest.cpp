@@ -232,6 +232,36 @@ TEST_F(SkillManagerTest, QueuedShotSurvivesASaveRoundTrip)
     EXPECT_EQ(reader->iQueuedSkill, 2) << "kept when the key is missing";
 }
 
+// A damaged or hostile save may name any index: one outside the unit's weapon list means no
+// queued shot (logged), and nothing fires.
+TEST_F(SkillManagerTest, SavedQueuedWeaponIndexIsRangeChecked)
+{
+    struct Case {
+        int saved;
+        bool kept;
+    } cases[] = {{1, true}, {SPECIAL_WEAPON, true}, {-1, true}, {2, false}, {99, false}, {-2, false}, {-100000, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_ActiveLua.RunDataString(
+            "Q = { iQueuedSkill = " + std::to_string(c.saved) + ", piQueuedShot = Point(3,4) }", "saveData.lua"));
+        auto unit = Make(TEAM_ENEMY, {"ScuttlerAtk1"}, 12);  // weapons: Move and one attack
+        std::string log = Captured([&] { unit->LoadQueuedShot(LuaTable("Q")); });
+        if (c.kept) {
+            EXPECT_EQ(unit->iQueuedSkill, c.saved);
+            EXPECT_EQ(unit->piQueuedShot, Point(3, 4)) << c.saved;
+            EXPECT_EQ(log, "") << c.saved;
+        } else {
+            EXPECT_EQ(unit->iQueuedSkill, -1) << c.saved;
+            EXPECT_FALSE(unit->HasQueuedShot()) << c.saved;
+            EXPECT_NE(log.find("Error: unit 12: saved queued weapon " + std::to_string(c.saved) +
+                               " is not one of its 2 weapons; no queued shot"),
+                      std::string::npos)
+                << log;
+            unit->FireQueuedShot();
+            EXPECT_TRUE(board.executed.empty()) << c.saved;
+        }
+    }
+}
+
 TEST_F(SkillManagerTest, UsesShotsAndPassives)
 {
     Run("Test_Limited = Prime_Ramfist:new{ Limited = 1 }");
