@@ -136,6 +136,13 @@ std::string ChildDiskPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
+// Said apart from the operation's own "Error" line, so that a path from outside input that
+// tried to leave the user folder can be told from a file that is simply not there.
+void LogRefusedPath(const std::string& path)
+{
+    SaveCacheLog("Refused path %s: \".\", \"..\" and names holding a separator are not allowed", path.c_str());
+}
+
 bool HasOnlyPlainParts(const std::vector<std::string>& parts)
 {
     for (const std::string& part : parts) {
@@ -569,8 +576,12 @@ void CSaveGameDir::Visit(const std::string& path, IDirectoryOperation& operation
 {
     std::vector<std::string> parts = SplitSavePath(path);
     // "." and ".." would lead a write out of the user folder: such paths do not walk.
-    if (parts.empty() || !HasOnlyPlainParts(parts))
+    if (parts.empty())
         return;
+    if (!HasOnlyPlainParts(parts)) {
+        LogRefusedPath(path);
+        return;
+    }
     CSaveGameDir* folder = this;
     std::shared_ptr<CSaveGameDir> keep;
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -803,7 +814,9 @@ bool CSaveGameCache::RenameFile(const std::string& from, const std::string& to, 
         !std::equal(fromParts.begin(), fromParts.end() - 1, toParts.begin()))
         return false;
     CRenameFileOp op(toParts.back(), replace);
-    if (mRoot && platform::IsPlainName(toParts.back()))
+    if (!platform::IsPlainName(toParts.back()))
+        LogRefusedPath(to);
+    else if (mRoot)
         mRoot->Visit(from, op);
     SaveCacheLog("Renaming file %s -> %s... %s", from.c_str(), to.c_str(), op.result ? "Ok" : "Error renaming");
     return op.result;

@@ -122,6 +122,50 @@ TEST_F(SaveGameCacheTest, OperationsChangeOnlyTheTreeAndLogTheirResult)
     EXPECT_FALSE(fs::exists(fs::path(folder).parent_path().parent_path() / "outside.lua"));
 }
 
+TEST_F(SaveGameCacheTest, PathsThatCouldLeaveTheUserFolderAreRefusedWithTheirOwnLine)
+{
+    Put("a/settings.lua", "Settings = {}");
+    Scan();
+    CSaveGameCache& cache = GetSaveGameCache();
+    for (const char* path : {"../outside.lua", "a/../../outside.lua", "./settings.lua", "a/./settings.lua",
+                             "a\\..\\settings.lua", "..", "a/.."}) {
+        std::string refused = "Save game cache: Refused path " + std::string(path) + ": ";
+        struct Op {
+            const char* generic;
+            std::function<bool()> run;
+        };
+        const Op ops[] = {
+            {"Opening file %s... Error opening", [&] { return cache.OpenFile(path, SAVE_FILE_WRITE) != nullptr; }},
+            {"Creating directory %s... Error creating", [&] { return cache.CreateDirectory(path) != nullptr; }},
+            {"Deleting file %s... Error deleting", [&] { return cache.DeleteFile(path); }},
+            {"Deleting directory %s... Error deleting", [&] { return cache.DeleteDirectory(path); }},
+            {"", [&] { return cache.FileExists(path) || cache.DirectoryExists(path); }},
+        };
+        for (const Op& op : ops) {
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(op.run()) << path;
+            std::string log = testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(Contains(log, refused)) << path << "\n" << log;
+            if (*op.generic) {
+                char line[512];
+                std::snprintf(line, sizeof(line), op.generic, path);
+                EXPECT_TRUE(Contains(log, line)) << path << "\n" << log;
+            }
+        }
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(cache.RenameFile("a/settings.lua", "a/..", true));
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Contains(log, "Save game cache: Refused path a/..: ")) << log;
+    EXPECT_TRUE(Contains(log, "Renaming file a/settings.lua -> a/..... Error renaming")) << log;
+    // Plain paths, doubled separators included, are no refusal.
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(cache.FileExists("a//settings.lua"));
+    EXPECT_FALSE(cache.FileExists("a/missing.lua"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(cache.GetRoot()->HasPendingChanges());
+}
+
 TEST_F(SaveGameCacheTest, FileListNamesEveryEntryAndLogsThem)
 {
     Put("profile_a/profile.lua", "Profile = {}");
