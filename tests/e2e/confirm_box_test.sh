@@ -4,14 +4,7 @@
 # on its Yes button answers it, and a click beside the window answers No; the game logs both.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
-log="$user/log.txt"
+e2e_begin "$@"
 mkdir -p "$user"
 # Script mode of the console is a developer feature behind the "debug" setting.
 printf 'Settings = {\n["debug"] = 1, \n}\n' > "$user/settings.lua"

@@ -5,14 +5,7 @@
 # are read from the console's lines in log.txt, and their text is seen on screen.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
-log="$user/log.txt"
+e2e_begin "$@"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
 pid=$!

@@ -5,13 +5,7 @@
 # written on quit.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
+e2e_begin "$@"
 mkdir -p "$user"
 
 # Starts the program with the given settings, waits for its window and prints its id.

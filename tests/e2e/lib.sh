@@ -11,6 +11,25 @@ e2e_ensure_display() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The common start of a test: its own display, the game folder as the working folder, and a
+# fresh HOME whose user folder is $user (log file $log). At exit a program still running as $pid
+# is killed and the HOME removed.
+e2e_begin() {
+  e2e_ensure_display "$@"
+  game_dir="$1"
+  cd "$game_dir" || fail "no game folder $game_dir"
+  home=$(mktemp -d)
+  user="$home/Documents/My Games/Vornholt"
+  log="$user/log.txt"
+  pid=""
+  trap 'e2e_cleanup' EXIT
+}
+
+e2e_cleanup() {
+  if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null; fi
+  rm -rf "$home"
+}
+
 # Waits until a file contains a line (fixed string), up to $3 seconds.
 wait_for_line() {
   local file="$1" text="$2" limit="${3:-30}" i=0

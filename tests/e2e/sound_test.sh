@@ -4,13 +4,7 @@
 # the next start.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
+e2e_begin "$@"
 settings="$user/settings.lua"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &

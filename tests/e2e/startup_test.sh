@@ -4,13 +4,7 @@
 # a window close.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
+e2e_begin "$@"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt bogus disable_hw_cursor force_alsa_audio Extra > "$home/stdout.txt" 2>&1 &
 pid=$!

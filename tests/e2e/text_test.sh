@@ -5,14 +5,7 @@
 # with the console open is left in the build folder ("e2e_text_console.png").
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
-log="$user/log.txt"
+e2e_begin "$@"
 mkdir -p "$user"
 printf 'Settings = {\n\tlanguage = 17,\n}\n' > "$user/settings.lua"
 

@@ -4,13 +4,7 @@
 # (through the background writer) without losing the good backup; a second start reads it back.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_ensure_display "$@"
-game_dir="$1"
-cd "$game_dir" || fail "no game folder $game_dir"
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-user="$home/Documents/My Games/Vornholt"
+e2e_begin "$@"
 mkdir -p "$user/profile_deep/a/b"
 
 printf 'Settings = { ["speed"] = 321, ["mutations"] = {4, 9, }, ["hotkeys"] = {110, }, ["last_profile"] = "p \\"q\\"", }\n' \
