@@ -1,56 +1,17 @@
 #include "engine/core/TextUtil.h"
 
 #include <cstdio>
-#include <cwctype>
-#include <locale>
-#include <map>
-#include <memory>
 #include <sstream>
 
 #include <utf8.h>
 
 #include "Utilities/Cache.h"
+#include "engine/core/CaseMapping.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 
 namespace {
 const char* kConversionError = "Error converting string.";
-
-// Building a locale is slow: keep one per locale name for the whole run.
-const std::locale* LocaleFor(const std::string& name)
-{
-    static std::map<std::string, std::unique_ptr<std::locale>> locales;
-    auto it = locales.find(name);
-    if (it != locales.end())
-        return it->second.get();
-    std::unique_ptr<std::locale> made;
-    for (const std::string& candidate : {name + ".UTF-8", name + ".utf8", name}) {
-        if (name.empty())
-            break;
-        try {
-            made = std::make_unique<std::locale>(candidate.c_str());
-            break;
-        } catch (const std::exception&) {
-        }
-    }
-    const std::locale* result = made.get();
-    locales[name] = std::move(made);
-    return result;
-}
-
-const std::locale& FallbackLocale()
-{
-    // The program keeps the "C" global locale for number formatting; for letters beyond ASCII
-    // the UTF-8 variant of "C" is the closest neutral choice.
-    static const std::locale fallback = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::exception&) {
-            return std::locale();
-        }
-    }();
-    return fallback;
-}
 }  // namespace
 
 std::u32string Utf8ToUtf32(const std::string& text)
@@ -105,22 +66,19 @@ std::string ToUpperText(const std::string& text)
     if (std::string* hit = upperCache.Find(text))
         return *hit;
 
-    // Upper-casing works on whole code points (wchar_t is 32-bit here), so letters outside the
-    // basic plane are handled too.
+    // Upper-casing uses our own mapping of the letters the game's scripts use, so that it does
+    // not depend on the locales installed on the machine (containers have none) and never
+    // touches the C library's locale, which stays "C" for numbers.
     std::u32string wide = Utf8ToUtf32(text);
-    const std::locale* loc = LocaleFor(GetCurrentLanguageLocale());
-    if (!loc) {
+    if (!HasCaseMapping(currentLanguage))
         std::printf("Locale not supported by system!\n");
-        loc = &FallbackLocale();
-    }
     if (currentLanguage == 16) {
         for (char32_t& c : wide)
             if (c == U'i')
                 c = U'\u0130';
     }
-    const auto& facet = std::use_facet<std::ctype<wchar_t>>(*loc);
     for (char32_t& c : wide)
-        c = static_cast<char32_t>(facet.toupper(static_cast<wchar_t>(c)));
+        c = ToUpperCodePoint(c);
     std::string result = Utf32ToUtf8(wide);
     upperCache.Insert(text, result);
     return result;

@@ -3,6 +3,8 @@
 #include <clocale>
 
 #include "engine/core/CaseMapping.h"
+#include "engine/core/Language.h"
+#include "engine/core/TextUtil.h"
 
 namespace {
 TEST(CaseMappingTest, LettersOfTheGamesScriptsHaveTheirCapitals)
@@ -34,5 +36,25 @@ TEST(CaseMappingTest, NeedsNoLocaleOfTheMachine)
     EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
     EXPECT_TRUE(HasCaseMapping(16));
     EXPECT_FALSE(HasCaseMapping(0));
+}
+TEST(CaseMappingTest, UpperCasedTextsNeedNoInstalledLocale)
+{
+    struct {
+        int language;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {6, "łódź", "ŁÓDŹ"},
+        {8, "ёж", "ЁЖ"},
+        {16, "ışık", "IŞIK"},
+        {4, "straße", "STRAßE"},  // ß has no single capital
+    };
+    std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const auto& c : cases) {
+        currentLanguage = c.language;
+        EXPECT_EQ(ToUpperText(c.in), c.out) << c.in;
+    }
+    currentLanguage = 1;
+    EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
 }
 }  // namespace
