@@ -37,13 +37,13 @@ GlyphRecord Glyph(uint32_t code, int x, int width, int texture = 0)
 
 FontFileSpec BasicSpec(int version = 2)
 {
-    FontFileSpec spec;
-    spec.version = version;
-    spec.size = 12;
-    spec.yOffset = 3;
-    spec.glyphs = {Glyph('A', 0, 8), Glyph(' ', 10, 4), Glyph('@', 20, 10)};
-    spec.textures = {fontgen::WriteTex(Alpha(64, 32), 64, 32, TexCompression::None, version)};
-    return spec;
+    FontFileSpec fontFile;
+    fontFile.version = version;
+    fontFile.size = 12;
+    fontFile.yOffset = 3;
+    fontFile.glyphs = {Glyph('A', 0, 8), Glyph(' ', 10, 4), Glyph('@', 20, 10)};
+    fontFile.textures = {fontgen::WriteTex(Alpha(64, 32), 64, 32, TexCompression::None, version)};
+    return fontFile;
 }
 
 CharSet Set(std::initializer_list<uint32_t> codes) { return CharSet(codes); }
@@ -71,15 +71,15 @@ protected:
 
 TEST_F(BitmapFontTest, AVersion2FileWithOutlineAndScaleTwo)
 {
-    FontFileSpec spec = BasicSpec();
-    spec.outlineLayers = 1;
-    spec.scale = 2;
-    spec.glyphs[0].xOffset = 128;
-    spec.glyphs[0].advanceFix = 128;
-    spec.outlineGlyphs = spec.glyphs;
-    spec.outlineGlyphs[0].x = 40;
-    spec.outlineGlyphs[0].width = 10;
-    EXPECT_EQ(Load(fontgen::WriteFont(spec), Set({'A', ' '})), "");
+    FontFileSpec fontFile = BasicSpec();
+    fontFile.outlineLayers = 1;
+    fontFile.scale = 2;
+    fontFile.glyphs[0].xOffset = 128;
+    fontFile.glyphs[0].advanceFix = 128;
+    fontFile.outlineGlyphs = fontFile.glyphs;
+    fontFile.outlineGlyphs[0].x = 40;
+    fontFile.outlineGlyphs[0].width = 10;
+    EXPECT_EQ(Load(fontgen::WriteFont(fontFile), Set({'A', ' '})), "");
     EXPECT_FLOAT_EQ(font.size, 12.0f);
     EXPECT_FLOAT_EQ(font.yOffset, 3.0f);
     EXPECT_FLOAT_EQ(font.scale, 2.0f);
@@ -105,11 +105,11 @@ TEST_F(BitmapFontTest, AVersion2FileWithOutlineAndScaleTwo)
 
 TEST_F(BitmapFontTest, GlyphAdvancesFallbacksAndSpaces)
 {
-    FontFileSpec spec = BasicSpec();
-    spec.glyphs[0].width = 10;
-    spec.glyphs[0].xOffset = 128;
-    spec.glyphs[0].advanceFix = 128;
-    EXPECT_EQ(Load(fontgen::WriteFont(spec), Set({'A', 'Z', 0xA0, 0xFEFF})), "");
+    FontFileSpec fontFile = BasicSpec();
+    fontFile.glyphs[0].width = 10;
+    fontFile.glyphs[0].xOffset = 128;
+    fontFile.glyphs[0].advanceFix = 128;
+    EXPECT_EQ(Load(fontgen::WriteFont(fontFile), Set({'A', 'Z', 0xA0, 0xFEFF})), "");
     EXPECT_FLOAT_EQ(QuadOf('A').advance, 11.0f);
     EXPECT_FLOAT_EQ(QuadOf('A').bearingX, 0.5f);
     // A character the file lacks takes the at sign and is listed as missing.
@@ -121,8 +121,8 @@ TEST_F(BitmapFontTest, GlyphAdvancesFallbacksAndSpaces)
     EXPECT_EQ(font.missing.count(0xA0), 0u);
 
     // Without an at sign a missing character has no glyph at all.
-    spec.glyphs.pop_back();
-    Load(fontgen::WriteFont(spec), Set({'A', 'Z'}));
+    fontFile.glyphs.pop_back();
+    Load(fontgen::WriteFont(fontFile), Set({'A', 'Z'}));
     EXPECT_EQ(font.glyphMap.count('Z'), 0u);
     EXPECT_EQ(font.missing.count('Z'), 1u);
 }
@@ -280,10 +280,10 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
     for (const HostileTex& c : cases) {
         Bytes tex = fontgen::WriteTex(alpha, 16, 8, TexCompression::None);
         c.damage(tex);
-        FontFileSpec spec = BasicSpec();
-        spec.textures = {fontgen::WriteTex(alpha, 16, 8, TexCompression::None), tex,
+        FontFileSpec fontFile = BasicSpec();
+        fontFile.textures = {fontgen::WriteTex(alpha, 16, 8, TexCompression::None), tex,
                          fontgen::WriteTex(alpha, 16, 8, TexCompression::None)};
-        std::string log = Load(fontgen::WriteFont(spec), Set({'A'}));
+        std::string log = Load(fontgen::WriteFont(fontFile), Set({'A'}));
         EXPECT_NE(log.find(c.expected), std::string::npos) << "expected " << c.expected << "got " << log;
         EXPECT_NE(log.find("Error loading texture for font fonts/test.font\n"), std::string::npos) << log;
         // No half-built font is left: neither the textures before the bad one nor the glyphs.

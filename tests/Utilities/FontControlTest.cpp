@@ -19,15 +19,15 @@ std::string ReadFace(const char* path)
 
 fontgen::Bytes SmallBitmapFont()
 {
-    fontgen::FontFileSpec spec;
-    spec.size = 12;
+    fontgen::FontFileSpec fontFile;
+    fontFile.size = 12;
     fontgen::GlyphRecord g;
     g.code = '@';
     g.width = 6;
     g.height = 8;
-    spec.glyphs = {g};
-    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x80), 16, 16, fontgen::TexCompression::LZ11)};
-    return fontgen::WriteFont(spec);
+    fontFile.glyphs = {g};
+    fontFile.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x80), 16, 16, fontgen::TexCompression::LZ11)};
+    return fontgen::WriteFont(fontFile);
 }
 
 class FontControlTest : public ::testing::Test {

@@ -165,11 +165,11 @@ bool BuildBitmapFont(const Bytes& faceBytes, const std::vector<uint32_t>& codes,
         FT_Stroker_Set(stroker, 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     }
 
-    FontFileSpec spec;
-    spec.version = options.version;
-    spec.size = options.headerSize;
-    spec.yOffset = options.yOffset;
-    spec.outlineLayers = outline ? 1 : 0;
+    FontFileSpec fontFile;
+    fontFile.version = options.version;
+    fontFile.size = options.headerSize;
+    fontFile.yOffset = options.yOffset;
+    fontFile.outlineLayers = outline ? 1 : 0;
     const bool single = options.version == 1;
     std::vector<Page> pages;
     pages.emplace_back(options.pageWidth, options.pageHeight);
@@ -213,15 +213,15 @@ bool BuildBitmapFont(const Bytes& faceBytes, const std::vector<uint32_t>& codes,
                 outlineRecord.advanceFix =
                     static_cast<int>((advance - stroked.width + 2) * 256 - outlineRecord.xOffset);
             }
-            spec.outlineGlyphs.push_back(outlineRecord);
+            fontFile.outlineGlyphs.push_back(outlineRecord);
         }
-        spec.glyphs.push_back(record);
+        fontFile.glyphs.push_back(record);
     }
     if (stroker)
         FT_Stroker_Done(stroker);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    if (spec.glyphs.empty()) {
+    if (fontFile.glyphs.empty()) {
         error = "the face has none of the characters";
         return false;
     }
@@ -232,9 +232,9 @@ bool BuildBitmapFont(const Bytes& faceBytes, const std::vector<uint32_t>& codes,
     for (const Page& page : pages) {
         int height = 0;
         Bytes alpha = page.Used(height);
-        spec.textures.push_back(WriteTex(alpha, page.width, height, options.compression, options.version));
+        fontFile.textures.push_back(WriteTex(alpha, page.width, height, options.compression, options.version));
     }
-    out = WriteFont(spec);
+    out = WriteFont(fontFile);
     return true;
 }
 

@@ -160,16 +160,16 @@ Bytes WriteTex(const Bytes& alpha, int width, int height, TexCompression compres
     return out;
 }
 
-Bytes WriteFont(const FontFileSpec& spec)
+Bytes WriteFont(const FontFileSpec& fontFile)
 {
-    const int recordSize = spec.version == 1 ? 16 : 20;
+    const int recordSize = fontFile.version == 1 ? 16 : 20;
     Bytes out = {'F', 'O', 'N', 'T'};
-    out.push_back(static_cast<uint8_t>(spec.version));
-    out.push_back(static_cast<uint8_t>(spec.size));
-    out.push_back(static_cast<uint8_t>(spec.yOffset));
-    out.push_back(spec.version == 2 ? static_cast<uint8_t>((spec.scale << 4) | (spec.outlineLayers & 0x0F)) : 0);
+    out.push_back(static_cast<uint8_t>(fontFile.version));
+    out.push_back(static_cast<uint8_t>(fontFile.size));
+    out.push_back(static_cast<uint8_t>(fontFile.yOffset));
+    out.push_back(fontFile.version == 2 ? static_cast<uint8_t>((fontFile.scale << 4) | (fontFile.outlineLayers & 0x0F)) : 0);
     PutBE32(out, 24);
-    PutBE16(out, static_cast<int>(spec.glyphs.size()));
+    PutBE16(out, static_cast<int>(fontFile.glyphs.size()));
     PutBE16(out, recordSize);
     size_t textureFieldsAt = out.size();
     PutBE32(out, 0);
@@ -177,7 +177,7 @@ Bytes WriteFont(const FontFileSpec& spec)
 
     auto putRecord = [&](const GlyphRecord& g) {
         PutBE32(out, g.code);
-        if (spec.version != 1)
+        if (fontFile.version != 1)
             PutBE32(out, static_cast<uint32_t>(g.texture));
         PutBE16(out, g.x);
         PutBE16(out, g.y);
@@ -188,10 +188,10 @@ Bytes WriteFont(const FontFileSpec& spec)
         PutBE16(out, g.xOffset);
         PutBE16(out, g.advanceFix);
     };
-    for (const GlyphRecord& g : spec.glyphs)
+    for (const GlyphRecord& g : fontFile.glyphs)
         putRecord(g);
-    if (spec.version == 2 && spec.outlineLayers > 0)
-        for (const GlyphRecord& g : spec.outlineGlyphs)
+    if (fontFile.version == 2 && fontFile.outlineLayers > 0)
+        for (const GlyphRecord& g : fontFile.outlineGlyphs)
             putRecord(g);
 
     auto align = [&]() {
@@ -199,8 +199,8 @@ Bytes WriteFont(const FontFileSpec& spec)
             out.push_back(0);
     };
     align();
-    if (spec.version == 1) {
-        const Bytes& texture = spec.textures.at(0);
+    if (fontFile.version == 1) {
+        const Bytes& texture = fontFile.textures.at(0);
         SetBE32(out, textureFieldsAt, static_cast<uint32_t>(out.size()));
         SetBE32(out, textureFieldsAt + 4, static_cast<uint32_t>(texture.size()));
         out.insert(out.end(), texture.begin(), texture.end());
@@ -208,13 +208,13 @@ Bytes WriteFont(const FontFileSpec& spec)
     }
     size_t tableAt = out.size();
     SetBE32(out, textureFieldsAt, static_cast<uint32_t>(tableAt));
-    SetBE32(out, textureFieldsAt + 4, static_cast<uint32_t>(spec.textures.size()));
-    out.resize(out.size() + spec.textures.size() * 12, 0);
-    for (size_t t = 0; t < spec.textures.size(); ++t) {
+    SetBE32(out, textureFieldsAt + 4, static_cast<uint32_t>(fontFile.textures.size()));
+    out.resize(out.size() + fontFile.textures.size() * 12, 0);
+    for (size_t t = 0; t < fontFile.textures.size(); ++t) {
         align();
         SetBE32(out, tableAt + t * 12, static_cast<uint32_t>(out.size()));
-        SetBE32(out, tableAt + t * 12 + 4, static_cast<uint32_t>(spec.textures[t].size()));
-        out.insert(out.end(), spec.textures[t].begin(), spec.textures[t].end());
+        SetBE32(out, tableAt + t * 12 + 4, static_cast<uint32_t>(fontFile.textures[t].size()));
+        out.insert(out.end(), fontFile.textures[t].begin(), fontFile.textures[t].end());
     }
     return out;
 }

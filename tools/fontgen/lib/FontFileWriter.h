@@ -43,6 +43,6 @@ struct FontFileSpec {
 
 // Header, records (normal, then outline), texture table (version 2) and the textures, each
 // texture at a 4-byte aligned offset.
-Bytes WriteFont(const FontFileSpec& spec);
+Bytes WriteFont(const FontFileSpec& fontFile);
 
 }  // namespace fontgen
