@@ -75,13 +75,29 @@ Renderer& GetRenderer()
     return renderer;
 }
 
-void DrawRectangles(benchmark::State& state, bool shaders)
+// The renderer on the chosen path, or null (and the benchmark skipped) without a display.
+Renderer* Prepare(benchmark::State& state, bool shaders)
 {
     Renderer& r = GetRenderer();
     if (!r.ok || !r.UsePath(shaders)) {
         state.SkipWithError("no GL context (run under a display)");
-        return;
+        return nullptr;
     }
+    return &r;
+}
+
+// Quad coordinates that cover the whole 64 x 64 test texture on the current texture target.
+void TextureExtent(float& u, float& v)
+{
+    u = v = 1.0f;
+    GetImageTexCoordExtent(64.0f, 64.0f, u, v);
+}
+
+void DrawRectangles(benchmark::State& state, bool shaders)
+{
+    Renderer* r = Prepare(state, shaders);
+    if (!r)
+        return;
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         BeginFrame(nullptr, false);
@@ -96,18 +112,16 @@ void DrawRectangles(benchmark::State& state, bool shaders)
 
 void DrawQuadsOneByOne(benchmark::State& state, bool shaders)
 {
-    Renderer& r = GetRenderer();
-    if (!r.ok || !r.UsePath(shaders)) {
-        state.SkipWithError("no GL context (run under a display)");
+    Renderer* r = Prepare(state, shaders);
+    if (!r)
         return;
-    }
     const int count = static_cast<int>(state.range(0));
-    float u = 1.0f, v = 1.0f;
-    GetImageTexCoordExtent(64.0f, 64.0f, u, v);
+    float u, v;
+    TextureExtent(u, v);
     for (auto _ : state) {
         BeginFrame(nullptr, false);
         for (int i = 0; i < count; ++i)
-            GL_LowBlitImage(&r.texture, false, static_cast<float>((i * 29) % 1216), static_cast<float>((i * 41) % 656),
+            GL_LowBlitImage(&r->texture, false, static_cast<float>((i * 29) % 1216), static_cast<float>((i * 41) % 656),
                             64.0f, 64.0f, 0.0f, 0.0f, u, v, 1.0f, 1.0f, 1.0f, 1.0f);
         EndFrameScissor();
         glFinish();
@@ -117,14 +131,12 @@ void DrawQuadsOneByOne(benchmark::State& state, bool shaders)
 
 void DrawQuadsBatched(benchmark::State& state, bool shaders)
 {
-    Renderer& r = GetRenderer();
-    if (!r.ok || !r.UsePath(shaders)) {
-        state.SkipWithError("no GL context (run under a display)");
+    Renderer* r = Prepare(state, shaders);
+    if (!r)
         return;
-    }
     const int count = static_cast<int>(state.range(0));
-    float u = 1.0f, v = 1.0f;
-    GetImageTexCoordExtent(64.0f, 64.0f, u, v);
+    float u, v;
+    TextureExtent(u, v);
     std::vector<TexturedVertex> quads;
     quads.reserve(static_cast<size_t>(count) * 4);
     for (int i = 0; i < count; ++i) {
@@ -135,7 +147,7 @@ void DrawQuadsBatched(benchmark::State& state, bool shaders)
         quads.push_back({x + 64.0f, y + 64.0f, u, v});
         quads.push_back({x, y + 64.0f, 0.0f, v});
     }
-    std::unique_ptr<MultiImage> batch = CreateMultiImage(&r.texture, quads, 1.0f, 1.0f, 1.0f, 1.0f);
+    std::unique_ptr<MultiImage> batch = CreateMultiImage(&r->texture, quads, 1.0f, 1.0f, 1.0f, 1.0f);
     if (!batch) {
         state.SkipWithError("the batch could not be built");
         return;
