@@ -235,10 +235,15 @@ TEST_F(EngineCommandsTest, ProfileAndStoreTools)
 
 TEST_F(EngineCommandsTest, OnlyOneChainedCommandRunsPerLine)
 {
-    // "ach" would also match "achievement"; "unlock ach" comes first and wins.
-    EXPECT_EQ(Run("unlock achievements"), Lines{});
-    EXPECT_TRUE(GetProfile("")->allAchievementsUnlocked);
-    EXPECT_EQ(GetProfile("")->achievements.GetDifficulty("ievements"), 0);
+    // "debug unlock" also starts with "debug": the longer command comes first in the chain and
+    // is the only one that runs, so the debug setting is left alone.
+    EXPECT_EQ(Run("debug unlock"), Lines{});
+    EXPECT_TRUE(GetProfile("")->allSquadsUnlocked);
+    EXPECT_EQ(GetSetting("debug", 0), 0);
+
+    // The plain command still toggles it.
+    EXPECT_EQ(Run("debug"), Lines{"Debug Mode ON"});
+    EXPECT_EQ(GetSetting("debug", 0), 1);
 }
 
 TEST_F(EngineCommandsTest, LinesNoOwnerClaimsAreReported)
