@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/script/LuaLimits.h"
+
 struct lua_State;
 
 class SandboxLua {
@@ -28,9 +30,7 @@ public:
     static constexpr size_t kMemoryLimit = 256u * 1024u * 1024u;
     static constexpr long kInstructionLimit = 50L * 1000L * 1000L;
 
-    struct Budget {
-        size_t used = 0;
-        size_t limit = kMemoryLimit;
+    struct Budget : LuaMemoryBudget {
         long instructions = 0;
     };
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Utilities/FileHelper.h"
+#include "engine/script/LuaLimits.h"
 #include "engine/ui/Animation.h"
 
 namespace {
@@ -54,27 +55,7 @@ void DataInstructionHook(lua_State* L, lua_Debug*)
 // Every state counts the memory it holds. While a data file runs, the state may grow by a fixed
 // allowance only: a few lines of text can ask for gigabytes (a string doubled forty times), and a
 // damaged or hostile file must fail with a memory error instead.
-struct MemoryBudget {
-    size_t used = 0;
-    size_t limit = 0;  // 0: no limit
-};
 constexpr size_t kDataMemoryAllowance = 256u * 1024u * 1024u;
-
-void* BudgetAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize)
-{
-    MemoryBudget* budget = static_cast<MemoryBudget*>(ud);
-    if (newSize == 0) {
-        std::free(ptr);
-        budget->used -= oldSize;
-        return nullptr;
-    }
-    if (budget->limit != 0 && newSize > oldSize && budget->used - oldSize + newSize > budget->limit)
-        return nullptr;
-    void* block = std::realloc(ptr, newSize);
-    if (block)
-        budget->used = budget->used - oldSize + newSize;
-    return block;
-}
 
 int Panic(lua_State* L)
 {
@@ -263,8 +244,8 @@ LuaEnv::~LuaEnv()
 
 lua_State* LuaEnv::NewState()
 {
-    MemoryBudget* budget = new MemoryBudget();
-    lua_State* L = lua_newstate(BudgetAlloc, budget);
+    LuaMemoryBudget* budget = new LuaMemoryBudget();
+    lua_State* L = lua_newstate(LuaBudgetAlloc, budget);
     if (!L) {
         delete budget;
         return nullptr;
@@ -280,7 +261,7 @@ void LuaEnv::CloseState(lua_State* L)
     void* ud = nullptr;
     lua_getallocf(L, &ud);
     lua_close(L);
-    delete static_cast<MemoryBudget*>(ud);
+    delete static_cast<LuaMemoryBudget*>(ud);
 }
 
 bool LuaEnv::IsStateAlive(lua_State* L, unsigned generation)
@@ -387,9 +368,7 @@ bool LuaEnv::ReportLoadError()
 
 bool LuaEnv::CompileText(const std::string& text, const std::string& chunkName, bool asData)
 {
-    // A precompiled chunk can do what no text can (the loader trusts its byte code), so data is
-    // accepted as text only.
-    if (asData && !text.empty() && text[0] == LUA_SIGNATURE[0]) {
+    if (asData && IsPrecompiledChunk(text)) {
         lua_pushfstring(state, "%s: precompiled code is not accepted in a data file", chunkName.c_str());
         return ReportLoadError();
     }
@@ -454,7 +433,7 @@ bool LuaEnv::RunCompiledData(int chunkIndex)
     s_dataHookCount = 0;
     void* ud = nullptr;
     lua_getallocf(state, &ud);
-    MemoryBudget* budget = static_cast<MemoryBudget*>(ud);
+    LuaMemoryBudget* budget = static_cast<LuaMemoryBudget*>(ud);
     budget->limit = budget->used + kDataMemoryAllowance;
     lua_sethook(state, DataInstructionHook, LUA_MASKCOUNT, kDataHookStep);
     int rc = lua_pcall(state, 0, 0, 0);
