@@ -93,21 +93,30 @@ void TextureExtent(float& u, float& v)
     GetImageTexCoordExtent(64.0f, 64.0f, u, v);
 }
 
+// Times whole frames: set-up, the drawing, and glFinish so the driver's work is counted too.
+template <typename Draw>
+void TimeFrames(benchmark::State& state, int count, Draw draw)
+{
+    for (auto _ : state) {
+        BeginFrame(nullptr, false);
+        draw();
+        EndFrameScissor();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void DrawRectangles(benchmark::State& state, bool shaders)
 {
     Renderer* r = Prepare(state, shaders);
     if (!r)
         return;
     const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        BeginFrame(nullptr, false);
+    TimeFrames(state, count, [&] {
         for (int i = 0; i < count; ++i)
             DrawRect(static_cast<float>((i * 37) % 1240), static_cast<float>((i * 53) % 690), 24.0f, 18.0f,
                      GL_Color(static_cast<float>(i % 255), 120.0f, 200.0f, 0.8f));
-        EndFrameScissor();
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
 
 void DrawQuadsOneByOne(benchmark::State& state, bool shaders)
@@ -118,15 +127,11 @@ void DrawQuadsOneByOne(benchmark::State& state, bool shaders)
     const int count = static_cast<int>(state.range(0));
     float u, v;
     TextureExtent(u, v);
-    for (auto _ : state) {
-        BeginFrame(nullptr, false);
+    TimeFrames(state, count, [&] {
         for (int i = 0; i < count; ++i)
             GL_LowBlitImage(&r->texture, false, static_cast<float>((i * 29) % 1216), static_cast<float>((i * 41) % 656),
                             64.0f, 64.0f, 0.0f, 0.0f, u, v, 1.0f, 1.0f, 1.0f, 1.0f);
-        EndFrameScissor();
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
 
 void DrawQuadsBatched(benchmark::State& state, bool shaders)
@@ -152,13 +157,7 @@ void DrawQuadsBatched(benchmark::State& state, bool shaders)
         state.SkipWithError("the batch could not be built");
         return;
     }
-    for (auto _ : state) {
-        BeginFrame(nullptr, false);
-        DrawMultiImageWhite(batch.get());
-        EndFrameScissor();
-        glFinish();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    TimeFrames(state, count, [&] { DrawMultiImageWhite(batch.get()); });
 }
 
 void BM_Rectangles_Shaders(benchmark::State& s) { DrawRectangles(s, true); }
