@@ -8,6 +8,7 @@
 #include "Utilities/FileHelper.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
@@ -16,28 +17,10 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 
-LuaEnv& Board::GetMapEnv()
+Board::Board() : language(currentLanguage)
 {
-    static LuaEnv mapEnv;
-    return mapEnv;
+    weather.board = this;
 }
-
-void Board::LoadAllMaps() { LoadMapsFrom(GetWorkingDir() + "maps/"); }
-
-void Board::LoadMapsFrom(const std::string& folder)
-{
-    LuaEnv& env = GetMapEnv();
-    env.Init();
-    env.LoadAndRunFile(false, folder + "maphelper.lua");
-    for (const std::string& name : ListFolder(folder)) {
-        if (name.find("maphelper") != std::string::npos || DirectoryExists(folder + name))
-            continue;
-        env.LoadAndRunFile(false, folder + name);
-        env.CallFunction<void>("AddMap", name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
-    }
-}
-
-Board::Board() = default;
 
 Board::~Board() { ClearBoard(); }
 
@@ -463,6 +446,7 @@ void Board::PlaceSecret()
 void Board::SetTerrain(const Point& p, int terrain)
 {
     GetSpace(p).SetTerrain(terrain);
-    if (terrain == TERRAIN_BUILDING)
-        RecountBuildings();
+    RecountBuildings();
 }
+
+void Board::SetSpaceTerrain(int x, int y, int terrain) { SetTerrain(Point(x, y), terrain); }

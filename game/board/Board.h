@@ -13,13 +13,18 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Shaker.h"
 #include "game/board/BoardSpace.h"
+#include "game/board/BoardWeather.h"
 #include "game/board/GridSearchable.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
+#include "game/hud/CaveTile.h"
 
 class LuaEnv;
+class LuaTable;
+class LuaWriter;
 class Pawn;
+class Squad;
 
 enum { BLOCKED_NONE = 0, BLOCKED_TEMP = 1, BLOCKED_PERM = 2 };
 enum { FADE_IN = 0, FADE_OUT = 1, FADE_EXPLODE = 2 };
@@ -57,12 +62,43 @@ public:
 
     // Loads every map file once at start-up into the map environment.
     static void LoadAllMaps();
-    // The same from another folder (ending with "/"): "maphelper.lua" first, then every other file
-    // of the folder, each announced to the scripts with "AddMap" and its name less the extension.
+    // The same from another folder (ending with "/"): "maphelper.lua" first, then every regular
+    // file named <map name>.map, read as data and announced to the scripts with "AddMap".
     static void LoadMapsFrom(const std::string& folder);
     // The plain script environment that holds the maps for the whole run. Its script errors stay
     // there: no error screen is shown for a broken map.
     static LuaEnv& GetMapEnv();
+    // A map name is a plain identifier that is not a Lua word and not a global of the map
+    // environment other than a map: it names a file in the maps folder and a global, so nothing
+    // else may reach either.
+    static bool IsMapName(const std::string& name);
+    static bool IsMapName(const std::string& name, bool logRefusal);
+
+    // ------------------------------------------------------------ map files and map table
+    bool LoadMap(const std::string& name);
+    void SaveMapFile(const std::string& name);
+    static bool MapFileExists(const std::string& name);
+    void SaveMapTable(LuaWriter& w, bool battle);
+    void LoadMapTable(const LuaTable& t);
+    void AddZone(const std::string& name);
+    void AddZonePoint(const std::string& name, const Point& p);
+    void RemoveZonePoint(const std::string& name, const Point& p);
+    void RemoveZone(const std::string& name);
+    void RenameZone(const std::string& oldName, const std::string& newName);
+    void ClearZones();
+    std::vector<std::string> GetZoneNames() const { return zoneNames; }
+    void MarkZone(const std::string& name, const GL_Color& colour);
+    void AddTag(const std::string& tag);
+    void RemoveTag(const std::string& tag);
+    std::vector<std::string> GetTags() const { return tags; }
+    std::string GetMapName() const { return mapName; }
+    void RandomizeTerrain(int terrain, int percent);
+    void ApplyBuildingHealth(const std::vector<int>& percents);
+    void SetBuilding(int maxHealth, int x, int y);
+    void SetVinesAt(int x, int y);
+    void SetUniqueBuilding(const Point& p, const std::string& name);
+    void SetWeather(int amount, int type, const Point& corner, const Point& size, float duration);
+    void StopWeather();
 
     // ------------------------------------------------------------ grid
     Point GetSize() const override { return Point(width, height); }
@@ -139,20 +175,90 @@ public:
     void SpawnPawn(Pawn* pawn, const std::string& zone);
     int SpawnPawn(const std::string& type, const std::string& zone);
     void QueueSpawn(Pawn* pawn, Point p);
-    // STAND-IN: the placement test of spawning without its deployment-zone, danger-mark, targeted
-    // and spawning-space rules (items, pods, spawn blocks, blocking, liquids, acid, fire, spikes and
-    // queued spawn points are tested).
-    bool IsSpawnSpace(int team, int pathType, int x, int y) const;
+    bool IsSpawnSpace(int team, int pathType, int x, int y);
     void RemoveEnemiesForLoad();
     void RemovePawn(Pawn* pawn);
     void RemovePawn(const Point& p);
     void MovePawnSpace(Pawn* pawn, const Point& from, const Point& to);
     void EnterSpace(int x, int y);
     void ReleaseHoldsAt(int x, int y);
-    // STAND-IN: where a unit goes when it is placed without a valid space. The spawn-space search
-    // (zones, spawn blocks, scores) is missing: this takes the first space of the play area that is
-    // not blocked for the unit's path profile.
     Point FindSpawnSpace(Pawn* pawn);
+
+    // ------------------------------------------------------------ spawning and deployment
+    void StartSpawning(int unused = 0);
+    void SpawnQueued() { StartSpawning(0); }
+    Pawn* EmergeEnemies(bool addDelay, bool rumble);
+    void ClearSpawns();
+    bool IsSpawning(const Point& p) const;
+    void BlockSpawn(const Point& p, int type);
+    void ClearBlockSpawns();
+    void OnTurnPhase(int team);
+    bool IsHole(const Point& p) const { return GetSpace(p).GetTerrain() == TERRAIN_HOLE; }
+    PointList GetZoneOrDefault(const std::string& name) const;
+    PointList GetZone(const std::string& name) const { return GetZoneOrDefault(name); }
+    PointList GetDeploymentZone(bool anywhere);
+    int GetDeployLocScore(const Point& p);
+    bool AllMechsPlaced() const;
+    void PlaceMissingMechs(PointList candidates);
+    void AddSquadUnplaced(Squad squad);
+    void ClearTargetZone();
+    void BeginBattle();
+    void StartPawnSteps();
+
+    // ------------------------------------------------------------ per-frame update
+    void Update();
+    void AddPawnPreviewMove(Pawn* pawn, const Point& to);
+    void UpdateNeighbourTerrain();
+    void UpdateActiveMutation();
+    void ClearSpaceTexts();
+
+    // ------------------------------------------------------------ pods, items, teleports, bomb
+    void ChoosePodSpace();
+    void StartPodIncoming();
+    int GetPodState() const;
+    void RelaunchPod();
+    void SetDangerous(const Point& p) { dangerousSpaces.push_back(p); }
+    bool IsDangerous(const Point& p) const;
+    void AddTeleport(const Point& a, const Point& b);
+    void Teleport(int pad);
+    void SaveSpaceUndo(const Point& p);
+    void UndoSpaces(const Point& from, const Point& to);
+    void DistributePopulation();
+    void StartPopEvent(const std::string& key);
+    void ShowKilledNearBuilding(Pawn* pawn, const Point& p);
+    void SetPopulated(bool populated, Point p);
+    bool IsPowered(const Point& p) const;
+    int GetPopulation() const;
+    int GetBuildingCount(int kind) const;
+    Point GetRandomBuilding(bool powered);
+    void StartPopulationCount();
+    Point AddUniqueBuilding(const std::string& name);
+    bool IsUniqueBuilding(const Point& p) const { return !GetSpace(p).sUnique.empty(); }
+    void SetSpaceTerrain(int x, int y, int terrain);
+    void Crack(int kind);
+    void StartMechLeave();
+    void StartMechTravel();
+    void LockBomb();
+    // The final bomb's beeps and explosion for one drawn frame; the explosion image is handed to
+    // the drawing through bombExplosionScale (0 none).
+    void RenderFinalBomb();
+    // Clears a space for something landing on it: whatever stood there is crushed, except a
+    // player mech, which stays where it is.
+    void ClearSpaceForLanding(const Point& p);
+
+    // ------------------------------------------------------------ script queries
+    bool IsEnvironmentDanger(const Point& p) const { return !GetSpace(p).sMarkImage.empty(); }
+    bool IsTargeted(const Point& p);
+    bool IsSafe(const Point& p);
+    bool IsDeadly(SpaceDamage damage, Pawn* attacker);
+    std::vector<std::pair<std::string, std::string>> GetTileImage(const Point& p) const;
+    void AddSpaceEmitter(const std::string& name, const Point& p) { GetSpace(p).AddEmitter(name); }
+    void MarkQueuedShots();
+    void SetCaveTileState(bool first);
+    void SetTerrainIcon(const Point& p, const std::string& icon) { GetSpace(p).sTerrainIcon = icon; }
+
+    // ------------------------------------------------------------ developer commands
+    void RunDebugCommands();
 
     Pawn* GetPawn(int id) const;
     Pawn* GetPawn(const Point& p) const;
@@ -190,14 +296,14 @@ public:
     bool IsBuilding(const Point& p) const { return GetSpace(p).IsBuilding(); }
     void SetTerrain(const Point& p, int terrain);
     void SetFrozen(const Point& p, bool on) { GetSpace(p).SetFrozen(on); }
-    void SetAcid(const Point& p, bool on) { GetSpace(p).SetAcid(on); }
+    void SetAcid(const Point& p, bool on);
     void SetSmoke(const Point& p, bool on, bool quiet) { GetSpace(p).SetSmoke(on, quiet); }
     void SetCracked(const Point& p, bool on) { GetSpace(p).SetCracked(on); }
-    void SetLava(const Point& p, bool on) { GetSpace(p).SetLava(on); }
+    void SetLava(const Point& p, bool on);
     void AddShield(const Point& p) { GetSpace(p).AddShield(); }
     void RemoveShield(const Point& p) { GetSpace(p).RemoveShield(); }
     void SetItem(const Point& p, const std::string& item) { GetSpace(p).SetItem(item); }
-    void ClearSpace(const Point& p) { GetSpace(p).ClearSpace(); }
+    void ClearSpace(const Point& p);
     void AddAlert(const Point& p, const std::string& text) override { GetSpace(p).ShowAlert(text); }
     bool IsBuilding(int x, int y) const { return IsBuilding(Point(x, y)); }
     int GetTerrain(int x, int y) const { return GetTerrain(Point(x, y)); }
@@ -217,7 +323,7 @@ public:
     bool IsCrackable(const Point& p) const { return GetSpace(p).IsCrackable(); }
     bool IsCracked(const Point& p) const { return GetSpace(p).IsCracked(); }
     bool IsFrozen(const Point& p) const { return GetSpace(p).IsFrozen(); }
-    bool IsPod(const Point& p) const { return GetSpace(p).state.pod == 1; }
+    bool IsPod(const Point& p) const { return p == podSpace && GetSpace(p).state.pod == 1; }
     bool IsItem(const Point& p) const { return !GetSpace(p).state.item.empty(); }
     std::string GetItem(const Point& p) const { return GetSpace(p).state.item; }
     bool IsDangerousItem(const Point& p) const { return GetSpace(p).IsDangerousItem(); }
@@ -235,6 +341,8 @@ public:
     void AddDelay(float delay);
     void CancelEffects();
     void ProcessEffects();
+    // One step of the mechs leaving or travelling away at the end of a mission.
+    void StepLeavingMechs();
     int GetBusyState() const;
     bool IsBusy() const override { return GetBusyState() != 0; }
     void BumpSpace(int x, int y, int dir);
@@ -288,11 +396,14 @@ public:
     int pawnStepStage = 6;
     std::vector<std::string> voiceEvents;
     bool automatedMode = false;
+    BoardWeather weather;
     std::map<Point, int, PointLess> blockedSpawns;
     std::vector<Point> dangerousSpaces;
     int activeLeader = 0;
     std::vector<Point> teleports;
     std::vector<int> teleHistory{-1, -1, -1, -1};
+    bool isCave = false;
+    std::vector<CaveTile> caveTiles;
     AnimTracker slideTracker{1.0f, false, false};
     int slideMode = 0;
     AnimTracker bombTracker{1.0f, false, false};
@@ -301,8 +412,11 @@ public:
     bool anyZoneFlag = false;
     int travelMode = 0;
     AnimTracker beepTracker{1.0f, false, false};
+    int language = 0;
     int enemyKills = 0;
     bool spawnsStarted = false;
     // The squad's electric smoke is in force (the board's update sets it each frame).
     bool electricSmoke = false;
+    // How large the final bomb's explosion is drawn this frame (0: not drawn).
+    float bombExplosionScale = 0.0f;
 };

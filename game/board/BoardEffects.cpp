@@ -233,6 +233,10 @@ void Board::ProcessEffects()
         }
         return;
     }
+    if (!leavingMechs.empty()) {
+        StepLeavingMechs();
+        return;
+    }
     if (!spawnMarkers.empty()) {
         if (held)
             return;
@@ -254,8 +258,56 @@ void Board::ProcessEffects()
         }
         return;
     }
+    if (!pawnSteps.empty() && !held) {
+        // STAND-IN: the units' turn-start steps (Pawn::RunTurnStep) belong to the units' rules; the
+        // stages only advance here.
+        pawnSteps.pop_back();
+        UpdateActiveMutation();
+        if (pawnSteps.empty() && ++pawnStepStage < 6)
+            pawnSteps.assign(pawns.rbegin(), pawns.rend());
+        return;
+    }
+    if (emergingIndex != -1) {
+        if (!held)
+            EmergeEnemies(true, true);
+        return;
+    }
     if (spawnsStarted && !held)
         RemoveTempUnits();
+}
+
+void Board::StepLeavingMechs()
+{
+    leaveTracker.Update();
+    if (leaveTracker.running)
+        return;
+    if (leavingMechs.size() == 3 && travelMode == 0)
+        StartPopEvent("Opening");
+    leaveTracker.loop = false;
+    leaveTracker.duration = travelMode == 0 ? 0.5f : 4.5f;
+    leaveTracker.Start(0.0f);
+    Pawn* mech = TakeRandomElement(leavingMechs);
+    if (!mech)
+        return;
+    if (travelMode == 0) {
+        mech->SpawnAnimation();
+        return;
+    }
+    std::string voice = "TimeTravel_Win";
+    if (gameOver || mech->IsDead() || mech->IsTechnoVek()) {
+        voice.clear();
+        leaveTracker.duration = 0.4f;
+    }
+    mech->PlayTimeTravel(voice);
+    if (leavingMechs.empty() && !gameOver) {
+        beepTracker.duration = 0.51f;
+        SkillEffect finale;
+        finale.AddDelay(2.0f);
+        finale.AddScript("Board:LockBomb()");
+        finale.AddDelay(1.0f);
+        finale.AddScript("Board:Fade(FADE_EXPLODE)");
+        AddEffect(finale);
+    }
 }
 
 int Board::GetBusyState() const
@@ -341,13 +393,6 @@ void Board::AddPreviewMove(int x, int y, int toX, int toY)
 }
 
 void Board::MarkSpaceDamage(const SpaceDamage& damage) { GetSpace(damage.loc).MarkSpaceDamage(damage); }
-
-void Board::AddPod(int x, int y)
-{
-    // Pods keep their own rules (landing, collecting); the space records the lying pod.
-    podSpace = Point(x, y);
-    GetSpace(x, y).SetPod(1, 0);
-}
 
 bool Board::HasTempUnits() const
 {

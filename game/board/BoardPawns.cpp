@@ -77,17 +77,6 @@ Point Board::AddPawn(const std::string& type, const std::string& zone)
     return AddPawn(GetPawnFactory().CreatePawn(type), zone);
 }
 
-Point Board::FindSpawnSpace(Pawn* pawn)
-{
-    int pathType = pawn ? pawn->GetPathProf() : PATH_GROUND;
-    for (int x = 0; x < std::min(width, 8); ++x)
-        for (int y = 0; y < std::min(height, 8); ++y)
-            if (!IsBlocked(Point(x, y), pathType))
-                return Point(x, y);
-    std::printf("Could not find a space to place a unit\n");
-    return Point(-1, -1);
-}
-
 void Board::RemovePawn(Pawn* pawn)
 {
     if (!pawn)
@@ -432,32 +421,6 @@ int Board::SpawnPawn(const std::string& type, const std::string& zone)
     Pawn* pawn = GetPawnFactory().CreatePawn(type, 2);
     SpawnPawn(pawn, zone);
     return pawn->GetId();
-}
-
-void Board::QueueSpawn(Pawn* pawn, Point p)
-{
-    if (!IsValid(p))
-        p = FindSpawnSpace(pawn);
-    spawnQueue.push_back(pawn);
-    spawnPoints.push_back(p);
-    spawnMarkers.push_back(p);
-}
-
-bool Board::IsSpawnSpace(int team, int pathType, int x, int y) const
-{
-    Point p(x, y);
-    const BoardSpace& space = GetSpace(p);
-    if (!space.state.item.empty() || space.state.pod == 1 || space.state.spikes || space.iTeleport != 0)
-        return false;
-    auto block = blockedSpawns.find(p);
-    if (block != blockedSpawns.end() && block->second != BLOCKED_NONE)
-        return false;
-    bool queued = std::find(spawnPoints.begin(), spawnPoints.end(), p) != spawnPoints.end();
-    int t = space.GetTerrain();
-    if (team == 1)
-        return !IsBlocked(p, pathType) && !space.IsAcid() && !space.IsFire() && t != TERRAIN_HOLE && !queued;
-    return !IsBlocked(p, PATH_GROUND) && t != TERRAIN_ICE && (t != TERRAIN_FOREST || team == 9) &&
-           t != TERRAIN_WATER && !space.IsAcid() && !queued;
 }
 
 void Board::RemoveEnemiesForLoad()

@@ -1,9 +1,5 @@
 // The script class "Board": mission, weapon and unit scripts see the board of the battle through
 // it. A script value is a plain pointer to the program's board; scripts never create one.
-//
-// STAND-IN: the methods whose board operations belong to later work (deployment scores, queued
-// spawns emerging, pods, teleporters, the final bomb, weather, marks, zones, cracking the map, targeted
-// and safe spaces, deadly previews) are not registered yet.
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
@@ -63,6 +59,23 @@ void StartShake(Board& b, float strength) { b.StartShake(strength); }
 IntList GetPawns(Board& b, int team) { return b.GetPawns(team); }
 bool IsWall(Board& b, const Point& p, int dir, int pathType) { return b.IsWall(p.x, p.y, dir, pathType); }
 void AddAlert(Board& b, const Point& p, const std::string& text) { b.AddAlert(p, text); }
+bool IsDeadly(Board& b, const SpaceDamage& d, Pawn* pawn) { return b.IsDeadly(d, pawn); }
+void MarkFlashing(Board& b, const Point& p, bool on) { b.GetSpace(p).bFlashing = on; }
+void MarkSpaceImage(Board& b, const Point& p, const std::string& image, const GL_Color& c)
+{
+    BoardSpace& space = b.GetSpace(p);
+    space.sMarkImage = image;
+    space.markImageColor = c;
+}
+void MarkSpaceSimpleColor(Board& b, const Point& p, const GL_Color& c) { b.GetSpace(p).MarkSpaceColor(c); }
+void MarkSpaceDesc(Board& b, const Point& p, const std::string& desc) { b.GetSpace(p).MarkSpaceDesc(desc, false); }
+void MarkSpaceDescWarning(Board& b, const Point& p, const std::string& desc, bool warning)
+{
+    b.GetSpace(p).MarkSpaceDesc(desc, warning);
+}
+void SetPopulated(Board& b, bool populated, const Point& p) { b.SetPopulated(populated, p); }
+void SpawnQueued(Board& b) { b.SpawnQueued(); }
+void Crack(Board& b, int kind) { b.Crack(kind); }
 }  // namespace
 
 void RegisterScriptBoard(lua_State* L)
@@ -70,12 +83,14 @@ void RegisterScriptBoard(lua_State* L)
     using namespace luabind;
     module(L)[class_<Board>("Board")
                   .def("IsBlocked", &IsBlocked)
+                  .def("GetDeployLocScore", &Board::GetDeployLocScore)
                   .def("GetInfectedCount", &Board::GetInfectedCount)
                   .def("IsBusy", &Board::IsBusy)
                   .def("IsCracked", &Board::IsCracked)
                   .def("IsCrackable", &Board::IsCrackable)
                   .def("SetCracked", &Board::SetCracked)
                   .def("GetItem", &Board::GetItem)
+                  .def("IsDeadly", &IsDeadly)
                   .def("GetBusyState", &Board::GetBusyState)
                   .def("GetSize", &Board::GetSize)
                   .def("IsValid", &IsValidPoint)
@@ -84,7 +99,10 @@ void RegisterScriptBoard(lua_State* L)
                   .def("IsPawnSpace", &IsPawnSpaceLiving)
                   .def("IsPod", &Board::IsPod)
                   .def("IsItem", &Board::IsItem)
+                  .def("IsEnvironmentDanger", &Board::IsEnvironmentDanger)
                   .def("IsDangerousItem", &Board::IsDangerousItem)
+                  .def("IsDangerous", &Board::IsDangerous)
+                  .def("SetDangerous", &Board::SetDangerous)
                   .def("SetItem", &Board::SetItem)
                   .def("GetSimpleReachable", &GetSimpleReachable)
                   .def("GetSimplePath", &Board::GetSimplePath)
@@ -93,12 +111,15 @@ void RegisterScriptBoard(lua_State* L)
                   .def("Bounce", &Board::Bounce)
                   .def("RemoveShield", &Board::RemoveShield)
                   .def("GetPath", &Board::GetPath)
+                  .def("StartMechTravel", &Board::StartMechTravel)
+                  .def("AddTeleport", &Board::AddTeleport)
                   .def("Ping", &Board::Ping)
                   .def("AddBurst", &Board::AddBurst)
                   .def("SetLava", &Board::SetLava)
                   .def("IsTerrain", &Board::IsTerrain)
                   .def("GetTerrain", &GetTerrainPoint)
                   .def("GetTerrain", &GetTerrainXY)
+                  .def("IsPowered", &Board::IsPowered)
                   .def("IsBuilding", &IsBuildingPoint)
                   .def("IsBuilding", &IsBuildingXY)
                   .def("GetPawnTeam", &GetPawnTeamPoint)
@@ -120,19 +141,34 @@ void RegisterScriptBoard(lua_State* L)
                   .def("SpawnPawn", &SpawnTypeAt)
                   .def("SpawnPawn", &SpawnTypeZone)
                   .def("SpawnPawn", &SpawnType)
+                  .def("SpawnQueued", &SpawnQueued)
                   .def("IsPawnAlive", &Board::IsPawnAlive)
                   .def("GetPawnSpace", &Board::GetPawnSpace)
+                  .def("MarkFlashing", &MarkFlashing)
                   .def("MarkSpaceDamage", &MarkSpaceDamage)
+                  .def("MarkSpaceImage", &MarkSpaceImage)
                   .def("MarkSpaceColor", &MarkSpaceColor)
+                  .def("MarkSpaceSimpleColor", &MarkSpaceSimpleColor)
+                  .def("MarkSpaceDesc", &MarkSpaceDesc)
+                  .def("MarkSpaceDesc", &MarkSpaceDescWarning)
                   .def("GetPawnCount", &GetPawnCountType)
                   .def("GetPawnCount", &GetPawnCountTeam)
+                  .def("SetPopulated", &SetPopulated)
+                  .def("GetRandomBuilding", &Board::GetRandomBuilding)
+                  .def("GetBuildingCount", &Board::GetBuildingCount)
                   .def("SetSmoke", &Board::SetSmoke)
                   .def("SetTerrain", &Board::SetTerrain)
+                  .def("GetZone", &Board::GetZone)
+                  .def("IsTargeted", &Board::IsTargeted)
                   .def("GetTurn", &Board::GetTurn)
                   .def("GetEnemyCount", &Board::GetEnemyCount)
+                  .def("AddUniqueBuilding", &Board::AddUniqueBuilding)
+                  .def("IsUniqueBuilding", &Board::IsUniqueBuilding)
                   .def("IsDamaged", &Board::IsDamaged)
                   .def("RemovePawn", &RemovePawnPoint)
                   .def("RemovePawn", &RemovePawnUnit)
+                  .def("RandomizeTerrain", &Board::RandomizeTerrain)
+                  .def("LockBomb", &Board::LockBomb)
                   .def("GetAnotherPlayerPawn", &Board::GetAnotherPlayerPawn)
                   .def("GetMechDamage", &Board::GetMechDamage)
                   .def("AddEffect", &AddEffectSkill)
@@ -140,16 +176,22 @@ void RegisterScriptBoard(lua_State* L)
                   .def("DamageSpace", &DamageSpaceRecord)
                   .def("DamageSpace", &DamageSpaceAmount)
                   .def("SetCustomTile", &Board::SetCustomTile)
+                  .def("SetTerrainIcon", &Board::SetTerrainIcon)
                   .def("GetCustomTile", &Board::GetCustomTile)
                   .def("AddAnimation", &Board::AddAnimation)
                   .def("AddAlert", &AddAlert)
                   .def("IsFire", &Board::IsFire)
                   .def("IsSmoke", &Board::IsSmoke)
                   .def("IsVines", &Board::IsVines)
+                  .def("IsSafe", &Board::IsSafe)
                   .def("StartShake", &StartShake)
+                  .def("StartPopEvent", &Board::StartPopEvent)
                   .def("GetDistanceToPawn", &Board::GetDistanceToPawn)
                   .def("GetDistanceToBuilding", &Board::GetDistanceToBuilding)
+                  .def("BlockSpawn", &Board::BlockSpawn)
+                  .def("ClearBlockSpawns", &Board::ClearBlockSpawns)
                   .def("ClearSpace", &Board::ClearSpace)
+                  .def("IsSpawning", &Board::IsSpawning)
                   .def("IsFrozen", &Board::IsFrozen)
                   .def("SetFrozen", &Board::SetFrozen)
                   .def("SetAcid", &Board::SetAcid)
@@ -160,8 +202,11 @@ void RegisterScriptBoard(lua_State* L)
                   .def("IsEdge", &Board::IsEdge)
                   .def("SetWall", &Board::SetWall)
                   .def("IsWall", &IsWall)
+                  .def("SetWeather", &Board::SetWeather)
+                  .def("StopWeather", &Board::StopWeather)
                   .def("Fade", &Board::Fade)
                   .def("Slide", &Board::Slide)
+                  .def("Crack", &Crack)
                   .def("GetHealth", &Board::GetHealth)
                   .def("SetHealth", &Board::SetHealth)];
 }

@@ -24,7 +24,7 @@ TEST(BoardTest, MapsLoadIntoTheirOwnEnvironment)
     EXPECT_EQ(maps.GetGlobalString("LastMap", ""), "sand_3");
     EXPECT_NE(out.find("LoadFile Error: "), std::string::npos);
     // The broken map's error stays in the map environment.
-    EXPECT_NE(maps.GetLastError().find("broken_2.lua"), std::string::npos) << maps.GetLastError();
+    EXPECT_NE(maps.GetLastError().find("broken_2.map"), std::string::npos) << maps.GetLastError();
     EXPECT_EQ(GetLastLuaError(), "");
     maps.Close();
 }

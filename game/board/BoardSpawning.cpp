@@ -1,0 +1,334 @@
+// Spawning and deployment: the queue of enemies waiting to emerge, blocked spawn spaces, the
+// named zones with their defaults, the deployment zone, the placement test shared by spawns,
+// deployment and pod landings, and the placing of mechs that were not deployed.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "Utilities/SoundControl.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Squad.h"
+
+namespace {
+bool Contains(const PointList& list, const Point& p) { return std::find(list.begin(), list.end(), p) != list.end(); }
+}
+
+// ---------------------------------------------------------------- spawn queue
+
+void Board::QueueSpawn(Pawn* pawn, Point p)
+{
+    if (!IsValid(p))
+        p = FindSpawnSpace(pawn);
+    spawnQueue.push_back(pawn);
+    spawnPoints.push_back(p);
+    spawnMarkers.push_back(p);
+}
+
+void Board::StartSpawning(int)
+{
+    spawnMarkers.clear();
+    if (!spawnQueue.empty()) {
+        emergingIndex = 0;
+        GetProfile("")->UpdateTracker("Detritus_A_3", 0, 1);
+    }
+    // Before the first turn everything emerges at once.
+    if (turn == 0)
+        while (emergingIndex >= 0 && emergingIndex < static_cast<int>(spawnQueue.size()))
+            EmergeEnemies(false, false);
+    spawnsStarted = true;
+}
+
+Pawn* Board::EmergeEnemies(bool addDelay, bool rumble)
+{
+    if (emergingIndex < 0 || emergingIndex >= static_cast<int>(spawnQueue.size())) {
+        emergingIndex = -1;
+        return nullptr;
+    }
+    size_t index = static_cast<size_t>(emergingIndex);
+    Point p = spawnPoints[index];
+    Pawn* unit = spawnQueue[index];
+    Pawn* result = nullptr;
+    if (!IsBlocked(p, PATH_GROUND)) {
+        spawnQueue.erase(spawnQueue.begin() + static_cast<std::ptrdiff_t>(index));
+        spawnPoints.erase(spawnPoints.begin() + static_cast<std::ptrdiff_t>(index));
+        if (unit) {
+            unit->SetActive(true);
+            AddPawn(unit, p);
+        }
+        GetSpace(p).bEmerging = false;
+        if (rumble)
+            GamepadRumbleByName("crawlout");
+        if (turn != 0)
+            TriggerVoiceEvent("Emerge_Success", -1, -1, -1);
+        result = unit;
+    } else {
+        PlaySound("/ui/battle/emerge_resisted");
+        AddAlert(p, "Alert_Blocked");
+        GetSpace(p).Bounce(-5, 0, 0.5f, 0.0f);
+        Profile* profile = GetProfile("");
+        profile->UpdateTracker("Detritus_A_3", 1, 0);
+        profile->UpdateTracker("Squad_Bomber_1", 1, 0);
+        profile->UpdateTracker("Global_Meta_Block", 1, 0);
+        Pawn* blocker = GetPawn(p);
+        bool mech = blocker && blocker->IsTeam(TEAM_MECH);
+        bool vek = blocker && blocker->IsTeam(TEAM_ENEMY_NOT_BOT);
+        int blockerId = blocker ? blocker->GetId() : -1;
+        if (!(mech && IsPassiveSkill("Passive_Burrows")))
+            GetSpace(p).ApplyDamage(SpaceDamage(p, 1), 0);
+        ++emergingIndex;
+        AddGameEvent(EVENT_EMERGE_BLOCKED, GAME_EVENT_NO_VALUE);
+        if (mech)
+            TriggerVoiceEvent("Emerge_FailedMech", blockerId, -1, -1);
+        else if (vek)
+            TriggerVoiceEvent("Emerge_FailedVek", -1, -1, -1);
+    }
+    if (addDelay)
+        AddDelay(1.0f);
+    return result;
+}
+
+void Board::ClearSpawns()
+{
+    for (const Point& p : spawnPoints)
+        if (IsValid(p))
+            GetSpace(p).bEmerging = false;
+    spawnQueue.clear();
+    spawnMarkers.clear();
+    spawnPoints.clear();
+}
+
+bool Board::IsSpawning(const Point& p) const { return GetSpace(p).bEmerging || Contains(spawnPoints, p); }
+
+void Board::BlockSpawn(const Point& p, int type) { blockedSpawns[p] = type; }
+
+void Board::ClearBlockSpawns()
+{
+    for (auto& block : blockedSpawns)
+        if (block.second == BLOCKED_TEMP)
+            block.second = BLOCKED_NONE;
+    dangerousSpaces.clear();
+}
+
+void Board::OnTurnPhase(int team)
+{
+    if (team == TEAM_ENEMY) {
+        for (auto& column : spaces)
+            for (BoardSpace& space : column)
+                space.ReleaseHolds(0, true);
+    } else if (team == TEAM_PLAYER) {
+        ClearBlockSpawns();
+    }
+}
+
+// ---------------------------------------------------------------- zones
+
+PointList Board::GetZoneOrDefault(const std::string& name) const
+{
+    auto found = zones.find(name);
+    if (found != zones.end())
+        return found->second;
+    PointList list;
+    if (name == "enemy") {
+        int w = GridSearchable::GetSize().x;
+        for (int x = w - 3; x <= w - 1; ++x)
+            for (int y = 2; y <= 5; ++y)
+                list.push_back(Point(x, y));
+    }
+    return list;
+}
+
+PointList Board::GetDeploymentZone(bool anywhere)
+{
+    PointList list = GetZoneOrDefault("deployment");
+    auto usable = [this](const Point& p) {
+        if (IsSpawnSpace(TEAM_PLAYER, PATH_MASSIVE, p.x, p.y))
+            return true;
+        Pawn* unit = GetPawn(p);
+        return unit && unit->IsMech();
+    };
+    if (anywhere) {
+        list.clear();
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (IsSpawnSpace(TEAM_PLAYER, PATH_MASSIVE, x, y))
+                    list.push_back(Point(x, y));
+    }
+    if (list.empty()) {
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 1; y <= height - 2; ++y)
+                if (usable(Point(x, y)))
+                    list.push_back(Point(x, y));
+    } else {
+        PointList kept;
+        for (const Point& p : list)
+            if (usable(p))
+                kept.push_back(p);
+        list.swap(kept);
+    }
+    if (list.size() < 3) {
+        static const int kColumns[] = {1, 2, 3, 4, 0, 5, 6, 7};
+        for (int x : kColumns) {
+            for (int y = 0; y < height; ++y) {
+                Point p(x, y);
+                if (!Contains(list, p) && usable(p))
+                    list.push_back(p);
+            }
+            if (list.size() > 3)
+                break;
+        }
+    }
+    return list;
+}
+
+// ---------------------------------------------------------------- placement
+
+bool Board::IsSpawnSpace(int team, int pathType, int x, int y)
+{
+    int t = team == 9 ? 6 : team;
+    Point p(x, y);
+    const BoardSpace& space = GetSpace(p);
+    if (!space.state.item.empty() || space.state.pod == 1)
+        return false;
+    auto block = blockedSpawns.find(p);
+    if (block != blockedSpawns.end() && (block->second == BLOCKED_TEMP || block->second == BLOCKED_PERM))
+        return false;
+    if (IsDangerous(p))
+        return false;
+    int terrain = space.GetTerrain();
+    bool queued = Contains(spawnPoints, p);
+    if (t == 3 || t == -3) {
+        if (turn == 0 && Contains(GetDeploymentZone(false), p))
+            return false;
+        if (t == 3 && terrain != TERRAIN_ROAD)
+            return false;
+        if (t == -3 && terrain != TERRAIN_ROAD && terrain != TERRAIN_SAND && terrain != TERRAIN_FOREST)
+            return false;
+        if (IsBlocked(p, pathType) || !space.sCustom.empty() || space.IsAcid() || space.IsFire() ||
+            space.state.spikes || !space.sMarkImage.empty() || IsSpawning(p))
+            return false;
+        return !IsTargeted(p);
+    }
+    if (t == TEAM_PLAYER)
+        return !(IsBlocked(p, pathType) || space.IsAcid() || space.state.spikes || space.IsFire() ||
+                 terrain == TERRAIN_HOLE || queued);
+    return !(IsBlocked(p, PATH_GROUND) || terrain == TERRAIN_ICE || (terrain == TERRAIN_FOREST && team != 9) ||
+             terrain == TERRAIN_WATER || space.IsAcid() || space.state.spikes || queued);
+}
+
+Point Board::FindSpawnSpace(Pawn* pawn)
+{
+    int team = pawn ? pawn->GetTeam() : TEAM_ENEMY;
+    int pathType = pawn ? pawn->GetPathProf() : PATH_GROUND;
+    PointList candidates =
+        pawn && pawn->IsTeam(TEAM_PLAYER) ? GetDeploymentZone(false) : GetZoneOrDefault("enemy");
+    PointList passing;
+    for (const Point& p : candidates)
+        if (IsSpawnSpace(team, pathType, p.x, p.y))
+            passing.push_back(p);
+    if (passing.empty() && turn == 0 && team != TEAM_PLAYER)
+        for (const Point& p : candidates)
+            if (IsSpawnSpace(9, pathType, p.x, p.y))
+                passing.push_back(p);
+    if (!passing.empty()) {
+        Point p = passing[static_cast<size_t>(EngineRand()) % passing.size()];
+        if (GetSpace(p).GetTerrain() == TERRAIN_FOREST)
+            SetSpaceTerrain(p.x, p.y, TERRAIN_ROAD);
+        return p;
+    }
+    std::printf("Cannot spawn enemy in standard locations. Emergency placement engaged.\n");
+    PointList best;
+    int bestColumn = -1;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (!IsSpawnSpace(team, pathType, x, y))
+                continue;
+            if (x > bestColumn) {
+                best.clear();
+                bestColumn = x;
+            }
+            best.push_back(Point(x, y));
+        }
+    }
+    if (!best.empty())
+        return best[static_cast<size_t>(EngineRand()) % best.size()];
+    std::printf("Failed to find somewhere to put unit\n");
+    return Point(-1, -1);
+}
+
+int Board::GetDeployLocScore(const Point& p)
+{
+    if (IsPawnSpace(p) || !IsValid(p))
+        return -10;
+    // A stand-in obstacle shows the script how the space would look with a mech on it.
+    Pawn probe(TEAM_ENEMY, "Wall");
+    AddPawn(&probe, p);
+    int score = CallLuaFunction<int>("ScorePositioning", p, &probe);
+    RemovePawn(&probe);
+    return score;
+}
+
+bool Board::AllMechsPlaced() const
+{
+    for (Pawn* pawn : pawns)
+        if (pawn->IsMech() && !IsValid(pawn->GetSpace()))
+            return false;
+    return true;
+}
+
+void Board::PlaceMissingMechs(PointList candidates)
+{
+    std::vector<Pawn*> copy = pawns;
+    for (Pawn* pawn : copy) {
+        if (!pawn->IsMech() || IsValid(pawn->GetSpace()))
+            continue;
+        Point p(-1, -1);
+        while (IsBlocked(p, PATH_GROUND) && !candidates.empty())
+            p = TakeRandomElement(candidates);
+        if (IsBlocked(p, PATH_GROUND))
+            p = FindSpawnSpace(pawn);
+        pawn->SetSpace(p);
+        pawn->SetSelected(false);
+    }
+}
+
+void Board::AddSquadUnplaced(Squad squad)
+{
+    for (Pawn* pawn : squad.GetMechs()) {
+        if (!pawn)
+            continue;
+        pawn->SetSpace(-1, -1, false);
+        pawn->board = this;
+        pawn->SetBoard(this);
+        if (std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
+            pawns.push_back(pawn);
+    }
+}
+
+void Board::ClearTargetZone()
+{
+    for (auto& column : spaces)
+        for (BoardSpace& space : column)
+            space.bTargetZone = false;
+}
+
+void Board::BeginBattle()
+{
+    CallLuaFunction<void>("SetBoard", this);
+    StartSpawning(0);
+    for (Pawn* pawn : std::vector<Pawn*>(pawns))
+        pawn->Reset();
+}
+
+void Board::StartPawnSteps()
+{
+    pawnSteps.assign(pawns.rbegin(), pawns.rend());
+    pawnStepStage = 0;
+}

@@ -1,0 +1,247 @@
+// The board's step of one frame: weapon animations, spaces, units, the effect queue, previews
+// and spawn markers, and the steps that run only once nothing on the board is busy.
+#include <algorithm>
+#include <cstdio>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/Language.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+
+// While set, voice events raised on the board are dropped instead of handed to the scripts.
+bool g_bMuteVoiceEvents = false;
+
+namespace {
+
+bool IsSettledState(int busy) { return busy != 8 && busy != 2 && busy != 1 && busy != 6; }
+
+// Every weapon whose effect is showing computes it again (previews follow what changed).
+void RecomputeEffects(Pawn* pawn)
+{
+    for (const std::shared_ptr<Skill>& weapon : pawn->weapons)
+        if (weapon && weapon->HasEffect())
+            weapon->GetSkillEffect();
+}
+
+// STAND-IN: whether a unit takes the board's psion effect; the unit types' own rules are missing,
+// so every living enemy takes it.
+bool HasMutation(const Pawn* pawn, int leader) { return leader != LEADER_NONE && pawn->IsTeam(TEAM_ENEMY); }
+
+}  // namespace
+
+void Board::Update()
+{
+    if (currentLanguage != language) {
+        ClearSpaceTexts();
+        language = currentLanguage;
+    }
+    int busy = GetBusyState();
+    bool busyAtStart = !IsSettledState(busy) || emergingIndex != -1;
+    electricSmoke = IsPassiveSkill("Electric_Smoke");
+    Shaker::Update();
+    UpdateFlyingAnimations();
+
+    if (GetGameEventCount(EVENT_GRID_LAST_POWER) > 0 && IsPassiveSkill("Passive_CritDefense"))
+        for (const Point& p : buildings)
+            if (GetSpace(p).GetTerrain() == TERRAIN_BUILDING)
+                GetSpace(p).AddShield();
+    arcPreviews.clear();
+    RunDebugCommands();
+
+    std::vector<std::string> events;
+    events.swap(voiceEvents);
+    if (!g_bMuteVoiceEvents)
+        for (const std::string& id : events)
+            TriggerVoiceEvent(id, -1, -1, -1);
+
+    spacesChanged = false;
+    anyZoneFlag = false;
+    int burning = 0;
+    for (auto& column : spaces) {
+        for (BoardSpace& space : column) {
+            space.iActiveLeader = activeLeader;
+            space.Update();
+            if (!spacesChanged) {
+                spacesChanged = space.bChanged;
+                space.bChanged = false;
+            }
+            if (space.state.pod == 1 && space.IsFire())
+                space.SetPod(2, 0);
+            if (space.IsFire())
+                ++burning;
+        }
+    }
+    Profile* profile = GetProfile("");
+    profile->UpdateTracker("Rust_B_2", burning, 1);
+
+    if (spacesChanged) {
+        UpdateNeighbourTerrain();
+        if (previewMoves.empty())
+            for (Pawn* pawn : pawns)
+                RecomputeEffects(pawn);
+    }
+
+    profile->UpdateTracker("Rust_B_3", 0, 1);
+    for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
+        if (std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
+            continue;
+        if (pawn->IsDead() && pawn->IsDeathDone() && !pawn->IsCorpse() && !pawn->IsMech()) {
+            RemovePawn(pawn);
+            continue;
+        }
+        if (HasMutation(pawn, activeLeader) && !gameOver)
+            pawn->SetMutation(activeLeader);
+        if (!pawn->IsDead() && pawn->GetTeam() == TEAM_ENEMY && pawn->IsFire())
+            if (profile->UpdateTracker("Rust_B_3", 1, 0))
+                profile->Save();
+        // STAND-IN: each unit's pending landing (Pawn::OnLanded) belongs to the units' rules.
+    }
+
+    ProcessEffects();
+
+    bool changed = previewMoves.size() != previewMovesLast.size();
+    for (size_t i = 0; !changed && i < previewMoves.size(); ++i)
+        changed = previewMoves[i].from != previewMovesLast[i].from || previewMoves[i].to != previewMovesLast[i].to;
+    previewMovesLast = previewMoves;
+    for (const PreviewMove& move : std::vector<PreviewMove>(previewMoves)) {
+        Pawn* unit = move.pawn;
+        if (!unit || unit->GetSpace() != move.from || unit->IsBusy())
+            continue;
+        GetSpace(move.to).previewPawn = unit;
+        GetSpace(move.from).bPreviewFlag = true;
+        bool held = unit->bWebbed;
+        unit->SetSpace(move.to.x, move.to.y, true);
+        if (changed) {
+            for (Pawn* other : pawns) {
+                Point at = other->GetSpace();
+                if (other != unit && !IsCursorSpace(at.x, at.y))
+                    RecomputeEffects(other);
+            }
+        }
+        unit->SetSpace(move.from.x, move.from.y, true);
+        unit->bWebbed = held;
+    }
+    previewMoves.clear();
+
+    if (spawnMarkers.empty())
+        for (const Point& p : spawnPoints)
+            if (IsValid(p))
+                GetSpace(p).bEmerging = true;
+    for (size_t i = spawnPoints.size(); i-- > 0;) {
+        int terrain = GetSpace(spawnPoints[i]).GetTerrain();
+        if (terrain != TERRAIN_WATER && terrain != TERRAIN_HOLE)
+            continue;
+        if (IsValid(spawnPoints[i]))
+            GetSpace(spawnPoints[i]).bEmerging = false;
+        spawnPoints.erase(spawnPoints.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < spawnQueue.size())
+            spawnQueue.erase(spawnQueue.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+
+    if (!IsSettledState(GetBusyState()) || emergingIndex != -1)
+        return;
+    if (busyAtStart)
+        ClearCache();
+    UpdateActiveMutation();
+    // STAND-IN: kill counts and death effects of each unit (Pawn::UpdateKillCounts,
+    // Pawn::ApplyDeathEffects) belong to the units' rules.
+
+    for (size_t i = 0; i < teleports.size() && i < teleHistory.size(); ++i) {
+        Pawn* unit = GetPawn(teleports[i]);
+        if (unit && !unit->IsDead()) {
+            if (unit->GetId() != teleHistory[i]) {
+                Teleport(static_cast<int>(i));
+                break;
+            }
+        } else {
+            teleHistory[i] = -1;
+        }
+    }
+
+    ActionContext context = GetActionContext();
+    if (context.pawnId == -1 || !IsSettledState(GetBusyState()))
+        return;
+    Pawn* actor = GetPawn(context.pawnId);
+    TriggerActionVoice(actor);
+    ResetActionContext();
+    profile->UpdateTracker("Archive_B_3", 0, 1);
+    profile->UpdateTracker("Pinnacle_A_2", 0, 1);
+    profile->UpdateTracker("Pinnacle_B_2", 0, 1);
+    if (!actor || context.action != "Move")
+        return;
+    bool enrage = context.action.find("TC_Enrage") != std::string::npos;
+    if (!context.damagedBuilding && IsPassiveSkill("Passive_VoidShock") &&
+        (actor->GetTeam() == TEAM_ENEMY || enrage) && !actor->HasQueuedShot()) {
+        Pawn* victim = enrage ? GetPawn(context.focus) : actor;
+        if (victim) {
+            bool wasDead = victim->IsDead();
+            victim->SetHealth(victim->GetHealth() - 1);
+            BoardSpace& space = GetSpace(victim->GetSpace());
+            space.AddAnimation("LightningBolt_Animated", 2);
+            PlaySound("/weapons/electric_whip");
+            space.ShowAlert("Passive_VoidShock_Name");
+            if (!wasDead && victim->IsDead())
+                victim->bKillPending = true;
+        }
+    }
+    BoardSpace& loop = GetSpace(actor->GetSpace());
+    if (loop.iLooper == 1) {
+        if (actor->GetTeam() == TEAM_PLAYER) {
+            // STAND-IN: the bonus action of the units' rules; the unit is only made active again.
+            actor->SetActive(true);
+            loop.iLooper = 0;
+        } else if (!actor->HasQueuedShot()) {
+            loop.iLooper = 0;
+            // STAND-IN: repeating the unit's last action (SkillManager::RepeatSkill) is missing.
+        }
+    }
+}
+
+void Board::AddPawnPreviewMove(Pawn* pawn, const Point& to)
+{
+    if (pawn)
+        previewMoves.push_back(PreviewMove{pawn, pawn->GetSpace(), to});
+}
+
+void Board::UpdateNeighbourTerrain()
+{
+    const BoardSpace& off = GetSpace(-1, -1);
+    for (auto& column : spaces) {
+        for (BoardSpace& space : column) {
+            for (int d = 0; d < 4; ++d) {
+                BoardSpace* n = space.neighbours[d];
+                space.edgeTerrain[d] = n ? n->GetTerrain() : off.GetTerrain();
+            }
+        }
+    }
+}
+
+void Board::UpdateActiveMutation()
+{
+    if (gameOver)
+        return;
+    int leader = LEADER_NONE;
+    for (Pawn* pawn : pawns)
+        if (!pawn->IsDead() && pawn->GetLeader() != LEADER_NONE)
+            leader = pawn->GetLeader();
+    activeLeader = leader;
+    for (Pawn* pawn : pawns)
+        if (HasMutation(pawn, leader))
+            pawn->SetMutation(leader);
+}
+
+void Board::ClearSpaceTexts()
+{
+    for (auto& column : spaces) {
+        for (BoardSpace& space : column) {
+            space.popText.clear();
+            space.popTextDelay = 0.0f;
+            space.popTextTracker.Stop();
+        }
+    }
+}

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/PawnFactory.h"
+#include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/TestHome.h"
+
+namespace {
+
+std::string SaveTable(Board& board, bool battle)
+{
+    LuaWriter w;
+    w.BeginTable("saved_map");
+    board.SaveMapTable(w, battle);
+    w.EndTable();
+    return w.text;
+}
+
+// Reads map-table text back the way a map file is read: as data in the map environment.
+bool LoadTable(Board& board, const std::string& text)
+{
+    LuaEnv& env = Board::GetMapEnv();
+    if (!env.GetState())
+        env.Init();
+    if (!env.RunDataString(text, "test map"))
+        return false;
+    LuaTable table;
+    table.Assign(env.GetGlobal("saved_map"));
+    board.LoadMapTable(table);
+    return true;
+}
+
+std::string Captured(const std::function<void()>& step)
+{
+    testing::internal::CaptureStdout();
+    step();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(BoardMapsTest, MapTableRoundTripKeepsEverySpaceKey)
+{
+    for (bool battle : {false, true}) {
+        SCOPED_TRACE(battle ? "battle save" : "map file");
+        SeedRandom(7);
+        BoardFixture f;
+        f.Lay({"B.M.W...",
+               "..R.F...",
+               "..I..S..",
+               "........",
+               "....H...",
+               "........",
+               "........",
+               "........"});
+        Board& b = f.board;
+        b.SetBuilding(3, 0, 3);
+        BoardSpace& building = b.GetSpace(0, 3);
+        building.health = ValueBar(1, 3);
+        building.iPeople = 120;
+        building.iPeopleSaved = 7;
+        b.GetSpace(2, 0).health = ValueBar(1, 2);  // a damaged mountain
+        b.GetSpace(2, 0).SetFrozen(true);
+        b.GetSpace(1, 1).state.fire = 1;
+        b.GetSpace(1, 2).SetSmoke(true, true);
+        b.GetSpace(3, 3).SetItem("Item_Mine");
+        b.GetSpace(3, 4).state.usedItem = "used_mine.png";
+        b.GetSpace(3, 5).state.spikes = true;
+        b.GetSpace(5, 5).state.cracked = true;
+        b.GetSpace(5, 6).SetPod(1, 0);
+        b.GetSpace(6, 6).state.secret = 2;
+        b.GetSpace(6, 7).state.acid = true;
+        b.GetSpace(7, 7).sCustom = "tile_custom.png";
+        b.GetSpace(7, 6).iLooper = 1;
+        b.GetSpace(7, 4).bLava = true;
+        b.GetSpace(7, 4).SetTerrain(TERRAIN_WATER);
+        b.GetSpace(6, 0).SetVines(true);
+        b.SetUniqueBuilding(Point(0, 0), "str_power1");
+        b.GetSpace(0, 0).SetHealth(ValueBar(1, 1));
+        b.podSpace = Point(5, 6);
+        b.secretSpace = Point(6, 6);
+        b.mapName = "round_trip";
+        b.enemyKills = 4;
+        b.SetWeather(3, RAIN_SNOW, Point(0, 0), Point(8, 8), -1.0f);
+        b.teleports = {Point(1, 6), Point(2, 6)};
+        b.teleHistory = {-1, 5, -1, -1};
+        // Hostile names: quotes, brackets and line ends must stay inside their strings.
+        b.AddZone("enemy");
+        b.AddZonePoint("enemy", Point(6, 2));
+        b.AddZone("\"]] = nil os.exit(1) --");
+        b.AddZonePoint("\"]] = nil os.exit(1) --", Point(1, 3));
+        b.AddZone("deployment");
+        b.AddZonePoint("deployment", Point(1, 4));
+        b.AddTag("generic");
+        b.AddTag("quote\" back\\slash\nnew ]] line");
+        b.BlockSpawn(Point(4, 4), BLOCKED_PERM);
+        b.BlockSpawn(Point(4, 5), BLOCKED_TEMP);
+        b.RecountBuildings();
+        if (battle) {
+            // Walls and shields belong to the battle state only.
+            b.SetWall(true, Point(6, 3), DIR_DOWN);
+            b.GetSpace(0, 3).AddShield();
+            b.GetSpace(4, 2).holdDirs = {1};
+            b.GetSpace(4, 3).SaveUndoState();
+        }
+
+        std::string first = SaveTable(b, battle);
+        Board copy;
+        ASSERT_TRUE(LoadTable(copy, first)) << first;
+        std::string second = SaveTable(copy, battle);
+        EXPECT_EQ(first, second);
+
+        EXPECT_EQ(copy.GetSize(), Point(8, 8));
+        EXPECT_EQ(copy.mapName, "round_trip");
+        EXPECT_EQ(copy.GetZoneNames(),
+                  (std::vector<std::string>{"enemy", "\"]] = nil os.exit(1) --", "deployment"}));
+        EXPECT_EQ(copy.GetTags(), (std::vector<std::string>{"generic", "quote\" back\\slash\nnew ]] line"}));
+        EXPECT_EQ(copy.GetZone("\"]] = nil os.exit(1) --"), PointList{Point(1, 3)});
+        EXPECT_EQ(copy.GetSpace(0, 3).health.GetValue(), 1);
+        EXPECT_EQ(copy.GetSpace(0, 3).health.GetMax(), 3);
+        EXPECT_EQ(copy.GetSpace(0, 3).iPeople, 120);
+        EXPECT_EQ(copy.GetSpace(0, 0).sUnique, "str_power1");
+        EXPECT_TRUE(copy.GetSpace(2, 0).bFrozen);
+        EXPECT_EQ(copy.GetSpace(6, 3).walls[DIR_DOWN], battle);
+        EXPECT_EQ(copy.GetSpace(6, 4).walls[DIR_UP], battle);
+        EXPECT_EQ(copy.GetSpace(0, 3).iShield > 0, battle);
+        EXPECT_EQ(copy.weather.type, RAIN_SNOW);
+        EXPECT_EQ(copy.blockedSpawns[Point(4, 4)], BLOCKED_PERM);
+        EXPECT_EQ(copy.GetSpace(1, 6).iTeleport, 1);
+        EXPECT_EQ(copy.buildings, b.buildings);
+        // Battle state only in the battle save; the map file leaves it out.
+        EXPECT_EQ(first.find("[\"walls\"]") != std::string::npos, battle);
+        EXPECT_EQ(first.find("[\"pawn_count\"]") != std::string::npos, battle);
+    }
+}
+
+TEST(BoardMapsTest, PlainBoardAndWrittenDefaults)
+{
+    BoardFixture f;
+    std::string text = SaveTable(f.board, false);
+    EXPECT_NE(text.find("[\"map\"] = {}"), std::string::npos) << text;
+    EXPECT_NE(text.find("[\"dimensions\"] = Point( 8, 8 )"), std::string::npos);
+
+    // A full-health building writes its maximum only; a full-health mountain writes neither.
+    f.Lay({"BM"});
+    text = SaveTable(f.board, false);
+    EXPECT_NE(text.find("[\"terrain\"] = 1, [\"populated\"] = 1, [\"health_max\"] = 2, }"), std::string::npos) << text;
+    EXPECT_NE(text.find("[\"terrain\"] = 4, }"), std::string::npos) << text;
+    EXPECT_EQ(text.find("health_min"), std::string::npos);
+
+    // Weather that has run out is written as type -1 and reads back as no weather.
+    f.board.SetWeather(2, RAIN_ACID, Point(0, 0), Point(8, 8), 1.0f);
+    f.board.weather.stopping = true;
+    text = SaveTable(f.board, true);
+    EXPECT_NE(text.find("[\"rain_type\"] = -1"), std::string::npos);
+    Board copy;
+    ASSERT_TRUE(LoadTable(copy, text));
+    EXPECT_EQ(copy.weather.amount, 0);
+}
+
+TEST(BoardMapsTest, UnitsOfABattleSaveComeBackAndOldUnitsLetGo)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_FALSE(g_ActiveLua.Init());
+    testing::internal::GetCapturedStdout();
+    GetPawnFactory().Reset();
+    BoardFixture f;
+    Pawn* mech = f.Unit(1, Point(2, 3), "BoltMech");
+    mech->SetMech();
+    Pawn* enemy = f.Unit(6, Point(5, 4), "Scuttler");
+    std::string text = SaveTable(f.board, true);
+    EXPECT_NE(text.find("[\"pawn_count\"] = 2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[\"pawn\"] = \"BoltMech\""), std::string::npos);
+
+    // Loading over a board with units: the old units no longer point at it.
+    ASSERT_TRUE(LoadTable(f.board, text));
+    EXPECT_EQ(mech->GetBoard(), nullptr);
+    EXPECT_EQ(enemy->GetBoard(), nullptr);
+    ASSERT_EQ(f.board.pawns.size(), 2u);
+    Pawn* loaded = f.board.GetPawn(Point(2, 3));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetType(), "BoltMech");
+    EXPECT_TRUE(loaded->IsMech());
+    EXPECT_EQ(loaded->GetBoard(), &f.board);
+    EXPECT_EQ(f.board.GetPawn(Point(5, 4))->GetTeam(), 6);
+    f.board.DetachPawns();
+    GetPawnFactory().Reset();
+    g_ActiveLua.Close();
+}
+
+TEST(BoardMapsTest, MapNamesAreIdentifiers)
+{
+    LuaEnv& env = Board::GetMapEnv();
+    env.Init();
+    ASSERT_EQ(env.RunString("function AddMap(name) end"), "");
+    const char* refused[] = {"", "../outside", "a b", "x.y", "1abc", "end", "nil", "AddMap", "map;os.exit()",
+                             "maps/other"};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Board::IsMapName(name));
+        Board board;
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        std::string out = Captured([&] { EXPECT_FALSE(board.LoadMap(name)); });
+        EXPECT_NE(out.find("is not a valid map name"), std::string::npos) << out;
+        // A refused load leaves a valid empty board.
+        EXPECT_EQ(board.GetSize(), Point(0, 0));
+        EXPECT_FALSE(board.IsValid(0, 0));
+        EXPECT_FALSE(Board::MapFileExists(name));
+    }
+    for (const char* name : {"grass_1", "_x", "Map9"})
+        EXPECT_TRUE(Board::IsMapName(name)) << name;
+    env.Close();
+}
+
+TEST(BoardMapsTest, MissingMapLeavesAnEmptyBoard)
+{
+    Board::GetMapEnv().Init();
+    ASSERT_EQ(Board::GetMapEnv().RunString("function AddMap(name) end"), "");
+    BoardFixture f;
+    std::string out = Captured([&] { EXPECT_FALSE(f.board.LoadMap("no_such_map")); });
+    EXPECT_EQ(out.rfind("Loading map file: no_such_map\n", 0), 0u) << out;
+    EXPECT_NE(out.find("Map no_such_map not found!\n"), std::string::npos) << out;
+    EXPECT_EQ(f.board.GetSize(), Point(0, 0));
+    EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ROAD);
+    f.board.Update();  // nothing reads a grid that is not there
+    // "null" is looked up without a log line.
+    out = Captured([&] { f.board.LoadMap("null"); });
+    EXPECT_EQ(out.find("Loading map file"), std::string::npos) << out;
+    EXPECT_NE(out.find("Map null not found!\n"), std::string::npos) << out;
+    Board::GetMapEnv().Close();
+}
+
+TEST(BoardMapsTest, MapFolderReadsOnlyRegularMapFilesAsData)
+{
+    std::string dir = test_support::MakeFreshHome() + "/maps/";
+    mkdir(dir.c_str(), 0755);
+    mkdir((dir + "folder.map").c_str(), 0755);
+    test_support::WriteWholeFile(dir + "maphelper.lua", "MapList = {}\nfunction AddMap(name) MapList[#MapList + 1] = name end\n");
+    test_support::WriteWholeFile(dir + "good.map", "good = {[\"dimensions\"] = Point(8,8), [\"tags\"] = {\"a\"}}\n");
+    test_support::WriteWholeFile(dir + ".map", "x = 1\n");
+    test_support::WriteWholeFile(dir + "notes.txt", "notes = {}\n");
+    test_support::WriteWholeFile(dir + "good.map.bak", "bak = {}\n");
+    test_support::WriteWholeFile(dir + "bad-name.map", "bad = {}\n");
+    test_support::WriteWholeFile(dir + "AddMap.map", "AddMap = {}\n");
+    // A map file is data: it reaches no library and cannot run a program.
+    test_support::WriteWholeFile(dir + "hostile.map", "hostile = {}\nos.execute(\"touch " + dir + "pwned\")\n");
+
+    std::string out = Captured([&] { Board::LoadMapsFrom(dir); });
+    LuaEnv& env = Board::GetMapEnv();
+    ASSERT_EQ(env.RunString("GetMapNames = function() return MapList end"), "");
+    std::vector<std::string> names = env.CallFunction<std::vector<std::string>>("GetMapNames");
+    EXPECT_EQ(names, (std::vector<std::string>{"good", "hostile"}));
+    EXPECT_FALSE(env.GlobalExists("notes"));
+    EXPECT_FALSE(env.GlobalExists("bak"));
+    EXPECT_FALSE(env.GlobalExists("x"));
+    EXPECT_NE(out.find("\"bad-name\" is not a valid map name"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"AddMap\" is not a valid map name"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists(dir + "pwned", true));
+    // The helper's function survived.
+    ASSERT_EQ(env.RunString("AddMap('z')"), "");
+
+    Board board;
+    EXPECT_TRUE(board.LoadMap("good"));
+    EXPECT_EQ(board.GetSize(), Point(8, 8));
+    EXPECT_EQ(board.GetTags(), std::vector<std::string>{"a"});
+    env.Close();
+}
+
+TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
+{
+    std::string out = Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    int loaded = 0;
+    for (const char* name : {"orchard_1", "quarry_2", "floes_3"}) {
+        SCOPED_TRACE(name);
+        Board board;
+        ASSERT_TRUE(board.LoadMap(name));
+        ++loaded;
+        EXPECT_EQ(board.GetSize(), Point(8, 8));
+        EXPECT_GE(board.GetZone("deployment").size(), 4u);
+        EXPECT_GE(board.GetZone("enemy").size(), 4u);
+        EXPECT_GE(board.GetTags().size(), 2u);
+        EXPECT_FALSE(board.buildings.empty());
+        EXPECT_GE(board.GetDeploymentZone(false).size(), 4u);
+    }
+    EXPECT_EQ(loaded, 3);
+    Board::GetMapEnv().Close();
+}
+
+TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
+{
+    std::string dir = GetWorkingDir() + "maps/";
+    LuaEnv& env = Board::GetMapEnv();
+    env.Init();
+    ASSERT_EQ(env.RunString("function AddMap(name) LastAdded = name end"), "");
+    BoardFixture f;
+    f.Lay({"BB", "M."});
+    f.board.AddTag("edited");
+    f.board.SaveMapFile("test_editor_map");
+    std::string path = dir + "test_editor_map.map";
+    ASSERT_TRUE(FileExists(path, true));
+    std::string text = test_support::ReadWholeFile(path);
+    EXPECT_EQ(text.rfind("test_editor_map = {", 0), 0u) << text;
+    EXPECT_EQ(env.GetGlobalString("LastAdded", ""), "test_editor_map");
+    Board copy;
+    EXPECT_TRUE(copy.LoadMap("test_editor_map"));
+    EXPECT_EQ(copy.GetTags(), std::vector<std::string>{"edited"});
+    EXPECT_EQ(copy.buildings.size(), 2u);
+    std::remove(path.c_str());
+    // A name that is not a map name writes nothing.
+    Captured([&] { f.board.SaveMapFile("../escape"); });
+    EXPECT_FALSE(FileExists(GetWorkingDir() + "escape.map", true));
+    env.Close();
+}
+
+TEST(BoardMapsTest, SetUpOperations)
+{
+    SeedRandom(3);
+    BoardFixture f;
+    f.Lay({"WWW.", "W...", "BBBB", "BBBB"});
+    f.board.GetSpace(1, 0).sCustom = "custom.png";
+    f.board.RandomizeTerrain(TERRAIN_ICE, 100);
+    EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ICE);
+    EXPECT_EQ(f.board.GetTerrain(Point(1, 0)), TERRAIN_WATER);  // custom tile
+    EXPECT_EQ(f.board.GetTerrain(Point(3, 0)), TERRAIN_ROAD);
+
+    f.board.ApplyBuildingHealth({25, 25, 25, 25});
+    std::vector<int> healths;
+    for (const Point& p : f.board.buildings)
+        healths.push_back(f.board.GetHealth(p));
+    EXPECT_EQ(healths, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4}));
+
+    // Zones: names without duplicates, renaming, removal.
+    f.board.AddZone("a");
+    f.board.AddZone("a");
+    f.board.AddZonePoint("a", Point(1, 1));
+    f.board.AddZonePoint("a", Point(1, 1));
+    f.board.AddZonePoint("b", Point(2, 2));
+    EXPECT_EQ(f.board.GetZoneNames(), std::vector<std::string>{"a"});
+    EXPECT_EQ(f.board.GetZone("a").size(), 1u);
+    f.board.RenameZone("a", "c");
+    EXPECT_EQ(f.board.GetZoneNames(), std::vector<std::string>{"c"});
+    EXPECT_EQ(f.board.GetZone("c"), PointList{Point(1, 1)});
+    f.board.RemoveZone("c");
+    EXPECT_TRUE(f.board.GetZoneNames().empty());
+}
