@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/CSurfaceTarget.h"
 #include "engine/core/Screen.h"
 
 namespace {
-void SetFilters(bool minLinear, bool magLinear)
+void SetFilters(bool minLinear, bool magLinear, unsigned int target = g_TextureTarget)
 {
-    glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, minLinear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minLinear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
 }
 
 // Draws textured coloured triangles with the current texture bound.
@@ -217,6 +218,11 @@ std::unique_ptr<MultiImage> CreateQuadImage(const TextureRecord* texture, float 
 
 void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
 {
+    DrawMultiImageOnTarget(batch, g_TextureTarget, r, g, b, a);
+}
+
+void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float r, float g, float b, float a)
+{
     if (!batch || batch->vertexCount <= 0)
         return;
     GL_Color c = MultiplyColor(GL_Color(r, g, b, a), GetDrawColor());
@@ -246,10 +252,10 @@ void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
     const float* col = data + batch->colorOffset;
 
     if (batch->textured) {
-        glBindTexture(g_TextureTarget, batch->texture.id);
-        SetFilters(batch->smooth || g_bSmoothImages, batch->smooth);
+        glBindTexture(target, batch->texture.id);
+        SetFilters(batch->smooth || g_bSmoothImages, batch->smooth, target);
     } else {
-        glBindTexture(g_TextureTarget, 0);
+        glBindTexture(target, 0);
     }
 
     const bool gl2 = IsOpenGL2Path();
@@ -271,9 +277,9 @@ void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
         }
     } else {
         if (batch->textured)
-            glEnable(g_TextureTarget);
+            glEnable(target);
         else
-            glDisable(g_TextureTarget);
+            glDisable(target);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, stride, data);
         if (batch->textured) {
@@ -305,7 +311,7 @@ void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         if (batch->textured)
-            glDisable(g_TextureTarget);
+            glDisable(target);
         const GL_Color t = GetTextColor();
         glColor4f(t.r, t.g, t.b, t.a);
     }

@@ -19,8 +19,26 @@ bool IsBoundary(const PixelBuffer& image, int x, int y)
 }
 }  // namespace
 
-std::vector<Point> TraceOutlinePoints(const PixelBuffer& image)
+namespace {
+// What decides the walk's next step. The same state twice means the walk goes round in a circle
+// that never brings it back to its start (a thin line walked back and forth, for one).
+struct WalkState {
+    Point current;
+    Point previous;
+    Point beforePrevious;
+    int direction = 0;
+    bool operator==(const WalkState& o) const
+    {
+        return current == o.current && previous == o.previous && beforePrevious == o.beforePrevious &&
+               direction == o.direction;
+    }
+};
+}  // namespace
+
+std::vector<Point> TraceOutlinePoints(const PixelBuffer& image, long long* stepsTaken)
 {
+    if (stepsTaken)
+        *stepsTaken = 0;
     std::vector<Point> outline;
     if (!image.pixels || image.width <= 0 || image.height <= 0)
         return outline;
@@ -50,7 +68,13 @@ std::vector<Point> TraceOutlinePoints(const PixelBuffer& image)
     // Every boundary pixel is passed a bounded number of times on a walk that goes around once; a
     // walk that needs more than this never comes back to its start.
     const long long maxSteps = 8LL * image.width * image.height + 64;
+    // Brent's cycle test: the state kept at each power of two of steps is compared with every later
+    // one, so a walk that repeats itself ends within twice its period instead of at the step cap.
+    WalkState kept{current, previous, beforePrevious, direction};
+    long long keptPower = 1, sinceKept = 0;
     for (long long step = 0; step < maxSteps; ++step) {
+        if (stepsTaken)
+            *stepsTaken = step;
         if (vertices >= 3 && current.Manhattan(start) <= 2) {
             closed = true;
             break;
@@ -58,6 +82,14 @@ std::vector<Point> TraceOutlinePoints(const PixelBuffer& image)
         if (vertices >= kIslandOutlineMaxPoints - 1) {
             closed = true;  // the polygon is full: close it where the walk stands
             break;
+        }
+        const WalkState now{current, previous, beforePrevious, direction};
+        if (step > 0 && now == kept)
+            break;
+        if (++sinceKept == keptPower) {
+            kept = now;
+            keptPower *= 2;
+            sinceKept = 0;
         }
         int taken = -1;
         Point candidate;

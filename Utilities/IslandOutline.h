@@ -11,5 +11,6 @@ constexpr int kIslandOutlineMaxPoints = 500;
 
 // The outline in image pixel coordinates. The walk is bounded in steps and in vertices, so it ends
 // on any picture; a picture without a shape the walk can go around (empty, a single pixel, a thin
-// line it cannot close) gives an empty outline.
-std::vector<Point> TraceOutlinePoints(const PixelBuffer& image);
+// line it cannot close) gives an empty outline. A walk that comes back to a state it was in ends at
+// once. stepsTaken, when given, receives the number of steps the walk made.
+std::vector<Point> TraceOutlinePoints(const PixelBuffer& image, long long* stepsTaken = nullptr);

@@ -169,9 +169,21 @@ void CApp::CheckDisplayMode()
 void CApp::ResetWindow()
 {
     if (window) {
+        // Restoring leaves fullscreen too: the window gets its border back, so that the next
+        // display-settings pass sees an ordinary window and, while the setting still asks for
+        // fullscreen, goes back to it.
         SDL_RestoreWindow(window);
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, 1280, 720);
     }
     OnWindowResize(1280, 720);
+    if (IsFullscreenOn() && window) {
+        // The resize is ignored while the setting asks for fullscreen, but the window did change:
+        // the render size follows the real window until fullscreen is entered again.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SetWindowValues(w, h);
+        OnScreenSizeChanged();
+    }
     CheckDisplayMode();
 }

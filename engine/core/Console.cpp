@@ -1,5 +1,6 @@
 #include "engine/core/Console.h"
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -7,8 +8,10 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/ConsoleEntry.h"
+#include "engine/core/ConsoleUnitPreview.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -55,6 +58,9 @@ struct ConsoleState {
     bool closeAfterCommand = false;
     bool unitPreview = false;
     bool joystickView = false;
+    // The key press that opened the console also sends its back-quote as text input; that one
+    // character is dropped. Typed later (another layout's key, a paste), a back-quote is text.
+    bool dropOpeningBackQuote = false;
     ConsoleEntry entry{500};
     std::vector<std::string> history;
     int historyIndex = 0;
@@ -201,6 +207,7 @@ void Console::Toggle()
     }
     StartEntry();
     s.closeAfterCommand = false;
+    s.dropOpeningBackQuote = true;
 }
 
 bool Console::IsOpen() { return S().open; }
@@ -263,18 +270,19 @@ void Console::OnTextInput(const char* utf8)
 {
     if (!S().open || !utf8)
         return;
-    // The back-quote only ever opens and closes the console; its character must not land in the
-    // line that the same key press just opened.
-    std::string text;
-    for (const char* p = utf8; *p; ++p)
-        if (*p != '`')
-            text.push_back(*p);
+    // The character of the key press that just opened the console must not land in its line.
+    std::string text(utf8);
+    if (S().dropOpeningBackQuote && !text.empty() && text[0] == '`')
+        text.erase(0, 1);
+    S().dropOpeningBackQuote = false;
     S().entry.QueueText(text);
 }
 
 void Console::Execute()
 {
     ConsoleState& s = S();
+    // The opening key's text arrives with its key press, in the same batch of events.
+    s.dropOpeningBackQuote = false;
     if (!s.open) {
         s.pendingCommand.clear();
         s.pendingHandled = false;
@@ -446,53 +454,103 @@ void DrawPreview(const std::string& key, float x, float y)
     PushMatrix();
     Translate(x, y, 0.0f);
     Scale(2.0f, 2.0f, 1.0f);
-    // The board square under "sanim" previews and the base image come with the image registry;
-    // until images can be drawn by name only the animations are shown.
+    if (it->second.onSquare)
+        DrawImageAt("combat/square_plain.png", -28, 1, white);
+    if (!s.baseImage.empty())
+        DrawImageAt(s.baseImage, INT_MAX, INT_MAX, white);
     if (s.baseAnimation && !s.baseAnimation->IsDone())
         s.baseAnimation->Draw(white);
     it->second.animation.Draw(white);
     PopMatrix();
 }
 
-void RenderUnitPreview()
+void DrawUnitCell(const UnitPreviewItem& item)
+{
+    ConsoleState& s = S();
+    if (item.row < 0 || item.row >= static_cast<int>(s.unitRows.size()))
+        return;
+    const GL_Color white(255, 255, 255, 1.0f);
+    UnitPreviewRow& row = s.unitRows[static_cast<std::size_t>(item.row)];
+    PushMatrix();
+    Translate(item.x, item.y, 0.0f);
+    Scale(2.0f, 2.0f, 1.0f);
+    // The tile goes first so that the unit stands on it.
+    if (!item.text.empty())
+        DrawImageAt(item.text, -28, 1, white);
+    row.variant.Draw(white);
+    row.base.Draw(white);
+    PopMatrix();
+}
+}  // namespace
+
+std::vector<UnitPreviewItem> LayoutUnitPreview()
 {
     ConsoleState& s = S();
     const GL_Color white(255, 255, 255, 1.0f);
-    const GL_Color black(0, 0, 0, 1.0f);
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), black);
+    std::vector<UnitPreviewItem> items;
+    UnitPreviewItem back;
+    back.kind = UnitPreviewItem::BACKGROUND;
+    back.colour = GL_Color(0, 0, 0, 1.0f);
+    items.push_back(back);
+    auto label = [&](int x, int y, const std::string& t, const GL_Color& colour) {
+        UnitPreviewItem item;
+        item.kind = UnitPreviewItem::LABEL;
+        item.text = t;
+        item.x = static_cast<float>(x);
+        item.y = static_cast<float>(y);
+        item.colour = colour;
+        items.push_back(item);
+    };
+    const int rowCount = static_cast<int>(s.unitRows.size());
     for (int variant = 0; variant < 5; ++variant) {
-        int y = 45 + 120 * variant;
+        const int y = 45 + 120 * variant;
         int x = 120;
-        for (UnitPreviewRow& row : s.unitRows) {
+        for (int k = 0; k < rowCount; ++k, x += 120) {
+            UnitPreviewRow& row = s.unitRows[static_cast<std::size_t>(k)];
             if (row.base.empty) {
-                DrawTextOutlinedCentered(12, x, y + 50, "Not Found", CONSOLE_RED, black);
-            } else {
-                row.variant.SetRow(variant);
-                if (!row.base.SetRow(variant) && variant > 0)
-                    break;
-                PushMatrix();
-                Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
-                Scale(2.0f, 2.0f, 1.0f);
-                row.variant.Draw(white);
-                row.base.Draw(white);
-                PopMatrix();
+                label(x, y + 50, "Not Found", CONSOLE_RED);
+                continue;
             }
-            x += 120;
+            row.variant.SetRow(variant);
+            if (!row.base.SetRow(variant) && variant > 0)
+                break;
+            UnitPreviewItem cell;
+            cell.kind = UnitPreviewItem::CELL;
+            cell.row = k;
+            cell.x = static_cast<float>(x);
+            cell.y = static_cast<float>(y);
+            cell.colour = white;
+            // Land tiles under the dry rows, water under the water rows; the shadowless row
+            // stands on nothing.
+            if (k < rowCount - 1)
+                cell.text = k < 6 ? "combat/square_plain.png" : "combat/tiles_grass/water_0.png";
+            items.push_back(cell);
         }
     }
     int k = 0;
     for (const UnitPreviewRow& row : s.unitRows)
-        DrawTextOutlinedCentered(12, 100 + 120 * k++, 25, row.label, white, black);
-    DrawTextOutlinedCentered(12, ScreenSizeX() / 2, ScreenSizeY() - 30, "Press any key to quit", white, black);
+        label(100 + 120 * k++, 25, row.label, white);
+    label(ScreenSizeX() / 2, ScreenSizeY() - 30, "Press any key to quit", white);
+    return items;
 }
-}  // namespace
 
 void Console::Render()
 {
     if (!S().open)
         return;
     if (S().unitPreview) {
-        RenderUnitPreview();
+        for (const UnitPreviewItem& item : LayoutUnitPreview()) {
+            switch (item.kind) {
+            case UnitPreviewItem::BACKGROUND:
+                DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), item.colour);
+                break;
+            case UnitPreviewItem::CELL: DrawUnitCell(item); break;
+            case UnitPreviewItem::LABEL:
+                DrawTextOutlinedCentered(12, static_cast<int>(item.x), static_cast<int>(item.y), item.text, item.colour,
+                                         GL_Color(0, 0, 0, 1.0f));
+                break;
+            }
+        }
         return;
     }
     for (const ConsoleDrawItem& item : LayoutOverlay()) {

@@ -1,5 +1,7 @@
 #include "engine/ui/TextData.h"
 
+#include <climits>
+
 #include "Utilities/ResourceControl.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
@@ -32,9 +34,13 @@ Point TextData::DrawAligned(int sizeOverride, const std::string& textOverride, i
         drawn = DrawText(font, x, y, shown, colour);
         g_bTextRight = false;
         break;
-    case ALIGN_CENTER:
-        drawn = DrawTextColumnCenteredInt(font, x, y, width, shown, colour);
+    case ALIGN_CENTER: {
+        // Each line is centred in the column of the record's width that starts at x. A column of
+        // unlimited width has no middle; its lines are centred on x.
+        const int centre = width == INT_MAX || width <= 0 ? x : x + width / 2;
+        drawn = DrawTextColumnCenteredInt(font, centre, y, width, shown, colour);
         break;
+    }
     case ALIGN_LEFT:
         drawn = DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, shown, colour);
         break;

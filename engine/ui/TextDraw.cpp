@@ -1,7 +1,9 @@
 // The drawing half of the text module: layouts become glyph batches of the drawing layer.
+#include <GL/glew.h>
 #include <cmath>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/CSurfaceTarget.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
 
@@ -59,7 +61,9 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
         std::unique_ptr<MultiImage> image = BuildMultiImage(&record, vertices, 1.0f, 1.0f, 1.0f, 1.0f);
         if (image) {
             image->smooth = true;
-            DrawMultiImage(image.get(), colour.r, colour.g, colour.b, colour.a);
+            // Font pages are made on the plain 2D target with coordinates 0..1, also when images
+            // use the rectangle target; they are bound where they were made.
+            DrawMultiImageOnTarget(image.get(), GL_TEXTURE_2D, colour.r, colour.g, colour.b, colour.a);
         }
     }
     const GL_Color remembered = g_TextRememberedColor;

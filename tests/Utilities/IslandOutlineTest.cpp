@@ -120,3 +120,29 @@ TEST(IslandOutlineTest, DegenerateAndHostilePicturesEndWithABoundedOutline)
     }
 }
 }  // namespace
+
+namespace {
+// A shape the walk can only go back and forth on (a one-pixel line, a cross of such lines) gives
+// no outline, and the walk ends as soon as it repeats itself instead of at its step cap.
+TEST(IslandOutlineTest, ABackAndForthWalkEndsAtOnce)
+{
+    PixelBuffer line = Blank(400, 64);
+    Fill(line, 20, 30, 300, 1);
+    PixelBuffer cross = Blank(200, 200);
+    Fill(cross, 20, 100, 160, 1);
+    Fill(cross, 100, 20, 1, 160);
+    for (const PixelBuffer* image : {&line, &cross}) {
+        long long steps = -1;
+        EXPECT_TRUE(TraceOutlinePoints(*image, &steps).empty());
+        EXPECT_GT(steps, 0);
+        // The cap is 8 steps per pixel of the picture; going once along the line and back is ~600.
+        EXPECT_LT(steps, 4000) << "the walk ran on after it began to repeat itself";
+    }
+    // A solid shape is still walked round once.
+    PixelBuffer solid = Blank(64, 64);
+    Fill(solid, 10, 10, 40, 30);
+    long long steps = -1;
+    EXPECT_GE(TraceOutlinePoints(solid, &steps).size(), 4u);
+    EXPECT_GT(steps, 100);
+}
+}  // namespace

@@ -146,6 +146,30 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
+
+    // From fullscreen the reset gives a bordered 1280 x 720 window that the render size follows;
+    // the setting still asks for fullscreen, so the next display-settings pass goes back to it.
+    SetSetting("fullscreen", 1);
+    app->ApplyDisplaySettings();
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen again");
+    testing::internal::CaptureStdout();
+    app->ResetWindow();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    ExpectSizes(1280, 720, 1280, 720, "window reset from fullscreen");
+    EXPECT_EQ(GetSetting("fullscreen", 0), 1);
+    testing::internal::CaptureStdout();
+    app->ApplyDisplaySettings();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\n\nToggling Fullscreen!\n"), std::string::npos);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen after the reset");
+    EXPECT_TRUE(FrameShows(*app, GL_Color(0, 200, 200, 1), display.w / 2, display.h / 2));
+    SetSetting("fullscreen", 0);
+    app->ApplyDisplaySettings();
 }
 
 TEST(CAppDisplayGlTest, ScreenSizeChangeRaisesGameEventTenOnceScriptsExist)

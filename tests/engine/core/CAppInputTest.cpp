@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -336,6 +338,27 @@ TEST_F(CAppInputTest, BackquoteTogglesTheConsoleAndIsNotPassedOn)
     EXPECT_TRUE(Send(Key(SDL_KEYDOWN, SDLK_BACKQUOTE)).empty());
     EXPECT_FALSE(Console::IsOpen());
     EXPECT_EQ(Send(Key(SDL_KEYDOWN, SDLK_a)), Calls{"KeyDown(1,97)"});
+}
+
+// The opening key press sends its back-quote as text too; only that one is dropped, so a
+// back-quote typed afterwards (another keyboard layout's key) lands in the line.
+TEST_F(CAppInputTest, OnlyTheBackQuoteOfTheOpeningKeyPressIsDropped)
+{
+    auto text = [](const char* t) {
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        std::snprintf(ev.text.text, sizeof(ev.text.text), "%s", t);
+        return ev;
+    };
+    Send({Key(SDL_KEYDOWN, SDLK_BACKQUOTE), text("`")});
+    ASSERT_TRUE(Console::IsOpen());
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "");
+    Send({text("a"), text("`"), text("b")});
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "a`b");
+    Send(Key(SDL_KEYDOWN, SDLK_BACKQUOTE));
+    EXPECT_FALSE(Console::IsOpen());
 }
 
 TEST_F(CAppInputTest, AKeyReleaseDismissesAPendingScriptError)

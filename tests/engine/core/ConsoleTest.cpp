@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/core/ConsoleUnitPreview.h"
 #include "engine/core/ConsoleEntry.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/GameOptions.h"
@@ -159,15 +160,21 @@ TEST_F(ConsoleTest, ToggleOpensWithAnEmptyActiveEntryAndCloses)
     EXPECT_EQ(Console::GetEntryText(), "");
 }
 
-TEST_F(ConsoleTest, TypedTextIsIgnoredWhileClosedAndBackQuoteNeverLands)
+TEST_F(ConsoleTest, TypedTextIsIgnoredWhileClosedAndOnlyTheOpeningBackQuoteIsDropped)
 {
+    Console::SetClipboardReader([]() { return std::string("x`"); });
     Console::OnTextInput("lost");
     Open();
-    // The key that opened the console also sends its character as text.
+    // The key that opened the console also sends its character as text: that one is dropped.
     Console::OnTextInput("`");
     Console::OnTextInput("a`b");
     Console::Execute();
-    EXPECT_EQ(Console::GetEntryText(), "ab");
+    EXPECT_EQ(Console::GetEntryText(), "a`b");
+    // Later back-quotes are typed like any character, alone or pasted.
+    Console::OnTextInput("`");
+    Console::OnKey(SDLK_v, KMOD_CTRL);
+    Console::Execute();
+    EXPECT_EQ(Console::GetEntryText(), "a`b`x`");
 }
 
 TEST_F(ConsoleTest, EnteredLineIsEchoedPendingForOneUpdateAndAddedToHistory)
@@ -603,6 +610,41 @@ TEST_F(ConsolePreviewTest, UnitPreviewBuildsItsRowsAndAnyKeyButRLeavesIt)
     Console::Execute();
     for (const std::string& label : Console::GetUnitPreviewLabels())
         EXPECT_NE(label.find("(not found)"), std::string::npos) << label;
+}
+
+// Each cell of the unit preview stands on its tile: plain squares under the dry rows, water under
+// the water rows, nothing under the shadowless row; the tile is drawn first, inside the cell.
+TEST_F(ConsolePreviewTest, UnitPreviewCellsStandOnTheirTiles)
+{
+    Enter("unitanim TestMech");
+    Console::Execute();
+    ASSERT_TRUE(Console::IsUnitPreview());
+    std::vector<UnitPreviewItem> items = LayoutUnitPreview();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().kind, UnitPreviewItem::BACKGROUND);
+    std::vector<const UnitPreviewItem*> firstLine;
+    for (const UnitPreviewItem& item : items)
+        if (item.kind == UnitPreviewItem::CELL && item.y == 45.0f)
+            firstLine.push_back(&item);
+    ASSERT_EQ(firstLine.size(), 9u);
+    for (int k = 0; k < 9; ++k) {
+        const UnitPreviewItem& cell = *firstLine[static_cast<std::size_t>(k)];
+        EXPECT_EQ(cell.row, k);
+        EXPECT_EQ(cell.x, 120.0f + 120.0f * k);
+        const char* tile = k < 6 ? "combat/square_plain.png" : k < 8 ? "combat/tiles_grass/water_0.png" : "";
+        EXPECT_EQ(cell.text, tile) << "row " << k;
+    }
+    // A unit without animations fills the grid with "Not Found" and draws no cell.
+    Console::OnKey(SDLK_SPACE, 0);
+    Enter("unitanim Nobody");
+    Console::Execute();
+    int notFound = 0, cells = 0;
+    for (const UnitPreviewItem& item : LayoutUnitPreview()) {
+        notFound += item.kind == UnitPreviewItem::LABEL && item.text == "Not Found";
+        cells += item.kind == UnitPreviewItem::CELL;
+    }
+    EXPECT_EQ(notFound, 45);
+    EXPECT_EQ(cells, 0);
 }
 
 TEST_F(ConsolePreviewTest, BaseAnimationAndImageAreClaimed)

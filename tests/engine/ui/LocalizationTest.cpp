@@ -154,4 +154,17 @@ TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
     EXPECT_EQ(GetText("Greet", "Ada", "and", "!"), "Hello Ada, and!");
     EXPECT_EQ(GetText("No_Such_Text"), "No_Such_Text");
 }
+
+// The console, script errors and file names are ASCII whatever the language: every language's set
+// (and so its fonts) holds the ASCII punctuation.
+TEST_F(LocalizationTest, EveryLanguageCanShowTheAsciiPunctuationOfConsoleAndScriptErrors)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    const std::string error = "Lua Error: scripts/missions.lua:12: '=' expected near 'end' [x] {y} <z> #1 @a ~b ^c |d `e $f &g _h \\i";
+    for (int id : {1, 2, 10, 11, 15, 17}) {
+        EXPECT_TRUE(CanDisplayText(error, id)) << "language " << id;
+        EXPECT_TRUE(CanDisplayText("> lua > Command unrecognized; ERROR: (50%) * 2 + 1 = \"ok\"?!", id)) << id;
+    }
+    text_test::CloseScripts();
+}
 }  // namespace

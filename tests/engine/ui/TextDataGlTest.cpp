@@ -49,6 +49,8 @@ protected:
             "  if name == 'right' then t.align = ALIGN_RIGHT end\n"
             "  if name == 'centre' then t.align = ALIGN_CENTER_ALL end\n"
             "  if name == 'odd' then t.align = 7 end\n"
+            "  if name == 'column' then t.align = ALIGN_CENTER t.width = 400 end\n"
+            "  if name == 'open column' then t.align = ALIGN_CENTER end\n"
             "  return t\n"
             "end"));
         CaptureStdout();
@@ -111,6 +113,16 @@ TEST_F(TextDataGlTest, PlacementsDrawTheirOwnTextOrAGivenOneAtTheirPlace)
     Ink centre = InkOf(Frame([&] { TextLabel("centre").DrawColored(white); }), kWidth, kHeight);
     EXPECT_GT(centre.lit, 100);
     EXPECT_NEAR((centre.left + centre.right) / 2, 300, 6);
+
+    // alignment 1 centres each line in the column of the placement's width that starts at its x:
+    // the column 300..700 has its middle at 500; a column without a width centres on x
+    Ink column = InkOf(Frame([&] { TextLabel("column").DrawColored(white); }), kWidth, kHeight);
+    EXPECT_GT(column.lit, 100);
+    EXPECT_NEAR((column.left + column.right) / 2, 500, 6);
+    EXPECT_GT(column.left, 300);
+    Ink open = InkOf(Frame([&] { TextLabel("open column").DrawColored(white); }), kWidth, kHeight);
+    EXPECT_GT(open.lit, 100);
+    EXPECT_NEAR((open.left + open.right) / 2, 300, 6);
 
     // an alignment outside 0..3 draws nothing and measures nothing
     TextLabel odd("odd");

@@ -119,6 +119,49 @@ TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
     }
 }
 
+// With images on the rectangle texture target (the setting texture_type 1, or a driver without
+// textures of any size) text still draws on both paths, exactly as on the plain 2D target: font
+// pages are bound on the target they were made on.
+TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
+{
+    ASSERT_TRUE(glewIsSupported("GL_ARB_texture_rectangle"));
+    for (int language : {1, 2}) {
+        for (bool gl2 : {true, false}) {
+            SCOPED_TRACE(std::string(gl2 ? "OpenGL 2.0" : "OpenGL 1") + ", language " + std::to_string(language));
+            g_TextureTarget = GL_TEXTURE_2D;
+            ASSERT_TRUE(UsePath(gl2));
+            FontControl::Reset();
+            ClearTextLayoutCache();
+            currentLanguage = language;
+            CaptureStdout();
+            ASSERT_TRUE(LoadFontResource("fonts/"));
+            GetCapturedStdout();
+            const std::string text = "Grid power: 7/7 (ok)";
+            auto frame = [&](unsigned int target) {
+                g_TextureTarget = target;
+                BeginFrame(nullptr, false);
+                DrawText(16, 200, 300, text, GL_Color(255, 255, 255, 1.0f));
+                DrawTextOutlined(12, 200, 400, text, GL_Color(255, 255, 0, 1.0f), GL_Color(0, 0, 255, 1.0f));
+                EndFrameScissor();
+                std::vector<uint8_t> pixels = ReadFrame();
+                g_TextureTarget = GL_TEXTURE_2D;
+                return pixels;
+            };
+            std::vector<uint8_t> plain = frame(GL_TEXTURE_2D);
+            std::vector<uint8_t> rectangle = frame(GL_TEXTURE_RECTANGLE_ARB);
+            Box box = LitPixels(rectangle, kWidth, kHeight);
+            EXPECT_GT(box.lit, 150);
+            EXPECT_TRUE(plain == rectangle) << "text differs on the rectangle target";
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            if (gl2 && language == 1) {
+                std::string path = std::string(VORNHOLT_GAME_DIR) + "/../text_rectangle_target.png";
+                stbi_write_png(path.c_str(), kWidth, kHeight, 4, rectangle.data(), kWidth * 4);
+            }
+        }
+    }
+    currentLanguage = 1;
+}
+
 TEST_F(TextDrawGlTest, WrappedAndCentredTextKeepsToItsColumn)
 {
     ASSERT_TRUE(UsePath(true));
