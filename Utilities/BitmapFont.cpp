@@ -129,8 +129,11 @@ bool ComputeTexLevels(const TexFileHeader& header, int64_t available, int64_t& n
     }
     needed = 0;
     for (int level = 0; level < header.levels; ++level) {
-        int64_t w = std::max<int64_t>(header.width >> level, minW);
-        int64_t h = std::max<int64_t>(header.height >> level, minH);
+        // The level count is a byte of the file: up to 256 levels. Sides are 16-bit, so from
+        // level 16 on every level has its minimum size; the shift never reaches the width of an int.
+        const int shift = std::min(level, 16);
+        int64_t w = std::max<int64_t>(header.width >> shift, minW);
+        int64_t h = std::max<int64_t>(header.height >> shift, minH);
         int64_t bytes = w * h * bpp / 8 + (level == 0 ? extra : 0);
         if (needed + bytes > available) {
             Log("Not enough data for level %d (%dx%dx%d): need %d, have %d\n", level, static_cast<int>(w),
@@ -187,6 +190,14 @@ bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
     }
     if (header.scale <= 0) {
         Log("TEX file has scale <= 0\n");
+        return false;
+    }
+    // A few header bytes must not claim gigabytes: the pixels are expanded to two bytes each and
+    // a compressed stream is unpacked to the declared size. Font pages are far below these bounds.
+    if (header.width > kMaxFontTextureSide || header.height > kMaxFontTextureSide ||
+        static_cast<int64_t>(header.width) * header.height > kMaxFontTexturePixels) {
+        Log("TEX file texture is too large (%dx%d; at most %d a side and %d pixels)\n", header.width, header.height,
+            kMaxFontTextureSide, static_cast<int>(kMaxFontTexturePixels));
         return false;
     }
     if (header.opaqueBitmap)

@@ -10,6 +10,10 @@
 
 struct Font;
 
+// Bounds of one font texture: its sides and its pixel count (two bytes each once uploaded).
+constexpr int kMaxFontTextureSide = 8192;
+constexpr int64_t kMaxFontTexturePixels = 4096LL * 4096LL;
+
 struct TexFileHeader {
     uint8_t version = 0;
     int format = 0;  // version 2 pixel format code (version 1 codes are translated)

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <stb_image.h>
 
+#include "Utilities/FreeType.h"
 #include "Utilities/IslandOutline.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/core/CApp.h"
@@ -66,6 +68,54 @@ Registry& R()
     return *registry;
 }
 
+// Every texture the registry builds from a picture (the picture itself and what is derived from
+// it) must fit the driver and a memory budget; a few hundred bytes of compressed picture can
+// otherwise ask for gigabytes.
+constexpr long long kTextureBudgetBytes = 128LL << 20;
+
+// The driver's largest texture side (4096 until a GL context answers; tests set their own).
+int MaxTextureSide() { return GetFontMaxTextureSize(); }
+
+bool TextureFits(long long w, long long h, const std::string& name, const char* what)
+{
+    const int maxSide = MaxTextureSide();
+    if (w > 0 && h > 0 && w <= maxSide && h <= maxSide && w * h * 4 <= kTextureBudgetBytes)
+        return true;
+    std::printf("Error: the %s of image %s would be %lld x %lld pixels (at most %d a side and %lld MB); "
+                "the null image stands in\n",
+                what, name.c_str(), w, h, maxSide, kTextureBudgetBytes >> 20);
+    return false;
+}
+
+uint32_t ReadBE32(const unsigned char* p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// A PNG entry's chunks must lie inside the entry: the decoder sizes its buffers by the lengths the
+// chunks claim before it finds the data missing. Other picture formats are left to the decoder.
+bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& name)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+        return true;
+    uint64_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = ReadBE32(bytes + at);
+        if (length > size - at - 12) {
+            std::printf("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
+                        name.c_str(), length, static_cast<unsigned long long>(at), size);
+            return false;
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12ULL + length;
+    }
+    // Ends without its closing chunk: the decoder reports what is missing.
+    return true;
+}
+
 // Decoded RGBA pixels, released with the decoder's own free.
 struct Decoded {
     unsigned char* pixels = nullptr;
@@ -78,6 +128,8 @@ struct Decoded {
     {
         if (!bytes || size == 0 || size > static_cast<uint32_t>(INT_MAX))
             return;
+        if (!PngChunksFit(bytes, size, name))
+            return;
         int w = 0, h = 0, channels = 0;
         if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
             return;
@@ -85,6 +137,8 @@ struct Decoded {
             std::printf("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
             return;
         }
+        if (!TextureFits(w, h, name, "picture"))
+            return;
         pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     }
     ~Decoded()
@@ -238,8 +292,11 @@ bool ResourceControl::Preload(CEvent* handler)
                     if (Contains(name, "islands/island") && !Contains(name, "OL")) {
                         TraceIslandOutline(bytes, header.size, name);
                     } else if (Contains(name, "units/player") && !Contains(name, "_h.png")) {
+                        // Without its sheet the picture is not registered at all: drawn by rows as
+                        // a sheet, the bare picture would show the wrong parts.
                         BuildPlayerUnitSheet(bytes, header.size, name);
-                        CreateTextureWithOutline(bytes, header.size, name);
+                        if (ResourceControl::FindImage(name))
+                            CreateTextureWithOutline(bytes, header.size, name);
                     } else if (MatchesOutlinePattern(name) && !IsOutlineFileName(name)) {
                         CreateTextureWithOutline(bytes, header.size, name);
                     } else {
@@ -392,6 +449,11 @@ void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::
     if (!decoded)
         return;
     Registry& r = R();
+    // One copy of the picture per palette and colour mode, one above the other.
+    r.palettes.LoadPalettes();
+    const long long copies = std::max(1, r.palettes.GetPaletteCount()) * std::max(1, r.palettes.GetPaletteModeCount());
+    if (!TextureFits(decoded.width, copies * decoded.height, fullName, "colour sheet"))
+        return;
     PixelBuffer sheet = r.palettes.BuildColorSheet(decoded.Buffer());
     unsigned int id = r.hooks.uploadTexture(sheet);
     // The sheet keeps an empty name and no location: the unit code draws it by rows.

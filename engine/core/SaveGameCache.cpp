@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "Utilities/FileHelper.h"
-#include "engine/core/SandboxLua.h"
+#include "engine/script/DataFile.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -310,7 +310,8 @@ bool ValidateLuaFile(const std::string& path, const std::string& check, size_t l
     std::string text;
     if (!ReadDiskFile(path, largestFile, text, nullptr))
         return false;
-    SandboxLua lua;
+    // The same data state that later loads the file: what passes here, loads there.
+    DataFileState lua;
     std::string chunk = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     if (check.empty())
         return lua.Compile(text, chunk);
@@ -418,6 +419,13 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
     std::string chosen = path;
     std::string check;
     if (FindValidationRule(path, config, &check) && !ValidateLuaFile(path, check, config.largestFile)) {
+        // A file over the size limit fails its check unread; it is refused with the size line
+        // whether or not its backup can stand in for it.
+        struct stat st;
+        const bool tooBig = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                            static_cast<unsigned long long>(st.st_size) > config.largestFile;
+        if (tooBig)
+            SaveCacheLog("File %s is too big. Ignoring it.", path.c_str());
         if (ValidateLuaFile(path + ".backup", check, config.largestFile)) {
             chosen = path + ".backup";
             if (IsRegularFile(path))
@@ -426,6 +434,12 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
                 SaveCacheLog("File %s is missing. Using its backup.", path.c_str());
             // The disk file is damaged: the next write must not move it over the good backup.
             mDiskDamaged = true;
+        } else if (tooBig) {
+            return false;
+        } else if (IsRegularFile(path)) {
+            // Nothing better exists: the file is kept as it is, and whoever reads it reports
+            // what is wrong with it.
+            SaveCacheLog("File %s failed its check and has no good backup. Keeping it as it is.", path.c_str());
         }
     }
     std::string content;

@@ -1,6 +1,7 @@
 #include "engine/script/LuaEnv.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "Utilities/FileHelper.h"
+#include "engine/script/DataFile.h"
 #include "engine/script/LuaLimits.h"
 #include "engine/ui/Animation.h"
 
@@ -28,201 +30,11 @@ std::map<lua_State*, unsigned>& LiveStates()
 
 unsigned s_nextGeneration = 1;
 
-std::set<std::string>& DataAllowList()
-{
-    // The value constructors a data file writes ("Point(3,4)") and the save format's reward records.
-    static std::set<std::string> names = {"Point", "Rect2D", "GL_Color", "Button", "CreateEffect"};
-    return names;
-}
-
-// Base functions a data file may call: none of them reaches a file, a process, the loader, the
-// garbage collector or another function's environment.
-const char* const kDataBaseFunctions[] = {"assert", "error",  "ipairs", "next",   "pairs",  "pcall",
-                                          "select", "tonumber", "tostring", "type", "unpack", "xpcall"};
-
-// A data file that runs this many instructions is not data: it is stopped (an endless loop in a
-// damaged or hostile file must not hang the start-up).
-constexpr int kDataHookStep = 1000;
-constexpr int kDataHookLimit = 200000;  // 200 million instructions
-int s_dataHookCount = 0;
-
-void DataInstructionHook(lua_State* L, lua_Debug*)
-{
-    if (++s_dataHookCount > kDataHookLimit)
-        luaL_error(L, "data file runs too long; stopped");
-}
-
-// Every state counts the memory it holds. While a data file runs, the state may grow by a fixed
-// allowance only: a few lines of text can ask for gigabytes (a string doubled forty times), and a
-// damaged or hostile file must fail with a memory error instead.
-constexpr size_t kDataMemoryAllowance = 256u * 1024u * 1024u;
-
 int Panic(lua_State* L)
 {
     std::printf("PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
     std::fflush(stdout);
     return 0;
-}
-
-// Copies the library table of that name without the keys listed.
-void CopyLibrary(lua_State* L, int safeIndex, const char* name, std::initializer_list<const char*> without)
-{
-    lua_getfield(L, LUA_GLOBALSINDEX, name);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
-    int lib = lua_gettop(L);
-    lua_newtable(L);
-    int copy = lua_gettop(L);
-    lua_pushnil(L);
-    while (lua_next(L, lib) != 0) {
-        bool excluded = false;
-        if (lua_type(L, -2) == LUA_TSTRING)
-            for (const char* w : without)
-                if (std::strcmp(lua_tostring(L, -2), w) == 0)
-                    excluded = true;
-        if (excluded) {
-            lua_pop(L, 1);
-            continue;
-        }
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
-        lua_rawset(L, copy);
-    }
-    lua_setfield(L, safeIndex, name);
-    lua_pop(L, 1);
-}
-
-// The names of the tables that the game's own data files assign (settings, profile, run save). A
-// data file may always replace one of these while it holds a table, even when the content
-// scripts set up an empty default under the same name.
-const char* const kDataTableNames[] = {"Settings", "Profile", "GameData", "RegionData", "SquadData"};
-
-// The registry key of the set of global names that data files have assigned in a state.
-char s_dataOwnedKey;
-
-// Pushes the set of global names that data files assigned in this state (made on first use).
-void PushDataOwnedNames(lua_State* L)
-{
-    lua_pushlightuserdata(L, &s_dataOwnedKey);
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (lua_istable(L, -1))
-        return;
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushlightuserdata(L, &s_dataOwnedKey);
-    lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-}
-
-// __index of a data file's environment: what the file itself assigned, then the safe table, then
-// plain values (numbers, strings, booleans) of the real globals, so that a data file may use
-// constants but reaches no function or object that was not allowed.
-int DataIndex(lua_State* L)
-{
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1))
-        return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    if (!lua_isnil(L, -1))
-        return 1;
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    int t = lua_type(L, -1);
-    if (t == LUA_TNUMBER || t == LUA_TSTRING || t == LUA_TBOOLEAN)
-        return 1;
-    lua_pop(L, 1);
-    lua_pushnil(L);
-    return 1;
-}
-
-// Whether a data file may set the global of that name (the key at stack index 2): a new name, a
-// name that data files assigned before, or one of the game's data tables. Everything else the
-// program or the content scripts made (the libraries, ANIMS, a function, a constant) is theirs:
-// a damaged or hostile settings, profile or save file must not replace or delete it.
-bool DataMayAssign(lua_State* L, int ownedIndex)
-{
-    lua_pushvalue(L, 2);
-    lua_rawget(L, LUA_GLOBALSINDEX);
-    int current = lua_type(L, -1);
-    lua_pop(L, 1);
-    if (current == LUA_TNIL)
-        return true;
-    lua_pushvalue(L, 2);
-    lua_rawget(L, ownedIndex);
-    bool owned = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (owned)
-        return true;
-    if (current == LUA_TTABLE && lua_type(L, 2) == LUA_TSTRING)
-        for (const char* name : kDataTableNames)
-            if (std::strcmp(lua_tostring(L, 2), name) == 0)
-                return true;
-    return false;
-}
-
-// __newindex of a data file's environment. Every assignment of the file comes here (the values
-// are kept in a table of their own, so that the file reads back what it assigned and a second
-// assignment of a name is seen too). A value becomes a global of the environment unless it is a
-// function or the global belongs to the program or the content scripts.
-int DataNewIndex(lua_State* L)
-{
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, 3);
-    lua_rawset(L, lua_upvalueindex(1));
-    if (lua_type(L, 3) == LUA_TFUNCTION)
-        return 0;
-    if (!DataMayAssign(L, lua_upvalueindex(2))) {
-        luaL_where(L, 1);
-        const char* where = lua_tostring(L, -1);
-        const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "(not a name)";
-        std::printf("Error: %sa data file may not replace the global %s; the assignment is ignored\n",
-                    where ? where : "", name);
-        lua_pop(L, 1);
-        return 0;
-    }
-    lua_pushvalue(L, 2);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, lua_upvalueindex(2));
-    lua_pushvalue(L, 2);
-    lua_pushvalue(L, 3);
-    lua_rawset(L, LUA_GLOBALSINDEX);
-    return 0;
-}
-
-// Pushes a fresh environment table for one data chunk.
-void PushDataSandbox(lua_State* L)
-{
-    lua_newtable(L);  // the environment, which stays empty
-    lua_newtable(L);  // its metatable
-    lua_newtable(L);  // what the file assigns
-    int assigned = lua_gettop(L);
-    lua_newtable(L);  // the safe table
-    int safe = lua_gettop(L);
-    for (const char* name : kDataBaseFunctions) {
-        lua_getfield(L, LUA_GLOBALSINDEX, name);
-        lua_setfield(L, safe, name);
-    }
-    CopyLibrary(L, safe, "math", {"randomseed"});
-    CopyLibrary(L, safe, "string", {"dump"});
-    CopyLibrary(L, safe, "table", {});
-    for (const std::string& name : DataAllowList()) {
-        lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
-        lua_setfield(L, safe, name.c_str());
-    }
-    lua_pushvalue(L, assigned);
-    lua_insert(L, safe);  // assigned, assigned, safe
-    lua_pushcclosure(L, DataIndex, 2);
-    lua_setfield(L, -3, "__index");
-    PushDataOwnedNames(L);
-    lua_pushcclosure(L, DataNewIndex, 2);
-    lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, -2);
 }
 
 bool ReadDiskFile(const std::string& path, std::string& text)
@@ -232,6 +44,45 @@ bool ReadDiskFile(const std::string& path, std::string& text)
         return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// The text of a data file: from the save-file cache for a user path, else from the disk; it ends
+// at its first NUL byte.
+bool ReadDataText(bool raw, const std::string& path, std::string& text)
+{
+    if (!FileExists(path, raw)) {
+        std::printf("%s doesn't exist!\n", path.c_str());
+        return false;
+    }
+    if (!raw && IsUserPath(path)) {
+        int handle = OpenFile(path);
+        if (handle < 0) {
+            std::printf("Error opening %s!\n", path.c_str());
+            return false;
+        }
+        uint32_t size = GetFileSize(handle);
+        std::unique_ptr<char[]> buffer = ReadBytes(handle, size, true);
+        CloseFile(handle);
+        text = std::string(buffer.get());
+        return true;
+    }
+    if (!ReadDiskFile(path, text)) {
+        std::printf("Error opening %s!\n", path.c_str());
+        return false;
+    }
+    text.resize(std::min(text.size(), text.find('\0')));
+    return true;
+}
+
+// Runs data text in a data state of its own and copies what it assigned into the state.
+bool RunDataText(lua_State* state, const std::string& text, const std::string& chunkName, std::string& error)
+{
+    DataFileState data;
+    data.SetConstantSource(state);
+    if (data.Run(text, chunkName) && data.CopyGlobalsInto(state))
+        return true;
+    error = data.GetError();
+    return false;
 }
 
 }  // namespace
@@ -276,7 +127,7 @@ unsigned LuaEnv::GetStateGeneration(lua_State* L)
     return it == LiveStates().end() ? 0 : it->second;
 }
 
-void LuaEnv::AllowInDataFiles(const std::string& name) { DataAllowList().insert(name); }
+void LuaEnv::AllowInDataFiles(const std::string& name) { DataFileState::ConstructorNames().insert(name); }
 
 void LuaEnv::Close()
 {
@@ -366,12 +217,8 @@ bool LuaEnv::ReportLoadError()
     return false;
 }
 
-bool LuaEnv::CompileText(const std::string& text, const std::string& chunkName, bool asData)
+bool LuaEnv::CompileText(const std::string& text, const std::string& chunkName, bool)
 {
-    if (asData && IsPrecompiledChunk(text)) {
-        lua_pushfstring(state, "%s: precompiled code is not accepted in a data file", chunkName.c_str());
-        return ReportLoadError();
-    }
     std::string name = "@" + chunkName;
     if (luaL_loadbuffer(state, text.data(), text.size(), name.c_str()) != 0)
         return ReportLoadError();
@@ -380,35 +227,29 @@ bool LuaEnv::CompileText(const std::string& text, const std::string& chunkName, 
 
 bool LuaEnv::CompileFile(bool raw, const std::string& path, bool asData)
 {
-    if (!FileExists(path, raw)) {
-        std::printf("%s doesn't exist!\n", path.c_str());
+    if (!asData) {
+        if (!FileExists(path, raw)) {
+            std::printf("%s doesn't exist!\n", path.c_str());
+            return false;
+        }
+        if (luaL_loadfile(state, path.c_str()) != 0)
+            return ReportLoadError();
+        return true;
+    }
+    // Data is checked in a data state; the chunk left here can reach nothing when it runs (its
+    // environment is an empty table).
+    std::string text;
+    if (!ReadDataText(raw, path, text))
         return false;
-    }
-    if (!raw && IsUserPath(path)) {
-        int handle = OpenFile(path);
-        if (handle < 0) {
-            std::printf("Error opening %s!\n", path.c_str());
-            return false;
-        }
-        uint32_t size = GetFileSize(handle);
-        std::unique_ptr<char[]> buffer = ReadBytes(handle, size, true);
-        CloseFile(handle);
-        // The text ends at its first NUL byte.
-        return CompileText(std::string(buffer.get()), path, asData);
-    }
-    if (asData) {
-        std::string text;
-        if (!ReadDiskFile(path, text)) {
-            std::printf("Error opening %s!\n", path.c_str());
-            return false;
-        }
-        size_t zero = text.find('\0');
-        if (zero != std::string::npos)
-            text.resize(zero);
-        return CompileText(text, path, true);
-    }
-    if (luaL_loadfile(state, path.c_str()) != 0)
+    DataFileState data;
+    if (!data.Compile(text, path)) {
+        lua_pushstring(state, data.GetError().c_str());
         return ReportLoadError();
+    }
+    if (!CompileText(text, path, true))
+        return false;
+    lua_newtable(state);
+    lua_setfenv(state, -2);
     return true;
 }
 
@@ -416,32 +257,7 @@ bool LuaEnv::LoadFile(bool raw, const std::string& path)
 {
     if (!state)
         return false;
-    bool asData = IsUserPath(path);
-    if (!CompileFile(raw, path, asData))
-        return false;
-    if (asData) {
-        PushDataSandbox(state);
-        lua_setfenv(state, -2);
-    }
-    return true;
-}
-
-bool LuaEnv::RunCompiledData(int chunkIndex)
-{
-    PushDataSandbox(state);
-    lua_setfenv(state, chunkIndex);
-    s_dataHookCount = 0;
-    void* ud = nullptr;
-    lua_getallocf(state, &ud);
-    LuaMemoryBudget* budget = static_cast<LuaMemoryBudget*>(ud);
-    budget->limit = budget->used + kDataMemoryAllowance;
-    lua_sethook(state, DataInstructionHook, LUA_MASKCOUNT, kDataHookStep);
-    int rc = lua_pcall(state, 0, 0, 0);
-    lua_sethook(state, nullptr, 0, 0);
-    budget->limit = 0;
-    if (rc != 0)
-        return ReportLoadError();
-    return true;
+    return CompileFile(raw, path, IsUserPath(path));
 }
 
 bool LuaEnv::LoadAndRunFile(bool raw, const std::string& path)
@@ -465,19 +281,27 @@ bool LuaEnv::LoadDataFile(bool raw, const std::string& path)
 {
     if (!state)
         return false;
-    if (!CompileFile(raw, path, true))
+    std::string text;
+    if (!ReadDataText(raw, path, text))
         return false;
-    return RunCompiledData(lua_gettop(state));
+    std::string error;
+    if (!RunDataText(state, text, path, error)) {
+        lua_pushstring(state, error.c_str());
+        return ReportLoadError();
+    }
+    return true;
 }
 
 bool LuaEnv::RunDataString(const std::string& text, const std::string& chunkName)
 {
     if (!state)
         return false;
-    std::string body = text.substr(0, text.find('\0'));
-    if (!CompileText(body, chunkName, true))
-        return false;
-    return RunCompiledData(lua_gettop(state));
+    std::string error;
+    if (!RunDataText(state, text.substr(0, text.find('\0')), chunkName, error)) {
+        lua_pushstring(state, error.c_str());
+        return ReportLoadError();
+    }
+    return true;
 }
 
 std::string LuaEnv::RunString(const std::string& code)

@@ -4,6 +4,7 @@
 
 #include "Utilities/BitmapFont.h"
 #include "Utilities/FontControl.h"
+#include "support/TestHome.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
 
 using fontgen::Bytes;
@@ -272,6 +273,12 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
         {"TEX file has scale <= 0\n", [](Bytes& b) { SetBE32(b, 12, 0); }},
         {"Pixel format 77 unknown/unsupported\n", [](Bytes& b) { b[5] = 77; }},
         {"Not enough data for level 1 (8x4x8): need 160, have 128\n", [](Bytes& b) { b[6] = 1; }},
+        {"TEX file texture is too large (8193x8; at most 8192 a side and 16777216 pixels)\n",
+         [](Bytes& b) { SetBE16(b, 8, 8193); }},
+        {"TEX file texture is too large (5000x5000; at most 8192 a side and 16777216 pixels)\n", [](Bytes& b) {
+             SetBE16(b, 8, 5000);
+             SetBE16(b, 10, 5000);
+         }},
         {"Pixel format 8 unsupported\n", [](Bytes& b) {
              b[5] = 8;
              SetBE16(b, 8, 4);
@@ -337,5 +344,57 @@ TEST_F(BitmapFontTest, Version1FormatCodesAreTranslated)
     ASSERT_TRUE(GetPixelFormatInfo(128, bpp, minW, minH, extra));
     EXPECT_EQ(extra, 1024);
     EXPECT_FALSE(GetPixelFormatInfo(7, bpp, minW, minH, extra));
+}
+}  // namespace
+
+namespace {
+// The level count is a byte of the file (up to 256 levels): every level past the sixteenth has the
+// format's smallest size, and no level is computed by shifting 32 or more bits.
+TEST_F(BitmapFontTest, EveryLevelCountOfTheFileIsMeasuredWithoutOversizedShifts)
+{
+    // 4 x 4 alpha, 40 levels: 16 + 4 + 1 bytes, then 37 levels of one byte each.
+    Bytes tex = fontgen::WriteTex(Alpha(4, 4), 4, 4, TexCompression::None);
+    tex.resize(32);
+    tex.resize(32 + 16 + 4 + 1 + 37, 0x7F);
+    SetBE32(tex, 20, 16 + 4 + 1 + 37);
+    for (int levels : {40, 256}) {
+        tex[6] = static_cast<uint8_t>(levels - 1);
+        TexFileHeader header;
+        ASSERT_TRUE(ReadTexFileHeader(tex.data(), static_cast<int64_t>(tex.size()), header));
+        ASSERT_EQ(header.levels, levels);
+        int64_t needed = 0;
+        CaptureStdout();
+        const bool fits = ComputeTexLevels(header, 16 + 4 + 1 + 37, needed);
+        std::string log = GetCapturedStdout();
+        if (levels == 40) {
+            EXPECT_TRUE(fits) << log;
+            EXPECT_EQ(needed, 16 + 4 + 1 + 37);
+        } else {
+            EXPECT_FALSE(fits);
+            EXPECT_EQ(log, "Not enough data for level 40 (1x1x8): need 59, have 58\n");
+        }
+    }
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    tex[6] = 39;
+    CaptureStdout();
+    EXPECT_TRUE(DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h)) << GetCapturedStdout();
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(pixels.size(), 4u * 4u * 2u);
+}
+
+// A 105-byte font file whose one texture claims 32767 x 32767 pixels (the loader used to unpack and
+// expand it into about 4 GB) is refused before anything is allocated.
+TEST_F(BitmapFontTest, AFontTextureThatClaimsGigabytesIsRefused)
+{
+    std::string bytes = test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/huge_texture.font");
+    ASSERT_EQ(bytes.size(), 105u);
+    std::string log = Load(Bytes(bytes.begin(), bytes.end()), Set({'A'}));
+    EXPECT_NE(log.find("TEX file texture is too large (32767x32767; at most 8192 a side and 16777216 pixels)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Error loading texture for font fonts/test.font\n"), std::string::npos) << log;
+    EXPECT_TRUE(font.textures.empty());
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <stb_image_write.h>
 
+#include "Utilities/FreeType.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -46,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        SetFontMaxTextureSize(0);
         ResourceControl::Reset();
         ResetResourceArchivePath();
         currentLanguage = 1;
@@ -358,5 +360,74 @@ TEST_F(ResourceControlTest, PicturesThatClaimAGiantSizeAreRefusedBeforeDecoding)
     EXPECT_TRUE(cursors.empty());
     EXPECT_TRUE(ResourceControl::ImageExists("fine.png"));
     EXPECT_NE(log.find("Error: image img/giant.png claims 12000 x 12000 pixels; skipped"), std::string::npos) << log;
+}
+}  // namespace
+
+namespace {
+// A PNG entry whose data chunk claims far more bytes than the entry holds is refused before the
+// decoder sees it (the decoder would size its buffer by the claim first).
+TEST_F(ResourceControlTest, PngChunksThatClaimMoreThanTheirEntryAreRefused)
+{
+    std::string png = Png(4, 4, Rgba(1, 2, 3));
+    ASSERT_EQ(png.substr(37, 4), "IDAT");
+    std::string hostile = png;
+    hostile[33] = 0x7F;
+    hostile[34] = static_cast<char>(0xFF);
+    hostile[35] = static_cast<char>(0xFF);
+    hostile[36] = static_cast<char>(0xF0);
+    UseArchive({{"img/claims.png", hostile}, {"img/mouse/claims.png", hostile}, {"img/fine.png", png}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_FALSE(ResourceControl::ImageExists("claims.png"));
+    EXPECT_TRUE(cursors.empty());
+    EXPECT_TRUE(ResourceControl::ImageExists("fine.png"));
+    EXPECT_NE(log.find("Error: image img/claims.png has a PNG chunk of 2147483632 bytes at byte 33 of its " +
+                       std::to_string(png.size()) + " bytes; skipped"),
+              std::string::npos)
+        << log;
+}
+
+// Textures derived from a picture are checked against the driver's largest texture before they are
+// built: a unit picture whose colour sheet would not fit is not registered (its name gives the
+// null image), and the log says why.
+TEST_F(ResourceControlTest, DerivedSheetsBeyondTheDriversTextureSizeAreRefused)
+{
+    class ThreePalettes : public PaletteSource {
+    public:
+        bool IsColorMapTest() override { return false; }
+        int GetColorCount() override { return 3; }
+        int GetColorModeCount() override { return 0; }
+        std::string GetColorModeName(int) override { return ""; }
+        int GetColorModeElements(int) override { return 0; }
+        std::string GetColorModeSrcColorId(int, int) override { return ""; }
+        std::string GetColorModeDstColorId(int, int) override { return ""; }
+        GL_Color GetColorModeColor(int, int) override { return GL_Color(); }
+        std::vector<GL_Color> GetColorMap(int) override { return {GL_Color(10, 20, 30)}; }
+    };
+    ResourceControl::GetPalettes().SetSource(std::make_unique<ThreePalettes>());
+    SetFontMaxTextureSize(64);
+    UseArchive({{"img/units/player/tall.png", Png(16, 40, Rgba(10, 20, 30))},
+                {"img/units/player/small.png", Png(16, 8, Rgba(10, 20, 30))},
+                {"img/wide.png", Png(65, 4, Rgba(1, 1, 1))}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    const int copies = std::max(1, ResourceControl::GetPalettes().GetPaletteCount()) *
+                       std::max(1, ResourceControl::GetPalettes().GetPaletteModeCount());
+    ASSERT_EQ(copies, 3);
+    EXPECT_FALSE(ResourceControl::ImageExists("units/player/tall.png"));
+    EXPECT_TRUE(ResourceControl::GetImage("units/player/tall.png")->fallback);
+    EXPECT_NE(log.find("Error: the colour sheet of image img/units/player/tall.png would be 16 x " +
+                       std::to_string(40 * copies) + " pixels (at most 64 a side and 128 MB); the null image stands in"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(ResourceControl::ImageExists("units/player/small.png"));
+    EXPECT_EQ(ResourceControl::GetImage("units/player/small.png")->GetHeight(), 24);
+    EXPECT_FALSE(ResourceControl::ImageExists("wide.png"));
+    EXPECT_NE(log.find("Error: the picture of image img/wide.png would be 65 x 4 pixels"), std::string::npos) << log;
+    for (const auto& size : sizes) {
+        EXPECT_LE(size.second.first, 64);
+        EXPECT_LE(size.second.second, 64);
+    }
+    SetFontMaxTextureSize(0);
 }
 }  // namespace

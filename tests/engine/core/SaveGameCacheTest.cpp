@@ -339,6 +339,30 @@ TEST_F(SaveGameCacheTest, ScanRefusesOversizedFilesAndFoldersTooDeep)
     EXPECT_FALSE(root->HasPendingChanges());
 }
 
+// A kept file that cannot be used says why in the log: over the size limit (its good backup then
+// stands in, and both facts are logged), or failing its check with nothing better to take.
+TEST_F(SaveGameCacheTest, ScanLogsOversizedAndUncheckedFilesEvenWhenABackupStandsIn)
+{
+    const size_t limit = 8u * 1024u * 1024u;
+    Put("settings.lua", "--" + std::string(limit, 'x'));
+    Put("settings.lua.backup", "Settings = { [\"speed\"] = 9, }");
+    Put("p/profile.lua", "Profile = (");
+    Put("p/saveData.lua", "run = {");
+    Put("p/saveData.lua.backup", "run = (");
+    Scan();
+    EXPECT_EQ(Cached("settings.lua"), "Settings = { [\"speed\"] = 9, }");
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "settings.lua is too big. Ignoring it.\n")) << scanLog;
+    EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "settings.lua failed its check. Using its backup.\n"));
+    // Without a good backup the file's own content is kept, and the log says so.
+    EXPECT_EQ(Cached("p/profile.lua"), "Profile = (");
+    EXPECT_EQ(Cached("p/saveData.lua"), "run = {");
+    for (const char* name : {"p/profile.lua", "p/saveData.lua"})
+        EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + name +
+                                          " failed its check and has no good backup. Keeping it as it is.\n"))
+            << name << "\n" << scanLog;
+    EXPECT_FALSE(GetSaveGameCache().GetRoot()->HasPendingChanges());
+}
+
 TEST_F(SaveGameCacheTest, ScanDoesNotFollowLinks)
 {
     fs::path outside = fs::path(test_support::Home()) / "elsewhere";

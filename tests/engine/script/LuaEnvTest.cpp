@@ -182,7 +182,7 @@ TEST(LuaEnvTest, DataFilesAssignGlobalsButCannotReplaceFunctions)
     env.Init();
     ASSERT_EQ(env.RunString("function Keep() return 1 end"), "");
     const char* text =
-        "Settings = { volume = 80, pos = Point(3, -4), dir = DIR_LEFT, big = math.floor(2.5), n = #\"abc\" }\n"
+        "Settings = { volume = 80, pos = Point(3, -4), dir = DIR_LEFT, big = 5 % 3, n = #\"abc\" }\n"
         "Settings.extra = true\n"
         "Keep = 5\n"
         "function Sneaky() end\n"
@@ -245,6 +245,72 @@ TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeEndlessLoopsAndMemoryBombs)
     testing::internal::GetCapturedStdout();
     // The state is still usable after the stopped run.
     EXPECT_EQ(env.RunString("x = 1"), "");
+}
+
+// A data file runs in a state of its own with no library at all: the budget's error cannot be
+// caught (no pcall), no pattern search can run outside the budget (no string library), and no
+// string reaches the real string library through a metatable. Each case fails, and in bounded time.
+TEST(LuaEnvTest, DataFilesHaveNoLibraryToEscapeTheirBudgetsWith)
+{
+    LuaEnv env;
+    env.Init();
+    const char* hostile[] = {
+        "while true do pcall(function() while true do end end) end",
+        "Settings = {} Settings.x = string.find(string.rep('a', 40), '(a*)*b')",
+        "Leak = (\"\").dump",
+        "Leak = (\"x\"):rep(10)",
+        "Settings = { n = select('#', 1, 2) }",
+        "Settings = { t = tostring(1) }",
+        "Settings = { m = math.huge }",
+        "error('stop')",
+    };
+    for (const char* text : hostile) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(env.RunDataString(text, "settings.lua")) << text;
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(env.GetLastError().rfind("Lua Error: settings.lua:1:", 0), 0u) << text << " -> " << env.GetLastError();
+        EXPECT_FALSE(env.GlobalExists("Leak"));
+        EXPECT_FALSE(env.GlobalExists("Settings")) << text;
+    }
+    // The game's own state keeps its libraries.
+    EXPECT_EQ(env.RunString("assert(string.find('abc', 'b') == 2) assert(('x'):rep(2) == 'xx')"), "");
+}
+
+// Only data crosses into the game: tables (shared and cyclic ones stay so), numbers, strings,
+// booleans and what the value constructors build; functions are left out. A value that cannot be
+// copied fails the whole file and leaves every global as it was.
+TEST(LuaEnvTest, DataFilesCopyOnlyDataAndConstructedValues)
+{
+    LuaEnv env;
+    env.Init();
+    const char* text =
+        "local shared = { 1, 2 }\n"
+        "local loop = {} loop.me = loop\n"
+        "Settings = { a = shared, b = shared, loop = loop, f = function() end, [print or 1] = 'k',\n"
+        "             nested = { { { p = Point(1, 2) } } }, s = 'x\\0y', t = true }\n"
+        "Settings.later = Settings.a[2]\n";
+    ASSERT_TRUE(env.RunDataString(text, "settings.lua")) << env.GetLastError();
+    EXPECT_EQ(env.RunString("assert(Settings.a == Settings.b and Settings.a[2] == 2)"
+                            "assert(Settings.loop.me == Settings.loop)"
+                            "assert(Settings.f == nil and Settings[1] == 'k')"
+                            "assert(Settings.nested[1][1].p.x == 1 and Settings.nested[1][1].p.y == 2)"
+                            "assert(#Settings.s == 3 and Settings.t == true and Settings.later == 2)"),
+              "");
+
+    // Nesting deeper than any format writes is refused, and nothing of that file is assigned.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.RunDataString("Other = 1 local t = {} for i = 1, 1000 do t = { t } end Deep = t", "deep.lua"));
+    EXPECT_NE(env.GetLastError().find("levels deep"), std::string::npos) << env.GetLastError();
+    EXPECT_FALSE(env.GlobalExists("Deep"));
+    EXPECT_FALSE(env.GlobalExists("Other"));
+    // A constructor that fails in the game fails the file the same way.
+    EXPECT_FALSE(env.RunDataString("Bad = Point('x', {}) ", "bad.lua"));
+    EXPECT_NE(env.GetLastError().find("Point(...) failed"), std::string::npos) << env.GetLastError();
+    EXPECT_FALSE(env.GlobalExists("Bad"));
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(env.RunString("assert(Settings.t == true)"), "");
 }
 
 // Read raw (straight from disk, as the save-file cache's own check does), so that the test does not

@@ -1,0 +1,70 @@
+#pragma once
+// Data files (settings, profiles, run saves, maps) are Lua text, read back by running them. They
+// come from outside the program, so they never run where the game's scripts live: each is run in a
+// Lua state of its own that holds nothing but what the formats use (table constructors, literals,
+// the value constructors such as Point(3, 4), and plain constants of the game's environment), under
+// an instruction budget and a memory budget. No library exists there: no pcall to swallow the
+// budget's error, no string library and no string metatable, no loader. Afterwards only plain data
+// (nil, booleans, numbers, strings and tables of them) and what the value constructors build is
+// copied into the game's state, where the constructors are called for real.
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "engine/script/LuaLimits.h"
+
+struct lua_State;
+
+class DataFileState {
+public:
+    DataFileState();
+    ~DataFileState();
+    DataFileState(const DataFileState&) = delete;
+    DataFileState& operator=(const DataFileState&) = delete;
+
+    // Plain values (numbers, strings, booleans) of that state's globals may be read by the file as
+    // constants (DIR_LEFT, for one). Nothing else of it is reachable.
+    void SetConstantSource(lua_State* source) { mSource = source; }
+    lua_State* GetConstantSource() const { return mSource; }
+
+    // Compiles the text without running it. Text only: precompiled chunks are refused.
+    bool Compile(const std::string& text, const std::string& chunkName);
+    // Compiles and runs the text under the budgets.
+    bool Run(const std::string& text, const std::string& chunkName);
+    // True when the file assigned the global and it is neither nil nor false.
+    bool GlobalIsTrue(const char* name);
+
+    // Copies what the file assigned into the target's globals: plain data and constructed values
+    // only (functions are left out). A name that the target's program or scripts own (a library,
+    // a function, a constant) is not replaced; that is logged and the rest goes on. False, with
+    // the error, when a value cannot be copied (a constructor fails, data nested too deeply, the
+    // memory or instruction budget is spent); nothing is half copied into a global then.
+    bool CopyGlobalsInto(lua_State* target);
+
+    // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
+    const std::string& GetError() const { return mError; }
+
+    // Names of global functions that data files may call to build values (the value constructors
+    // and, for example, the script function that builds a save's reward records).
+    static std::set<std::string>& ConstructorNames();
+
+    static constexpr size_t kMemoryLimit = 256u * 1024u * 1024u;
+    static constexpr long kInstructionLimit = 200L * 1000L * 1000L;
+    // Deeper nesting than any format writes: refused instead of recursing without end.
+    static constexpr int kMaxDepth = 200;
+
+    struct Budget : LuaMemoryBudget {
+        long instructions = 0;
+    };
+
+private:
+    bool Load(const std::string& text, const std::string& chunkName);
+    void Fail(const char* fallback);
+
+    Budget mBudget;
+    lua_State* mState = nullptr;
+    lua_State* mSource = nullptr;
+    bool mRan = false;
+    std::string mChunk;
+    std::string mError;
+};
