@@ -55,8 +55,21 @@ cp "$fixtures/unit_8192.png" "$tree/img/units/player/hostile_mech.png"
 "$game_dir/../respack" "$game/resources/resource.dat" "$tree" || fail "cannot pack the hostile archive"
 cd "$game" || fail "no copy of the game folder"
 
-rm -f "$user/settings.lua"
+# Kept user files that cannot be used: a settings file over the size limit (its good backup stands
+# in, and both facts are logged) and a profile that fails its check with no backup (kept, logged).
+head -c 8388609 /dev/zero | tr '\0' '-' > "$user/settings.lua"
+printf 'Settings = { ["speed"] = 44, }\n' > "$user/settings.lua.backup"
+mkdir -p "$user/p1"
+printf 'Profile = (\n' > "$user/p1/profile.lua"
 run_once "resources.txt"
+cache="$home/resources.txt"
+grep -qF "Save game cache: File $user/settings.lua is too big. Ignoring it." "$cache" || fail "the oversized file was not logged"
+grep -qF "Save game cache: File $user/settings.lua failed its check. Using its backup." "$cache" \
+  || fail "the good backup of the oversized file was not used"
+grep -qF "Save game cache: File $user/p1/profile.lua failed its check and has no good backup. Keeping it as it is." "$cache" \
+  || fail "the profile that failed its check was not logged"
+grep -qF '["speed"] = 44, ' "$user/settings.lua" || fail "the backup's settings were not used"
+grep -qF '["speed"] = 44, ' "$user/settings.lua.backup" || fail "the good backup was replaced"
 out="$user/log.txt"
 grep -qF "TEX file texture is too large (32767x32767" "$out" || fail "the font texture claim was not refused"
 grep -qF "Error loading texture for font fonts/zh-Hans/black_12.font" "$out" || fail "the refused font was not logged"
