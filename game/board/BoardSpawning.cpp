@@ -137,7 +137,7 @@ PointList Board::GetZoneOrDefault(const std::string& name) const
         return found->second;
     PointList list;
     if (name == "enemy") {
-        int w = GridSearchable::GetSize().x;
+        int w = GetSize().x;
         for (int x = w - 3; x <= w - 1; ++x)
             for (int y = 2; y <= 5; ++y)
                 list.push_back(Point(x, y));

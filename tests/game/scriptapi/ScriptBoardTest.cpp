@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -230,4 +234,117 @@ TEST_F(ScriptBoardTest, ASampleWeaponFiredByAScriptDoesWhatItsPreviewShowed)
     EXPECT_TRUE(anyMove);
     EXPECT_TRUE(anyBump);
     EXPECT_EQ(GetLastLuaError(), "");
+}
+
+TEST_F(ScriptBoardTest, ScriptsSpawnPlaceAPodAndReadTheZones)
+{
+    SeedRandom(42);
+    Run("Board:SetTerrain(Point(6, 3), TERRAIN_MOUNTAIN)\n"
+        "Board:BlockSpawn(Point(5, 2), BLOCKED_PERM)\n"
+        "SpawnedId = Board:SpawnPawn(\"Scuttler\")\n"
+        "SpawnedAt = Board:GetZone(\"enemy\")");
+    EXPECT_EQ(board.GetTerrain(Point(6, 3)), TERRAIN_MOUNTAIN);
+    ASSERT_EQ(board.spawnPoints.size(), 1u);
+    Point spawn = board.spawnPoints[0];
+    EXPECT_NE(spawn, Point(5, 2));
+    EXPECT_NE(spawn, Point(6, 3));
+    EXPECT_TRUE(Check("Board:IsSpawning(" + spawn.GetString() + ")"));
+    // The default enemy zone as the scripts see it, and a zone the map named.
+    EXPECT_EQ(Int("SpawnedAt:size()"), 12);
+    board.AddZonePoint("deployment", Point(1, 2));
+    EXPECT_EQ(Int("Board:GetZone(\"deployment\"):size()"), 1);
+    EXPECT_FALSE(Check("Board:IsSafe(" + spawn.GetString() + ")"));
+
+    // Everything queued emerges when the battle begins (turn 0).
+    board.BeginBattle();
+    EXPECT_TRUE(Check("Board:GetPawn(" + spawn.GetString() + "):GetId() == SpawnedId"));
+    EXPECT_TRUE(Check("not Board:IsSpawning(" + spawn.GetString() + ")"));
+
+    // A pod launched at a chosen space lands there; the scripts see it.
+    board.turn = 1;
+    board.ChoosePodSpace();
+    Point pod = board.podSpace;
+    ASSERT_TRUE(board.IsValid(pod));
+    board.StartPodIncoming();
+    g_fFrameDelta = 4.0f;
+    for (int frame = 0; frame < 200 && !board.IsPod(pod); ++frame)
+        board.Update();
+    g_fFrameDelta = 1.0f;
+    EXPECT_TRUE(Check("Board:IsPod(" + pod.GetString() + ")"));
+    EXPECT_FALSE(Check("Board:IsSafe(" + pod.GetString() + ")"));
+
+    // Teleporter pads, danger marks and spawn blocks from the scripts.
+    Run("Board:AddTeleport(Point(1, 1), Point(1, 6))\n"
+        "Board:SetDangerous(Point(2, 2))\n"
+        "Board:BlockSpawn(Point(3, 3), BLOCKED_TEMP)");
+    EXPECT_TRUE(Check("Board:IsDangerous(Point(1, 6)) and Board:IsDangerous(Point(2, 2))"));
+    Run("Board:ClearBlockSpawns()");
+    EXPECT_FALSE(Check("Board:IsDangerous(Point(2, 2))"));
+    EXPECT_EQ(board.blockedSpawns[Point(3, 3)], BLOCKED_NONE);
+    EXPECT_EQ(board.blockedSpawns[Point(5, 2)], BLOCKED_PERM);
+
+    // Buildings, population and the board's other setters.
+    Run("Board:SetTerrain(Point(2, 5), TERRAIN_BUILDING)\n"
+        "Board:SetHealth(Point(2, 5), 2, 2)\n"
+        "Board:SetTerrain(Point(3, 5), TERRAIN_BUILDING)\n"
+        "Board:SetPopulated(false, Point(3, 5))\n"
+        "Unique = Board:AddUniqueBuilding(\"str_timelab1\")\n"
+        "Board:SetLava(Point(0, 7), true)\n"
+        "Board:MarkSpaceDesc(Point(4, 4), \"desc_test\")\n"
+        "Board:SetWeather(2, RAIN_SNOW, Point(0, 0), Point(8, 8), -1)");
+    EXPECT_EQ(Int("Board:GetBuildingCount(2)"), 2);
+    EXPECT_TRUE(Check("Board:IsUniqueBuilding(Unique)"));
+    EXPECT_TRUE(Check("Board:IsTerrain(Point(0, 7), TERRAIN_WATER)"));
+    EXPECT_EQ(board.weather.type, RAIN_SNOW);
+    Run("Board:StopWeather()");
+    EXPECT_EQ(board.weather.amount, 0);
+    EXPECT_TRUE(Check("Board:GetDeployLocScore(" + spawn.GetString() + ") == -10"));
+}
+
+TEST_F(ScriptBoardTest, DeveloperCommandsActOnTheBoard)
+{
+    auto enter = [](const std::string& line) {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+    };
+    auto lastLine = [] { return Console::GetLines().empty() ? std::string() : Console::GetLines().back().text; };
+    board.mapName = "orchard_1";
+    enter("mapinfo");
+    board.Update();
+    EXPECT_EQ(lastLine(), "Map name = orchard_1");
+
+    enter("pawn NoSuchType");
+    board.Update();
+    EXPECT_EQ(lastLine(), "That pawn was not found");
+    EXPECT_TRUE(board.pawns.empty());
+    enter("pawn Scuttler");
+    board.Update();
+    EXPECT_EQ(lastLine(), "Adding Scuttler");
+    ASSERT_EQ(board.pawns.size(), 1u);
+    EXPECT_EQ(board.pawns[0]->GetType(), "Scuttler");
+
+    enter("scale 2");
+    board.Update();
+    EXPECT_FLOAT_EQ(board.scale, 2.0f);
+    enter("scale big");
+    board.Update();
+    EXPECT_FLOAT_EQ(board.scale, 0.0f);
+    enter("scale");
+    board.Update();
+    EXPECT_EQ(lastLine(), "Please specify scale amount");
+
+    enter("alert Alert_Test");
+    board.Update();
+    EXPECT_EQ(board.GetSpace(5, 5).alertText, "Alert_Test");
+    enter("podspace");
+    board.Update();
+    EXPECT_EQ(lastLine(), "Selected pod space " + std::to_string(board.podSpace.x) + "," +
+                              std::to_string(board.podSpace.y) + "\n");
+    enter("time_travel");
+    board.Update();
+    EXPECT_EQ(board.travelMode, 1);
+    Console::Reset();
 }
