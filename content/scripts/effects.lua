@@ -40,9 +40,9 @@ function CreateEffect(data)
 end
 
 -- The sample game's drop tables: what a "random" weapon or pilot in a reward becomes.
-WeaponDrops = { "Prime_Hammer", "Brute_Coilgun", "Ranged_Mortar" }
-StoreOnlyWeapons = { "Science_Gravwell" }
-PilotDrops = { "Pilot_Ostrava", "Pilot_Kessling", "Pilot_Marrow" }
+WeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
+StoreOnlyWeapons = { "Science_Lobber" }
+PilotDrops = { "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran" }
 
 -- fromReward is true for reward drops; the store may also sell its own extra stock.
 function getWeaponDrop(fromReward)

@@ -38,8 +38,9 @@ BoardSpace& Board::GetSpace(int x, int y)
     if (IsValid(x, y))
         return spaces[static_cast<size_t>(x)][static_cast<size_t>(y)];
     // A write off the board lands here harmlessly and is dropped when the spare space is handed out
-    // again. Reads take the const form and never pay for the renewal.
-    offBoardSpace = BoardSpace(offBoardSpace.iVariant);
+    // again. The preview marks reach it every frame, so the renewal copies the blank space into
+    // the spare's own buffers instead of building a new space. Reads take the const form.
+    offBoardSpace.RenewAsSpare(offBoardEmpty);
     return offBoardSpace;
 }
 

@@ -98,10 +98,13 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         ActionContext context(effect.iOwner, effect.sSkill, effect.piOrigin.x, effect.piOrigin.y, ownerType,
                               effect.iTeam);
         context.turn = turn;
-        context.focus = effect.piTarget;
+        context.target = effect.piTarget;
+        // An enraged unit is the action's real target: the first space of the effect that holds a
+        // unit, which is also the context's second point.
         if (effect.sSkill.find("TC_Enrage") != std::string::npos) {
             for (const SpaceDamage& d : effect.effect) {
                 if (IsPawnSpace(d.loc)) {
+                    context.target = d.loc;
                     context.focus = d.loc;
                     break;
                 }

@@ -9,6 +9,7 @@
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "game/units/Skill.h"
 
 namespace {
 bool InFirstGroup(const Pawn* pawn)
@@ -28,8 +29,13 @@ Point Board::AddPawn(Pawn* pawn, Point p)
     if (!IsValid(p))
         p = FindSpawnSpace(pawn);
     pawn->SetSpace(p.x, p.y, false);
-    if (!pawn->bActive && pawn->IsPowered())
-        pawn->SetActive(!(!pawn->IsMech() && pawn->GetMoveSpeed() == 0));
+    if (!pawn->bActive && pawn->IsPowered()) {
+        // Only a unit that can do nothing at all (no weapon beside its move, and no move) waits
+        // inactive; a turret that cannot walk still fires.
+        bool onlyMove = std::all_of(pawn->weapons.begin(), pawn->weapons.end(),
+                                    [](const std::shared_ptr<Skill>& w) { return !w || w->IsMove(); });
+        pawn->SetActive(pawn->IsMech() || !onlyMove || pawn->GetMoveSpeed() != 0);
+    }
     // A unit added twice would be visited twice by every walk over the units.
     if (std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
         pawns.push_back(pawn);

@@ -63,6 +63,13 @@ BoardSpace::~BoardSpace() = default;
 BoardSpace::BoardSpace(BoardSpace&&) noexcept = default;
 BoardSpace& BoardSpace::operator=(BoardSpace&&) noexcept = default;
 
+void BoardSpace::RenewAsSpare(const BoardSpace& blank)
+{
+    int variant = iVariant;
+    *this = blank;
+    iVariant = variant;
+}
+
 void BoardSpace::ShowAlert(const std::string& id)
 {
     alertText = id;
@@ -351,6 +358,13 @@ void BoardSpace::RestoreUndoState()
 
 void BoardSpace::MarkSpaceColor(const GL_Color& colour)
 {
+    // A unit that takes its space's colour is tinted with the mark (and back to white with the
+    // per-frame reset).
+    Pawn* unit = GetFirstPawn();
+    const GL_Color& old = markColors[0];
+    bool differs = colour.r != old.r || colour.g != old.g || colour.b != old.b || colour.a != old.a;
+    if (differs && unit && unit->HasSpaceColor())
+        unit->tint = colour;
     markColors[1] = markColors[0];
     markColors[0] = colour;
 }
@@ -812,10 +826,21 @@ void BoardSpace::AddAnimation(const std::string& name, int flags)
         Splash(2);
         return;
     }
+    // The effect builder asks for a particle emitter through the animation list.
+    const std::string emitterPrefix = "add_emitter_";
+    size_t prefixAt = name.find(emitterPrefix);
+    if (prefixAt != std::string::npos) {
+        std::string emitter = name;
+        emitter.erase(prefixAt, emitterPrefix.size());
+        AddEmitter(emitter);
+        return;
+    }
     Animation animation(name);
-    animation.Restart();
+    // A reversed animation plays from its last frame back to its first.
     if (flags & ANIM_REVERSE)
-        animation.backwards = true;
+        animation.SetToLastFrame();
+    else
+        animation.Restart();
     addedAnims.push_back(std::move(animation));
     addedAnimBusy.push_back((flags & ANIM_DELAY) != 0);
 }

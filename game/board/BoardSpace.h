@@ -65,6 +65,20 @@ struct SpaceBounce {
     bool IsRunning() const { return delay.running || tracker.running; }
 };
 
+// The particle emitters a space owns. A copy starts without any (and assigning one over a list
+// empties it), so that two spaces never own the same emitter.
+struct EmitterList : std::vector<std::unique_ptr<ParticleEmitter>> {
+    EmitterList() = default;
+    EmitterList(EmitterList&&) noexcept = default;
+    EmitterList& operator=(EmitterList&&) noexcept = default;
+    EmitterList(const EmitterList&) : std::vector<std::unique_ptr<ParticleEmitter>>() {}
+    EmitterList& operator=(const EmitterList&)
+    {
+        clear();
+        return *this;
+    }
+};
+
 class BoardSpace : public SkillManager {
 public:
     BoardSpace();
@@ -75,7 +89,11 @@ public:
     BoardSpace(BoardSpace&&) noexcept;
     BoardSpace& operator=(BoardSpace&&) noexcept;
     BoardSpace(const BoardSpace&) = delete;
-    BoardSpace& operator=(const BoardSpace&) = delete;
+
+    // Makes this space a copy of a blank one (keeping its tile variant), reusing its own buffers:
+    // the board renews its spare space off the board this way on every writable access, without
+    // allocating. The emitters are dropped, not copied (see EmitterList).
+    void RenewAsSpare(const BoardSpace& blank);
 
     void ShowAlert(const std::string& id) override;
     bool IsSelected() const override { return bSelected; }
@@ -264,7 +282,7 @@ public:
     AnimTracker threatFlash{1.25f, false, false};
     bool walls[4] = {false, false, false, false};
     bool bLava = false;
-    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    EmitterList emitters;
     ParticleEmitter* fireEmitter = nullptr;
     ParticleEmitter* acidEmitter = nullptr;
     SpaceState state;
@@ -280,6 +298,10 @@ public:
     int tileRefreshCount = 0;
 
 private:
+    // Member by member, for RenewAsSpare only. A member that owns a heap object must drop it on
+    // copy, as EmitterList does, so that two spaces never own one thing.
+    BoardSpace& operator=(const BoardSpace&) = default;
+
     void RefreshTile() { ++tileRefreshCount; }
     void DestroyPod();
     void ResetMarkedDamage() { markedDamage = SpaceDamage(); }

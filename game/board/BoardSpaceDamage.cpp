@@ -92,7 +92,6 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     }
 
     int v = d.iDamage == DAMAGE_ZERO ? 0 : d.iDamage;
-    int t = state.terrain;
     if (v > 0 && bump != 1) {
         if (state.item != "Item_Repair_Mine")
             TriggerItem();
@@ -101,6 +100,8 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         AddNamedEvent(std::abs(v), "space_damage");
         SetVines(false);
     }
+    // Read after the item went off: its own effect may have changed the ground.
+    int t = state.terrain;
     if (v > 0 && bump != 1 && state.cracked) {
         std::string action = GetActionContext().action;
         if (action != "Armored_Train_Move" && action != "Train_Move") {
@@ -191,7 +192,9 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             for (Pawn* p : units)
                 p->Kill(false);
             AddBuilding();
-        } else if (d.iTerrain != TERRAIN_HOLE) {
+        } else {
+            // A hole made a hole again still goes through the change (fire out, pads and
+            // devices gone).
             SetTerrain(d.iTerrain);
         }
     }

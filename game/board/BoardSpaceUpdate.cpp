@@ -216,7 +216,8 @@ void BoardSpace::Update()
             if (unit->IsFire() && state.terrain == TERRAIN_FOREST)
                 SetFire(true);
         }
-        if (!unit->flashColor.IsNone()) {
+        // The unit shows its own flash first; the space takes the colour over once it is done.
+        if (!unit->buffTracker.running && !unit->flashColor.IsNone()) {
             GL_Color colour = unit->flashColor;
             unit->flashColor = COLOR_NONE;
             Flash(colour);
@@ -285,9 +286,8 @@ void BoardSpace::OnPawnEnter()
             continue;
         }
         if (t == TERRAIN_WATER && (!unit->IsFlying() || unit->IsFrozen())) {
-            // A grab still in its first frames leaves the tile as the ground it was.
-            if (!IsWater())
-                continue;
+            // A massive unit wades in the stored water even while tentacles still drag the tile
+            // under; only drowning waits for the grab to end.
             if (unit->IsMassive() && (!unit->IsDead() || unit->IsCorpse())) {
                 if (unit->IsFrozen() && unit->GetType() != "Dam_Pawn")
                     unit->SetFrozen(false);

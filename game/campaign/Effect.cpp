@@ -1,13 +1,14 @@
-// STAND-IN: resolving drops sets the weapon and pilot ids only; the pilot and weapon objects
-// (with the pilot's recorded skills and recruit experience), the icons, the reward box and the
-// tooltips come with the units, pilots and reward windows.
+// STAND-IN: the icons, the reward box and the tooltips come with the reward windows.
 #include "game/campaign/Effect.h"
 
 #include <cstdlib>
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaWriter.h"
+#include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
 
 namespace {
 
@@ -104,6 +105,23 @@ void Effect::ResolveDrops(int storeFlag)
         weapon = CallLuaFunction<std::string>("getWeaponDrop", storeFlag == 0);
     if (pilot == "random")
         pilot = CallLuaFunction<std::string>("getPilotDrop");
+    if (!pilot.empty() && !pilotObject) {
+        pilotObject = std::make_shared<Pilot>(pilot);
+        if (!skill1.empty()) {
+            pilotObject->SetSkill(0, skill1);
+            pilotObject->SetSkill(1, skill2);
+        }
+        pilotObject->AddRecruitXp();
+        // The rolled skills are written with the effect, so that a saved reward brings back the
+        // same pilot.
+        if (skill1.empty()) {
+            std::vector<PilotSkill> rolled = pilotObject->GetSkills();
+            skill1 = rolled.size() > 0 ? rolled[0].id : std::string();
+            skill2 = rolled.size() > 1 ? rolled[1].id : std::string();
+        }
+    }
+    if (!weapon.empty())
+        weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon);
 }
 
 std::string Effect::Serialize() const

@@ -1,8 +1,8 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
 //
-// STAND-IN: the classes Choice, Requirement, ChoiceEvent, ValueBar, Objective, Corporation,
-// VoiceEvent and VoicePopup and the free functions other than SoundEffect and the text functions
+// STAND-IN: the classes Choice, Requirement, ChoiceEvent, Objective, Corporation, VoiceEvent
+// and VoicePopup and the free functions other than SoundEffect and the text functions
 // are not registered yet (their slots below are empty); GameMap has no methods yet
 // (ScriptObjects.cpp), Board binds only the board operations built so far (ScriptBoard.cpp), and
 // BoardPawn binds only the unit operations built so far (ScriptUnits.cpp).
@@ -40,7 +40,7 @@ const ScriptClassSlot kFirstClasses[] = {
     {"SkillEffect", &RegisterScriptSkillEffect},
     {"UIntList", &RegisterScriptUIntList},
     {"BoardPawn", &RegisterScriptBoardPawn},
-    {"ValueBar", nullptr},
+    {"ValueBar", &RegisterScriptValueBar},
     {"Objective", nullptr},
 };
 

@@ -254,6 +254,9 @@ public:
     bool moveFlags[2] = {false, false};
     int vines = 0;
     GL_Color flashColor = COLOR_NONE;
+    // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
+    // the colour over afterwards.
+    AnimTracker buffTracker{1.0f, false, false};
     bool bWebbed = false;
     bool bKillPending = false;
     bool bRetreated = false;

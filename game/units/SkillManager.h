@@ -31,10 +31,16 @@ public:
     explicit SkillManager(int team);
     virtual ~SkillManager();
     SkillManager(const SkillManager&) = delete;
-    SkillManager& operator=(const SkillManager&) = delete;
     // Board spaces live in a grid that is built in place and may move.
     SkillManager(SkillManager&&) = default;
     SkillManager& operator=(SkillManager&&) = default;
+
+protected:
+    // For the board's spare space, which copies a blank space over itself to forget what was
+    // written to it; nothing else assigns weapon lists.
+    SkillManager& operator=(const SkillManager&) = default;
+
+public:
 
     // ---------------------------------------------------------------- virtual slots
     virtual bool IsAbility(const std::string& name) const;

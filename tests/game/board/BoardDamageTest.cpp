@@ -452,3 +452,50 @@ TEST_F(BoardDamageTest, DamageClearsTheSearchCache)
         }
     }
 }
+
+TEST_F(BoardDamageTest, ARecordThatMakesAHoleOfAHoleStillChangesTheTerrain)
+{
+    BoardFixture f;
+    f.Lay({"H."});
+    BoardSpace& hole = f.board.GetSpace(0, 0);
+    hole.iTeleport = 1;
+    hole.state.secret = 1;
+    SpaceDamage d(Point(0, 0), 0);
+    d.iTerrain = TERRAIN_HOLE;
+    f.board.DamageSpace(d);
+    EXPECT_EQ(hole.GetTerrain(), TERRAIN_HOLE);
+    EXPECT_EQ(hole.iTeleport, 0) << "the pad went down with the change";
+    EXPECT_EQ(hole.state.secret, 3);
+    EXPECT_EQ(hole.bounce.mode, 0) << "a hole does not fall again";
+
+    // Ground still falls first and becomes a hole when its fall ends.
+    SpaceDamage ground(Point(1, 0), 0);
+    ground.iTerrain = TERRAIN_HOLE;
+    f.board.DamageSpace(ground);
+    EXPECT_EQ(f.board.GetSpace(1, 0).GetTerrain(), TERRAIN_ROAD);
+    EXPECT_EQ(f.board.GetSpace(1, 0).bounce.mode, 1);
+}
+
+TEST_F(BoardDamageTest, TheGroundStepReadsTheTerrainThatTheItemLeft)
+{
+    // An item that grows a forest when it goes off: the hit that set it off then burns the forest.
+    BoardFixture f;
+    BoardSpace& space = f.board.GetSpace(2, 2);
+    space.state.item = "Test_SeedMine";
+    space.itemDamage = SpaceDamage(Point(2, 2), 0);
+    space.itemDamage.iTerrain = TERRAIN_FOREST;
+    f.board.DamageSpace(Hit(Point(2, 2), 1));
+    EXPECT_TRUE(space.state.item.empty());
+    EXPECT_EQ(space.state.fire, 2) << "the new forest burns down to ground";
+    EXPECT_EQ(space.GetTerrain(), TERRAIN_ROAD);
+
+    // Sand left by an item turns to smoke and road under the same hit.
+    BoardFixture g;
+    BoardSpace& sand = g.board.GetSpace(1, 1);
+    sand.state.item = "Test_SandMine";
+    sand.itemDamage = SpaceDamage(Point(1, 1), 0);
+    sand.itemDamage.iTerrain = TERRAIN_SAND;
+    g.board.DamageSpace(Hit(Point(1, 1), 1));
+    EXPECT_EQ(sand.GetTerrain(), TERRAIN_ROAD);
+    EXPECT_TRUE(sand.IsSmoke());
+}

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/board/Board.h"
+#include "game/units/Skill.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 TEST(BoardPawnsTest, UnitsKeepTheirThreeGroups)
@@ -190,4 +194,50 @@ TEST(BoardPawnsTest, SpawningByTerrainAndTeam)
     EXPECT_EQ(std::count(f.board.pawns.begin(), f.board.pawns.end(), faller), 0);
     EXPECT_EQ(std::count(f.board.pawns.begin(), f.board.pawns.end(), mech), 1);
     EXPECT_TRUE(f.board.effectQueue.empty());
+}
+
+TEST(BoardPawnsTest, AddingActivatesEveryUnitThatCanDoSomething)
+{
+    struct Case {
+        const char* name;
+        bool mech;
+        int moveSpeed;
+        std::vector<std::string> weapons;
+        bool powered;
+        bool active;
+    };
+    const Case cases[] = {
+        {"walker", false, 3, {"Move", "Test_Bite"}, true, true},
+        {"armed turret that cannot walk", false, 0, {"Move", "Test_Cannon"}, true, true},
+        {"turret with no move action at all", false, 0, {"Test_Cannon"}, true, true},
+        {"unarmed walker", false, 2, {"Move"}, true, true},
+        {"unarmed and unable to walk", false, 0, {"Move"}, true, false},
+        {"no weapons and unable to walk", false, 0, {}, true, false},
+        {"mech that cannot walk", true, 0, {"Move"}, true, true},
+        {"unpowered walker", false, 3, {"Move", "Test_Bite"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+        Pawn* unit = f.units.back().get();
+        unit->state.health = ValueBar(3, 3);
+        if (c.mech)
+            unit->SetMech();
+        unit->iMoveSpeed = c.moveSpeed;
+        unit->bPowered = c.powered;
+        for (const std::string& id : c.weapons)
+            unit->AddSkill(std::make_shared<Skill>(nullptr, 6, id));
+        f.board.AddPawn(unit, Point(2, 2));
+        EXPECT_EQ(unit->bActive, c.active);
+    }
+
+    // An active unit stays active, whatever it carries.
+    BoardFixture f;
+    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    Pawn* unit = f.units.back().get();
+    unit->iMoveSpeed = 0;
+    unit->SetActive(true);
+    f.board.AddPawn(unit, Point(3, 3));
+    EXPECT_TRUE(unit->bActive);
 }

@@ -277,3 +277,37 @@ TEST_F(EffectQueueTest, OverfillingTheQueueDropsEffectsPastTheCap)
     f.board.CancelEffects();
     EXPECT_TRUE(f.board.effectQueue.empty());
 }
+
+TEST_F(EffectQueueTest, TheActionContextAimsAtTheEffectsTarget)
+{
+    PlaceTargets(3);
+    Pawn* shooter = f.Unit(1, Point(5, 5));
+    SkillEffect shot;
+    shot.iOwner = shooter->GetId();
+    shot.iTeam = 1;
+    shot.sSkill = "Prime_Punch";
+    shot.piOrigin = Point(5, 5);
+    shot.piTarget = Point(2, 0);
+    shot.effect.push_back(Mark(2));
+    f.board.ExecuteSkillEffect(shot, true);
+    ActionContext context = GetActionContext();
+    EXPECT_EQ(context.pawnId, shooter->GetId());
+    EXPECT_EQ(context.action, "Prime_Punch");
+    EXPECT_EQ(context.target, Point(2, 0));
+    EXPECT_EQ(context.focus, Point()) << "only an enraging action gives a second point";
+
+    // Enraging aims at the first space of the effect that holds a unit, whatever its target.
+    ResetActionContext();
+    SkillEffect enrage = shot;
+    enrage.sSkill = "Science_TC_Enrage";
+    enrage.piTarget = Point(4, 4);
+    enrage.effect.clear();
+    enrage.effect.push_back(SpaceDamage(Point(6, 6), 0));
+    enrage.effect.push_back(SpaceDamage(Point(1, 0), 0));
+    enrage.effect.push_back(SpaceDamage(Point(0, 0), 0));
+    f.board.ExecuteSkillEffect(enrage, true);
+    context = GetActionContext();
+    EXPECT_EQ(context.action, "Science_TC_Enrage");
+    EXPECT_EQ(context.target, Point(1, 0));
+    EXPECT_EQ(context.focus, Point(1, 0));
+}

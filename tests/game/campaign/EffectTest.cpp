@@ -2,15 +2,20 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "game/board/BoardTypes.h"
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
 
 namespace {
 
@@ -262,6 +267,52 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(failing.weapon, "");
     ClearLastLuaError();
+}
+
+TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKeeps)
+{
+    SeedRandom(11);
+    Effect e;
+    e.pilot = "Pilot_Welder";
+    e.weapon = "Prime_Ramfist";
+    e.ResolveDrops(0);
+    ASSERT_TRUE(e.pilotObject);
+    EXPECT_EQ(e.pilotObject->GetId(), "Pilot_Welder");
+    ASSERT_TRUE(e.weaponObject);
+    EXPECT_EQ(e.weaponObject->GetId(), "Prime_Ramfist");
+    EXPECT_EQ(e.weaponObject->GetTeam(), TEAM_PLAYER);
+    EXPECT_EQ(e.weaponObject->GetBoard(), nullptr);
+    // The rolled skills are recorded; the recruit comes with experience of the sector.
+    std::vector<PilotSkill> rolled = e.pilotObject->GetSkills();
+    ASSERT_GE(rolled.size(), 2u);
+    EXPECT_FALSE(e.skill1.empty());
+    EXPECT_EQ(e.skill1, rolled[0].id);
+    EXPECT_EQ(e.skill2, rolled[1].id);
+    EXPECT_TRUE(e.pilotObject->GetXp() >= 15 || e.pilotObject->GetLevel() > 0) << e.pilotObject->GetXp();
+
+    // Resolving again keeps the pilot that exists; the weapon object is made anew.
+    std::shared_ptr<Pilot> pilot = e.pilotObject;
+    e.ResolveDrops(0);
+    EXPECT_EQ(e.pilotObject, pilot);
+
+    // Saved and read back: resolving the loaded reward makes the same pilot with the same skills.
+    for (int seed : {1, 2, 3, 4, 5}) {
+        SeedRandom(seed);
+        Effect back;
+        ASSERT_TRUE(ReadBack(e.Serialize(), back)) << e.Serialize();
+        EXPECT_FALSE(back.pilotObject);
+        back.ResolveDrops(0);
+        ASSERT_TRUE(back.pilotObject);
+        EXPECT_EQ(back.pilotObject->GetId(), "Pilot_Welder");
+        std::vector<PilotSkill> kept = back.pilotObject->GetSkills();
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_EQ(kept[0].id, e.skill1) << "seed " << seed;
+        EXPECT_EQ(kept[1].id, e.skill2) << "seed " << seed;
+        EXPECT_EQ(back.skill1, e.skill1);
+        EXPECT_EQ(back.skill2, e.skill2);
+        ASSERT_TRUE(back.weaponObject);
+        EXPECT_EQ(back.weaponObject->GetId(), "Prime_Ramfist");
+    }
 }
 
 TEST(EffectTest, TheInterfaceDefaultsChangeNothing)

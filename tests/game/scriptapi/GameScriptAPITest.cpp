@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/GameEvents.h"
@@ -277,4 +278,18 @@ TEST_F(GameScriptAPITest, ScriptsBuildRewardsWithCreateEffect)
                     "return e.money == -1 and e.power == 1 and e.stock == -1 and e.Text == 'Grid' and "
                     "e['function'] == 'OnBuy' and e.purchase == true and e.people == INT_MAX"),
               "");
+}
+
+TEST_F(GameScriptAPITest, ValueBarsAreReadByScriptsAsCopies)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("function ReadBar(bar) bar:AddEvent('Grid_Low') "
+                                    "return bar:GetValue() * 100 + bar:GetMax() end"),
+              "");
+    ValueBar grid(3, 7);
+    EXPECT_EQ(CallLuaFunction<int>("ReadBar", grid), 307);
+    EXPECT_EQ(GetLastLuaError(), "");
+    EXPECT_EQ(grid.GetValue(), 3);
+    // A bar cannot be made by a script: it only ever comes from the program.
+    EXPECT_NE(ErrorOf("local b = ValueBar()"), "");
+    EXPECT_EQ(Check("return type(ValueBar) ~= 'nil'"), "");
 }

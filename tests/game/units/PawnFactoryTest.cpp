@@ -77,10 +77,12 @@ TEST_F(PawnFactoryTest, DeletingKeepsOrderAndIgnoresStrangers)
     factory.DeletePawn(nullptr);
     EXPECT_EQ(factory.GetPawns().size(), 4u);
 
+    // The deleted unit is only ever known by its id afterwards.
+    const int deletedId = e2->GetId();
     factory.DeleteAllPawns({m3, m1, m2, m1});
     EXPECT_EQ(factory.GetPawns(), (std::vector<Pawn*>{m3, m1, m2}));
     EXPECT_EQ(factory.GetPawn(m2->GetId()), m2);
-    EXPECT_EQ(factory.GetPawn(e2->GetId() == m2->GetId() ? -99 : 999), nullptr);
+    EXPECT_EQ(factory.GetPawn(deletedId), nullptr);
     EXPECT_TRUE(factory.IsRegistered(m1));
 
     factory.DeleteAllPawns({});
