@@ -1,11 +1,14 @@
 #include "platform/sound/SoundRuntime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "platform/sound/AudioOutput.h"
 
 namespace SoundRuntime {
 
@@ -34,6 +37,33 @@ bool ParseFloat(const std::string& text, float* out)
     char* end = nullptr;
     float value = std::strtof(text.c_str(), &end);
     if (!end || *end != '\0' || !(value >= 0.0f) || value > 1.0e6f)
+        return false;
+    *out = value;
+    return true;
+}
+
+// A sample file named by a bank stays inside the bank's folder: a plain relative path of safe
+// characters without "..".
+bool IsSafeSampleName(const std::string& name)
+{
+    if (name.empty() || name.size() > 200 || name[0] == '/' || name.find("..") != std::string::npos)
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '.' || c == '/';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool ParseSignedFloat(const std::string& text, float* out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 48.0f)
         return false;
     *out = value;
     return true;
@@ -181,7 +211,7 @@ Result Bank::LoadSampleData() const
     if (!data)
         return RESULT_ERR_INVALID_HANDLE;
     data->sampleDataLoaded = true;
-    return RESULT_OK;
+    return mSystem->LoadSamples(mId);
 }
 
 Result Bank::GetEventCount(int* count) const
@@ -225,6 +255,7 @@ Result Bus::SetVolume(float volume) const
     if (!(volume >= 0.0f))
         return RESULT_ERR_INVALID_PARAM;
     data->volume = volume;
+    mSystem->OnBusChanged(mId);
     return RESULT_OK;
 }
 
@@ -248,6 +279,7 @@ Result Bus::SetMute(bool mute) const
     if (!data)
         return RESULT_ERR_INVALID_HANDLE;
     data->muted = mute;
+    mSystem->OnBusChanged(mId);
     return RESULT_OK;
 }
 
@@ -264,6 +296,9 @@ Result Bus::GetMute(bool* mute) const
 }
 
 // --- the system ---
+
+System::System() = default;
+System::~System() = default;
 
 Result System::Create(System** system, unsigned headerVersion)
 {
@@ -294,6 +329,8 @@ Result System::Initialize(int maxChannels, unsigned, unsigned)
         return RESULT_ERR_INVALID_PARAM;
     mMaxChannels = maxChannels;
     mInitialized = true;
+    if (!mOutput)
+        mOutput = AudioOutput::Open();
     return RESULT_OK;
 }
 
@@ -363,6 +400,24 @@ Result System::LoadBankFile(const std::string& path, unsigned, Bank* bank)
                     if (value.compare(0, 5, "bus:/") != 0)
                         return RESULT_ERR_FILE_BAD;
                     event.bus = value;
+                } else if (key == "file") {
+                    std::string name;
+                    std::istringstream list(value);
+                    while (std::getline(list, name, ',')) {
+                        if (!IsSafeSampleName(name))
+                            return RESULT_ERR_FILE_BAD;
+                        event.files.push_back(name);
+                    }
+                } else if (key == "select") {
+                    event.select = value;
+                } else if (key == "pitch") {
+                    if (!ParseSignedFloat(value, &event.pitchStep))
+                        return RESULT_ERR_FILE_BAD;
+                } else if (key == "layer") {
+                    size_t colon = value.find(':');
+                    if (colon == std::string::npos || colon == 0 || !IsSafeSampleName(value.substr(colon + 1)))
+                        return RESULT_ERR_FILE_BAD;
+                    event.layers.emplace_back(value.substr(0, colon), value.substr(colon + 1));
                 } else if (key == "params") {
                     std::string name;
                     std::istringstream list(value);
@@ -373,6 +428,16 @@ Result System::LoadBankFile(const std::string& path, unsigned, Bank* bank)
                     return RESULT_ERR_FILE_BAD;
                 }
             }
+            auto declare = [&event](const std::string& name) {
+                if (!name.empty() &&
+                    std::find(event.parameters.begin(), event.parameters.end(), name) == event.parameters.end())
+                    event.parameters.push_back(name);
+            };
+            declare(event.select);
+            if (event.pitchStep != 0.0f)
+                declare("pitch");
+            for (const auto& layer : event.layers)
+                declare(layer.first);
             events.push_back(event);
         } else {
             return RESULT_ERR_FILE_BAD;
@@ -384,6 +449,8 @@ Result System::LoadBankFile(const std::string& path, unsigned, Bank* bank)
     uint32_t bankId = NewId();
     BankData& data = mBanks[bankId];
     data.path = path;
+    size_t slash = path.find_last_of('/');
+    data.folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (const std::string& busPath : buses) {
         bool known = false;
         for (const auto& entry : mBuses)
@@ -490,13 +557,66 @@ Result System::StartInstance(uint32_t id)
     }
     mPlays.push_back(play);
     Record(RuntimeCall::START, id, event.path, "", 0.0f);
+    if (mOutput)
+        PlayVoice(id, *data, event);
     return RESULT_OK;
 }
 
-void System::MarkStopped(uint32_t, InstanceData& data)
+void System::PlayVoice(uint32_t id, const InstanceData& data, const EventData& event)
+{
+    auto param = [&data](const std::string& name, float fallback) {
+        auto it = data.parameters.find(name);
+        return it == data.parameters.end() ? fallback : it->second;
+    };
+    std::shared_ptr<const Sample> sample;
+    if (!event.samples.empty()) {
+        float pick = event.select.empty() ? 0.0f : param(event.select, 0.0f);
+        long index = std::isfinite(pick) ? std::lround(pick) : 0;
+        index = std::max(0L, std::min(index, static_cast<long>(event.samples.size()) - 1));
+        sample = event.samples[static_cast<size_t>(index)];
+    }
+    std::vector<std::pair<std::shared_ptr<const Sample>, float>> layers;
+    for (size_t i = 0; i < event.layers.size() && i < event.layerSamples.size(); ++i)
+        layers.emplace_back(event.layerSamples[i], param(event.layers[i].first, 0.0f));
+    if (!sample && layers.empty())
+        return;  // an event without a sample file keeps time silently
+    float pitch = event.pitchStep != 0.0f ? std::pow(2.0f, event.pitchStep * param("pitch", 0.0f) / 12.0f) : 1.0f;
+    mOutput->Play(id, sample, !event.oneshot, event.bus, pitch, layers);
+}
+
+Result System::LoadSamples(uint32_t bankId)
+{
+    BankData* bank = FindBank(bankId);
+    if (!bank)
+        return RESULT_ERR_INVALID_HANDLE;
+    if (!mOutput)
+        return RESULT_OK;  // silent: nothing to decode
+    for (uint32_t eventId : bank->events) {
+        EventData* event = FindEvent(eventId);
+        if (!event || !event->samples.empty() || !event->layerSamples.empty())
+            continue;
+        for (const std::string& file : event->files)
+            event->samples.push_back(mOutput->Load(bank->folder + file));
+        for (const auto& layer : event->layers)
+            event->layerSamples.push_back(mOutput->Load(bank->folder + layer.second));
+    }
+    return RESULT_OK;
+}
+
+void System::OnBusChanged(uint32_t busId)
+{
+    BusData* bus = FindBus(busId);
+    if (bus && mOutput)
+        mOutput->SetBus(bus->path, bus->volume, bus->muted);
+}
+
+void System::MarkStopped(uint32_t id, InstanceData& data)
 {
     data.state = PLAYBACK_STOPPED;
     data.stopPending = true;
+    // The clock is the authority: what it has ended is no longer heard.
+    if (mOutput)
+        mOutput->Stop(id, 0.0f);
 }
 
 Result System::StopInstance(uint32_t id, StopMode mode)
@@ -513,6 +633,8 @@ Result System::StopInstance(uint32_t id, StopMode mode)
     } else if (data->state != PLAYBACK_STOPPING) {
         data->state = PLAYBACK_STOPPING;
         data->stopTime = mTime;
+        if (mOutput)
+            mOutput->Stop(id, event.fade);
     }
     return RESULT_OK;
 }
@@ -537,6 +659,13 @@ Result System::SetInstanceParameter(uint32_t id, const std::string& name, float 
         return RESULT_ERR_NOT_FOUND;
     data->parameters[name] = value;
     Record(RuntimeCall::PARAMETER, id, event.path, name, value);
+    if (mOutput && data->state != PLAYBACK_STOPPED) {
+        if (name == "pitch" && event.pitchStep != 0.0f && std::isfinite(value))
+            mOutput->SetPitch(id, std::pow(2.0f, event.pitchStep * value / 12.0f));
+        for (size_t i = 0; i < event.layers.size(); ++i)
+            if (event.layers[i].first == name)
+                mOutput->SetLayerGain(id, i + 1, value);
+    }
     return RESULT_OK;
 }
 

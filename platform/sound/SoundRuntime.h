@@ -5,15 +5,20 @@
 // length its bank gives, a stop with fade-out ends after the event's fade time, and the
 // "stopped" callback fires from `Update` when an instance stops. Everything the game asks of it
 // is recorded (what started, with which parameters, on which bus at which volume), so tests can
-// check the sound module without hearing it.
+// check the sound module without hearing it. When an audio device opens at `Initialize`, the
+// same events are also heard: the banks name a sample file per event, and the output mixes what
+// the clock says is playing (AudioOutput, Mixer).
 //
 // Handles are small values (a system and an id). A handle whose object is gone, or that never
 // named one, answers RESULT_ERR_INVALID_HANDLE; ids are never reused, so a stale handle stays
 // stale.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/sound/Mixer.h"
 
 namespace SoundRuntime {
 
@@ -44,6 +49,7 @@ constexpr unsigned CALLBACK_STOPPED = 0x20;
 
 class System;
 class EventInstance;
+class AudioOutput;
 
 using EventCallback = Result (*)(unsigned type, EventInstance instance, void* parameters);
 
@@ -175,6 +181,15 @@ public:
         float length = 0.0f;
         float fade = 0.0f;
         std::vector<std::string> parameters;
+        // What the audible output plays: the sample files (relative to the bank's folder), the
+        // parameter that picks one of them (the first when none), the parameter that bends the
+        // pitch by `pitchStep` semitones per unit, and layers heard at the gain of a parameter.
+        std::vector<std::string> files;
+        std::string select;
+        float pitchStep = 0.0f;
+        std::vector<std::pair<std::string, std::string>> layers;  // parameter, file
+        std::vector<std::shared_ptr<const Sample>> samples;
+        std::vector<std::shared_ptr<const Sample>> layerSamples;
     };
     struct InstanceData {
         uint32_t description = 0;
@@ -189,6 +204,7 @@ public:
     };
     struct BankData {
         std::string path;
+        std::string folder;  // where its sample files are
         bool sampleDataLoaded = false;
         std::vector<uint32_t> events;
     };
@@ -208,11 +224,16 @@ public:
     Result ReleaseInstance(uint32_t id);
     Result SetInstanceParameter(uint32_t id, const std::string& name, float value);
     uint32_t CreateInstanceOf(uint32_t description);
+    Result LoadSamples(uint32_t bank);
+    void OnBusChanged(uint32_t bus);
+    // True when an audio device plays what the runtime starts.
+    bool IsAudible() const { return mOutput != nullptr; }
 
 private:
-    System() = default;
-    ~System() = default;
+    System();
+    ~System();
     void MarkStopped(uint32_t id, InstanceData& data);
+    void PlayVoice(uint32_t id, const InstanceData& data, const EventData& event);
     void Record(RuntimeCall::Kind kind, uint32_t instance, const std::string& path, const std::string& name,
                 float value);
 
@@ -227,6 +248,7 @@ private:
     std::map<uint32_t, BusData> mBuses;
     std::vector<PlayRecord> mPlays;
     std::vector<RuntimeCall> mCalls;
+    std::unique_ptr<AudioOutput> mOutput;  // null: silent
 };
 
 }  // namespace SoundRuntime
