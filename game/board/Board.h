@@ -50,6 +50,9 @@ struct PreviewMove {
     Point to;
 };
 
+// While set, voice events raised on a board are dropped instead of handed to the scripts.
+extern bool g_bMuteVoiceEvents;
+
 class Board : public GridSearchable, public WeaponTarget, public Shaker {
 public:
     // The largest number of columns or rows a board is given.

@@ -21,6 +21,8 @@ namespace {
 const char* const kMapExtension = ".map";
 // Longer names are no map of ours and would only make odd file names.
 constexpr size_t kMaxMapNameLength = 200;
+// More queued spawns than any mission has; a table listing more is damaged.
+constexpr int kMaxQueuedSpawns = 256;
 
 // The names whose globals in the map environment are maps (a map file assigned them as a table).
 std::set<std::string>& LoadedMaps()
@@ -588,7 +590,7 @@ void Board::LoadMapTable(const LuaTable& t)
     secretSpace = t.Get<Point>("secret", Point(-1, -1));
     weather.Set(t.GetInt("rain", 0), t.GetInt("rain_type", 0), 0, 0, 8, 8, -1.0f);
 
-    int pawnCount = std::clamp(t.GetInt("pawn_count", 0), 0, 10000);
+    int pawnCount = std::clamp(t.GetInt("pawn_count", 0), 0, kMaxQueuedSpawns);
     for (int i = 1; i <= pawnCount; ++i) {
         LuaTable record = t.GetTable("pawn" + std::to_string(i));
         if (!record.Exists())
@@ -605,6 +607,8 @@ void Board::LoadMapTable(const LuaTable& t)
     ClearSpawns();
     std::vector<std::string> spawnTypes = t.GetStringList("spawns");
     std::vector<int> spawnIds = t.GetIntList("spawn_ids");
+    // A damaged table must not make the board create units without end.
+    spawnTypes.resize(std::min(spawnTypes.size(), static_cast<size_t>(kMaxQueuedSpawns)));
     for (size_t i = 0; i < spawnTypes.size(); ++i) {
         Pawn* pawn = GetPawnFactory().CreatePawn(spawnTypes[i]);
         pawn->SpawnAnimation();

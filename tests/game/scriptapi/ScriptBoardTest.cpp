@@ -348,3 +348,27 @@ TEST_F(ScriptBoardTest, DeveloperCommandsActOnTheBoard)
     EXPECT_EQ(board.travelMode, 1);
     Console::Reset();
 }
+
+TEST_F(ScriptBoardTest, ItemsAndDeadlyDamage)
+{
+    Run("Item_Test = { Image = \"combat/item_test.png\", Damage = SpaceDamage(2) }\n"
+        "Board:SetItem(Point(2, 2), \"Item_Test\")\n"
+        "Board:SetItem(Point(3, 3), \"\")");
+    EXPECT_TRUE(Check("Board:IsItem(Point(2, 2)) and Board:GetItem(Point(2, 2)) == \"Item_Test\""));
+    EXPECT_TRUE(Check("Board:IsDangerousItem(Point(2, 2))"));
+    EXPECT_FALSE(Check("Board:IsItem(Point(3, 3))"));
+    EXPECT_FALSE(board.IsSpawnSpace(6, PATH_GROUND, 2, 2));
+
+    Pawn* target = GetPawnFactory().CreatePawn("Scuttler", 6);
+    board.AddPawn(target, Point(5, 5));
+    target->state.health = ValueBar(2, 2);
+    Pawn* attacker = GetPawnFactory().CreatePawn("PunchMech", 1);
+    board.AddPawn(attacker, Point(1, 1));
+    SpaceDamage one(Point(5, 5), 1);
+    EXPECT_FALSE(board.IsDeadly(one, attacker));
+    attacker->SetBoosted(true);
+    EXPECT_TRUE(board.IsDeadly(one, attacker));
+    EXPECT_FALSE(board.IsDeadly(SpaceDamage(Point(5, 5), DAMAGE_ZERO), attacker));
+    EXPECT_FALSE(board.IsDeadly(SpaceDamage(Point(6, 6), 5), attacker));
+    board.DetachPawns();
+}
