@@ -146,8 +146,41 @@ Gnatwing = UnitType:new{
 	SkillList = { "ScuttlerAtk1" },
 }
 
+-- Digs under the ground: hurt, it goes under and comes up elsewhere; its breath sets fire.
+Delver = UnitType:new{
+	Name = "Unit_Delver",
+	Class = "Enemy",
+	Health = 3,
+	MoveSpeed = 3,
+	Image = "Scuttler",
+	ImageOffset = 1,
+	SoundLocation = "/enemy/delver/",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	Burrows = true,
+	Tier = 1,
+	ScoreDanger = 2,
+	SkillList = { "DelverAtk1" },
+}
+
+-- Hops over whatever stands in its way and leaves the space it strikes frozen.
+Skipper = UnitType:new{
+	Name = "Unit_Skipper",
+	Class = "Enemy",
+	Health = 2,
+	MoveSpeed = 4,
+	Image = "Spitter",
+	ImageOffset = 1,
+	SoundLocation = "/enemy/skipper/",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	Jumper = true,
+	Tier = 1,
+	SkillList = { "SkipperAtk1" },
+}
+
 -- The units the map editor offers.
-PawnList = { "PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter", "Gnatwing" }
+PawnList = { "PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter", "Gnatwing", "Delver", "Skipper" }
 
 -- The squads of the new-run setup: the squad's name text, then its three mechs.
 SquadList = {

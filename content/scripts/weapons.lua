@@ -352,3 +352,44 @@ function SpitterAtk1:GetSkillEffect(origin, target)
 	se:AddQueuedArtillery(SpaceDamage(target, self.Damage), "effects/glob_spitter")
 	return se
 end
+
+-- The delver's breath: a gout of embers on a neighbouring space at its next turn; what stands
+-- there catches fire.
+DelverAtk1 = Skill:new{
+	Name = "Ember Breath",
+	Class = "Enemy",
+	Icon = "weapons/enemy_claw.png",
+	Damage = 1,
+	PowerCost = 0,
+	LaunchSound = "/enemy/delver/attack",
+	ImpactSound = "/impact/generic/fire",
+	Explosion = "explo_fire1",
+}
+
+function DelverAtk1:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local damage = SpaceDamage(target, self.Damage)
+	damage.iFire = EFFECT_CREATE
+	se:AddQueuedMelee(origin, damage)
+	return se
+end
+
+-- The skipper's sting: no damage, but the struck space and whoever stands on it freeze solid.
+SkipperAtk1 = Skill:new{
+	Name = "Rime Sting",
+	Class = "Enemy",
+	Icon = "weapons/enemy_claw.png",
+	Damage = 0,
+	PowerCost = 0,
+	LaunchSound = "/enemy/skipper/attack",
+	ImpactSound = "/impact/generic/ice",
+	Explosion = "explo_claw",
+}
+
+function SkipperAtk1:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local damage = SpaceDamage(target, 0)
+	damage.iFrozen = EFFECT_CREATE
+	se:AddQueuedMelee(origin, damage)
+	return se
+end

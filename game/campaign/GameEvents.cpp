@@ -124,6 +124,8 @@ void SetActionContext(const ActionContext& context)
 
 ActionContext GetActionContext() { return State().context; }
 
+void RestoreActionContext(const ActionContext& context) { State().context = context; }
+
 void ResetActionContext()
 {
     ActionContext& current = State().context;

@@ -139,6 +139,8 @@ void ClearNamedEvents();
 // rules in the source).
 void SetActionContext(const ActionContext& context);
 ActionContext GetActionContext();
+// Puts a saved context back as it was, counts included (the end of a damage preview).
+void RestoreActionContext(const ActionContext& context);
 // Forgets the acting unit, team, action and target; what was counted stays until the next context.
 void ResetActionContext();
 // At the end of an action: picks the voice line for what the current context collected, then

@@ -5,6 +5,7 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
+#include "game/board/SpaceDamage.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
@@ -23,6 +24,9 @@ Point PawnGetFirstClick(const Pawn& pawn) { return pawn.GetFirstClick(); }
 void PawnResetUses(Pawn& pawn) { pawn.ResetUses(); }
 void PawnClearQueued(Pawn& pawn) { pawn.ClearQueued(); }
 void PawnSetPriorityTarget(Pawn& pawn, const Point& p) { pawn.SetPriorityTarget(p); }
+// Firing goes through the unit's own operation (a frozen unit only repairs).
+int PawnFireWeapon(Pawn& pawn, const Point& target, int weapon) { return pawn.FireWeapon(target, weapon); }
+bool PawnIsDeadly(const Pawn& pawn, const SpaceDamage& damage) { return pawn.IsDeadly(damage); }
 }  // namespace
 
 void RegisterScriptBoardPawn(lua_State* L)
@@ -43,9 +47,11 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("GetShotsRemaining", &PawnGetShotsRemaining)
                   .def("IsBoosted", &Pawn::IsBoosted)
                   .def("SetBoosted", &Pawn::SetBoosted)
+                  .def("IsDeadly", &PawnIsDeadly)
                   .def("SpawnAnimation", &Pawn::SpawnAnimation)
                   .def("SetMech", &Pawn::SetMech)
                   .def("IsAbility", &PawnIsAbility)
+                  .def("IsDamaged", &Pawn::IsDamaged)
                   .def("GetType", &Pawn::GetType)
                   .def("IsAvoidingMines", &Pawn::IsAvoidingMines)
                   .def("SetNeutral", &Pawn::SetNeutral)
@@ -59,11 +65,16 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("ClearQueued", &PawnClearQueued)
                   .def("SetPriorityTarget", &PawnSetPriorityTarget)
                   .def("GetDangerScore", &Pawn::GetDangerScore)
+                  .def("GetArmedWeaponId", &Pawn::GetArmedWeaponId)
+                  .def("IsWeaponArmed", &Pawn::IsWeaponArmed)
                   .def("IsDead", &PawnIsDead)
+                  .def("ModifyHealth", &Pawn::ModifyHealth)
                   .def("SetHealth", &Pawn::SetHealth)
                   .def("GetId", &Pawn::GetId)
+                  .def("AddMoveBonus", &Pawn::AddMoveBonus)
                   .def("SetPowered", &Pawn::SetPowered)
                   .def("IsSelected", &PawnIsSelected)
+                  .def("GetSelectedWeapon", &Pawn::GetSelectedWeapon)
                   .def("GetTeam", &Pawn::GetTeam)
                   .def("GetPathProf", &Pawn::GetPathProf)
                   .def("GetSpace", &PawnGetSpace)
@@ -73,8 +84,10 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("IsPlayer", &Pawn::IsPlayer)
                   .def("IsBusy", &Pawn::IsBusy)
                   .def("IsEnemy", &Pawn::IsEnemy)
+                  .def("IsGrappled", &Pawn::IsGrappled)
                   .def("GuardPawn", &Pawn::GuardPawn)
                   .def("IsGuarding", &Pawn::IsGuarding)
+                  .def("IsUndoPossible", &Pawn::IsUndoPossible)
                   .def("SetSpace", &PawnSetSpace)
                   .def("GetTurnCount", &Pawn::GetTurnCount)
                   .def("Kill", &Pawn::Kill)
@@ -84,6 +97,7 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("SetAcid", &Pawn::SetAcid)
                   .def("SetMoveSpeed", &Pawn::SetMoveSpeed)
                   .def("SetTeam", &Pawn::SetTeam)
+                  .def("FlyAway", &Pawn::FlyAway)
                   .def("Fall", &Pawn::Fall)
                   .def("SetCustomAnim", &Pawn::SetCustomAnim)
                   .def("Retreat", &Pawn::Retreat)
@@ -94,8 +108,11 @@ void RegisterScriptBoardPawn(lua_State* L)
                   .def("GetPersonality", &Pawn::GetPersonality)
                   .def("GetPilotName", &Pawn::GetPilotName)
                   .def("GetMechName", &Pawn::GetMechName)
+                  .def("GetCustomPositionScore", &Pawn::GetCustomPositionScore)
                   .def("IsRanged", &Pawn::IsRanged)
                   .def("SetMutation", &Pawn::SetMutation)
+                  .def("Move", &Pawn::Move)
+                  .def("FireWeapon", &PawnFireWeapon)
                   .def("SetInvisible", &Pawn::SetInvisible)
                   .def("SetFrozen", &Pawn::SetFrozen)
                   .def("IsFrozen", &Pawn::IsFrozen)

@@ -167,8 +167,9 @@ bool Pawn::IsNonGridStructure() const { return GetCachedBool(type, "NonGrid"); }
 void Pawn::SetId(int newId)
 {
     id = newId;
+    // Later units never reuse a loaded id.
     if (g_idCounter < newId)
-        g_idCounter = newId;
+        g_idCounter = newId + 1;
     SetOwnerId(id);
     if (pilot)
         pilot->unitId = id;
@@ -207,9 +208,8 @@ void Pawn::ApplyResetBonus()
     if (!IsAbility("Reset_Bonus"))
         return;
     timebonus = true;
-    // The shield status and its buff icon come with the unit statuses; the bonus itself (its move)
-    // is kept here.
-    state.bForceField = true;
+    SetShield(true);
+    ShowBuff(true, "timebonus", COLOR_NONE);
 }
 
 void Pawn::PlayTimeTravel(const std::string& voiceEvent)
@@ -363,172 +363,3 @@ void Pawn::RemoveEquipment(const std::string& equipmentId)
 }
 
 void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId)); }
-
-// --- STAND-IN: see Pawn.h ------------------------------------------------------------------------
-
-bool Pawn::IsTeam(int category) const
-{
-    switch (category) {
-    case 2: return true;
-    case 8: return iFaction == 1;
-    case 7: return iTeamId == 6 && iFaction == 0;
-    case 6: return iTeamId >= 6;
-    case -1: return iTeamId >= 6 && !bMinor;
-    case 4: return mech || iTeamId == 4;
-    case 5: return (iTeamId == 1 && !bNeutral) || iTeamId == 5;
-    default: return iTeamId == category;
-    }
-}
-
-bool Pawn::IsArmored() const { return GetCachedBool(type, "Armor") || IsAbility("Armored"); }
-
-bool Pawn::IsPushBlocked(int dir) const
-{
-    if (dir == 6 || !board || dir < 0 || dir > 3)
-        return false;
-    return board->IsSpacePushBlocked(GetSpace() + GridSearchable::DIRECTIONS[dir], (dir + 2) % 4);
-}
-
-void Pawn::SetSpace(int px, int py, bool)
-{
-    Point from = location;
-    Point to(px, py);
-    if (board) {
-        board->MovePawnSpace(this, from, to);
-        for (const Point& extra : extraSpaces)
-            board->MovePawnSpace(this, from + extra, to + extra);
-    }
-    last_location = location;
-    location = to;
-    // A queued attack keeps its direction and distance from the unit that moved.
-    if (board && board->IsValid(from))
-        ShiftQueuedShot(to.x - from.x, to.y - from.y);
-}
-
-void Pawn::Kill(bool)
-{
-    if (!IsDead()) {
-        bKillPending = true;
-        state.health.value -= 100;
-    }
-    state.bInfected = false;
-}
-
-void Pawn::Retreat()
-{
-    bRetreated = true;
-    if (board)
-        board->RemovePawn(this);
-}
-
-void Pawn::ApplyDamage(const SpaceDamage& damage, int)
-{
-    int amount = damage.iDamage;
-    if (amount == DAMAGE_DEATH) {
-        state.bForceField = false;
-        state.bFrozen = false;
-        Kill(false);
-        return;
-    }
-    if (amount > 0 && amount != DAMAGE_ZERO && (state.bForceField || state.bFrozen)) {
-        // What the space did not already absorb, the unit's own shield or ice does.
-        if (state.bForceField)
-            state.bForceField = false;
-        else
-            state.bFrozen = false;
-        amount = 0;
-    }
-    if (damage.iAcid > 0 && !state.bForceField)
-        state.bAcid = true;
-    if (damage.iInjure > 0)
-        state.bInjured = true;
-    else if (damage.iInjure < 0)
-        state.bInjured = false;
-    if (amount == DAMAGE_ZERO || amount == 0)
-        return;
-    if (amount > 0) {
-        if (state.bAcid)
-            amount *= 2;
-        else if (IsArmored())
-            amount -= 1;
-        state.health.value -= amount;
-    } else {
-        state.health.value = std::min(state.health.GetMax(), state.health.value - amount);
-    }
-}
-
-void Pawn::Push(int dir)
-{
-    if (dir < 0 || dir > 3 || !bPushable || !board)
-        return;
-    ++pushCount;
-    Point target = GetSpace() + GridSearchable::DIRECTIONS[dir];
-    if (IsPushBlocked(dir)) {
-        ApplyDamage(SpaceDamage(GetSpace(), 1), 1);
-        // The blocking space is hit from the side that faces the unit.
-        board->BumpSpace(target.x, target.y, (dir + 2) % 4);
-        return;
-    }
-    if (!board->IsValid(target))
-        return;
-    SetSpace(target.x, target.y, false);
-    board->EnterSpace(target.x, target.y);
-}
-
-void Pawn::AddPredictedDamage(int damage, bool bump, bool acid)
-{
-    if (damage != DAMAGE_DEATH && state.bForceField && !shieldAbsorbsPreview) {
-        shieldAbsorbsPreview = true;
-        return;
-    }
-    if (damage != DAMAGE_DEATH && state.bFrozen && !iceAbsorbsPreview) {
-        iceAbsorbsPreview = true;
-        return;
-    }
-    if (damage > 0 && damage != DAMAGE_DEATH && !bump) {
-        if (acid || state.bAcid)
-            damage *= 2;
-        else if (IsArmored())
-            damage -= 1;
-    }
-    predictedDamage += damage;
-}
-
-void Pawn::ResetPrediction()
-{
-    predictedDamage = 0;
-    shieldAbsorbsPreview = false;
-    iceAbsorbsPreview = false;
-}
-
-void Pawn::StartMelee(const SpaceDamage& entry)
-{
-    if (board)
-        board->DamageSpace(entry);
-}
-
-void Pawn::MoveAlong(const PointList& path, bool)
-{
-    if (path.empty())
-        return;
-    SetSpace(path.back().x, path.back().y, false);
-    if (board)
-        board->EnterSpace(path.back().x, path.back().y);
-}
-
-void Pawn::LeapAlong(const std::string&, const PointList& path, bool fromOrigin) { MoveAlong(path, fromOrigin); }
-void Pawn::ChargeAlong(const std::string&, const PointList& path, bool fromOrigin) { MoveAlong(path, fromOrigin); }
-
-void Pawn::BurrowTo(int px, int py, int)
-{
-    SetFire(false);
-    MoveAlong(PointList{Point(px, py)}, false);
-}
-
-void Pawn::TeleportTo(const Point& p)
-{
-    ++teleportCount;
-    MoveAlong(PointList{p}, false);
-}
-
-void Pawn::LeapTo(const Point& from, const Point& to) { MoveAlong(PointList{from, to}, true); }

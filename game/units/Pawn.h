@@ -3,6 +3,7 @@
 // is a script table whose name is the unit's type; every property of the type is read through
 // the type's "Get" + property method. Units are made and owned only by the unit registry
 // (PawnFactory); everything else holds plain pointers. Scripts see a unit as "BoardPawn".
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@
 #include "game/units/SkillManager.h"
 
 class Board;
+class LuaTable;
+class LuaWriter;
 class Pilot;
 class Skill;
 struct SpaceDamage;
+
+// Damage kinds of the unit's damage steps.
+enum { DAMAGE_KIND_WEAPON = 0, DAMAGE_KIND_BUMP = 1, DAMAGE_KIND_EXPLOSION = 2 };
 
 enum {
     IMPACT_NULL = 0,
@@ -60,6 +66,12 @@ struct PawnState {
     bool bInjured = false;
     int iStateBonus = 0;
     bool bInfected = false;
+
+    // The state keys of a save table; the flags only when full.
+    void Save(LuaWriter& writer, bool full) const;
+    void Load(const LuaTable& table);
+    // Health back to the maximum, changes dropped, every flag off; the state bonus stays.
+    void Reset();
 };
 
 class Pawn : public SkillManager, public Shaker {
@@ -110,26 +122,24 @@ public:
     void SetHealth(int n);
     int GetTurnCount() const { return iTurnCount; }
     void GuardPawn(bool guard) { state.bGuard = guard; }
-    bool IsGuarding() const { return state.bGuard; }
+    // A unit that cannot be pushed guards its space.
+    bool IsGuarding() const { return !bPushable; }
     void SetInvisible(bool invisible) { bInvisible = invisible; }
     bool IsInvisible() const { return bInvisible; }
     void SetNeutral(bool neutral) { bNeutral = neutral; }
     bool IsNeutral() const { return bNeutral; }
     void SetMech() { mech = true; }
     bool IsMech() const { return mech; }
-    void SetPowered(bool powered) { bPowered = powered; }
-    bool IsPowered() const { return bPowered; }
     void SetMissionCritical(bool critical) { bMissionCritical = critical; }
     bool IsMissionCritical() const { return bMissionCritical; }
-    bool IsPushable() const { return bPushable; }
     bool CanFlip() const { return bCanFlip; }
     bool IsMinor() const { return bMinor; }
     int GetImageOffset() const { return offset; }
     int GetFaction() const { return iFaction; }
     int GetLeader() const { return iLeader; }
     int GetImpactMaterial() const { return iImpactMaterial; }
-    bool IsTeleporter() const { return bTeleporter; }
-    bool IsJumper() const { return bJumper; }
+    bool IsTeleporter() const { return bTeleporter && !IsDead(); }
+    bool IsJumper() const { return bJumper && !IsDead(); }
     bool LeavesCorpse() const { return bCorpse; }
     bool HasSpaceColor() const { return bSpaceColor; }
     const std::string& GetPortrait() const { return portrait; }
@@ -147,11 +157,6 @@ public:
     bool HasPoweredWeapon() const;
     bool IsTimeBonus() const { return timebonus; }
     void ClearMissionState();
-    void SetMutation(int mutation) { iMutation = mutation; }
-    int GetMutation() const { return iMutation; }
-    // A psion effect applies to the unit. Only its own effect is known here; the board's psions
-    // are asked once the board can answer.
-    bool IsAffectedBy(int leader) const { return leader != LEADER_NONE && iMutation == leader; }
     void SetBoard(Board* newBoard);
     Board* GetBoard() const { return board; }
 
@@ -166,7 +171,6 @@ public:
     int GetBaseMove() const;
     void SetMoveSpeed(int moves) { iMoveSpeed = moves; }
     int GetMoveSpeedProperty() const { return iMoveSpeed; }
-    void AddMoveBonus(int bonus) { temp_move += bonus; }
     bool IsFlying() const;
     PowerSlotList GetMovePower() const { return movePower; }
     PowerSlotList GetHealthPower() const { return healthPower; }
@@ -185,69 +189,230 @@ public:
     Reactor& GetReactor() { return reactor; }
     const Reactor& GetReactor() const { return reactor; }
 
-    // --- STAND-IN: statuses, movement, pushes, death and turns with the least the board's rules
-    // need. Status changes skip their blocking rules, sounds and animations; moves and pushes
-    // complete at once; death takes no time; psions, turn shields and grid structures are
-    // missing.
-    bool IsTeam(int category) const;
-    bool IsArmored() const;
-    bool IsBoosted() const { return state.bBoosted; }
-    bool IsFrozen() const { return state.bFrozen; }
-    bool IsShield() const { return state.bForceField; }
-    bool IsFire() const { return state.bOnFire; }
-    bool IsAcid() const { return state.bAcid; }
-    bool IsInfected() const { return state.bInfected; }
+    // STAND-IN: what the unit rules hand to services that do not exist yet is left out: the
+    // tutorials they show (fire, acid, frozen, water, armour, damaged mech, push death, webbed,
+    // dead pilot), the kill statistics (Profile::OnKill), the pilot portrait's health state, the
+    // board's death notice and teleporter-pad bookkeeping of an undo, the action context's
+    // "damaged a unit" mark and the run quest's progress on an undo.
+
+    // --- selection, firing and bonus actions (PawnAction.cpp)
+    void SetSelected(bool selected) override;
+    void ShowAlert(const std::string& textId) override;
+    virtual int FireWeapon(const Point& target, int weapon);
+    void GrantBonusMove(int n);
+    void GrantDoubleShot();
+    int GetMoveSpeed() const;
+    void SetActive(bool active);
+    bool IsActive() const;
+    int GetSelectedWeapon();
+    void ReadWeaponType();
+    std::shared_ptr<Skill> GetPrimaryWeapon() const;
+    bool CanMove() const;
+    bool CanAttack() const;
+    bool IsUnderCursor() const;
+    int GetArmedWeaponId() const { return iArmed; }
+    bool IsWeaponArmed() const { return iArmed != -1; }
+
+    // --- damage and death (PawnDamage.cpp)
+    void ApplyDamage(const SpaceDamage& damage, int kind);
+    void ModifyHealth(int delta, bool animate, int kind);
+    bool HasTurnShield() const;
+    bool IsTurnShieldReady() const;
+    // The board's name for the turn-shield test of its damage step.
+    bool IsCoveredByTurnShield() const { return IsTurnShieldReady(); }
+    void SetInjured(bool on);
     bool IsInjured() const { return state.bInjured; }
-    bool IsCorpse() const { return bCorpse || mech; }
-    bool IsDeathDone() const { return IsDead(); }
-    bool IsBusy() const { return busyFrames > 0; }
-    bool IsActive() const { return bActive && !IsDead(); }
-    void SetActive(bool active) { bActive = active; }
-    int GetPathProf() const { return iTeamId * 16 + (IsFlying() ? 1 : (bMassive ? 2 : 0)); }
-    int GetMoveSpeed() const { return IsDead() ? 0 : GetBaseMove(); }
-    bool HasTurnShield() const { return false; }
-    bool IsCoveredByTurnShield() const { return false; }
-    bool IsPushBlocked(int dir) const;
-    bool BlocksPush() const { return !IsDead() || IsCorpse(); }
-    // Moves the unit (and its extra spaces) and lists it on the spaces it enters.
-    void SetSpace(int px, int py, bool temporary = false);
-    void SetSpace(const Point& p) { SetSpace(p.x, p.y, false); }
-    void SpawnAnimation() { spawnAnimations++; }
-    void SetFallState(int fall) { fallState = fall; }
-    void OnTurnStart(bool) {}
-    void Kill(bool skipAnimation);
-    void Vanish() { Kill(true); }
-    void Fall(int) { Kill(true); }
-    void Retreat();
-    void SetFire(bool on) { state.bOnFire = on && !state.bForceField && !state.bFrozen; }
-    void SetAcid(bool on) { state.bAcid = on; }
-    void SetFrozen(bool on)
-    {
-        state.bFrozen = on;
-        if (on)
-            state.bOnFire = false;
-    }
-    void SetShield(bool on) { state.bForceField = on; }
-    void SetBoosted(bool on) { state.bBoosted = on; }
-    void SetInfected(bool on) { state.bInfected = on; }
-    void SetInjured(bool on) { state.bInjured = on; }
-    void OnWebbed(bool on) { bWebbed = on; }
-    // The record applied to the unit: shield, ice, armour and acid, then the health change.
-    void ApplyDamage(const SpaceDamage& damage, int bump);
-    // Pushed one space at once; a push into an obstacle costs both sides a point.
-    void Push(int dir);
-    void AddPredictedDamage(int damage, bool bump, bool acid);
+    void OnDeath();
+    void PlayDeathEffect();
+    void RunDeathEffects();
+    bool IsDamaged() const { return GetHealth() != state.health.GetMax(); }
+
+    // --- damage preview and unit queries (PawnDamage.cpp, PawnQueries.cpp)
+    void AddPredictedDamage(int damage, int kind, bool acidApplied);
     void ResetPrediction();
+    bool IsDeadlyList(const std::vector<SpaceDamage>& damages) const;
+    bool IsDeadly(const SpaceDamage& damage) const;
+    bool IsTeam(int category) const;
+    bool IsMajorEnemy() const;
+    bool IsVoidShockImmune() const;
+    bool IsInSmoke() const;
+    bool IsInWater() const;
+    bool IsInLava() const;
+    bool IsPortrait() const;
+    int GetCustomPositionScore(const Point& p) const;
+    Point GetEffectiveSpace() const;
+    bool IsGrappled() const { return bGrappled; }
+
+    // --- statuses (PawnStatus.cpp)
+    void SetShield(bool on);
+    bool IsShield() const { return HasTurnShield() || state.bForceField; }
+    bool HasLargeShield() const;
+    void SetFrozen(bool on);
+    bool IsFrozen() const { return state.bFrozen; }
+    void SetFire(bool on);
+    bool IsFire() const { return state.bOnFire; }
+    bool IsFireImmune() const;
+    void SetAcid(bool on);
+    bool IsAcid() const { return state.bAcid; }
+    void SetInfected(bool on);
+    bool IsInfected() const { return state.bInfected; }
+    void SetBoosted(bool on);
+    bool IsBoosted() const;
+    void SetPowered(bool powered);
+    bool IsPowered() const { return bPowered; }
+    void SetMutation(int mutation);
+    int GetMutation() const { return iMutation; }
+    bool HasMutation(int n) const;
+    bool IsAffectedBy(int n) const;
+    bool IsArmored() const;
+    bool IsSmoked() const;
+    bool HasDeathEffect() const;
+    void SetGrappled(bool on);
+    // The board's web hook.
+    void OnWebbed(bool on)
+    {
+        bWebbed = on;
+        SetGrappled(on);
+    }
+
+    // --- movement and pushes (PawnMove.cpp)
+    void SetSpace(int px, int py, bool noCost = false);
+    void SetSpace(const Point& p) { SetSpace(p.x, p.y, false); }
+    int GetPathProf() const;
+    void MarkMoveRange(int x, int y);
+    bool IsPushBlocked(int dir) const;
+    bool IsSolid() const;
+    // The board's name for the solid test of a unit standing in the way of a push.
+    bool BlocksPush() const { return IsSolid(); }
+    bool IsPushable() const { return bPushable; }
+    void Push(int dir);
+    void FinishPush();
+    void CompletePush(int dir);
+    bool Move(const Point& p);
+    bool WalkPath(const PointList& path, bool self);
+    void WalkStep();
+    void StepTo(int x, int y);
+    void Leap(const PointList& path, bool self, const std::string& landSound);
+    void Charge(const PointList& path, bool self, const std::string& sound);
     void StartMelee(const SpaceDamage& entry);
-    void MoveAlong(const PointList& path, bool fromOrigin);
-    void LeapAlong(const std::string& impactSound, const PointList& path, bool fromOrigin);
-    void ChargeAlong(const std::string& impactSound, const PointList& path, bool fromOrigin);
-    void BurrowTo(int px, int py, int);
-    void TeleportTo(const Point& p);
+    void SetRift(int x, int y);
     void LeapTo(const Point& from, const Point& to);
+    bool IsBusy() const;
+    // The board's effect runner names the move steps by their kind.
+    void MoveAlong(const PointList& path, bool self) { WalkPath(path, self); }
+    void LeapAlong(const std::string& sound, const PointList& path, bool self) { Leap(path, self, sound); }
+    void ChargeAlong(const std::string& sound, const PointList& path, bool self) { Charge(path, self, sound); }
+    void BurrowTo(int px, int py, int) { Burrow(Point(px, py), false); }
+    void TeleportTo(const Point& p);
+
+    // --- turn start, turn effects and mission reset (PawnTurn.cpp)
+    void OnTurnStart(int turnsRemaining);
+    bool ApplyTurnEffect(int kind);
+    void AddMoveBonus(int bonus);
+    void Reset() override;
+
+    // --- per-frame update (PawnUpdate.cpp)
+    // Once per frame for every unit on a board: timers by the frame delta, slides, landings,
+    // rifts and burrows finished, the statuses' rules, a pending death started.
+    void Update();
+
+    // --- undo point (PawnUndo.cpp)
+    void SetUndoPoint(const Point& target);
+    bool IsUndoPossible() const;
+    void UndoMove();
+
+    // --- save record (PawnSave.cpp)
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& table);
+    bool IsLeavingDrawn() const { return exitState == 1 || exitState == 2 || exitState == 4; }
+    bool CheckNameFont() const;
+
+    // --- kill rewards, leaving the board, buffs and experience (PawnRewards.cpp)
+    void CollectKillRewards();
+    void Kill(bool skipDeathAnimation);
+    void Vanish();
+    void KillQuiet();
+    void SetExitState(int newState);
+    void FlyAway() { SetExitState(3); }
+    void Fall(int fall);
+    void Retreat();
+    void Burrow(const Point& target, bool dropQueuedShot);
+    void SpawnAnimation();
+    bool IsEmerging() const;
+    bool IsDeathAnimPlaying() const;
+    void PlayMoveSound() const;
+    static std::string MutationName(int id);
+    std::string GetBuffIcon() const;
+    std::string GetStatusIcon() const;
+    void ShowBuff(bool gained, const std::string& icon, const GL_Color& colour);
+    void AddExperience(int xp);
+    bool IsCorpse() const { return bCorpse || mech; }
+    // The board removes a dead unit without a corpse once its death has been processed.
+    bool IsDeathDone() const { return IsDead() && !deathPending && !deathEffectPending; }
+
+    // --- the unit's rule state (members the board, the battle and the tests read)
+    bool bGrappled = false;
+    bool webVoiceDone = true;
+    bool selectedThisTurn = false;
+    bool not_attacking = false;
+    int iKillCount = 0;
+    int iMissionDamage = 0;
+    Point undo_point{-1, -1};
+    bool undo_ready = false;
+    PawnState undo_state;
+    bool deathPending = false;
+    bool deathEffectPending = false;
+    bool deathEffectsQueued = false;
+    bool givesXp = true;
+    int exitState = 5;
+    AnimTracker exitTracker{1.0f, false, false};
+    Point burrowTarget{INT_MAX, INT_MAX};
+    Point riftPoint{-1, -1};
+    AnimTracker animRift{0.5f, false, false};
+    AnimTracker pushTracker{0.4f, false, false};
+    int pushDir = 4;
+    std::unique_ptr<SpaceDamage> pendingMelee;
+    PointList movePath;
+    // The walk timer: an interval in seconds and the seconds elapsed of it.
+    struct WalkTimer {
+        float elapsed = 0.0f;
+        float interval = 0.0f;
+        bool repeat = false;
+        bool running = false;
+        void Start(float ms)
+        {
+            interval = ms / 1000.0f;
+            elapsed = 0.0f;
+            running = true;
+        }
+    } walkTimer;
+    // A leap or a charge in flight: the unit already stands on its destination; the flight is
+    // only drawn, and its end lands the unit.
+    AnimTracker flightTracker{0.5f, false, false};
+    Point flightFrom{-1, -1};
+    std::string flightSound;
+    int flightImpact = 0;
+    AnimTracker buffTracker{1.0f, false, false};
+    std::string buffIcon;
+    AnimTracker hitFlashTracker{1.0f, false, false};
+    int hitFlashAmount = 0;
+    AnimTracker boostTracker{1.0f, false, false};
+    AnimTracker pulseTracker{1.0f, true, false};
+    // The unit's alert (drawn over the unit by its overlay).
+    std::string alertText;
+    AnimTracker alertTracker{1.5f, false, false};
+    // Experience markers of kills: the amounts, drawn and advanced by the overlay.
+    std::vector<int> rewardAnims;
+    bool bHidden = false;
+    std::string animIce;
+    std::string animShield;
     int predictedDamage = 0;
+    int predictedDirectDamage = 0;
+    int predictedKind = 3;
+    bool previewActive = false;
     bool shieldAbsorbsPreview = false;
     bool iceAbsorbsPreview = false;
+    // Counters of pushes and teleports the unit took.
     int pushCount = 0;
     int teleportCount = 0;
     // Two move flags: the first set and the second clear while a move only passes a space.
@@ -258,13 +423,12 @@ public:
     // the colour over afterwards.
     AnimTracker buffTracker{1.0f, false, false};
     bool bWebbed = false;
-    bool bKillPending = false;
     bool bRetreated = false;
     int fallState = 0;
     int spawnAnimations = 0;
     // Frames the unit still counts as busy (tests set it to hold the board).
     int busyFrames = 0;
-    // --- end of the STAND-IN part
+    void SetFallState(int fall) { fallState = fall; }
 
     // The process-wide id counter (tests reset it to its start-up value).
     static int GetIdCounter();

@@ -273,3 +273,8 @@ int CallIntHook(const std::string& table, const std::string& hook, const Point& 
     ReportFailure(table, hook);
     return 0;
 }
+
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a)
+{
+    return RecordHook<SkillEffect>(table, hook, SkillEffect(), a);
+}

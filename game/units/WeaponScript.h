@@ -45,3 +45,5 @@ SkillEffect CallEffectHook(const std::string& table, const std::string& hook, co
 Point CallPointHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
 bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
 int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+// The same with one point argument (a unit type's death effect at its space).
+SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a);

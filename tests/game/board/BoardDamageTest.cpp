@@ -292,6 +292,7 @@ TEST_F(BoardDamageTest, PushesIntoUnitsMountainsBuildingsWaterAndHoles)
             f.Unit(6, Point(2, 0));
         SpaceDamage d(Point(1, 0), 0, DIR_RIGHT);
         f.board.DamageSpace(d);
+        f.Settle();
         EXPECT_EQ(pushed->GetSpace(), c.endsAt);
         EXPECT_EQ(pushed->GetHealth(), c.health);
         if (c.check)
@@ -302,11 +303,13 @@ TEST_F(BoardDamageTest, PushesIntoUnitsMountainsBuildingsWaterAndHoles)
     f.Lay({".W"});
     Pawn* edge = f.Unit(6, Point(0, 3));
     f.board.DamageSpace(SpaceDamage(Point(0, 3), 0, DIR_LEFT));
+    f.Settle();
     EXPECT_EQ(edge->GetSpace(), Point(0, 3));
     EXPECT_EQ(edge->GetHealth(), 3);
     Pawn* massive = f.Unit(6, Point(0, 0));
     massive->bMassive = true;
     f.board.DamageSpace(SpaceDamage(Point(0, 0), 0, DIR_RIGHT));
+    f.Settle();
     EXPECT_EQ(massive->GetSpace(), Point(1, 0));
     EXPECT_FALSE(massive->IsDead());
 }
@@ -319,6 +322,7 @@ TEST_F(BoardDamageTest, ABumpAgainstAWallBreaksTheWholeRun)
     f.board.SetWall(true, Point(3, 5), DIR_LEFT);
     Pawn* pushed = f.Unit(6, Point(2, 2));
     f.board.DamageSpace(SpaceDamage(Point(2, 2), 0, DIR_RIGHT));
+    f.Settle();
     EXPECT_EQ(pushed->GetSpace(), Point(2, 2));
     EXPECT_EQ(pushed->GetHealth(), 2);
     for (int y = 1; y <= 3; ++y) {
@@ -405,6 +409,7 @@ TEST_F(BoardDamageTest, TrackersAndVoiceLinesFollowWhatHappened)
 
     f.Unit(6, Point(0, 0));
     f.board.DamageSpace(SpaceDamage(Point(0, 0), 0, DIR_RIGHT));
+    f.Settle();
     EXPECT_EQ(profile->GetTrackerValue("Archive_A_1"), drowned + 1);
     EXPECT_EQ(EventCount40(), 1);
 

@@ -172,8 +172,10 @@ TEST_F(EffectQueueTest, LaunchSounds)
     strike.movePath = {Point(0, 0), Point(1, 0)};
     melee.effect = {strike};
     f.board.ExecuteSkillEffect(melee, true);
-    EXPECT_EQ(Hits(), "01");
     EXPECT_EQ(GetSoundDebugLines().back(), "/weapons/punch, Impact Index: metal (1)");
+    // The blow lands when the attacker's lunge ends.
+    f.Settle();
+    EXPECT_EQ(Hits(), "01");
 }
 
 TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
@@ -185,6 +187,7 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     move.movePath = {Point(0, 0), Point(0, 1), Point(0, 2), Point(0, 3)};
     e.effect = {move};
     f.board.ExecuteSkillEffect(e, true);
+    f.Settle();
     EXPECT_EQ(targets[0]->GetSpace(), Point(0, 3));
 
     // Without a unit at the start of the path nothing moves and the walk goes on.

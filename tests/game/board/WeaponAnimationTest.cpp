@@ -116,6 +116,6 @@ TEST_F(WeaponAnimationTest, PodsSpareThePlayersMechsAndDroppedObjectsLandTheirEn
         ++frames;
     }
     EXPECT_EQ(below->GetHealth(), 2);
-    // A bomb has no impact sound of its own: only the fall was heard.
-    EXPECT_EQ(GetSoundDebugLines().size(), before + 1);
+    // A bomb has no impact sound of its own: only the fall was heard, and the unit it hurt.
+    EXPECT_EQ(GetSoundDebugLines().size(), before + 2);
 }

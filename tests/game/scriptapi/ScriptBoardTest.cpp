@@ -55,6 +55,20 @@ protected:
         return luabind::object_cast<int>(g_ActiveLua.GetGlobal("TestNumber"));
     }
 
+    // Runs frames of the units, the flying shots and the effect queue until the board is idle
+    // (bounded): pushes and walks finish in the units' own updates.
+    void Settle()
+    {
+        for (int frames = 0; frames < 2000; ++frames) {
+            for (Pawn* unit : std::vector<Pawn*>(board.pawns))
+                unit->Update();
+            board.UpdateFlyingAnimations();
+            board.ProcessEffects();
+            if (board.GetBusyState() == 0)
+                return;
+        }
+    }
+
     Board board;
 };
 
@@ -130,11 +144,14 @@ TEST_F(ScriptBoardTest, AnEffectBuiltInScriptsDoesWhatItsPreviewShowed)
     EXPECT_EQ(first->predictedDamage, 1);
     EXPECT_EQ(second->predictedDamage, 2);
     EXPECT_EQ(board.GetSpace(5, 3).GetMarkedDamage().iPush, DIR_DOWN);
+    // The units drop their preview in their next update; what it showed is kept here.
+    int firstShown = first->predictedDamage;
+    int secondShown = second->predictedDamage;
 
     Run("Board:AddEffect(TestEffect)\nTestEffect.effect:index(1).iDamage = 5");
-    board.ProcessEffects();
-    EXPECT_EQ(firstHealth - first->GetHealth(), first->predictedDamage);
-    EXPECT_EQ(secondHealth - second->GetHealth(), second->predictedDamage);
+    Settle();
+    EXPECT_EQ(firstHealth - first->GetHealth(), firstShown);
+    EXPECT_EQ(secondHealth - second->GetHealth(), secondShown);
     EXPECT_EQ(first->GetSpace(), Point(4, 3));
     EXPECT_EQ(second->GetSpace(), Point(5, 3));
     EXPECT_EQ(board.GetSpace(5, 4).health.GetValue(), 1);
@@ -216,10 +233,7 @@ TEST_F(ScriptBoardTest, ASampleWeaponFiredByAScriptDoesWhatItsPreviewShowed)
                 terrain.push_back(board.GetTerrain(Point(x, y)));
 
         Run("Board:AddEffect(TestEffect)");
-        for (int frames = 0; board.GetBusyState() != 0 && frames < 2000; ++frames) {
-            board.UpdateFlyingAnimations();
-            board.ProcessEffects();
-        }
+        Settle();
         EXPECT_EQ(board.GetBusyState(), 0) << c.weapon;
         for (size_t i = 0; i < units.size(); ++i) {
             EXPECT_EQ(units[i]->GetHealth(), health[i]) << c.weapon << " unit " << i;

@@ -81,7 +81,7 @@ TEST_F(ScriptUnitsTest, PilotAndTypeQueriesFromScripts)
         "assert(Pawn:GetPersonality() == 'Personality_Veteran') "
         "assert(Pawn:GetPilotLanguage() == 1) "
         "assert(Pawn:IsMech() and Pawn:IsPowered()) "
-        "Pawn:GuardPawn(true) assert(Pawn:IsGuarding()) "
+        "assert(not Pawn:IsGuarding(), 'a pushable type does not guard its space') "
         "Pawn:SetMoveSpeed(1) assert(Pawn:GetBaseMove() == 2) "
         "Pawn:AddWeapon('ExtraGun') "
         "assert(Pawn:GetSpace() == Point(-1, -1)) "

@@ -161,11 +161,11 @@ TEST_F(PawnTest, IdsCountFromFiveAndLoadersMoveTheCounterPast)
     EXPECT_EQ(first->GetId(), 5);
     EXPECT_EQ(second->GetId(), 6);
     second->SetId(40);
-    EXPECT_EQ(Make("Spitter")->GetId(), 41);
+    EXPECT_EQ(Make("Spitter")->GetId(), 42) << "the counter moves past a loaded id";
     Pawn* mech = Make("PunchMech");
     mech->SetId(1);
     EXPECT_EQ(mech->GetId(), 1);
-    EXPECT_EQ(Make("Spitter")->GetId(), 43) << "a lower id never moves the counter back";
+    EXPECT_EQ(Make("Spitter")->GetId(), 44) << "a lower id never moves the counter back";
 }
 
 TEST_F(PawnTest, HealthIsCappedAboveButNotBelow)
@@ -235,6 +235,8 @@ TEST_F(PawnTest, OneHealthAbilityOverridesEveryBonus)
     ClearPassiveSkills();
 
     mech->SetPilot(std::make_shared<Pilot>("Pilot_Big"));
+    // A psion's effect reaches a mech only through the squad's leech passive.
+    SetPassiveSkill("Psion_Leech", true);
     mech->SetMutation(LEADER_HEALTH);
     EXPECT_FALSE(mech->GetHealthPower().IsPowered()) << "a new pilot refits the power: no core paid for it";
     EXPECT_EQ(mech->CalcMaxHealth(), 3 + 3 + 1);

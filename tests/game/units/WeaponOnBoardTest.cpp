@@ -26,13 +26,7 @@ protected:
     }
 
     // Runs the board's effect queue and flying animations until it is idle.
-    void Settle()
-    {
-        for (int frames = 0; f.board.GetBusyState() != 0 && frames < 2000; ++frames) {
-            f.board.UpdateFlyingAnimations();
-            f.board.ProcessEffects();
-        }
-    }
+    void Settle() { f.Settle(2000); }
 
     Pawn* Armed(int team, const Point& p, const char* type, const char* weapon)
     {

@@ -1,0 +1,348 @@
+// Kill rewards and experience, the ways a unit leaves the board besides dying from damage, the
+// arrival animation, and the buff and status icons by which a unit shows its advantages.
+#include <algorithm>
+#include <climits>
+
+#include "Utilities/SoundControl.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/PreviewScope.h"
+#include "game/units/Skill.h"
+#include "game/units/WeaponScript.h"
+
+namespace {
+const GL_Color kGreen(50, 255, 50, 1.0f);
+const GL_Color kRed(255, 50, 50, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+constexpr int kVariantEmerge = 3;
+constexpr int kVariantDeath = 6;
+
+bool Plays(const Animation& a) { return !a.empty && a.tracker.running && a.IsPlaying(); }
+
+// Takes a named counter's value and clears it.
+int TakeNamedEvent(const std::string& name)
+{
+    int value = GetNamedEventCount(name);
+    if (value != 0)
+        AddNamedEvent(-value, name);
+    return value;
+}
+}  // namespace
+
+// ==================================================================== kill rewards
+
+void Pawn::CollectKillRewards()
+{
+    std::string suffix = std::to_string(id);
+    int kills = TakeNamedEvent("kill_" + suffix);
+    int anyKills = TakeNamedEvent("any_kill_" + suffix);
+    int xp = TakeNamedEvent("xp_" + suffix);
+    if (GetPilot()->HasSkill("Extra_XP"))
+        xp += 2 * kills;
+    AddExperience(xp);
+    if (anyKills == 0 || !mech)
+        return;
+    if (IsAbility("Adrenaline"))
+        ShowAlert("Pilot_AdrenalineName");
+    iKills += anyKills;
+    if (IsPassiveSkill("Leech_Kill")) {
+        int heal = IsPassiveSkill("Leech_Kill_A") ? 2 : 1;
+        ModifyHealth(heal * anyKills, true, DAMAGE_KIND_WEAPON);
+        AddGameEvent(EVENT_KILL_HEAL, id);
+        flashColor = kGreen;
+        if (iBonusShift > 0 || bBonusShot)
+            bActive = true;
+        deathEffectsQueued = false;
+    }
+    if (GetPilot()->HasSkill("KO_Boost"))
+        SetBoosted(true);
+}
+
+// ==================================================================== leaving the board
+
+void Pawn::Kill(bool skipDeathAnimation)
+{
+    if (skipDeathAnimation && anims.size() > kVariantDeath)
+        anims[kVariantDeath].tracker.Stop();
+    if (IsDead())
+        return;
+    deathPending = true;
+    piTarget = Point(-1, -1);
+    piOrigin = Point(-1, -1);
+    iQueuedSkill = -1;
+    state.health.value -= 100;
+    SetInfected(false);
+}
+
+void Pawn::Vanish()
+{
+    Kill(true);
+    if (mech)
+        GetProfile("")->UpdateTracker("Rust_A_3", 1, 0);
+}
+
+void Pawn::KillQuiet()
+{
+    SetFire(false);
+    exitTracker.Stop();
+    state.health.value -= 100;
+    piTarget = Point(-1, -1);
+    piOrigin = Point(-1, -1);
+    iQueuedSkill = -1;
+    if (anims.size() > kVariantDeath)
+        anims[kVariantDeath].tracker.Stop();
+}
+
+void Pawn::SetExitState(int newState)
+{
+    if (newState == exitState)
+        return;
+    exitState = newState;
+    exitTracker.Start(0.0f);
+}
+
+void Pawn::Fall(int fall)
+{
+    if (IsFlying() && !state.bFrozen)
+        return;
+    if (pushTracker.running)
+        return;
+    if (IsTeam(TEAM_ENEMY_NOT_BOT) && !IsDead())
+        AddGameEvent(EVENT_VEK_FELL, INT_MAX);
+    if (exitState == 2 || exitState == 4)
+        return;
+    PlaySound("/enemy/shared/fall");
+    if (iTeamId == TEAM_ENEMY)
+        GetProfile("")->UpdateTracker("Squad_Cataclysm_2", 1, 0);
+    fallState = fall;
+    SetExitState(fall);
+}
+
+void Pawn::Retreat()
+{
+    if (state.bFrozen || iTeamId == TEAM_PLAYER)
+        return;
+    if (bMinor) {
+        if (!GetCachedBool(type, "Mission"))
+            Kill(false);
+        return;
+    }
+    bRetreated = true;
+    bMinor = true;
+    if (iFaction == 1) {
+        bPowered = false;
+        return;
+    }
+    bool onBoard = board && board->IsValid(location);
+    if (IsFlying()) {
+        if (onBoard && (board->IsTerrain(location, TERRAIN_HOLE) || board->IsTerrain(location, TERRAIN_WATER))) {
+            if (exitState != 3)
+                SetExitState(3);
+        } else if (anims.size() > kVariantEmerge) {
+            anims[kVariantEmerge].SetToLastFrame();
+        }
+        return;
+    }
+    if (onBoard && board->IsTerrain(location, TERRAIN_WATER)) {
+        Vanish();
+        return;
+    }
+    Animation& emerge = anims[kVariantEmerge];
+    if (!emerge.empty && emerge.GetName().find("emerge") != std::string::npos) {
+        emerge.SetToLastFrame();
+        return;
+    }
+    if (anims.size() > kVariantDeath)
+        anims[kVariantDeath].Restart();
+    state.health.value = std::min(0, state.health.GetMax());
+}
+
+void Pawn::Burrow(const Point& target, bool dropQueuedShot)
+{
+    if (dropQueuedShot) {
+        piTarget = Point(-1, -1);
+        piOrigin = Point(-1, -1);
+        iQueuedSkill = -1;
+    } else {
+        ShiftQueuedShot(target.x - location.x, target.y - location.y);
+    }
+    SetFire(false);
+    Animation& emerge = anims[kVariantEmerge];
+    if (location == Point(-1, -1)) {
+        SetSpace(target);
+        emerge.Restart();
+    } else {
+        emerge.SetToLastFrame();
+    }
+    burrowTarget = target;
+}
+
+void Pawn::SpawnAnimation()
+{
+    ++spawnAnimations;
+    if (iTeamId == TEAM_PLAYER) {
+        if (mech) {
+            SetExitState(0);
+            PlaySound("/mech/land");
+        }
+        return;
+    }
+    anims[kVariantEmerge].Restart();
+}
+
+bool Pawn::IsEmerging() const
+{
+    const Animation& emerge = anims[kVariantEmerge];
+    return Plays(emerge) && emerge.GetName().find("emerge") != std::string::npos;
+}
+
+bool Pawn::IsDeathAnimPlaying() const { return anims.size() > kVariantDeath && Plays(anims[kVariantDeath]); }
+
+void Pawn::PlayMoveSound() const { PlaySound(sSoundLocation + "move"); }
+
+// ==================================================================== buffs and icons
+
+std::string Pawn::MutationName(int mutation)
+{
+    switch (mutation) {
+    case LEADER_HEALTH: return "hp";
+    case LEADER_REGEN: return "regen";
+    case LEADER_ARMOR: return "armor_leader";
+    case LEADER_EXPLODE: return "explode_leader";
+    case LEADER_BOSS: return "psionboss";
+    case LEADER_TENTACLE: return "tentacle";
+    case LEADER_SPIDER: return "spider_psion";
+    case LEADER_FIRE: return "fire_psion";
+    case LEADER_BOOSTED: return "boosted_psion";
+    case LEADER_NECRO: return "kill";
+    default: return "";
+    }
+}
+
+std::string Pawn::GetBuffIcon() const
+{
+    if (iLeader == iMutation && iLeader != LEADER_NONE && !mech)
+        return "";
+    if (!HasMutation(iMutation))
+        return "";
+    if (iMutation == LEADER_TENTACLE)
+        return "tentacle";
+    if (iMutation == LEADER_BOOSTED)
+        return "boosted";
+    if (iBonusShift == 1)
+        return "shifty";
+    if (temp_move > 0)
+        return "kickoff";
+    if (iTurnCount <= 1 && GetPilot()->HasSkill("Youth_Move"))
+        return "youthful";
+    if (bBonusShot)
+        return "doubleshot";
+    if (iBonusShift > 0)
+        return "postmove";
+    if (timebonus)
+        return "timebonus";
+    if (state.bInfected)
+        return "infected";
+    return MutationName(iMutation);
+}
+
+std::string Pawn::GetStatusIcon() const
+{
+    if (hitFlashTracker.running)
+        return "";
+    if (iMutation == LEADER_TENTACLE)
+        return "tentacle";
+    if (IsAffectedBy(LEADER_BOSS))
+        return "psionboss";
+    if (iMutation == LEADER_BOOSTED)
+        return "psion_boosted";
+    if (IsBoosted())
+        return "boosted";
+    bool typeArmor = GetCachedBool(type, "Armor");
+    bool armourSource = iMutation == LEADER_ARMOR || typeArmor || GetPilot()->HasSkill("Armored");
+    if (armourSource && state.bAcid)
+        return "armor_degraded";
+    if (typeArmor)
+        return predictedKind == DAMAGE_KIND_WEAPON ? "" : "armor";
+    std::string buff = GetBuffIcon();
+    if (!buff.empty()) {
+        if (iMutation == LEADER_ARMOR && predictedKind == DAMAGE_KIND_WEAPON)
+            return "";
+        return buff;
+    }
+    if (IsArmored())
+        return predictedKind == DAMAGE_KIND_WEAPON ? "" : "armor";
+    if (!HasDeathEffect())
+        return "";
+    if (GetCachedBool(type, "Burns"))
+        return "burning";
+    if (iMutation == LEADER_EXPLODE || GetCachedBool(type, "Explodes"))
+        return "explode";
+    return "";
+}
+
+void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour)
+{
+    if (icon.empty())
+        return;
+    buffTracker.duration = 1.0f;
+    if (gained)
+        buffTracker.Start(0.0f);
+    else
+        buffTracker.StartReverse();
+    buffIcon = icon;
+    GL_Color flash = colour;
+    if (flash.IsNone())
+        flash = gained ? kGreen : kRed;
+    flashColor = flash;
+    if (!gained) {
+        PlaySound("/ui/battle/buff_removed");
+        return;
+    }
+    const char* sound = "extra_hp";
+    switch (iMutation) {
+    case LEADER_REGEN: sound = "regen"; break;
+    case LEADER_ARMOR: sound = "armor"; break;
+    case LEADER_EXPLODE: sound = "explode"; break;
+    case LEADER_BOSS: sound = "explode"; break;
+    case LEADER_TENTACLE: sound = "armor"; break;
+    case LEADER_SPIDER: sound = "spider"; break;
+    case LEADER_FIRE: sound = "fire"; break;
+    case LEADER_BOOSTED: sound = "boost"; break;
+    default: break;
+    }
+    PlaySound(std::string("/ui/battle/buff_") + sound);
+}
+
+void Pawn::AddExperience(int xp)
+{
+    if (!pilot)
+        return;
+    // Nothing to give, or a pilot without a next level (a missing threshold would otherwise be
+    // met by every call and level the pilot up every frame); a damage preview gives nothing.
+    if (xp <= 0 || pilot->GetLevelThreshold() <= 0 || PreviewScope::IsActive())
+        return;
+    iKillCount += xp;
+    if (!pilot->AddXp(xp))
+        return;
+    flashColor = kWhite;
+    ShowAlert("Alert_Level");
+    PlaySound("/ui/general/level_up");
+    AddGameEvent(EVENT_PILOT_LEVEL, id);
+    int computed = CalcMaxHealth();
+    int oldMax = state.health.GetMax();
+    if (computed != oldMax) {
+        state.health.SetMax(computed);
+        state.health.value = std::max(0, std::min(state.health.value, computed));
+        state.health.AddValue(computed - oldMax);
+    }
+    std::string newest = pilot->GetLastSkillId();
+    if ((newest == "Opener" && iTurnCount == 1) || (newest == "Closer" && iTurnsRemaining == 1))
+        SetBoosted(true);
+    else if (newest == "Conservative")
+        RefreshConservative();
+}

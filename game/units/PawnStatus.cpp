@@ -1,0 +1,272 @@
+// A unit's statuses: shield, ice, fire, acid, infection, boost, power and the psion effect on it.
+// Every change goes through these setters, which apply the rules by which one status blocks or
+// clears another, with their sounds, voice lines and counters.
+#include <climits>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Gamepad.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/WeaponScript.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kMagenta(255, 0, 255, 1.0f);
+
+// The shield animation's family: large, normal, or the two shapes of units with extra spaces.
+enum ShieldShape { SHIELD_LARGE, SHIELD_NORMAL, SHIELD_TRAIN, SHIELD_DAM };
+}  // namespace
+
+bool Pawn::IsTurnShieldReady() const { return IsPassiveSkill("Passive_PlayerTurnShield") && mech && turnStarted; }
+
+bool Pawn::HasTurnShield() const { return IsTurnShieldReady() && GetGameEventCount(EVENT_TURN_SHIELD) > 0; }
+
+bool Pawn::HasLargeShield() const
+{
+    static const char* const kLarge[] = {"ElectricMech", "LaserMech", "JetMech", "HornetMech", "IceMech"};
+    if (GetCachedBool(type, "LargeShield") || state.bFrozen)
+        return true;
+    for (const char* name : kLarge)
+        if (type == name)
+            return true;
+    return false;
+}
+
+void Pawn::SetShield(bool on)
+{
+    if (!on && IsTurnShieldReady())
+        return;
+    ShieldShape shape = HasLargeShield() ? SHIELD_LARGE : SHIELD_NORMAL;
+    if (!extraSpaces.empty()) {
+        shape = SHIELD_DAM;
+        if (board) {
+            Point offset = board->ToScreenDelta(location.x, location.y, extraSpaces[0].x, extraSpaces[0].y);
+            if (GetDirection(location.x - offset.x, location.y - offset.y) == DIR_RIGHT)
+                shape = SHIELD_TRAIN;
+        }
+    }
+    static const char* const kEmerge[] = {"Shield_Emerge2", "Shield_Emerge", "Shield_Train_Emerge", "Shield_Dam_Emerge"};
+    static const char* const kBreak[] = {"Shield_Death2", "Shield_Death", "Shield_Train_Death", "Shield_Dam_Death"};
+    bool voiced = iTeamId == TEAM_PLAYER && mech && !IsTechnoVek();
+    if (on) {
+        if (!HasTurnShield() && !state.bForceField && !IsDead()) {
+            animShield = kEmerge[shape];
+            if (voiced && iTurnCount > 0)
+                TriggerVoiceEvent("Mech_Shielded", id, -1, -1);
+        }
+        if (!IsDead())
+            state.bForceField = true;
+        return;
+    }
+    if (HasTurnShield() || state.bForceField)
+        animShield = kBreak[shape];
+    state.bForceField = false;
+    if (voiced)
+        TriggerVoiceEvent("Mech_ShieldDown", id, -1, -1);
+}
+
+void Pawn::SetFrozen(bool on)
+{
+    if (on != state.bFrozen) {
+        if (on) {
+            animIce = "IceBlock_Emerge";
+            PlaySound("/props/freezing");
+            if (mech)
+                AddGameEvent(EVENT_MECH_FROZEN, id);
+            else if (IsTeam(TEAM_ENEMY_NOT_BOT))
+                AddGameEvent(EVENT_VEK_FROZEN, INT_MAX);
+            else if (IsTeam(TEAM_BOTS))
+                AddGameEvent(EVENT_UNIT_THAWED, INT_MAX);
+        } else {
+            animIce = "IceBlock_Death";
+            PlaySound("/props/ice_break");
+            GamepadRumbleByName("shield_down");
+        }
+    }
+    state.bFrozen = on;
+    if (on) {
+        SetFire(false);
+        SetInfected(false);
+    }
+}
+
+bool Pawn::IsFireImmune() const
+{
+    return IsAbility("Thick") || IsAbility("Tarrow_Skill") || (mech && IsPassiveSkill("Flame_Immune")) ||
+           GetCachedBool(type, "IgnoreFire");
+}
+
+void Pawn::SetFire(bool on)
+{
+    bool shielded = HasTurnShield() || state.bForceField;
+    if (shielded && on)
+        return;
+    if (!shielded && on) {
+        SetInfected(false);
+        if (IsFireImmune() && !(IsPassiveSkill("Passive_FireBoost") && mech))
+            return;
+    }
+    if (IsEmerging())
+        return;
+    if (!on && state.bOnFire && board)
+        board->AddBurst(location, "Emitter_FireOut", 4);
+    if (on && !state.bOnFire) {
+        if (iTeamId == TEAM_ENEMY && GetActionContext().team == TEAM_PLAYER)
+            GetProfile("")->UpdateTracker("Squad_Heat_2", 1, 0);
+        bool inLava = board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_LAVA);
+        bool smokedLava = inLava && board->IsSmoke(location);
+        if (!(inLava && IsPassiveSkill("Passive_FireBoost")) && !smokedLava)
+            PlaySound("/props/fire_damage");
+    }
+    state.bOnFire = on;
+    if (on) {
+        SetInfected(false);
+        SetFrozen(false);
+    }
+}
+
+void Pawn::SetAcid(bool on)
+{
+    bool shielded = HasTurnShield() || state.bForceField;
+    if (shielded && on)
+        return;
+    if (!shielded && on)
+        SetInfected(false);
+    if (IsAbility("Thick")) {
+        if (!on)
+            state.bAcid = false;
+        return;
+    }
+    if (on && !state.bAcid) {
+        ShowBuff(true, "acid", COLOR_NONE);
+        flashColor = COLOR_NONE;
+        SetInfected(false);
+    }
+    state.bAcid = on;
+}
+
+void Pawn::SetInfected(bool on)
+{
+    if (state.bInfected && !on) {
+        if (board && board->IsValid(location))
+            board->AddBurst(location, "Emitter_Infected", 4);
+        PlaySound("/props/mite_knockoff");
+    }
+    state.bInfected = on;
+}
+
+void Pawn::SetBoosted(bool on)
+{
+    bool was = IsBoosted();
+    if (on && !was) {
+        ShowBuff(true, "boosted", kMagenta);
+        boostTracker.Start(0.0f);
+        PlaySound("/ui/battle/boost_obtained");
+        GetProfile("")->UpdateTracker("Squad_Heat_1", 1, 0);
+    } else if (!on && was) {
+        PlaySound("/ui/battle/boost_consumed");
+    }
+    state.bBoosted = on;
+}
+
+bool Pawn::IsBoosted() const
+{
+    return state.bBoosted || IsAffectedBy(LEADER_BOOSTED) ||
+           (IsAbility("Arrogant_Boost") && GetHealth() == state.health.GetMax());
+}
+
+void Pawn::SetPowered(bool powered)
+{
+    if (powered && !bPowered)
+        flashColor = kWhite;
+    bPowered = powered;
+}
+
+bool Pawn::HasMutation(int n) const
+{
+    if (n == LEADER_NONE)
+        return true;
+    if (n == LEADER_FIRE && type == "SpiderlingEgg1")
+        return true;
+    if (n == LEADER_SPIDER && type == "Spiderling1")
+        return false;
+    bool vek = iTeamId == TEAM_ENEMY && iFaction == 0;
+    if (n == LEADER_TENTACLE)
+        return iTeamId == TEAM_PLAYER || (vek && IsPassiveSkill("Psion_Leech"));
+    if (!vek && !((mech || iTeamId == TEAM_MECH) && IsPassiveSkill("Psion_Leech")))
+        return false;
+    if (iLeader != LEADER_NONE && iMutation == n)
+        return false;
+    return !bMinor;
+}
+
+bool Pawn::IsAffectedBy(int n) const
+{
+    if (!HasMutation(n))
+        return false;
+    return iMutation == n || IsMutation(n);
+}
+
+void Pawn::SetMutation(int n)
+{
+    if (n == iMutation)
+        return;
+    bool deathEffect = iMutation == LEADER_EXPLODE || iMutation == LEADER_BOSS || iMutation == LEADER_FIRE ||
+                       iMutation == LEADER_SPIDER;
+    if (IsDead() && !deathEffect)
+        return;
+    bool wasDead = IsDead();
+    if (n == LEADER_NONE)
+        ShowBuff(false, GetBuffIcon(), COLOR_NONE);
+    iMutation = n;
+    if (n != LEADER_NONE && !IsEmerging() && !exitTracker.IsRunning()) {
+        std::string icon = GetBuffIcon();
+        if (!icon.empty())
+            ShowBuff(true, icon, COLOR_NONE);
+    }
+    int newMax = CalcMaxHealth();
+    int oldMax = state.health.GetMax();
+    if (newMax > oldMax) {
+        state.health.SetMax(newMax);
+        state.health.value = std::max(0, std::min(state.health.value, newMax));
+        state.health.AddValue(newMax - oldMax);
+    } else if (newMax < oldMax) {
+        state.health.value -= oldMax - newMax;
+        state.health.SetMax(newMax);
+        state.health.value = std::max(0, std::min(state.health.value, newMax));
+    }
+    if (IsDead() && !wasDead)
+        deathPending = true;
+}
+
+bool Pawn::IsArmored() const
+{
+    if (state.bAcid)
+        return false;
+    return ((iMutation == LEADER_ARMOR || IsMutation(LEADER_ARMOR)) && HasMutation(LEADER_ARMOR)) ||
+           GetCachedBool(type, "Armor") || GetPilot()->HasSkill("Armored");
+}
+
+bool Pawn::IsSmoked() const { return IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity"); }
+
+bool Pawn::HasDeathEffect() const
+{
+    return GetCachedBool(type, "Burns") || GetCachedBool(type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) ||
+           IsAffectedBy(LEADER_BOSS) || IsAffectedBy(LEADER_FIRE) || IsAffectedBy(LEADER_SPIDER);
+}
+
+void Pawn::SetGrappled(bool on)
+{
+    if (on && !bGrappled && iTeamId == TEAM_PLAYER && mech && !IsTechnoVek() && !webVoiceDone) {
+        webVoiceDone = true;
+        TriggerVoiceEvent(IsAbility("Disable_Immunity") ? "Mech_WebBlocked" : "Mech_Webbed", id, -1, -1);
+    }
+    bGrappled = on;
+}

@@ -1,0 +1,206 @@
+// The per-frame update of a unit. The order of the steps is fixed: later steps see what earlier
+// ones did in the same frame.
+#include <cfloat>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/ui/Gamepad.h"
+#include "game/board/Board.h"
+#include "game/board/SpaceDamage.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/WeaponScript.h"
+
+namespace {
+const Point kNeighbours[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
+const Point kNoTarget(INT_MAX, INT_MAX);
+constexpr int kVariantEmerge = 3;
+
+// Advances a tracker; true in the frame it finishes.
+bool Finished(AnimTracker& tracker, float delta)
+{
+    if (!tracker.running)
+        return false;
+    tracker.Advance(delta);
+    return tracker.TakeFinished() && !tracker.running;
+}
+}  // namespace
+
+void Pawn::Update()
+{
+    const float delta = g_fFrameDelta;
+    bool onBoard = board != nullptr;
+    if (onBoard)
+        tint = GL_Color(255, 255, 255, 1.0f);
+    // 2. The preview is rebuilt every frame by the board's preview pass.
+    ResetPrediction();
+    // 4-5. Status animations and the pulse.
+    buffTracker.Advance(delta);
+    hitFlashTracker.Advance(delta);
+    boostTracker.Advance(delta);
+    alertTracker.Advance(delta);
+    pulseTracker.Advance(delta);
+    if (pulseTracker.TakeFinished() && !pulseTracker.running) {
+        if (pulseTracker.reverse)
+            pulseTracker.Start(0.0f);
+        else
+            pulseTracker.StartReverse();
+    }
+    // 6. Fire rules.
+    if (state.bOnFire && mech && IsPassiveSkill("Passive_FireBoost")) {
+        SetFire(false);
+        SetBoosted(true);
+    }
+    if (state.bOnFire && IsSmoked())
+        SetFire(false);
+    if (state.bOnFire && IsInWater() && !IsInLava())
+        SetFire(false);
+    // 7. Slide of a push or a melee lunge.
+    if (Finished(pushTracker, delta)) {
+        if (pendingMelee && pendingMelee->iMoveType == MOVE_MELEE) {
+            SpaceDamage hit = *pendingMelee;
+            pendingMelee.reset();
+            if (board)
+                board->DamageSpace(hit);
+        } else {
+            pendingMelee.reset();
+            FinishPush();
+        }
+    }
+    // 8. Arrival and exit.
+    if (Finished(exitTracker, delta)) {
+        switch (exitState) {
+        case 0: {
+            if (!board)
+                break;
+            std::string prefix = "exploout0_";
+            if (GetPilot()->HasSkill("Deploy_Anywhere")) {
+                for (const Point& offset : kNeighbours) {
+                    Point p = location + offset;
+                    if (board->IsValid(p) && !board->IsPawnTeam(p, TEAM_PLAYER) && !board->IsBuilding(p))
+                        board->DamageSpace(SpaceDamage(p, 1));
+                }
+                prefix = "explopush1_";
+            }
+            for (int dir = 0; dir < 4; ++dir)
+                board->AddAnimation(location + kNeighbours[dir], prefix + std::to_string(dir), 0);
+            board->Shake(0.2f, -1.0f);
+            break;
+        }
+        case 1:
+            if (iMutation > 0)
+                ShowBuff(true, GetBuffIcon(), COLOR_NONE);
+            break;
+        case 2:
+        case 4: Vanish(); break;
+        case 3: KillQuiet(); break;
+        default: break;
+        }
+        exitTracker.Stop();
+    }
+    // 10. Death, after any slide.
+    if (deathPending && onBoard && !pushTracker.running)
+        OnDeath();
+    if (deathEffectPending && onBoard) {
+        int busy = board->GetBusyState();
+        if (busy != 8 && busy != 2 && busy != 1 && busy != 6)
+            PlayDeathEffect();
+    }
+    // 12. Walking.
+    if (walkTimer.running)
+        walkTimer.elapsed += delta * 0.0625f;
+    RefreshAfterLanding();
+    if (walkTimer.running && walkTimer.elapsed > walkTimer.interval) {
+        if (walkTimer.repeat)
+            walkTimer.elapsed = 0.0f;
+        else
+            walkTimer.running = false;
+        WalkStep();
+    }
+    // 13. Landing of a leap or a charge.
+    if (Finished(flightTracker, delta)) {
+        if (!flightSound.empty())
+            PlaySound(flightSound, "impact_index", flightImpact);
+        if (IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER))
+            PlaySound("/props/water_splash_small");
+        GamepadRumbleByName("pawn_lands");
+        if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
+            Fall(2);
+    }
+    // 14. Time travel out of the timeline.
+    if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying()) {
+        int before = animTimeTravel.currentFrame;
+        animTimeTravel.Update();
+        if (before == 13 && animTimeTravel.currentFrame == 14)
+            GamepadRumbleByName("mech_timetravel");
+        if (animTimeTravel.IsDone())
+            animTimeTravel.tracker.Stop();
+        if (animTimeTravel.currentFrame >= 13)
+            bHidden = true;
+    }
+    // 15. Teleport: the leaving half moves the unit, the arriving half enters the space.
+    if (Finished(animRift, delta)) {
+        if (board && board->IsValid(riftPoint)) {
+            ShiftQueuedShot(riftPoint.x - location.x, riftPoint.y - location.y);
+            SetSpace(riftPoint);
+            riftPoint = Point(-1, -1);
+            animRift.Start(0.0f);
+        } else if (board) {
+            riftPoint = Point(-1, -1);
+            if (board->IsValid(location))
+                board->EnterSpace(location.x, location.y);
+            board->AddDelay(0.1f);
+        }
+    }
+    // 16. Idle.
+    if (!anims.empty())
+        anims[0].Update();
+    // 17. Emerging and burrowing.
+    Animation& emerge = anims[kVariantEmerge];
+    if (!emerge.empty && emerge.tracker.running) {
+        bool backwards = emerge.backwards;
+        emerge.Update();
+        if (emerge.IsDone()) {
+            emerge.tracker.Stop();
+            if (burrowTarget != kNoTarget) {
+                if (backwards) {
+                    SetSpace(burrowTarget);
+                    if (board && board->IsValid(burrowTarget))
+                        emerge.Restart();
+                    else
+                        burrowTarget = kNoTarget;
+                } else {
+                    burrowTarget = kNoTarget;
+                }
+            } else if (backwards) {
+                KillQuiet();
+            } else if (iMutation > 0) {
+                ShowBuff(true, GetBuffIcon(), COLOR_NONE);
+            }
+        }
+    } else if (burrowTarget != kNoTarget && emerge.empty) {
+        // A burrower without an emerge image goes under and comes up within one frame.
+        SetSpace(burrowTarget);
+        if (board && board->IsValid(burrowTarget))
+            board->EnterSpace(burrowTarget.x, burrowTarget.y);
+        burrowTarget = kNoTarget;
+    }
+    // 18. A queued attack the unit can no longer make.
+    if (HasQueuedShot()) {
+        bool smoked = IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity");
+        bool water = IsInWater();
+        if (smoked || IsDead() || state.bFrozen || water) {
+            bool submerged = water && (!IsMassive() || (IsDead() && !bCorpse));
+            if (!IsDead() && !submerged)
+                ShowAlert("Alert_Cleared");
+            if (smoked && !IsDead())
+                AddGameEvent(EVENT_VEK_SMOKE, GAME_EVENT_NO_VALUE);
+            piTarget = Point(-1, -1);
+            iQueuedSkill = -1;
+        }
+    }
+    if (busyFrames > 0)
+        --busyFrames;
+}

@@ -1,0 +1,28 @@
+#include "game/units/PreviewScope.h"
+
+#include "Utilities/SoundControl.h"
+#include "game/profile/Profile.h"
+
+namespace {
+int g_depth = 0;
+}
+
+PreviewScope::PreviewScope()
+    : blockedEvents(g_bBlockGameEvents), muted(SoundMuted), context(GetActionContext()),
+      trackers(GetProfile("")->trackers)
+{
+    ++g_depth;
+    g_bBlockGameEvents = true;
+    SoundMuted = true;
+}
+
+PreviewScope::~PreviewScope()
+{
+    GetProfile("")->trackers = trackers;
+    RestoreActionContext(context);
+    SoundMuted = muted;
+    g_bBlockGameEvents = blockedEvents;
+    --g_depth;
+}
+
+bool PreviewScope::IsActive() { return g_depth > 0; }

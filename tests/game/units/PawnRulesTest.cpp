@@ -1,0 +1,592 @@
+// The unit rules against the real board and the sample content: damage, pushes, statuses across
+// turns, the undo point, the save record, the preview's isolation and the mended faults.
+#include <functional>
+
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "game/board/Board.h"
+#include "game/board/SkillEffect.h"
+#include "game/board/SpaceDamage.h"
+#include "game/campaign/GameEvents.h"
+#include "game/units/PawnLimits.h"
+#include "game/units/PreviewScope.h"
+#include "game/units/Skill.h"
+#include "game/units/WeaponScript.h"
+#include "tests/game/units/UnitTestSupport.h"
+
+using unit_test::UnitFixture;
+
+namespace {
+
+class PawnRulesTest : public UnitFixture {
+public:
+    void SetUp() override
+    {
+        UnitFixture::SetUp();
+        ResetGameEvents();
+        ResetChainBudgets();
+        g_fFrameDelta = 1.0f;
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+    }
+    void TearDown() override
+    {
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        board.DetachPawns();
+        UnitFixture::TearDown();
+    }
+
+    Pawn* Place(const std::string& type, const Point& p, int team = 2)
+    {
+        Pawn* pawn = GetPawnFactory().CreatePawn(type, team);
+        board.AddPawn(pawn, p);
+        return pawn;
+    }
+    void SetTerrain(const Point& p, int terrain) { board.GetSpace(p).SetTerrain(terrain); }
+
+    // Runs frames of the board and its units until nothing is busy (bounded).
+    void Settle(int maxFrames = 600)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            for (Pawn* pawn : std::vector<Pawn*>(board.pawns))
+                pawn->Update();
+            board.UpdateFlyingAnimations();
+            board.ProcessEffects();
+            board.UpdateSpaces();
+            if (!board.IsBusy() && !AnyPending())
+                return;
+        }
+    }
+    bool AnyPending() const
+    {
+        for (const Pawn* pawn : board.pawns)
+            if (pawn->deathPending || pawn->deathEffectPending)
+                return true;
+        return false;
+    }
+    std::string SaveText(const Pawn& pawn)
+    {
+        LuaWriter writer;
+        writer.BeginTable("unit");
+        pawn.Save(writer);
+        writer.EndTable();
+        return writer.text;
+    }
+
+    Board board;
+};
+
+}  // namespace
+
+// Damage kinds against shield, ice, armour and acid, as one table.
+TEST_F(PawnRulesTest, DamageGoesThroughShieldIceArmourAndAcidInOrder)
+{
+    struct Case {
+        const char* name;
+        int damage;
+        int kind;
+        bool shield, ice, armour, acid;
+        int health;  // of 3 afterwards
+        bool shieldAfter, iceAfter;
+    } cases[] = {
+        {"plain hit", 2, 0, false, false, false, false, 1, false, false},
+        {"shield takes a hit", 3, 0, true, false, false, false, 3, false, false},
+        {"shield passes death on", DAMAGE_DEATH, 0, true, false, false, false, 0, false, false},
+        {"zero keeps the shield", DAMAGE_ZERO, 0, true, false, false, false, 3, true, false},
+        {"ice breaks and takes the hit", 2, 0, false, true, true, false, 3, false, false},
+        {"shield before ice", 2, 0, true, true, false, false, 3, false, true},
+        {"armour takes one", 2, 0, false, false, true, false, 2, false, false},
+        {"acid doubles", 1, 0, false, false, false, true, 1, false, false},
+        {"armour is off under acid", 2, 0, false, false, true, true, 0, false, false},
+        {"bump ignores armour", 1, 1, false, false, true, false, 2, false, false},
+        {"bump ignores acid", 1, 1, false, false, false, true, 2, false, false},
+        {"healing", -1, 0, false, false, false, false, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pawn* unit = Place("Scuttler", Point(2, 2));
+        unit->state.bForceField = c.shield;
+        unit->state.bFrozen = c.ice;
+        unit->state.bAcid = c.acid;
+        if (c.armour)
+            unit->SetMutation(LEADER_ARMOR);
+        if (c.damage < 0)
+            unit->state.health.value = 2;
+        unit->ApplyDamage(SpaceDamage(Point(2, 2), c.damage), c.kind);
+        EXPECT_EQ(std::max(0, unit->GetHealth()), c.health);
+        EXPECT_EQ(unit->IsShield(), c.shieldAfter);
+        EXPECT_EQ(unit->IsFrozen(), c.iceAfter);
+        EXPECT_EQ(unit->deathPending, c.health == 0) << "death waits for the next update";
+        board.RemovePawn(unit);
+    }
+}
+
+TEST_F(PawnRulesTest, HealingWashesStatusesAndADeathRunsOnTheNextUpdate)
+{
+    Pawn* unit = Place("Scuttler", Point(1, 1));
+    unit->state.health.value = 2;
+    unit->state.bOnFire = true;
+    unit->state.bAcid = true;
+    unit->ApplyDamage(SpaceDamage(Point(1, 1), -1), 0);
+    EXPECT_FALSE(unit->IsFire());
+    EXPECT_FALSE(unit->IsAcid());
+    EXPECT_EQ(unit->GetHealth(), 3);
+
+    SpaceDamage burn(Point(1, 1), 5);
+    AddNamedEvent(0, "any_kill_-1");
+    unit->ApplyDamage(burn, 0);
+    EXPECT_TRUE(unit->IsDead());
+    EXPECT_EQ(GetNamedEventCount("env_xp"), 0) << "nothing is credited before the update";
+    Settle();
+    EXPECT_FALSE(unit->deathPending);
+    EXPECT_EQ(GetNamedEventCount("env_xp"), 3) << "the kill of a non-minor enemy is worth its maximum health";
+    EXPECT_EQ(board.enemyKills, 1);
+}
+
+// A push slides for a moment, then moves the unit or costs both sides a point.
+TEST_F(PawnRulesTest, PushesIntoEachObstacle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PawnRulesTest&)> lay;  // what stands at (3, 2)
+        Point endsAt;
+        int health;
+        int blockerHealth;  // -1: not checked
+    } cases[] = {
+        {"open ground", [](PawnRulesTest&) {}, Point(3, 2), 3, -1},
+        {"a unit", [](PawnRulesTest& t) { t.Place("Scuttler", Point(3, 2)); }, Point(2, 2), 2, 2},
+        {"a mountain", [](PawnRulesTest& t) { t.SetTerrain(Point(3, 2), TERRAIN_MOUNTAIN); }, Point(2, 2), 2, -1},
+        {"a building",
+         [](PawnRulesTest& t) {
+             t.SetTerrain(Point(3, 2), TERRAIN_BUILDING);
+             t.board.GetSpace(3, 2).health = ValueBar(2, 2);
+         },
+         Point(2, 2), 2, 1},
+        {"water", [](PawnRulesTest& t) { t.SetTerrain(Point(3, 2), TERRAIN_WATER); }, Point(3, 2), -97, -1},
+        {"a hole", [](PawnRulesTest& t) { t.SetTerrain(Point(3, 2), TERRAIN_HOLE); }, Point(3, 2), 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.DetachPawns();
+        board.ResetBoard();
+        c.lay(*this);
+        Pawn* pushed = Place("Scuttler", Point(2, 2));
+        pushed->Push(DIR_RIGHT);
+        EXPECT_EQ(pushed->GetSpace(), Point(2, 2)) << "the unit keeps its space while it slides";
+        EXPECT_TRUE(pushed->IsBusy());
+        Settle();
+        EXPECT_EQ(pushed->GetSpace(), c.endsAt);
+        if (c.health > 0)
+            EXPECT_EQ(pushed->GetHealth(), c.health);
+        else
+            EXPECT_TRUE(pushed->IsDead() || pushed->exitState == 2);
+        if (c.blockerHealth >= 0) {
+            Pawn* other = board.GetPawn(Point(3, 2));
+            int health = other ? other->GetHealth() : board.GetSpace(3, 2).health.GetValue();
+            EXPECT_EQ(health, c.blockerHealth);
+        }
+    }
+    // Off the board nothing happens; a guarding unit stays; a flip turns the queued shot.
+    board.DetachPawns();
+    board.ResetBoard();
+    Pawn* edge = Place("Scuttler", Point(7, 0));
+    edge->Push(DIR_RIGHT);
+    EXPECT_FALSE(edge->IsBusy());
+    edge->bPushable = false;
+    edge->state.bGuard = true;
+    edge->Push(DIR_LEFT);
+    EXPECT_FALSE(edge->IsBusy());
+    EXPECT_FALSE(edge->state.bGuard);
+}
+
+TEST_F(PawnRulesTest, AnInjuredUnitPaysForEveryChangeOfSpace)
+{
+    Pawn* unit = Place("Scuttler", Point(1, 1));
+    unit->SetInjured(true);
+    unit->Push(DIR_DOWN);
+    Settle();
+    EXPECT_EQ(unit->GetSpace(), Point(1, 2));
+    EXPECT_EQ(unit->GetHealth(), 2);
+    unit->SetSpace(5, 5, true);
+    EXPECT_EQ(unit->GetHealth(), 2) << "a move without cost";
+}
+
+TEST_F(PawnRulesTest, StatusesFollowTheirBlockingRules)
+{
+    Pawn* unit = Place("Scuttler", Point(1, 1));
+    unit->SetInfected(true);
+    unit->SetFire(true);
+    unit->SetFrozen(true);
+    EXPECT_TRUE(unit->IsFrozen());
+    EXPECT_FALSE(unit->IsFire()) << "ice puts fire out";
+    EXPECT_FALSE(unit->IsInfected());
+    unit->SetFire(true);
+    EXPECT_TRUE(unit->IsFire());
+    EXPECT_FALSE(unit->IsFrozen()) << "fire melts ice";
+    unit->SetShield(true);
+    unit->SetFire(false);
+    unit->SetAcid(true);
+    EXPECT_FALSE(unit->IsAcid()) << "a shield keeps acid off";
+    unit->SetFire(true);
+    EXPECT_FALSE(unit->IsFire()) << "and fire";
+
+    // A psion effect raises the maximum and gives it back.
+    Pawn* enemy = Place("Spitter", Point(4, 4));
+    enemy->state.health.value = 1;
+    enemy->SetMutation(LEADER_HEALTH);
+    EXPECT_EQ(enemy->GetHealth(), 2);
+    EXPECT_EQ(enemy->state.health.GetMax(), 3);
+    enemy->SetMutation(LEADER_NONE);
+    EXPECT_EQ(enemy->GetHealth(), 1);
+    EXPECT_EQ(enemy->state.health.GetMax(), 2);
+    Pawn* minor = Place("Gnatwing", Point(5, 5));
+    EXPECT_FALSE(minor->HasMutation(LEADER_HEALTH)) << "a minor enemy never receives a psion effect";
+}
+
+TEST_F(PawnRulesTest, StatusesAcrossTurnStarts)
+{
+    Pawn* unit = Place("Scuttler", Point(2, 2));
+    unit->SetFire(true);
+    unit->bMoved = true;
+    unit->iBonusShift = 2;
+    unit->state.bGuard = true;
+    for (int turn = 1; turn <= 2; ++turn) {
+        unit->OnTurnStart(3 - turn);
+        EXPECT_EQ(unit->GetTurnCount(), turn);
+        EXPECT_FALSE(unit->bMoved);
+        EXPECT_EQ(unit->iBonusShift, 0);
+        EXPECT_FALSE(unit->state.bGuard);
+        EXPECT_TRUE(unit->ApplyTurnEffect(1)) << "burning at turn " << turn;
+        EXPECT_EQ(unit->GetHealth(), 3 - turn);
+    }
+    EXPECT_FALSE(unit->ApplyTurnEffect(4)) << "no regeneration without the psion";
+    unit->SetMutation(LEADER_REGEN);
+    EXPECT_TRUE(unit->ApplyTurnEffect(4));
+    EXPECT_EQ(unit->GetHealth(), 2);
+    unit->ApplyDamage(SpaceDamage(Point(2, 2), 5), 0);
+    EXPECT_FALSE(unit->ApplyTurnEffect(1)) << "a dead unit is not burnt";
+
+    unit->AddMoveBonus(2);
+    unit->AddMoveBonus(1);
+    EXPECT_EQ(unit->temp_move, 1) << "the bonus replaces, it does not add";
+}
+
+TEST_F(PawnRulesTest, FiringEndsTheTurnAndAFrozenUnitOnlyRepairs)
+{
+    Pawn* mech = Place("PunchMech", Point(2, 2));
+    mech->SetMech();
+    mech->SetActive(true);
+    mech->OnTurnStart(3);
+    // A frozen mech: the request is judged by the weapon asked for, not the one still armed.
+    mech->SetFrozen(true);
+    mech->ArmWeapon(SPECIAL_WEAPON);
+    EXPECT_EQ(mech->FireWeapon(Point(2, 3), 1), USE_NOTHING) << "the punch is asked for while repair is armed";
+    EXPECT_EQ(mech->GetArmedWeapon(), SPECIAL_WEAPON) << "nothing was armed";
+    mech->SetFrozen(false);
+
+    EXPECT_EQ(mech->FireWeapon(Point(2, 4), 0), USE_FIRED) << "the move";
+    Settle();
+    EXPECT_EQ(mech->GetSpace(), Point(2, 4));
+    EXPECT_TRUE(mech->bMoved);
+    EXPECT_TRUE(mech->IsActive()) << "a player unit keeps acting after its move";
+    EXPECT_FALSE(mech->CanMove());
+    mech->SetBoosted(true);
+    Pawn* target = Place("Scuttler", Point(2, 5));
+    EXPECT_EQ(mech->FireWeapon(Point(2, 5), 1), USE_FIRED);
+    EXPECT_FALSE(mech->IsActive());
+    EXPECT_FALSE(mech->IsBoosted()) << "any weapon use spends the boost";
+    EXPECT_EQ(mech->GetArmedWeapon(), -1);
+    Settle();
+    EXPECT_LT(target->GetHealth(), 3);
+}
+
+TEST_F(PawnRulesTest, UndoPointRestoresPositionAndState)
+{
+    Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SetActive(true);
+    mech->OnTurnStart(3);
+    mech->SetUndoPoint(Point(1, 3));
+    EXPECT_EQ(mech->FireWeapon(Point(1, 3), 0), USE_FIRED);
+    Settle();
+    mech->SetFire(true);
+    mech->ApplyDamage(SpaceDamage(mech->GetSpace(), 1), 0);
+    ASSERT_EQ(mech->GetSpace(), Point(1, 3));
+    EXPECT_TRUE(mech->IsUndoPossible());
+    mech->UndoMove();
+    EXPECT_EQ(mech->GetSpace(), Point(1, 1));
+    EXPECT_EQ(mech->GetHealth(), 3);
+    EXPECT_FALSE(mech->IsFire());
+    EXPECT_FALSE(mech->bMoved);
+    EXPECT_EQ(mech->iMissionDamage, -1) << "the health the undo took back";
+    EXPECT_FALSE(mech->IsUndoPossible());
+
+    Pawn* enemy = Place("Scuttler", Point(5, 5));
+    enemy->SetUndoPoint(Point(5, 6));
+    EXPECT_FALSE(enemy->IsUndoPossible()) << "only the player's units undo";
+}
+
+// A unit saved, loaded and saved again gives the same text, whatever its names hold.
+TEST_F(PawnRulesTest, SaveRecordRoundTripsWithHostileNames)
+{
+    const char* names[] = {"Plain", "quote \" and \\ back\\slash", "]] end of a long string [[",
+                           "\"}, id = 99, x = {\"", "'); os.exit(1) --"};
+    for (const char* hostile : names) {
+        SCOPED_TRACE(hostile);
+        Pawn* mech = Place("BoltMech", Point(3, 3), TEAM_PLAYER);
+        mech->SetMech();
+        mech->SetDefaultPilot();
+        mech->SetMechName(hostile);
+        mech->GetPilot()->Rename(hostile);
+        mech->OnTurnStart(2);
+        mech->SetShield(true);
+        mech->SetUndoPoint(Point(3, 4));
+        mech->iBonusShift = 1;
+        std::string first = SaveText(*mech);
+
+        ASSERT_EQ(g_ActiveLua.RunString(first), "");
+        LuaTable table("unit");
+        Pawn* copy = GetPawnFactory().NewPawn(table.GetInt("iTeamId", 2), table.GetString("type", ""));
+        board.AddPawn(copy, table.Get<Point>("location", Point(-1, -1)));
+        board.RemovePawn(mech);
+        copy->Load(table);
+        EXPECT_EQ(copy->GetCustomName(), hostile);
+        EXPECT_EQ(copy->GetPilot()->GetName(), hostile);
+        EXPECT_TRUE(copy->IsShield());
+        EXPECT_EQ(SaveText(*copy), first);
+        board.RemovePawn(copy);
+    }
+    // A custom name the current language's font cannot show loads empty.
+    Pawn* starred = Place("BoltMech", Point(2, 2), TEAM_PLAYER);
+    starred->SetMech();
+    starred->SetMechName("\xE2\x98\x85");
+    ASSERT_EQ(g_ActiveLua.RunString(SaveText(*starred)), "");
+    LuaTable table("unit");
+    Pawn* copy = GetPawnFactory().NewPawn(TEAM_PLAYER, "BoltMech");
+    copy->Load(table);
+    EXPECT_EQ(copy->GetCustomName(), "");
+}
+
+TEST_F(PawnRulesTest, SavedIndexesOutsideTheirListsLoadAsNone)
+{
+    Pawn* unit = Place("Scuttler", Point(2, 2));
+    std::string text = SaveText(*unit);
+    text.insert(text.rfind('}'), "iCurrentWeapon = 9, iQueuedSkill = 7, ");
+    ASSERT_EQ(g_ActiveLua.RunString(text), "");
+    LuaTable table("unit");
+    Pawn* copy = Place("Scuttler", Point(4, 4));
+    std::string log = Logged([&] { copy->Load(table); });
+    EXPECT_EQ(copy->iCurrentWeapon, -1);
+    EXPECT_EQ(copy->iQueuedSkill, -1);
+    EXPECT_NE(log.find("saved weapon 9"), std::string::npos) << log;
+    EXPECT_NE(log.find("queued weapon 7"), std::string::npos) << log;
+
+    Pawn* mech = Place("PunchMech", Point(5, 5), TEAM_PLAYER);
+    mech->SetMech();
+    ASSERT_EQ(g_ActiveLua.RunString("bad = { mech = true, id = 0, movePower = { 9, 1 }, primary = 'Prime_Ramfist', "
+                                    "primary_power = { -4 } }"),
+              "");
+    LuaTable bad("bad");
+    log = Logged([&] { mech->Load(bad); });
+    for (int slot : mech->GetMovePower().slots)
+        EXPECT_TRUE(slot >= POWER_OFF && slot <= POWER_UNDO) << slot;
+    EXPECT_NE(log.find("power slot 9"), std::string::npos) << log;
+}
+
+// A previewed kill changes nothing real: no counters, no trackers, no experience, no context.
+TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
+{
+    Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SetId(0);
+    mech->SetDefaultPilot();
+    Pawn* enemy = Place("Scuttler", Point(1, 2));
+    SetActionContext(ActionContext(0, "Prime_Ramfist", 1, 2, "PunchMech", TEAM_PLAYER));
+    GetProfile("")->trackers["Squad_Bomber_2"] = 4;
+    int xpBefore = mech->GetPilot()->GetXp();
+    {
+        PreviewScope preview;
+        enemy->ApplyDamage(SpaceDamage(Point(1, 2), 9), 0);
+        enemy->OnDeath();
+        AddNamedEvent(5, "xp_0");
+        mech->AddExperience(5);
+    }
+    EXPECT_EQ(GetNamedEventCount("xp_0"), 0);
+    EXPECT_EQ(GetNamedEventCount("kill_0"), 0);
+    EXPECT_EQ(GetProfile("")->trackers["Squad_Bomber_2"], 4);
+    EXPECT_EQ(mech->GetPilot()->GetXp(), xpBefore);
+    EXPECT_EQ(GetActionContext().pawnId, 0);
+    EXPECT_EQ(GetActionContext().action, "Prime_Ramfist");
+}
+
+TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)
+{
+    Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SetId(1);
+    mech->SetDefaultPilot();
+    AddNamedEvent(3, "xp_1");
+    AddNamedEvent(2, "kill_1");
+    AddNamedEvent(2, "any_kill_1");
+    mech->CollectKillRewards();
+    EXPECT_EQ(mech->iKills, 2);
+    EXPECT_EQ(mech->iKillCount, 3);
+    EXPECT_EQ(GetNamedEventCount("xp_1"), 0) << "each kill is rewarded once";
+    mech->CollectKillRewards();
+    EXPECT_EQ(mech->iKills, 2);
+
+    // Nothing, a negative amount, or a pilot whose level has no threshold: no experience at all.
+    int level = mech->GetPilot()->GetLevel();
+    mech->AddExperience(0);
+    mech->AddExperience(-5);
+    EXPECT_EQ(mech->iKillCount, 3);
+    // Content without level thresholds: a pilot must not level up on every call.
+    std::string table = "TuningValues";
+    Run("for k in pairs(" + table + ") do if k:find('xp_level') then " + table + "[k] = nil end end");
+    auto broken = std::make_shared<Pilot>("Pilot_Soldier");
+    ASSERT_EQ(broken->GetLevelThreshold(), 0);
+    Pawn* rookie = Place("BoltMech", Point(6, 6), TEAM_PLAYER);
+    rookie->SetMech();
+    rookie->SetPilot(broken);
+    for (int frame = 0; frame < 5; ++frame) {
+        AddNamedEvent(2, "xp_" + std::to_string(rookie->GetId()));
+        rookie->CollectKillRewards();
+        EXPECT_FALSE(broken->AddXp(0));
+    }
+    EXPECT_EQ(broken->GetLevel(), 0);
+    EXPECT_EQ(rookie->iKillCount, 0);
+    EXPECT_EQ(mech->GetPilot()->GetLevel(), level);
+}
+
+TEST_F(PawnRulesTest, EndlessChainsStopAtABound)
+{
+    // A death effect that puts a new unit of the same dying kind on the board, forever.
+    Run("Undying = UnitType:new{ Name = 'Unit_Scuttler', Health = 1, DefaultTeam = 6 } "
+        "function Undying:GetDeathEffect(p) "
+        "  local se = SkillEffect() "
+        "  local d = SpaceDamage(p, 0) d.sPawn = 'Undying' se:AddDamage(d) "
+        "  local k = SpaceDamage(p, 5) se:AddDamage(k) return se end");
+    Pawn* first = Place("Undying", Point(3, 3));
+    first->ApplyDamage(SpaceDamage(Point(3, 3), 5), 0);
+    std::string log = Logged([&] { Settle(CHAIN_BUDGET * 40); });
+    EXPECT_NE(log.find("death effects in one turn"), std::string::npos);
+    EXPECT_FALSE(board.IsBusy());
+}
+
+TEST_F(PawnRulesTest, AWalkWithAGapSearchesOnceAndNeverRecurses)
+{
+    Pawn* unit = Place("Scuttler", Point(0, 0));
+    // A gap the board's search fills in: the walk goes on.
+    unit->WalkPath(PointList{Point(0, 0), Point(0, 3)}, true);
+    Settle();
+    EXPECT_EQ(unit->GetSpace(), Point(0, 3));
+    // A point no path reaches: one search, a log line, and the unit stays.
+    for (int x = 0; x < 8; ++x)
+        SetTerrain(Point(x, 5), TERRAIN_MOUNTAIN);
+    std::string log = Logged([&] {
+        unit->WalkPath(PointList{Point(0, 7)}, true);
+        Settle();
+    });
+    EXPECT_EQ(unit->GetSpace(), Point(0, 3));
+    EXPECT_NE(log.find("no walkable path"), std::string::npos) << log;
+}
+
+TEST_F(PawnRulesTest, PreviewAndDeadlyQueries)
+{
+    Pawn* unit = Place("Scuttler", Point(2, 2));
+    unit->SetShield(true);
+    for (int i = 0; i < 3; ++i)
+        unit->AddPredictedDamage(2, 0, false);
+    EXPECT_EQ(unit->predictedDamage, 4) << "the shield takes the first hit";
+    EXPECT_FALSE(unit->IsDeadlyList({SpaceDamage(Point(2, 2), 9)}));
+    EXPECT_TRUE(unit->IsDeadlyList({SpaceDamage(Point(2, 2), 1), SpaceDamage(Point(2, 2), 3)}));
+    unit->Update();
+    EXPECT_EQ(unit->predictedDamage, 0) << "the update drops last frame's preview";
+    unit->SetShield(false);
+    unit->SetFrozen(true);
+    EXPECT_TRUE(unit->IsDeadly(SpaceDamage(Point(2, 2), DAMAGE_DEATH)));
+}
+
+// Moving, firing and killing through the script class with the sample units and weapons.
+TEST_F(PawnRulesTest, ScriptsMoveFireAndKillThroughBoardPawn)
+{
+    Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    mech->SetMech();
+    Pawn* delver = Place("Delver", Point(5, 5));
+    Pawn* skipper = Place("Skipper", Point(6, 1));
+    Pawn* gnat = Place("Gnatwing", Point(3, 6));
+    g_ActiveLua.CallFunction<void>("SetPawn", mech);
+    Run("Pawn:SetActive(true) "
+        "assert(Pawn:GetMoveSpeed() == 3 and not Pawn:IsGrappled() and not Pawn:IsDamaged()) "
+        "assert(Pawn:Move(Point(1, 3))) "
+        "assert(Pawn:GetArmedWeaponId() == -1 and not Pawn:IsWeaponArmed())");
+    Settle();
+    EXPECT_EQ(mech->GetSpace(), Point(1, 3));
+    Run("Pawn:AddMoveBonus(2) assert(Pawn:GetSelectedWeapon() == 0)");
+    EXPECT_EQ(mech->temp_move, 2);
+    EXPECT_TRUE(gnat->IsFlying());
+    EXPECT_EQ(gnat->GetPathProf() % 16, 1);
+    EXPECT_EQ(skipper->GetPathProf() % 16, 6);
+    EXPECT_EQ(delver->GetPathProf() % 16, 7);
+
+    // The delver's breath sets fire; the skipper's sting freezes.
+    Pawn* burnt = Place("Scuttler", Point(5, 6));
+    SkillEffect breath;
+    breath = CallEffectHook("DelverAtk1", "GetSkillEffect", Point(5, 5), Point(5, 6));
+    ASSERT_FALSE(breath.q_effect.empty());
+    board.DamageSpace(breath.q_effect.back());
+    Settle();
+    EXPECT_TRUE(burnt->IsFire() || burnt->IsDead());
+    SkillEffect sting = CallEffectHook("SkipperAtk1", "GetSkillEffect", Point(6, 1), Point(6, 2));
+    Pawn* iced = Place("Spitter", Point(6, 2));
+    ASSERT_FALSE(sting.q_effect.empty());
+    board.DamageSpace(sting.q_effect.back());
+    Settle();
+    EXPECT_TRUE(iced->IsFrozen());
+
+    // The skipper leaps over what stands in its way; a hurt delver goes under.
+    g_ActiveLua.CallFunction<void>("SetPawn", skipper);
+    Run("Pawn:SetActive(true) assert(Pawn:Move(Point(6, 4)))");
+    Settle();
+    EXPECT_EQ(skipper->GetSpace(), Point(6, 4));
+    delver->ApplyDamage(SpaceDamage(Point(5, 5), 1), 0);
+    Settle();
+    EXPECT_EQ(delver->GetSpace(), Point(-1, -1)) << "the hurt burrower went under ground";
+
+    // The mech punches the gnatwing to death through the script class.
+    g_ActiveLua.CallFunction<void>("SetPawn", mech);
+    gnat->SetSpace(1, 4);
+    Run("assert(Pawn:FireWeapon(Point(1, 4), 1) == 1)");
+    Settle();
+    EXPECT_TRUE(gnat->IsDead());
+    Run("Pawn:ModifyHealth(-1, true, 0) assert(Pawn:IsDamaged()) assert(Pawn:IsDeadly(SpaceDamage(Pawn:GetSpace(), 5)))");
+}
+
+// A queued attack the unit can no longer make is dropped; a unit still above the water says so.
+TEST_F(PawnRulesTest, AQueuedShotInWaterIsClearedWithAnAlertOverTheUnit)
+{
+    Pawn* wader = Place("Scuttler", Point(2, 2));
+    wader->bMassive = true;
+    wader->SetQueuedShot(1, Point(2, 3));
+    ASSERT_TRUE(wader->HasQueuedShot());
+    SetTerrain(Point(2, 2), TERRAIN_WATER);
+    wader->Update();
+    EXPECT_FALSE(wader->HasQueuedShot());
+    EXPECT_EQ(wader->alertText, "Alert_Cleared");
+    EXPECT_TRUE(wader->alertTracker.running);
+
+    Pawn* shooter = Place("Spitter", Point(5, 5));
+    shooter->SetQueuedShot(1, Point(5, 2));
+    shooter->SetFrozen(true);
+    shooter->Update();
+    EXPECT_FALSE(shooter->HasQueuedShot()) << "ice stops the attack";
+    EXPECT_TRUE(shooter->IsUnderCursor() == (board.cursorSpace == Point(5, 5)));
+    board.cursorSpace = Point(5, 5);
+    EXPECT_TRUE(shooter->IsUnderCursor());
+    EXPECT_FALSE(shooter->CanMove()) << "frozen";
+}
