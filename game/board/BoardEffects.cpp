@@ -262,9 +262,13 @@ void Board::ProcessEffects()
         return;
     }
     if (!pawnSteps.empty() && !held) {
-        // STAND-IN: the units' turn-start steps (Pawn::RunTurnStep) belong to the units' rules; the
-        // stages only advance here.
+        // One unit's turn effect of the current kind per frame; a unit that showed one holds the
+        // next for a moment.
+        Pawn* unit = pawnSteps.back();
         pawnSteps.pop_back();
+        bool onBoard = std::find(pawns.begin(), pawns.end(), unit) != pawns.end();
+        if (onBoard && unit->ApplyTurnEffect(pawnStepStage))
+            AddDelay(1.5f);
         UpdateActiveMutation();
         if (pawnSteps.empty() && ++pawnStepStage < 6)
             pawnSteps.assign(pawns.rbegin(), pawns.rend());

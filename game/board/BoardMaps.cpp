@@ -90,38 +90,15 @@ PawnState LoadPawnState(const LuaTable& t)
     return s;
 }
 
-// STAND-IN: the unit's own save record (weapons, pilot, reactor, per-battle state, queued shot)
-// does not exist yet; the board writes and reads the identity, place and state of each unit.
+// A unit on the board: its own save record, nested under the given key.
 void SavePawnRecord(LuaWriter& w, const std::string& key, Pawn& pawn)
 {
     w.BeginTable(key);
-    w.AddString("type", pawn.GetType());
-    w.AddInt("id", pawn.GetId());
-    w.AddBool("mech", pawn.IsMech());
-    w.AddInt("iTeamId", pawn.GetTeam());
-    PawnState state;
-    pawn.GetPawnState(state);
-    SavePawnState(w, "state", state);
-    w.AddPoint("location", pawn.GetSpace());
-    w.AddBool("bActive", pawn.bActive);
-    w.AddBool("bNeutral", pawn.bNeutral);
-    w.AddInt("iMutation", pawn.GetMutation());
+    pawn.Save(w);
     w.EndTable();
 }
 
-void LoadPawnRecord(Pawn& pawn, const LuaTable& t)
-{
-    if (t.GetInt("id", -1) >= 0)
-        pawn.SetId(t.GetInt("id", -1));
-    if (t.GetBool("mech", false))
-        pawn.SetMech();
-    LuaTable state = t.GetTable("state");
-    if (state.Exists())
-        pawn.state = LoadPawnState(state);
-    pawn.bActive = t.GetBool("bActive", pawn.bActive);
-    pawn.bNeutral = t.GetBool("bNeutral", pawn.bNeutral);
-    pawn.SetMutation(t.GetInt("iMutation", pawn.GetMutation()));
-}
+void LoadPawnRecord(Pawn& pawn, const LuaTable& t) { pawn.Load(t); }
 
 // ---------------------------------------------------------------- space entries
 

@@ -521,21 +521,7 @@ bool Board::IsDeadly(SpaceDamage damage, Pawn* attacker)
     if (!IsPawnSpace(damage.loc))
         return false;
     Pawn* target = GetPawn(damage.loc);
-    // STAND-IN: the unit's own test of a deadly record (shields, ice, armour, acid) belongs to the
-    // units' rules; here a shield or ice saves the unit and otherwise the damage is compared with
-    // its health.
-    if (!target || target->IsDead())
-        return false;
-    if (damage.iDamage == DAMAGE_DEATH)
-        return true;
-    if (damage.iDamage <= 0 || damage.iDamage == DAMAGE_ZERO || target->IsShield() || target->IsFrozen())
-        return false;
-    int amount = damage.iDamage;
-    if (target->IsArmored() && amount > 0)
-        amount -= 1;
-    if (target->IsAcid())
-        amount *= 2;
-    return amount >= target->GetHealth();
+    return target && target->IsDeadly(damage);
 }
 
 std::vector<std::pair<std::string, std::string>> Board::GetTileImage(const Point& p) const

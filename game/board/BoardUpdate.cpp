@@ -28,9 +28,8 @@ void RecomputeEffects(Pawn* pawn)
             weapon->GetSkillEffect();
 }
 
-// STAND-IN: whether a unit takes the board's psion effect; the unit types' own rules are missing,
-// so every living enemy takes it.
-bool HasMutation(const Pawn* pawn, int leader) { return leader != LEADER_NONE && pawn->IsTeam(TEAM_ENEMY); }
+// Whether a unit takes the board's psion effect; with no psion (0) every unit's effect is cleared.
+bool HasMutation(const Pawn* pawn, int leader) { return pawn->HasMutation(leader); }
 
 }  // namespace
 
@@ -99,7 +98,8 @@ void Board::Update()
         if (!pawn->IsDead() && pawn->GetTeam() == TEAM_ENEMY && pawn->IsFire())
             if (profile->UpdateTracker("Rust_B_3", 1, 0))
                 profile->Save();
-        // STAND-IN: each unit's pending landing (Pawn::OnLanded) belongs to the units' rules.
+        // The unit's own step: slides, walks, landings, a pending death.
+        pawn->Update();
     }
 
     ProcessEffects();
@@ -148,8 +148,17 @@ void Board::Update()
     if (busyAtStart)
         ClearCache();
     UpdateActiveMutation();
-    // STAND-IN: kill counts and death effects of each unit (Pawn::UpdateKillCounts,
-    // Pawn::ApplyDeathEffects) belong to the units' rules.
+    // Kills are rewarded once the deaths they caused have run their effects.
+    bool deathEffects = false;
+    for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
+        if (pawn->deathEffectsQueued) {
+            deathEffects = true;
+            pawn->RunDeathEffects();
+        }
+    }
+    if (!deathEffects)
+        for (Pawn* pawn : std::vector<Pawn*>(pawns))
+            pawn->CollectKillRewards();
 
     for (size_t i = 0; i < teleports.size() && i < teleHistory.size(); ++i) {
         Pawn* unit = GetPawn(teleports[i]);
@@ -186,7 +195,7 @@ void Board::Update()
             PlaySound("/weapons/electric_whip");
             space.ShowAlert("Passive_VoidShock_Name");
             if (!wasDead && victim->IsDead())
-                victim->bKillPending = true;
+                victim->deathPending = true;
         }
     }
     BoardSpace& loop = GetSpace(actor->GetSpace());

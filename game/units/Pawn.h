@@ -348,7 +348,7 @@ public:
     void AddExperience(int xp);
     bool IsCorpse() const { return bCorpse || mech; }
     // The board removes a dead unit without a corpse once its death has been processed.
-    bool IsDeathDone() const { return IsDead() && !deathPending && !deathEffectPending; }
+    bool IsDeathDone() const { return IsDead() && !deathPending && !deathEffectPending && !deathEffectsQueued; }
 
     // --- the unit's rule state (members the board, the battle and the tests read)
     bool bGrappled = false;
