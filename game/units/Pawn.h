@@ -392,6 +392,8 @@ public:
     Point flightFrom{-1, -1};
     std::string flightSound;
     int flightImpact = 0;
+    // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
+    // the colour over afterwards.
     AnimTracker buffTracker{1.0f, false, false};
     std::string buffIcon;
     AnimTracker hitFlashTracker{1.0f, false, false};
@@ -419,9 +421,6 @@ public:
     bool moveFlags[2] = {false, false};
     int vines = 0;
     GL_Color flashColor = COLOR_NONE;
-    // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
-    // the colour over afterwards.
-    AnimTracker buffTracker{1.0f, false, false};
     bool bWebbed = false;
     bool bRetreated = false;
     int fallState = 0;

@@ -116,7 +116,7 @@ void Pawn::SetActive(bool active)
 {
     if (active == bActive || !bPowered)
         return;
-    if (!mech && GetWeaponCount() == 1 && GetMoveSpeed() == 0)
+    if (!mech && GetWeaponCount() == 1 && weapons[0] && weapons[0]->IsMove() && GetMoveSpeed() == 0)
         bActive = false;
     else
         bActive = active;

@@ -128,8 +128,12 @@ TEST(BoardObjectsTest, TheUpdateTeleportsAUnitOnlyOnceWhileItStays)
     Pawn* mech = f.Mech(Point(1, 1));
     f.board.Update();
     EXPECT_EQ(f.board.effectQueue.size(), 1u);
-    for (int frame = 0; frame < 10; ++frame)
+    // The rift plays out and in again before the unit stands on the partner pad.
+    float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    for (int frame = 0; frame < 60; ++frame)
         f.board.Update();
+    g_fFrameDelta = delta;
     // It arrived on the partner pad, whose history now names it: it stays there.
     EXPECT_EQ(mech->GetSpace(), Point(5, 5));
     EXPECT_TRUE(f.board.effectQueue.empty());
