@@ -14,6 +14,7 @@ local scriptFiles = {
 	"scripts/pilots.lua",
 	"scripts/widgets.lua",
 	"scripts/weapons.lua",
+	"scripts/missions.lua",
 }
 
 function GetScripts()

@@ -428,6 +428,8 @@ public:
     // Frames the unit still counts as busy (tests set it to hold the board).
     int busyFrames = 0;
     void SetFallState(int fall) { fallState = fall; }
+    // Where the battle stands with this mech's deployment.
+    int deployState = 0;
 
     // The process-wide id counter (tests reset it to its start-up value).
     static int GetIdCounter();

@@ -1,0 +1,109 @@
+// One whole battle, headless and without pacing: the sample mission that holds the quarry for
+// three turns (mission set-up, deployment, the rockfall environment, spawning, the enemies' turns
+// and their queued shots, the turn limit and the end of the battle), driven frame by frame with
+// the player ending every turn at once. The speed setting removes every pause and each frame is
+// long enough for any timer to run out. Reports the frames and the script function calls that
+// one battle costs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <lua.hpp>
+
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Settings.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Squad.h"
+
+namespace {
+
+long long g_scriptCalls = 0;
+
+void CountCall(lua_State*, lua_Debug*) { ++g_scriptCalls; }
+
+struct Scripts {
+    Scripts()
+    {
+        if (chdir(VORNHOLT_GAME_DIR) != 0)
+            std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        if (g_ActiveLua.Init())
+            std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        LoadTextTables();
+        Board::LoadAllMaps();
+        InitGameEvents();
+        SetSetting("speed", 1300);
+    }
+};
+
+// Plays one battle; returns the frames it took.
+int PlayBattle()
+{
+    BoardPlayer battle;
+    battle.StartMission(0, 1, "Mission_Hold", "");
+    Squad squad;
+    const char* types[] = {"PunchMech", "BoltMech", "MortarMech"};
+    for (int i = 0; i < 3; ++i) {
+        Pawn* mech = GetPawnFactory().CreatePawn(types[i], TEAM_PLAYER);
+        mech->SetMech();
+        mech->SetId(i);
+        squad.AddPawn(mech);
+    }
+    battle.AddSquad(squad);
+    battle.BeginBattle();
+    int frames = 0;
+    for (; frames < 20000 && battle.iState != PHASE_LEFT; ++frames) {
+        UpdateGameEvents();
+        battle.Update();
+        if (battle.iState == PHASE_DEPLOYMENT && !battle.IsBannerShowing() && !battle.deployZone.empty()) {
+            for (int id = 0; id < 3 && !battle.board->AllMechsPlaced(); ++id) {
+                battle.iDeployStep = id;
+                for (const Point& p : battle.deployZone)
+                    if (!battle.board->IsPawnSpace(p) && battle.PlaceMech(p))
+                        break;
+            }
+            battle.ConfirmDeployment();
+        } else if (battle.iState == PHASE_PLAYER && !battle.IsBannerShowing()) {
+            battle.EndTurnPressed();
+        }
+    }
+    if (battle.victory != VICTORY_WON)
+        std::fprintf(stderr, "the benchmark battle ended with %d\n", battle.victory);
+    battle.board->DetachPawns();
+    GetPawnFactory().DeleteAllPawns({});
+    return frames;
+}
+
+void BM_WholeBattleNoPacing(benchmark::State& state)
+{
+    static Scripts scripts;
+    float savedDelta = g_fFrameDelta;
+    g_fFrameDelta = 64.0f;
+    long long frames = 0;
+    g_scriptCalls = 0;
+    lua_sethook(g_ActiveLua.GetState(), &CountCall, LUA_MASKCALL, 0);
+    for (auto _ : state) {
+        SeedRandom(1234);
+        Pawn::ResetIdCounter();
+        frames += PlayBattle();
+    }
+    lua_sethook(g_ActiveLua.GetState(), nullptr, 0, 0);
+    g_fFrameDelta = savedDelta;
+    double n = static_cast<double>(state.iterations());
+    state.counters["frames_per_battle"] = static_cast<double>(frames) / n;
+    state.counters["script_calls_per_battle"] = static_cast<double>(g_scriptCalls) / n;
+}
+BENCHMARK(BM_WholeBattleNoPacing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,190 @@
+-- Missions. The engine knows a mission by the name of its table and calls its hooks through
+-- CallMethod: BaseStart when the board is ready, BaseDeployment, BaseNextTurn twice a turn,
+-- BaseUpdate every frame, BaseObjectives when the objective box is rebuilt, the environment hooks
+-- at the end of the player's turn, UpdateSpawning after the enemies have acted, MissionEnd when the
+-- result is decided. The board is the script global Board (SetBoard).
+
+Mission = {
+	Name = "",
+	MapTag = "",
+	MapList = {},
+	TurnLimit = -1,
+	Environment = "",
+	Spawns = {},
+	Reinforcements = {},
+	Objective = "",
+	ObjectiveRep = 1,
+}
+Mission.__index = Mission
+
+function Mission:new(fields)
+	fields = fields or {}
+	setmetatable(fields, self)
+	self.__index = self
+	return fields
+end
+
+function Mission:GetID() return self.Name end
+function Mission:GetMapTag() return self.MapTag end
+function Mission:GetMapVetoes() return {} end
+function Mission:GetMap()
+	if #self.MapList == 0 then return "" end
+	return self.MapList[math.random(#self.MapList)]
+end
+function Mission:GetTurnLimit() return self.TurnLimit end
+function Mission:GetEnvironment() return self.Environment end
+function Mission:IsCracksAllowed() return false end
+function Mission:IsEndBlocked() return false end
+function Mission:IsNextPhase() return false end
+function Mission:CreateNextPhase(caller) end
+function Mission:IsEnvironmentEffect() return false end
+function Mission:ApplyEnvironmentEffect() return false end
+function Mission:PlanEnvironment() return false end
+function Mission:GetCeoBriefing(personality) return "Mission_Briefing_" .. self.Name end
+function Mission:GetCeoClosing(personality) return "Mission_Closing_" .. self.Name end
+function Mission:GetDiffMod() return 0 end
+function Mission:GetBlockSecret() return false end
+function Mission:GetCustomTile() return "" end
+function Mission:GetAmbience() return "" end
+
+-- The mission's enemies wait in the spawn queue until the battle begins.
+function Mission:BaseStart()
+	for _, spawn in ipairs(self.Spawns) do
+		Board:SpawnPawn(spawn[1], spawn[2])
+	end
+	self:StartMission()
+end
+function Mission:StartMission() end
+function Mission:BaseDeployment() end
+function Mission:BaseNextTurn() end
+function Mission:BaseUpdate() end
+function Mission:MissionEnd() end
+
+-- Reinforcements: on the turn given, a unit queued on a space of the enemy zone.
+function Mission:UpdateSpawning()
+	local turn = Board:GetTurn()
+	for _, r in ipairs(self.Reinforcements) do
+		if r[1] == turn then
+			Board:SpawnPawn(r[2], r[3])
+		end
+	end
+end
+
+-- Every mission pays for its one objective and for the buildings still standing.
+function Mission:BaseObjectives() end
+function Mission:BaseCompletedObjectives()
+	local list = {}
+	if self:IsObjectiveDone() then
+		list[#list + 1] = { text = self.Objective, category = 0, rep = self.ObjectiveRep, potential = self.ObjectiveRep }
+	else
+		list[#list + 1] = { text = self.Objective .. "_Failed", category = 0, rep = 0, potential = self.ObjectiveRep }
+	end
+	return list
+end
+function Mission:IsObjectiveDone() return Board ~= nil and Board:GetEnemyCount() == 0 end
+
+-- ------------------------------------------------------------------ the sample missions
+
+-- Clear the orchard: every enemy must fall; no turn limit.
+Mission_Purge = Mission:new{
+	Name = "Mission_Purge",
+	MapList = { "orchard_1" },
+	Objective = "Mission_Purge_Obj",
+	Spawns = {
+		{ "Scuttler", Point(5, 3) },
+		{ "Scuttler", Point(6, 4) },
+	},
+}
+
+-- The ambush: the enemy burrows up right at the landing zone's edge; every enemy must fall.
+Mission_Ambush = Mission:new{
+	Name = "Mission_Ambush",
+	MapList = { "orchard_1" },
+	Objective = "Mission_Ambush_Obj",
+	Spawns = {
+		{ "Scuttler", Point(4, 2) },
+		{ "Scuttler", Point(4, 3) },
+		{ "Scuttler", Point(4, 5) },
+	},
+}
+
+-- Hold the quarry for three turns while the cliffs shed rocks on the ground below.
+Mission_Hold = Mission:new{
+	Name = "Mission_Hold",
+	MapList = { "quarry_2" },
+	TurnLimit = 3,
+	Environment = "Env_Rockfall",
+	Objective = "Mission_Hold_Obj",
+	Spawns = {
+		{ "Scuttler", Point(4, 3) },
+		{ "Spitter", Point(6, 5) },
+	},
+	Reinforcements = {
+		{ 1, "Scuttler", Point(6, 2) },
+	},
+	-- Where the rocks fall, turn by turn (a space a turn).
+	Rockfall = { Point(4, 4), Point(3, 5), Point(6, 6), Point(5, 7) },
+}
+
+function Mission_Hold:IsEnvironmentEffect() return true end
+
+function Mission_Hold:ApplyEnvironmentEffect()
+	local p = self.Rockfall[(Board:GetTurn() % #self.Rockfall) + 1]
+	Board:DamageSpace(SpaceDamage(p, 1))
+	return false
+end
+
+function Mission_Hold:IsObjectiveDone()
+	return Board ~= nil and Board:GetTurn() >= self.TurnLimit
+end
+
+-- The crossing: clear the quarry's ridge, then fight on across the ice floes.
+Mission_Crossing = Mission:new{
+	Name = "Mission_Crossing",
+	Objective = "Mission_Crossing_Obj",
+	TurnLimit = 2,
+	Spawns = {
+		{ "Scuttler", Point(5, 2) },
+	},
+}
+
+function Mission_Crossing:GetMap()
+	if self.nextPart then return "floes_3" end
+	return "quarry_2"
+end
+function Mission_Crossing:IsNextPhase() return true end
+function Mission_Crossing:CreateNextPhase(caller) self.nextPart = true end
+function Mission_Crossing:StartMission() self.nextPart = false end
+function Mission_Crossing:IsObjectiveDone() return true end
+
+-- ------------------------------------------------------------------ what the battle asks of the scripts
+
+-- The share of the buildings at health 1, 2, 3 and 4 (percent) by the region's building level.
+function getBuildingHealth(level)
+	if level == 2 then return { 0, 50, 50, 0 } end
+	if level == 1 then return { 0, 100, 0, 0 } end
+	return { 25, 75, 0, 0 }
+end
+
+-- A map with the tag, from the maps the map environment announced.
+MapTags = {
+	generic = { "orchard_1", "quarry_2", "floes_3" },
+}
+function RandomMap(tag, tileset)
+	local list = MapTags[tag] or MapTags.generic
+	return list[math.random(#list)]
+end
+
+-- Terrain variety per island: the chance (percent) that a plain space turns into the terrain.
+function getEnvironmentChance(tileset, terrain)
+	if tileset == "grass" and terrain == TERRAIN_FOREST then return 5 end
+	if tileset == "sand" and terrain == TERRAIN_SAND then return 10 end
+	return 0
+end
+function getCrackChance(tileset) return 0 end
+function getRainChance(tileset) return 0 end
+
+-- The closing line of a lost mission.
+function GetPilotDialog(personality, event)
+	return "Dialog_" .. event
+end

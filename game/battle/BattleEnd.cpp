@@ -1,0 +1,365 @@
+// The turn limit, the end of a battle, the game over, two-part missions and the results.
+#include <algorithm>
+#include <cstdio>
+
+#include <luabind/luabind.hpp>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/SkillEffect.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
+
+namespace {
+// The current corporation's CEO personality; the corporation record does not carry one yet, so the
+// scripts are asked with an empty name.
+std::string CeoPersonality() { return std::string(); }
+}  // namespace
+
+int BoardPlayer::GetTurnsLeft()
+{
+    int limit = CallLuaMethod<int>(sMission, "GetTurnLimit");
+    if (limit == -1)
+        return -1;
+    return limit - iCurrentTurn + 1;
+}
+
+bool BoardPlayer::NoEnemiesLeft()
+{
+    // Only living enemies keep a mission running: a corpse that stays on the board does not.
+    for (Pawn* pawn : board->GetTeamPawns(6))
+        if (!pawn->IsDead())
+            return false;
+    return board->spawnQueue.empty() && !board->FindQueuedShooter();
+}
+
+bool BoardPlayer::IsTurnLimitWon()
+{
+    if (bTutorialMission && iCurrentTurn < 4)
+        return false;
+    int limit = CallLuaMethod<int>(sMission, "GetTurnLimit");
+    if (!sMission.empty() && iCurrentTurn == limit && iState == PHASE_ENEMY)
+        return true;
+    if (iCurrentTurn < limit && !bTutorialMission)
+        return false;
+    if (CallLuaMethod<bool>(sMission, "IsEndBlocked") || !NoEnemiesLeft())
+        return false;
+    if (iState == PHASE_ENEMY)
+        return true;
+    return !CallLuaMethod<bool>(sMission, "IsEnvironmentEffect");
+}
+
+bool BoardPlayer::IsCampaignGridDown() const
+{
+    return grid && grid != &ownGrid && grid->GetValue() == 0;
+}
+
+void BoardPlayer::CheckBattleEnd(bool checkMechs)
+{
+    if (victory != VICTORY_RUNNING)
+        return;
+    if ((IsCampaignGridDown() && !bTutorialMission) || bEditorTest)
+        return;
+    if (iState == PHASE_DEPLOYMENT && iForcedResult == VICTORY_RUNNING) {
+        // no win test while the mechs are being placed
+    } else if (bTutorial || iForcedResult != VICTORY_RUNNING) {
+        victory = iForcedResult;
+    } else if (!sMission.empty() && IsTurnLimitWon()) {
+        victory = VICTORY_WON;
+    }
+    if (victory == VICTORY_RUNNING && checkMechs && !bTutorialMission) {
+        // A dead mech stays on the board; only the living ones keep the battle going.
+        int alive = 0;
+        for (Pawn* mech : board->GetTeamPawns(4))
+            if (!mech->IsDead())
+                ++alive;
+        if (alive == 0)
+            victory = VICTORY_LOST;
+    }
+    if (victory == VICTORY_RUNNING)
+        return;
+    AddGameEvent(EVENT_SAVE);
+    if (victory == VICTORY_LOST) {
+        sBannerText = "State_Disabled";
+        sBannerSubText.clear();
+    } else {
+        if (battle_type != 2 && battle_type != 3) {
+            sBannerText = "State_Complete";
+            bBannerSoundPlayed = false;
+        }
+        sBannerSubText.clear();
+        if (!IsCampaignGridDown()) {
+            if (!IsNextPhase()) {
+                PlayEndMusic(battle_type == 3 ? 3 : 1);
+                Event(battle_type == 3 ? "end_music 3" : "end_music 1");
+            }
+            if (battle_type == 3)
+                Sound("/ui/battle/final_victory");
+            else if (battle_type != 2)
+                Sound("/ui/battle/victory");
+            CallLuaMethod<void>(sMission, "MissionEnd");
+            Event("MissionEnd");
+        }
+    }
+    PrepareVictoryScreen();
+    SetPhase(PHASE_OVER);
+    StartBanner();
+    if (battle_type == 3)
+        bannerAnim.Stop();
+    UpdateObjectives(false);
+}
+
+void BoardPlayer::GameOver()
+{
+    ResetActionContext();
+    SetPhase(PHASE_OVER);
+    board->ClearSpawns();
+    board->gameOver = true;
+    PlayGameOverMusic();
+    Event("/music/general/gameover");
+    GetProfile("")->UpdateTracker("run_kills", board->enemyKills, 0);
+    board->StartMechTravel();
+    TriggerVoiceEvent("Gameover", -1, -1, -1);
+    GamepadRumbleByName("gameover");
+    std::vector<Point> candidates;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (board->IsValid(x, y) && board->GetTerrain(Point(x, y)) == TERRAIN_ROAD &&
+                !board->IsPawnSpace(Point(x, y)))
+                candidates.push_back(Point(x, y));
+    static const char* const kSwarm[] = {"Scorpion1", "Hornet1", "Beetle1"};
+    SkillEffect swarm;
+    for (int i = 0; i < 15 && i < static_cast<int>(candidates.size()); ++i) {
+        size_t index = static_cast<size_t>(EngineRand()) % candidates.size();
+        Point p = candidates[index];
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+        SpaceDamage entry(p, 0);
+        entry.sPawn = kSwarm[EngineRand() % 3];
+        entry.fDelay = 0.3f;
+        swarm.effect.push_back(entry);
+    }
+    board->AddEffectDelayed(swarm, -1.0f);
+    sBannerText = "State_Gameover";
+    StartBanner();
+}
+
+bool BoardPlayer::IsNextPhase()
+{
+    // The second part of a mission is its last: the mission's own answer (its state is not part of
+    // the battle save) cannot send a reloaded second part on to a third board.
+    if (IsCampaignGridDown() || victory == VICTORY_LOST || battle_type == 3)
+        return false;
+    return CallLuaMethod<bool>(sMission, "IsNextPhase");
+}
+
+bool BoardPlayer::IsBattleType(int type) const
+{
+    if (type == 4)
+        return battle_type == 2 || battle_type == 3;
+    return battle_type == type;
+}
+
+bool BoardPlayer::IsFinalBattleOver() const { return (battle_type == 2 || battle_type == 3) && iState >= PHASE_OVER; }
+
+bool BoardPlayer::IsFinalBattleBoard() const
+{
+    return (board && board->slideMode == 1) || GetCurrentTileset() == "tiles_lava";
+}
+
+void BoardPlayer::CreateNextPhase()
+{
+    iUndoTurn = 1;
+    Squad squad;
+    for (Pawn* mech : board->GetTeamPawns(4)) {
+        squad.AddPawn(mech);
+        if (mech->HasPilot() && mech->IsDead()) {
+            std::shared_ptr<Pilot> pilot = mech->GetPilot();
+            if (!pilot->HasSkill("Survive_Death") && !IsPassiveSkill("Passive_Medical") &&
+                !mech->IsAbility("Invulnerable"))
+                mech->SetPilot(nullptr);
+        }
+        if (mech->GetTeam() == TEAM_PLAYER)
+            mech->Reset();
+        if (mech->IsAbility("TimeTravel"))
+            iUndoTurn = 2;
+    }
+    board->DetachPawns();
+    delete board;
+    board = new Board();
+    queuedShooter = nullptr;
+    selectedPawn = nullptr;
+    hoverPawn = nullptr;
+    SeedRandom(static_cast<uint32_t>(next_phase));
+    CallLuaMethod<void>(sMission, "CreateNextPhase", std::string("GAME"));
+    Event("CreateNextPhase");
+    board->LoadMap(ChooseMap(""));
+    SetBuildingHealth(2);
+    SetupEnvironment();
+    AddSquad(squad);
+    SetupMission();
+    if (battle_type == 2)
+        battle_type = 3;
+    BeginBattle();
+    board->slideTracker.duration = 0.5f;
+    board->slideTracker.StartReverse(0.5f);
+    board->slideMode = 1;
+    RefreshDeployZone();
+    // The second part starts without deployment: the squad lands where the zone has room.
+    board->PlaceMissingMechs(deployZone);
+    SetPhase(PHASE_END_TURN);
+    victory = VICTORY_RUNNING;
+    iForcedResult = VICTORY_RUNNING;
+    fInterfaceAlpha = 0.0f;
+    bFinished = false;
+}
+
+// ---------------------------------------------------------------- results and rewards
+
+std::vector<RepObj> BoardPlayer::GetCompletedObjectives()
+{
+    // The mission lists its completed objectives as records with the objective's fields.
+    std::vector<RepObj> list;
+    lua_State* L = g_ActiveLua.GetState();
+    if (L && !sMission.empty()) {
+        int base = GetCallMethodFunction(L, sMission, "BaseCompletedObjectives");
+        if (base >= 0) {
+            if (lua_pcall(L, 2, 1, 0) != 0) {
+                g_ActiveLua.RecordError("Something went wrong in " + sMission + "::BaseCompletedObjectives: " +
+                                        std::string(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""));
+            } else if (lua_istable(L, -1)) {
+                luabind::object result(luabind::from_stack(L, -1));
+                for (luabind::iterator it(result), end; it != end; ++it) {
+                    LuaTable entry;
+                    entry.Assign(*it);
+                    RepObj o;
+                    o.text = entry.GetString("text", "");
+                    o.category = entry.GetInt("category", REWARD_REP);
+                    o.rep = entry.GetInt("rep", 0);
+                    o.potential = entry.GetInt("potential", 0);
+                    list.push_back(o);
+                }
+            }
+            lua_settop(L, base);
+        }
+    }
+    int pod = board->GetPodState();
+    if (pod != 0)
+        list.push_back(MakePodObjective(pod));
+    return list;
+}
+
+RepObj BoardPlayer::MakePodObjective(int podState) const
+{
+    RepObj o;
+    o.rep = 1;
+    o.potential = 1;
+    o.category = REWARD_POD;
+    o.text = secret ? "Secret_Objective" : "Pod_Objective";
+    if (podState == 2) {
+        o.text = secret ? "Secret_Objective_Failed" : "Pod_Failed";
+        o.rep = 0;
+    }
+    return o;
+}
+
+void BoardPlayer::PrepareVictoryScreen()
+{
+    if (bTutorialMission)
+        victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
+    victoryScreen.board = board;
+    victoryScreen.ComputeReward(GetCompletedObjectives());
+    victoryScreen.victory = victory;
+    std::string personality = CeoPersonality();
+    std::string closing;
+    if (victory == VICTORY_LOST) {
+        victoryScreen.title = "Victory_RegionLost";
+        RepObj failed;
+        failed.text = "Victory_FailedRewards";
+        victoryScreen.ComputeReward({failed});
+        closing = CallLuaFunction<std::string>("GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
+    } else if (!bTutorialMission) {
+        victoryScreen.SetMission(podReward, secret, board->GetPodState());
+        closing = CallLuaMethod<std::string>(sMission, "GetCeoClosing", personality);
+    } else {
+        victoryScreen.title = "Victory_Simulation";
+        closing = GetText("Victory_SimulationText");
+    }
+    victoryScreen.closing = closing;
+}
+
+void BoardPlayer::ResetMissionTrackers()
+{
+    Profile* profile = GetProfile("");
+    for (const char* name : {"Rust_A_3", "Pinnacle_B_3", "Rust_B_2"})
+        profile->UpdateTracker(name, 0, 0);
+}
+
+void BoardPlayer::SetPodReward(const Effect& effect)
+{
+    podReward = effect;
+    podReward.ResolveDrops(0);
+}
+
+void BoardPlayer::AddSecretPod()
+{
+    board->PlaceSecret();
+    podReward = Effect();
+    podReward.cores = 1;
+    podReward.ResolveDrops(0);
+    secret = true;
+}
+
+bool BoardPlayer::CanPlaceSecretPod()
+{
+    return board->HasSecretCandidate() && !CallLuaMethod<bool>(sMission, "GetBlockSecret");
+}
+
+void BoardPlayer::DistributeEnvXp()
+{
+    int n = GetNamedEventCount("env_xp");
+    if (n == 0)
+        return;
+    AddNamedEvent(-n, "env_xp");
+    std::vector<Pawn*> receivers;
+    for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
+        if (!mech->IsDead() && mech->HasPilot())
+            receivers.push_back(mech);
+    int k = static_cast<int>(receivers.size());
+    // Nobody to share it with: the experience is dropped (the counter is already cleared).
+    if (k == 0)
+        return;
+    int share = n / k;
+    int rest = n % k;
+    for (int i = 0; i < k; ++i) {
+        int extra = 0;
+        if (rest > 0 && EngineRand() % (k - i) < rest) {
+            extra = 1;
+            --rest;
+        }
+        receivers[static_cast<size_t>(i)]->AddExperience(share + extra);
+    }
+}
+
+int BoardPlayer::GetDiffMod() { return CallLuaMethod<int>(sMission, "GetDiffMod"); }
+
+std::string BoardPlayer::GetBriefingMessage()
+{
+    if (iMissionType == 0)
+        return CallLuaMethod<std::string>(sMission, "GetCeoBriefing", CeoPersonality());
+    if (iMissionType == 1)
+        return "Final_Mission_Briefing";
+    return "";
+}

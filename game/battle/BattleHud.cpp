@@ -1,0 +1,244 @@
+// Objectives, damage shake, per-frame events, tips, the battle as effect applier and the battle's
+// console commands.
+#include <cstdlib>
+
+#include <luabind/luabind.hpp>
+
+#include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/units/Pawn.h"
+
+// ---------------------------------------------------------------- objectives, shake, events
+
+void BoardPlayer::UpdateObjectives(bool busy)
+{
+    if (bEditorTest || bTutorial)
+        return;
+    objectivePulse.Update();
+    if (objectivePulse.IsRunning() || busy)
+        return;
+    objectives.Clear();
+    CallLuaMethod<void>(sMission, "BaseObjectives");
+    if (!sMission.empty())
+        objectives.turnsLeft = GetTurnsLeft();
+    int pod = board->GetPodState();
+    if (pod != 0)
+        AddObjective(secret ? "Secret_Objective" : "Pod_Objective", pod == 3 ? 2 : pod == 2 ? 1 : 0, 3, 1, 0);
+    objectivePulse.Start(0.0f);
+}
+
+void BoardPlayer::UpdateDamageShake()
+{
+    int power = GetNamedEventCount("power_damage");
+    int building = GetNamedEventCount("bldg_damage");
+    int space = GetNamedEventCount("space_damage");
+    if (power != 0)
+        board->Shake(0.4f, -1.0f);
+    else if (building != 0)
+        board->Shake(0.2f, -1.0f);
+    else if (space != 0)
+        board->Shake(0.1f, -1.0f);
+    AddNamedEvent(power, "total_damage");
+    AddNamedEvent(-power, "power_damage");
+    AddNamedEvent(-space, "space_damage");
+    AddNamedEvent(-building, "bldg_damage");
+}
+
+void BoardPlayer::RaiseFrameEvents()
+{
+    if (selectedPawn) {
+        int armed = selectedPawn->GetArmedWeapon();
+        if ((armed != -1 && armed != 0) || (armed == 0 && selectedPawn->HasArmedEffect()))
+            AddGameEvent(EVENT_WEAPON_ARMED);
+    }
+    if (iState == PHASE_PLAYER)
+        AddGameEvent(EVENT_PLAYER_PHASE);
+    if (iState == PHASE_END_TURN || iState == PHASE_ENEMY)
+        AddGameEvent(EVENT_ENEMY_PHASE);
+}
+
+// ---------------------------------------------------------------- tips and objectives API
+
+void BoardPlayer::AddObjective(const std::string& text, int type, int value, int potential, int further)
+{
+    objectives.AddObjective(text, type, value, potential, further);
+}
+
+void BoardPlayer::AddObjectiveWithParams(const std::string& text, const std::string& p1, const std::string& p2,
+                                         int type, int value, int potential, int further)
+{
+    objectives.AddObjective(text, p1, p2, type, value, potential, further);
+}
+
+void BoardPlayer::AddNote(const std::string& text) { objectives.note = text; }
+
+void BoardPlayer::AddTip(const std::string& text, const Point& point)
+{
+    tips.emplace_back(false, Point(-1, -1), text, point);
+    tips.back().board = board;
+}
+
+void BoardPlayer::AddPermaTip(const std::string& text, const Point& point)
+{
+    tips.emplace_back(true, Point(-1, -1), text, point);
+    tips.back().board = board;
+    if (text == "Tutorial_CombatAiming" && IsTouch())
+        tips.back().arrowKind = 3;
+}
+
+void BoardPlayer::AddInterfaceTip(const std::string& text, const Point& point, int arrowKind, bool stays)
+{
+    Point offset = text == "Tutorial_CombatEnd" && IsGamepad() ? Point(-120, 0) : Point(0, 0);
+    tips.emplace_back(stays, Point(-1, -1), text, point);
+    tips.back().arrowKind = arrowKind;
+    tips.back().offset = offset;
+}
+
+void BoardPlayer::RemoveTipsAt(int x, int y)
+{
+    for (size_t i = 0; i < tips.size();) {
+        if (tips[i].point == Point(x, y)) {
+            tips[i].Close();
+            tips.erase(tips.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void BoardPlayer::ClearTips()
+{
+    for (TipWindow& tip : tips)
+        tip.Close();
+}
+
+void BoardPlayer::UpdateTips()
+{
+    for (TipWindow& tip : tips)
+        tip.Update();
+    if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning())
+        tips.erase(tips.begin());
+}
+
+// ---------------------------------------------------------------- the effect applier
+
+void BoardPlayer::ApplyEffect(Effect effect)
+{
+    // A reward can come from a save file: its function and method run only when they name a
+    // function of the current mission's table (the function is called as that table's field,
+    // without arguments), so a damaged or hostile save cannot call any other script function.
+    auto missionFunction = [this](const std::string& name) {
+        if (sMission.empty() || name.empty() || !g_ActiveLua.GetState())
+            return false;
+        luabind::object mission = g_ActiveLua.GetGlobal(sMission);
+        return luabind::type(mission) == LUA_TTABLE && luabind::type(mission[name]) == LUA_TFUNCTION;
+    };
+    if (!effect.function.empty()) {
+        if (missionFunction(effect.function)) {
+            try {
+                luabind::call_function<void>(g_ActiveLua.GetGlobal(sMission)[effect.function]);
+            } catch (const std::exception& e) {
+                g_ActiveLua.RecordError("Something went wrong in " + sMission + "." + effect.function + ": " +
+                                        e.what());
+            }
+        } else {
+            std::printf("Error: reward function %s is not a function of the mission %s; not run\n",
+                        effect.function.c_str(), sMission.c_str());
+        }
+    }
+    if (!effect.method.empty()) {
+        if (missionFunction(effect.method))
+            CallLuaMethod<void>(sMission, effect.method);
+        else
+            std::printf("Error: reward method %s is not a method of the mission %s; not run\n",
+                        effect.method.c_str(), sMission.c_str());
+    }
+    if (!effect.lua.empty()) {
+        std::string error = g_ActiveLua.RunString(effect.lua);
+        if (!error.empty())
+            g_ActiveLua.RecordError(error);
+    }
+}
+
+// ---------------------------------------------------------------- console commands
+
+void BoardPlayer::SetWeatherCommand(const std::string& word)
+{
+    std::vector<std::string> args = Console::GetArguments(word);
+    int type = args.size() > 0 ? std::atoi(args[0].c_str()) : 3;
+    float duration = args.size() > 1 ? static_cast<float>(std::atof(args[1].c_str())) : -1.0f;
+    if (word == "snow")
+        board->SetWeather(type, 2, Point(2, 4), Point(3, 3), duration);
+    else
+        board->SetWeather(type, 0, Point(0, 0), Point(8, 8), duration);
+    Console::AddLine("set " + word + " to " + std::to_string(type), CONSOLE_YELLOW);
+}
+
+void BoardPlayer::RunConsoleCommand()
+{
+    if (Console::IsCommand("display"))
+        bAutoTurns = !bAutoTurns;
+    if (Console::IsCommand("turn")) {
+        std::vector<std::string> args = Console::GetArguments("turn");
+        if (args.empty()) {
+            Console::AddError("Need a turn number!");
+        } else {
+            iCurrentTurn = std::atoi(args[0].c_str());
+            Console::AddError("Changed turn!");
+        }
+    } else if (Console::IsCommand("secret")) {
+        if (CanPlaceSecretPod())
+            AddSecretPod();
+    } else if (Console::IsCommand("pod")) {
+        Effect pod;
+        pod.pilot = "Pilot_Arrogant";
+        pod.cores = 1;
+        SetPodReward(pod);
+        board->ChoosePodSpace();
+        board->StartPodIncoming();
+    } else if (Console::IsCommand("rain")) {
+        SetWeatherCommand("rain");
+    } else if (Console::IsCommand("snow")) {
+        SetWeatherCommand("snow");
+    } else if (Console::IsCommand("resist")) {
+        AddGameEvent(EVENT_BUILDING_RESISTED);
+    } else if (Console::IsCommand("tileset")) {
+        SetTileset(Console::GetArgument("tileset"));
+    } else if (Console::IsCommand("text")) {
+        std::vector<std::string> args = Console::GetArguments("text");
+        auto speaker = [&](size_t i) {
+            if (args.size() <= i)
+                return -1;
+            return args[i] == "PAWN_ID_CEO" ? 2000 : std::atoi(args[i].c_str());
+        };
+        if (args.empty())
+            TriggerVoiceEvent("Gameover", -1, -1, -1);
+        else
+            TriggerVoiceEvent(args[0], speaker(1), speaker(2), 100);
+    } else if (Console::IsCommand("instantwin")) {
+        iForcedResult = VICTORY_WON;
+        board->effectQueue.clear();
+    } else if (Console::IsCommand("win") || Console::IsCommand("end")) {
+        if (iState == PHASE_DEPLOYMENT)
+            board->PlaceMissingMechs(deployZone);
+        iForcedResult = VICTORY_WON;
+    } else if (Console::IsCommand("kill")) {
+        board->KillTeam(6);
+    } else if (Console::IsCommand("hide")) {
+        bHideInterface = !bHideInterface;
+    } else if (Console::IsCommand("history")) {
+        ai.PrintHistory();
+    } else if (Console::IsCommand("state")) {
+        sBannerText = "State_Player";
+        Sound("/ui/battle/player_turn");
+        sBannerSubText = GetTurnsLeft() == 1 ? GetText("State_LastTurn")
+                                             : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
+        StartBanner();
+    }
+}

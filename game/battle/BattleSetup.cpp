@@ -1,0 +1,318 @@
+// Mission set-up, the start of a battle, the tile set and deployment.
+#include <algorithm>
+#include <set>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/GameEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
+
+namespace {
+std::string g_tileset = "grass";
+int g_tilesetLoads = 0;
+std::set<std::string> g_usedMaps;
+
+// The board's spaces draw with the tile set loaded last; loading again only when it changed.
+void LoadTileImages(const std::string& fullName)
+{
+    if (fullName == GetCurrentTileset())
+        return;
+    SetCurrentTileset(fullName);
+    ++g_tilesetLoads;
+}
+}  // namespace
+
+const std::string& GetTilesetName() { return g_tileset; }
+void SetTileset(const std::string& name)
+{
+    g_tileset = name;
+    LoadTileImages("tiles_" + name);
+}
+int GetTilesetLoadCount() { return g_tilesetLoads; }
+void ClearUsedMaps() { g_usedMaps.clear(); }
+bool IsMapUsed(const std::string& name) { return g_usedMaps.count(name) != 0; }
+
+// ---------------------------------------------------------------- mission set-up
+
+void BoardPlayer::StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map)
+{
+    sMission = mission;
+    iMissionType = missionType;
+    board->LoadMap(ChooseMap(map));
+    SetBuildingHealth(buildingLevel);
+    if (mission != "Mission_ActiveTutorial")
+        SetupEnvironment();
+    SetupMission();
+    sBriefingMessage = GetBriefingMessage();
+}
+
+std::string BoardPlayer::ChooseMap(const std::string& map)
+{
+    if (!map.empty())
+        return map;
+    std::string tag = CallLuaMethod<std::string>(sMission, "GetMapTag");
+    std::vector<std::string> vetoes = CallLuaMethod<std::vector<std::string>>(sMission, "GetMapVetoes");
+    std::string candidate;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        candidate = tag.empty() ? CallLuaMethod<std::string>(sMission, "GetMap")
+                                : CallLuaFunction<std::string>("RandomMap", tag, g_tileset);
+        bool vetoed = std::find(vetoes.begin(), vetoes.end(), candidate) != vetoes.end();
+        if (!vetoed && !IsMapUsed(candidate))
+            break;
+    }
+    if (!candidate.empty())
+        g_usedMaps.insert(candidate);
+    return candidate;
+}
+
+void BoardPlayer::SetupEnvironment()
+{
+    for (int terrain : {TERRAIN_FOREST, TERRAIN_SAND, TERRAIN_ICE, TERRAIN_ACID})
+        board->RandomizeTerrain(terrain, CallLuaFunction<int>("getEnvironmentChance", g_tileset, terrain));
+    if (CallLuaMethod<bool>(sMission, "IsCracksAllowed"))
+        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>("getCrackChance", g_tileset));
+    int rain = CallLuaFunction<int>("getRainChance", g_tileset);
+    if (EngineRand() % 100 < rain) {
+        int kind = g_tileset == "snow" ? 2 : g_tileset == "acid" ? 1 : 0;
+        board->SetWeather(3, kind, Point(0, 0), Point(8, 8), -1.0f);
+    }
+}
+
+void BoardPlayer::SetupMission()
+{
+    board->turn = 0;
+    CallLuaFunction<void>("SetBoard", board);
+    ai.aiBoard = board;
+    CallLuaMethod<void>(sMission, "BaseStart");
+    Event("BaseStart");
+    if (!bTutorial)
+        envName = CallLuaMethod<std::string>(sMission, "GetEnvironment");
+}
+
+void BoardPlayer::SetBuildingHealth(int level)
+{
+    board->ApplyBuildingHealth(CallLuaFunction<std::vector<int>>("getBuildingHealth", level));
+}
+
+void BoardPlayer::BeginBattle()
+{
+    pointer = Point(-1, -1);
+    board->BeginBattle();
+    SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
+    ai.aiBoard = board;
+    selectedPawn = nullptr;
+    hoverPawn = nullptr;
+    victory = VICTORY_RUNNING;
+    iCurrentTurn = 0;
+    ResetMissionStats();
+    iDeployStep = 0;
+    UpdateExitButton();
+    ResetUnits();
+    iTeamTurn = 6;
+    ownGrid.value = ownGrid.GetMax();
+    if (!grid)
+        grid = &ownGrid;
+    UpdateObjectives(false);
+    bBannerSoundPlayed = false;
+    for (Pawn* mech : board->GetTeamPawns(4)) {
+        if (mech->HasPilot() && battle_type == 2) {
+            std::shared_ptr<Pilot> pilot = mech->GetPilot();
+            if (++pilot->final >= 3)
+                GetProfile("")->UpdateTracker("Global_Pilot_Final", pilot->final, 1);
+        }
+        if (mech->IsAbility("TimeTravel"))
+            iUndoTurn = 2;
+    }
+    if (IsNextPhase()) {
+        next_phase = EngineRand();
+        // A mission that goes on to a second board is fought as the first part of two.
+        if (battle_type == 0)
+            battle_type = 2;
+    }
+}
+
+void BoardPlayer::ResetMissionStats()
+{
+    for (const char* name : {"total_damage", "power_damage", "bldg_damage", "space_damage"})
+        AddNamedEvent(-GetNamedEventCount(name), name);
+}
+
+void BoardPlayer::UpdateExitButton()
+{
+    exitButton = bTutorial ? "done_testing" : bEditorTest ? "editor_exit" : "";
+}
+
+void BoardPlayer::ResetUnits()
+{
+    for (Pawn* pawn : board->pawns)
+        pawn->Reset();
+}
+
+void BoardPlayer::StartTutorial()
+{
+    bTutorial = true;
+    iTeamTurn = 1;
+    SetPhase(PHASE_PLAYER);
+    board->PlaceMissingMechs({});
+    sBannerText = "State_Tutorial";
+    StartBanner();
+    for (Pawn* pawn : board->pawns) {
+        if (pawn->GetTeam() == TEAM_PLAYER)
+            tutorialPawn = pawn;
+        else
+            pawn->bMinor = true;
+    }
+    if (iState != PHASE_DEPLOYMENT && iState != PHASE_SETUP)
+        StartBattleMusic();
+}
+
+void BoardPlayer::AddSquad(const Squad& squad)
+{
+    board->AddSquadUnplaced(squad);
+    victoryScreen.mechs = squad.GetMechs();
+    RefreshDeployZone();
+    if (IsTouch() && iState != PHASE_OVER)
+        AutoPlaceMechs();
+}
+
+void BoardPlayer::AutoPlaceMechs()
+{
+    std::vector<Point> preferred = {Point(2, 2), Point(2, 3), Point(2, 4), Point(2, 5),
+                                    Point(3, 2), Point(3, 3), Point(3, 4), Point(3, 5)};
+    PointList free = board->GetDeploymentZone(false);
+    for (Pawn* mech : board->GetTeamPawns(4)) {
+        Point chosen(-1, -1);
+        while (!preferred.empty()) {
+            Point p = preferred.front();
+            preferred.erase(preferred.begin());
+            if (std::find(free.begin(), free.end(), p) != free.end()) {
+                chosen = p;
+                break;
+            }
+        }
+        // A zone with no free space left: the mech stays off the board (deployment places it).
+        if (!board->IsValid(chosen)) {
+            if (free.empty())
+                continue;
+            chosen = free[static_cast<size_t>(EngineRand()) % free.size()];
+        }
+        free.erase(std::remove(free.begin(), free.end(), chosen), free.end());
+        mech->SetSpace(chosen);
+        mech->SetSelected(false);
+    }
+}
+
+// ---------------------------------------------------------------- tile set and ambience
+
+void BoardPlayer::LoadCustomTiles()
+{
+    sCustomTile = CallLuaMethod<std::string>(sMission, "GetCustomTile");
+    if (sCustomTile.empty())
+        sCustomTile = "tiles_" + g_tileset;
+    if (sCustomTile == "tiles_lava")
+        objectives.finalLook = true;
+    if (bTutorial && g_tileset == "volcano")
+        sCustomTile = "tiles_grass";
+    LoadTileImages(sCustomTile);
+}
+
+void BoardPlayer::UpdateAmbience()
+{
+    if (battle_type == 2)
+        objectives.finalLook = true;
+    std::string ambience = CallLuaMethod<std::string>(sMission, "GetAmbience");
+    if (ambience.empty())
+        ambience = "/ambience/amb_" + g_tileset;
+    if (sCustomTile == "tiles_lava")
+        ambience = iState == PHASE_OVER || iState == PHASE_LEFT ? "" : "/ambience/amb_final_2";
+    else if (sCustomTile == "tiles_volcano")
+        ambience = "/ambience/amb_final_1";
+    SetAmbience(ambience);
+    bool raining = board->weatherType != 2 && board->weatherAmount > 0;
+    if (raining)
+        StartLoopedSound("/ambience/amb_rain");
+    else
+        StopLoopedSound("/ambience/amb_rain");
+}
+
+// ---------------------------------------------------------------- deployment
+
+void BoardPlayer::RefreshDeployZone()
+{
+    Pawn* mech = selectedPawn && selectedPawn->IsMech() ? selectedPawn
+                 : iDeployStep < 3                     ? board->GetPawn(iDeployStep)
+                                                       : nullptr;
+    deployZone = board->GetDeploymentZone(mech && mech->IsAbility("Deploy_Anywhere"));
+}
+
+void BoardPlayer::RefreshUnitActivity()
+{
+    for (Pawn* pawn : board->pawns) {
+        if (!pawn->IsMech() && iState == PHASE_DEPLOYMENT) {
+            if (pawn->bActive && pawn->IsPowered())
+                pawn->bActive = false;
+            continue;
+        }
+        if (pawn->GetTeam() == TEAM_PLAYER && !pawn->IsNeutral() && pawn->IsPowered() && !pawn->bActive) {
+            bool still = !pawn->IsMech() && pawn->GetWeaponCount() <= 1 && pawn->GetMoveSpeedProperty() == 0;
+            pawn->bActive = !still;
+        }
+        if (iState == PHASE_DEPLOYMENT && pawn->IsMech())
+            pawn->deployState = 1;
+    }
+}
+
+void BoardPlayer::UpdateDeployment()
+{
+    RefreshUnitActivity();
+    int step = iDeployStep;
+    if (selectedPawn && selectedPawn->IsMech()) {
+        iDeployStep = selectedPawn->GetId();
+    } else if (!board->AllMechsPlaced()) {
+        for (int id = 0; id < 3; ++id) {
+            Pawn* mech = board->GetPawn(id);
+            if (mech && mech->GetSpace().x < 0) {
+                iDeployStep = id;
+                mech->deployState = 1;
+                break;
+            }
+        }
+    } else {
+        iDeployStep = 3;
+    }
+    if (step != iDeployStep || deployZone.empty())
+        RefreshDeployZone();
+    if (iDeployStep != 0)
+        ClearTips();
+    if (selectedPawn && selectedPawn->GetArmedWeapon() != -1)
+        selectedPawn->ArmWeapon(-1);
+}
+
+bool BoardPlayer::PlaceMech(const Point& p)
+{
+    if (iState != PHASE_DEPLOYMENT || std::find(deployZone.begin(), deployZone.end(), p) == deployZone.end())
+        return false;
+    Pawn* mech = selectedPawn && selectedPawn->IsMech() ? selectedPawn : board->GetPawn(iDeployStep);
+    if (!mech || !mech->IsMech())
+        return false;
+    Pawn* other = board->GetPawn(p);
+    if (other && other != mech && other->IsMech())
+        other->SetSpace(mech->GetSpace());
+    mech->SetSpace(p);
+    mech->SetSelected(false);
+    if (selectedPawn == mech)
+        selectedPawn = nullptr;
+    ClearTips();
+    AddGameEvent(EVENT_SAVE);
+    UpdateDeployment();
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The base of the two screens that show a board: the battle and the map editor. It holds the board
+// pointer and the hovered space, turns the input devices into a hovered space (with a controller
+// cursor that can be limited to a list of allowed spaces), and offers the virtual operations through
+// which the owning game mode drives either screen.
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+
+class Board;
+
+// The four direction offsets in DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_LEFT order.
+extern const Point kBoardDirections[4];
+// Every terrain id but 10 (the value that means no change).
+extern const int kBoardTerrains[15];
+
+struct FloatPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+class BoardManager {
+public:
+    BoardManager() = default;
+    virtual ~BoardManager() = default;
+    BoardManager(const BoardManager&) = delete;
+    BoardManager& operator=(const BoardManager&) = delete;
+
+    virtual void Notify() {}
+    virtual void DrawGrid();
+    virtual bool IsConfirmOpen() { return false; }
+    virtual void Update() {}
+    virtual void OnMouseButton(int, int) {}
+    virtual void OnKey(int, int) {}
+    virtual void OnControllerButton(int, int) {}
+    virtual void UpdateCursor(bool blocked);
+    virtual void OnTouchMove(bool blocked, int x, int y);
+    virtual void OnTouch(bool blocked, int state, int x, int y);
+    virtual void SnapHoverToAllowed();
+    virtual void BeginBattle() {}
+    virtual Point GetOrigin();
+    virtual float GetScale();
+    virtual bool IsTutorial() { return false; }
+    virtual bool IsBoardBusy() { return false; }
+    virtual void Idle() {}
+    virtual bool IsLeaving() { return false; }
+    virtual int GetVictory() { return -1; }
+    virtual float GetOpenProgress() { return 1.0f; }
+    virtual bool IsFinished() { return false; }
+    virtual bool WantsGamepadCursor();
+    virtual void Draw() {}
+    virtual void LoadCustomTiles() {}
+
+    void SetAllowedSpaces(const std::vector<Point>& spaces) { allowed = spaces; }
+    void SetPadSpace(int x, int y);
+    void MoveByDpad(int button);
+    bool IsAllowed(const Point& p) const;
+
+    Board* board = nullptr;
+    bool bMouseDown = false;
+    Point prevHover;
+    Point padSpace;
+    Point hover;
+    Point pointer{-1, -1};
+    AnimTracker hoverTimer{0.1f, false, false};
+    bool bHoverChanged = true;
+    AnimTracker padTimer{0.2f, false, false};
+    bool bStickMoving = false;
+    float padSpeed = 7.0f;
+    FloatPoint padCursor;
+    FloatPoint padSnap{-1.0f, -1.0f};
+    float dotAlpha = 0.0f;
+    int joyMode = 0;
+    std::vector<Point> outline;
+    std::vector<Point> allowed;
+    bool bTouchDown = false;
+};

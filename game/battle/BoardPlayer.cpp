@@ -1,0 +1,452 @@
+// The battle's object, its per-frame update and its phase machine.
+#include "game/battle/BoardPlayer.h"
+
+#include <cstdio>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/Profile.h"
+#include "game/units/Pawn.h"
+
+namespace {
+constexpr int kPawnIdMech = 1000;
+constexpr int kPawnIdCeo = 2000;
+}  // namespace
+
+BoardPlayer::BoardPlayer()
+{
+    board = new Board();
+    board->LoadMap("null");
+}
+
+BoardPlayer::~BoardPlayer()
+{
+    if (g_CurrentGrid == grid)
+        g_CurrentGrid = nullptr;
+    delete board;
+    board = nullptr;
+}
+
+void BoardPlayer::Sound(const std::string& path)
+{
+    PlaySound(path);
+    Event(path);
+}
+
+bool BoardPlayer::IsBoardBusy()
+{
+    if (!board || !board->IsBusy())
+        return false;
+    // A unit's looping death or exit animation would keep the board busy for ever, and phase work
+    // waits for an idle board: past the bound the battle goes on without it.
+    return !bBusyWatchdog;
+}
+
+bool BoardPlayer::WantsGamepadCursor()
+{
+    return GetInputMode() == INPUT_GAMEPAD && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT);
+}
+
+std::vector<Pawn*> BoardPlayer::PlayerControllable() const
+{
+    return board ? board->GetTeamPawns(5) : std::vector<Pawn*>();
+}
+
+void BoardPlayer::StartBanner()
+{
+    bannerAnim.running = true;
+    bannerAnim.reverse = false;
+    bannerAnim.finished = false;
+    bannerAnim.time = 0.0f;
+}
+
+void BoardPlayer::SetPhase(int phase)
+{
+    if (victory != VICTORY_RUNNING && phase != PHASE_OVER && phase != PHASE_LEFT)
+        return;
+    DeselectPawn();
+    EndUnitTurns();
+    LeavePhase(iState);
+    if (bTutorial && (phase == PHASE_END_TURN || phase == PHASE_ENEMY)) {
+        SetPhase(PHASE_PLAYER);
+        return;
+    }
+    // Automatic turns leave the over and left phases alone, so that an automated test battle can
+    // end and be left; every other phase becomes the end of the player's turn.
+    if (!bTutorial && bAutoTurns && phase != PHASE_END_TURN && phase != PHASE_ENEMY && phase != PHASE_OVER &&
+        phase != PHASE_LEFT) {
+        SetPhase(PHASE_END_TURN);
+        return;
+    }
+    iState = phase;
+    switch (phase) {
+    case PHASE_PLAYER:
+        CheckBattleEnd(true);
+        if (victory != VICTORY_RUNNING)
+            break;
+        ++iCurrentTurn;
+        actions = 0;
+        board->turn = iCurrentTurn;
+        ClearUndo();
+        board->OnTurnPhase(1);
+        for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
+            if (pawn->GetTeam() == TEAM_PLAYER)
+                pawn->OnTurnStart(GetTurnsLeft());
+        bannerAnim.duration = 2.0f;
+        StartBanner();
+        sBannerText = "State_Player";
+        Sound("/ui/battle/player_turn");
+        sBannerSubText = GetTurnsLeft() == 1 ? GetText("State_LastTurn")
+                                             : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
+        UpdateObjectives(false);
+        iTeamTurn = 1;
+        if (!sMission.empty() && CallLuaMethod<int>(sMission, "GetTurnLimit") == iCurrentTurn && battle_type != 3)
+            board->ClearSpawns();
+        GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
+        break;
+    case PHASE_END_TURN:
+        board->OnTurnPhase(6);
+        bEnvPending = CallLuaMethod<bool>(sMission, "IsEnvironmentEffect");
+        if (!IsBannerShowing()) {
+            StartBanner();
+            sBannerText = "State_Enemy";
+            bBannerSoundPlayed = false;
+        }
+        Sound("/ui/battle/end_turn");
+        ApplyEnvironmentEffect();
+        break;
+    case PHASE_ENEMY:
+        CheckBattleEnd(false);
+        if (victory != VICTORY_RUNNING)
+            break;
+        spawn_needed = true;
+        board->StartSpawning();
+        fEnemyWait = -1.0f;
+        iTeamTurn = 6;
+        for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
+            if (pawn->GetTeam() != TEAM_PLAYER)
+                pawn->OnTurnStart(GetTurnsLeft());
+        CallLuaMethod<void>(sMission, "BaseNextTurn");
+        Event("BaseNextTurn");
+        ai.BeginTurn(iCurrentTurn);
+        break;
+    case PHASE_DEPLOYMENT:
+        board->ChoosePodSpace();
+        AddGameEvent(EVENT_SAVE);
+        fDeployZoneAlpha = 0.0f;
+        if (bTutorial) {
+            SetPhase(PHASE_PLAYER);
+        } else if (bTutorialMission || bAutoTurns) {
+            SetPhase(PHASE_ENEMY);
+        } else {
+            CallLuaMethod<void>(sMission, "BaseDeployment");
+            Event("BaseDeployment");
+        }
+        break;
+    case PHASE_SETUP:
+        if (IsTouch() && !bTutorial && !bTutorialMission)
+            for (Pawn* pawn : board->GetTeamPawns(4))
+                pawn->deployState = 1;
+        break;
+    case PHASE_OVER:
+        bFinished = true;
+        ResetMissionTrackers();
+        break;
+    default: break;
+    }
+}
+
+void BoardPlayer::LeavePhase(int phase)
+{
+    if (victory != VICTORY_RUNNING)
+        return;
+    auto endTurns = [this](bool player) {
+        for (Pawn* pawn : board->pawns) {
+            if ((pawn->GetTeam() == TEAM_PLAYER) != player)
+                continue;
+            pawn->bActive = false;
+            pawn->turnStarted = false;
+            pawn->iBonusShift = 0;
+            pawn->bBonusShot = false;
+            pawn->temp_move = 0;
+        }
+    };
+    if (phase == PHASE_PLAYER) {
+        endTurns(true);
+        ClearUndo();
+    } else if (phase == PHASE_ENEMY) {
+        endTurns(false);
+    } else if (phase == PHASE_DEPLOYMENT) {
+        if (!bTutorial && !bTutorialMission) {
+            board->StartPawnSteps();
+            for (Pawn* pawn : board->pawns)
+                if (pawn->GetId() >= 0 && pawn->GetId() <= 2)
+                    pawn->deployState = 0;
+        }
+        StartBanner();
+        sBannerText = bTutorialMission ? "State_Tutorial" : "State_Start";
+    }
+}
+
+void BoardPlayer::ConfirmDeployment()
+{
+    if (!board->AllMechsPlaced())
+        return;
+    SetPhase(PHASE_END_TURN);
+    if (iState != PHASE_DEPLOYMENT && iState != PHASE_SETUP)
+        StartBattleMusic();
+    Sound("/mech/land_swell");
+}
+
+void BoardPlayer::EndTurnPressed()
+{
+    if (iState != PHASE_PLAYER)
+        return;
+    ClearTips();
+    SetPhase(PHASE_END_TURN);
+}
+
+void BoardPlayer::EndUnitTurns()
+{
+    if (!board)
+        return;
+    for (Pawn* pawn : board->pawns)
+        if (pawn->IsPowered() && pawn->bActive)
+            pawn->bActive = false;
+}
+
+void BoardPlayer::Update()
+{
+    if (!board)
+        return;
+    if (bResetPending && !IsBoardBusy()) {
+        AddGameEvent(EVENT_RESET_TURN);
+        Event("reset_turn");
+        bResetPending = false;
+    }
+    DistributeEnvXp();
+
+    // The watchdog: a board busy past the bound stops holding up the phases until it is idle again.
+    if (board->IsBusy()) {
+        fBusyTime += g_fFrameDelta * 0.0625f;
+        if (!bBusyWatchdog && fBusyTime > kBusyWatchdogSeconds) {
+            std::printf("Error: the board stayed busy (state %d) for %.0f seconds; the battle goes on\n",
+                        board->GetBusyState(), kBusyWatchdogSeconds);
+            bBusyWatchdog = true;
+        }
+    } else {
+        fBusyTime = 0.0f;
+        bBusyWatchdog = false;
+    }
+
+    ai.bIgnoreBusy = bBusyWatchdog;
+    bool busy = IsBoardBusy();
+    fadeAnim.Update();
+    UpdateTips();
+    RunConsoleCommand();
+    UpdateAmbience();
+
+    if (!grid)
+        grid = &ownGrid;
+    g_CurrentGrid = grid;
+    grid->pending = 0;
+
+    if (iForcedResult != VICTORY_RUNNING)
+        CheckBattleEnd(false);
+    if (IsCampaignGridDown() && iState != PHASE_OVER && iState != PHASE_LEFT)
+        GameOver();
+
+    board->Update();
+    RaiseFrameEvents();
+
+    if (!IsBoardBusy()) {
+        if (iState == PHASE_SETUP) {
+            SetPhase(PHASE_DEPLOYMENT);
+        } else if (iState == PHASE_OVER && !IsBannerShowing()) {
+            if (IsNextPhase()) {
+                CreateNextPhase();
+            } else {
+                board->ClearSpawns();
+                SetPhase(PHASE_LEFT);
+            }
+        }
+    }
+    if (iState == PHASE_LEFT)
+        return;
+    UpdateTurn();
+    bInputBlocked = false;
+    if (!sMission.empty() && (grid == &ownGrid || grid->GetValue() > 0) && iState != PHASE_OVER &&
+        iState != PHASE_LEFT)
+        CallLuaMethod<void>(sMission, "BaseUpdate");
+    OnConfirmClosed();
+    UpdateDamageShake();
+    UpdateObjectives(busy);
+}
+
+void BoardPlayer::UpdateTurn()
+{
+    if (IsBoardBusy())
+        return;
+    if (bTutorial)
+        bannerAnim.Stop();
+    if (!bBannerSoundPlayed && IsBannerShowing()) {
+        bBannerSoundPlayed = true;
+        if (sBannerText == "State_Enemy") {
+            Sound("ui/battle/enemy_turn");
+        } else if (iState == PHASE_OVER) {
+            Sound("/ui/battle/mission_complete");
+            if (victory == VICTORY_WON && battle_type != 2)
+                Sound("/music/general/victory");
+        } else {
+            Sound("/ui/battle/mission_start");
+        }
+    }
+    if (tips.empty() || bTutorialMission)
+        bannerAnim.Update();
+    if (bannerAnim.running && bannerAnim.finished && !bHoldBanner) {
+        bannerAnim.finished = false;
+        OnBannerDone();
+    }
+    if (iState == PHASE_PLAYER && !bAutoTurns)
+        for (Pawn* pawn : board->pawns)
+            if (pawn->IsPowered() && pawn->GetTeam() == TEAM_ENEMY)
+                pawn->bActive = false;
+    if (IsBannerShowing())
+        return;
+    switch (iState) {
+    case PHASE_DEPLOYMENT: UpdateDeployment(); break;
+    case PHASE_END_TURN:
+        ApplyEnvironmentEffect();
+        DeselectPawn();
+        if (!queuedShooter && !bEnvPending && fEnvTimer < 0.0f && !IsBoardBusy() && tips.empty())
+            SetPhase(PHASE_ENEMY);
+        break;
+    case PHASE_ENEMY: {
+        if (!tips.empty())
+            break;
+        bool skip = false;
+        if (fEnemyWait < 0.0f) {
+            bool planned = CallLuaMethod<bool>(sMission, "PlanEnvironment");
+            fEnemyWait = planned ? GetSpeedFactor() : 100.0f;
+            AddGameEvent(EVENT_SAVE);
+            skip = planned;
+        }
+        if (!skip && fEnemyWait > 50.0f) {
+            ai.Update();
+            DeselectPawn();
+            if (ai.IsDone() && spawn_needed) {
+                CallLuaMethod<void>(sMission, "UpdateSpawning");
+                spawn_needed = false;
+                ai.aiActive = false;
+            }
+            if (ai.IsDone() && !IsBoardBusy() && !spawn_needed && !IsInputBlocked()) {
+                SetPhase(PHASE_PLAYER);
+                break;
+            }
+        }
+        if (fEnemyWait < 50.0f)
+            fEnemyWait -= g_fFrameDelta * 0.0625f;
+        break;
+    }
+    default: break;
+    }
+}
+
+void BoardPlayer::OnBannerDone()
+{
+    bannerAnim.Stop();
+    bannerAnim.duration = 1.3f;
+    sBannerText.clear();
+    sBannerSubText.clear();
+    switch (iState) {
+    case PHASE_PLAYER: {
+        CallLuaMethod<void>(sMission, "BaseNextTurn");
+        Event("BaseNextTurn");
+        std::string id = CallLuaMethod<std::string>(sMission, "GetID");
+        if (iCurrentTurn == 1 && id == "Mission_Repair" && board->GetPodState() != 0) {
+            TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
+            TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
+        }
+        for (Pawn* pawn : board->pawns) {
+            if (!pawn->IsPowered())
+                continue;
+            bool able = pawn->GetTeam() == TEAM_PLAYER && !pawn->IsNeutral();
+            if (able && !pawn->IsMech() && pawn->GetWeaponCount() <= 1 && pawn->GetMoveSpeedProperty() == 0)
+                able = false;
+            pawn->bActive = able;
+        }
+        AddGameEvent(EVENT_UNDO_POINT);
+        Event("undo_point");
+        break;
+    }
+    case PHASE_END_TURN:
+        if (iCurrentTurn == 0) {
+            if (!podReward.IsEmpty() && !secret) {
+                board->StartPodIncoming();
+            } else if (battle_type == 2) {
+                TriggerVoiceEvent("MissionFinal_Start", kPawnIdMech, -1, -1);
+                TriggerVoiceEvent("MissionFinal_StartResponse", kPawnIdCeo, -1, -1);
+            } else if (battle_type == 3) {
+                TriggerVoiceEvent("MissionFinal_CaveStart", kPawnIdMech, -1, -1);
+            } else if (CallLuaMethod<std::string>(sMission, "GetID") == "Mission_Repair") {
+                TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
+                TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
+            } else {
+                TriggerVoiceEvent("MissionStart", -1, -1, -1);
+            }
+        }
+        board->StartPawnSteps();
+        break;
+    case PHASE_ENEMY: std::printf("Board enemy starting\n"); break;
+    default: break;
+    }
+}
+
+void BoardPlayer::ApplyEnvironmentEffect()
+{
+    if (IsBannerShowing())
+        return;
+    float step = g_fFrameDelta * 0.0625f;
+    if (bEnvPending) {
+        if (IsBoardBusy())
+            return;
+        bEnvPending = CallLuaMethod<bool>(sMission, "ApplyEnvironmentEffect");
+        Event("ApplyEnvironmentEffect");
+        fEnvTimer = GetSpeedFactor();
+        return;
+    }
+    if (queuedShooter && tips.empty()) {
+        fEnvTimer -= step;
+        if (queuedShooter->HasQueuedShot())
+            queuedShooter->MarkQueuedShot(true);
+        if (fEnvTimer < 0.0f && !IsBoardBusy()) {
+            if (queuedShooter->HasQueuedShot() && !queuedShooter->IsDead()) {
+                queuedShooter->FireQueuedShot();
+                Event("shot " + std::to_string(queuedShooter->GetId()));
+                fEnvTimer = GetSpeedFactor();
+            } else {
+                queuedShooter->SetSelected(false);
+                queuedShooter = nullptr;
+            }
+        }
+    }
+    if (!queuedShooter && !IsBoardBusy()) {
+        if (fEnvTimer > 0.0f)
+            fEnvTimer -= step;
+        if (fEnvTimer <= 0.0f) {
+            queuedShooter = board->FindQueuedShooter();
+            if (queuedShooter) {
+                AddGameEvent(EVENT_SAVE);
+                Sound("/ui/battle/highlight_terrain_unit");
+                queuedShooter->SetSelected(true);
+                fEnvTimer = GetSpeedFactor();
+            }
+        }
+    }
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The controller of one battle: owns the mission's board and the enemy planner, moves the battle
+// through its turn phases, calls the mission script's hooks at fixed points, and decides when the
+// battle is over. Nothing here draws: a whole battle runs headless, frame by frame through Update;
+// the battle screen's drawing reads this object.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/ConfirmBox.h"
+#include "game/battle/BoardManager.h"
+#include "game/battle/EnemyAI.h"
+#include "game/campaign/Effect.h"
+#include "game/campaign/EffectApplier.h"
+#include "game/events/VictoryScreen.h"
+#include "game/hud/ObjectiveList.h"
+#include "game/hud/PowerBar.h"
+#include "game/hud/TipWindow.h"
+
+class LuaTable;
+class LuaWriter;
+class Pawn;
+class Squad;
+
+// The phases of a battle (the member iState).
+enum TurnPhase {
+    PHASE_PLAYER = 0,
+    PHASE_END_TURN = 1,
+    PHASE_ENEMY = 2,
+    PHASE_DEPLOYMENT = 3,
+    PHASE_SETUP = 4,
+    PHASE_OVER = 5,
+    PHASE_LEFT = 6,
+};
+
+// The result of a battle (the member victory).
+enum { VICTORY_WON = 1, VICTORY_RUNNING = 2, VICTORY_LOST = 3 };
+
+// The tile-set name the campaign and the map editor choose; "grass" until set.
+const std::string& GetTilesetName();
+// Stores the name and loads the tile set "tiles_" + name (only when it is not loaded already; the
+// spaces' GetCurrentTileset names the loaded one).
+void SetTileset(const std::string& name);
+// How often tile images were loaded.
+int GetTilesetLoadCount();
+
+// The set of maps used in this run (emptied when a campaign starts or a run save is loaded).
+void ClearUsedMaps();
+bool IsMapUsed(const std::string& name);
+
+class BoardPlayer : public BoardManager, public EffectApplier {
+public:
+    BoardPlayer();
+    ~BoardPlayer() override;
+
+    // --- overrides of the board view manager
+    bool IsConfirmOpen() override { return confirmBox.IsOpen(); }
+    void Update() override;
+    void BeginBattle() override;
+    bool IsTutorial() override { return bTutorial; }
+    bool IsBoardBusy() override;
+    bool IsLeaving() override { return IsFinished(); }
+    int GetVictory() override { return victory; }
+    bool IsFinished() override { return iState == PHASE_LEFT; }
+    bool WantsGamepadCursor() override;
+    void LoadCustomTiles() override;
+
+    // --- the effect applier
+    void ApplyEffect(Effect effect) override;
+
+    // --- phases
+    void SetPhase(int phase);
+    void LeavePhase(int phase);
+    void UpdateTurn();
+    void OnBannerDone();
+    void StartBanner();
+    bool IsBannerShowing() const { return bannerAnim.IsRunning() || bHoldBanner; }
+    void ConfirmDeployment();
+    // The player ends the turn (the end-turn button and its hotkey).
+    void EndTurnPressed();
+    // Every able unit of the player is marked done.
+    void EndUnitTurns();
+    void DeselectPawn();
+    // The player's unit carried out its armed action: the undo list or the action count.
+    void OnPlayerAction(Pawn* pawn, int weapon);
+    bool IsInputBlocked() const { return bInputBlocked; }
+
+    // --- mission set-up
+    void StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map);
+    std::string ChooseMap(const std::string& map);
+    void SetupEnvironment();
+    void SetupMission();
+    void StartTutorial();
+    void AddSquad(const Squad& squad);
+    void AutoPlaceMechs();
+    void ResetMissionStats();
+    void UpdateExitButton();
+    void ResetUnits();
+
+    // --- environment step and queued enemy shots
+    void ApplyEnvironmentEffect();
+
+    // --- turn limit and battle end
+    int GetTurnsLeft();
+    bool IsTurnLimitWon();
+    bool NoEnemiesLeft();
+    bool IsCampaignGridDown() const;
+    void CheckBattleEnd(bool checkMechs);
+    void GameOver();
+    bool IsNextPhase();
+    void CreateNextPhase();
+    bool IsBattleType(int type) const;
+    bool IsFinalBattleOver() const;
+    bool IsFinalBattleBoard() const;
+
+    // --- deployment
+    void RefreshDeployZone();
+    void UpdateDeployment();
+    void RefreshUnitActivity();
+    // Places the mech being deployed on a space of the zone (the deployment's click).
+    bool PlaceMech(const Point& p);
+
+    // --- undo move and turn reset
+    bool CanUndoMove();
+    void UndoMove();
+    void ClearUndo();
+    bool CanResetTurn();
+    void AskResetTurn();
+    bool HasTimeTravel() const;
+    void OnConfirmClosed();
+    void ConsumeTurnReset();
+
+    // --- battle save table
+    void SaveBattle(LuaWriter& w);
+    void LoadBattle(const LuaTable& t);
+    std::string GetBriefingMessage();
+
+    // --- objectives, shake and per-frame events
+    void UpdateObjectives(bool busy);
+    void UpdateDamageShake();
+    void RaiseFrameEvents();
+
+    // --- results and rewards
+    void PrepareVictoryScreen();
+    std::vector<RepObj> GetCompletedObjectives();
+    RepObj MakePodObjective(int podState) const;
+    void ResetMissionTrackers();
+    void SetPodReward(const Effect& effect);
+    void AddSecretPod();
+    bool CanPlaceSecretPod();
+    void DistributeEnvXp();
+    int GetDiffMod();
+    void SetBuildingHealth(int level);
+
+    // --- tips and objectives API
+    void AddObjective(const std::string& text, int type, int value, int potential, int further);
+    void AddObjectiveWithParams(const std::string& text, const std::string& p1, const std::string& p2, int type,
+                                int value, int potential, int further);
+    void AddNote(const std::string& text);
+    void AddTip(const std::string& text, const Point& point);
+    void AddPermaTip(const std::string& text, const Point& point);
+    void AddInterfaceTip(const std::string& text, const Point& point, int arrowKind, bool stays);
+    void RemoveTipsAt(int x, int y);
+    void ClearTips();
+    void UpdateTips();
+
+    // --- tile set, ambience, console
+    void UpdateAmbience();
+    void RunConsoleCommand();
+
+    // --- members
+    EnemyAI ai;
+    Pawn* selectedPawn = nullptr;
+    Pawn* hoverPawn = nullptr;
+    Pawn* tutorialPawn = nullptr;
+    int iCurrentTurn = 0;
+    int iTeamTurn = 1;
+    int iState = PHASE_SETUP;
+    float fEnvTimer = -1.0f;
+    Pawn* queuedShooter = nullptr;
+    std::string sMission = "Mission_Test";
+    int iMissionType = 0;
+    std::string sBriefingMessage;
+    ConfirmBox confirmBox;
+    bool bTutorial = false;
+    bool bTutorialMission = false;
+    bool bEditorTest = false;
+    bool bAutoTurns = false;
+    // The exit button's name: "done_testing" in the tutorial, "editor_exit" in an editor test.
+    std::string exitButton;
+    std::vector<Point> deployZone;
+    int victory = VICTORY_RUNNING;
+    int iForcedResult = VICTORY_RUNNING;
+    std::string sBannerText;
+    std::string sBannerSubText;
+    AnimTracker bannerAnim{1.7f, true, true};
+    PowerBar* grid = nullptr;
+    PowerBar ownGrid{7};
+    ObjectiveList objectives;
+    VictoryScreen victoryScreen;
+    AnimTracker fadeAnim{1.0f, true, true};
+    std::vector<TipWindow> tips;
+    bool bInputBlocked = false;
+    bool spawn_needed = false;
+    std::vector<int> undo_pawns;
+    Effect podReward;
+    float fUndoSlide = 0.0f;
+    bool bHideInterface = false;
+    float fEnemyWait = 0.75f;
+    bool bEnvPending = false;
+    float fInterfaceAlpha = 1.0f;
+    bool bFinished = false;
+    float fDeployZoneAlpha = 0.0f;
+    std::string envName;  // what the environment warning panel shows
+    bool bBannerSoundPlayed = true;
+    AnimTracker objectivePulse{1.0f, false, false};
+    int iDeployStep = 0;
+    int iConfirmKind = 0;
+    int iUndoTurn = 1;
+    bool bResetPending = false;
+    int actions = 0;
+    AnimTracker endTurnPulse{1.0f, true, true};
+    int next_phase = -1;
+    bool secret = false;
+    int battle_type = 0;
+    std::string sCustomTile;
+    bool bHoldBanner = false;
+    // A board that stays busy past this many seconds (a looping death or exit animation) no
+    // longer holds the battle up.
+    static constexpr float kBusyWatchdogSeconds = 30.0f;
+    float fBusyTime = 0.0f;
+    bool bBusyWatchdog = false;
+    // Sounds, music and voice lines a battle started, in order (read by the tests and the
+    // benchmark as the battle's trace of events).
+    std::vector<std::string> events;
+
+private:
+    void Event(const std::string& what) { events.push_back(what); }
+    void Sound(const std::string& path);
+    void SetWeatherCommand(const std::string& word);
+    std::vector<Pawn*> PlayerControllable() const;
+};

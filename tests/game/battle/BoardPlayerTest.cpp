@@ -1,0 +1,627 @@
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "Utilities/FileHelper.h"
+#include "game/board/BoardSpace.h"
+#include "engine/core/Console.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/units/Pilot.h"
+
+using battle_test::BattleFixture;
+
+namespace {
+
+struct Outcome {
+    int victory = 0;
+    int turn = 0;
+    int state = 0;
+};
+
+}  // namespace
+
+class BattleTest : public BattleFixture {
+protected:
+    static std::string WithoutAim(std::string text)
+    {
+        for (size_t at = text.find("[\"piTarget\"]"); at != std::string::npos; at = text.find("[\"piTarget\"]", at)) {
+            size_t end = text.find("),", at);
+            text.erase(at, end + 2 - at);
+        }
+        return text;
+    }
+
+    // Plays the battle to its end with the fighting or the passive player.
+    Outcome Play(BoardPlayer*& b, bool fight, int maxTurns = 12)
+    {
+        for (int guard = 0; guard < maxTurns + 2; ++guard) {
+            if (!ReachPlayerTurn(*b))
+                break;
+            if (b->iState != PHASE_PLAYER)
+                break;
+            if (fight)
+                FightTurn(*b);
+            else
+                b->EndTurnPressed();
+        }
+        RunUntil(*b, [&] { return b->iState == PHASE_LEFT; });
+        return Outcome{b->victory, b->iCurrentTurn, b->iState};
+    }
+};
+
+// ---------------------------------------------------------------- whole battles
+
+TEST_F(BattleTest, FightingSquadClearsTheOrchard)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    EXPECT_EQ(b->board->mapName, "orchard_1");
+    EXPECT_EQ(b->iState, PHASE_SETUP);
+    Deploy(*b);
+    Outcome end = Play(b, true);
+    EXPECT_EQ(end.victory, VICTORY_WON);
+    EXPECT_EQ(end.state, PHASE_LEFT);
+    EXPECT_EQ(end.turn, 4);
+    EXPECT_TRUE(b->NoEnemiesLeft());
+    EXPECT_EQ(Count(*b, "BaseStart"), 1);
+    EXPECT_EQ(Count(*b, "BaseDeployment"), 1);
+    EXPECT_EQ(Count(*b, "MissionEnd"), 1);
+    EXPECT_EQ(Count(*b, "/ui/battle/victory"), 1);
+    EXPECT_EQ(Count(*b, "/music/general/victory"), 1);
+    // Twice a turn: when the enemy phase begins and when the player's banner ends.
+    EXPECT_GE(Count(*b, "BaseNextTurn"), 2 * (end.turn - 1));
+    EXPECT_EQ(b->victoryScreen.victory, VICTORY_WON);
+    ASSERT_FALSE(b->victoryScreen.objectives.empty());
+    EXPECT_EQ(b->victoryScreen.objectives[0].text, "Mission_Purge_Obj");
+    EXPECT_EQ(b->victoryScreen.reward, 1);
+    EXPECT_GT(saveRequests, 3);
+}
+
+TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
+{
+    BoardPlayer* b = &NewBattle("Mission_Ambush");
+    Deploy(*b, {Point(3, 2), Point(3, 3), Point(3, 5)});
+    Outcome end = Play(b, false);
+    EXPECT_EQ(end.victory, VICTORY_LOST);
+    EXPECT_EQ(end.state, PHASE_LEFT);
+    EXPECT_EQ(end.turn, 5);
+    for (Pawn* mech : b->board->GetTeamPawns(4))
+        EXPECT_TRUE(mech->IsDead());
+    // Every queued claw was shown and fired one shooter at a time.
+    EXPECT_GE(CountPrefix(*b, "shot "), 6);
+    EXPECT_EQ(Count(*b, "MissionEnd"), 0);
+    EXPECT_EQ(b->victoryScreen.title, "Victory_RegionLost");
+    ASSERT_EQ(b->victoryScreen.objectives.size(), 1u);
+    EXPECT_EQ(b->victoryScreen.objectives[0].text, "Victory_FailedRewards");
+}
+
+TEST_F(BattleTest, HoldingTheQuarryWinsWhenTheLastEnemyPhaseBegins)
+{
+    BoardPlayer* b = &NewBattle("Mission_Hold");
+    EXPECT_EQ(b->envName, "Env_Rockfall");
+    Deploy(*b);
+    for (int turn = 1; turn <= 3; ++turn) {
+        ASSERT_TRUE(ReachPlayerTurn(*b));
+        ASSERT_EQ(b->iState, PHASE_PLAYER);
+        EXPECT_EQ(b->GetTurnsLeft(), 4 - turn);
+        b->EndTurnPressed();
+    }
+    RunUntil(*b, [&] { return b->iState == PHASE_LEFT; });
+    EXPECT_EQ(b->victory, VICTORY_WON);
+    EXPECT_EQ(b->iCurrentTurn, 3);
+    // One rockfall at the end of every player turn: after deployment and after turns 1 to 3.
+    EXPECT_EQ(Count(*b, "ApplyEnvironmentEffect"), 4);
+    EXPECT_EQ(Count(*b, "MissionEnd"), 1);
+}
+
+TEST_F(BattleTest, TwoPartMissionGoesOnToTheFloesAndEndsThere)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    EXPECT_EQ(b->board->mapName, "quarry_2");
+    EXPECT_EQ(b->battle_type, 2);
+    int seed = b->next_phase;
+    Deploy(*b);
+    ASSERT_TRUE(RunUntil(*b, [&] {
+        if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
+            b->EndTurnPressed();
+        return Count(*b, "CreateNextPhase") == 1;
+    }));
+    EXPECT_EQ(b->board->mapName, "floes_3");
+    EXPECT_EQ(b->battle_type, 3);
+    EXPECT_EQ(b->victory, VICTORY_RUNNING);
+    EXPECT_EQ(b->iState, PHASE_END_TURN);
+    EXPECT_EQ(b->next_phase, seed);
+    EXPECT_EQ(b->board->GetTeamPawns(4).size(), 3u);
+    EXPECT_TRUE(b->board->AllMechsPlaced());
+    Outcome end = Play(b, false);
+    EXPECT_EQ(end.victory, VICTORY_WON);
+    EXPECT_EQ(end.state, PHASE_LEFT);
+    EXPECT_EQ(Count(*b, "CreateNextPhase"), 1);
+    EXPECT_EQ(Count(*b, "/ui/battle/final_victory"), 1);
+}
+
+// ---------------------------------------------------------------- the save table
+
+TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)
+{
+    SeedRandom(777);
+    BoardPlayer* straight = &NewBattle("Mission_Purge");
+    Deploy(*straight);
+    Outcome expected = Play(straight, true);
+    ASSERT_EQ(expected.victory, VICTORY_WON);
+
+    const int phases[] = {PHASE_DEPLOYMENT, PHASE_END_TURN, PHASE_ENEMY, PHASE_PLAYER};
+    for (int phase : phases) {
+        SCOPED_TRACE(phase);
+        SeedRandom(777);
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        if (phase != PHASE_DEPLOYMENT)
+            Deploy(*b);
+        // Save in the middle of the phase, a few frames after it began.
+        bool reached = RunUntil(*b, [&] {
+            if (b->iState == PHASE_PLAYER && phase != PHASE_PLAYER && !b->IsBannerShowing())
+                FightTurn(*b);
+            return b->iState == phase && b->iCurrentTurn >= (phase == PHASE_DEPLOYMENT ? 0 : 1);
+        });
+        ASSERT_TRUE(reached);
+        for (int i = 0; i < 3; ++i)
+            Frame(*b);
+        std::string text = SaveText(*b);
+        int stateSaved = b->iState;
+        uint32_t rng = GetRandomState();
+
+        BoardPlayer* loaded = &EmptyBattle();
+        loaded->LoadBattle(ReadSave(text));
+        EXPECT_EQ(loaded->iState, stateSaved);
+        EXPECT_EQ(loaded->iCurrentTurn, b->iCurrentTurn);
+        EXPECT_EQ(loaded->board->pawns.size(), b->board->pawns.size());
+        // Saved again at once, the loaded battle writes the same table (but for the aim of the
+        // enemy that is acting, which aims again when it is selected on loading).
+        EXPECT_EQ(WithoutAim(SaveText(*loaded)), WithoutAim(text));
+        SeedRandom(rng);
+        if (loaded->iState == PHASE_DEPLOYMENT) {
+            ASSERT_TRUE(RunUntil(*loaded, [&] { return !loaded->IsBannerShowing() && !loaded->IsBoardBusy(); }));
+            Frame(*loaded);
+            size_t next = 0;
+            for (int id = 0; id < 3; ++id) {
+                loaded->iDeployStep = id;
+                ASSERT_TRUE(loaded->PlaceMech(loaded->deployZone[next++]));
+            }
+            loaded->ConfirmDeployment();
+        }
+        Outcome end = Play(loaded, true);
+        EXPECT_EQ(end.victory, expected.victory);
+        EXPECT_EQ(end.state, PHASE_LEFT);
+        EXPECT_NEAR(end.turn, expected.turn, 1);
+    }
+}
+
+TEST_F(BattleTest, DecidedBattleReloadsWithItsVictoryScreenOpen)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    b->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER; }));
+    std::string text = SaveText(*b);
+    EXPECT_NE(text.find("[\"iState\"] = 0"), std::string::npos);
+    EXPECT_NE(text.find("[\"victory\"] = 1"), std::string::npos);
+    EXPECT_NE(text.find("[\"env_time\"] = 1000"), std::string::npos);
+    EXPECT_EQ(text.find("next_phase"), std::string::npos);
+
+    BoardPlayer* loaded = &EmptyBattle();
+    loaded->LoadBattle(ReadSave(text));
+    EXPECT_EQ(loaded->iState, PHASE_LEFT);
+    EXPECT_TRUE(loaded->victoryScreen.IsOpen());
+    EXPECT_EQ(Count(*loaded, "MissionEnd"), 1);
+}
+
+TEST_F(BattleTest, MissingKeysTakeTheirDefaults)
+{
+    BoardPlayer* b = &EmptyBattle();
+    b->LoadBattle(ReadSave("player = { iMissionType = 1 }"));
+    EXPECT_EQ(b->sMission, "Mission");
+    EXPECT_EQ(b->sBriefingMessage, "Final_Mission_Briefing");
+    EXPECT_EQ(b->next_phase, -1);
+    EXPECT_EQ(b->victory, VICTORY_RUNNING);
+    EXPECT_EQ(b->iState, PHASE_PLAYER);
+    EXPECT_EQ(b->battle_type, 0);
+    EXPECT_TRUE(b->podReward.IsEmpty());
+}
+
+TEST_F(BattleTest, SavedRewardKeepsDataOnly)
+{
+    Run("SaveProbe = 0\n"
+        "function StolenGlobal() SaveProbe = SaveProbe + 1 end\n"
+        "function Mission_Purge:RewardHook() SaveProbe = SaveProbe + 10 end");
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Effect pod;
+    pod.cores = 1;
+    pod.lua = "SaveProbe = 1000";
+    pod.function = "StolenGlobal";
+    pod.method = "RewardHook";
+    b->podReward = pod;
+    // A queued step whose script the effect queue would run.
+    SpaceDamage scripted(Point(1, 1), 0);
+    scripted.sScript = "SaveProbe = 2000";
+    b->board->AddEffect(scripted);
+    std::string text = SaveText(*b);
+    EXPECT_EQ(text.find("SaveProbe"), std::string::npos);
+
+    // A hand-made save that smuggles script text in still loads as data.
+    std::string hostile = "player = { sMission = \"Mission_Purge\", podReward = CreateEffect({cores = 1, lua = "
+                          "\"SaveProbe = 1000\", [\"function\"] = \"StolenGlobal\", method = \"RewardHook\"}) }";
+    BoardPlayer* loaded = &EmptyBattle();
+    loaded->LoadBattle(ReadSave(hostile));
+    EXPECT_EQ(loaded->podReward.cores, 1);
+    EXPECT_EQ(loaded->podReward.lua, "");
+    std::string log = Logged([&] { loaded->ApplyEffect(loaded->podReward); });
+    // The mission's own method ran; the global function that is not the mission's did not.
+    EXPECT_EQ(g_ActiveLua.RunString("assert(SaveProbe == 10, SaveProbe)"), "");
+    EXPECT_NE(log.find("StolenGlobal"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- undo and reset
+
+TEST_F(BattleTest, UndoTakesBackMovesLastFirstAndFiringEndsIt)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    Pawn* punch = b->board->GetPawn(0);
+    Pawn* bolt = b->board->GetPawn(1);
+    Point punchStart = punch->GetSpace();
+    Point boltStart = bolt->GetSpace();
+    auto move = [&](Pawn* mech) {
+        for (const Point& p : mech->GetTargetArea(0, mech->GetSpace()))
+            if (!b->board->IsPawnSpace(p) && p != mech->GetSpace()) {
+                mech->SetUndoPoint(p);
+                mech->UseWeapon(0, p);
+                b->OnPlayerAction(mech, 0);
+                Settle(*b);
+                return p;
+            }
+        return Point(-1, -1);
+    };
+    Point punchEnd = move(punch);
+    Point boltEnd = move(bolt);
+    ASSERT_NE(punchEnd, punchStart);
+    ASSERT_NE(boltEnd, boltStart);
+    EXPECT_TRUE(b->CanUndoMove());
+    EXPECT_FALSE(b->CanResetTurn());  // only moves were made
+
+    b->UndoMove();
+    EXPECT_EQ(bolt->GetSpace(), boltStart);
+    EXPECT_EQ(punch->GetSpace(), punchEnd);
+    EXPECT_TRUE(b->CanUndoMove());
+    b->UndoMove();
+    EXPECT_EQ(punch->GetSpace(), punchStart);
+    EXPECT_FALSE(b->CanUndoMove());
+
+    move(punch);
+    b->OnPlayerAction(bolt, 1);
+    EXPECT_FALSE(b->CanUndoMove());
+    EXPECT_EQ(b->actions, 1);
+    EXPECT_FALSE(punch->undo_ready);
+}
+
+TEST_F(BattleTest, ConfirmedResetWaitsForTheBoardAndConsumingItAsksForASave)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    b->actions = 1;
+    EXPECT_FALSE(b->CanResetTurn());  // no turn-start file yet
+    std::filesystem::create_directories(GetUserFolder(false));
+    Logged([] { InitSaveGameCache(); });
+    ASSERT_TRUE(WriteUserFile(GetUserFolder(false) + "undoSave.lua", "-- turn start\n"));
+    EXPECT_TRUE(b->CanResetTurn());
+
+    b->AskResetTurn();
+    ASSERT_TRUE(b->confirmBox.IsOpen());
+    EXPECT_EQ(b->confirmBox.text, "Reset_Turn");
+    b->confirmBox.answer = ConfirmBox::ANSWER_NO;
+    Frame(*b);
+    EXPECT_FALSE(b->bResetPending);
+    EXPECT_EQ(b->actions, 1);
+
+    b->AskResetTurn();
+    b->confirmBox.answer = ConfirmBox::ANSWER_YES;
+    Frame(*b);
+    EXPECT_TRUE(b->bResetPending);
+    EXPECT_EQ(b->actions, 0);
+    ASSERT_TRUE(RunUntil(*b, [&] { return Count(*b, "reset_turn") == 1; }));
+    Frame(*b);
+    EXPECT_EQ(GetGameEventCount(EVENT_RESET_TURN), 1);
+
+    UpdateGameEvents();
+    b->ConsumeTurnReset();
+    EXPECT_EQ(b->iUndoTurn, 0);
+    UpdateGameEvents();
+    EXPECT_EQ(GetGameEventCount(EVENT_SAVE), 1);
+    b->ConsumeTurnReset();
+    EXPECT_EQ(b->iUndoTurn, 0);
+}
+
+TEST_F(BattleTest, TurnResetReloadsExactlyTheTurnStartTable)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    // The campaign writes the turn-start file when the player's banner ends (event 14).
+    ASSERT_TRUE(RunUntil(*b, [&] { return Count(*b, "undo_point") == 1; }));
+    std::string turnStart = SaveText(*b);
+    FightTurn(*b);
+    ASSERT_NE(SaveText(*b), turnStart);
+    BoardPlayer* reset = &EmptyBattle();
+    reset->LoadBattle(ReadSave(turnStart));
+    reset->ConsumeTurnReset();
+    std::string again = SaveText(*reset);
+    // Everything but the spent reset is as it was.
+    std::string expected = turnStart;
+    size_t at = expected.find("[\"iUndoTurn\"] = 1");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 17, "[\"iUndoTurn\"] = 0");
+    EXPECT_EQ(again, expected);
+}
+
+// ---------------------------------------------------------------- hooks and phases
+
+TEST_F(BattleTest, FailingHooksAreLoggedAndTheBattleGoesOn)
+{
+    Run("Mission_Broken = Mission_Purge:new{ Name = 'Mission_Broken' }\n"
+        "function Mission_Broken:BaseNextTurn() error('broken turn') end\n"
+        "function Mission_Broken:BaseUpdate() error('broken update') end\n");
+    BoardPlayer* b = &NewBattle("Mission_Broken", "orchard_1");
+    std::string log = Logged([&] {
+        Deploy(*b);
+        Play(b, true);
+    });
+    EXPECT_NE(log.find("Mission_Broken::BaseNextTurn"), std::string::npos);
+    EXPECT_NE(log.find("Mission_Broken::BaseUpdate"), std::string::npos);
+    EXPECT_EQ(b->victory, VICTORY_WON);
+    EXPECT_EQ(b->iState, PHASE_LEFT);
+}
+
+TEST_F(BattleTest, PhaseRequestsAfterTheResultAndAutomaticTurns)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    b->victory = VICTORY_WON;
+    b->SetPhase(PHASE_PLAYER);
+    EXPECT_EQ(b->iState, PHASE_PLAYER);
+    b->SetPhase(PHASE_ENEMY);
+    EXPECT_EQ(b->iState, PHASE_PLAYER);
+    b->SetPhase(PHASE_OVER);
+    EXPECT_EQ(b->iState, PHASE_OVER);
+
+    // Automatic turns turn every request into the end of the player's turn but leave the over and
+    // left phases alone, so that an automated battle can end and be left.
+    BoardPlayer* autoBattle = &NewBattle("Mission_Purge");
+    autoBattle->bAutoTurns = true;
+    autoBattle->ai.aiAutoTurns = true;
+    autoBattle->SetPhase(PHASE_PLAYER);
+    EXPECT_EQ(autoBattle->iState, PHASE_END_TURN);
+    autoBattle->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*autoBattle, [&] { return autoBattle->iState == PHASE_LEFT; }));
+    EXPECT_EQ(autoBattle->victory, VICTORY_WON);
+}
+
+TEST_F(BattleTest, CorpsesDoNotKeepTheMissionRunningAndDeadMechsDoNotCount)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    for (Pawn* pawn : b->board->pawns)
+        if (pawn->GetTeam() == TEAM_ENEMY) {
+            pawn->bCorpse = true;
+            pawn->Kill(true);
+            pawn->ClearQueued();
+        }
+    EXPECT_TRUE(b->NoEnemiesLeft());
+    for (Pawn* mech : b->board->GetTeamPawns(4))
+        mech->Kill(true);
+    b->iCurrentTurn = 1;
+    b->CheckBattleEnd(true);
+    // The win test runs first: with no living enemy the mission is won before the mechs count.
+    EXPECT_EQ(b->victory, VICTORY_WON);
+
+    BoardPlayer* other = &NewBattle("Mission_Ambush");
+    Deploy(*other);
+    ASSERT_TRUE(ReachPlayerTurn(*other));
+    for (Pawn* mech : other->board->GetTeamPawns(4))
+        mech->Kill(true);
+    other->CheckBattleEnd(true);
+    EXPECT_EQ(other->victory, VICTORY_LOST);
+    EXPECT_EQ(other->sBannerText, "State_Disabled");
+}
+
+TEST_F(BattleTest, LoopingAnimationCannotStallTheBattle)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    b->board->GetPawn(0)->busyFrames = INT_MAX;
+    b->EndTurnPressed();
+    std::string log = Logged([&] { RunUntil(*b, [&] { return b->iState == PHASE_PLAYER && b->iCurrentTurn == 2; }); });
+    EXPECT_EQ(b->iState, PHASE_PLAYER);
+    EXPECT_EQ(b->iCurrentTurn, 2);
+    EXPECT_NE(log.find("stayed busy (state 1)"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- rewards and set-up
+
+TEST_F(BattleTest, EnvironmentExperienceIsSharedAmongLivingPilots)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    std::vector<Pawn*> mechs = b->board->GetTeamPawns(4);
+    for (Pawn* mech : mechs)
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+    AddNamedEvent(7, "env_xp");
+    b->DistributeEnvXp();
+    int total = 0;
+    for (Pawn* mech : mechs) {
+        int xp = mech->GetPilot()->GetXp();
+        EXPECT_TRUE(xp == 2 || xp == 3) << xp;
+        total += xp;
+    }
+    EXPECT_EQ(total, 7);
+    EXPECT_EQ(GetNamedEventCount("env_xp"), 0);
+
+    // Nobody alive to share it with: no division, and the counter is still cleared.
+    for (Pawn* mech : mechs)
+        mech->Kill(true);
+    AddNamedEvent(5, "env_xp");
+    b->DistributeEnvXp();
+    EXPECT_EQ(GetNamedEventCount("env_xp"), 0);
+}
+
+TEST_F(BattleTest, TouchPlacementTakesPreferredSpacesAndSurvivesAFullZone)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    b->board->zones["deployment"] = {Point(2, 2), Point(2, 3), Point(3, 5)};
+    b->AutoPlaceMechs();
+    // orchard_1 has a building on (2, 2): the zone keeps only free spaces.
+    std::vector<Point> placed;
+    for (Pawn* mech : b->board->GetTeamPawns(4))
+        placed.push_back(mech->GetSpace());
+    EXPECT_EQ(placed[0], Point(2, 3));
+    EXPECT_EQ(placed[1], Point(3, 5));
+    EXPECT_FALSE(b->board->IsValid(placed[2]));
+
+    BoardPlayer* full = &NewBattle("Mission_Purge");
+    full->board->zones["deployment"] = {Point(2, 2)};
+    full->board->zoneNames.push_back("deployment");
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            full->board->GetSpace(x, y).SetTerrain(TERRAIN_MOUNTAIN);
+    full->AutoPlaceMechs();
+    for (Pawn* mech : full->board->GetTeamPawns(4))
+        EXPECT_FALSE(full->board->IsValid(mech->GetSpace()));
+}
+
+TEST_F(BattleTest, MapChoiceAvoidsUsedMapsUntilTheTenthTry)
+{
+    Run("Mission_Maps = Mission:new{ Name = 'Mission_Maps', MapList = { 'orchard_1' } }");
+    BoardPlayer* b = &EmptyBattle();
+    b->sMission = "Mission_Maps";
+    EXPECT_EQ(b->ChooseMap("quarry_2"), "quarry_2");
+    EXPECT_EQ(b->ChooseMap(""), "orchard_1");
+    EXPECT_TRUE(IsMapUsed("orchard_1"));
+    // Used already: ten tries all give it, and the tenth is taken anyway.
+    EXPECT_EQ(b->ChooseMap(""), "orchard_1");
+    Run("function Mission_Maps:GetMapTag() return 'generic' end");
+    std::string tagged = b->ChooseMap("");
+    EXPECT_TRUE(tagged == "quarry_2" || tagged == "floes_3") << tagged;
+}
+
+TEST_F(BattleTest, ResultObjectivesAndPod)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    EXPECT_EQ(b->MakePodObjective(3).text, "Pod_Objective");
+    RepObj lost = b->MakePodObjective(2);
+    EXPECT_EQ(lost.text, "Pod_Failed");
+    EXPECT_EQ(lost.rep, 0);
+    b->secret = true;
+    EXPECT_EQ(b->MakePodObjective(2).text, "Secret_Objective_Failed");
+    EXPECT_EQ(b->MakePodObjective(1).category, REWARD_POD);
+    std::vector<RepObj> done = b->GetCompletedObjectives();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].text, "Mission_Purge_Obj_Failed");  // its enemies still stand
+}
+
+// ---------------------------------------------------------------- tips, effects and console
+
+TEST_F(BattleTest, TipsCloseOneAfterAnother)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    b->AddTip("Tip_A", Point(1, 1));
+    b->AddPermaTip("Tip_B", Point(1, 1));
+    b->AddInterfaceTip("Tip_C", Point(-1, -1), 2, false);
+    EXPECT_EQ(b->tips.size(), 3u);
+    EXPECT_EQ(b->tips[2].arrowKind, 2);
+    EXPECT_EQ(b->tips[0].board, b->board);
+    EXPECT_EQ(b->tips[2].board, nullptr);
+    b->RemoveTipsAt(5, 5);
+    EXPECT_EQ(b->tips.size(), 3u);
+    b->RemoveTipsAt(1, 1);
+    ASSERT_EQ(b->tips.size(), 1u);
+    b->AddTip("Tip_D", Point(2, 2));
+    b->ClearTips();
+    // Closed at once, they leave one per frame, first to last.
+    b->UpdateTips();
+    ASSERT_EQ(b->tips.size(), 1u);
+    EXPECT_EQ(b->tips[0].text, "Tip_D");
+    for (int i = 0; i < 20; ++i)
+        b->UpdateTips();
+    EXPECT_TRUE(b->tips.empty());
+}
+
+TEST_F(BattleTest, BattleAppliesScriptedRewardsInOrder)
+{
+    Run("RewardLog = ''\n"
+        "function Mission_Purge:RewardFirst() RewardLog = RewardLog .. 'f' end\n"
+        "function Mission_Purge:RewardSecond() RewardLog = RewardLog .. 'm' end");
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Effect empty;
+    b->ApplyEffect(empty);
+    Effect effect;
+    effect.function = "RewardFirst";
+    effect.method = "RewardSecond";
+    effect.lua = "RewardLog = RewardLog .. 'l'";
+    b->ApplyEffect(effect);
+    EXPECT_EQ(g_ActiveLua.GetGlobalString("RewardLog", "?"), "fml");
+}
+
+TEST_F(BattleTest, ConsoleCommands)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    auto command = [&](const std::string& line) {
+        Console::Reset();
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        b->RunConsoleCommand();
+        std::vector<ConsoleLine> lines = Console::GetLines();
+        Console::Reset();
+        return lines;
+    };
+    std::vector<ConsoleLine> lines = command("turn");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "Need a turn number!");
+    EXPECT_EQ(b->iCurrentTurn, 0);
+    command("turn 4");
+    EXPECT_EQ(b->iCurrentTurn, 4);
+    command("turn four");
+    EXPECT_EQ(b->iCurrentTurn, 0);
+    lines = command("rain");
+    EXPECT_EQ(b->board->weatherAmount, 3);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text, "set rain to 3");
+    command("tileset snow");
+    EXPECT_EQ(GetTilesetName(), "snow");
+    command("display");
+    EXPECT_TRUE(b->bAutoTurns);
+    command("display");
+
+    // "win" during deployment places the mechs first.
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT; }));
+    command("win");
+    EXPECT_TRUE(b->board->AllMechsPlaced());
+    EXPECT_EQ(b->iForcedResult, VICTORY_WON);
+}
+
+TEST_F(BattleTest, TileSetAndAmbienceFollowTheIsland)
+{
+    SetTileset("snow");
+    int loads = GetTilesetLoadCount();
+    SetTileset("snow");
+    EXPECT_EQ(GetTilesetLoadCount(), loads);
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    b->LoadCustomTiles();
+    EXPECT_EQ(b->sCustomTile, "tiles_snow");
+    EXPECT_EQ(GetCurrentTileset(), "tiles_snow");
+}
