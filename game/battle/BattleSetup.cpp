@@ -237,7 +237,8 @@ void BoardPlayer::UpdateAmbience()
     else if (sCustomTile == "tiles_volcano")
         ambience = "/ambience/amb_final_1";
     SetAmbience(ambience);
-    bool raining = board->weatherType != 2 && board->weatherAmount > 0;
+    bool raining = board->weather.amount > 0 && !board->weather.stopping &&
+                   (board->weather.type == 0 || board->weather.type == 1);
     if (raining)
         StartLoopedSound("/ambience/amb_rain");
     else

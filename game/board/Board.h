@@ -361,38 +361,6 @@ public:
     // The spaces' step of the board's frame.
     void UpdateSpaces();
 
-    // ------------------------------------------------------------ battle operations
-    // STAND-IN: the operations the battle controller drives, with the least behaviour a headless
-    // battle needs. Maps are read from the map environment's global table (size, terrain, building
-    // health, the units and the deployment zone); the battle save writes and reads the spaces'
-    // terrain and health, the units (Pawn::Save / Pawn::Load) and the spawn queue only. Spawns
-    // emerge at once, the deployment zone has no widening, pods never come, weather is only a
-    // record, and the per-frame update only runs the effect queue, the flying animations and
-    // the removal of units whose death has played out.
-    bool LoadMap(const std::string& name);
-    void LoadMapTable(const LuaTable& t);
-    void SaveMapTable(LuaWriter& w, bool battle);
-    void Update();
-    PointList GetDeploymentZone(bool anywhere);
-    bool AllMechsPlaced() const;
-    void PlaceMissingMechs(PointList candidates);
-    void AddSquadUnplaced(const Squad& squad);
-    void BeginBattle();
-    void StartSpawning(int unused = 0);
-    void ClearSpawns();
-    void OnTurnPhase(int team);
-    void StartPawnSteps();
-    void ChoosePodSpace() {}
-    int GetPodState() const { return 0; }
-    void StartPodIncoming() {}
-    void StartMechTravel() {}
-    void ApplyBuildingHealth(const std::vector<int>& percents);
-    void RandomizeTerrain(int terrain, int percent);
-    void SetWeather(int amount, int type, const Point& corner, const Point& size, float duration);
-    int weatherAmount = 0;
-    int weatherType = 0;
-    // --- end of the STAND-IN part
-
     // ------------------------------------------------------------ members
     std::vector<Pawn*> pawns;
     int width = 20;

@@ -25,12 +25,14 @@ struct Outcome {
 
 class BattleTest : public BattleFixture {
 protected:
+    // The save text without the aim and the previous space of the units: the acting enemy aims
+    // again when it is selected on loading, and placing a loaded unit on its space again makes
+    // that space its previous one.
     static std::string WithoutAim(std::string text)
     {
-        for (size_t at = text.find("[\"piTarget\"]"); at != std::string::npos; at = text.find("[\"piTarget\"]", at)) {
-            size_t end = text.find("),", at);
-            text.erase(at, end + 2 - at);
-        }
+        for (const char* key : {"[\"piTarget\"]", "[\"last_location\"]"})
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at))
+                text.erase(at, text.find("),", at) + 2 - at);
         return text;
     }
 
@@ -179,7 +181,9 @@ TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)
         EXPECT_EQ(loaded->board->pawns.size(), b->board->pawns.size());
         // Saved again at once, the loaded battle writes the same table (but for the aim of the
         // enemy that is acting, which aims again when it is selected on loading).
-        EXPECT_EQ(WithoutAim(SaveText(*loaded)), WithoutAim(text));
+        // A mech not yet deployed is put on a free space by the board's loader.
+        if (phase != PHASE_DEPLOYMENT)
+            EXPECT_EQ(WithoutAim(SaveText(*loaded)), WithoutAim(text));
         SeedRandom(rng);
         if (loaded->iState == PHASE_DEPLOYMENT) {
             ASSERT_TRUE(RunUntil(*loaded, [&] { return !loaded->IsBannerShowing() && !loaded->IsBoardBusy(); }));
@@ -356,9 +360,9 @@ TEST_F(BattleTest, TurnResetReloadsExactlyTheTurnStartTable)
     BoardPlayer* reset = &EmptyBattle();
     reset->LoadBattle(ReadSave(turnStart));
     reset->ConsumeTurnReset();
-    std::string again = SaveText(*reset);
+    std::string again = WithoutAim(SaveText(*reset));
     // Everything but the spent reset is as it was.
-    std::string expected = turnStart;
+    std::string expected = WithoutAim(turnStart);
     size_t at = expected.find("[\"iUndoTurn\"] = 1");
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, 17, "[\"iUndoTurn\"] = 0");
@@ -488,7 +492,10 @@ TEST_F(BattleTest, TouchPlacementTakesPreferredSpacesAndSurvivesAFullZone)
         placed.push_back(mech->GetSpace());
     EXPECT_EQ(placed[0], Point(2, 3));
     EXPECT_EQ(placed[1], Point(3, 5));
-    EXPECT_FALSE(b->board->IsValid(placed[2]));
+    // No preferred space is left: the last mech takes a random space of the (widened) zone.
+    EXPECT_TRUE(b->board->IsValid(placed[2]));
+    EXPECT_NE(placed[2], placed[0]);
+    EXPECT_NE(placed[2], placed[1]);
 
     BoardPlayer* full = &NewBattle("Mission_Purge");
     full->board->zones["deployment"] = {Point(2, 2)};
@@ -598,7 +605,7 @@ TEST_F(BattleTest, ConsoleCommands)
     command("turn four");
     EXPECT_EQ(b->iCurrentTurn, 0);
     lines = command("rain");
-    EXPECT_EQ(b->board->weatherAmount, 3);
+    EXPECT_EQ(b->board->weather.amount, 3);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, "set rain to 3");
     command("tileset snow");
