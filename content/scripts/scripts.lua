@@ -15,6 +15,7 @@ local scriptFiles = {
 	"scripts/widgets.lua",
 	"scripts/weapons.lua",
 	"scripts/missions.lua",
+	"scripts/achievements.lua",
 }
 
 function GetScripts()

@@ -60,7 +60,7 @@ void CApp::RunConsoleCommands()
     if (Console::IsCommand("steam_clear"))
         Print("Clearing all Steam Achievements");
     if (Console::IsCommand("tut_reset"))
-        GetProfile("")->tutorialsSeen.clear();
+        GetProfile("")->tutorials.clear();
     if (Console::IsCommand("gog_clear")) {
         std::string name = Console::GetArgument("gog_clear");
         OverlayHelper::ClearAchievement(name);
@@ -75,7 +75,7 @@ void CApp::RunConsoleCommands()
         SaveSettings();
         Print(value != 0 ? "Music Version 2" : "Music Version 1");
     } else if (Console::IsCommand("debug unlock")) {
-        GetProfile("")->allSquadsUnlocked = true;
+        GetProfile("")->all_squads_unlocked = true;
     } else if (Console::IsCommand("debug")) {
         int value = FlipSetting("debug");
         SaveSettings();
@@ -102,7 +102,7 @@ void CApp::RunConsoleCommands()
         GetProfile("")->UnlockAllAchievements();
     } else if (Console::IsCommand("ach")) {
         Profile* profile = GetProfile("");
-        profile->achievements.Unlock(1, Console::GetArgument("ach"));
+        profile->achievement_tracker.Unlock(1, Console::GetArgument("ach"));
         profile->Save();
     } else if (Console::IsCommand("setting")) {
         std::vector<std::string> words = Console::GetArguments("setting");

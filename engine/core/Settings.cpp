@@ -93,6 +93,9 @@ void ApplySettingsTable(lua_State* L, SettingsStore& store)
             }
         } else if (key == "last_profile") {
             store.lastProfile = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+        } else if (key == "store_client_id" || key == "store_client_secret") {
+            std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
+            (key == "store_client_id" ? store.storeClientId : store.storeClientSecret) = text;
         } else if (key == "uuid") {
             // Written by older versions; not used.
         } else if (IsSafeSettingKey(key) && NumberToInt(L, -1, value)) {
@@ -142,6 +145,8 @@ void ResetSettings()
     SettingsStore& store = GetSettingsStore();
     store.settings.clear();
     store.lastProfile.clear();
+    store.storeClientId.clear();
+    store.storeClientSecret.clear();
 }
 
 void LoadSettings()
@@ -196,6 +201,10 @@ std::string BuildSettingsText()
     writer.EndTable();
     writer.NewLine();
     writer.AddString("last_profile", store.lastProfile);
+    if (!store.storeClientId.empty())
+        writer.AddString("store_client_id", store.storeClientId);
+    if (!store.storeClientSecret.empty())
+        writer.AddString("store_client_secret", store.storeClientSecret);
     writer.EndTable();
     return writer.text;
 }

@@ -13,6 +13,11 @@ struct SettingsStore {
     std::vector<HotkeyEntry> hotkeys;
     std::vector<int> mutations;
     std::string lastProfile;
+    // The store runtime's credentials ("store_client_id", "store_client_secret"): only ever put
+    // there by whoever ships the game, passed to the store at start-up, written back unchanged and
+    // never printed.
+    std::string storeClientId;
+    std::string storeClientSecret;
 };
 
 SettingsStore& GetSettingsStore();

@@ -1,55 +1,563 @@
-// STAND-IN: one built-in default profile, no folders, files or trackers yet. Saving only counts,
-// the unlock-everything tools only raise flags, and achievements are remembered in memory without
-// a report to the store runtime.
 #include "game/profile/Profile.h"
 
-void AchievementTracker::Unlock(int difficulty, const std::string& name)
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <lua.hpp>
+
+#include "Utilities/FileHelper.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/units/Pilot.h"
+#include "platform/os/PlatformOS.h"
+
+namespace {
+
+const char* const kCrossoverPilots[] = {"Pilot_Quillan", "Pilot_Ismer", "Pilot_Tarrow"};
+
+// The whole text of a user file: through the save-file cache when it holds the file, else from
+// the disk (backups live on the disk only).
+bool ReadUserText(const std::string& path, std::string& text)
 {
-    int& reached = unlocked[name];
-    if (difficulty > reached)
-        reached = difficulty;
+    if (FileExists(path)) {
+        int handle = OpenFile(path);
+        if (handle < 0)
+            return false;
+        uint32_t size = GetFileSize(handle);
+        std::unique_ptr<char[]> buffer = ReadBytes(handle, size, false);
+        CloseFile(handle);
+        text.assign(buffer ? buffer.get() : "", buffer ? size : 0);
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
-int AchievementTracker::GetDifficulty(const std::string& name) const
+bool AnyFileExists(const std::string& path) { return FileExists(path) || FileExists(path, true); }
+
+// Runs a data file in the environment; true when it ran and left a table in the global
+// `Profile` (a file that runs but defines no profile, or defines something else, is no profile).
+bool RunProfileFile(LuaEnv& env, const std::string& path, bool fromDisk)
 {
-    auto it = unlocked.find(name);
-    return it == unlocked.end() ? 0 : it->second;
+    if (!env.LoadDataFile(fromDisk, path))
+        return false;
+    return luabind::type(env.GetGlobal("Profile")) == LUA_TTABLE;
 }
 
-void Profile::FlushBufferedSave() {}
-void Profile::Save() { ++saveCount; }
+}  // namespace
+
+// ---- record and file ----
+
+void Profile::Init(bool tips, const std::string& newId, const std::string& name)
+{
+    id = newId;
+    visible_name = name;
+    valid = true;
+    hide_tutorials = !tips;
+    unlocked_island = 0;
+    pilots = {"Pilot_Original"};
+    ResetSquads();
+}
+
+std::string Profile::GetFolder() const
+{
+    // The id becomes part of a path: only a checked id ever names a folder.
+    if (!IsValidProfileId(id))
+        return "";
+    std::string folder = GetUserFolder(false) + "profile_" + id;
+    if (!IsInsideUserFolder(folder))
+        return "";
+    CreateUserDirectory(folder);
+    return folder + "/";
+}
+
+std::string Profile::BuildText()
+{
+    LuaWriter writer;
+    writer.BeginTable("Profile");
+    writer.NewLine();
+    writer.AddInt("version", 1);
+    writer.AddString("visible_name", visible_name);
+    writer.AddBool("opening", opening);
+    writer.AddBool("hide_tutorials", hide_tutorials);
+    writer.NewLine();
+    writer.AddInt("last_squad", last_squad);
+    writer.AddInt("last_pilot", last_pilot);
+    writer.NewLine();
+    if (last_squad == 9) {
+        writer.AddIntArray("last_custom", last_custom);
+        writer.NewLine();
+    }
+    writer.AddField("timer", FormatMilliseconds(timer));
+    writer.NewLine();
+    writer.AddInt("unlocked_island", unlocked_island);
+    writer.NewLine();
+    writer.NewLine();
+    writer.AddStringList("tutorials", tutorials);
+    writer.NewLine();
+    writer.BeginTable("squads");
+    for (bool unlockedSquad : squads)
+        writer.AddBool("", unlockedSquad);
+    writer.EndTable();
+    writer.NewLine();
+    writer.AddStringList("pilots", pilots);
+    if (pilot) {
+        // A stored pilot never carries power into the next run.
+        pilot->TakePower();
+        writer.BeginTable("pilot");
+        pilot->Save(writer);
+        writer.EndTable();
+    }
+    writer.NewLine();
+    achievement_tracker.Save(writer);
+    writer.NewLine();
+    stat_tracker.Save(writer);
+    writer.EndTable();
+    return writer.text;
+}
+
+bool Profile::Save()
+{
+    if (!valid)
+        return false;
+    std::string text = BuildText();
+    if (GetSetting("buffered_save", 0) == 1) {
+        buffered_profile_text = text;
+        return true;
+    }
+    std::string folder = GetFolder();
+    if (folder.empty()) {
+        std::printf("Error: the profile id %s cannot name a folder; the profile is not saved\n",
+                    LuaWriter::QuoteString(id).c_str());
+        return false;
+    }
+    return WriteUserFile(folder + "profile.lua", text);
+}
+
+std::string Profile::KeepBrokenFile(const std::string& path, const std::string& text)
+{
+    // The first free name: an earlier broken file keeps its place.
+    std::string target = path + ".corrupted";
+    for (int n = 1; AnyFileExists(target) && n < 10000; ++n)
+        target = path + ".corrupted." + std::to_string(n);
+    if (AnyFileExists(target))
+        return "";
+    if (FileExists(path)) {
+        RenameUserFile(path, target, false);
+        if (FileExists(target))
+            return target;
+    }
+    // A file the cache does not hold (a backup on the disk): its text is kept under the new name.
+    if (WriteUserFile(target, text))
+        return target;
+    return "";
+}
+
+void Profile::Load()
+{
+    std::string folder = GetFolder();
+    if (folder.empty()) {
+        std::printf("Error: the profile id %s cannot name a folder; nothing is loaded\n",
+                    LuaWriter::QuoteString(id).c_str());
+        return;
+    }
+    std::string path = folder + "profile.lua";
+    std::string backup = path + ".backup";
+    bool haveMain = FileExists(path);
+    bool backupCached = FileExists(backup);
+    bool backupOnDisk = !backupCached && FileExists(backup, true);
+    if (!haveMain && !backupCached && !backupOnDisk)
+        return;
+
+    // Each file runs in an environment of its own, so that what a broken file assigned before it
+    // failed cannot pass for the backup's profile.
+    LuaEnv mainEnv;
+    LuaEnv backupEnv;
+    LuaEnv* loadedFrom = nullptr;
+    mainEnv.Init();
+    if (haveMain && RunProfileFile(mainEnv, path, false)) {
+        loadedFrom = &mainEnv;
+    } else {
+        std::string mainText;
+        if (haveMain)
+            ReadUserText(path, mainText);
+        if (haveMain)
+            KeepBrokenFile(path, mainText);
+        std::printf("Profile failed to load. Trying backup.\n");
+        backupEnv.Init();
+        if ((backupCached || backupOnDisk) && RunProfileFile(backupEnv, backup, backupOnDisk)) {
+            loadedFrom = &backupEnv;
+        } else {
+            // Nothing loadable: the record keeps its first values and the title screen warns.
+            // The broken backup is kept too, since the next save will make a new backup.
+            corrupted = true;
+            std::printf("Backup failed to load.\n");
+            std::string backupText;
+            if ((backupCached || backupOnDisk) && ReadUserText(backup, backupText))
+                KeepBrokenFile(backup, backupText);
+            return;
+        }
+    }
+
+    LuaTable table;
+    table.Assign(loadedFrom->GetGlobal("Profile"));
+    visible_name = table.GetString("visible_name", id);
+    unlocked_island = table.GetInt("unlocked_island", 0);
+    squads = table.GetList<bool>("squads");
+    if (squads.empty())
+        ResetSquads();
+    if (squads.size() < 16)
+        squads.resize(16, false);
+    hide_tutorials = table.GetBool("hide_tutorials", false);
+    last_squad = table.GetInt("last_squad", 0);
+    last_pilot = table.GetInt("last_pilot", last_pilot);
+    int version = table.GetInt("version", 0);
+    opening = table.GetBool("opening", false);
+    if (version == 0) {
+        opening = true;
+        old_profile = true;
+    }
+    if (last_squad == 9)
+        last_custom = table.GetIntList("last_custom");
+    timer = static_cast<float>(table.GetInt("timer", 0) / 1000.0);
+    tutorials = table.GetStringList("tutorials");
+    pilots = table.GetStringList("pilots");
+    if (table.IsTrue("pilot")) {
+        LuaTable sub = table.GetTable("pilot");
+        pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
+        pilot->Load(sub);
+    }
+    achievement_tracker.Load(table);
+    stat_tracker.Load(table);
+
+    for (size_t i = 1; i < squads.size() && i <= 7; ++i)
+        if (squads[i]) {
+            achievement_tracker.UpdateTracker(1, 0, "Global_Meta_Unlock");
+            squads[8] = true;
+            squads[9] = true;
+        }
+    achievement_tracker.UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
+    // A profile read from its backup is written again at once: the broken file was moved away,
+    // and the backup alone must not be the only copy of the profile.
+    if (!achievement_tracker.achievementPopups.empty() || loadedFrom == &backupEnv)
+        Save();
+}
+
+void Profile::SetBufferedSaveData(const std::string& text, const std::string& fileName)
+{
+    // The name becomes part of a path inside the profile's folder.
+    if (!platform::IsPlainName(fileName)) {
+        std::printf("Error: %s is not a run-save file name; the text is not kept\n",
+                    LuaWriter::QuoteString(fileName).c_str());
+        return;
+    }
+    buffered_run_text[fileName] = text;
+}
+
+void Profile::FlushBufferedSave()
+{
+    bool anything = !buffered_profile_text.empty();
+    for (const auto& entry : buffered_run_text)
+        anything = anything || !entry.second.empty();
+    if (anything) {
+        std::string folder = GetFolder();
+        if (!folder.empty()) {
+            if (!buffered_profile_text.empty())
+                WriteUserFile(folder + "profile.lua", buffered_profile_text);
+            for (const auto& entry : buffered_run_text)
+                if (!entry.second.empty())
+                    WriteUserFile(folder + entry.first, entry.second);
+        }
+    }
+    buffered_profile_text.clear();
+    buffered_run_text.clear();
+    RequestSave();
+}
+
+void Profile::SaveCurrentGame(LuaWriter& writer)
+{
+    achievement_tracker.SaveGameState(writer);
+    stat_tracker.SaveCurrent(writer);
+    writer.AddInt("current_squad", last_squad);
+}
+
+void Profile::LoadCurrentGame(const LuaTable& gameData)
+{
+    SetCurrentSquad(gameData.GetInt("current_squad", last_squad));
+    achievement_tracker.LoadGameState(gameData);
+    stat_tracker.LoadCurrent(gameData);
+    stat_tracker.current.squad = CurrentSquadSummary();
+}
+
+std::string Profile::TakeCorruptionWarning()
+{
+    if (!corrupted)
+        return "";
+    corrupted = false;
+    return "Warning_ProfileCorrupted";
+}
+
+// ---- progress ----
+
+bool Profile::UpdateTracker(int value, int mode, const std::string& name)
+{
+    if (!achievement_tracker.UpdateTracker(value, mode, name))
+        return false;
+    Save();
+    return true;
+}
+
+AchievementTracker& GetProfileAchievements() { return GetProfile("")->achievement_tracker; }
+
+bool Profile::IsSquadUnlocked(int squad) const
+{
+    if (squad < 0 || static_cast<size_t>(squad) >= squads.size())
+        return false;
+    return all_squads_unlocked || squads[static_cast<size_t>(squad)];
+}
+
+void Profile::UnlockSquad(int squad)
+{
+    if (squad < 0 || static_cast<size_t>(squad) >= squads.size()) {
+        std::printf("Error: there is no squad %d to unlock\n", squad);
+        return;
+    }
+    squads[static_cast<size_t>(squad)] = true;
+    if (squad != 0 && squads.size() > 9) {
+        squads[8] = true;
+        squads[9] = true;
+    }
+    achievement_tracker.UpdateTracker(1, 0, "Global_Meta_Unlock");
+    Save();
+    PlaySound("/ui/general/unlock_squad");
+}
+
+void Profile::ResetSquads()
+{
+    squads.assign(16, false);
+    squads[0] = true;
+}
+
+void Profile::SetCurrentSquad(int squad)
+{
+    last_squad = squad;
+    achievement_tracker.squadPrefix = GetSquadPrefix(squad);
+    Save();
+}
+
+std::string Profile::GetCurrentSquadName() const
+{
+    if (last_squad == 8 || last_squad == 9)
+        return GetText("SquadName_Filler");
+    return GetSquadDisplayName(last_squad);
+}
+
+bool Profile::IsSquadAchievementDone(int squad, int n) const
+{
+    return achievement_tracker.IsUnlocked(-1, GetSquadPrefix(squad) + "_" + std::to_string(n));
+}
+
+int Profile::GetEarnedCoins() const
+{
+    int coins = 0;
+    for (int squad = 0; squad < 16; ++squad)
+        for (int n = 1; n <= 3; ++n)
+            if (IsSquadAchievementDone(squad, n))
+                ++coins;
+    for (const std::string& name : GetLuaStringList("Achievement_Generals"))
+        if (achievement_tracker.IsUnlocked(-1, name))
+            ++coins;
+    return coins;
+}
+
+int Profile::GetAvailableCoins() const
+{
+    int coins = GetEarnedCoins();
+    for (int squad = 0; squad < 16; ++squad) {
+        int cost = GetSquadUnlockCost(squad);
+        if (IsSquadUnlocked(squad) && cost != INT_MAX)
+            coins -= cost;
+    }
+    return coins;
+}
+
+bool Profile::IsPilotUnlocked(const std::string& pilotId) const
+{
+    return pilotId == "Pilot_Original" || std::find(pilots.begin(), pilots.end(), pilotId) != pilots.end();
+}
+
+void Profile::UnlockPilots(const std::string& pilotId)
+{
+    if (IsPilotUnlocked(pilotId))
+        return;
+    std::vector<std::string> known = GetLuaStringList("PilotList");
+    bool listed = std::find(known.begin(), known.end(), pilotId) != known.end() ||
+                  std::find(std::begin(kCrossoverPilots), std::end(kCrossoverPilots), pilotId) != std::end(kCrossoverPilots);
+    if (!listed)
+        return;
+    pilots.push_back(pilotId);
+    UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
+    achievement_tracker.pilotPopups.push_back(pilotId);
+    Save();
+}
+
+std::string Profile::GetCrossoverPilots() const
+{
+    std::vector<std::string> all = CallLuaFunction<std::vector<std::string>>("GetWYRPilots");
+    if (all.empty())
+        return "";
+    std::vector<std::string> candidates;
+    for (const std::string& pilotId : all)
+        if (!IsPilotUnlocked(pilotId))
+            candidates.push_back(pilotId);
+    if (candidates.empty())
+        candidates = all;
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [](const std::string& pilotId) { return CallLuaFunction<bool>("isPilotSeen", pilotId); }),
+                     candidates.end());
+    if (candidates.empty())
+        candidates = all;
+    return candidates[static_cast<size_t>(EngineRand()) % candidates.size()];
+}
+
+void Profile::SetPilot(std::shared_ptr<Pilot> newPilot)
+{
+    pilot = std::move(newPilot);
+    Save();
+}
+
+bool Profile::IsTutorialSeen(const std::string& tutorialId) const
+{
+    return hide_tutorials || std::find(tutorials.begin(), tutorials.end(), tutorialId) != tutorials.end();
+}
+
+void Profile::MarkTutorialSeen(const std::string& tutorialId)
+{
+    if (hide_tutorials || std::find(tutorials.begin(), tutorials.end(), tutorialId) != tutorials.end())
+        return;
+    tutorials.push_back(tutorialId);
+    Save();
+}
+
+// ---- run hooks ----
+
+SquadSummary Profile::CurrentSquadSummary() const
+{
+    SquadSummary summary;
+    MakeSquadSummary(summary);
+    summary.squad = last_squad;
+    return summary;
+}
+
+void Profile::StartGame()
+{
+    stat_tracker.BeginGame(CurrentSquadSummary());
+    achievement_tracker.ResetGameCounters();
+}
+
+void Profile::StartMission()
+{
+    stat_tracker.current.squad = CurrentSquadSummary();
+    stat_tracker.CountBattle();
+    achievement_tracker.ResetMissionCounters();
+}
+
+void Profile::EndGame(int islands, bool victory)
+{
+    if (victory)
+        RecordVictoryAchievements(islands);
+    stat_tracker.current.islands = islands;
+    stat_tracker.current.difficulty = GetDifficulty();
+    stat_tracker.current.victory = victory;
+    if (victory) {
+        if (stat_tracker.victories.size() < 3)
+            stat_tracker.victories.resize(3, 0);
+        ++stat_tracker.victories[static_cast<size_t>(VictoryIndex(islands))];
+    }
+    stat_tracker.RecordGame();
+    Save();
+}
+
+void Profile::RecordVictoryAchievements(int islands)
+{
+    UpdateTracker(0, 0, "Custom_1");
+    UpdateTracker(0, 0, "Custom_2");
+    UpdateTracker(0, 0, "Custom_3");
+    achievement_tracker.RecordVictory(islands, GetDifficulty());
+}
+
+void Profile::OnIslandSecured()
+{
+    ++stat_tracker.islands;
+    ++stat_tracker.current.islands;
+    UpdateTracker(0, 0, "Global_Island_Building");
+    UpdateTracker(0, 0, "Global_Island_Mechs");
+    UpdateTracker(1, 0, "Archive_A_3");
+}
+
+void Profile::OnPodCollected(bool flag)
+{
+    ++stat_tracker.pods;
+    UpdateTracker(1, 0, "Random_1");
+    UpdateTracker(1, 0, "Global_Challenge_Pods");
+    if (flag)
+        UpdateTracker(1, 0, "Global_Pilot_Face");
+}
+
+void Profile::AddRescued(int people)
+{
+    stat_tracker.current.score += people;
+    UpdateTracker(people, 0, "Global_Meta_Rescue");
+}
+
+void Profile::OnKill(int kind, int actingId, const std::string& victimType, const std::string& killerType)
+{
+    stat_tracker.OnKill(kind, actingId, victimType, killerType);
+}
+
+void Profile::OnDamage(int amount, const std::string& typeName) { stat_tracker.OnDamage(amount, typeName); }
+
+void Profile::OnPilotDeath(const std::string& pilotId) { stat_tracker.OnDeath(pilotId); }
+
+// ---- developer operations ----
 
 void Profile::UnlockEverything()
 {
-    everythingUnlocked = true;
+    unlocked_island = std::max(unlocked_island, 4);
+    Save();
+    pilots = GetLuaStringList("PilotList");
+    pilots.insert(pilots.end(), std::begin(kCrossoverPilots), std::end(kCrossoverPilots));
+    UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
+    if (squads.size() < 16)
+        squads.resize(16, false);
+    for (size_t i = 0; i < 16; ++i)
+        squads[i] = true;
     Save();
 }
 
 void Profile::UnlockAllAchievements()
 {
-    allAchievementsUnlocked = true;
-    Save();
-}
-
-bool Profile::UpdateTracker(const std::string& name, int value, int mode)
-{
-    if (mode == 0)
-        trackers[name] += value;
-    else
-        trackers[name] = value;
-    return false;
-}
-
-int Profile::GetTrackerValue(const std::string& name) const
-{
-    auto it = trackers.find(name);
-    return it == trackers.end() ? 0 : it->second;
-}
-
-void ScanProfiles() {}
-
-Profile* GetProfile(const std::string&)
-{
-    static Profile defaultProfile;
-    return &defaultProfile;
+    for (int squad = 0; squad < 15; ++squad)
+        for (int n = 1; n <= 3; ++n) {
+            achievement_tracker.Unlock(1, GetSquadPrefix(squad) + "_" + std::to_string(n));
+            Save();
+        }
+    for (const std::string& name : GetLuaStringList("Achievement_Generals")) {
+        achievement_tracker.Unlock(1, name);
+        Save();
+    }
 }

@@ -1,43 +1,108 @@
 #pragma once
-// Player profiles.
+// One player's persistent state and the funnel through which the game reports progress: a profile
+// lives in its own folder of the user folder ("profile_" + id) as the data file "profile.lua",
+// which assigns the one global table `Profile`. It owns the profile's achievement and statistics
+// trackers and writes its part of the run save. The table of all profiles is ProfileTable.h.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-// Achievements of one profile: the highest difficulty each was unlocked at.
-class AchievementTracker {
-public:
-    void Unlock(int difficulty, const std::string& name);
-    // The difficulty the achievement was unlocked at; 0 when it is locked.
-    int GetDifficulty(const std::string& name) const;
+#include "game/profile/AchievementTracker.h"
+#include "game/profile/ProfileTable.h"
+#include "game/profile/StatTracker.h"
 
-private:
-    std::map<std::string, int> unlocked;
-};
+class LuaWriter;
+class LuaTable;
+class Pilot;
 
 class Profile {
 public:
+    // Record and file.
+    void Init(bool tips, const std::string& id, const std::string& name);
+    // The profile's folder, ending with "/", created when missing; "" for an id that is not a
+    // valid profile id (nothing is created then).
+    std::string GetFolder() const;
+    bool Save();
+    void Load();
+    // The text of "profile.lua" for this record (switches the stored pilot's power off first).
+    std::string BuildText();
+    // A run-save text waiting for the next flush, kept under its own file name.
+    void SetBufferedSaveData(const std::string& text, const std::string& fileName = "saveData.lua");
     void FlushBufferedSave();
-    void Save();
+    void SaveCurrentGame(LuaWriter& writer);
+    void LoadCurrentGame(const LuaTable& gameData);
+    std::string TakeCorruptionWarning();
+    std::string GetVisibleName() const { return visible_name; }
+
+    // Progress.
+    bool UpdateTracker(int value, int mode, const std::string& name);
+    // The same with the name first, as the board and unit code calls it.
+    bool UpdateTracker(const std::string& name, int value, int mode) { return UpdateTracker(value, mode, name); }
+    int GetTrackerValue(const std::string& name) const { return achievement_tracker.GetCounter(name); }
+    bool IsSquadUnlocked(int squad) const;
+    void UnlockSquad(int squad);
+    void ResetSquads();
+    void SetCurrentSquad(int squad);
+    std::string GetCurrentSquadName() const;
+    std::vector<int> GetLastCustom() const { return last_custom; }
+    int GetEarnedCoins() const;
+    int GetAvailableCoins() const;
+    bool IsSquadAchievementDone(int squad, int n) const;
+    bool IsPilotUnlocked(const std::string& pilotId) const;
+    void UnlockPilots(const std::string& pilotId);
+    std::string GetCrossoverPilots() const;
+    void SetPilot(std::shared_ptr<Pilot> pilot);
+    std::shared_ptr<Pilot> GetPilot() const { return pilot; }
+    bool IsTutorialSeen(const std::string& tutorialId) const;
+    void MarkTutorialSeen(const std::string& tutorialId);
+
+    // Run hooks.
+    void StartGame();
+    void StartMission();
+    void EndGame(int islands, bool victory);
+    void RecordVictoryAchievements(int islands);
+    void OnIslandSecured();
+    void OnPodCollected(bool flag);
+    void AddRescued(int people);
+    void OnKill(int kind, int actingId, const std::string& victimType, const std::string& killerType);
+    void OnDamage(int amount, const std::string& typeName);
+    void OnPilotDeath(const std::string& pilotId);
+
+    // Developer operations.
     void UnlockEverything();
     void UnlockAllAchievements();
-    // Counts a tracker: mode 0 adds the value, any other mode sets it. True when that reached the
-    // tracker's goal (the stand-in has no goals).
-    bool UpdateTracker(const std::string& name, int value, int mode);
-    int GetTrackerValue(const std::string& name) const;
 
-    std::vector<std::string> tutorialsSeen;
-    // While set every squad counts as unlocked (a developer switch).
-    bool allSquadsUnlocked = false;
-    AchievementTracker achievements;
-    std::map<std::string, int> trackers;
+    std::string id;
+    std::string visible_name;
+    int unlocked_island = 0;
+    std::vector<bool> squads;
+    float timer = 0.0f;
+    std::vector<std::string> pilots;
+    bool valid = false;
+    bool all_squads_unlocked = false;
+    std::vector<std::string> tutorials;
+    bool hide_tutorials = false;
+    std::shared_ptr<Pilot> pilot;
+    AchievementTracker achievement_tracker;
+    StatTracker stat_tracker;
+    int last_squad = 0;
+    int last_pilot = 1;
+    std::vector<int> last_custom;
+    bool opening = false;
+    bool old_profile = false;
+    bool corrupted = false;
+    std::string buffered_profile_text;
+    // Run-save texts by file name, each written to its own name at the flush.
+    std::map<std::string, std::string> buffered_run_text;
 
-    // Read-outs of the stand-in for the developer commands' tests.
-    bool everythingUnlocked = false;
-    bool allAchievementsUnlocked = false;
-    int saveCount = 0;
+private:
+    // The summary of the current squad with the profile's squad index.
+    SquadSummary CurrentSquadSummary() const;
+    // Moves a file that did not load to the first free name of base + ".corrupted" (then ".1",
+    // ".2" ...), so that an earlier broken file is never replaced. "" when nothing was moved.
+    std::string KeepBrokenFile(const std::string& path, const std::string& text);
 };
 
-void ScanProfiles();
-// The profile with the id; the current one for ""; never null.
-Profile* GetProfile(const std::string& id);
+// The current profile's achievement tracker.
+AchievementTracker& GetProfileAchievements();

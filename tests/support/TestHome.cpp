@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Utilities/FileHelper.h"
+
 namespace test_support {
 namespace {
 std::string g_home;
@@ -43,5 +45,18 @@ bool WriteWholeFile(const std::string& path, const std::string& text)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
+}
+
+std::string ReadCachedUserFile(const std::string& path)
+{
+    if (!FileExists(path))
+        return "";
+    int handle = OpenFile(path);
+    if (handle < 0)
+        return "";
+    uint32_t size = GetFileSize(handle);
+    std::unique_ptr<char[]> bytes = ReadBytes(handle, size, false);
+    CloseFile(handle);
+    return bytes ? std::string(bytes.get(), size) : std::string();
 }
 }

@@ -12,4 +12,6 @@ void RemoveHome();
 std::string ReadWholeFile(const std::string& path);
 // Writes a whole file, creating it; false on failure.
 bool WriteWholeFile(const std::string& path, const std::string& text);
+// A user file as the program sees it now (through the save-file cache); empty when missing.
+std::string ReadCachedUserFile(const std::string& path);
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
+#include "platform/store/RecordingStore.h"
+#include "engine/core/SaveGameCache.h"
+#include "support/TestHome.h"
 #include "engine/script/Random.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -27,7 +32,7 @@ protected:
     {
         Console::Reset();
         ResetSettings();
-        *GetProfile("") = Profile();
+        ResetProfiles();
         s_bPopupsDisabled = false;
         Console::Toggle();
     }
@@ -88,7 +93,7 @@ TEST_F(EngineCommandsTest, TogglesFlipTheirSettingAndSayWhich)
 TEST_F(EngineCommandsTest, DebugUnlockSetsTheProfileOverrideWithoutTogglingDebug)
 {
     EXPECT_EQ(Run("debug unlock"), Lines{});
-    EXPECT_TRUE(GetProfile("")->allSquadsUnlocked);
+    EXPECT_TRUE(GetProfile("")->all_squads_unlocked);
     EXPECT_EQ(GetSetting("debug", 0), 0);
     // Any other line that begins with "debug" toggles debug mode.
     EXPECT_EQ(Run("debugging"), Lines{"Debug Mode ON"});
@@ -209,28 +214,58 @@ TEST_F(EngineCommandsTest, ExternalProfileTakesOnePlainFolderNameOnly)
     EXPECT_EQ(GetUserSubfolder(), "");
 }
 
-TEST_F(EngineCommandsTest, ProfileAndStoreTools)
+TEST_F(EngineCommandsTest, ProfileAndStoreToolsActOnTheCurrentProfile)
 {
+    // A real profile in the test's user folder, as the player would have made it.
+    InitSaveGameCache();
+    ResetProfiles();
+    ASSERT_TRUE(CreateProfile("Tester", true));
     Profile* profile = GetProfile("");
-    profile->tutorialsSeen = {"Tutorial_PushDamage", "Tutorial_Fire"};
+    ASSERT_EQ(profile->id, "Tester");
+    const std::string file = profile->GetFolder() + "profile.lua";
+    auto saved = [&] { return test_support::ReadCachedUserFile(file); };
+
+    profile->tutorials = {"Tutorial_PushDamage", "Tutorial_Fire"};
     EXPECT_EQ(Run("tut_reset"), Lines{});
-    EXPECT_TRUE(profile->tutorialsSeen.empty());
+    EXPECT_TRUE(profile->tutorials.empty());
+
+    EXPECT_EQ(Run("debug unlock"), Lines{});
+    EXPECT_TRUE(profile->all_squads_unlocked);
+    EXPECT_TRUE(profile->IsSquadUnlocked(5));
 
     EXPECT_EQ(Run("steam_clear"), Lines{"Clearing all Steam Achievements"});
-    EXPECT_EQ(Run("gog_clear Ach_Test"), Lines{"Clearing GOG achievement Ach_Test"});
+    {
+        // Signed in to a store: the clear reaches it under the store's name.
+        store::RecordingStore store;
+        OverlayHelper::Init();
+        OverlayHelper::ProcessData();
+        OverlayHelper::ProcessData();
+        ASSERT_TRUE(OverlayHelper::signedIn);
+        EXPECT_EQ(Run("gog_clear Rust_A_1"), Lines{"Clearing GOG achievement Rust_A_1"});
+        EXPECT_NE(std::find(store.calls.begin(), store.calls.end(), "ClearAchievement Ach_Rust_A_1"), store.calls.end());
+        OverlayHelper::Reset();
+    }
 
-    EXPECT_EQ(Run("ach Victory"), Lines{});
-    EXPECT_EQ(profile->achievements.GetDifficulty("Victory"), 1);
-    EXPECT_EQ(profile->saveCount, 1);
+    EXPECT_EQ(Run("ach Global_Meta_Block"), Lines{});
+    EXPECT_EQ(profile->achievement_tracker.GetUnlockDifficulty("Global_Meta_Block"), 1);
+    EXPECT_NE(saved().find("[\"Global_Meta_Block\"] = 1"), std::string::npos) << saved();
 
     EXPECT_EQ(Run("unlock ach"), Lines{});
-    EXPECT_TRUE(profile->allAchievementsUnlocked);
-    EXPECT_FALSE(profile->everythingUnlocked);
+    EXPECT_TRUE(profile->IsSquadAchievementDone(14, 3));
+    EXPECT_FALSE(profile->IsSquadAchievementDone(15, 1)) << "the last squad is left out";
+    EXPECT_NE(saved().find("[\"Squad_Heat_3\"] = 1"), std::string::npos);
+
     EXPECT_EQ(Run("makeitso"), Lines{});
-    EXPECT_TRUE(profile->everythingUnlocked);
-    *profile = Profile();
+    EXPECT_EQ(profile->unlocked_island, 4);
+    EXPECT_TRUE(profile->IsPilotUnlocked("Pilot_Tarrow"));
+    EXPECT_NE(saved().find("[\"unlocked_island\"] = 4"), std::string::npos);
+
+    profile->unlocked_island = 0;
+    profile->squads.assign(16, false);
     EXPECT_EQ(Run("unlock all"), Lines{});
-    EXPECT_TRUE(profile->everythingUnlocked);
+    EXPECT_EQ(profile->unlocked_island, 4);
+    EXPECT_EQ(profile->squads, std::vector<bool>(16, true));
+    ResetProfiles();
 }
 
 TEST_F(EngineCommandsTest, OnlyOneChainedCommandRunsPerLine)
@@ -238,7 +273,7 @@ TEST_F(EngineCommandsTest, OnlyOneChainedCommandRunsPerLine)
     // "debug unlock" also starts with "debug": the longer command comes first in the chain and
     // is the only one that runs, so the debug setting is left alone.
     EXPECT_EQ(Run("debug unlock"), Lines{});
-    EXPECT_TRUE(GetProfile("")->allSquadsUnlocked);
+    EXPECT_TRUE(GetProfile("")->all_squads_unlocked);
     EXPECT_EQ(GetSetting("debug", 0), 0);
 
     // The plain command still toggles it.

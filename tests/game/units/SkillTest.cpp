@@ -473,7 +473,7 @@ TEST_F(SkillTest, FiringCountsTheWeaponFamilies)
          1},
     };
     for (const Case& c : cases) {
-        GetProfile("")->trackers.clear();
+        GetProfile("")->achievement_tracker.counters.clear();
         board = TestBoard();
         for (const Unit& u : c.units)
             board.units[u.p] = TestUnit{50, u.team, false, u.type};
@@ -483,7 +483,7 @@ TEST_F(SkillTest, FiringCountsTheWeaponFamilies)
         skill->OnFire();
         EXPECT_EQ(GetProfile("")->GetTrackerValue(c.counter), c.expected) << c.table << " " << c.counter;
         // The per-shot counters start every shot at 0.
-        EXPECT_EQ(GetProfile("")->trackers.count("Squad_Heat_3"), 1u) << c.table;
+        EXPECT_EQ(GetProfile("")->achievement_tracker.counters.count("Squad_Heat_3"), 1u) << c.table;
     }
 }
 

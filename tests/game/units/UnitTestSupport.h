@@ -48,7 +48,7 @@ protected:
         ResetCurrentSquad();
         Corporation::ResetCurrent();
         Pawn::ResetIdCounter();
-        GetProfile("")->trackers.clear();
+        GetProfile("")->achievement_tracker.counters.clear();
         ClearPassiveSkills();
         SeedRandom(12345);
         testing::internal::CaptureStdout();

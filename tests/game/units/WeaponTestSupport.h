@@ -148,7 +148,7 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        GetProfile("")->trackers.clear();
+        GetProfile("")->achievement_tracker.counters.clear();
         FlushWeaponPropertyCache();
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();

@@ -1,0 +1,331 @@
+#include "game/profile/AchievementTracker.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "game/profile/OverlayHelper.h"
+#include "game/profile/ProfileTable.h"
+
+bool TrackingDisabled = false;
+
+namespace {
+
+enum RuleKind { AT_LEAST, IS_ZERO, BELOW };
+
+struct Rule {
+    const char* name;
+    RuleKind kind;
+    int n;
+};
+
+// Every achievement whose goal is not "a counter of 1 or more".
+const Rule kRules[] = {
+    {"Archive_A_1", AT_LEAST, 3},
+    {"Archive_A_2", AT_LEAST, 2},
+    {"Archive_A_3", AT_LEAST, 1},
+    {"Archive_B_1", AT_LEAST, 5},
+    {"Archive_B_2", AT_LEAST, 4},
+    {"Archive_B_3", AT_LEAST, 3},
+    {"Rust_A_1", AT_LEAST, 2},
+    {"Rust_A_2", AT_LEAST, 12},
+    {"Rust_A_3", IS_ZERO, 0},
+    {"Rust_B_1", AT_LEAST, 1},
+    {"Rust_B_2", AT_LEAST, 12},
+    {"Rust_B_3", AT_LEAST, 5},
+    {"Pinnacle_A_1", AT_LEAST, 1},
+    {"Pinnacle_A_2", AT_LEAST, 4},
+    {"Pinnacle_A_3", AT_LEAST, 4},
+    {"Pinnacle_B_1", AT_LEAST, 4},
+    {"Pinnacle_B_2", AT_LEAST, 3},
+    {"Pinnacle_B_3", BELOW, 3},
+    {"Detritus_A_1", AT_LEAST, 10},
+    {"Detritus_A_2", IS_ZERO, 0},
+    {"Detritus_A_3", AT_LEAST, 4},
+    {"Detritus_B_1", AT_LEAST, 10},
+    {"Detritus_B_2", IS_ZERO, 0},
+    {"Detritus_B_3", AT_LEAST, 1},
+    {"Random_1", AT_LEAST, 5},
+    {"Random_2", IS_ZERO, 0},
+    {"Random_3", AT_LEAST, 1},
+    {"Custom_1", IS_ZERO, 0},
+    {"Custom_2", IS_ZERO, 0},
+    {"Custom_3", IS_ZERO, 0},
+    {"Global_Victory_Complete", AT_LEAST, 10},
+    {"Global_Victory_Four", AT_LEAST, 4},
+    {"Global_Victory_Islands", AT_LEAST, 3},
+    {"Global_Meta_Reputation", AT_LEAST, 50},
+    {"Global_Meta_Block", AT_LEAST, 100},
+    {"Global_Meta_Rescue", AT_LEAST, 100000},
+    {"Global_Meta_Perfect", AT_LEAST, 10},
+    {"Global_Pilot_Three", AT_LEAST, 3},
+    {"Global_Pilot_Unlocked", AT_LEAST, 6},
+    {"Global_Pilot_Final", AT_LEAST, 3},
+    {"Global_Island_Building", IS_ZERO, 0},
+    {"Global_Island_Mechs", IS_ZERO, 0},
+    {"Global_Island_Power", AT_LEAST, 10},
+    {"Global_Island_Rep", AT_LEAST, 9},
+    {"Global_Island_Perfect", IS_ZERO, 0},
+    {"Global_Challenge_Power", IS_ZERO, 0},
+    {"Global_Challenge_Mods", IS_ZERO, 0},
+    {"Global_Challenge_Pods", IS_ZERO, 0},
+    {"Global_Challenge_Perfect", IS_ZERO, 0},
+    {"Global_Challenge_New", IS_ZERO, 0},
+    {"Squad_Bomber_1", AT_LEAST, 30},
+    {"Squad_Bomber_2", AT_LEAST, 7},
+    {"Squad_Bomber_3", AT_LEAST, 2},
+    {"Squad_Spiders_1", AT_LEAST, 15},
+    {"Squad_Spiders_3", AT_LEAST, 3},
+    {"Squad_Mist_1", AT_LEAST, 12},
+    {"Squad_Mist_2", AT_LEAST, 120},
+    {"Squad_Mist_3", AT_LEAST, 4},
+    {"Squad_Heat_1", AT_LEAST, 8},
+    {"Squad_Heat_2", AT_LEAST, 3},
+    {"Squad_Heat_3", AT_LEAST, 8},
+    {"Squad_Cataclysm_1", AT_LEAST, 10},
+    {"Squad_Cataclysm_2", AT_LEAST, 10},
+    {"Squad_Cataclysm_3", AT_LEAST, 20},
+};
+
+const char* const kMissionCounters[] = {"Archive_A_1",  "Archive_B_2",  "Rust_A_2",     "Rust_A_3",
+                                        "Pinnacle_A_3", "Archive_B_1",  "Pinnacle_B_3", "Detritus_B_1",
+                                        "Pinnacle_B_1", "Squad_Heat_1", "Squad_Cataclysm_1"};
+const char* const kIslandCounters[] = {"Global_Island_Building", "Global_Island_Mechs", "Global_Island_Power",
+                                       "Global_Island_Rep",      "Global_Island_Perfect", "Squad_Spiders_1",
+                                       "Squad_Mist_1",           "Squad_Cataclysm_2"};
+const char* const kGameCounters[] = {"Rust_A_1",         "Archive_A_3",            "Detritus_B_2",
+                                     "Random_1",         "Random_2",               "Detritus_A_2",
+                                     "Global_Challenge_New", "Global_Challenge_Power", "Global_Challenge_Mods",
+                                     "Global_Challenge_Pods", "Global_Challenge_Perfect", "Squad_Mist_2",
+                                     "Squad_Cataclysm_3", "Squad_Bomber_1"};
+
+const Rule* FindRule(const std::string& name)
+{
+    for (const Rule& rule : kRules)
+        if (name == rule.name)
+            return &rule;
+    return nullptr;
+}
+
+// Counters are plain 32-bit ints; a sum beyond their range stays at the end of it.
+int AddClamped(int a, int b)
+{
+    int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+int CurrentDifficulty(int difficulty) { return difficulty == -2 ? GetDifficulty() : difficulty; }
+
+}  // namespace
+
+const std::vector<std::string>& AchievementTracker::RunSaveCounters()
+{
+    static const std::vector<std::string> names = {
+        "Detritus_B_2",    "Global_Challenge_Power", "Archive_A_1",   "Archive_B_2",     "Rust_A_2",
+        "Rust_A_3",        "Pinnacle_A_3",           "Archive_B_1",   "Pinnacle_B_3",    "Detritus_B_1",
+        "Pinnacle_B_1",    "Global_Island_Mechs",    "Global_Island_Building", "Squad_Mist_1", "Squad_Bomber_2",
+        "Squad_Spiders_1", "Squad_Mist_2",           "Squad_Heat_1",  "Squad_Cataclysm_1", "Squad_Cataclysm_2",
+        "Squad_Cataclysm_3"};
+    return names;
+}
+
+bool AchievementTracker::CanCount(const std::string& name)
+{
+    if (TrackingDisabled)
+        return false;
+    if (counters[name] >= ACH_FAILED)
+        return false;
+    if (name.find(squadPrefix) == std::string::npos && name.find("Global") == std::string::npos)
+        return false;
+    return !IsUnlocked(GetDifficulty(), name);
+}
+
+bool AchievementTracker::UpdateTracker(int value, int mode, const std::string& name)
+{
+    if (!CanCount(name))
+        return false;
+    SetCounter(value, mode, name);
+    if (!IsReached(name))
+        return false;
+    bool before = IsUnlocked(-1, name);
+    Unlock(GetDifficulty(), name);
+    if (!before)
+        achievementPopups.push_back(name);
+    return true;
+}
+
+void AchievementTracker::AddToCounter(int value, const std::string& name)
+{
+    if (CanCount(name))
+        SetCounter(value, 0, name);
+}
+
+void AchievementTracker::ResetCounter(const std::string& name) { counters[name] = 0; }
+
+void AchievementTracker::SetCounter(int value, int mode, const std::string& name)
+{
+    int& counter = counters[name];
+    counter = mode == 0 ? AddClamped(counter, value) : value;
+}
+
+int AchievementTracker::GetCounter(const std::string& name) const
+{
+    auto it = counters.find(name);
+    return it == counters.end() ? 0 : it->second;
+}
+
+bool AchievementTracker::IsReached(const std::string& name)
+{
+    int counter = counters[name];
+    if (counter >= ACH_FAILED)
+        return false;
+    const Rule* rule = FindRule(name);
+    if (!rule)
+        return counter >= 1;
+    switch (rule->kind) {
+    case AT_LEAST: return counter >= rule->n;
+    case IS_ZERO: return counter == 0;
+    case BELOW: return counter < rule->n;
+    }
+    return false;
+}
+
+bool AchievementTracker::IsFailed(const std::string& name)
+{
+    if (name == "Squad_Bomber_1")
+        return GetCounter(name) >= ACH_FAILED;
+    return !IsReached(name);
+}
+
+bool AchievementTracker::IsUnlocked(int difficulty, const std::string& name) const
+{
+    int wanted = CurrentDifficulty(difficulty);
+    for (const UnlockedAchievement& entry : unlocked)
+        if (entry.name == name && entry.difficulty >= wanted)
+            return true;
+    return false;
+}
+
+int AchievementTracker::GetUnlockDifficulty(const std::string& name) const
+{
+    for (const UnlockedAchievement& entry : unlocked)
+        if (entry.name == name)
+            return entry.difficulty;
+    return -2;
+}
+
+void AchievementTracker::Unlock(int difficulty, const std::string& name)
+{
+    bool found = false;
+    for (UnlockedAchievement& entry : unlocked)
+        if (entry.name == name) {
+            entry.difficulty = std::max(entry.difficulty, difficulty);
+            found = true;
+        }
+    if (found)
+        return;
+    unlocked.push_back({name, difficulty});
+    OverlayHelper::SetAchievement(name);
+}
+
+void AchievementTracker::RecordVictory(int islands, int difficulty)
+{
+    Unlock(difficulty, squadPrefix + "_Victory_" + std::to_string(islands));
+    UpdateTracker(0, 0, "Random_2");
+    CheckVictoryAchievements();
+}
+
+void AchievementTracker::CheckVictoryAchievements()
+{
+    int squadWins[16] = {};
+    int islandWins[3] = {};
+    for (int squad = 0; squad < 16; ++squad)
+        for (int count = 2; count <= 4; ++count) {
+            int difficulty = GetUnlockDifficulty(::GetSquadPrefix(squad) + "_Victory_" + std::to_string(count));
+            if (difficulty == -2)
+                continue;
+            ++squadWins[squad];
+            ++islandWins[count - 2];
+            UpdateTracker(1, 1, "Global_Victory_Any");
+            if (difficulty == 2 || difficulty == 3)
+                UpdateTracker(1, 1, "Global_Victory_Hard");
+        }
+    int squads = static_cast<int>(std::count_if(std::begin(squadWins), std::end(squadWins), [](int n) { return n > 0; }));
+    int islands = static_cast<int>(std::count_if(std::begin(islandWins), std::end(islandWins), [](int n) { return n > 0; }));
+    UpdateTracker(squads, 1, "Global_Victory_Complete");
+    UpdateTracker(squads, 1, "Global_Victory_Four");
+    UpdateTracker(islands, 1, "Global_Victory_Islands");
+}
+
+void AchievementTracker::ResetList(const char* const* names, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        counters[names[i]] = 0;
+}
+
+void AchievementTracker::ResetMissionCounters() { ResetList(kMissionCounters, std::size(kMissionCounters)); }
+
+void AchievementTracker::ResetIslandCounters() { ResetList(kIslandCounters, std::size(kIslandCounters)); }
+
+void AchievementTracker::ResetGameCounters()
+{
+    ResetList(kGameCounters, std::size(kGameCounters));
+    ResetIslandCounters();
+    ResetMissionCounters();
+}
+
+void AchievementTracker::Save(LuaWriter& writer) const
+{
+    writer.NewLine();
+    writer.BeginTable("achievements");
+    for (const UnlockedAchievement& entry : unlocked)
+        if (!entry.name.empty())
+            writer.AddInt(entry.name, entry.difficulty);
+    writer.EndTable();
+    writer.NewLine();
+    writer.BeginTable("trackers");
+    for (const auto& counter : counters)
+        if (counter.second != 0 && !counter.first.empty())
+            writer.AddInt(counter.first, counter.second);
+    writer.EndTable();
+}
+
+void AchievementTracker::Load(const LuaTable& profile)
+{
+    LuaTable achievements = profile.GetTable("achievements");
+    for (const std::string& name : profile.GetKeys("achievements"))
+        if (!name.empty())
+            // A difficulty outside the known ones can only come from a damaged file.
+            Unlock(std::clamp(achievements.GetInt(name, 0), 0, 3), name);
+    LuaTable trackers = profile.GetTable("trackers");
+    for (const std::string& name : profile.GetKeys("trackers"))
+        if (!name.empty())
+            counters[name] = trackers.GetInt(name, 0);
+    CheckVictoryAchievements();
+}
+
+void AchievementTracker::SaveGameState(LuaWriter& writer) const
+{
+    writer.BeginTable("ach_info");
+    writer.AddString("squad", squadPrefix);
+    writer.BeginTable("trackers");
+    for (const std::string& name : RunSaveCounters()) {
+        auto it = counters.find(name);
+        if (it != counters.end())
+            writer.AddInt(name, it->second);
+    }
+    writer.EndTable();
+    writer.EndTable();
+}
+
+void AchievementTracker::LoadGameState(const LuaTable& gameData)
+{
+    LuaTable info = gameData.GetTable("ach_info");
+    squadPrefix = info.GetString("squad", "");
+    LuaTable trackers = info.GetTable("trackers");
+    for (const std::string& name : info.GetKeys("trackers"))
+        counters[name] = trackers.GetInt(name, 0);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The achievement progress of one profile: named counters (the trackers), a fixed rule per
+// achievement that says when its counter has reached the goal, the unlocked achievements with the
+// highest difficulty each was reached at, and the queues of the unlock popup. A first unlock is
+// reported to the store runtime. Counting is refused while TrackingDisabled is set, for a name of
+// another squad than the run's, and once the achievement is unlocked at the current difficulty.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Rect2D.h"
+#include "engine/ui/AnimTracker.h"
+
+class LuaWriter;
+class LuaTable;
+
+// Set while counting must not happen (a run save being turned into a campaign, a tip preview).
+extern bool TrackingDisabled;
+
+// A counter at or above this has failed for the current run.
+constexpr int ACH_FAILED = 2000000;
+
+struct UnlockedAchievement {
+    std::string name;
+    int difficulty = 0;
+};
+
+class AchievementTracker {
+public:
+    // Mode 0 adds the value, any other mode sets it; true when that unlocked the achievement or
+    // raised its difficulty.
+    bool UpdateTracker(int value, int mode, const std::string& name);
+    void AddToCounter(int value, const std::string& name);
+    void ResetCounter(const std::string& name);
+    void SetCounter(int value, int mode, const std::string& name);
+    int GetCounter(const std::string& name) const;
+    bool CanCount(const std::string& name);
+    bool IsReached(const std::string& name);
+    bool IsFailed(const std::string& name);
+    // Difficulty -2 is the current one, -1 any.
+    bool IsUnlocked(int difficulty, const std::string& name) const;
+    // -2 when not unlocked.
+    int GetUnlockDifficulty(const std::string& name) const;
+    void Unlock(int difficulty, const std::string& name);
+    void RecordVictory(int islands, int difficulty);
+    void CheckVictoryAchievements();
+    void ResetMissionCounters();
+    void ResetIslandCounters();
+    void ResetGameCounters();
+    std::string GetSquadPrefix() const { return squadPrefix; }
+
+    // The profile file's part and the run save's part.
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& profile);
+    void SaveGameState(LuaWriter& writer) const;
+    void LoadGameState(const LuaTable& gameData);
+
+    // The counters written into the run save, in order.
+    static const std::vector<std::string>& RunSaveCounters();
+
+    std::map<std::string, int> counters;
+    std::vector<UnlockedAchievement> unlocked;
+    std::string squadPrefix;
+
+    // The unlock popup's state (the popup itself is drawn by the popup step).
+    AnimTracker popupTimer{2.0f, false, false};
+    std::deque<std::string> achievementPopups;
+    std::deque<std::string> pilotPopups;
+    bool queueWasFilled = false;
+    bool popupIsPilot = false;
+    bool popupHovered = false;
+    Rect2D popupRect;
+
+private:
+    void ResetList(const char* const* names, size_t count);
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The career statistics of one profile: the run in progress, the recorded runs the top-score page
+// shows, per-squad totals, per-pilot and per-enemy-type counters and the career totals.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/units/Squad.h"
+
+class LuaWriter;
+class LuaTable;
+
+// Set while kills, grid damage and pilot deaths must not count (the weapon tip preview).
+extern bool StatsDisabled;
+
+struct ScoreRecord {
+    SquadSummary squad;
+    int score = 0;
+    int kills = 0;
+    int damage = 0;
+    int failures = 0;
+    int difficulty = 0;
+    bool victory = false;
+    int islands = 0;
+    float time = 0.0f;
+
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& table);
+};
+
+struct SquadStats {
+    std::vector<int> victories = {0, 0, 0};
+    int games = 0;
+    int score = 0;
+    int kills = 0;
+};
+
+struct PilotStats {
+    int battles = 0;
+    int kills = 0;
+    int deaths = 0;
+    int travels = 0;
+    int damage = 0;
+    std::string name;
+
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& table);
+};
+
+class StatTracker {
+public:
+    static constexpr int SQUAD_COUNT = 16;
+
+    StatTracker();
+
+    void BeginGame(const SquadSummary& squad);
+    void CountBattle();
+    void RecordGame();
+    // kind 4: a mech died; kind 6: an enemy died.
+    void OnKill(int kind, int actingId, const std::string& victimType, const std::string& killerType);
+    void OnDamage(int amount, const std::string& typeName);
+    void OnDeath(const std::string& pilotId);
+    // kind 0 pilots, 1 enemy types; a missing name is added with every count 0.
+    PilotStats& GetEntry(int kind, const std::string& name);
+    // The enemy type with the highest count of kind 0 (kills), 1 (deaths) or 2 (grid damage).
+    std::pair<std::string, int> GetBestEnemy(int kind) const;
+    // At most five records; squad -1 for every squad.
+    std::vector<ScoreRecord> GetTopScores(int squad) const;
+    int GetLosses() const;
+
+    void Save(LuaWriter& writer) const;
+    void Load(const LuaTable& profile);
+    void SaveCurrent(LuaWriter& writer) const;
+    void LoadCurrent(const LuaTable& table);
+
+    // The squad's totals for an index 0 to 15, else null (no squad has statistics there).
+    SquadStats* GetSquadStats(int squad);
+
+    ScoreRecord current;
+    std::vector<ScoreRecord> topScores;
+    std::vector<SquadStats> squads;
+    std::map<std::string, PilotStats> pilots;
+    std::map<std::string, PilotStats> enemies;
+    bool recorded = true;
+    int games = 0;
+    std::vector<int> victories = {0, 0, 0};
+    int total = 0;
+    int travelers = 0;
+    int kills = 0;
+    int islands = 0;
+    int pods = 0;
+};
+
+// Seconds as the files keep them: milliseconds in "%f" form (six decimals); a value that is not a
+// finite number is written as 0 so that the file stays loadable.
+std::string FormatMilliseconds(float seconds);
+
+// The index of victories for a run won with that many islands: islands - 2, kept within 0..2.
+int VictoryIndex(int islands);
