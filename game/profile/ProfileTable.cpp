@@ -150,13 +150,16 @@ void ScanProfiles()
         }
         LoadProfileFolder(id);
     }
-    // The remembered id is used only when it names one of the profiles just found.
+    // The remembered id is used only when it names one of the profiles just found. Otherwise no
+    // profile is chosen, and the setting is left as it is (its folder may come back).
     std::string last = GetSettingsStore().lastProfile;
-    if (!last.empty() && (!IsValidProfileId(last) || Table().count(last) == 0)) {
+    if (last.empty() || (IsValidProfileId(last) && Table().count(last) != 0)) {
+        SetCurrentProfile(last);
+    } else {
         std::printf("Error: the last profile %s was not found\n", Quoted(last).c_str());
-        last.clear();
+        GetProfile("")->FlushBufferedSave();
+        s_currentId.clear();
     }
-    SetCurrentProfile(last);
     std::fflush(stdout);
 }
 

@@ -51,7 +51,8 @@ grep -qF '["squads"] = {true, true, true, true, true, true, true, true, true, tr
 [ "$(cat "$user/profile_Other/profile.lua")" = "$other_before" ] || fail "the other profile was changed"
 grep -qF '["last_profile"] = "Mira"' "$user/settings.lua" || fail "the last profile was not kept"
 
-# A hostile "last_profile": nothing is selected and nothing is written outside the user folder.
+# A hostile "last_profile": nothing is selected, nothing is written outside the user folder, and the
+# setting is kept as text.
 printf 'Settings = { ["last_profile"] = "../../../escape", }\n' > "$user/settings.lua"
 rm -f "$log"
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout2.txt" 2>&1 &
@@ -61,7 +62,8 @@ kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code after SIGTERM: $EXIT_CODE"
 grep -qF 'Error: the last profile "../../../escape" was not found' "$log" || fail "the hostile last profile was not refused"
-grep -qF '["last_profile"] = ""' "$user/settings.lua" || fail "the refused last profile was kept: $(grep last_profile "$user/settings.lua")"
+grep -qF 'Found profile: profile_Mira' "$log" || fail "the profiles were not scanned"
+grep -qF '["last_profile"] = "../../../escape"' "$user/settings.lua" || fail "the setting itself was changed"
 [ ! -e "$home/escape" ] && [ ! -e "$home/Documents/escape" ] && [ ! -e "$home/Documents/My Games/escape" ] \
   || fail "something was written outside the user folder"
 echo "PASS"

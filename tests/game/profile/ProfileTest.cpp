@@ -65,7 +65,7 @@ TEST_F(ProfileFolderTest, CreatedProfileIsSavedAndFoundWholeAtTheNextStart)
     EXPECT_EQ(q->unlocked_island, 2);
     EXPECT_TRUE(q->opening);
     EXPECT_FALSE(q->old_profile);
-    EXPECT_EQ(q->tutorials, p->tutorials);
+    EXPECT_EQ(q->tutorials, (Strings{"Tutorial_Fire", "Tutorial_Push"}));
     EXPECT_EQ(q->pilots, (Strings{"Pilot_Original", "Pilot_Welder"}));
     EXPECT_EQ(q->squads.size(), 20u) << "a longer list stays whole";
     EXPECT_TRUE(q->squads[18]);
@@ -174,7 +174,7 @@ TEST_F(ProfileFolderTest, OnlyValidFoldersAreProfilesAndLastProfileMustNameOne)
         EXPECT_EQ(out.find("Found profile: old_profile_x"), std::string::npos);
         EXPECT_EQ(HasCurrentProfile(), last == "ok-1") << last;
         EXPECT_EQ(GetCurrentProfileId(), last == "ok-1" ? "ok-1" : "") << last;
-        EXPECT_EQ(GetSettingsStore().lastProfile, GetCurrentProfileId());
+        EXPECT_EQ(GetSettingsStore().lastProfile, last) << "the setting itself is left alone";
     }
     EXPECT_FALSE(fs::exists(user + "profile_a b/profile.lua"));
 }
