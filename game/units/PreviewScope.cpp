@@ -9,7 +9,7 @@ int g_depth = 0;
 
 PreviewScope::PreviewScope()
     : blockedEvents(g_bBlockGameEvents), muted(SoundMuted), context(GetActionContext()),
-      trackers(GetProfile("")->trackers)
+      trackers(GetProfile("")->achievement_tracker.counters)
 {
     ++g_depth;
     g_bBlockGameEvents = true;
@@ -18,7 +18,7 @@ PreviewScope::PreviewScope()
 
 PreviewScope::~PreviewScope()
 {
-    GetProfile("")->trackers = trackers;
+    GetProfile("")->achievement_tracker.counters = trackers;
     RestoreActionContext(context);
     SoundMuted = muted;
     g_bBlockGameEvents = blockedEvents;

@@ -407,7 +407,7 @@ TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
     mech->SetDefaultPilot();
     Pawn* enemy = Place("Scuttler", Point(1, 2));
     SetActionContext(ActionContext(0, "Prime_Ramfist", 1, 2, "PunchMech", TEAM_PLAYER));
-    GetProfile("")->trackers["Squad_Bomber_2"] = 4;
+    GetProfile("")->achievement_tracker.counters["Squad_Bomber_2"] = 4;
     int xpBefore = mech->GetPilot()->GetXp();
     {
         PreviewScope preview;
@@ -418,7 +418,7 @@ TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
     }
     EXPECT_EQ(GetNamedEventCount("xp_0"), 0);
     EXPECT_EQ(GetNamedEventCount("kill_0"), 0);
-    EXPECT_EQ(GetProfile("")->trackers["Squad_Bomber_2"], 4);
+    EXPECT_EQ(GetProfile("")->achievement_tracker.counters["Squad_Bomber_2"], 4);
     EXPECT_EQ(mech->GetPilot()->GetXp(), xpBefore);
     EXPECT_EQ(GetActionContext().pawnId, 0);
     EXPECT_EQ(GetActionContext().action, "Prime_Ramfist");
