@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
@@ -83,12 +84,14 @@ void ChangeShaderFlags(int flags)
 
 void UploadViewProjection()
 {
-    if (s_bOpenGL2)
+    if (s_bOpenGL2 && !IsDrawRecording())
         SetViewProjMatrix(s_projection * s_modelView.Current());
 }
 
 void ApplyScissorTop()
 {
+    if (IsDrawRecording())
+        return;
     if (s_scissors.Empty() || !s_scissors.Top().Clips()) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -100,6 +103,8 @@ void ApplyScissorTop()
 
 void ApplyTextColor(const GL_Color& c)
 {
+    if (IsDrawRecording())
+        return;
     if (s_bOpenGL2)
         SetShaderColor(c);
     else
@@ -262,7 +267,7 @@ void SetModelViewMatrix(const Matrix4& m)
     s_modelView.SetCurrent(m);
     if (s_bOpenGL2)
         UploadViewProjection();
-    else
+    else if (!IsDrawRecording())
         glLoadMatrixf(m.m);
 }
 
@@ -272,7 +277,7 @@ const Matrix4& GetModelViewMatrix() { return s_modelView.Current(); }
 // instead of running into GL's own stack limit on one of them.
 void PushMatrix()
 {
-    if (s_modelView.Push() && !s_bOpenGL2)
+    if (s_modelView.Push() && !s_bOpenGL2 && !IsDrawRecording())
         glPushMatrix();
 }
 
@@ -282,7 +287,7 @@ void PopMatrix()
         return;
     if (s_bOpenGL2)
         UploadViewProjection();
-    else
+    else if (!IsDrawRecording())
         glPopMatrix();
 }
 
@@ -294,7 +299,7 @@ void Translate(float x, float y, float z)
         return;
     if (s_bOpenGL2)
         UploadViewProjection();
-    else
+    else if (!IsDrawRecording())
         glTranslatef(x, y, z);
 }
 
@@ -306,7 +311,7 @@ void Scale(float x, float y, float z)
         return;
     if (s_bOpenGL2)
         UploadViewProjection();
-    else
+    else if (!IsDrawRecording())
         glScalef(x, y, z);
 }
 
@@ -318,7 +323,7 @@ void Rotate(float degrees, float x, float y, float z)
         return;
     if (s_bOpenGL2)
         UploadViewProjection();
-    else
+    else if (!IsDrawRecording())
         glRotatef(degrees, x, y, z);
 }
 
@@ -347,7 +352,7 @@ GL_Color GetTextColor() { return s_textColors.Top(); }
 
 void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int count)
 {
-    if (count <= 0 || !vertices)
+    if (count <= 0 || !vertices || IsDrawRecording())
         return;
     const GLsizei stride = sizeof(ColoredVertex);
     if (s_bOpenGL2) {
@@ -378,6 +383,7 @@ void DrawRect(float x, float y, float w, float h, const GL_Color& c1, const GL_C
     const GL_Color k = s_drawColors.Top();
     const GL_Color a = MultiplyColor255(c1, k);
     const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
+    RecordDrawCall(DRAWCALL_RECT, x, y, w, h, a);
     ColoredVertex v[6];
     BuildRectVertices(v, x, y, w, h, a, b);
     DrawColoredVertices(GL_TRIANGLES, v, 6);
@@ -392,6 +398,8 @@ void DrawRectOutline(int x, int y, int w, int h, int width, const GL_Color& colo
 {
     if (!fill.IsNone())
         DrawRectInt(x, y, w, h, fill, COLOR_NONE);
+    RecordDrawCall(DRAWCALL_OUTLINE, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                   static_cast<float>(h), MultiplyColor255(colour, s_drawColors.Top()));
     ColoredVertex v[24];
     const int count =
         BuildRectOutlineVertices(v, x, y, w, h, width, MultiplyColor255(colour, s_drawColors.Top()), GetScreenScale());
@@ -408,6 +416,7 @@ void DrawLine(float x1, float y1, float x2, float y2, float width, const GL_Colo
     const GL_Color k = s_drawColors.Top();
     const GL_Color a = MultiplyColor255(c1, k);
     const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
+    RecordDrawCall(DRAWCALL_LINE, x1, y1, x2 - x1, y2 - y1, a);
     ColoredVertex v[6];
     DrawColoredVertices(GL_TRIANGLES, v, BuildThinLineVertices(v, x1, y1, x2, y2, width, a, b));
 }
@@ -420,12 +429,15 @@ void DrawLineInt(const Vec2& start, const Vec2& end, int width, const GL_Color& 
 void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const GL_Color& colour)
 {
     const GL_Color c = MultiplyColor(colour, s_drawColors.Top());
+    RecordDrawCall(DRAWCALL_TRIANGLE, x1, y1, x2 - x1, y3 - y1, c);
     ColoredVertex v[3] = {{x1, y1, c.r, c.g, c.b, c.a}, {x2, y2, c.r, c.g, c.b, c.a}, {x3, y3, c.r, c.g, c.b, c.a}};
     DrawColoredVertices(GL_TRIANGLES, v, 3);
 }
 
 void DrawArc(int cx, int cy, float radius, float endDegrees, const GL_Color& colour)
 {
+    RecordDrawCall(DRAWCALL_SHAPE, static_cast<float>(cx), static_cast<float>(cy), radius, radius,
+                   MultiplyColor255(colour, s_drawColors.Top()));
     BuildArcVertices(s_arcVertices, cx, cy, radius, endDegrees, MultiplyColor255(colour, s_drawColors.Top()));
     DrawColoredVertices(GL_TRIANGLE_STRIP, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
     s_arcVertices.clear();
@@ -440,6 +452,8 @@ void DrawCircle(const Point& centre, float radius, const GL_Color& colour)
 
 void DrawEllipse(int cx, int cy, int rx, int ry, const GL_Color& colour)
 {
+    RecordDrawCall(DRAWCALL_SHAPE, static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(rx),
+                   static_cast<float>(ry), MultiplyColor255(colour, s_drawColors.Top()));
     BuildEllipseVertices(s_arcVertices, cx, cy, rx, ry, MultiplyColor255(colour, s_drawColors.Top()));
     DrawColoredVertices(GL_TRIANGLE_FAN, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
     s_arcVertices.clear();
@@ -477,6 +491,11 @@ size_t GetScissorDepth() { return s_scissors.Size(); }
 void SetStencilMode(int mode, int reference, int mask, int function)
 {
     s_stencil.SetCurrent(StencilMode{mode, reference, mask, function});
+    if (IsDrawRecording()) {
+        RecordDrawCall(DRAWCALL_STENCIL, static_cast<float>(mode), static_cast<float>(reference),
+                       static_cast<float>(mask), static_cast<float>(function), GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        return;
+    }
     switch (mode) {
     case STENCIL_OFF:
         glDisable(GL_STENCIL_TEST);

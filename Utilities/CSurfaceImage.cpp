@@ -7,6 +7,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/CSurfaceTarget.h"
+#include "Utilities/DrawRecorder.h"
 #include "engine/core/Screen.h"
 
 namespace {
@@ -83,6 +84,10 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
                      float ub, float vb, float r, float g, float b, float a)
 {
     const GL_Color c = BlitColor(GL_Color(r, g, b, a), GetDrawColor());
+    if (IsDrawRecording()) {
+        RecordDrawCall(DRAWCALL_IMAGE, x, y, w, h, c);
+        return;
+    }
     unsigned int id = 0;
     if (!texture) {
         std::printf("tex failed in GL_LowBlitImage");
@@ -228,6 +233,10 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
     GL_Color c = MultiplyColor(GL_Color(r, g, b, a), GetDrawColor());
     if (batch->tinted)
         c = MultiplyColor(c, GL_Color(batch->tint[0], batch->tint[1], batch->tint[2], batch->tint[3]));
+    if (IsDrawRecording()) {
+        RecordDrawCall(DRAWCALL_BATCH, 0.0f, 0.0f, static_cast<float>(batch->vertexCount), 0.0f, c);
+        return;
+    }
     const bool white = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
 
     const float s = GetScreenScale();

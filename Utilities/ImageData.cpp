@@ -4,13 +4,20 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 
 namespace {
 bool IsRectangleTarget() { return g_TextureTarget == GL_TEXTURE_RECTANGLE_ARB; }
 
-void Blit(const TextureRecord* texture, float x, float y, float w, float h, int angle, const GL_Color& c, bool flip)
+void Blit(const ImageData* image, const TextureRecord* texture, float x, float y, float w, float h, int angle,
+          const GL_Color& c, bool flip)
 {
+    // The recording keeps which image (and which of its textures) was drawn.
+    if (IsDrawRecording())
+        SetPendingDrawImage(texture == &image->outline ? image->name + "#outline"
+                            : texture == &image->gray  ? image->name + "#gray"
+                                                       : image->name);
     GL_BlitImageCommon(texture, g_bSmoothImages, x, y, w, h, static_cast<float>(angle), c.r, c.g, c.b, c.a, flip);
 }
 
@@ -36,7 +43,7 @@ void ImageData::Render(int x, int y, bool flip, const GL_Color& colour) const
         std::printf("Null Texture at ImageData::Render");
         return;
     }
-    Blit(Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
+    Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
          static_cast<float>(normal.height), angle, colour, flip);
 }
 
@@ -48,7 +55,7 @@ void ImageData::RenderEx(int angleOverride, int x, int y, const GL_Color& colour
         std::printf("Null Texture at GL_BlitPixelImage");
         return;
     }
-    Blit(Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
+    Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
          static_cast<float>(normal.height), angleOverride, colour, false);
 }
 
@@ -65,11 +72,11 @@ void ImageData::RenderScaled(int x, int y, float scale, const GL_Color& colour, 
         PushMatrix();
         Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
         Scale(scale, scale, 0.0f);
-        Blit(Normal(), 0.0f, 0.0f, w, h, angle, colour, flip);
+        Blit(this, Normal(), 0.0f, 0.0f, w, h, angle, colour, flip);
         PopMatrix();
         return;
     }
-    Blit(Normal(), static_cast<float>(x), static_cast<float>(y), w * scale, h * scale, angle, colour, flip);
+    Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), w * scale, h * scale, angle, colour, flip);
 }
 
 void ImageData::RenderSmooth(int x, int y, int w, int h, const GL_Color&) const
@@ -83,14 +90,14 @@ void ImageData::RenderSmooth(int x, int y, int w, int h, const GL_Color&) const
         PushMatrix();
         Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
         Scale(static_cast<float>(w) / normal.width, static_cast<float>(h) / normal.height, 0.0f);
-        Blit(Normal(), 0.0f, 0.0f, static_cast<float>(normal.width), static_cast<float>(normal.height), angle,
+        Blit(this, Normal(), 0.0f, 0.0f, static_cast<float>(normal.width), static_cast<float>(normal.height), angle,
              kWhite, false);
         PopMatrix();
         g_bSmoothImages = false;
         return;
     }
     g_bSmoothImages = true;
-    Blit(Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
+    Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
          angle, kWhite, false);
     g_bSmoothImages = false;
 }
@@ -99,7 +106,7 @@ void ImageData::RenderGrayScaled(int factor, int x, int y) const
 {
     if (!Gray())
         return;
-    Blit(Gray(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(gray.width * factor),
+    Blit(this, Gray(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(gray.width * factor),
          static_cast<float>(gray.height * factor), angle, kWhite, false);
 }
 
@@ -107,7 +114,7 @@ void ImageData::RenderOutline(const GL_Color& colour) const
 {
     if (!Outline())
         return;
-    Blit(Outline(), static_cast<float>(location.x), static_cast<float>(location.y),
+    Blit(this, Outline(), static_cast<float>(location.x), static_cast<float>(location.y),
          static_cast<float>(outline.width), static_cast<float>(outline.height), angle, colour, false);
 }
 
@@ -123,6 +130,7 @@ void ImageData::RenderRows(int top, int bottom, int x, int y) const
         va = static_cast<float>(top);
         vb = static_cast<float>(bottom);
     }
+    SetPendingDrawImage(name);
     GL_LowBlitImage(Normal(), g_bSmoothImages, static_cast<float>(x), static_cast<float>(y), W,
                     static_cast<float>(bottom - top), 0.0f, va, ub, vb, 1.0f, 1.0f, 1.0f, 1.0f);
 }

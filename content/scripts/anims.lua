@@ -42,3 +42,68 @@ ANIMS.MechIdle = {
 	PosX = -20,
 	PosY = -10,
 }
+
+-- The board: fire, smoke, water, marks and the ground effects drawn on spaces. Positions are from
+-- the top corner of the space's diamond.
+local function BoardAnim(image, frames, time, x, y, extra)
+	local a = { Image = image, NumFrames = frames, Time = time, Loop = true, PosX = x, PosY = y }
+	for k, v in pairs(extra or {}) do a[k] = v end
+	return a
+end
+
+ANIMS.FireBack = BoardAnim("effects/fire_back.png", 4, 0.12, -18, -22)
+ANIMS.FireForest = BoardAnim("effects/fire_back.png", 4, 0.1, -18, -24)
+ANIMS.FireFront = BoardAnim("effects/fire_front.png", 4, 0.12, -18, -14)
+ANIMS.FireBack_cb = BoardAnim("effects/fire_back_cb.png", 4, 0.12, -18, -22)
+ANIMS.FireForest_cb = BoardAnim("effects/fire_back_cb.png", 4, 0.1, -18, -24)
+ANIMS.FireFront_cb = BoardAnim("effects/fire_front_cb.png", 4, 0.12, -18, -14)
+ANIMS.SmokeBack = BoardAnim("effects/smoke_back.png", 4, 0.3, -28, -16)
+ANIMS.SmokeBack_Electric = BoardAnim("effects/smoke_back.png", 4, 0.15, -28, -16)
+ANIMS.SmokeFront = BoardAnim("effects/smoke_front.png", 4, 0.3, -28, -8)
+ANIMS.SmokeAppear = BoardAnim("effects/smoke_back.png", 4, 0.08, -28, -16, { Loop = false })
+ANIMS.Water = BoardAnim("combat/tiles_grass/water_anim.png", 4, 0.4, -28, 1)
+ANIMS.AcidTile = BoardAnim("effects/acid_tile.png", 4, 0.3, -28, 1)
+ANIMS.QueuedShot = BoardAnim("effects/queued_shot.png", 4, 0.15, -28, 1)
+ANIMS.Emerge = BoardAnim("effects/emerge.png", 4, 0.2, -28, 1)
+ANIMS.EmergeStart = BoardAnim("effects/emerge.png", 4, 0.1, -28, 1, { Loop = false })
+ANIMS.TileDestroyed = BoardAnim("combat/tiles_grass/shatter_0.png", 4, 0.1, -28, 1, { Loop = false })
+ANIMS.Mountain_Collapse = BoardAnim("combat/tiles_grass/mountain_explode.png", 13, 0.06, -28, -19, { Loop = false })
+for dir = 0, 3 do
+	ANIMS["Waterfall_"..dir] = BoardAnim("effects/waterfall.png", 4, 0.1, -28, -8)
+	ANIMS["SelectedEdge_"..dir] = BoardAnim("combat/square_line.png", 1, 1.0, -28, 1)
+end
+
+-- Status overlays of units, two each.
+for i = 0, 1 do
+	ANIMS["UnitFire"..i] = BoardAnim("effects/unit_fire.png", 4, 0.1 + i * 0.02, 0, 0)
+	ANIMS["UnitFire"..i.."_cb"] = BoardAnim("effects/unit_fire.png", 4, 0.1 + i * 0.02, 0, 0)
+	ANIMS["UnitAcid"..i] = BoardAnim("effects/unit_acid.png", 4, 0.2 + i * 0.05, 0, 0)
+	ANIMS["UnitInfected"..i] = BoardAnim("effects/unit_acid.png", 4, 0.25, 0, 0)
+end
+
+-- The squad's mechs: one row per squad colour. Variants by suffix: "a" powered and idle,
+-- "_broken" the wreck, "w" standing in water.
+local function MechAnims(name, file)
+	ANIMS[name] = { Image = "units/player/"..file..".png", NumFrames = 1, Height = 3, PosX = -24, PosY = -24 }
+	ANIMS[name.."a"] = { Image = "units/player/"..file.."_a.png", NumFrames = 2, Height = 3, Time = 0.4,
+		Loop = true, PosX = -24, PosY = -24 }
+	ANIMS[name.."_broken"] = { Image = "units/player/"..file.."_broken.png", NumFrames = 1, Height = 3,
+		PosX = -24, PosY = -24 }
+	ANIMS[name.."w"] = { Image = "units/player/"..file.."_w.png", NumFrames = 1, Height = 3, PosX = -24, PosY = -16 }
+end
+MechAnims("MechRamfist", "mech_punch")
+MechAnims("MechRailbolt", "mech_tank")
+MechAnims("MechLobber", "mech_artillery")
+
+-- The enemies: an idle loop, "e" emerging from the ground and "d" dying.
+local function EnemyAnims(name, file)
+	ANIMS[name] = { Image = "units/aliens/"..file..".png", NumFrames = 4, Time = 0.2, Loop = true,
+		PosX = -24, PosY = -18 }
+	ANIMS[name.."e"] = { Image = "units/aliens/"..file.."_emerge.png", NumFrames = 6, Time = 0.12,
+		PosX = -24, PosY = -18 }
+	ANIMS[name.."d"] = { Image = "units/aliens/"..file.."_death.png", NumFrames = 6, Time = 0.1,
+		PosX = -24, PosY = -18 }
+end
+EnemyAnims("Scuttler", "scuttler")
+EnemyAnims("Spitter", "spitter")
+EnemyAnims("Gnatwing", "gnatwing")

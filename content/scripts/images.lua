@@ -13,10 +13,53 @@ local IMAGE_LOCATIONS = {
 	["advanced/ui/badge.png"] = function() return Point(ScreenSizeX() - 44, 20) end,
 }
 
+-- Board pictures are placed from the top corner of their space's diamond: whole tiles on the
+-- diamond, taller pieces (mountains, trees) rise above it, marks and icons sit on its centre.
+local BOARD_LOCATIONS = {
+	["combat/groundcrack.png"] = Point(-28, 1), ["combat/spike_back.png"] = Point(-28, 1),
+	["combat/spike_front.png"] = Point(-28, 1), ["combat/iceblock.png"] = Point(-28, -26),
+	["combat/map_shadow.png"] = Point(30, 22), ["combat/map_shadow_final.png"] = Point(30, 22), ["combat/square_fadeaway.png"] = Point(-28, 1),
+	["combat/pod/crashed_pod.png"] = Point(-15, 8), ["combat/pod/crashed_pod_empty.png"] = Point(-15, 8),
+	["combat/pod/crashed_pod_wyr.png"] = Point(-15, 8),
+	["combat/icons/icon_emerge_glow.png"] = Point(-11, 10), ["combat/icons/icon_emerge_cb_glow.png"] = Point(-11, 10),
+	["combat/turn_icon_1.png"] = Point(-6, -40), ["combat/turn_icon_2.png"] = Point(8, -40),
+	["combat/deployment_x.png"] = Point(-15, -10), ["combat/deployment_arrow.png"] = Point(-15, -10),
+	["combat/deployment_swap.png"] = Point(-11, -6),
+	["effects/poweron_back.png"] = Point(-28, 1), ["effects/poweron_front.png"] = Point(-28, 1),
+	["deployment_icon"] = Point(-24, -60), ["population_popup"] = Point(0, -30), ["xp_start"] = Point(60, 20),
+	["fence_pole_left"] = Point(-30, 10), ["fence_pole_right"] = Point(26, 10), ["fence_pole_down"] = Point(-2, 30),
+	["proj_close_left1"] = Point(-16, 12), ["proj_close_left2"] = Point(-10, 16),
+	["proj_close_down1"] = Point(10, 16), ["proj_close_down2"] = Point(16, 12),
+	["building_1_0"] = Point(-14, -14),
+	["building_2_0"] = Point(-22, -12), ["building_2_1"] = Point(-6, -4),
+	["building_3_0"] = Point(-26, -14), ["building_3_1"] = Point(-14, -8), ["building_3_2"] = Point(-2, -2),
+}
+for d = 0, 3 do
+	BOARD_LOCATIONS["combat/artillery_icon_up_"..d] = Point(d < 2 and -20 or 12, d % 2 == 0 and -2 or 24)
+	BOARD_LOCATIONS["combat/artillery_icon_down_"..d] = Point(d < 2 and -20 or 12, d % 2 == 0 and -2 or 24)
+end
+
+local BOARD_PREFIXES = {
+	{ "combat/tiles_grass/mountain", Point(-28, -19) }, { "combat/tiles_grass/forest", Point(-28, -19) },
+	{ "combat/tiles_grass/sand_0_front", Point(-28, -19) }, { "combat/tiles_grass/sand_1_front", Point(-28, -19) },
+	{ "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
+	{ "combat/arrow", Point(-28, 1) }, { "combat/projectile_arrow_", Point(-28, 1) },
+	{ "combat/melee_", Point(-28, 1) }, { "combat/icons/movearrow_corner", Point(-27, 0) },
+	{ "effects/acid_pool", Point(-28, 1) },
+}
+
 function GetImageLoc(name)
 	local loc = IMAGE_LOCATIONS[name]
 	if loc ~= nil then
 		return loc()
+	end
+	if BOARD_LOCATIONS[name] ~= nil then
+		return BOARD_LOCATIONS[name]
+	end
+	for _, entry in ipairs(BOARD_PREFIXES) do
+		if string.sub(name, 1, #entry[1]) == entry[1] then
+			return entry[2]
+		end
 	end
 	return Point(0, 0)
 end

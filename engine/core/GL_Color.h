@@ -19,3 +19,14 @@ struct GL_Color {
 };
 
 inline const GL_Color COLOR_NONE(FLT_MAX, FLT_MAX, FLT_MAX, 1.0f);
+
+// The named colours of the board and unit drawing (r, g, b in 0..255).
+inline const GL_Color COLOR_WHITE(255.0f, 255.0f, 255.0f, 1.0f);
+inline const GL_Color COLOR_YELLOW(255.0f, 255.0f, 50.0f, 1.0f);
+inline const GL_Color COLOR_GREEN(50.0f, 255.0f, 50.0f, 1.0f);
+inline const GL_Color COLOR_RED(255.0f, 50.0f, 50.0f, 1.0f);
+inline const GL_Color COLOR_LIGHT_GRAY(190.0f, 190.0f, 190.0f, 1.0f);
+inline const GL_Color COLOR_GRAY(125.0f, 125.0f, 125.0f, 1.0f);
+inline const GL_Color COLOR_GOLD(217.0f, 199.0f, 136.0f, 1.0f);
+inline const GL_Color COLOR_BLACK(0.0f, 0.0f, 0.0f, 1.0f);
+inline const GL_Color COLOR_RED_RUST(156.0f, 76.0f, 76.0f, 1.0f);

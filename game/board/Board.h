@@ -361,6 +361,43 @@ public:
     // The spaces' step of the board's frame.
     void UpdateSpaces();
 
+    // ------------------------------------------------------------ marks and hover
+    // Previews and scripts mark spaces for the frame being drawn; the spaces forget most marks in
+    // their next per-frame step. A point off the board marks the spare space, which is never drawn.
+    void MarkSpaceColor(const Point& p, const GL_Color& colour) override;
+    void AddSpaceMark(int x, int y, int value, int kind) override;
+    void AddSpaceMarkHigh(int x, int y, int value, int kind) override;
+    void SetSpaceMarked(int x, int y) override;
+    void MarkPath(const PointList& path, bool threat, int kind) override;
+    bool IsCursorSpace(int x, int y) const override;
+    void MarkThreatened(int x, int y) override;
+    void MarkSpaceSimpleColor(const Point& p, const GL_Color& colour);
+    void MarkFlashing(const Point& p, bool on);
+    void MarkSpaceDesc(const Point& p, const std::string& key);
+    void MarkSpaceDesc(const Point& p, const std::string& key, bool warning);
+    void MarkSpaceImage(const Point& p, const std::string& image, const GL_Color& colour);
+    std::string GetMarkDescription(int x, int y, int index) const;
+    // Hovers exactly (x, y) (nothing when it is off the board); the standing unit there, or null.
+    Pawn* SetHoveredSpace(int x, int y);
+    void SelectSpace(int x, int y);
+
+    // ------------------------------------------------------------ drawing (BoardRender.cpp)
+    // mode 0 battle, map editor and tips; 1 the campaign map's preview; 2 the victory map;
+    // 3 the ending (drawn through the map stencil).
+    void Render(int mode);
+    void RenderOverlay();
+    void RenderLayer(int layer);
+    void RenderSpacesWhole();
+    void RenderIcons();
+    void RenderTurnOrder();
+    void SetTurnOrderStart(int n);
+    void DrawSpaceTile(int x, int y);
+    std::string GetMarkImage(int x, int y) const;
+    void BuildCave();
+    void UpdateSpaceAnimations();
+    void SetWeather(int amount, int type, const Point& corner, const Point& size, float duration);
+    void StopWeather();
+
     // ------------------------------------------------------------ members
     std::vector<Pawn*> pawns;
     int width = 20;

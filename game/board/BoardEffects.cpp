@@ -399,7 +399,12 @@ void Board::AddPreviewMove(int x, int y, int toX, int toY)
     previewMoves.push_back(PreviewMove{GetPawn(Point(x, y)), Point(x, y), Point(toX, toY)});
 }
 
-void Board::MarkSpaceDamage(const SpaceDamage& damage) { GetSpace(damage.loc).MarkSpaceDamage(damage); }
+// Off the board a damage mark is dropped, not parked on the spare space.
+void Board::MarkSpaceDamage(const SpaceDamage& damage)
+{
+    if (IsValid(damage.loc))
+        GetSpace(damage.loc).MarkSpaceDamage(damage);
+}
 
 bool Board::HasTempUnits() const
 {

@@ -15,6 +15,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
+#include "game/board/SpaceDrawState.h"
 #include "game/units/Pawn.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/SkillManager.h"
@@ -213,6 +214,45 @@ public:
 
     BoardSpace* GetNeighbour(int dir) const { return dir >= 0 && dir < 4 ? neighbours[dir] : nullptr; }
 
+    // Drawing (SpaceDraw.cpp, SpaceLayers.cpp, SpacePreview.cpp): layer 0 ground, 1 buildings and
+    // units, 2 front marks, 3 preview. An isolated space is drawn without marks or previews.
+    void Draw(int pass, bool isolated);
+    void DrawGround(bool isolated);
+    void DrawOverlay();
+    void DrawLiquid();
+    void DrawBuildingsAndUnits(bool isolated);
+    void DrawFront(bool isolated);
+    void DrawUnits();
+    void DrawPopulationPopup();
+    void DrawPreview();
+    void DrawDamageIcons();
+    void DrawGridPower();
+    void DrawProjectileMarks();
+    void DrawMeleeMark(int code, const GL_Color& colour);
+    void DrawPathMarks(float strength);
+    void DrawMoveArrow(const PathMark& piece, float alpha);
+    void DrawPushArrow(int dir, float alpha);
+    void DrawEmitters(int layer);
+    void DrawAddedAnims(int layer);
+    float GetBounceOffset() const;
+    float GetBounceAlpha() const;
+    Point GetTileSink() const;
+    Point GetUnitSink(const Pawn* unit) const;
+    GL_Color GetThreatColor() const;
+    GL_Color GetDamageColor() const;
+    bool IsCursorHighlighted() const;
+    GL_Color GetCursorColor() const;
+    int GetShieldImageIndex() const;
+    std::string GetMarkImage() const { return sMarkImage; }
+    bool IsHoleEdge(int dir) const;
+    bool IsLiquidEdge(int dir) const;
+    // Tilesets (Tileset.cpp): the shared tile image table, filled once per tileset name.
+    static void LoadTileset(const std::string& name);
+    void SetUnique(const std::string& name);
+    bool HasAnimation(const std::string& name) const;
+    // At most two (title, text) pairs describing the space for the tile info box.
+    std::vector<std::pair<std::string, std::string>> GetTileTooltips() const;
+
     int iRubbleType = 0;
     ValueBar health{4};
     std::vector<Pawn*> pawns;
@@ -296,6 +336,12 @@ public:
     bool bTargetZone = false;
     // What the last tile refresh chose; the drawing reads it.
     int tileRefreshCount = 0;
+    // Hover and drawing: hovered until the first hover of the board; a waterfall edge was drawn this
+    // frame; the mountain picture (-1 until first drawn); the drawing's own animations and batches.
+    bool bHovered = true;
+    bool bWaterfallShown = false;
+    int iMountainVariant = -1;
+    SpaceDrawState drawState;
 
 private:
     // Member by member, for RenewAsSpare only. A member that owns a heap object must drop it on

@@ -1,34 +1,46 @@
 #pragma once
-// The rain or snow that falls on an area of the board.
-// STAND-IN: only the state that the map table saves and restores (amount, type, area, duration,
-// the stopping flag) and Set; the drop pool, the spawning, the fall and the drawing are missing.
+// Rain, acid rain or snow falling on a rectangle of the board: a fixed pool of drops that fall
+// from above the tiles, splash on the board plane and are reused. Drops live in board coordinates
+// and are projected through the board, so they follow its scale, shake and slide.
+#include "engine/ui/AnimTracker.h"
+
 class WeaponTarget;
 
 enum { RAIN_NORMAL = 0, RAIN_ACID = 1, RAIN_SNOW = 2 };
 
+struct WeatherDrop {
+    float x = 0.0f;
+    float y = 0.0f;
+    float height = 0.0f;  // negative while falling, 0 or more once landed
+    float alpha = 0.0f;
+    int colourIndex = 0;
+    float splash = 0.0f;  // splash time left in seconds
+    float drift = 0.0f;   // snow only
+    float driftSpeed = 0.0f;
+    float driftTimer = 0.0f;
+
+    bool IsFree() const { return height >= 0.0f && splash <= 0.0f; }
+};
+
 class BoardWeather {
 public:
-    // Type -1 changes nothing (a saved board whose weather had run out).
-    void Set(int newAmount, int newType, int x, int y, int w, int h, float newDuration)
-    {
-        if (newType == -1)
-            return;
-        amount = newAmount;
-        snow = newType == RAIN_SNOW;
-        areaX = x;
-        areaY = y;
-        areaW = w;
-        areaH = h;
-        type = newType;
-        duration = newDuration;
-        elapsed = 0.0f;
-        stopping = false;
-    }
+    static constexpr int kDropCount = 500;
+
+    explicit BoardWeather(WeaponTarget* owner = nullptr) : board(owner) {}
+
+    // Type -1 changes nothing; drops already in the air keep falling with their old values.
+    void Set(int amount, int type, int x, int y, int w, int h, float duration);
+    // Advances and draws every drop; nothing at all while amount is 0.
+    void Render();
+    // Makes up to n free drops fall.
+    void Spawn(int n);
 
     bool snow = false;
+    WeatherDrop drops[kDropCount];
+    AnimTracker spawnTracker{0.1f, false, false};
     WeaponTarget* board = nullptr;
     int amount = 0;
-    int type = 0;
+    int type = RAIN_NORMAL;
     float elapsed = 0.0f;
     float duration = -1.0f;
     int areaX = 0;
@@ -36,4 +48,7 @@ public:
     int areaW = 8;
     int areaH = 8;
     bool stopping = false;
+
+private:
+    void Project(float x, float y, float& px, float& py) const;
 };

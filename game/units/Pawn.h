@@ -10,12 +10,14 @@
 
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
 #include "game/hangar/Reactor.h"
 #include "game/units/SkillManager.h"
+#include "game/units/XpMarker.h"
 
 class Board;
 class LuaTable;
@@ -430,6 +432,38 @@ public:
     void SetFallState(int fall) { fallState = fall; }
     // Where the battle stands with this mech's deployment.
     int deployState = 0;
+
+    // --- drawing (PawnDraw.cpp)
+    // On the board, at the unit's own space when (x, y) is (-1, -1). waterMode 1 forces the in-water
+    // variant, 0 forbids it, anything else uses it when the unit stands in water.
+    void Render(bool ghost, int waterMode, int x = -1, int y = -1);
+    // Health bar, status icon, deployment and turn marks, space marks and experience markers.
+    void RenderOverlay(bool preview, int x, int y);
+    // The no-shadow sprite on a screen; palette -2 the unit's own row, -1 the type's.
+    void DrawSprite(int x, int y, float scale, const GL_Color& outline, int palette);
+    void DrawHealthBar(int x, int y, int size, const GL_Color& colour);
+    void UpdateStatusOverlays();
+    GL_Color GetSelectColor() const;
+    GL_Color GetEnemyColor() const;
+    GL_Color GetDeployColor() const;
+    // The colour a standing unit gives its space.
+    GL_Color GetSpaceColor() const { return GetDeployColor(); }
+    void SetTint(const GL_Color& colour);
+    // The sprite name of a unit type ("_ns" form when it exists), and a type drawn as a picture.
+    static std::string GetImage(const std::string& typeName);
+    static void DrawTypeImage(float scale, int offset, int x, int y, const std::string& typeName,
+                              const GL_Color& outline);
+    // 0 not being placed, 1 being placed, 3 not placeable here, 4 to be swapped.
+    int deployState = 0;
+    // The sprite variant of the last frame; 9 when the unit was not drawn (sunk in water).
+    int drawRow = 0;
+    AnimTracker idleTracker{1.5f, true, true};
+    AnimTracker hitFlashTracker{0.5f, false, false};
+    int hitFlashAmount = 0;
+    std::vector<Animation> fireOverlays;
+    std::vector<Animation> acidOverlays;
+    std::vector<Animation> infectOverlays;
+    std::vector<XpMarker> rewardAnims;
 
     // The process-wide id counter (tests reset it to its start-up value).
     static int GetIdCounter();

@@ -13,51 +13,6 @@ const Rgba kFrameBlue(73, 92, 121);
 const Rgba kPanel(28, 34, 48);
 const Rgba kWhite(255, 255, 255);
 
-// The board's tile: a diamond 56 wide and 42 high (board steps of 28 by 21) on a side band of 8.
-Canvas IsoTile(Rgba top, Rgba left, Rgba right, Rgba detail, int detailKind)
-{
-    Canvas c(56, 50);
-    c.FillPolygon({{0, 21}, {28, 42}, {28, 50}, {0, 29}}, left);
-    c.FillPolygon({{28, 42}, {56, 21}, {56, 29}, {28, 50}}, right);
-    c.FillPolygon({{28, 0}, {56, 21}, {28, 42}, {0, 21}}, top);
-    switch (detailKind) {
-    case 1:  // water ripples
-        c.Line(14, 20, 24, 20, 1, detail);
-        c.Line(30, 26, 42, 26, 1, detail);
-        c.Line(22, 14, 30, 14, 1, detail);
-        break;
-    case 2:  // a peak
-        c.FillPolygon({{16, 24}, {28, 4}, {40, 24}, {28, 30}}, detail);
-        c.FillPolygon({{28, 4}, {34, 14}, {28, 16}, {24, 12}}, kWhite);
-        break;
-    case 3:  // trees
-        c.FillCircle(20, 18, 5, detail);
-        c.FillCircle(34, 22, 6, detail);
-        c.FillCircle(27, 28, 4, detail);
-        break;
-    case 4:  // dunes
-        c.Line(12, 22, 26, 18, 1, detail);
-        c.Line(28, 28, 44, 22, 1, detail);
-        break;
-    default:
-        break;
-    }
-    return c;
-}
-
-Canvas Building(Rgba wall, Rgba roof, Rgba window)
-{
-    Canvas c(56, 70);
-    c.FillPolygon({{8, 30}, {28, 42}, {28, 66}, {8, 54}}, wall);
-    c.FillPolygon({{28, 42}, {48, 30}, {48, 54}, {28, 66}}, Rgba(wall.r / 2, wall.g / 2, wall.b / 2));
-    c.FillPolygon({{28, 18}, {48, 30}, {28, 42}, {8, 30}}, roof);
-    for (int i = 0; i < 3; ++i) {
-        c.FillRect(12 + i * 5, 40 + i * 3, 3, 4, window);
-        c.FillRect(33 + i * 5, 45 - i * 3, 3, 4, window);
-    }
-    return c;
-}
-
 // A mech silhouette in the base palette's colours: legs, body, arms and a visor.
 Canvas Mech(int kind)
 {
@@ -385,25 +340,8 @@ std::vector<ArtRecipe> SampleArtRecipes()
         return c;
     });
 
-    add("combat/tiles_grass/ground_0.png",
-        [] { return IsoTile(Rgba(110, 150, 80), Rgba(80, 70, 50), Rgba(60, 52, 38), kClear, 0); });
-    add("combat/tiles_grass/water.png",
-        [] { return IsoTile(Rgba(60, 110, 170), Rgba(40, 70, 110), Rgba(30, 55, 90), Rgba(150, 200, 240), 1); });
-    add("combat/tiles_grass/mountain.png",
-        [] { return IsoTile(Rgba(120, 110, 95), Rgba(85, 78, 68), Rgba(65, 60, 52), Rgba(150, 140, 120), 2); });
-    add("combat/tiles_grass/forest.png",
-        [] { return IsoTile(Rgba(90, 135, 70), Rgba(80, 70, 50), Rgba(60, 52, 38), Rgba(40, 90, 45), 3); });
-    add("combat/tiles_grass/sand.png",
-        [] { return IsoTile(Rgba(220, 200, 140), Rgba(170, 150, 100), Rgba(140, 125, 85), Rgba(190, 170, 110), 4); });
-    add("combat/tiles_grass/ice.png",
-        [] { return IsoTile(Rgba(200, 230, 245), Rgba(140, 180, 200), Rgba(110, 150, 175), kClear, 0); });
-    add("combat/tiles_grass/building.png",
-        [] { return Building(Rgba(150, 150, 160), Rgba(90, 100, 120), Rgba(250, 230, 140)); });
-    add("combat/square.png", [] {
-        Canvas c(56, 42);
-        c.FillPolygon({{28, 0}, {56, 21}, {28, 42}, {0, 21}}, Rgba(255, 255, 255, 90));
-        return c;
-    });
+    // The board: tilesets, marks, preview icons and arrows, effects and the units' frames.
+    AddBoardArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

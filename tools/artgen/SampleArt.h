@@ -22,6 +22,9 @@ const std::vector<Rgba>& BasePalette();
 // Every picture of the sample content, in a fixed order.
 std::vector<ArtRecipe> SampleArtRecipes();
 
+// The board's pictures (BoardArt.cpp), appended to the list.
+void AddBoardArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 

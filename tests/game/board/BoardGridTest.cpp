@@ -163,7 +163,7 @@ TEST(BoardGridTest, ProjectionAndHitTest)
     EXPECT_EQ(board.ToScreen(0, 7), Point(60, 169));
     EXPECT_EQ(board.ToScreen(7, 7), Point(256, 316));
     EXPECT_EQ(board.ToScreenDelta(3, 3, 1, 0), Point(28, 21));
-    for (float s : {1.0f, 2.0f, 3.0f}) {
+    for (float s : {1.0f, 2.0f, 3.0f, 4.0f}) {
         board.scale = s;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)

@@ -6,6 +6,7 @@
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
+#include "game/units/EffectPreview.h"
 #include "game/units/Skill.h"
 #include "tests/game/board/BoardTestSupport.h"
 
@@ -91,6 +92,97 @@ TEST_F(WeaponOnBoardTest, FiringChangesWhatThePreviewShowed)
         }
         EXPECT_EQ(mech->GetHealth(), 3) << c.weapon;
     }
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+// The preview cases the weapon tests check against a recording double, here marking the real
+// board: damage marks, arrows and shot lines, arcs, target colours, threats and move paths reach
+// the spaces that the drawing reads.
+TEST_F(WeaponOnBoardTest, ThePreviewMarksTheRealBoardsSpaces)
+{
+    struct SpaceCode {
+        Point p;
+        int value;
+        int kind;
+    };
+    struct Case {
+        const char* name;
+        const char* id;
+        int team;
+        Point origin;
+        Point target;
+        bool queuedStyle;
+        bool friendlyOnTarget;
+        std::vector<Point> damageMarks;
+        std::vector<SpaceCode> spaceMarks;
+        int arcs;
+    };
+    const Case cases[] = {
+        {"a player's punch has no arrow", "Prime_Ramfist", TEAM_PLAYER, {3, 3}, {3, 2}, false, false, {{3, 2}}, {}, 0},
+        {"an enemy's standing claw points from the enemy into its target", "ScuttlerAtk1", TEAM_ENEMY, {4, 4},
+         {4, 5}, true, false, {{4, 5}}, {{{4, 4}, 102, 1}}, 0},
+        {"a claw at a friendly unit is a friendly hit", "ScuttlerAtk1", TEAM_ENEMY, {4, 4}, {3, 4}, true, true,
+         {{3, 4}}, {{{4, 4}, 103, 2}}, 0},
+        {"a bolt down a column lines the spaces in between", "Ranged_Railbolt", TEAM_PLAYER, {1, 1}, {1, 3}, false,
+         false, {{1, 7}}, {{{1, 2}, 2, 0}, {{1, 3}, 2, 0}, {{1, 4}, 2, 0}, {{1, 5}, 2, 0}, {{1, 6}, 2, 0}}, 0},
+        {"a shell arcs and its blast marks five spaces", "Science_Lobber", TEAM_PLAYER, {2, 2}, {2, 5}, false, false,
+         {{2, 5}, {2, 4}, {3, 5}, {2, 6}, {1, 5}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        f.board.ResetBoard();
+        f.units.clear();
+        f.board.arcPreviews.clear();
+        if (c.friendlyOnTarget)
+            f.Unit(TEAM_PLAYER, c.target, "PunchMech");
+        Skill weapon(&f.board, c.team, c.id);
+        ASSERT_TRUE(weapon.CalculateEffect(c.origin, c.target)) << c.name;
+        weapon.MarkEffect(c.queuedStyle, c.queuedStyle);
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 8; ++y) {
+                const BoardSpace& s = f.board.GetSpace(x, y);
+                bool expected = false;
+                for (const Point& p : c.damageMarks)
+                    expected = expected || p == Point(x, y);
+                EXPECT_EQ(s.markedDamage.loc == Point(x, y), expected) << c.name << " at " << x << "," << y;
+                if (expected) {
+                    EXPECT_EQ(s.markedDamage.bSimpleMark, c.queuedStyle) << c.name;
+                }
+                std::vector<int> values, kinds;
+                for (const SpaceCode& m : c.spaceMarks)
+                    if (m.p == Point(x, y)) {
+                        values.push_back(m.value);
+                        kinds.push_back(m.kind);
+                    }
+                EXPECT_EQ(s.markValues, values) << c.name << " at " << x << "," << y;
+                EXPECT_EQ(s.markKinds, kinds) << c.name << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(static_cast<int>(f.board.arcPreviews.size()), c.arcs) << c.name;
+    }
+
+    // The target area of an armed weapon colours its spaces; a hovered queued threat flashes.
+    f.board.ResetBoard();
+    f.units.clear();
+    Pawn* mech = Armed(TEAM_PLAYER, Point(3, 3), "PunchMech", "Prime_Ramfist");
+    ASSERT_TRUE(mech->ArmWeapon(1));
+    mech->MarkArmedWeapon();
+    int coloured = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            coloured += f.board.GetSpace(x, y).markColors[0].b != 255.0f ? 1 : 0;
+    EXPECT_GT(coloured, 0) << "the punch's reach is coloured";
+
+    // A move path marks its pieces on the spaces.
+    f.board.ResetBoard();
+    f.units.clear();
+    f.Unit(TEAM_ENEMY, Point(3, 3), "Scuttler");
+    SkillEffect moving;
+    moving.iTeam = TEAM_ENEMY;
+    moving.piOrigin = Point(3, 3);
+    moving.AddMove(PointList{Point(3, 3), Point(3, 4), Point(3, 5)}, FULL_DELAY);
+    MarkSkillEffect(moving, &f.board, false, true);
+    ASSERT_EQ(f.board.GetSpace(3, 4).markedPath.size(), 1u);
+    EXPECT_EQ(f.board.GetSpace(3, 4).markedPath[0].point, Point(DIR_UP, DIR_DOWN));
     EXPECT_EQ(GetLastLuaError(), "");
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+// The drawing layer's recording mode: while a recorder is active, every draw call is kept in order
+// (what it draws, the image, its position before and after the model-view matrix, its size, its
+// final colour after the colour stack, and the layer tag the caller set) and nothing reaches GL.
+// Screens and board layers can so be checked without a window or a GL context.
+#include <string>
+#include <vector>
+
+#include "engine/core/GL_Color.h"
+
+enum DrawCallKind {
+    DRAWCALL_IMAGE = 0,     // a textured quad (images, animation frames, glyphs)
+    DRAWCALL_RECT = 1,      // a filled rectangle
+    DRAWCALL_LINE = 2,      // a line band
+    DRAWCALL_TRIANGLE = 3,  // a filled triangle
+    DRAWCALL_SHAPE = 4,     // an arc, circle or ellipse (x, y the centre, w and h the radii)
+    DRAWCALL_OUTLINE = 5,   // a rectangle outline
+    DRAWCALL_BATCH = 6,     // a vertex batch (w holds its vertex count)
+    DRAWCALL_STENCIL = 7,   // a stencil mode change (x the mode, y the reference, w the mask, h the function)
+};
+
+struct DrawCall {
+    int kind = DRAWCALL_IMAGE;
+    std::string image;   // registry name of the image (animations: their sheet), empty for shapes
+    float x = 0, y = 0;  // as the caller gave it
+    float w = 0, h = 0;
+    float sx = 0, sy = 0;  // (x, y) through the current model-view matrix: where it lands
+    GL_Color colour;       // the final colour, components 0..1
+    int layer = 0;         // the caller's layer tag (SetDrawLayer)
+    int frame = -1;        // the sheet column of an animation frame, else -1
+};
+
+class DrawRecorder {
+public:
+    std::vector<DrawCall> calls;
+
+    void Clear() { calls.clear(); }
+    size_t Size() const { return calls.size(); }
+    // The image names in order (shapes leave an empty name unless skipped).
+    std::vector<std::string> Images(bool imagesOnly = true) const;
+    // The first call that draws the image, or null.
+    const DrawCall* Find(const std::string& image) const;
+    // Every call that draws the image.
+    std::vector<const DrawCall*> FindAll(const std::string& image) const;
+    int Count(const std::string& image) const;
+    // The index of the first call drawing the image, or -1.
+    int IndexOf(const std::string& image) const;
+    // The calls tagged with a layer.
+    std::vector<DrawCall> OnLayer(int layer) const;
+};
+
+// Starts recording into the recorder (replacing an active one); null stops.
+void StartDrawRecording(DrawRecorder* recorder);
+void StopDrawRecording();
+DrawRecorder* GetDrawRecorder();
+inline bool IsDrawRecording() { return GetDrawRecorder() != nullptr; }
+
+// The layer tag recorded with each call; drawing code sets it around what it draws.
+void SetDrawLayer(int layer);
+int GetDrawLayer();
+
+// The name and frame the next textured quad is recorded with (set by the image and animation
+// drawing just before they blit; consumed by the blit).
+void SetPendingDrawImage(const std::string& name, int frame = -1);
+
+// Used by the drawing layer: keeps one call when recording (the matrix is applied here).
+void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour);
+
+// Keeps recording for the lifetime of the object.
+class ScopedDrawRecording {
+public:
+    explicit ScopedDrawRecording(DrawRecorder& recorder) { StartDrawRecording(&recorder); }
+    ~ScopedDrawRecording() { StopDrawRecording(); }
+    ScopedDrawRecording(const ScopedDrawRecording&) = delete;
+    ScopedDrawRecording& operator=(const ScopedDrawRecording&) = delete;
+};

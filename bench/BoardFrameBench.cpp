@@ -1,0 +1,202 @@
+// One frame of a full sample battle board: the map pass (shadow, the three tile layers of 64 spaces,
+// six units, fire, smoke, water, a building, weather) and the overlay pass with a weapon preview.
+// Recorded (the drawing's own work without a driver) and with GL under a display (glFinish
+// counted). Run from build/bench with the installation folder built.
+#include <benchmark/benchmark.h>
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Animation.h"
+#include "game/board/Board.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+
+namespace {
+
+struct SampleBoard {
+    std::vector<std::unique_ptr<Pawn>> units;
+    Board board;
+    Pawn* mech = nullptr;
+
+    SampleBoard()
+    {
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        const char* rows[8] = {"....W...", ".M..W...", "..F.....", "...B..S.", "........", ".B...F..", "..S.....",
+                               "......M."};
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                int t = TERRAIN_ROAD;
+                switch (rows[y][x]) {
+                case 'W': t = TERRAIN_WATER; break;
+                case 'M': t = TERRAIN_MOUNTAIN; break;
+                case 'F': t = TERRAIN_FOREST; break;
+                case 'B': t = TERRAIN_BUILDING; break;
+                case 'S': t = TERRAIN_SAND; break;
+                default: break;
+                }
+                board.GetSpace(x, y).SetTerrain(t);
+                if (t == TERRAIN_BUILDING)
+                    board.GetSpace(x, y).health = ValueBar(2, 2);
+            }
+        board.GetSpace(4, 5).state.fire = 1;
+        board.GetSpace(6, 2).SetSmoke(true, true);
+        mech = Add(TEAM_PLAYER, Point(3, 3), "PunchMech");
+        Add(TEAM_PLAYER, Point(3, 6), "BoltMech");
+        Add(TEAM_PLAYER, Point(1, 6), "MortarMech");
+        Add(TEAM_ENEMY, Point(3, 2), "Scuttler");
+        Add(TEAM_ENEMY, Point(5, 2), "Spitter");
+        Add(TEAM_ENEMY, Point(6, 5), "Gnatwing");
+        mech->AddSkill(std::make_shared<Skill>(&board, TEAM_PLAYER, "Move"));
+        mech->AddSkill(std::make_shared<Skill>(&board, TEAM_PLAYER, "Prime_Ramfist"));
+        board.SetWeather(2, RAIN_NORMAL, Point(0, 0), Point(8, 8), -1.0f);
+        board.scale = 2.0f;
+    }
+    ~SampleBoard() { board.DetachPawns(); }
+
+    Pawn* Add(int team, const Point& p, const char* type)
+    {
+        units.push_back(std::make_unique<Pawn>(team, type));
+        Pawn* unit = units.back().get();
+        unit->SetId(static_cast<int>(units.size()) + 900);
+        if (team == TEAM_PLAYER)
+            unit->SetMech();
+        board.AddPawn(unit, p);
+        return unit;
+    }
+
+    // The preview of the armed punch, as the battle marks it each frame, then both passes.
+    void Frame()
+    {
+        board.UpdateSpaces();
+        mech->MarkArmedWeapon();
+        Point o = board.GetOrigin(2.0f);
+        PushMatrix();
+        Translate(static_cast<float>(o.x), static_cast<float>(o.y), 0.0f);
+        board.Render(0);
+        board.RenderOverlay();
+        PopMatrix();
+    }
+};
+
+bool LoadContent(bool fakeTextures)
+{
+    static bool scripts = false;
+    if (chdir(VORNHOLT_GAME_DIR) != 0)
+        return false;
+    if (!scripts) {
+        if (g_ActiveLua.Init())
+            return false;
+        scripts = true;
+    }
+    ResourceControl::Reset();
+    if (fakeTextures) {
+        static unsigned int next = 0;
+        ResourceControl::Hooks().uploadTexture = [](const PixelBuffer&) { return ++next; };
+        ResourceControl::Hooks().drawLoadingScreen = [](int, int) {};
+        ResourceControl::Hooks().createCursor = [](const std::string&, SDL_Surface*) {};
+    }
+    ResourceControl::Hooks().checkGLError = [] {};
+    ResourceControl::Init();
+    if (!ResourceControl::Preload(nullptr))
+        return false;
+    ClearAnimationDefinitions();
+    ResetTileImages();
+    BoardSpace::LoadTileset("tiles_grass");
+    return true;
+}
+
+void BM_BoardFrame_Recorded(benchmark::State& state)
+{
+    g_fFrameDelta = 1.0f;
+    if (!LoadContent(true)) {
+        state.SkipWithError("the installation folder could not be loaded");
+        return;
+    }
+    SampleBoard sample;
+    sample.mech->ArmWeapon(1);
+    sample.mech->SetTarget(Point(3, 2));
+    g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
+    DrawRecorder recorder;
+    StartDrawRecording(&recorder);
+    size_t calls = 0;
+    for (auto _ : state) {
+        recorder.Clear();
+        sample.Frame();
+        calls = recorder.Size();
+    }
+    StopDrawRecording();
+    g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    state.counters["draw_calls"] = static_cast<double>(calls);
+}
+
+void BM_BoardFrame_GL(benchmark::State& state)
+{
+    g_fFrameDelta = 1.0f;
+    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    glewExperimental = GL_TRUE;
+    glewInit();
+    glGetError();
+    g_TextureTarget = GL_TEXTURE_2D;
+    g_WindowWidth = g_RenderWidth = 1280;
+    g_WindowHeight = g_RenderHeight = 720;
+    g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
+    SetSetting("force_opengl_1", 0);
+    ResetDrawingState();
+    if (!InitRenderer() || !LoadContent(false)) {
+        state.SkipWithError("the renderer or the content could not be loaded");
+        return;
+    }
+    EnableAlphaBlend();
+    {
+        SampleBoard sample;
+        sample.mech->ArmWeapon(1);
+        sample.mech->SetTarget(Point(3, 2));
+        g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
+        for (auto _ : state) {
+            BeginFrame(nullptr, false);
+            sample.Frame();
+            EndFrameScissor();
+            glFinish();
+        }
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    }
+    ResourceControl::Reset();
+    ReleaseShaders();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+BENCHMARK(BM_BoardFrame_Recorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrame_GL)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,305 @@
+// The board's two drawing passes: the map (shadow, stencil, cave border, the tile layers, arcs,
+// projectiles, weather) and the overlay (previews and turn order), plus the smaller drawing
+// services the board offers its callers.
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/Board.h"
+#include "game/board/SpaceDraw.h"
+#include "game/units/Pawn.h"
+
+namespace {
+constexpr int kStencilGreater = 0x204;
+constexpr int kStencilNotEqual = 0x205;
+
+// The dotted arc of an artillery preview: dots along a parabola from the launching space's centre
+// to the target's, rising with the distance.
+void DrawArcDots(const Board& board, const ProjectileAnimation& arc)
+{
+    float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
+    board.ToScreenF(arc.startX, arc.startY, sx, sy);
+    board.ToScreenF(arc.targetX, arc.targetY, ex, ey);
+    const float peak = 30.0f + 0.25f * std::hypot(ex - sx, ey - sy);
+    const int dots = 14;
+    for (int i = 1; i < dots; ++i) {
+        float t = static_cast<float>(i) / dots;
+        float x = sx + (ex - sx) * t;
+        float y = sy + (ey - sy) * t - 4.0f * peak * t * (1.0f - t);
+        DrawImageAt("combat/artillery_dot.png", static_cast<int>(x) - 3, static_cast<int>(y) - 3, arc.colour);
+    }
+}
+
+void ShakeOffset(const Board& board)
+{
+    if (board.timeLeft > 0.0f) {
+        std::pair<float, float> o = board.GetOffset();
+        Translate(o.first, o.second, 0.0f);
+    }
+}
+}  // namespace
+
+void Board::Render(int mode)
+{
+    slideTracker.Update();
+    if (mode == 1)
+        UpdateSpaceAnimations();
+    PushMatrix();
+    if (slideMode == 1) {
+        float h = static_cast<float>(ScreenSizeY());
+        if (!slideTracker.reverse)
+            h = -h;
+        int o = static_cast<int>(h * 1.1f);
+        float p = slideTracker.duration > 0.0f ? std::clamp(slideTracker.time / slideTracker.duration, 0.0f, 1.0f)
+                                               : 0.0f;
+        Translate(0.0f, static_cast<float>(o) * p, 0.0f);
+    }
+    const float s = GetCurrentScale();
+    Scale(s, s, 1.0f);
+    if (mode == 0 && width == 8)
+        DrawImage("combat/map_shadow.png", COLOR_WHITE);
+    else if (mode == 3)
+        DrawImage("combat/map_shadow_final.png", COLOR_WHITE);
+    ShakeOffset(*this);
+    if (mode == 3) {
+        // Everything until the end of the pass lands only where the stencil image wrote nothing.
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 2, 2, kStencilGreater);
+        DrawImage("main_menus/map_stencil.png", GL_Color(255.0f, 0.0f, 0.0f, 1.0f), 0, 0);
+        SetStencilMode(STENCIL_TEST, 2, 2, kStencilNotEqual);
+    }
+    if (isCave) {
+        float v = GetVisibility();
+        if (v != 1.0f)
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, v));
+        for (int i = 0; i < 8 && i + 8 < static_cast<int>(caveTiles.size()); ++i) {
+            PushMatrix();
+            Point p = ToScreen(i, 0);
+            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+            caveTiles[static_cast<size_t>(i)].Draw(false, 0, -86);
+            PopMatrix();
+            PushMatrix();
+            p = ToScreen(0, i);
+            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+            CaveTile& tile = caveTiles[static_cast<size_t>(8 + i)];
+            tile.Draw(true, -tile.GetWidth(), -86);
+            PopMatrix();
+        }
+        if (v != 1.0f)
+            PopColor();
+    }
+    if (mode == 3) {
+        RenderSpacesWhole();
+    } else {
+        RenderLayer(0);
+        RenderLayer(1);
+        RenderLayer(2);
+    }
+    for (const ProjectileAnimation& arc : arcPreviews)
+        DrawArcDots(*this, arc);
+    for (auto& flying : flyingAnimations)
+        if (flying)
+            flying->Draw();
+    if (mode == 1) {
+        for (const Point& p : spawnMarkers) {
+            BoardSpace& space = GetSpace(p);
+            if (!space.bEmerging) {
+                space.animEmergeStart.Restart();
+                space.animEmergeStart.tracker.running = false;
+            }
+            space.bEmerging = true;
+        }
+        spawnMarkers.clear();
+    }
+    weather.Render();
+    RenderFinalBomb();
+    if (mode == 3)
+        PopStencilMode();
+    PopMatrix();
+}
+
+void Board::RenderLayer(int layer)
+{
+    const int previous = GetDrawLayer();
+    SetDrawLayer(layer);
+    for (size_t x = 0; x < spaces.size(); ++x) {
+        for (size_t y = 0; y < spaces[x].size(); ++y) {
+            PushMatrix();
+            Point p = ToScreen(static_cast<int>(x), static_cast<int>(y));
+            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+            spaces[x][y].Draw(layer, false);
+            if (layer == 2 && Point(static_cast<int>(x), static_cast<int>(y)) == bombSpace) {
+                float a = 1.0f;
+                if (beepTracker.running && beepTracker.duration > 0.0f) {
+                    float half = beepTracker.duration / 2.0f;
+                    a = std::fabs(beepTracker.time - half) / half;
+                }
+                DrawImage("units/mission/bomb_lights.png", GL_Color(1.0f, 1.0f, 1.0f, a));
+            }
+            PopMatrix();
+        }
+    }
+    SetDrawLayer(previous);
+}
+
+void Board::RenderSpacesWhole()
+{
+    const int previous = GetDrawLayer();
+    for (size_t x = 0; x < spaces.size(); ++x) {
+        for (size_t y = 0; y < spaces[x].size(); ++y) {
+            PushMatrix();
+            Point p = ToScreen(static_cast<int>(x), static_cast<int>(y));
+            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+            for (int layer = 0; layer < 3; ++layer) {
+                SetDrawLayer(layer);
+                spaces[x][y].Draw(layer, false);
+            }
+            PopMatrix();
+        }
+    }
+    SetDrawLayer(previous);
+}
+
+void Board::RenderOverlay()
+{
+    PushMatrix();
+    const float s = GetCurrentScale();
+    Scale(s, s, 1.0f);
+    ShakeOffset(*this);
+    RenderLayer(3);
+    const int previous = GetDrawLayer();
+    SetDrawLayer(4);
+    RenderIcons();
+    if (turnOrderStart >= 0)
+        RenderTurnOrder();
+    SetDrawLayer(previous);
+    PopMatrix();
+}
+
+void Board::RenderIcons()
+{
+    for (size_t x = 0; x < spaces.size(); ++x) {
+        for (size_t y = 0; y < spaces[x].size(); ++y) {
+            BoardSpace& space = spaces[x][y];
+            if (space.markedDamage.bSimpleMark)
+                continue;
+            PushMatrix();
+            Point p = ToScreen(static_cast<int>(x), static_cast<int>(y));
+            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+            float dy = space.GetBounceOffset();
+            float a = std::min(space.GetBounceAlpha(), 1.0f);
+            if (dy != 0.0f)
+                Translate(0.0f, dy, 0.0f);
+            if (a != 1.0f)
+                PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
+            if (space.bounce.mode != 3)
+                space.DrawPreview();
+            if (a != 1.0f)
+                PopColor();
+            PopMatrix();
+        }
+    }
+}
+
+void Board::RenderTurnOrder()
+{
+    int c = turnOrderStart;
+    for (Pawn* unit : pawns) {
+        if (!unit)
+            continue;
+        if (unit->GetTeam() == TEAM_PLAYER &&
+            (unit->IsTeam(TEAM_BOTS) || unit->GetType() == "Filler_Pawn" || !unit->IsNeutral()))
+            continue;
+        if (!unit->IsPowered())
+            continue;
+        if (unit->GetWeaponCount() <= 1 && unit->GetLeader() == 0)
+            continue;
+        Point p = ToScreen(unit->GetSpace().x, unit->GetSpace().y);
+        DrawImageAt("combat/icons/damage_" + std::to_string(std::abs(c)) + ".png", p.x - 9, p.y + 9, COLOR_RED);
+        ++c;
+    }
+}
+
+void Board::SetTurnOrderStart(int n)
+{
+    if (n >= 0 && turnOrderStart < 0)
+        PlaySound("/ui/battle/turnorder_mouseover");
+    turnOrderStart = n;
+}
+
+void Board::DrawSpaceTile(int x, int y)
+{
+    BoardSpace& space = GetSpace(x, y);
+    space.Draw(0, true);
+    float dy = space.GetBounceOffset();
+    float a = std::min(space.GetBounceAlpha(), 1.0f);
+    PushMatrix();
+    if (dy != 0.0f)
+        Translate(0.0f, dy, 0.0f);
+    if (a != 1.0f)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
+    if (dy <= 3.0f && !IsAnimationRunning(space.drawState.animTentacleGrabFront))
+        space.DrawBuildingsAndUnits(true);
+    if (a != 1.0f)
+        PopColor();
+    PopMatrix();
+    DrawImageAt("combat/square_fadeaway.png", -28, 1, COLOR_WHITE);
+}
+
+std::string Board::GetMarkImage(int x, int y) const { return GetSpace(x, y).GetMarkImage(); }
+
+void Board::BuildCave()
+{
+    isCave = true;
+    if (!caveTiles.empty())
+        return;
+    caveTiles.resize(16);
+    caveTiles[0].SetId("top_L");
+    for (size_t i = 1; i <= 14; ++i)
+        caveTiles[i].SetId(std::to_string(EngineRand() % 3 + 1));
+    caveTiles[7].SetId("end");
+    caveTiles[8].SetId("top_R");
+    caveTiles[15].SetId("end");
+}
+
+void Board::UpdateSpaceAnimations()
+{
+    for (auto& column : spaces)
+        for (BoardSpace& space : column)
+            space.UpdateAnimations();
+}
+
+void DrawPopText(BoardSpace& space)
+{
+    if (space.popTextDelay > 0.0f || space.popText.empty() || !space.popTextTracker.running)
+        return;
+    // The tracker is advanced by the space's per-frame step; drawing it twice must not speed it up.
+    float p = space.popTextTracker.GetProgress();
+    float alpha = p < 0.1f ? p / 0.1f : (p > 0.9f ? (1.0f - p) / 0.1f : 1.0f);
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha));
+    TextSize size = GetTextSize(FontControl::GetFont(12), 150, 12, space.popText);
+    int w = static_cast<int>(size.x) + 15;
+    int h = static_cast<int>(size.y) + 10;
+    int x = -(w / 2);
+    int y = static_cast<int>(-(p * 10.0f));
+    PushMatrix();
+    float k = 1.0f / static_cast<float>(std::max(GetBoardScale(), 1));
+    Scale(k, k, 1.0f);
+    DrawRectOutline(x, y, w, h, 1, COLOR_WHITE, COLOR_BLACK.WithAlpha(0.75f));
+    DrawTooltipBox(x, y, w, h);
+    DrawTextCenteredAtScaled(12, x + static_cast<int>(std::lround(w * 0.5)) + 3,
+                             y + static_cast<int>(std::lround(h * 0.5)) + 3, 150, space.popText, COLOR_WHITE);
+    PopMatrix();
+    PopColor();
+}

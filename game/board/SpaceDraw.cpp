@@ -1,0 +1,577 @@
+// The drawing of one space: the layer dispatcher, the values every layer shares (bounce, sinks,
+// threat, damage and cursor colours) and layer 0, the ground.
+#include "game/board/SpaceDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Animation.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/Tileset.h"
+#include "game/units/Pawn.h"
+
+namespace {
+bool s_coordinates = false;
+bool s_emphasis = false;
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
+GL_Color Norm(const GL_Color& c) { return c.Normalize(); }
+
+const char* const kLetters[8] = {"H", "G", "F", "E", "D", "C", "B", "A"};
+}  // namespace
+
+void SetBoardCoordinatesShown(bool on) { s_coordinates = on; }
+bool AreBoardCoordinatesShown() { return s_coordinates; }
+void SetMarkEmphasis(bool on) { s_emphasis = on; }
+bool IsMarkEmphasis() { return s_emphasis; }
+
+namespace spacedraw {
+void Own(const std::string& name, const GL_Color& colour) { DrawImage(name, colour); }
+void At(const std::string& name, int x, int y, const GL_Color& colour) { DrawImage(name, colour, x, y); }
+
+void Own(const ImageData* image, const GL_Color& colour)
+{
+    if (image)
+        image->Render(colour);
+}
+
+void OwnOr(const ImageData* image, int x, int y, const GL_Color& colour)
+{
+    if (!image)
+        return;
+    if (image->location == Point(0, 0))
+        image->Render(x, y, false, colour);
+    else
+        image->Render(colour);
+}
+
+void Use(Animation& animation, const std::string& name)
+{
+    if (animation.GetName() == name)
+        return;
+    animation = Animation(name);
+}
+
+void Play(Animation& animation, const GL_Color& colour)
+{
+    if (!IsAnimationRunning(animation))
+        return;
+    animation.Update();
+    animation.Draw(colour);
+}
+
+int Parity(const BoardSpace& space) { return ((space.location.x + space.location.y) % 2 + 2) % 2; }
+}  // namespace spacedraw
+
+using namespace spacedraw;
+
+// ---------------------------------------------------------------- shared values
+
+float BoardSpace::GetBounceOffset() const
+{
+    if (!bounce.tracker.running && bounce.mode != 3)
+        return 0.0f;
+    float p = bounce.tracker.GetProgress();
+    float f = p;
+    if (bounce.mode == 2)
+        f = 1.0f - p;
+    else if (bounce.mode == 0)
+        f = p < 0.5f ? 2.0f * p : 1.0f - 2.0f * (p - 0.5f);
+    return static_cast<float>(bounce.amount) * f;
+}
+
+float BoardSpace::GetBounceAlpha() const
+{
+    bool motion = bounce.tracker.running;
+    if (!motion && !bounce.delay.running && bounce.mode != 3)
+        return 1.0f;
+    float p = bounce.tracker.GetProgress();
+    switch (bounce.mode) {
+    case 2:
+        return motion ? p / 0.2f : 0.0f;
+    case 3:
+        if (!motion)
+            return 0.0f;
+        return p > 0.8f ? (1.0f - p) / 0.2f : 1.0f;
+    case 1:
+        return motion ? 1.0f - p : 1.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+Point BoardSpace::GetTileSink() const
+{
+    if (IsAnimationRunning(drawState.animTentacleGrabFront)) {
+        int frames = std::max(animTentacleGrab.definition.frameCount, 1);
+        float q = std::clamp(animTentacleGrab.tracker.GetProgress(), 0.0f, 1.0f);
+        return Point(0, static_cast<int>(7.0f * (static_cast<float>(animTentacleGrab.currentFrame) + q) / frames));
+    }
+    if (Contains(sCustom, "flood") || IsWater() || state.terrain == TERRAIN_HOLE || iRubbleType == 2)
+        return Point(0, 7);
+    if (state.terrain == TERRAIN_ICE)
+        return Point(0, 4);
+    return Point(0, 0);
+}
+
+Point BoardSpace::GetUnitSink(const Pawn* unit) const
+{
+    if (IsAnimationRunning(animTentacleGrab)) {
+        int frame = animTentacleGrab.currentFrame;
+        if (unit && unit->IsDead() && frame >= 15)
+            return Point(0, 0);
+        return Point(0, static_cast<int>(static_cast<float>(std::min(std::max(frame - 10, 0), 3)) * 2.3333f));
+    }
+    if (unit && unit->IsFlying())
+        return Point(0, 0);
+    if (Contains(sCustom, "flood"))
+        return Point(0, 8);
+    if (state.terrain == TERRAIN_ICE)
+        return Point(0, 5);
+    return Point(0, 0);
+}
+
+GL_Color BoardSpace::GetThreatColor() const
+{
+    if (IsColorblind())
+        return GL_Color(242.0f, 110.0f, 225.0f, 1.0f);
+    Pawn* unit = GetFirstPawn();
+    if (IsBuilding() || (unit && unit->GetTeam() == TEAM_PLAYER))
+        return GL_Color(242.0f, 133.0f, 133.0f, 1.0f);
+    return COLOR_RED_RUST;
+}
+
+GL_Color BoardSpace::GetDamageColor() const
+{
+    GL_Color c = GetThreatColor();
+    bool flashing = threatFlash.running;
+    float w = 0.0f;
+    if (flashing) {
+        float p = threatFlash.GetProgress();
+        if (p > 0.5f)
+            p -= 0.5f;
+        w = 4.0f * (p > 0.25f ? 0.5f - p : p);
+    }
+    if (IsColorblind()) {
+        c.a = flashing ? w : 1.0f;
+        return c;
+    }
+    if (flashing)
+        c.r = c.r + (255.0f - c.r) * w;
+    return c;
+}
+
+bool BoardSpace::IsCursorHighlighted() const
+{
+    if (IsGamepad()) {
+        Pawn* unit = GetFirstPawn();
+        return unit && unit->IsSelected();
+    }
+    if (IsTouch())
+        return bTargetZone;
+    return false;
+}
+
+GL_Color BoardSpace::GetCursorColor() const
+{
+    if (!IsCursorHighlighted())
+        return COLOR_NONE;
+    if (IsGamepad()) {
+        Pawn* unit = GetFirstPawn();
+        if (unit && unit->GetTeam() == TEAM_PLAYER)
+            return COLOR_GREEN;
+        if (unit && unit->GetTeam() == TEAM_ENEMY)
+            return IsColorblind() ? GetThreatColor() : COLOR_RED;
+    }
+    return COLOR_YELLOW;
+}
+
+int BoardSpace::GetShieldImageIndex() const
+{
+    Pawn* unit = GetFirstPawn();
+    if (bFrozen || (unit && unit->IsFrozen()) || IsMountain() || sUnique == "str_power1")
+        return 1;
+    if (Contains(sUnique, "str_tower"))
+        return 2;
+    return 0;
+}
+
+bool BoardSpace::IsHoleEdge(int dir) const
+{
+    if (dir == DIR_NONE)
+        return state.terrain == TERRAIN_HOLE;
+    return dir >= 0 && dir < 4 && edgeTerrain[dir] == TERRAIN_HOLE;
+}
+
+bool BoardSpace::IsLiquidEdge(int dir) const
+{
+    if (dir < 0 || dir > 3)
+        return false;
+    const BoardSpace* n = neighbours[dir];
+    return (n && n->IsWater()) || edgeTerrain[dir] == TERRAIN_HOLE || edgeTerrain[dir] == TERRAIN_ICE;
+}
+
+void BoardSpace::DrawEmitters(int layer)
+{
+    for (auto& emitter : emitters)
+        if (emitter && emitter->layer == layer)
+            emitter->Draw();
+}
+
+void BoardSpace::DrawAddedAnims(int layer)
+{
+    for (Animation& a : addedAnims)
+        if (!a.empty && a.definition.layer == layer)
+            a.Draw(COLOR_WHITE);
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+void BoardSpace::Draw(int pass, bool isolated)
+{
+    float dy = GetBounceOffset();
+    float a = std::min(GetBounceAlpha(), 1.0f);
+    if (dy != 0.0f)
+        Translate(0.0f, dy, 0.0f);
+    if (a != 1.0f)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
+    const bool sinking = dy > 3.0f || IsAnimationRunning(drawState.animTentacleGrabFront);
+    switch (pass) {
+    case 0:
+        DrawGround(isolated);
+        if (!isolated)
+            DrawOverlay();
+        if (sinking) {
+            // A sinking tile's contents go under the ground of the spaces after it; a flier stays up.
+            Pawn* unit = GetFirstPawn();
+            if (unit && unit->IsFlying() && !unit->IsFrozen() && bounce.amount != 100) {
+                Translate(0.0f, -dy, 0.0f);
+                SetColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+            }
+            DrawBuildingsAndUnits(isolated);
+        }
+        break;
+    case 1:
+        if (!sinking)
+            DrawBuildingsAndUnits(isolated);
+        break;
+    case 2:
+        DrawFront(isolated);
+        break;
+    case 3:
+        if (bounce.mode != 3)
+            DrawPreview();
+        break;
+    default:
+        break;
+    }
+    if (a != 1.0f)
+        PopColor();
+}
+
+// ---------------------------------------------------------------- layer 0
+
+void BoardSpace::DrawGround(bool isolated)
+{
+    const TileImages& tiles = GetTileImages();
+    const std::string& tileset = GetCurrentTileset();
+    const int parity = Parity(*this);
+    const int t = state.terrain;
+    bWaterfallShown = false;
+
+    // Waterfalls pour from the water neighbours into a hole or a falling tile, following the
+    // water's own bounce rather than this space's fade.
+    if (t == TERRAIN_HOLE || bounce.mode == 1) {
+        float ownAlpha = std::min(GetBounceAlpha(), 1.0f);
+        if (ownAlpha != 1.0f)
+            PopColor();
+        float ownOffset = bounce.IsRunning() ? GetBounceOffset() : 0.0f;
+        for (int dir : {DIR_LEFT, DIR_UP, DIR_RIGHT, DIR_DOWN}) {
+            BoardSpace* n = neighbours[dir];
+            if (!n || !n->IsWater() || n->bLava)
+                continue;
+            float na = n->bounce.IsRunning() ? std::min(n->GetBounceAlpha(), 1.0f) : 1.0f;
+            float no = n->bounce.IsRunning() ? n->GetBounceOffset() : 0.0f;
+            PushMatrix();
+            if (na != 1.0f)
+                PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
+            Translate(0.0f, no - ownOffset, 0.0f);
+            Animation& fall = drawState.animWaterfall[dir];
+            Use(fall, "Waterfall_" + std::to_string(dir));
+            fall.Update();
+            fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
+            bWaterfallShown = true;
+            if (na != 1.0f)
+                PopColor();
+            PopMatrix();
+        }
+        if (ownAlpha != 1.0f)
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, ownAlpha));
+    }
+    if (previewFlags[3])
+        At("main_menus/final_column_light.png", -38, static_cast<int>(fFallOffset), COLOR_WHITE);
+
+    // The tile.
+    if (t == TERRAIN_WATER || t == TERRAIN_ICE || iRubbleType == 2 || IsAnimationRunning(animTentacleGrab)) {
+        DrawLiquid();
+    } else if (t == TERRAIN_SAND) {
+        Own(tiles.sand[parity], COLOR_WHITE);
+    } else if (t != TERRAIN_HOLE) {
+        const ImageData* ground = t == TERRAIN_BUILDING ? tiles.buildingGround : tiles.ground;
+        if (!sCustom.empty() && !Contains(sCustom, "supervolcano"))
+            ground = GetTilesetImage(sCustom, tileset);
+        OwnOr(ground, -28, 1, COLOR_WHITE);
+    }
+    if (iTeleport == 1)
+        At("combat/tele_A.png", -27, 2, COLOR_WHITE);
+    else if (iTeleport == 2)
+        At("combat/tele_B.png", -27, 2, COLOR_WHITE);
+    if (state.cracked)
+        Own("combat/groundcrack.png", COLOR_WHITE);
+    if (IsShielded() && !HasPawn(true))
+        Own(tiles.shieldBack[GetShieldImageIndex()], COLOR_WHITE);
+    if (state.fire != 0) {
+        std::string fire = state.fire == 2 ? "FireForest" : "FireBack";
+        if (GetSetting("colorblind", 0) == 1)
+            fire += "_cb";
+        Use(drawState.animFire, fire);
+        drawState.animFire.Update();
+        drawState.animFire.Draw(COLOR_WHITE);
+    }
+    if (state.spikes)
+        Own("combat/spike_back.png", COLOR_WHITE);
+    if (IsAnimationRunning(animMountainCollapse))
+        animMountainCollapse.Update();
+    if (t == TERRAIN_FOREST) {
+        if (sCustom == "snow.png")
+            Own("combat/tiles_snow/forest_0.png", COLOR_WHITE);
+        else
+            Own(tiles.forest, COLOR_WHITE);
+    }
+    if (t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
+        if (t == TERRAIN_RUBBLE && iRubbleType == 1) {
+            if (!animMountainCollapse.empty)
+                animMountainCollapse.DrawFrame(12);
+        } else if (iRubbleType != 2 || t == TERRAIN_BUILDING) {
+            int max = health.GetMax();
+            if (max >= 1 && max <= 3)
+                Own(tiles.buildingTile[max - 1], COLOR_WHITE);
+            if (t == TERRAIN_RUBBLE && drawState.buildingBatch)
+                DrawMultiImageWhite(drawState.buildingBatch.get());
+        }
+    }
+    if (iLooper != -1)
+        At(iLooper == 0 ? "combat/looper_off.png" : iLooper == 2 ? "combat/looper_ready.png" : "combat/looper_on.png",
+           -28, 1, COLOR_WHITE);
+    if (t != TERRAIN_WATER && t != TERRAIN_HOLE && t != TERRAIN_MOUNTAIN && t != TERRAIN_ICE && state.pod != 0) {
+        if (state.pod == 1)
+            Own(state.secret ? tiles.secretPod : tiles.crashedPod, COLOR_WHITE);
+        else
+            Own(tiles.emptyPod, COLOR_WHITE);
+    }
+    if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
+        Own("effects/acid_pool" + std::to_string(iVariant) + ".png", COLOR_WHITE);
+        Use(drawState.animAcidTile, "AcidTile");
+        Play(drawState.animAcidTile, COLOR_WHITE);
+    }
+
+    // The highlight square.
+    const int h = GetTileSink().y;
+    GL_Color c = markColors[0];
+    if (IsWhite(c))
+        c = markColors[2];
+    Pawn* standing = GetFirstPawn();
+    if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible())
+        c = standing->GetSpaceColor();
+    if (previewPawn && previewPawn->deployState != 0)
+        c = previewPawn->GetSpaceColor();
+    if (!IsWhite(c) && t == TERRAIN_ICE)
+        c = GL_Color(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a);
+    if (!markedDamage.bSimpleMark && markedDamage.iDamage > 0 && markedDamage.iDamage != DAMAGE_ZERO)
+        c = GetDamageColor();
+    if (isolated)
+        c = COLOR_WHITE;
+    if (!IsWhite(c)) {
+        auto squareAlpha = [t](GL_Color& k) {
+            if (k.a >= 0.75f)
+                k.a = 0.5f;
+            if (t == TERRAIN_ICE)
+                k.a = 0.75f;
+        };
+        squareAlpha(c);
+        const ImageData* const* set = tiles.squares[t == TERRAIN_SAND ? 1 + parity : 0];
+        if (IsWhite(markColors[1])) {
+            if (set[0])
+                set[0]->Render(-27, h + 2, false, c);
+        } else {
+            squareAlpha(markColors[1]);
+            if (set[1])
+                set[1]->Render(-27, h + 2, false, c);
+            if (set[2])
+                set[2]->Render(-27, h + 2, false, markColors[1]);
+        }
+    }
+
+    if (!isolated) {
+        // Border lines on the up and left sides.
+        const std::string sandPart = "combat/square_line_sand_" + std::to_string(parity);
+        auto sideImage = [&](int dir) {
+            if (t == TERRAIN_SAND)
+                return sandPart + (dir == DIR_UP ? "_u.png" : "_l.png");
+            return std::string(dir == DIR_UP ? "combat/square_line_u.png" : "combat/square_line_l.png");
+        };
+        if (t == TERRAIN_ROAD || t == TERRAIN_FOREST || t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
+            for (int dir : {DIR_UP, DIR_LEFT}) {
+                int e = edgeTerrain[dir];
+                bool edge = dir == DIR_UP ? location.y == 0 : location.x == 0;
+                if (edge || e == TERRAIN_SAND || e == TERRAIN_WATER || e == TERRAIN_ICE || e == TERRAIN_MOUNTAIN ||
+                    e == TERRAIN_HOLE)
+                    At(sideImage(dir), -28, h + 1, COLOR_BLACK);
+            }
+        }
+        for (int dir : {DIR_UP, DIR_LEFT}) {
+            const BoardSpace* n = neighbours[dir];
+            if (!n || t == TERRAIN_HOLE || n->markedDamage.iPush != DIR_NONE)
+                continue;
+            const GL_Color& mine = markColors[0];
+            const GL_Color& theirs = n->markColors[0];
+            if (mine.r == theirs.r && mine.g == theirs.g && mine.b == theirs.b && mine.a == theirs.a)
+                continue;
+            GL_Color line = IsWhite(mine) ? theirs : mine;
+            line.a = line.a < 0.25f ? 0.75f : 1.0f;
+            if (!IsWhite(line))
+                At(sideImage(dir), -28, h + 1, line);
+        }
+        if (GetInputMode() == 0) {
+            if (bSelected) {
+                At(t == TERRAIN_SAND ? sandPart + ".png" : std::string("combat/square_line.png"), -28, h, COLOR_YELLOW);
+            } else if (t != TERRAIN_HOLE) {
+                for (int dir : {DIR_UP, DIR_LEFT})
+                    if (selectEdges[dir])
+                        At(sideImage(dir), -28, h, COLOR_YELLOW);
+            }
+        }
+
+        // Queued marks.
+        PushMatrix();
+        Translate(0.0f, static_cast<float>(h), 0.0f);
+        if (markedDamage.iPush != DIR_NONE) {
+            Pawn* unit = GetFirstPawn();
+            if (unit && unit->IsPushable() && !markedDamage.bSimpleMark)
+                At("combat/push_box.png", -28, 1, GL_Color(213.0f, 200.0f, 60.0f, 1.0f));
+            else
+                At("combat/push_box.png", -28, 1,
+                   GL_Color(149.0f, 143.0f, 130.0f, markedDamage.bSimpleMark ? 0.3f : 0.7f));
+        }
+        int damage = markedDamage.GetDamage();
+        if (markedDamage.bSimpleMark && (markedDamage.iPush == DIR_NONE || damage >= 1)) {
+            GL_Color mark = damage >= 1 ? GetDamageColor()
+                                        : (Contains(tileset, "snow") ? COLOR_GRAY : COLOR_LIGHT_GRAY);
+            if (bDamageMarked && !previewPawn)
+                mark.a = 0.25f;
+            Use(drawState.animQueuedShot, "QueuedShot");
+            drawState.animQueuedShot.Update();
+            drawState.animQueuedShot.Draw(Norm(mark));
+        }
+        PopMatrix();
+    }
+    DrawAddedAnims(3);
+    Play(animTileDestroyed, COLOR_WHITE);
+    // Dying units are drawn by Pawn::Render from the building layer while their death plays.
+    Play(animTentacleGrab, COLOR_WHITE);
+}
+
+void BoardSpace::DrawLiquid()
+{
+    const TileImages& tiles = GetTileImages();
+    const int t = state.terrain;
+    const bool ice = t == TERRAIN_ICE || (previewPawn && previewPawn->IsAbility("Freeze_Walk"));
+    if (ice) {
+        const ImageData* base = bLava ? tiles.lava : state.acid ? tiles.acidWater[0] : tiles.water[0];
+        Own(base, COLOR_WHITE);
+        int index = ((location.x + location.y) % 2 == 0 ? 0 : 2) + (health.GetValue() < 2 ? 1 : 0);
+        GL_Color tint = state.acid ? GL_Color(175.0f, 255.0f, 175.0f, 1.0f)
+                        : bLava   ? GL_Color(255.0f, 125.0f, 25.0f, 1.0f)
+                                  : COLOR_WHITE;
+        Own(tiles.ice[index], Norm(tint));
+        return;
+    }
+    if (bLava) {
+        Own(tiles.lava, COLOR_WHITE);
+        return;
+    }
+    const ImageData* const* set = state.acid ? tiles.acidWater : tiles.water;
+    bool up = IsLiquidEdge(DIR_UP);
+    bool left = IsLiquidEdge(DIR_LEFT);
+    int index = up && left ? 0 : (!up && !left ? 3 : (up ? 1 : 2));
+    Own(set[index], COLOR_WHITE);
+    (void)t;
+    if (state.acid) {
+        Use(drawState.animAcidTile, "AcidTile");
+        PushMatrix();
+        Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
+        drawState.animAcidTile.Update();
+        drawState.animAcidTile.Draw(COLOR_WHITE);
+        PopMatrix();
+    } else {
+        Use(drawState.animWater, "Water");
+        // The tileset's own water sheet stands in for the definition's.
+        if (tiles.waterAnim && drawState.animWater.definition.image != tiles.waterAnim && !drawState.animWater.empty &&
+            tiles.waterAnim->Normal()) {
+            AnimationDefinition& d = drawState.animWater.definition;
+            d.image = tiles.waterAnim;
+            d.imageName = tiles.waterAnim->name;
+            d.imageWidth = tiles.waterAnim->GetWidth();
+            d.imageHeight = tiles.waterAnim->GetHeight();
+            d.frameWidth = d.imageWidth / std::max(d.frameCount, 1);
+            d.frameHeight = d.imageHeight / std::max(d.rowCount, 1);
+            drawState.animWater.drawWidth = d.frameWidth;
+            drawState.animWater.drawHeight = d.frameHeight;
+        }
+        drawState.animWater.Update();
+        drawState.animWater.Draw(COLOR_WHITE);
+    }
+}
+
+void BoardSpace::DrawOverlay()
+{
+    if (s_coordinates) {
+        PushColor(COLOR_WHITE.Normalize());
+        PushMatrix();
+        float dy = GetBounceOffset();
+        if (dy != 0.0f)
+            Translate(0.0f, -dy, 0.0f);
+        if (location.y == 7)
+            At("ui/overlay/overlay_" + std::to_string(8 - location.x) + ".png", -28, 35, COLOR_WHITE);
+        if (location.x == 7 && location.y >= 0 && location.y < 8)
+            At(std::string("ui/overlay/overlay_") + kLetters[location.y] + ".png", 14, 35, COLOR_WHITE);
+        PopMatrix();
+        PopColor();
+    }
+    const int h = GetTileSink().y;
+    if (!sMarkImage.empty()) {
+        float a = GetCurrentTileset() == "tiles_sand" ? 0.75f : 0.65f;
+        if (bLava)
+            a += 0.35f;
+        if (s_emphasis || bSelected)
+            a = 1.0f;
+        if (IsColorblind())
+            a += 0.25f;
+        PushMatrix();
+        Translate(0.0f, static_cast<float>(h), 0.0f);
+        Own(sMarkImage, markImageColor.WithAlpha(a));
+        PopMatrix();
+    }
+    if (state.cracked && (state.fire != 0 || state.terrain == TERRAIN_FOREST))
+        Own("combat/groundcrack.png", GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
+    DrawPathMarks(1.0f);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers shared by the drawing of a space's layers (not part of the board's interface).
+#include <string>
+
+#include "engine/core/GL_Color.h"
+
+struct ImageData;
+class Animation;
+class BoardSpace;
+
+namespace spacedraw {
+// An image of the registry at its own registered position.
+void Own(const std::string& name, const GL_Color& colour);
+// An image of the registry at (x, y).
+void At(const std::string& name, int x, int y, const GL_Color& colour);
+// A table image at its own position (nothing for a null reference).
+void Own(const ImageData* image, const GL_Color& colour);
+// A table image at its own position, or at (x, y) when it has none.
+void OwnOr(const ImageData* image, int x, int y, const GL_Color& colour);
+// Switches an animation to the named ANIMS entry when it shows another one (restarting it).
+void Use(Animation& animation, const std::string& name);
+// Advances and draws an animation that is running.
+void Play(Animation& animation, const GL_Color& colour);
+// (x + y) mod 2 of the space.
+int Parity(const BoardSpace& space);
+}  // namespace spacedraw
+
+// A building's floating population text (drawn from its space's preview layer).
+void DrawPopText(BoardSpace& space);
+
+// Set by the board view while the board is drawn with the coordinate overlay switched on.
+void SetBoardCoordinatesShown(bool on);
+bool AreBoardCoordinatesShown();
+// The battle's mark emphasis: image marks are drawn opaque.
+void SetMarkEmphasis(bool on);
+bool IsMarkEmphasis();

@@ -1,0 +1,445 @@
+// Layer 3 of a space and the marks drawn from layers 0 and 2: what a previewed action would do
+// (push arrows, damage numbers and status icons, grid power, projectile and melee marks, move
+// arrows, artillery arrows, the spawn ghost) and the alert and casualty texts.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/SpaceDraw.h"
+#include "game/campaign/GameEvents.h"
+#include "game/hud/PowerBar.h"
+#include "game/units/Pawn.h"
+
+using namespace spacedraw;
+
+namespace {
+const GL_Color kLightThreat(242.0f, 133.0f, 133.0f, 1.0f);
+const char* const kPushSuffix[4] = {"_up.png", "_right.png", "_down.png", "_left.png"};
+const int kPushShift[4][2] = {{-20, 15}, {-20, -15}, {20, -15}, {20, 15}};
+}  // namespace
+
+void BoardSpace::DrawPreview()
+{
+    // Artillery arc arrows.
+    for (int i = 0; i < 4; ++i) {
+        if (arrowMarks[i] == 0)
+            continue;
+        std::string base = arrowMarks[i] == 1 ? "combat/artillery_icon_up" : "combat/artillery_icon_down";
+        Point p = LuaGetImageLoc(base + "_" + std::to_string(i));
+        GL_Color c = (arrowMarkLight[i] ? kLightThreat : GetThreatColor()).Normalize();
+        ResourceControl::GetImage(base + ".png")->Render(p.x, p.y, i == 0 || i == 1, c);
+    }
+    // Deployment and other marks of the units standing here.
+    for (Pawn* unit : pawns) {
+        if (unit->GetSpace() != location)
+            continue;
+        PushMatrix();
+        if (state.terrain == TERRAIN_ICE && !unit->IsFlying())
+            Translate(0.0f, 5.0f, 0.0f);
+        unit->RenderOverlay(bPreviewFlag, location.x, location.y);
+        PopMatrix();
+    }
+    if (previewPawn && (pawns.empty() || bPreviewFlag))
+        previewPawn->RenderOverlay(true, location.x, location.y);
+    // The description icon of a space without units.
+    if (pawns.empty() && !previewPawn) {
+        std::string key = GetMarkDescription(0);
+        bool shows = (state.acid && state.terrain != TERRAIN_ICE) || state.fire != 0 ||
+                     (state.smoke && state.terrain != TERRAIN_FOREST) ||
+                     (state.cracked && state.terrain == TERRAIN_FOREST);
+        if (!key.empty() && key != "kill" && addedAnims.empty() && shows)
+            OwnOr(ResourceControl::GetImage("combat/icons/icon_" + key + "_glow.png"), -13, 17, COLOR_WHITE);
+    }
+    DrawDamageIcons();
+    DrawGridPower();
+    // The alert of this space.
+    // The space's own per-frame step advances the alert and the population text.
+    if (alertTimer.running) {
+        DrawTextOutlinedCentered(9, 0, -40, GetText(alertText), COLOR_WHITE, COLOR_BLACK);
+    }
+    DrawPopText(*this);
+    // Casualties.
+    const std::string& tileset = GetCurrentTileset();
+    if (peopleLostTimer.running && tileset != "tiles_lava" && tileset != "tiles_volcano") {
+        peopleLostTimer.Update();
+        float p = peopleLostTimer.GetProgress();
+        float a = p < 0.1f ? p / 0.1f : (p > 0.95f ? (1.0f - p) / 0.05f : 1.0f);
+        int font = 9;
+        float scale = 1.0f;
+        const int ids[] = {2, 10, 11, 12, 15, 17};
+        for (int i = 0; i < 6; ++i)
+            if (currentLanguage == ids[i]) {
+                font = 110 + 100 * i;
+                scale = 0.5f;
+            }
+        PushMatrix();
+        Translate(iPeopleLost > 99 ? -10.0f : -5.0f, 12.0f, 0.0f);
+        PushMatrix();
+        Scale(scale, scale, 1.0f);
+        DrawTextOutlined(font, 0, 0, std::to_string(iPeopleLost), GL_Color(255.0f, 64.0f, 64.0f, a),
+                         COLOR_BLACK.WithAlpha(a));
+        PopMatrix();
+        Translate(9.0f, 14.0f, 0.0f);
+        Scale(scale, scale, 1.0f);
+        DrawTextOutlinedCentered(font, 0, 0, GetText("Alert_Casualties"), GL_Color(255.0f, 64.0f, 64.0f, a),
+                                 COLOR_BLACK.WithAlpha(a));
+        PopMatrix();
+    }
+}
+
+void BoardSpace::DrawDamageIcons()
+{
+    const SpaceDamage& m = markedDamage;
+    DrawPushArrow(m.iPush, 1.0f);
+    if (!m.bSimpleMark) {
+        Pawn* standing = GetFirstPawn();
+        const int d0 = m.GetDamage();
+        std::string icon;
+        bool crackAnim = false;
+        if (m.iDamage == DAMAGE_DEATH) {
+            icon = "combat/icons/icon_kill_glow.png";
+        } else if (m.iPush == DIR_FLIP) {
+            icon = standing && standing->CanFlip() ? "combat/icons/icon_swap_glow.png"
+                                                    : "combat/icons/icon_swap_off_glow.png";
+        } else if (m.iCrack == 1) {
+            if (!state.cracked && IsCrackable())
+                crackAnim = true;
+            else
+                icon = "combat/icons/icon_crack_glow_off.png";
+        } else if (m.iInjure == 1) {
+            icon = "combat/icons/icon_injured_glow.png";
+        } else if (m.iFire == 1) {
+            icon = IsWater() && !(standing && standing->IsFlying()) ? "combat/icons/icon_fire_miss.png"
+                                                                    : "combat/icons/icon_fire_glow.png";
+        } else if (m.iFrozen == 1) {
+            bool takes = standing || IsBuilding() || IsMountain() || IsWater();
+            icon = takes && !IsShielded() ? "combat/icons/icon_frozen_glow.png" : "combat/icons/icon_frozen_miss.png";
+        } else if (m.iSmoke == 1) {
+            icon = "combat/icons/icon_smoke_glow.png";
+        } else if (m.iShield > 0) {
+            icon = !standing && !IsBuilding() && !IsMountain() ? "combat/icons/icon_shield_miss.png"
+                                                               : "combat/icons/icon_shield_glow.png";
+        } else if (m.iDamage < 0) {
+            icon = "combat/icons/icon_heal_glow.png";
+        } else if (m.iAcid > 0) {
+            icon = "combat/icons/icon_acid_glow.png";
+        }
+        if (crackAnim) {
+            PushMatrix();
+            if (!standing)
+                Translate(0.0f, -10.0f, 0.0f);
+            Use(drawState.animCrackingTile, "CrackingTile");
+            drawState.animCrackingTile.Update();
+            drawState.animCrackingTile.Draw(COLOR_WHITE);
+            PopMatrix();
+        }
+
+        // The damage number.
+        bool numberDrawn = false;
+        if (m.iDamage == DAMAGE_ZERO || (d0 != 0 && m.iDamage != DAMAGE_DEATH)) {
+            int d = d0;
+            int sx = !icon.empty() && !m.bKO_Effect ? 8 : 0;
+            bool replaced = false;
+            if (d > 0) {
+                if ((IsShielded() && !previewFlags[2] && !previewPawn) || (previewPawn && previewPawn->IsShield())) {
+                    At("combat/icons/damage_shield.png", sx - 17, 3, COLOR_WHITE);
+                    replaced = true;
+                } else if ((IsFrozen() && !previewPawn) || (previewPawn && previewPawn->IsFrozen())) {
+                    At("combat/icons/damage_ice.png", sx - 17, 3, COLOR_WHITE);
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                GL_Color colour = d < 0 ? COLOR_GREEN : COLOR_YELLOW;
+                if (d >= 0) {
+                    bool blob = previewPawn && previewPawn->GetType().find("BlobBoss") != std::string::npos;
+                    bool acidDouble = previewPawn && (previewPawn->IsAcid() || IsAcidFor(previewPawn)) &&
+                                      !previewPawn->IsAbility("Thick") && !blob;
+                    if ((standing && standing->IsArmored() && !previewPawn) ||
+                        (previewPawn && previewPawn->IsArmored() && !acidDouble && !blob)) {
+                        d = std::max(d - 1, 0);
+                        colour = COLOR_WHITE;
+                        At("combat/icons/damage_armor.png", sx - 16, 4, COLOR_WHITE);
+                    }
+                    if ((standing && standing->IsAcid() && !bPreviewFlag && (!previewPawn || blob)) || acidDouble) {
+                        colour = GL_Color(0.0f, 255.0f, 0.0f, 1.0f);
+                        d = 2 * d;
+                        At("combat/icons/damage_acid.png", sx - 20, 3, COLOR_WHITE);
+                    }
+                    if (m.bKO_Effect) {
+                        colour = GL_Color(255.0f, 127.0f, 0.0f, 1.0f);
+                        At("advanced/combat/icons/damage_KO.png", sx - 18, 6, COLOR_WHITE);
+                    }
+                    if (m.bBoosted)
+                        colour = GL_Color(255.0f, 0.0f, 255.0f, 1.0f);
+                }
+                At("combat/icons/damage_" + std::to_string(std::abs(d)) + ".png", sx - 9, 10, colour);
+                numberDrawn = true;
+            }
+        }
+        // Terrain effects of the hit.
+        if (numberDrawn && d0 > 0 && m.iTerrain == TERRAIN_NO_CHANGE) {
+            if (m.iCrack == 1 && !state.cracked) {
+                PushMatrix();
+                if (!standing)
+                    Translate(0.0f, -10.0f, 0.0f);
+                Use(drawState.animCrackingTile, "CrackingTile");
+                drawState.animCrackingTile.Update();
+                drawState.animCrackingTile.Draw(COLOR_WHITE);
+                PopMatrix();
+            } else if (m.iDamage != DAMAGE_ZERO && state.cracked) {
+                Use(drawState.animShatteringTile, "ShatteringTile");
+                drawState.animShatteringTile.Update();
+                drawState.animShatteringTile.Draw(COLOR_WHITE);
+            }
+        }
+        if (numberDrawn && d0 > 0) {
+            if (state.terrain == TERRAIN_FOREST && m.iSmoke != 1 && m.iDamage != DAMAGE_ZERO) {
+                Use(drawState.animForestFire, "ForestFire");
+                Play(drawState.animForestFire, COLOR_WHITE);
+            } else if (state.terrain == TERRAIN_SAND) {
+                Use(drawState.animDesertSmoke, "DesertSmoke");
+                Play(drawState.animDesertSmoke, COLOR_WHITE);
+            } else if (state.terrain == TERRAIN_ICE && health.GetValue() == 1) {
+                Use(drawState.animIceWater, "IceWater");
+                Play(drawState.animIceWater, COLOR_WHITE);
+            }
+        }
+        if (m.iTerrain == TERRAIN_HOLE) {
+            PushMatrix();
+            if (!standing)
+                Translate(0.0f, -12.0f, 0.0f);
+            Use(drawState.animShatteringTile, "ShatteringTile");
+            Play(drawState.animShatteringTile, COLOR_WHITE);
+            PopMatrix();
+        }
+        if (m.iFire == 1 && state.terrain == TERRAIN_ICE) {
+            Use(drawState.animIceWater, "IceWater");
+            Play(drawState.animIceWater, COLOR_WHITE);
+        }
+        // The status icon.
+        if (!icon.empty() && !m.bKO_Effect) {
+            int x = -10;
+            if (m.iDamage == DAMAGE_DEATH)
+                x = -16;
+            else if (m.iDamage > 0)
+                x = -22;
+            if (icon == "combat/icons/icon_crack_glow_off.png")
+                At(icon, -13, 17, COLOR_WHITE);
+            else if (icon == "combat/icons/icon_heal_glow.png")
+                At(icon, x - 10, 9, COLOR_WHITE);
+            else
+                At(icon, x, 9, COLOR_WHITE);
+        }
+        // The ghost of a unit the action would bring.
+        if (!m.sPawn.empty()) {
+            Animation ghost(CallLuaMethod<std::string>(m.sPawn, "GetImage"));
+            ghost.Draw(COLOR_GREEN.Normalize().WithAlpha(0.75f));
+        }
+    }
+    if (!m.sImageMark.empty())
+        Own(m.sImageMark, GL_Color(1.0f, 1.0f, 1.0f, m.bSimpleMark ? 0.75f : 1.0f));
+}
+
+void BoardSpace::DrawGridPower()
+{
+    const bool shown = bSelected || iBuildingDamagePreview > 0;
+    const bool building = (IsBuilding() && IsPopulated()) || !sUnique.empty();
+    if (!shown || !building)
+        return;
+    const int max = health.GetMax();
+    const int value = health.GetValue();
+    const float w = g_PulseTracker.GetPulse();
+    for (int i = 0; i < max; ++i) {
+        Point p = LuaGetImageLoc("building_" + std::to_string(max) + "_" + std::to_string(i));
+        if (!sUnique.empty())
+            p.x += 10;
+        const int x = p.x + 5, y = p.y - 4;
+        At("combat/icons/icon_gridpower_glow.png", x, y, i < value ? COLOR_YELLOW : COLOR_BLACK);
+        if (i < value && i >= value - iBuildingDamagePreview && g_CurrentGrid)
+            At("combat/icons/icon_gridpower_glow_inner.png", x, y, COLOR_BLACK.WithAlpha(1.0f - (0.2f + 0.6f * w)));
+        At("combat/icons/icon_gridpower_glow_ol.png", x, y, COLOR_WHITE);
+    }
+}
+
+void BoardSpace::DrawProjectileMarks()
+{
+    int remembered = -1;
+    for (size_t i = 0; i < markValues.size() && i < markKinds.size(); ++i)
+        if (markKinds[i] == 0) {
+            remembered = markValues[i];
+            break;
+        }
+    auto drawMark = [this](int value, int kind, GL_Color c) {
+        if (value >= 0 && value <= 3) {
+            Own("combat/projectile_arrow_" + std::to_string(value) + ".png", c);
+        } else if (value >= 5) {
+            if (value >= 100 && kind == 0) {
+                GL_Color y = COLOR_YELLOW.Normalize();
+                c.r = y.r;
+                c.g = y.g;
+                c.b = y.b;
+            }
+            c.a = bDamageMarked ? 0.25f : 1.0f;
+            DrawMeleeMark(value, c);
+        }
+    };
+    const size_t n = std::min(markValues.size(), markKinds.size());
+    for (size_t i = 0; i < n; ++i) {
+        GL_Color c = GetThreatColor().Normalize().WithAlpha(0.25f);
+        if (markKinds[i] == 2)
+            c = kLightThreat.Normalize();
+        if (i + 1 == n && !bDamageMarked)
+            c.a = 1.0f;
+        drawMark(markValues[i], markKinds[i], c);
+    }
+    if (remembered >= 0) {
+        GL_Color y = COLOR_YELLOW.Normalize();
+        if (remembered >= 0 && remembered <= 3) {
+            Own("combat/projectile_arrow_" + std::to_string(remembered) + ".png", y);
+        } else if (remembered >= 5) {
+            DrawMeleeMark(remembered, y);
+        }
+    }
+}
+
+void BoardSpace::DrawMeleeMark(int code, const GL_Color& colour)
+{
+    if (code >= 100) {
+        GL_Color c = colour;
+        GL_Color y = COLOR_YELLOW.Normalize();
+        if (c.r == y.r && c.g == y.g && c.b == y.b)
+            c.a = 1.0f;
+        Own("combat/melee_" + std::to_string(code - 100) + ".png", c);
+        return;
+    }
+    const char* first = code == 7 ? "proj_close_down1" : "proj_close_left1";
+    const char* second = code == 7 ? "proj_close_down2" : "proj_close_left2";
+    DrawImageAtPoint("combat/artillery_dot.png", LuaGetImageLoc(first), colour);
+    DrawImageAtPoint("combat/artillery_dot.png", LuaGetImageLoc(second), colour);
+}
+
+void BoardSpace::DrawPathMarks(float strength)
+{
+    if (markedPath.empty())
+        return;
+    const bool plainLast = !bDamageMarked && markValues.empty();
+    const PathMark* firstPlain = nullptr;
+    for (size_t i = 0; i < markedPath.size(); ++i) {
+        const PathMark& piece = markedPath[i];
+        float alpha = (i + 1 == markedPath.size() && plainLast) ? strength : 0.75f * strength;
+        DrawMoveArrow(piece, alpha);
+        if (!piece.flag && !firstPlain)
+            firstPlain = &piece;
+    }
+    if (firstPlain)
+        DrawMoveArrow(*firstPlain, strength);
+}
+
+void BoardSpace::DrawMoveArrow(const PathMark& piece, float alpha)
+{
+    const int a = piece.point.x;
+    const int b = piece.point.y;
+    if (a == DIR_NONE && b == DIR_NONE)
+        return;
+    GL_Color c = piece.flag ? GetThreatColor().WithAlpha(alpha / 2.0f) : COLOR_YELLOW.WithAlpha(alpha);
+    if (piece.value == 1)
+        c = COLOR_GREEN.WithAlpha(piece.flag ? alpha * 0.75f : alpha);
+    else if (piece.value == 2)
+        c = COLOR_GRAY.WithAlpha(piece.flag ? alpha / 2.0f : alpha);
+    const std::string base = "combat/icons/movearrow_";
+    if (a != DIR_NONE && b != DIR_NONE) {
+        if (std::abs(a - b) == 2) {
+            if (b == DIR_UP || b == DIR_DOWN)
+                At(base + "du.png", -27, 0, c);
+            else
+                At(base + "lr.png", -26, 1, c);
+            return;
+        }
+        auto is = [a, b](int p, int q) { return (a == p && b == q) || (a == q && b == p); };
+        std::string name = "combat/icons/movearrow_corner";
+        if (is(DIR_UP, DIR_LEFT))
+            name += "2.png";
+        else if (is(DIR_DOWN, DIR_LEFT))
+            name += "4.png";
+        else if (is(DIR_DOWN, DIR_RIGHT))
+            name += "1.png";
+        else if (is(DIR_UP, DIR_RIGHT))
+            name += "3.png";
+        Own(name, c);
+        return;
+    }
+    // An end piece: the cap at the start, the head at the end.
+    const int dir = a == DIR_NONE ? b : a;
+    const std::string prefix = a == DIR_NONE ? base + "cap_" : base;
+    switch (dir) {
+    case DIR_UP:
+        At(prefix + "d.png", -27, -1, c);
+        break;
+    case DIR_RIGHT:
+        At(prefix + "l.png", -26, 1, c);
+        break;
+    case DIR_DOWN:
+        At(prefix + "u.png", -27, 0, c);
+        break;
+    case DIR_LEFT:
+        At(prefix + "r.png", -27, 0, c);
+        break;
+    default:
+        break;
+    }
+}
+
+void BoardSpace::DrawPushArrow(int dir, float alpha)
+{
+    if (markedDamage.iPush == DIR_NONE || dir < 0 || dir > 3)
+        return;
+    PushMatrix();
+    Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
+    std::string name = "combat/arrow";
+    Pawn* standing = GetFirstPawn();
+    bool hit = false;
+    if (standing) {
+        if (!standing->IsPushable()) {
+            name += "_guard";
+        } else if (standing->IsPushBlocked(dir) && !bPreviewFlag) {
+            const BoardSpace* n = neighbours[dir];
+            if (!n || !n->IsMarkedPushMoving(location.x, location.y)) {
+                name += "_hit";
+                hit = true;
+            }
+        }
+    }
+    Point target(location.x + (dir == DIR_RIGHT ? 1 : dir == DIR_LEFT ? -1 : 0),
+                 location.y + (dir == DIR_DOWN ? 1 : dir == DIR_UP ? -1 : 0));
+    bool offBoard = target.x < 0 || target.x > 7 || target.y < 0 || target.y > 7;
+    int x = 0, y = 0;
+    if (!standing || offBoard || markedDamage.bSimpleMark) {
+        if (!hit)
+            name += "_off";
+        if (markedDamage.bSimpleMark) {
+            alpha *= 0.75f;
+            if (!standing && !hit) {
+                x = kPushShift[dir][0];
+                y = kPushShift[dir][1];
+            }
+        }
+    }
+    name += kPushSuffix[dir];
+    ImageData* image = ResourceControl::GetImage(name);
+    image->Render(image->location.x + x, image->location.y + y, false, GL_Color(1.0f, 1.0f, 1.0f, alpha));
+    PopMatrix();
+}

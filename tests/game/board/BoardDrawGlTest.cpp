@@ -1,0 +1,181 @@
+// The board drawn into a real frame from the sample content: pixel probes that the board diamond
+// is there, that a unit stands at its space, that previews and fire show, and that nothing lands
+// outside the ending's stencil. Each frame is kept as a PNG under build/screens/ for a look by eye.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <sys/stat.h>
+
+#include "Utilities/GlTestWindow.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Animation.h"
+#include "game/board/BoardTestSupport.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Skill.h"
+
+using namespace gltest;
+
+namespace {
+
+class BoardDrawGlTest : public GlWindowTest {
+protected:
+    void SetUp() override
+    {
+        GlWindowTest::SetUp();
+        ASSERT_TRUE(UsePath(true));
+        ResetGameEvents();
+        g_fFrameDelta = 1.0f;
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        ResourceControl::Reset();
+        ResourceControl::Hooks().checkGLError = [] {};
+        ResourceControl::Init();
+        bool ok = ResourceControl::Preload(nullptr);
+        std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError();
+        ASSERT_TRUE(ok) << log;
+        ClearAnimationDefinitions();
+        ResetTileImages();
+        BoardSpace::LoadTileset("tiles_grass");
+        f = std::make_unique<BoardFixture>();
+        f->Lay({"....W...", ".M..W...", "..F.....", "...B..S.", "........", ".B...F..", "..S.....", "......M."});
+    }
+    void TearDown() override
+    {
+        f.reset();
+        ResetTileImages();
+        ResourceControl::Reset();
+        g_ActiveLua.Close();
+        GlWindowTest::TearDown();
+    }
+
+    Pawn* Sample(int team, const Point& p, const std::string& type)
+    {
+        f->units.push_back(std::make_unique<Pawn>(team, type));
+        Pawn* unit = f->units.back().get();
+        unit->SetId(static_cast<int>(f->units.size()) + 500);
+        f->board.AddPawn(unit, p);
+        return unit;
+    }
+
+    // One frame of the board at scale s: the map pass and the overlay pass.
+    void Frame(float s, int mode = 0)
+    {
+        f->board.scale = s;
+        BeginFrame(nullptr, false);
+        Point o = f->board.GetOrigin(s);
+        PushMatrix();
+        Translate(static_cast<float>(o.x), static_cast<float>(o.y), 0.0f);
+        f->board.Render(mode);
+        f->board.RenderOverlay();
+        PopMatrix();
+        EndFrameScissor();
+    }
+
+    // The screen pixel of a board pixel (bx, by) at scale s.
+    Rgba At(float bx, float by)
+    {
+        float s = f->board.GetCurrentScale();
+        Point o = f->board.GetOrigin(s);
+        return Pixel(o.x + static_cast<int>(bx * s), o.y + static_cast<int>(by * s));
+    }
+
+    void Shoot(const std::string& name)
+    {
+        std::vector<uint8_t> frame = ReadFrame();
+        std::string dir = std::string(VORNHOLT_GAME_DIR) + "/../screens";
+        mkdir(dir.c_str(), 0755);
+        stbi_write_png((dir + "/" + name + ".png").c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
+    }
+
+    std::unique_ptr<BoardFixture> f;
+};
+
+TEST_F(BoardDrawGlTest, SampleBoardWithUnits)
+{
+    Pawn* mech = Sample(TEAM_PLAYER, Point(2, 5), "PunchMech");
+    mech->SetMech();
+    Sample(TEAM_PLAYER, Point(3, 6), "BoltMech")->SetMech();
+    Sample(TEAM_PLAYER, Point(1, 6), "MortarMech")->SetMech();
+    Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    Sample(TEAM_ENEMY, Point(5, 2), "Spitter");
+    Sample(TEAM_ENEMY, Point(6, 5), "Gnatwing");
+    Frame(2.0f);
+    Shoot("board_units");
+    // The board diamond is drawn: the middle of a plain road tile shows the grass.
+    Point road = f->board.ToScreen(0, 0);
+    EXPECT_TRUE(Near(At(road.x, road.y + 21), 110, 150, 80, 8)) << Describe(At(road.x, road.y + 21));
+    // Outside the diamond nothing but the cleared frame.
+    Rgba corner = Pixel(3, 3);
+    EXPECT_LT(corner.r + corner.g + corner.b, 30) << Describe(corner);
+    // The scuttler stands at its space: its shell covers the middle of its sprite.
+    Point unit = f->board.ToScreen(4, 4);
+    EXPECT_TRUE(Near(At(unit.x, unit.y - 18 + 26), 120, 60, 140, 10)) << Describe(At(unit.x, unit.y + 8));
+}
+
+TEST_F(BoardDrawGlTest, WeaponPreview)
+{
+    Pawn* mech = Sample(TEAM_PLAYER, Point(3, 3), "PunchMech");
+    mech->SetMech();
+    Sample(TEAM_ENEMY, Point(3, 2), "Scuttler");
+    mech->AddSkill(std::make_shared<Skill>(&f->board, TEAM_PLAYER, "Move"));
+    mech->AddSkill(std::make_shared<Skill>(&f->board, TEAM_PLAYER, "Prime_Ramfist"));
+    g_ActiveLua.CallFunction<void>("SetBoard", &f->board);
+    ASSERT_TRUE(mech->ArmWeapon(1));
+    mech->SetTarget(Point(3, 2));
+    mech->MarkArmedWeapon();
+    Frame(2.0f);
+    Shoot("board_weapon_preview");
+    g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    const SpaceDamage mark = f->board.GetSpace(3, 2).GetMarkedDamage();
+    ASSERT_GT(mark.GetDamage(), 0);
+    // The damage number is drawn in yellow near the target's corner.
+    Point target = f->board.ToScreen(3, 2);
+    int yellow = 0;
+    for (int dy = 8; dy < 30; ++dy)
+        for (int dx = -12; dx < 12; ++dx) {
+            Rgba p = At(target.x + dx, target.y + dy);
+            if (p.r > 200 && p.g > 200 && p.b < 120)
+                ++yellow;
+        }
+    EXPECT_GT(yellow, 4);
+}
+
+TEST_F(BoardDrawGlTest, FireAndSmoke)
+{
+    f->board.GetSpace(4, 4).state.fire = 1;
+    f->board.GetSpace(2, 4).SetSmoke(true, true);
+    Frame(2.0f);
+    Shoot("board_fire_smoke");
+    Point fire = f->board.ToScreen(4, 4);
+    int orange = 0;
+    for (int dy = -20; dy < 20; ++dy)
+        for (int dx = -14; dx < 14; ++dx) {
+            Rgba p = At(fire.x + dx, fire.y + dy);
+            if (p.r > 200 && p.g > 60 && p.g < 230 && p.b < 100)
+                ++orange;
+        }
+    EXPECT_GT(orange, 20);
+    Point smoke = f->board.ToScreen(2, 4);
+    Rgba s = At(smoke.x, smoke.y + 6);
+    EXPECT_TRUE(std::abs(s.r - s.g) < 25 && std::abs(s.g - s.b) < 25 && s.r > 120) << Describe(s);
+}
+
+TEST_F(BoardDrawGlTest, NothingOutsideTheStencil)
+{
+    Frame(1.0f, 3);
+    Shoot("board_ending_stencil");
+    // The stencil picture covers the right half of the board: only the left half is drawn.
+    Point left = f->board.ToScreen(0, 6);
+    Point right = f->board.ToScreen(6, 0);
+    Rgba l = At(left.x, left.y + 21);
+    Rgba r = At(right.x, right.y + 21);
+    EXPECT_GT(l.r + l.g + l.b, 150) << Describe(l);
+    EXPECT_LT(r.r + r.g + r.b, 30) << Describe(r);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Drawing tests without a window: the sample content's scripts and the built sample archive
+// (textures are only numbered, nothing reaches GL) and the drawing layer in recording mode.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BoardTestSupport.h"
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/script/LuaCall.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+
+class RecordedDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        g_fFrameDelta = 1.0f;
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        ResourceControl::Reset();
+        ResourceHooks& h = ResourceControl::Hooks();
+        h.uploadTexture = [this](const PixelBuffer&) { return ++nextTexture; };
+        h.checkGLError = [] {};
+        h.drawLoadingScreen = [](int, int) {};
+        h.createCursor = [](const std::string&, SDL_Surface*) {};
+        ResourceControl::Init();
+        bool loaded = ResourceControl::Preload(nullptr);
+        std::fflush(stdout);
+        std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError();
+        ASSERT_TRUE(loaded) << log;
+        ClearAnimationDefinitions();
+        ResetTileImages();
+        BoardSpace::LoadTileset("tiles_grass");
+        ResetDrawingState();
+        f = std::make_unique<BoardFixture>();
+        StartDrawRecording(&rec);
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        f.reset();
+        ResetDrawingState();
+        SetDrawLayer(0);
+        ResetTileImages();
+        ResourceControl::Reset();
+        g_ActiveLua.Close();
+        ResetGameEvents();
+    }
+
+    // A unit of a sample type on the board (the fixture owns it).
+    Pawn* Sample(int team, const Point& p, const std::string& type)
+    {
+        f->units.push_back(std::make_unique<Pawn>(team, type));
+        Pawn* unit = f->units.back().get();
+        unit->SetId(static_cast<int>(f->units.size()) + 300);
+        f->board.AddPawn(unit, p);
+        return unit;
+    }
+
+    // The images of the calls (shapes skipped), in order.
+    std::vector<std::string> Images() const { return rec.Images(true); }
+    static std::string Tile(const std::string& name) { return "combat/tiles_grass/" + name; }
+
+    unsigned int nextTexture = 0;
+    DrawRecorder rec;
+    std::unique_ptr<BoardFixture> f;
+};
