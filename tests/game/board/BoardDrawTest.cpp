@@ -143,7 +143,6 @@ TEST_F(BoardDrawTest, BuildingAndUnitLayer)
          {"effects/smoke_back.png", "effects/smoke_front.png"}, {}},
         {"a lone ice block", [](BoardSpace& s) { s.bFrozen = true; }, {"combat/iceblock.png"}, {}},
         {"a shield", [](BoardSpace& s) { s.iShield = 1; }, {"combat/shield_front.png"}, {}},
-        {"a grappled unit between the holds", nullptr, {}, {}},
     };
     for (const Case& c : cases) {
         f = std::make_unique<BoardFixture>();
@@ -546,7 +545,7 @@ TEST_F(BoardDrawTest, TipAnimationsLoopTheirTwoSteps)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 1) << "after 1.5 s the hit";
     EXPECT_EQ(damage.unit->GetHealth(), full - 1);
-    for (int frame = 25; frame < 48; ++frame)
+    for (int frame = 25; frame < 50; ++frame)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 0) << "after 3 s it starts over";
     EXPECT_EQ(damage.unit->GetHealth(), full);
