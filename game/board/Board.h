@@ -395,8 +395,6 @@ public:
     std::string GetMarkImage(int x, int y) const;
     void BuildCave();
     void UpdateSpaceAnimations();
-    void SetWeather(int amount, int type, const Point& corner, const Point& size, float duration);
-    void StopWeather();
 
     // ------------------------------------------------------------ members
     std::vector<Pawn*> pawns;
