@@ -11,11 +11,9 @@
 
 struct ImageData;
 
+// Copyable, so that the spare space can be renewed from a blank one in place; a copy shares the
+// batches until either side rebuilds its own.
 struct SpaceDrawState {
-    SpaceDrawState() = default;
-    SpaceDrawState(SpaceDrawState&&) noexcept = default;
-    SpaceDrawState& operator=(SpaceDrawState&&) noexcept = default;
-
     bool prepared = false;
     Animation animFire;
     std::string fireName;
@@ -35,8 +33,8 @@ struct SpaceDrawState {
     AnimTracker pulseLong{3.0f, true, true};
     const ImageData* uniqueImages[2] = {nullptr, nullptr};
     // The building batch and its outline batch, and the tileset, refresh count and health they show.
-    std::unique_ptr<MultiImage> buildingBatch;
-    std::unique_ptr<MultiImage> outlineBatch;
+    std::shared_ptr<MultiImage> buildingBatch;
+    std::shared_ptr<MultiImage> outlineBatch;
     std::string batchTileset;
     int batchRefresh = -1;
     int batchValue = -1;
