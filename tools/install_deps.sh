@@ -22,6 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-apps imagemagick
   libbenchmark-dev
+  clang libclang-rt-14-dev llvm
 
   dpkg-dev
 )

@@ -25,3 +25,11 @@ else
   xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
 fi
 ctest --output-on-failure -j"$jobs" -L e2e
+
+# The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
+# the short kill soak. VORNHOLT_SANITIZE_TESTS=0 leaves it out; tools/sanitize.sh runs its whole
+# suite.
+if [ "${VORNHOLT_SANITIZE_TESTS:-1}" != 0 ]; then
+  cd "$here"
+  ./tools/sanitize.sh --ci
+fi

@@ -107,13 +107,17 @@ TEST(CrashHandler, NullWriteReportsAccessViolationWithCallstack)
     ExpectMatchingNames(out);
 }
 
+// The division must reach the processor: the sanitizer build would otherwise stop it first.
+__attribute__((no_sanitize("integer-divide-by-zero"))) void DivideByZero()
+{
+    volatile int zero = 0;
+    volatile int x = 7 / zero;
+    (void)x;
+}
+
 TEST(CrashHandler, IntegerDivisionByZero)
 {
-    CrashOutcome out = CrashChild([] {
-        volatile int zero = 0;
-        volatile int x = 7 / zero;
-        (void)x;
-    });
+    CrashOutcome out = CrashChild([] { DivideByZero(); });
     EXPECT_EQ(out.signal, SIGFPE);
     EXPECT_EQ(out.report.rfind("Error: EXCEPTION_INT_DIVIDE_BY_ZERO\nCallstack:\n", 0), 0u) << out.report;
     ExpectMatchingNames(out);

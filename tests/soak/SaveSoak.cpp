@@ -1,0 +1,263 @@
+// The kill soak: a process saves the kept user files through the program's own save path (the
+// save-file cache and its background writer) as fast as it can, and is killed with SIGKILL at a
+// random moment, again and again. After every kill each kept file on disk is a whole version,
+// and what the next start reads through the cache is a whole version no older than the last one
+// seen on disk. Now and then the driver also cuts a file short after the kill (a torn write of
+// the disk itself): the next start must then fall back to the file's good backup.
+//
+// Usage: save_soak [--kills N] [--seed N]. Prints one line of figures; exits non-zero on a loss.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "support/TestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One kept file: where it lives in the user folder, how the program saves version k of it (into
+// the cache; the writer thread carries it to disk), and the exact text of version k.
+struct KeptFile {
+    const char* relative;
+    std::function<void(long)> save;
+    std::function<std::string(long)> text;
+};
+
+// Each version has its own length, so that a file cut anywhere matches no version.
+std::string Pad(long k) { return std::string(static_cast<size_t>(512 + (k % 997) * 7), 'x'); }
+
+void SetSettingsVersion(long k)
+{
+    ResetSettings();
+    SetSetting("soak_version", static_cast<int>(k));
+    for (long i = 0; i < k % 41; ++i)
+        SetSetting("soak_pad_" + std::to_string(i), static_cast<int>(i));
+}
+
+std::string SettingsText(long k)
+{
+    SetSettingsVersion(k);
+    return BuildSettingsText();
+}
+
+// The profile and the run save are written in their files' form through the same cache path that
+// their own modules will use. STAND-IN: when the profile module and the run save exist, these two
+// entries call their savers (and their texts come from them) instead of the writer below.
+std::string DataText(const char* global, long k)
+{
+    LuaWriter writer;
+    writer.BeginTable(global);
+    writer.AddInt("soak_version", static_cast<int>(k));
+    writer.AddString("pad", Pad(k));
+    writer.AddString("name", "Soak \"quoted\" \\ name");
+    writer.EndTable();
+    return writer.text;
+}
+
+const std::vector<KeptFile>& KeptFiles()
+{
+    static const std::vector<KeptFile> files = {
+        {"settings.lua", [](long k) { SetSettingsVersion(k); SaveSettings(); }, SettingsText},
+        {"profile_Soak/profile.lua",
+         [](long k) { WriteUserFile(GetUserFolder(false) + "profile_Soak/profile.lua", DataText("Profile", k)); },
+         [](long k) { return DataText("Profile", k); }},
+        {"profile_Soak/saveData.lua",
+         [](long k) { WriteUserFile(GetUserFolder(false) + "profile_Soak/saveData.lua", DataText("GameData", k)); },
+         [](long k) { return DataText("GameData", k); }},
+    };
+    return files;
+}
+
+// The text's lines in sorted order: the settings are kept in a hash map, so one version may list
+// them in another order from one process to the next.
+std::string SortedLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(from, end + 1 - from));
+        from = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string sorted;
+    for (const std::string& line : lines)
+        sorted += line;
+    return sorted;
+}
+
+// The version when the text holds exactly the lines of one of the file's versions, else -1.
+long VersionOf(const KeptFile& file, const std::string& text)
+{
+    size_t at = text.find("soak_version");
+    if (at == std::string::npos)
+        return -1;
+    at = text.find_first_of("0123456789", at);
+    if (at == std::string::npos)
+        return -1;
+    long k = std::strtol(text.c_str() + at, nullptr, 10);
+    return SortedLines(text) == SortedLines(file.text(k)) ? k : -1;
+}
+
+[[noreturn]] void SaveUntilKilled(long first)
+{
+    InitSaveGameCache();
+    for (long k = first;; ++k) {
+        for (const KeptFile& file : KeptFiles())
+            file.save(k);
+        RequestSave();
+        UpdateSaveThread();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+std::string ReadThroughCache(const char* relative)
+{
+    std::shared_ptr<CSaveGameFile> entry = GetSaveGameCache().OpenFile(relative, SAVE_FILE_READ);
+    if (!entry)
+        return std::string();
+    std::string text(entry->GetSize(), '\0');
+    text.resize(entry->Read(text.empty() ? nullptr : &text[0], text.size()));
+    entry->Close();
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long kills = 40;
+    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--kills") == 0)
+            kills = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    test_support::MakeFreshHome();
+    SeedRandom(seed);
+    // The program's log lines go nowhere; the soak speaks on standard error.
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0)
+        dup2(devNull, 1);
+
+    const std::vector<KeptFile>& files = KeptFiles();
+    const std::string folder = GetUserFolder(false);
+    fs::create_directories(folder + "profile_Soak");
+    for (const KeptFile& file : files)
+        test_support::WriteWholeFile(folder + file.relative, file.text(0));
+
+    std::vector<long> seen(files.size(), 0);
+    long survived = 0, fallbacks = 0, failures = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (long round = 0; round < kills; ++round) {
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child < 0) {
+            std::perror("fork");
+            return 2;
+        }
+        if (child == 0)
+            SaveUntilKilled((round + 1) * 100000L);
+        // Any moment of the save cycle: start-up, a write, between the renames.
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + random_int(60000) * 10));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) {
+            std::fprintf(stderr, "soak: round %ld: the saving process ended by itself (status %d)\n", round, status);
+            return 2;
+        }
+        bool lost = false;
+        std::vector<long> backups(files.size(), -1);
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::string path = folder + files[i].relative;
+            long onDisk = VersionOf(files[i], test_support::ReadWholeFile(path));
+            if (fs::exists(path + ".backup")) {
+                backups[i] = VersionOf(files[i], test_support::ReadWholeFile(path + ".backup"));
+                if (backups[i] < 0) {
+                    std::fprintf(stderr, "soak: round %ld: the backup of %s is not whole\n", round, files[i].relative);
+                    lost = true;
+                }
+            }
+            // A file cut by the driver in an earlier round stays broken until the program writes it
+            // again; until then its backup is what counts.
+            long usable = onDisk >= 0 ? onDisk : backups[i];
+            if (usable < seen[i]) {
+                std::fprintf(stderr, "soak: round %ld: %s is not whole or went back (%ld < %ld)\n", round,
+                             files[i].relative, usable, seen[i]);
+                lost = true;
+            }
+            seen[i] = std::max(seen[i], usable);
+        }
+        // Every fifth round one file is cut short on the disk: the next start must read its backup.
+        long cut = -1;
+        if (round % 5 == 4) {
+            size_t i = static_cast<size_t>(random_int(static_cast<int>(files.size())));
+            std::string path = folder + files[i].relative;
+            if (backups[i] >= 0) {
+                std::string text = test_support::ReadWholeFile(path);
+                test_support::WriteWholeFile(path, text.substr(0, 1 + static_cast<size_t>(random_int(
+                                                                          static_cast<int>(text.size() / 2)))));
+                cut = static_cast<long>(i);
+            }
+        }
+        InitSaveGameCache();
+        for (size_t i = 0; i < files.size(); ++i) {
+            long cached = VersionOf(files[i], ReadThroughCache(files[i].relative));
+            long expected = static_cast<long>(i) == cut ? backups[i] : seen[i];
+            if (cached < 0 || cached < expected) {
+                std::fprintf(stderr, "soak: round %ld: the next start reads %s as version %ld, expected %ld%s\n",
+                             round, files[i].relative, cached, expected,
+                             static_cast<long>(i) == cut ? " (its backup)" : "");
+                lost = true;
+            }
+            if (static_cast<long>(i) == cut && cached == expected) {
+                ++fallbacks;
+                seen[i] = cached;
+            }
+        }
+        GetSaveGameCache().Reset();
+        if (lost)
+            ++failures;
+        else
+            ++survived;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The kills must have landed on a process that was writing, not only on its start-up.
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (seen[i] <= 0) {
+            std::fprintf(stderr, "soak: %s was never written by the saving process\n", files[i].relative);
+            ++failures;
+        }
+    }
+    std::fprintf(stderr,
+                 "soak: %ld kills survived of %ld (seed %u) in %.1f s; %ld cut files fell back to their backups; "
+                 "%ld rounds lost a file\n",
+                 survived, kills, seed, seconds, fallbacks, failures);
+    test_support::RemoveHome();
+    return failures == 0 && survived > 0 ? 0 : 1;
+}
