@@ -7,10 +7,12 @@
 #
 #   tools/fuzz.sh                       every target for 10 minutes, one after another per core
 #   tools/fuzz.sh --seconds 3600 font   one target for an hour
+#   (--seed N repeats a run's mutations; --jobs N caps the targets run at once)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-asan"
 seconds=600
+seed_flag=""
 jobs=$(nproc)
 targets=()
 while [ $# -gt 0 ]; do
@@ -18,6 +20,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build="$(cd "$2" && pwd)"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
+    --seed) seed_flag="-seed=$2"; shift 2 ;;
     -h|--help) sed -n 2,10p "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -44,7 +47,7 @@ run_one() {
   local start=$SECONDS status=0
   # The program's working folder is the installation folder (map helper, text tables).
   (cd "$build/game" && "$bin" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -malloc_limit_mb=2048 \
-      -max_len="$max_len" -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" "${seeds[@]}") \
+      -max_len="$max_len" -artifact_prefix="$artifacts/" -print_final_stats=1 $seed_flag "$corpus" "${seeds[@]}") \
       >"$log" 2>&1 || status=$?
   local runs
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)

@@ -54,8 +54,8 @@ if [ "$mode" = full ]; then
     xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
   fi
   ctest --output-on-failure -j"$jobs" -L e2e
-  ctest --output-on-failure -j"$jobs" -L soak-long
+  ctest --output-on-failure -j"$jobs" -L '^soak-long$'
 else
-  ctest --output-on-failure -j"$jobs" -L soak
+  ctest --output-on-failure -j"$jobs" -L '^soak$'
 fi
 ctest --output-on-failure -j"$jobs" -L fuzz

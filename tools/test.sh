@@ -27,9 +27,18 @@ fi
 ctest --output-on-failure -j"$jobs" -L e2e
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
-# the short kill soak. VORNHOLT_SANITIZE_TESTS=0 leaves it out; tools/sanitize.sh runs its whole
-# suite.
-if [ "${VORNHOLT_SANITIZE_TESTS:-1}" != 0 ]; then
-  cd "$here"
+# the short kill soak. It is a second whole build (about 33 minutes of processor time), so it runs
+# here on machines of 4 cores or more, where it adds about 8 minutes; on fewer cores it would
+# take CI past its half hour. VORNHOLT_SANITIZE_TESTS=1 runs it anyway, =0 never;
+# tools/sanitize.sh runs its whole suite.
+sanitize="${VORNHOLT_SANITIZE_TESTS:-auto}"
+if [ "$sanitize" = auto ]; then
+  sanitize=0
+  [ "$(nproc)" -ge 4 ] && sanitize=1
+fi
+cd "$here"
+if [ "$sanitize" = 1 ]; then
   ./tools/sanitize.sh --ci
+else
+  echo "sanitizer build left out on $(nproc) cores (tools/sanitize.sh runs it)"
 fi

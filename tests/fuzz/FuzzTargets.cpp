@@ -20,6 +20,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/ui/Localization.h"
+#include "game/board/Board.h"
 #include "support/TestHome.h"
 
 namespace fuzz {
@@ -162,21 +163,21 @@ void RunSettings(const uint8_t* data, size_t size) { RunKeptFile("settings.lua",
 void RunProfile(const uint8_t* data, size_t size) { RunKeptFile("profile_Fuzz/profile.lua", data, size, false); }
 void RunRunSave(const uint8_t* data, size_t size) { RunKeptFile("profile_Fuzz/saveData.lua", data, size, false); }
 
-// A map file through the data-file loader, in an environment that holds the map helper, then the
-// helper's call that registers it. The environment is renewed now and then so that what the
-// inputs leave behind stays small.
+// A map file as the board reads it: the map folder's scan reads it as data in the map
+// environment (with the sample map helper), then the board loads the map from its table.
 void RunMap(const uint8_t* data, size_t size)
 {
-    static std::unique_ptr<LuaEnv> env;
-    static int uses = 0;
-    if (!env || ++uses > 500) {
-        env = std::make_unique<LuaEnv>();
-        env->Init();
-        env->LoadAndRunFile(false, GetWorkingDir() + "maps/maphelper.lua");
-        uses = 0;
-    }
-    env->RunDataString(std::string(reinterpret_cast<const char*>(data), size), "maps/fuzz.lua");
-    env->CallFunction<void>("AddMap", std::string("fuzz"));
+    static const std::string folder = [] {
+        std::string maps = Scratch() + "maps/";
+        mkdir(maps.c_str(), 0700);
+        std::string helper = test_support::ReadWholeFile(GetWorkingDir() + "maps/maphelper.lua");
+        test_support::WriteWholeFile(maps + "maphelper.lua", helper);
+        return maps;
+    }();
+    WriteBytes(folder + "fuzz_1.map", data, size);
+    Board::LoadMapsFrom(folder);
+    Board board;
+    board.LoadMap("fuzz_1");
 }
 
 // Pictures of the archive through the image loaders and the decoder's size checks; textures and

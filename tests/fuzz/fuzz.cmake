@@ -36,6 +36,6 @@ foreach(name ${FUZZ_TARGETS})
   target_link_libraries(fuzz_${name} PRIVATE vornholt_fuzz_targets)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FUZZ_DIR}")
   add_test(NAME fuzz.${name}
-    COMMAND bash "${CMAKE_SOURCE_DIR}/tools/fuzz.sh" --build-dir "${CMAKE_BINARY_DIR}" --seconds ${VORNHOLT_FUZZ_SECONDS} ${name})
+    COMMAND bash "${CMAKE_SOURCE_DIR}/tools/fuzz.sh" --build-dir "${CMAKE_BINARY_DIR}" --seconds ${VORNHOLT_FUZZ_SECONDS} --seed 1 ${name})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endforeach()
