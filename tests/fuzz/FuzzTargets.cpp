@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <set>
@@ -86,27 +85,9 @@ const CharSet& FontCharacters()
     return set;
 }
 
-// Texture headers that reach faults known and being mended elsewhere (a level count that shifts
-// a side by 32 bits or more, sides whose pixels run to gigabytes): such inputs are left out until
-// the mend lands, so that the fuzzer keeps going on everything else.
-bool HasKnownUnmendedTexture(const uint8_t* data, size_t size)
-{
-    for (size_t at = 0; at + kTexHeaderSize <= size; ++at) {
-        if (std::memcmp(data + at, "TEX\n", 4) != 0)
-            continue;
-        TexFileHeader header;
-        if (ReadTexFileHeader(data + at, static_cast<int64_t>(size - at), header) &&
-            (header.levels > 16 || static_cast<int64_t>(header.width) * header.height > (4 << 20)))
-            return true;
-    }
-    return false;
-}
-
 // A whole bitmap font file: header, character records, texture table and every texture.
 void RunBitmapFont(const uint8_t* data, size_t size)
 {
-    if (HasKnownUnmendedTexture(data, size))
-        return;
     Font font;
     font.LoadBitmapFont("fonts/fuzz.font", data, static_cast<int64_t>(size), FontCharacters(), true);
     font.Release();
@@ -116,8 +97,6 @@ void RunBitmapFont(const uint8_t* data, size_t size)
 // One texture file with its decompression, and the decompressor on raw streams.
 void RunTexture(const uint8_t* data, size_t size)
 {
-    if (HasKnownUnmendedTexture(data, size))
-        return;
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
     DecodeFontTexture(data, static_cast<int64_t>(size), pixels, width, height);
@@ -199,6 +178,8 @@ void RunImage(const uint8_t* data, size_t size)
     CreateTextureFromImage(data, length, "img/fuzz.png");
     CreateTextureWithOutline(data, length, "img/units/fuzz.png");
     CreateCursorFromImage(data, length, "img/mouse/fuzz.png");
+    BuildPlayerUnitSheet(data, length, "img/units/player/fuzz.png");
+    TraceIslandOutline(data, length, "img/islands/fuzz_OL.png");
     ResourceControl::Reset();
 }
 

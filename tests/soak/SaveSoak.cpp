@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     test_support::MakeFreshHome();
     SeedRandom(seed);
     // The program's log lines go nowhere; the soak speaks on standard error.
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int devNull = std::getenv("VORNHOLT_SOAK_VERBOSE") ? -1 : open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0)
         dup2(devNull, 1);
 
@@ -220,6 +220,9 @@ int main(int argc, char** argv)
             std::string path = folder + files[i].relative;
             if (backups[i] >= 0) {
                 std::string text = test_support::ReadWholeFile(path);
+                // A new file in its place: the file may share its disk copy with its backup (a
+                // hard link made just before the kill), which must stay whole.
+                unlink(path.c_str());
                 test_support::WriteWholeFile(path, text.substr(0, 1 + static_cast<size_t>(random_int(
                                                                           static_cast<int>(text.size() / 2)))));
                 cut = static_cast<long>(i);
