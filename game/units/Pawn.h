@@ -398,15 +398,11 @@ public:
     // the colour over afterwards.
     AnimTracker buffTracker{1.0f, false, false};
     std::string buffIcon;
-    AnimTracker hitFlashTracker{1.0f, false, false};
-    int hitFlashAmount = 0;
     AnimTracker boostTracker{1.0f, false, false};
     AnimTracker pulseTracker{1.0f, true, false};
     // The unit's alert (drawn over the unit by its overlay).
     std::string alertText;
     AnimTracker alertTracker{1.5f, false, false};
-    // Experience markers of kills: the amounts, drawn and advanced by the overlay.
-    std::vector<int> rewardAnims;
     bool bHidden = false;
     std::string animIce;
     std::string animShield;
@@ -430,8 +426,6 @@ public:
     // Frames the unit still counts as busy (tests set it to hold the board).
     int busyFrames = 0;
     void SetFallState(int fall) { fallState = fall; }
-    // Where the battle stands with this mech's deployment.
-    int deployState = 0;
 
     // --- drawing (PawnDraw.cpp)
     // On the board, at the unit's own space when (x, y) is (-1, -1). waterMode 1 forces the in-water
@@ -458,11 +452,13 @@ public:
     // The sprite variant of the last frame; 9 when the unit was not drawn (sunk in water).
     int drawRow = 0;
     AnimTracker idleTracker{1.5f, true, true};
-    AnimTracker hitFlashTracker{0.5f, false, false};
+    // The flash when armour takes a point off (hitFlashAmount 0 shows the armour icon).
+    AnimTracker hitFlashTracker{1.0f, false, false};
     int hitFlashAmount = 0;
     std::vector<Animation> fireOverlays;
     std::vector<Animation> acidOverlays;
     std::vector<Animation> infectOverlays;
+    // Experience markers of kills, drawn and advanced by the overlay.
     std::vector<XpMarker> rewardAnims;
 
     // The process-wide id counter (tests reset it to its start-up value).

@@ -212,7 +212,7 @@ void Pawn::OnDeath()
             AddGameEvent(EVENT_BOT_KILLED, GAME_EVENT_NO_VALUE);
         int worth = state.health.GetMax();
         if (!bMinor && givesXp && !g_bBlockGameEvents) {
-            rewardAnims.push_back(worth);
+            rewardAnims.emplace_back(worth);
             if (actor >= 0 && actor <= 2) {
                 AddNamedEvent(worth, "xp_" + std::to_string(actor));
                 AddNamedEvent(1, "kill_" + std::to_string(actor));
