@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "Utilities/SoundControl.h"
@@ -221,6 +223,25 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     Pawn* swimmer = f.board.GetPawn(Point(0, 7), false);
     ASSERT_NE(swimmer, nullptr);
     EXPECT_EQ(swimmer->spawnAnimations, 0);
+
+    // A unit landing on another crushes it, but a mech is spared and nothing lands on it.
+    Pawn* mech = f.Mech(Point(2, 2));
+    SpaceDamage onMech(Point(2, 2));
+    onMech.sPawn = "TestSpawn";
+    onMech.iPawnTeam = 6;
+    SpaceDamage onSpawn(Point(5, 5));
+    onSpawn.sPawn = "TestSpawn";
+    onSpawn.iPawnTeam = 6;
+    testing::internal::CaptureStdout();
+    f.board.DamageSpace(onMech);
+    f.board.DamageSpace(onSpawn);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(mech->IsDead());
+    EXPECT_EQ(f.board.GetSpace(2, 2).pawns, std::vector<Pawn*>{mech});
+    EXPECT_NE(log.find("A mech stands at"), std::string::npos) << log;
+    EXPECT_TRUE(dry->IsDead());
+    const std::vector<Pawn*>& landed = f.board.GetSpace(5, 5).pawns;
+    EXPECT_TRUE(std::any_of(landed.begin(), landed.end(), [dry](Pawn* unit) { return unit != dry; }));
 }
 
 TEST_F(EffectQueueTest, ProjectilesHoldTheBoardUntilTheyLand)
