@@ -1,6 +1,7 @@
 #include "game/units/XpMarker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "Utilities/CSurface.h"
@@ -15,8 +16,12 @@ XpMarker::XpMarker(int n) : amount(n)
     position = LuaGetImageLoc("xp_start");
     int dx = EngineRand() % 15 - 5;
     int dy = EngineRand() % 15 - 5;
-    position.x += dx;
-    position.y += dy;
+    // A missing layout point is the no-point marker at the edge of the int range: it stays as it
+    // is rather than overflowing.
+    if (position.x > INT_MIN + 16 && position.x < INT_MAX - 16)
+        position.x += dx;
+    if (position.y > INT_MIN + 16 && position.y < INT_MAX - 16)
+        position.y += dy;
 }
 
 std::string XpMarker::GetText() const { return std::string(amount > 0 ? "+" : "-") + std::to_string(std::abs(amount)); }
