@@ -40,5 +40,5 @@ cd "$here"
 if [ "$sanitize" = 1 ]; then
   ./tools/sanitize.sh --ci
 else
-  echo "sanitizer build left out on $(nproc) cores (tools/sanitize.sh runs it)"
+  echo "sanitizer share left out (VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
 fi
