@@ -89,6 +89,30 @@ bool GlowValues(const BoardSpace& s, float& alpha, float& pulse)
 }
 }  // namespace
 
+
+namespace {
+
+// The cursor's outline on the two given sides of a highlighted space, where the neighbour there
+// is not highlighted too (the back sides go under the units, the front sides over them).
+void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
+{
+    PushMatrix();
+    Translate(0.0f, static_cast<float>(sink), 0.0f);
+    GL_Color c = space.GetCursorColor().Normalize().WithAlpha(0.75f);
+    for (int dir : {first, second}) {
+        const BoardSpace* n = space.neighbours[dir];
+        if (!n || !n->IsCursorHighlighted()) {
+            Animation& edge = space.drawState.animSelectedEdge[dir];
+            Use(edge, "SelectedEdge_" + std::to_string(dir));
+            edge.Update();
+            edge.Draw(c);
+        }
+    }
+    PopMatrix();
+}
+
+}  // namespace
+
 void BoardSpace::DrawBuildingsAndUnits(bool isolated)
 {
     const TileImages& tiles = GetTileImages();
@@ -104,20 +128,8 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     }
     const bool pad = IsGamepad() || IsTouch();
 
-    if (IsCursorHighlighted() && !isolated) {
-        PushMatrix();
-        Translate(0.0f, static_cast<float>(h), 0.0f);
-        GL_Color c = GetCursorColor().Normalize().WithAlpha(0.75f);
-        for (int dir : {DIR_LEFT, DIR_UP}) {
-            const BoardSpace* n = neighbours[dir];
-            if (!n || !n->IsCursorHighlighted()) {
-                Use(drawState.animSelectedEdge[dir], "SelectedEdge_" + std::to_string(dir));
-                drawState.animSelectedEdge[dir].Update();
-                drawState.animSelectedEdge[dir].Draw(c);
-            }
-        }
-        PopMatrix();
-    }
+    if (IsCursorHighlighted() && !isolated)
+        DrawSelectedEdges(*this, h, DIR_LEFT, DIR_UP);
     if (pad && bSelected && !isolated && !IsCursorHighlighted())
         At("combat/joy_box.png", -28, h + 1, COLOR_YELLOW);
     DrawAddedAnims(2);
@@ -371,20 +383,8 @@ void BoardSpace::DrawUnits()
 
 void BoardSpace::DrawFront(bool isolated)
 {
-    if (IsCursorHighlighted() && !isolated) {
-        PushMatrix();
-        Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
-        GL_Color c = GetCursorColor().Normalize().WithAlpha(0.75f);
-        for (int dir : {DIR_DOWN, DIR_RIGHT}) {
-            const BoardSpace* n = neighbours[dir];
-            if (!n || !n->IsCursorHighlighted()) {
-                Use(drawState.animSelectedEdge[dir], "SelectedEdge_" + std::to_string(dir));
-                drawState.animSelectedEdge[dir].Update();
-                drawState.animSelectedEdge[dir].Draw(c);
-            }
-        }
-        PopMatrix();
-    }
+    if (IsCursorHighlighted() && !isolated)
+        DrawSelectedEdges(*this, GetTileSink().y, DIR_DOWN, DIR_RIGHT);
     DrawAddedAnims(0);
     Pawn* standing = GetFirstPawn();
     if (bEmerging && (!standing || standing->IsBusy())) {

@@ -101,14 +101,14 @@ bool DecodeSampleFile(const std::string& path, Sample* out, std::string* error)
         std::free(decoded);
         return ok;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &bytes)) {
         *error = SDL_GetError();
         return false;
     }
-    bool ok = Convert(spec.format, spec.channels, spec.freq, data, bytes, out, error);
+    bool ok = Convert(format.format, format.channels, format.freq, data, bytes, out, error);
     SDL_FreeWAV(data);
     return ok;
 }

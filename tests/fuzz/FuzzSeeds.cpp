@@ -64,10 +64,10 @@ void FontsAndTextures(const fs::path& out)
             fontgen::Bytes tex = fontgen::WriteTex(Alpha(16, 8), 16, 8, kinds[k], version);
             std::string tag = std::string("v") + std::to_string(version) + "_" + names[k];
             Write(out / "texture" / (tag + ".tex"), AsString(tex));
-            fontgen::FontFileSpec spec;
-            spec.version = version;
-            spec.size = 12;
-            spec.yOffset = 3;
+            fontgen::FontFileSpec fontFile;
+            fontFile.version = version;
+            fontFile.size = 12;
+            fontFile.yOffset = 3;
             for (uint32_t c : {uint32_t('A'), uint32_t(' '), uint32_t('@')}) {
                 fontgen::GlyphRecord g;
                 g.code = c;
@@ -76,15 +76,15 @@ void FontsAndTextures(const fs::path& out)
                 g.width = 5;
                 g.height = 6;
                 g.yOffset = 4;
-                spec.glyphs.push_back(g);
+                fontFile.glyphs.push_back(g);
             }
             if (version == 2 && k == 2) {
-                spec.outlineLayers = 1;
-                spec.scale = 2;
-                spec.outlineGlyphs = spec.glyphs;
+                fontFile.outlineLayers = 1;
+                fontFile.scale = 2;
+                fontFile.outlineGlyphs = fontFile.glyphs;
             }
-            spec.textures = {tex};
-            Write(out / "font" / (tag + ".font"), AsString(fontgen::WriteFont(spec)));
+            fontFile.textures = {tex};
+            Write(out / "font" / (tag + ".font"), AsString(fontgen::WriteFont(fontFile)));
         }
     }
     fontgen::Bytes raw = Alpha(40, 1);
