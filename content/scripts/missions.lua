@@ -74,10 +74,11 @@ end
 function Mission:BaseObjectives() end
 function Mission:BaseCompletedObjectives()
 	local list = {}
+	local objective = Objective(self.Objective, self.ObjectiveRep)
 	if self:IsObjectiveDone() then
-		list[#list + 1] = { text = self.Objective, category = 0, rep = self.ObjectiveRep, potential = self.ObjectiveRep }
+		list[#list + 1] = objective
 	else
-		list[#list + 1] = { text = self.Objective .. "_Failed", category = 0, rep = 0, potential = self.ObjectiveRep }
+		list[#list + 1] = objective:Failed()
 	end
 	return list
 end

@@ -242,6 +242,11 @@ std::vector<RepObj> BoardPlayer::GetCompletedObjectives()
             } else if (lua_istable(L, -1)) {
                 luabind::object result(luabind::from_stack(L, -1));
                 for (luabind::iterator it(result), end; it != end; ++it) {
+                    // An "Objective" record as the scripts build it, or a plain table of its fields.
+                    if (boost::optional<RepObj> record = luabind::object_cast_nothrow<RepObj>(*it)) {
+                        list.push_back(*record);
+                        continue;
+                    }
                     LuaTable entry;
                     entry.Assign(*it);
                     RepObj o;
@@ -249,6 +254,8 @@ std::vector<RepObj> BoardPlayer::GetCompletedObjectives()
                     o.category = entry.GetInt("category", REWARD_REP);
                     o.rep = entry.GetInt("rep", 0);
                     o.potential = entry.GetInt("potential", 0);
+                    o.param1 = entry.GetString("param1", "");
+                    o.param2 = entry.GetString("param2", "");
                     list.push_back(o);
                 }
             }

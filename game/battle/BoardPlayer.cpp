@@ -1,5 +1,6 @@
 // The battle's object, its per-frame update and its phase machine.
 #include "game/battle/BoardPlayer.h"
+#include "game/hud/NetworkedBox.h"
 
 #include <cstdio>
 
@@ -256,6 +257,8 @@ void BoardPlayer::Update()
         grid = &ownGrid;
     g_CurrentGrid = grid;
     grid->pending = 0;
+    grid->noResist = bTutorial;
+    UpdateHudShake();
 
     if (iForcedResult != VICTORY_RUNNING)
         CheckBattleEnd(false);

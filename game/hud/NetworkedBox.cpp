@@ -1,7 +1,55 @@
 #include "game/hud/NetworkedBox.h"
 
-NetworkedBox::NetworkedBox()
-    : trackers{AnimTracker(0.35f, false, false), AnimTracker(0.55f, false, false), AnimTracker(0.45f, false, false),
-               AnimTracker(1.5f, false, false), AnimTracker(1.0f, false, false)}
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "game/campaign/GameEvents.h"
+
+const GL_Color kHudFrameColor(73, 92, 121, 1.0f);
+const GL_Color kHudHoverColor(217, 235, 200, 1.0f);
+const GL_Color kHudGreyColor(190, 190, 190, 1.0f);
+const GL_Color kResistFlashColor(100, 221, 78, 1.0f);
+
+Shaker HudShaker;
+
+void UpdateHudShake()
 {
+    if (GameEventFired(EVENT_BUILDING_DAMAGED))
+        HudShaker.Shake(0.65f, -1.0f);
+    HudShaker.Update();
+}
+
+NetworkedBox::NetworkedBox() = default;
+
+float NetworkedBox::FlashAlpha(float p)
+{
+    p = std::clamp(p, 0.0f, 1.0f);
+    float envelope = 1.0f;
+    if (p < 0.2f)
+        envelope = p / 0.2f;
+    else if (p > 0.8f)
+        envelope = (1.0f - p) / 0.2f;
+    return 2.0f * envelope;
+}
+
+void NetworkedBox::Draw()
+{
+    // A power loss in the same frame wins over a resist: the HUD shakes instead of flashing.
+    if (!GameEventFired(EVENT_BUILDING_DAMAGED) && GameEventFired(EVENT_BUILDING_RESISTED))
+        resistFlash.Start(0.0f);
+    resistFlash.Update();
+
+    PushMatrix();
+    std::pair<float, float> offset = HudShaker.GetOffset();
+    Translate(static_cast<float>(static_cast<int>(offset.first)), static_cast<float>(static_cast<int>(offset.second)),
+              0.0f);
+    std::vector<Rect2D> rects = GetRects();
+    DrawContents();
+    if (resistFlash.IsRunning()) {
+        GL_Color colour = kResistFlashColor;
+        colour.a = std::min(1.0f, FlashAlpha(resistFlash.GetProgress()));
+        for (const Rect2D& r : rects)
+            DrawRectOutline(r.x, r.y, r.w, r.h, 1, colour);
+    }
+    PopMatrix();
 }

@@ -1,7 +1,7 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
 //
-// STAND-IN: the classes Choice, Requirement, ChoiceEvent, Objective, Corporation, VoiceEvent
+// STAND-IN: the classes Choice, Requirement, ChoiceEvent, Corporation, VoiceEvent
 // and VoicePopup and the free functions other than SoundEffect and the text functions
 // are not registered yet (their slots below are empty); GameMap has no methods yet
 // (ScriptObjects.cpp), Board binds only the board operations built so far (ScriptBoard.cpp), and
@@ -41,7 +41,7 @@ const ScriptClassSlot kFirstClasses[] = {
     {"UIntList", &RegisterScriptUIntList},
     {"BoardPawn", &RegisterScriptBoardPawn},
     {"ValueBar", &RegisterScriptValueBar},
-    {"Objective", nullptr},
+    {"Objective", &RegisterScriptObjective},
 };
 
 // Classes 21 to 27.

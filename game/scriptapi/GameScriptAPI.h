@@ -35,6 +35,7 @@ void RegisterScriptSkillEffect(lua_State* L);
 void RegisterScriptUIntList(lua_State* L);
 void RegisterScriptBoardPawn(lua_State* L);
 void RegisterScriptValueBar(lua_State* L);
+void RegisterScriptObjective(lua_State* L);
 void RegisterScriptGameMap(lua_State* L);
 void RegisterScriptJoyRumble(lua_State* L);
 // Units (ScriptUnits.cpp); PawnFactory also sets the global PAWN_FACTORY.

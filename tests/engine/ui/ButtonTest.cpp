@@ -220,7 +220,7 @@ TEST_F(ButtonTest, TamselColoursFollowLightGamepadAndDisabledState)
     EXPECT_EQ(t.GetRects()[0], t.hitRect);
     TamselButton copy(t);
     EXPECT_EQ(copy.style, 1);
-    EXPECT_FLOAT_EQ(copy.trackers[3].duration, 1.5f);
+    EXPECT_FLOAT_EQ(copy.resistFlash.duration, 1.5f);
 }
 
 TEST_F(ButtonTest, ContinueButtonAcceptsItsSlantedEnd)

@@ -88,7 +88,7 @@ TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
     Outcome end = Play(b, false);
     EXPECT_EQ(end.victory, VICTORY_LOST);
     EXPECT_EQ(end.state, PHASE_LEFT);
-    EXPECT_EQ(end.turn, 5);
+    EXPECT_EQ(end.turn, 3);
     for (Pawn* mech : b->board->GetTeamPawns(4))
         EXPECT_TRUE(mech->IsDead());
     // Every queued claw was shown and fired one shooter at a time.
@@ -535,7 +535,9 @@ TEST_F(BattleTest, ResultObjectivesAndPod)
     EXPECT_EQ(b->MakePodObjective(1).category, REWARD_POD);
     std::vector<RepObj> done = b->GetCompletedObjectives();
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].text, "Mission_Purge_Obj_Failed");  // its enemies still stand
+    EXPECT_EQ(done[0].text, "Mission_Purge_Obj");  // its enemies still stand
+    EXPECT_TRUE(done[0].failed);
+    EXPECT_EQ(done[0].rep, 0);
 }
 
 // ---------------------------------------------------------------- tips, effects and console

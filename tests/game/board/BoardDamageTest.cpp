@@ -235,7 +235,7 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
         SCOPED_TRACE(resisted ? "resisted" : "through");
         ResetGameEvents();
         PowerBar grid(7);
-        grid.defense = resisted ? 100 : 0;
+        grid.baseDefense = resisted ? 100 : 0;
         g_CurrentGrid = &grid;
         BoardFixture f;
         f.Lay({"B"});

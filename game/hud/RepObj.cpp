@@ -1,0 +1,171 @@
+#include "game/hud/RepObj.h"
+
+#include <luabind/luabind.hpp>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "game/scriptapi/GameScriptAPI.h"
+
+RepObj::RepObj(const std::string& t, int n) : text(t), category(REWARD_REP), rep(n), potential(n) {}
+
+RepObj::RepObj(const std::string& t, const std::string& p1, const std::string& p2, int n)
+    : text(t), param1(p1), param2(p2), category(REWARD_REP), rep(n), potential(n)
+{
+}
+
+RepObj::RepObj(const std::string& t, int r, int p) : text(t), category(REWARD_REP), rep(r), potential(p) {}
+
+RepObj::RepObj(const std::string& t, const std::string& p1, const std::string& p2, int r, int p)
+    : text(t), param1(p1), param2(p2), category(REWARD_REP), rep(r), potential(p)
+{
+}
+
+RepObj::RepObj(const std::string& t, const std::string&) : text(t), category(REWARD_CORE), rep(1), potential(1) {}
+
+RepObj::RepObj(const std::string& t, const std::string& p1, const std::string& p2, const std::string&)
+    : text(t), param1(p1), param2(p2), category(REWARD_CORE), rep(1), potential(1)
+{
+}
+
+RepObj RepObj::Failed() const
+{
+    RepObj copy(text, param1, param2, 0, potential);
+    copy.category = category;
+    copy.failed = true;
+    return copy;
+}
+
+std::string RepObj::GetText() const
+{
+    std::string result = text;
+    if (IsText(text))
+        result = ::GetText(text, ::GetText(param1, "", "", ""), ::GetText(param2, "", "", ""), "");
+    if (failed)
+        result += ::GetText("Mission_Obj_Failed");
+    return result;
+}
+
+std::string RepObj::GetLuaString() const
+{
+    return "Objective(" + GetText() + "," + std::to_string(rep) + "," + std::to_string(potential) + ")";
+}
+
+std::string GetCategoryKey(int category)
+{
+    switch (category) {
+    case 0: return "RepObj";
+    case 1: return "PowerObj";
+    case 2: return "CoreObj";
+    case 3: return "PodObj";
+    case 4: return "PowerUnfairObj";
+    default: return "";
+    }
+}
+
+ImageData* GetRewardIcon(int category, bool lit, bool strategic)
+{
+    static ImageData* icons[5][4] = {};
+    static bool loaded = false;
+    if (!loaded) {
+        const char* bases[5] = {"ui/star", "ui/power", "ui/core", "ui/pod", "advanced/ui/power"};
+        for (int c = 0; c < 5; ++c) {
+            std::string base = bases[c];
+            std::string unfair = c == 4 ? "_unfair" : "";
+            icons[c][0] = ResourceControl::GetImage(base + unfair + ".png");
+            icons[c][1] = ResourceControl::GetImage(base + "_off" + unfair + ".png");
+            icons[c][2] = ResourceControl::GetImage(base + "_strat" + unfair + ".png");
+            icons[c][3] = ResourceControl::GetImage(base + "_strat_off" + unfair + ".png");
+        }
+        loaded = true;
+    }
+    if (category == 1 && GetDifficulty() == 3)
+        category = 4;
+    if (category < 0 || category > 4)
+        category = 0;
+    return icons[category][(strategic ? 2 : 0) + (lit ? 0 : 1)];
+}
+
+int GetHudFontStyle(const std::string& style)
+{
+    int id = FontControl::GetFontStyle(GetTextLanguage(), style);
+    if (IsStretched() && GetSetting("large_font", 0) == 1)
+        id -= 2;
+    return id;
+}
+
+Point RepObj::Measure() const
+{
+    int font = GetHudFontStyle("Objectives");
+    TextSize size = GetTextSizeForStyle(font, 1000, GetText());
+    return Point(static_cast<int>(size.x) + 30, static_cast<int>(size.y));
+}
+
+TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
+{
+    if (potential == -1)
+        potential = rep;
+    std::string display = GetText();
+    int font = GetHudFontStyle("Objectives");
+    bool bracket = g_bTextBracket;
+    g_bTextBracket = true;
+    TextSize measured = GetTextSizeForStyle(font, wrapWidth, display);
+    int tw = static_cast<int>(measured.x * textScale);
+    int th = static_cast<int>(measured.y * textScale);
+
+    ImageData* litIcon = GetRewardIcon(category, true, false);
+    int iw = litIcon->GetWidth();
+    int ih = litIcon->GetHeight();
+    int x0 = cx - ((potential * iw + 8) / 2 + tw / 2);
+    drawnBox = Rect2D(x0, y, iw + tw + 8, std::max(ih, th));
+    for (int i = 0; i < potential; ++i) {
+        bool lit = i >= potential - rep && i >= count;
+        Point at(x0 + i * iw, y + drawnBox.h / 2 - ih / 2);
+        GetRewardIcon(category, lit, false)->Render(at.x, at.y, false, GL_Color(255, 255, 255, 1.0f));
+        if (static_cast<size_t>(i) < iconPoints.size())
+            iconPoints[static_cast<size_t>(i)] = at;
+        else
+            iconPoints.push_back(at);
+    }
+    int textX = x0 + potential * iw + (potential > 0 ? 8 : 0) + tw / 2 + 8;
+    int textY = y + 4 - (th > 30 ? th / 4 : 0);
+    GL_Color colour = rep <= 0 && potential > 0 ? GL_Color(230, 100, 100, 1.0f) : GL_Color(255, 255, 255, 1.0f);
+    PushMatrix();
+    Translate(static_cast<float>(textX), static_cast<float>(textY), 0.0f);
+    Scale(textScale, textScale, 1.0f);
+    DrawTextColumnCentered(font, static_cast<float>(-wrapWidth / 2), 0.0f, wrapWidth, GetTextSpacing(), display,
+                           colour);
+    PopMatrix();
+    g_bTextBracket = bracket;
+    return measured;
+}
+
+void RepObj::GetCategoryName() const
+{
+    DrawTooltipByKey(drawnBox.x + drawnBox.w + 35, drawnBox.y - 10, GetCategoryKey(category));
+}
+
+void RegisterScriptObjective(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<RepObj>("Objective")
+                  .def(constructor<const std::string&, int>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, int>())
+                  .def(constructor<const std::string&, int, int>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, int, int>())
+                  .def(constructor<const std::string&, const std::string&>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&>())
+                  .def("Failed", &RepObj::Failed)
+                  .def_readwrite("rep", &RepObj::rep)
+                  .def_readwrite("potential", &RepObj::potential)
+                  .def_readwrite("text", &RepObj::text)
+                  .def_readwrite("param1", &RepObj::param1)
+                  .def_readwrite("param2", &RepObj::param2)
+                  .def_readwrite("category", &RepObj::category)
+                  .def("GetLuaString", &RepObj::GetLuaString)];
+}

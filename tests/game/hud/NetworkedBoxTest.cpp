@@ -1,0 +1,131 @@
+// The shared box base: the resist flash follows last frame's grid events, outlines each rectangle
+// over the contents, fades at both ends and advances only while the box is drawn; the HUD shaker
+// moves every box together.
+#include <gtest/gtest.h>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "engine/core/FrameTimer.h"
+#include "game/campaign/GameEvents.h"
+#include "game/hud/NetworkedBox.h"
+
+namespace {
+
+class TwoRectBox : public NetworkedBox {
+public:
+    void DrawContents() override { DrawRectInt(1, 2, 3, 4, GL_Color(1, 2, 3, 1)); }
+    std::vector<Rect2D> GetRects() override { return {Rect2D(10, 20, 30, 40), Rect2D(50, 60, 70, 80)}; }
+};
+
+class NetworkedBoxTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        HudShaker = Shaker();
+        savedDelta = g_fFrameDelta;
+        g_fFrameDelta = 1.0f;  // one sixteenth of a second per frame
+    }
+    void TearDown() override
+    {
+        g_fFrameDelta = savedDelta;
+        ResetGameEvents();
+        HudShaker = Shaker();
+    }
+    // Raises the ids and publishes them as last frame's events.
+    static void Frame(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            AddGameEvent(id);
+        UpdateGameEvents();
+    }
+    std::vector<DrawCall> Outlines(const DrawRecorder& r)
+    {
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : r.calls)
+            if (c.kind == DRAWCALL_OUTLINE)
+                out.push_back(c);
+        return out;
+    }
+    float savedDelta = 0.0f;
+};
+
+TEST_F(NetworkedBoxTest, ResistOutlinesEveryRectangleOverTheContents)
+{
+    TwoRectBox box;
+    DrawRecorder rec;
+    ScopedDrawRecording scope(rec);
+    Frame({});
+    box.Draw();
+    EXPECT_TRUE(Outlines(rec).empty());
+    EXPECT_FALSE(box.resistFlash.IsRunning());
+
+    rec.Clear();
+    Frame({EVENT_BUILDING_RESISTED});
+    box.Draw();
+    std::vector<DrawCall> outlines = Outlines(rec);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(rec.calls.front().kind, DRAWCALL_RECT);  // contents first, outline over them
+    EXPECT_FLOAT_EQ(outlines[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(outlines[1].x, 50.0f);
+    EXPECT_NEAR(outlines[0].colour.g, 221.0f / 255.0f, 0.01f);
+}
+
+TEST_F(NetworkedBoxTest, PowerLossInTheSameFrameWinsOverTheResist)
+{
+    TwoRectBox box;
+    Frame({EVENT_BUILDING_DAMAGED, EVENT_BUILDING_RESISTED});
+    box.Draw();
+    EXPECT_FALSE(box.resistFlash.IsRunning());
+    UpdateHudShake();
+    EXPECT_GT(HudShaker.timeLeft, 0.0f);
+}
+
+TEST_F(NetworkedBoxTest, FlashRestartsAndPausesWhileNotDrawn)
+{
+    TwoRectBox box;
+    Frame({EVENT_BUILDING_RESISTED});
+    box.Draw();
+    Frame({});
+    for (int i = 0; i < 10; ++i)
+        box.Draw();
+    float before = box.resistFlash.GetTime();
+    EXPECT_GT(before, 0.5f);
+    // Not drawn: nothing advances, whatever the frames do.
+    Frame({});
+    Frame({});
+    EXPECT_FLOAT_EQ(box.resistFlash.GetTime(), before);
+    // A second resist starts it over from the beginning.
+    Frame({EVENT_BUILDING_RESISTED});
+    box.Draw();
+    EXPECT_LT(box.resistFlash.GetTime(), before);
+    Frame({});
+    for (int i = 0; i < 30 && box.resistFlash.IsRunning(); ++i)
+        box.Draw();
+    EXPECT_FALSE(box.resistFlash.IsRunning());  // 1.5 s = 24 frames of 1/16 s
+}
+
+TEST_F(NetworkedBoxTest, FlashEnvelope)
+{
+    struct Case {
+        float p, alpha;
+    } cases[] = {{0.0f, 0.0f}, {0.1f, 1.0f}, {0.2f, 2.0f}, {0.5f, 2.0f}, {0.9f, 1.0f}, {1.0f, 0.0f}, {1.5f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(NetworkedBox::FlashAlpha(c.p), c.alpha, 1e-4f) << c.p;
+}
+
+TEST_F(NetworkedBoxTest, ShakeMovesTheBoxByWholeUnits)
+{
+    HudShaker.timeLeft = 1.0f;
+    HudShaker.offsetX = 2.7f;
+    HudShaker.offsetY = -1.6f;
+    TwoRectBox box;
+    DrawRecorder rec;
+    ScopedDrawRecording scope(rec);
+    box.Draw();
+    ASSERT_FALSE(rec.calls.empty());
+    EXPECT_FLOAT_EQ(rec.calls[0].sx - rec.calls[0].x, 2.0f);
+    EXPECT_FLOAT_EQ(rec.calls[0].sy - rec.calls[0].y, -1.0f);
+}
+
+}  // namespace
