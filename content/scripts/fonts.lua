@@ -15,6 +15,8 @@ local styles = {
 	CorpText = 12,
 	Keyboard = 10,
 	Title = 20,
+	Objectives = 14,
+	EndTurn = 16,
 }
 
 function GetFontStyle(name, large, extended)

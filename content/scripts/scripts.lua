@@ -13,6 +13,7 @@ local scriptFiles = {
 	"scripts/pawns.lua",
 	"scripts/pilots.lua",
 	"scripts/widgets.lua",
+	"scripts/hud.lua",
 	"scripts/weapons.lua",
 	"scripts/missions.lua",
 	"scripts/achievements.lua",

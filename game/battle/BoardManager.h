@@ -34,6 +34,8 @@ public:
     virtual void OnMouseButton(int, int) {}
     virtual void OnKey(int, int) {}
     virtual void OnControllerButton(int, int) {}
+    // The pointer in screen units, every frame and on every move; (-1, -1) in gamepad mode.
+    virtual void OnMouseMove(int, int) {}
     virtual void UpdateCursor(bool blocked);
     virtual void OnTouchMove(bool blocked, int x, int y);
     virtual void OnTouch(bool blocked, int state, int x, int y);

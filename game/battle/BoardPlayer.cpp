@@ -259,6 +259,10 @@ void BoardPlayer::Update()
     grid->pending = 0;
     grid->noResist = bTutorial;
     UpdateHudShake();
+    if (GetInputMode() == INPUT_GAMEPAD)
+        UpdateHover(false);
+    if (!IsBoardBusy())
+        ArmDefaultMove();
 
     if (iForcedResult != VICTORY_RUNNING)
         CheckBattleEnd(false);

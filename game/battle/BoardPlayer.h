@@ -10,6 +10,7 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ConfirmBox.h"
+#include "engine/ui/TamselButton.h"
 #include "game/battle/BoardManager.h"
 #include "game/battle/EnemyAI.h"
 #include "game/campaign/Effect.h"
@@ -86,6 +87,45 @@ public:
     // The player's unit carried out its armed action: the undo list or the action count.
     void OnPlayerAction(Pawn* pawn, int weapon);
     bool IsInputBlocked() const { return bInputBlocked; }
+
+    // --- hover, selection and board actions (BattleInput.cpp)
+    void UpdateCursor(bool blocked) override { UpdateHover(blocked); }
+    void UpdateHover(bool blocked);
+    void SnapHoverToAllowed() override { ShowArmedTargetArea(); }
+    void ShowArmedTargetArea();
+    void SelectHoveredUnit();
+    // The primary action on the hovered space: select, move, fire.
+    void ActOnHoveredSpace();
+    void SetTouchTargetZone(const Point& p);
+    void ClearTouchTargetZone();
+    // The deployment's click: true when it used the click.
+    bool PlaceMechAtHovered();
+    void UpdateSpaceInfo();
+    bool IsOverlayForced();
+
+    // --- battle input (BattleInput.cpp)
+    void OnMouseButton(int state, int button) override;
+    void OnKey(int state, int key) override;
+    void OnControllerButton(int action, int button) override;
+    void OnMouseMove(int x, int y) override;
+    // Touch down (kind 1) and up (kind 2); the battle decides itself what blocks the board.
+    void OnTouch(bool blocked, int kind, int x, int y) override;
+    bool ClickBattleButtons(int state, int button);
+    void CycleUnits(int team, int step);
+    // Eleven entries: the mechs by id, the units they deployed, then any other player unit.
+    std::vector<Pawn*> BuildHotkeyUnitList();
+    void TutorialRefresh(std::vector<Pawn*> units);
+    bool CanAnyUnitAct();
+    bool HasArmedWeapon();
+    void DisarmSelected();
+    int GetSwipeDirection(int x, int y) const;
+    // Arms the selected unit's weapon by the unit panel's choice (0 first weapon, 1 second,
+    // 50 repair); the same choice again disarms it.
+    bool ArmPanelChoice(int choice);
+    // A selected unit of the player with nothing armed has its move armed.
+    void ArmDefaultMove();
+    // Places the battle's buttons at their layout positions.
+    void LayoutBattleButtons();
 
     // --- mission set-up
     void StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map);
@@ -232,6 +272,26 @@ public:
     static constexpr float kBusyWatchdogSeconds = 30.0f;
     float fBusyTime = 0.0f;
     bool bBusyWatchdog = false;
+    // Input state.
+    std::vector<Point> highlightSpaces;
+    bool bInfoHeld = false;
+    bool bOverlayHeld = false;
+    bool bOverlayPinned = false;
+    bool bSwipeMode = false;
+    int iSwipeDir = -1;
+    Point touchStart{-1, -1};
+    bool bTouchSelected = false;
+    // The space the tile information box shows, (-1, -1) for none; T opens and closes the box.
+    Point spaceInfo{-1, -1};
+    bool bSpaceInfoOpen = true;
+    AnimTracker spaceInfoFlash{0.15f, false, false};
+    TamselButton endTurnButton{"Button_EndTurn", Rect2D(-1, -1, 0, 0)};
+    TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
+    TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};
+    TamselButton deployDoneButton{"Button_Confirm", Rect2D(-1, -1, 0, 0)};
+    TamselButton optionsButton{"Button_Options", Rect2D(-1, -1, 0, 0)};
+    TamselButton victoryDoneButton{"Button_Continue", Rect2D(-1, -1, 0, 0)};
+    TamselButton exitBattleButton{"Button_Exit", Rect2D(-1, -1, 0, 0)};
     // Sounds, music and voice lines a battle started, in order (read by the tests and the
     // benchmark as the battle's trace of events).
     std::vector<std::string> events;

@@ -8,6 +8,8 @@
 
 #include "Utilities/CSurface.h"
 #include "engine/core/Screen.h"
+#include "engine/core/GameOptions.h"
+#include "game/battle/BoardManager.h"
 
 namespace {
 std::string& RequestedConfirm()
@@ -77,12 +79,18 @@ void Game::MouseButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->MouseButton(state, button);
+    else if (boardScreen)
+        boardScreen->OnMouseButton(state, button);
 }
 
 void Game::KeyDown(int state, int key)
 {
     if (FocusWindow* overlay = GetInputOverlay()) {
         overlay->Key(state, key);
+        return;
+    }
+    if (boardScreen) {
+        boardScreen->OnKey(state, key);
         return;
     }
     if (state == 2 && key == SDLK_ESCAPE)
@@ -93,18 +101,24 @@ void Game::MouseMove(int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->MouseMove(x, y);
+    else if (boardScreen)
+        boardScreen->OnMouseMove(x, y);
 }
 
 void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
+    else if (boardScreen)
+        boardScreen->OnControllerButton(state, button);
 }
 
 void Game::MouseEvent(int state, int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchEvent(state, x, y);
+    else if (boardScreen && IsTouch())
+        boardScreen->OnTouch(false, state, x, y);
 }
 
 void Game::MouseDrag(int x, int y)

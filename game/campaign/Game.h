@@ -5,6 +5,8 @@
 #include "engine/ui/ConfirmBox.h"
 #include "game/menus/MainMenu.h"
 
+class BoardManager;
+
 class Gui {
 public:
     virtual ~Gui() = default;
@@ -37,6 +39,9 @@ public:
     // Asks a question in the confirmation box; the answer is logged when it comes.
     void AskConfirm(const std::string& textId);
 
+    // The board screen on show (a battle or the map editor) that takes the input no overlay
+    // took; not owned, null when none shows. Whoever opens the screen sets it and runs it.
+    BoardManager* boardScreen = nullptr;
     bool quitRequested = false;
     int mode = MODE_MENU;
     ConfirmBox confirmBox;

@@ -1,0 +1,869 @@
+// The battle's input: what the cursor is over and how it sounds, selection, the primary action on
+// a board space (move, fire, the first click of a two-click weapon, touch targeting), placing a
+// mech during deployment, and the mouse, keyboard, touch and controller handlers that lead there.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include <luabind/luabind.hpp>
+
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/SpaceDamage.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/campaign/GameEvents.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+
+namespace {
+
+// Hotkey slots the battle reads.
+enum {
+    HOTKEY_UNDO = 1,
+    HOTKEY_RESET = 2,
+    HOTKEY_SELECT_FIRST = 3,  // SelectMech1 .. SelectMission2 are the slots 3 to 13
+    HOTKEY_SELECT_LAST = 13,
+    HOTKEY_CYCLE = 14,
+    HOTKEY_DESELECT = 15,
+    HOTKEY_INFO = 16,
+    HOTKEY_OVERLAY = 17,
+    HOTKEY_WEAPON1 = 18,
+    HOTKEY_WEAPON2 = 19,
+    HOTKEY_REPAIR = 20,
+    HOTKEY_END_TURN = 21,
+};
+
+// Controller buttons in the program's numbering.
+enum {
+    PAD_A = 0,
+    PAD_B = 1,
+    PAD_X = 2,
+    PAD_Y = 3,
+    PAD_BACK = 4,
+    PAD_START = 6,
+    PAD_RIGHT_STICK = 8,
+    PAD_RIGHT_SHOULDER = 10,
+    PAD_UP = 11,
+    PAD_DOWN = 12,
+    PAD_LEFT = 13,
+    PAD_RIGHT = 14,
+    PAD_LEFT_TRIGGER = 17,
+};
+
+constexpr int kHotkeyUnitSlots = 11;
+constexpr int kTerrainRoad = 0;
+constexpr int kRepairChoice = 50;
+
+bool Contains(const std::vector<Point>& list, const Point& p) { return std::find(list.begin(), list.end(), p) != list.end(); }
+
+bool IsPlayerUnit(const Pawn* pawn) { return pawn && pawn->GetTeam() == TEAM_PLAYER && !pawn->IsNeutral(); }
+
+bool OverButton(Button& button)
+{
+    Point mouse = GetMousePosition();
+    return button.GetRect().w > 0 && button.Contains(mouse.x, mouse.y);
+}
+
+// The unit panel's choice and the weapon index it arms.
+int WeaponOfChoice(int choice) { return choice == kRepairChoice ? kRepairChoice : choice + 1; }
+
+// A unit that is not a mech, whose only action is the move and that cannot move, stays done.
+bool StaysUnableToAct(const Pawn* pawn)
+{
+    return !pawn->IsMech() && pawn->GetWeaponCount() <= 1 && pawn->GetMoveSpeedProperty() == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layout of the battle's buttons
+
+void BoardPlayer::LayoutBattleButtons()
+{
+    // The battle screen's drawing lays the buttons out in full each frame; the input needs their
+    // hit rectangles even when nothing is drawn (a headless battle, the first frame).
+    auto place = [](Button& button, const Point& at, int w, int h) {
+        if (at.x < 0 && at.y < 0)
+            return;
+        button.hitRect = Rect2D(at.x, at.y, w, h);
+    };
+    place(endTurnButton, LuaGetImageLoc("action_end"), 210, 50);
+    place(undoButton, LuaGetImageLoc("undo_loc") + Point(IsGamepad() ? 65 : 40, 0), 105, 40);
+    Rect2D resetBox = GetLayoutBox("undo_turn_rect");
+    place(undoTurnButton, LuaGetImageLoc("undo_turn"), resetBox.w > 0 ? resetBox.w : 120,
+          resetBox.h > 0 ? resetBox.h : 40);
+    place(deployDoneButton, LuaGetImageLoc("deploy_done"), 210, 50);
+    place(optionsButton, LuaGetImageLoc("combat_options"), 60, 30);
+    place(victoryDoneButton, LuaGetImageLoc("victory_done"), 210, 50);
+    place(exitBattleButton, LuaGetImageLoc(exitButton.empty() ? "editor_exit" : exitButton), 150, 40);
+}
+
+// ---------------------------------------------------------------- hover and selection
+
+void BoardPlayer::UpdateHover(bool)
+{
+    if (bTouchDown && bSwipeMode)
+        return;
+    if (!board)
+        return;
+    Point mouse = GetMousePosition();
+    LayoutBattleButtons();
+    if (confirmBox.IsOpen()) {
+        BoardManager::UpdateCursor(true);
+        return;
+    }
+    if (bHoldBanner) {
+        victoryDoneButton.MouseMove(mouse.x, mouse.y, false);
+        BoardManager::UpdateCursor(true);
+        return;
+    }
+    optionsButton.MouseMove(mouse.x, mouse.y, false);
+    if (grid && grid != &ownGrid)
+        grid->MouseMove(mouse.x, mouse.y);
+    if (IsBoardBusy()) {
+        board->SetHoveredSpace(-1, -1);
+        return;
+    }
+    if (bAutoTurns)
+        return;
+    bool tipHit = false;
+    if (!tips.empty()) {
+        const TipWindow& tip = tips.front();
+        tipHit = IsGamepad() ? !tip.bStays : false;
+    }
+    if (iState == PHASE_DEPLOYMENT)
+        deployDoneButton.MouseMove(mouse.x, mouse.y, false);
+    if (bTutorial || bEditorTest)
+        exitBattleButton.MouseMove(mouse.x, mouse.y, false);
+    if (iState == PHASE_PLAYER && !bTutorial) {
+        endTurnButton.MouseMove(mouse.x, mouse.y, false);
+        undoTurnButton.MouseMove(mouse.x, mouse.y, false);
+        undoButton.MouseMove(mouse.x, mouse.y, false);
+    }
+    bool overInterface = tipHit || iState == PHASE_END_TURN || iState == PHASE_ENEMY || IsBannerShowing();
+    if (!overInterface && IsGamepad() == false) {
+        for (Button* b : {&endTurnButton, &undoButton, &undoTurnButton, &deployDoneButton, &optionsButton})
+            if (OverButton(*b) && b->IsEnabled())
+                overInterface = true;
+    }
+    BoardManager::UpdateCursor(overInterface);
+
+    if (iState == PHASE_END_TURN || iState == PHASE_ENEMY || iState == PHASE_SETUP || iState == PHASE_OVER) {
+        hoverPawn = nullptr;
+        return;
+    }
+    hoverPawn = board->SetHoveredSpace(hover.x, hover.y);
+    if (hover != prevHover && board->IsValid(hover)) {
+        if (hoverPawn)
+            PlaySound("/ui/battle/highlight_character_unit");
+        else if (board->GetTerrain(hover) != kTerrainRoad)
+            PlaySound("/ui/battle/highlight_terrain_unit");
+        else
+            PlaySound("/ui/battle/highlight_map_unit");
+    }
+    if (selectedPawn) {
+        selectedPawn->SetTarget(hover);
+        if (!Contains(highlightSpaces, hover))
+            ClearTouchTargetZone();
+    }
+}
+
+void BoardPlayer::ShowArmedTargetArea()
+{
+    if (selectedPawn && selectedPawn->GetArmedWeapon() != -1 && selectedPawn->GetArmedWeapon() != 0) {
+        std::vector<Point> area = selectedPawn->GetTargetArea(selectedPawn->GetArmedWeapon(), selectedPawn->GetSpace());
+        area.push_back(selectedPawn->GetSpace());
+        SetAllowedSpaces(area);
+    }
+    BoardManager::SnapHoverToAllowed();
+}
+
+void BoardPlayer::SelectHoveredUnit()
+{
+    if (bInfoHeld && !IsGamepad())
+        return;
+    if (!hoverPawn || hoverPawn == selectedPawn || hoverPawn->IsDead())
+        return;
+    if (bTutorial && (hoverPawn->GetTeam() != TEAM_PLAYER || hoverPawn->IsNeutral()))
+        return;
+    for (auto& column : board->spaces)
+        for (BoardSpace& space : column) {
+            space.SetSelected(false);
+            std::fill(std::begin(space.selectEdges), std::end(space.selectEdges), false);
+        }
+    if (selectedPawn)
+        selectedPawn->SetSelected(false);
+    selectedPawn = hoverPawn;
+    selectedPawn->SetSelected(true);
+    PlaySound("/ui/battle/character_select");
+    Event("select " + std::to_string(selectedPawn->GetId()));
+    RefreshDeployZone();
+    if (iState == PHASE_DEPLOYMENT)
+        UpdateDeployment();
+    ArmDefaultMove();
+}
+
+void BoardPlayer::ActOnHoveredSpace()
+{
+    bool touch = IsTouch();
+    if (!selectedPawn || selectedPawn->GetArmedWeapon() == -1) {
+        if (hoverPawn)
+            SelectHoveredUnit();
+        else if (touch && board->IsValid(hover))
+            DeselectPawn();
+        return;
+    }
+    Pawn* unit = selectedPawn;
+    int armed = unit->GetArmedWeapon();
+    Point target = unit->GetTarget();
+    if (armed == 0) {
+        unit->SetUndoPoint(target);
+    } else if (unit->priorityTarget != target && board->IsValid(unit->priorityTarget)) {
+        DisarmSelected();
+        return;
+    }
+    bool reselect = false;
+    if (unit->HasArmedEffect()) {
+        std::shared_ptr<Skill> skill = unit->GetSkill(armed);
+        if (touch && !Contains(highlightSpaces, hover)) {
+            bool markOnly = armed != 0 && unit->IsAimComplete();
+            if (!markOnly && skill && skill->IsTwoClick() && skill->HasEffect() && !skill->HasFirstClick() &&
+                !skill->NeedsSecondClick())
+                markOnly = true;
+            if (markOnly) {
+                SetTouchTargetZone(hover);
+                return;
+            }
+        }
+        if (!unit->IsAimComplete()) {
+            Sound("/ui/battle/select_twoclick");
+            AddTip("Tutorial_TwoClick", hover);
+        }
+        int result = unit->FireWeapon(Point(-1, -1), -1);
+        SetTouchTargetZone(Point(-1, -1));
+        if (result == USE_FIRED) {
+            Event("fire " + std::to_string(unit->GetId()) + " " + std::to_string(armed));
+            if (armed != 0) {
+                ClearUndo();
+                ++actions;
+            } else {
+                undo_pawns.push_back(unit->GetId());
+            }
+            if (touch && armed != 0)
+                hover = unit->GetSpace();
+            if (!unit->IsActive())
+                DeselectPawn();
+            return;
+        }
+        if (result == USE_TWO_CLICK_ERROR) {
+            unit->ClearAim();
+            return;
+        }
+        if (result != USE_NOTHING)
+            return;
+        reselect = true;
+    } else {
+        if (touch && unit->IsAimComplete())
+            unit->CancelFirstClick();
+        reselect = true;
+    }
+    if (reselect && hoverPawn != selectedPawn && (touch ? hoverPawn != nullptr : true)) {
+        DeselectPawn();
+        SelectHoveredUnit();
+    }
+}
+
+void BoardPlayer::SetTouchTargetZone(const Point& p)
+{
+    if (board->IsValid(p))
+        AddTip("Tutorial_TouchAgain", p);
+    board->ClearTargetZone();
+    highlightSpaces.clear();
+    if (selectedPawn) {
+        std::shared_ptr<Skill> skill = selectedPawn->GetSkill(selectedPawn->GetArmedWeapon());
+        bool zone = false;
+        if (skill && g_ActiveLua.GetState()) {
+            luabind::object table = g_ActiveLua.GetGlobal(skill->GetTable());
+            zone = luabind::type(table) == LUA_TTABLE && luabind::type(table["ZoneTargeting"]) != LUA_TNIL;
+        }
+        if (zone)
+            highlightSpaces = skill->GetTargetZone(p);
+    }
+    if (highlightSpaces.empty())
+        highlightSpaces.push_back(p);
+    for (const Point& s : highlightSpaces)
+        if (board->IsValid(s))
+            board->GetSpace(s).bTargetZone = true;
+}
+
+void BoardPlayer::ClearTouchTargetZone()
+{
+    board->ClearTargetZone();
+    highlightSpaces.clear();
+}
+
+bool BoardPlayer::PlaceMechAtHovered()
+{
+    if (iState != PHASE_DEPLOYMENT)
+        return false;
+    bool touch = IsTouch();
+    if (OverButton(deployDoneButton)) {
+        if (!board->AllMechsPlaced())
+            board->PlaceMissingMechs(deployZone);
+        ConfirmDeployment();
+        return true;
+    }
+    if (!board->IsValid(hover)) {
+        if (selectedPawn)
+            DeselectPawn();
+        return false;
+    }
+    if (iDeployStep >= 3) {
+        if (selectedPawn && selectedPawn->GetSpace() == hover) {
+            DeselectPawn();
+            return true;
+        }
+        return false;
+    }
+    // The mech being placed is found by its deployment order (its id); a step without such a
+    // mech on the board (a squad short of three) places nothing.
+    Pawn* mech = board->GetPawn(iDeployStep);
+    if (!mech || !mech->IsMech()) {
+        std::printf("Error: no mech with id %d to deploy\n", iDeployStep);
+        return false;
+    }
+    if (touch && mech->GetSpace() == hover) {
+        if (!bTouchDown)
+            hover = Point(-1, -1);
+        DeselectPawn();
+        return true;
+    }
+    if (!Contains(deployZone, hover) && mech->GetSpace() != hover)
+        return false;
+    Point old = mech->GetSpace();
+    Pawn* other = board->GetPawn(hover);
+    mech->SetSpace(hover);
+    mech->deployState = 1;
+    if (other && other != mech) {
+        other->SetSpace(old);
+        other->deployState = 1;
+    }
+    if (selectedPawn == mech) {
+        DeselectPawn();
+        if (touch)
+            hover = Point(-1, -1);
+    }
+    Sound("/ui/battle/preplan_place_mech");
+    iDeployStep = 3;
+    RefreshDeployZone();
+    AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
+    if (touch && !board->AllMechsPlaced())
+        hover = Point(-1, -1);
+    return true;
+}
+
+void BoardPlayer::UpdateSpaceInfo()
+{
+    bool show = fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
+                iState != PHASE_SETUP && iState != PHASE_OVER && highlightSpaces.size() <= 1;
+    spaceInfo = show ? hover : Point(-1, -1);
+}
+
+bool BoardPlayer::IsOverlayForced()
+{
+    return bOverlayHeld && !confirmBox.IsOpen() && iState != PHASE_OVER && iState != PHASE_LEFT &&
+           !(grid && grid != &ownGrid && grid->GetValue() <= 0);
+}
+
+// ---------------------------------------------------------------- queries and small actions
+
+bool BoardPlayer::HasArmedWeapon() { return selectedPawn && selectedPawn->GetArmedWeapon() != -1; }
+
+void BoardPlayer::DisarmSelected()
+{
+    if (HasArmedWeapon())
+        selectedPawn->ArmWeapon(-1);
+}
+
+bool BoardPlayer::ArmPanelChoice(int choice)
+{
+    // STAND-IN: the unit panel's weapon buttons and hotkeys are drawn and hit-tested by the unit
+    // box; until it exists the battle arms the selected unit's weapon by the panel's choice itself.
+    if (!selectedPawn || iState != PHASE_PLAYER || !IsPlayerUnit(selectedPawn) || !selectedPawn->IsActive())
+        return false;
+    int weapon = WeaponOfChoice(choice);
+    if (!selectedPawn->IsValidWeapon(weapon) || !selectedPawn->GetSkill(weapon))
+        return false;
+    if (selectedPawn->GetArmedWeapon() == weapon) {
+        selectedPawn->ArmWeapon(-1);
+        return true;
+    }
+    if (!selectedPawn->ArmWeapon(weapon))
+        return false;
+    PlaySound("/ui/battle/select_weapon");
+    Event("arm " + std::to_string(selectedPawn->GetId()) + " " + std::to_string(weapon));
+    selectedPawn->SetTarget(hover);
+    return true;
+}
+
+void BoardPlayer::ArmDefaultMove()
+{
+    // STAND-IN: the unit panel arms the move of a selected unit that has nothing armed; until the
+    // unit box exists the battle does it itself.
+    Pawn* unit = selectedPawn;
+    if (!unit || iState != PHASE_PLAYER || !IsPlayerUnit(unit) || unit->GetArmedWeapon() != -1 || !unit->IsActive())
+        return;
+    if (unit->bMoved && unit->iBonusShift <= 0)
+        return;
+    if (unit->GetMoveSpeed() <= 0 || unit->IsFrozen())
+        return;
+    unit->ArmWeapon(0);
+    unit->SetTarget(hover);
+}
+
+bool BoardPlayer::CanAnyUnitAct()
+{
+    for (Pawn* pawn : board->pawns) {
+        if (!IsPlayerUnit(pawn) || pawn->IsDead())
+            continue;
+        bool canFire = pawn->IsActive() && !pawn->IsSmoked() && !pawn->IsInWater() && pawn->iBonusShift <= 0 &&
+                       (pawn->HasUsableWeapon() || pawn->IsMech());
+        bool canMove = !pawn->IsFrozen() && pawn->IsActive() && !pawn->IsGrappled() &&
+                       (!pawn->bMoved || pawn->iBonusShift > 0) && pawn->GetMoveSpeed() > 0;
+        if (canFire || canMove)
+            return true;
+    }
+    return false;
+}
+
+int BoardPlayer::GetSwipeDirection(int x, int y) const
+{
+    int dx = x - touchStart.x;
+    int dy = y - touchStart.y;
+    if (std::abs(dx) > std::abs(dy))
+        return x > touchStart.x ? 1 : 3;
+    return y > touchStart.y ? 2 : 0;
+}
+
+std::vector<Pawn*> BoardPlayer::BuildHotkeyUnitList()
+{
+    std::vector<Pawn*> list(kHotkeyUnitSlots, nullptr);
+    if (!board)
+        return list;
+    size_t next = 0;
+    for (Pawn* pawn : board->pawns) {
+        if (!IsPlayerUnit(pawn))
+            continue;
+        if (bTutorialMission) {
+            if (next < list.size())
+                list[next++] = pawn;
+            continue;
+        }
+        // Ids and owners come from the board and its saves; an entry outside the list is ignored
+        // rather than written past its end.
+        int entry;
+        if (pawn->IsMech())
+            entry = pawn->GetId();
+        else if (pawn->iOwner >= 0)
+            entry = pawn->iOwner + 3;
+        else
+            entry = 9;
+        if (entry < 0 || entry >= kHotkeyUnitSlots)
+            continue;
+        if (list[static_cast<size_t>(entry)] && !pawn->IsMech()) {
+            ++entry;
+            if (entry >= kHotkeyUnitSlots || list[static_cast<size_t>(entry)])
+                continue;
+        }
+        if (!list[static_cast<size_t>(entry)])
+            list[static_cast<size_t>(entry)] = pawn;
+    }
+    return list;
+}
+
+void BoardPlayer::CycleUnits(int team, int step)
+{
+    std::vector<Pawn*> list;
+    if (team == TEAM_PLAYER)
+        list = BuildHotkeyUnitList();
+    else if (!bTutorial)
+        list = board->pawns;
+    if (list.empty())
+        return;
+    int n = static_cast<int>(list.size());
+    int current = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!list[static_cast<size_t>(i)])
+            continue;
+        if (list[static_cast<size_t>(i)] == selectedPawn ||
+            (list[static_cast<size_t>(i)]->GetSpace() == hover && !IsPlayerUnit(list[static_cast<size_t>(i)]))) {
+            current = i;
+            break;
+        }
+    }
+    if (team == TEAM_ENEMY && selectedPawn && !IsPlayerUnit(selectedPawn))
+        DeselectPawn();
+    if (current == -1)
+        current = step > 0 ? -1 : n;
+    for (int k = 0; k < n; ++k) {
+        current = ((current + step) % n + n) % n;
+        Pawn* pawn = list[static_cast<size_t>(current)];
+        if (!pawn || pawn->IsDead())
+            continue;
+        bool fits = team == TEAM_PLAYER ? IsPlayerUnit(pawn) && pawn->IsActive() : !IsPlayerUnit(pawn);
+        if (!fits)
+            continue;
+        if (IsPlayerUnit(pawn)) {
+            hoverPawn = pawn;
+            SelectHoveredUnit();
+        }
+        hover = pawn->GetSpace();
+        SetPadSpace(hover.x, hover.y);
+        board->cursorSpace = hover;
+        return;
+    }
+}
+
+void BoardPlayer::TutorialRefresh(std::vector<Pawn*> units)
+{
+    if (selectedPawn)
+        selectedPawn->bMoved = false;
+    for (Pawn* pawn : units) {
+        pawn->ResetUses();
+        pawn->undo_point = pawn->GetSpace();
+        pawn->undo_ready = false;
+        if (!pawn->bActive && pawn->IsPowered() && !StaysUnableToAct(pawn))
+            pawn->bActive = true;
+    }
+    while (units.size() > 3) {
+        board->RemovePawn(units[1]);
+        units.clear();
+        for (Pawn* pawn : board->pawns)
+            if (IsPlayerUnit(pawn))
+                units.push_back(pawn);
+    }
+    if (tutorialPawn && tutorialPawn->IsDead())
+        tutorialPawn->SetHealth(tutorialPawn->GetMaxHealth());
+    if (!selectedPawn && tutorialPawn) {
+        hoverPawn = tutorialPawn;
+        SelectHoveredUnit();
+    }
+}
+
+// ---------------------------------------------------------------- mouse
+
+void BoardPlayer::OnMouseButton(int state, int button)
+{
+    if (!board)
+        return;
+    Point mouse = GetMousePosition();
+    LayoutBattleButtons();
+    if (confirmBox.IsOpen()) {
+        confirmBox.MouseButton(state, button);
+        return;
+    }
+    if (state == 1 && button == 1 && OverButton(optionsButton) &&
+        !((IsBattleType(2) || IsBattleType(3)) && iState >= PHASE_OVER))
+        AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
+    if (state == 1 && button == 1 && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
+        if (bTutorial)
+            Sound("/music/end/4");
+        SetPhase(PHASE_LEFT);
+        ResetMousePosition();
+        return;
+    }
+    if (bHoldBanner) {
+        if (state == 1 && button == 1 && OverButton(victoryDoneButton)) {
+            bHoldBanner = false;
+            OnBannerDone();
+        }
+        return;
+    }
+    if (IsBoardBusy() || IsBannerShowing())
+        return;
+    if (state != 1)
+        return;
+    if (button == 1) {
+        if (ClickBattleButtons(state, button))
+            return;
+        bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        if (GetSetting("debug", 0) == 1 && ctrl && board->IsValid(hover)) {
+            if (selectedPawn)
+                selectedPawn->SetRift(hover.x, hover.y);
+            else
+                board->DamageSpace(SpaceDamage(hover, 1));
+            return;
+        }
+        (void)mouse;
+        ActOnHoveredSpace();
+    } else if (button == 3) {
+        if (bTutorial)
+            EndUnitTurns();
+        else if (selectedPawn)
+            DeselectPawn();
+    }
+}
+
+bool BoardPlayer::ClickBattleButtons(int, int)
+{
+    if (!bTutorial)
+        bOverlayPinned = false;
+    if (iState == PHASE_DEPLOYMENT)
+        return PlaceMechAtHovered();
+    if (iState != PHASE_PLAYER)
+        return false;
+    if (!bTutorial && OverButton(endTurnButton)) {
+        DeselectPawn();
+        ResetMousePosition();
+        endTurnButton.ResetState();
+        EndTurnPressed();
+        return true;
+    }
+    if (OverButton(undoButton)) {
+        ResetMousePosition();
+        UndoMove();
+        return true;
+    }
+    if (OverButton(undoTurnButton)) {
+        AskResetTurn();
+        ResetMousePosition();
+        undoTurnButton.ResetState();
+    }
+    return false;
+}
+
+void BoardPlayer::OnMouseMove(int x, int y)
+{
+    if (!board || confirmBox.IsOpen())
+        return;
+    if (bSwipeMode) {
+        iSwipeDir = GetSwipeDirection(x, y);
+        hover = Point(-1, -1);
+        return;
+    }
+    // In gamepad mode the battle's update moves the cursor itself every frame.
+    if (!IsGamepad())
+        UpdateHover(false);
+    if (!highlightSpaces.empty() && selectedPawn && !Contains(highlightSpaces, hover)) {
+        ClearTouchTargetZone();
+        selectedPawn->SetTarget(Point(-1, -1));
+    }
+    if (selectedPawn && selectedPawn->GetArmedWeapon() != -1 && selectedPawn->HasArmedEffect())
+        touchStart = Point(-1, -1);
+}
+
+// ---------------------------------------------------------------- touch
+
+void BoardPlayer::OnTouch(bool, int kind, int x, int y)
+{
+    if (!board)
+        return;
+    if (bSwipeMode) {
+        if (kind == 2) {
+            switch (iSwipeDir) {
+            case 0: ArmPanelChoice(1); break;
+            case 1: ArmPanelChoice(0); break;
+            case 2: ArmPanelChoice(kRepairChoice); break;
+            case 3: DisarmSelected(); break;
+            default: break;
+            }
+            bSwipeMode = false;
+            iSwipeDir = -1;
+        }
+        return;
+    }
+    touchStart = Point(-1, -1);
+    if (kind == 1) {
+        bool show = fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
+                    iState != PHASE_SETUP && iState != PHASE_OVER && highlightSpaces.size() <= 1;
+        spaceInfo = show ? hover : Point(-1, -1);
+    }
+    bMouseDown = kind == 1;
+    bTouchDown = kind == 1;
+    if (kind == 1) {
+        bool blocked = confirmBox.IsOpen() || bHoldBanner;
+        hover = blocked ? Point(-1, -1) : board->ScreenToSpace(x, y);
+        if (!board->IsValid(hover))
+            hover = Point(-1, -1);
+        board->cursorSpace = hover;
+    }
+    hoverPawn = board->SetHoveredSpace(hover.x, hover.y);
+    if (kind == 1) {
+        bool otherArmed = selectedPawn && selectedPawn->GetArmedWeapon() != -1 && selectedPawn->GetArmedWeapon() != 0;
+        if (IsPlayerUnit(hoverPawn) && hoverPawn != selectedPawn && !otherArmed) {
+            SelectHoveredUnit();
+            bTouchSelected = true;
+        } else if (IsPlayerUnit(selectedPawn)) {
+            touchStart = Point(x, y);
+            std::printf("New touch event, touch = %d,%d\n", x, y);
+            if (hoverPawn == selectedPawn)
+                bSwipeMode = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void BoardPlayer::OnKey(int state, int key)
+{
+    if (!board)
+        return;
+    bool pressed = state == 1;
+    if (pressed && key == SDLK_t) {
+        bSpaceInfoOpen = !bSpaceInfoOpen;
+        spaceInfoFlash.Start(0.0f);
+    }
+    if (IsHotkey(HOTKEY_OVERLAY, key)) {
+        bOverlayHeld = pressed;
+    } else if (IsHotkey(HOTKEY_INFO, key)) {
+        bInfoHeld = pressed;
+        if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
+            DeselectPawn();
+    }
+    if (confirmBox.IsOpen()) {
+        confirmBox.Key(state, key);
+        return;
+    }
+    if (IsBoardBusy() || iState == PHASE_END_TURN || iState == PHASE_ENEMY) {
+        if (iState != PHASE_SETUP && iState != PHASE_OVER)
+            return;
+    }
+    if (iState == PHASE_PLAYER && pressed && selectedPawn) {
+        // The unit panel's weapon hotkeys.
+        int choice = IsHotkey(HOTKEY_WEAPON1, key) ? 0
+                     : IsHotkey(HOTKEY_WEAPON2, key) ? 1
+                     : IsHotkey(HOTKEY_REPAIR, key)  ? kRepairChoice
+                                                      : -1;
+        if (choice != -1 && ArmPanelChoice(choice))
+            return;
+    }
+    if (!pressed)
+        return;
+    if (IsHotkey(HOTKEY_END_TURN, key)) {
+        if (IsInputBlocked() || IsBannerShowing() || IsBoardBusy())
+            return;
+        if (iState == PHASE_PLAYER) {
+            DeselectPawn();
+            if (bTutorial)
+                EndUnitTurns();
+            else
+                EndTurnPressed();
+        } else if (iState == PHASE_DEPLOYMENT) {
+            ConfirmDeployment();
+        }
+        return;
+    }
+    if (iState == PHASE_PLAYER) {
+        if (IsHotkey(HOTKEY_UNDO, key)) {
+            UndoMove();
+            return;
+        }
+        if (IsHotkey(HOTKEY_RESET, key)) {
+            AskResetTurn();
+            return;
+        }
+    }
+    if (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT)
+        return;
+    if (IsHotkey(HOTKEY_CYCLE, key)) {
+        CycleUnits(TEAM_PLAYER, 1);
+    } else if (IsHotkey(HOTKEY_DESELECT, key)) {
+        if (HasArmedWeapon())
+            DisarmSelected();
+        else
+            DeselectPawn();
+    } else {
+        for (int slot = HOTKEY_SELECT_FIRST; slot <= HOTKEY_SELECT_LAST; ++slot) {
+            if (!IsHotkey(slot, key))
+                continue;
+            std::vector<Pawn*> list = BuildHotkeyUnitList();
+            size_t entry = static_cast<size_t>(slot - HOTKEY_SELECT_FIRST);
+            if (entry < list.size() && list[entry]) {
+                hoverPawn = list[entry];
+                SelectHoveredUnit();
+            }
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- controller
+
+void BoardPlayer::OnControllerButton(int action, int button)
+{
+    if (!board || button == PAD_RIGHT_STICK || action != 1)
+        return;
+    if (confirmBox.IsOpen()) {
+        confirmBox.ControllerButton(action, button);
+        return;
+    }
+    if ((bTutorial || bEditorTest) && button == PAD_Y && exitBattleButton.IsHovered()) {
+        if (bTutorial)
+            Sound("/ui/battle/done_testing");
+        SetPhase(PHASE_LEFT);
+        return;
+    }
+    if (!tips.empty() && button == PAD_A && !tips.front().bStays) {
+        tips.front().Close();
+        return;
+    }
+    if (IsBoardBusy() || IsBannerShowing())
+        return;
+    if (selectedPawn && iState == PHASE_PLAYER) {
+        // The unit panel's controller buttons.
+        int choice = button == PAD_X ? 0 : button == PAD_RIGHT_SHOULDER ? 1 : -1;
+        if (choice != -1) {
+            int weapon = WeaponOfChoice(choice);
+            if (selectedPawn->GetArmedWeapon() == weapon && selectedPawn->HasArmedEffect()) {
+                ActOnHoveredSpace();
+                return;
+            }
+            if (ArmPanelChoice(choice))
+                return;
+        }
+    }
+    switch (button) {
+    case PAD_B: DeselectPawn(); return;
+    case PAD_Y:
+        if (IsInputBlocked())
+            return;
+        if (bTutorial)
+            SetPhase(PHASE_LEFT);
+        else if (iState == PHASE_DEPLOYMENT && board->AllMechsPlaced())
+            ConfirmDeployment();
+        else if (iState == PHASE_PLAYER)
+            EndTurnPressed();
+        return;
+    case PAD_LEFT_TRIGGER: UndoMove(); return;
+    case PAD_A:
+        if (!PlaceMechAtHovered())
+            ActOnHoveredSpace();
+        return;
+    case PAD_BACK: AskResetTurn(); return;
+    case PAD_START:
+        if (!((IsBattleType(2) || IsBattleType(3)) && iState >= PHASE_OVER))
+            AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
+        return;
+    default: break;
+    }
+    if (button >= PAD_UP && button <= PAD_RIGHT && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)) {
+        if (GetSetting("dpad_select", 0) != 0) {
+            MoveByDpad(button);
+            board->cursorSpace = hover;
+            UpdateHover(false);
+        } else {
+            int team = button == PAD_UP || button == PAD_DOWN ? TEAM_PLAYER : TEAM_ENEMY;
+            int step = button == PAD_DOWN || button == PAD_RIGHT ? 1 : -1;
+            CycleUnits(team, step);
+        }
+    }
+}
