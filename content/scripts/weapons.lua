@@ -98,7 +98,8 @@ function Skill:GetSkillEffect(origin, target)
 	return SkillEffect()
 end
 
--- A shot is worth the damage it does to the player's side and costs what it does to its own.
+-- A shot is worth the damage it does to the player's side and its buildings and costs what it does
+-- to its own.
 function Skill:ScoreEffect(se, team)
 	local score = 0
 	local function count(list)
@@ -106,6 +107,7 @@ function Skill:ScoreEffect(se, team)
 			local d = list:index(i)
 			if d.iDamage > 0 then
 				if IsTeamSpace(d.loc, TEAM_PLAYER) then score = score + 5 end
+				if BoardAsk("IsBuilding", d.loc) == true then score = score + 4 end
 				if IsTeamSpace(d.loc, team) then score = score - 3 end
 			end
 		end

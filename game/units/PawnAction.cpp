@@ -8,6 +8,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "game/units/WeaponScript.h"
 
 namespace {
 const GL_Color kGreen(50, 255, 50, 1.0f);
@@ -131,7 +132,7 @@ int Pawn::GetSelectedWeapon()
     return iCurrentWeapon;
 }
 
-void Pawn::ReadWeaponType() { iCurrentWeapon = CallLuaGetter<int>(type, "Weapon"); }
+void Pawn::ReadWeaponType() { iCurrentWeapon = GetCachedInt(type, "Weapon"); }
 
 std::shared_ptr<Skill> Pawn::GetPrimaryWeapon() const
 {

@@ -18,6 +18,7 @@
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnLimits.h"
+#include "game/units/WeaponScript.h"
 
 namespace {
 // The board's blocked test for a walk step.
@@ -50,7 +51,7 @@ void Pawn::SetSpace(int px, int py, bool noCost)
 int Pawn::GetPathProf() const
 {
     int kind = 0;
-    if (CallLuaGetter<bool>(type, "Teleporter") && !IsDead())
+    if (GetCachedBool(type, "Teleporter") && !IsDead())
         kind = 5;
     else if (IsJumper())
         kind = 6;

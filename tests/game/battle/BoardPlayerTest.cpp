@@ -65,7 +65,8 @@ TEST_F(BattleTest, FightingSquadClearsTheOrchard)
     Outcome end = Play(b, true);
     EXPECT_EQ(end.victory, VICTORY_WON);
     EXPECT_EQ(end.state, PHASE_LEFT);
-    EXPECT_EQ(end.turn, 4);
+    // The scuttlers close in on the squad, which finishes them in its third turn.
+    EXPECT_EQ(end.turn, 3);
     EXPECT_TRUE(b->NoEnemiesLeft());
     EXPECT_EQ(Count(*b, "BaseStart"), 1);
     EXPECT_EQ(Count(*b, "BaseDeployment"), 1);

@@ -1,0 +1,59 @@
+-- How an enemy weighs the spaces it could move to. The engine's planner stands the unit on each
+-- space it could reach in turn and asks ScorePositioning(space, unit) there, while the weapon's own
+-- GetTargetScore weighs the shots from that space. The shot counts first; the position score breaks
+-- ties between equal shots, a space scored below zero loses to any space scored above zero, and a
+-- space scored below -10 is never chosen. A unit type may add its own taste with a method
+-- GetPositionScore(space).
+
+AiPositionScores = {
+	Deadly = -20,	-- drowning, a fall, lava: never
+	Hazard = -5,	-- fire, acid, a marked danger, a space where something is about to emerge
+	Smoke = -2,	-- no shot from inside smoke
+	Reach = 3,	-- the most a space earns for being near the squad or a building
+	Ranged = 3,	-- the distance a ranged unit keeps from its nearest mark
+}
+
+-- The distance from a space to the nearest living unit of the squad, or to a building.
+local function NearestMark(point)
+	local nearest = Board:GetDistanceToBuilding(point)
+	local ids = Board:GetPawns(TEAM_PLAYER)
+	for i = 1, ids:size() do
+		local id = ids:index(i)
+		if Board:IsPawnAlive(id) then
+			local d = point:Manhattan(Board:GetPawnSpace(id))
+			if d < nearest then nearest = d end
+		end
+	end
+	return nearest
+end
+
+local function IsDeadlyGround(point, pawn)
+	if pawn:IsFlying() then return false end
+	local terrain = Board:GetTerrain(point)
+	return terrain == TERRAIN_WATER or terrain == TERRAIN_HOLE or terrain == TERRAIN_LAVA
+end
+
+function ScorePositioning(point, pawn)
+	if Board == nil or pawn == nil or not Board:IsValid(point) then
+		return AiPositionScores.Deadly
+	end
+	if IsDeadlyGround(point, pawn) then
+		return AiPositionScores.Deadly
+	end
+	local score = 0
+	if Board:IsFire(point) or Board:IsAcid(point) or Board:IsDangerous(point) or
+			Board:IsEnvironmentDanger(point) or Board:IsSpawning(point) then
+		score = score + AiPositionScores.Hazard
+	end
+	if Board:IsSmoke(point) then
+		score = score + AiPositionScores.Smoke
+	end
+	local d = NearestMark(point)
+	if pawn:IsRanged() then
+		-- Close enough to lob at the mark, far enough not to stand next to it.
+		score = score + math.max(0, AiPositionScores.Reach - math.abs(d - AiPositionScores.Ranged))
+	else
+		score = score + math.max(0, AiPositionScores.Reach - math.max(0, d - 1))
+	end
+	return score + pawn:GetCustomPositionScore(point)
+end

@@ -1,0 +1,611 @@
+// The enemy planner on a small board of its own: the plan choice, the evaluation of candidate
+// spaces with scripted scores, the probe that must leave every unit as it stood, the steps and
+// their pauses, and the save keys.
+#include <SDL.h>
+
+#include <set>
+
+#include "engine/core/Console.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "game/battle/EnemyAI.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/GameEvents.h"
+#include "game/units/UnitTestSupport.h"
+#include "game/units/WeaponScript.h"
+
+namespace {
+
+using unit_test::UnitFixture;
+
+// A weapon and a unit type whose scores the test sets per space (x * 10 + y), and a position
+// score that reads the test's table instead of the sample content's.
+const char* kTestScripts = R"(
+TestTargetScores = {}
+TestPositionScores = {}
+TestPlannerAtk = Skill:new{ Name = "Test Claw", Class = "Enemy", Damage = 1, PowerCost = 0 }
+function TestPlannerAtk:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddQueuedMelee(origin, SpaceDamage(target, 1))
+	return se
+end
+function TestPlannerAtk:GetTargetScore(origin, target)
+	return TestTargetScores[target.x * 10 + target.y] or 0
+end
+TestPlanner = UnitType:new{ Name = "TestPlanner", Health = 3, MoveSpeed = 1, SkillList = { "TestPlannerAtk" } }
+TestStill = UnitType:new{ Name = "TestStill", Health = 3, MoveSpeed = 0, SkillList = { "TestPlannerAtk" } }
+Snowmine1 = UnitType:new{ Name = "Snowmine", Health = 1, MoveSpeed = 0, SkillList = { "TestPlannerAtk" } }
+function ScorePositioning(p, pawn)
+	return TestPositionScores[p.x * 10 + p.y] or 0
+end
+)";
+
+int Key(const Point& p) { return p.x * 10 + p.y; }
+
+uint32_t FixedClock() { return 4242; }
+
+class EnemyAITest : public UnitFixture {
+protected:
+    void SetUp() override
+    {
+        UnitFixture::SetUp();
+        Run(kTestScripts);
+        FlushWeaponPropertyCache();
+        ResetGameEvents();
+        g_fFrameDelta = 1.0f;
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+        ai.aiBoard = &board;
+        ai.clockSeed = &FixedClock;
+    }
+    void TearDown() override
+    {
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        board.DetachPawns();
+        UnitFixture::TearDown();
+    }
+
+    Pawn* Place(const std::string& type, const Point& p, int team = TEAM_ENEMY)
+    {
+        Pawn* pawn = GetPawnFactory().CreatePawn(type, team);
+        board.AddPawn(pawn, p);
+        return pawn;
+    }
+    // A mech of the squad whose turn is over.
+    Pawn* Mech(const std::string& type, const Point& p)
+    {
+        Pawn* mech = Place(type, p, TEAM_PLAYER);
+        mech->SetMech();
+        mech->bActive = false;
+        return mech;
+    }
+    void TargetScore(const Point& p, int score) { Run("TestTargetScores[" + std::to_string(Key(p)) + "] = " + std::to_string(score)); }
+    void PositionScore(const Point& p, int score)
+    {
+        Run("TestPositionScores[" + std::to_string(Key(p)) + "] = " + std::to_string(score));
+    }
+    // Plans the unit as the planner's plan step does, without the step around it.
+    EnemyPlan Plan(Pawn* unit, int seed)
+    {
+        unit->SetActive(true);
+        unit->ReadWeaponType();
+        SeedRandom(static_cast<uint32_t>(seed));
+        ai.CollectMoves(unit);
+        ai.EvaluateAll(false);
+        return ai.ChoosePlan();
+    }
+    const EnemyPlan* PlanAt(const Point& p) const
+    {
+        for (const EnemyPlan& plan : ai.planner.plans)
+            if (plan.move == p)
+                return &plan;
+        return nullptr;
+    }
+    // Runs the phase frame by frame until the planner is done (bounded).
+    void RunPhase(int maxFrames = 400)
+    {
+        for (int i = 0; i < maxFrames && !ai.IsDone(); ++i) {
+            UpdateGameEvents();
+            for (Pawn* pawn : std::vector<Pawn*>(board.pawns))
+                pawn->Update();
+            board.ProcessEffects();
+            board.UpdateSpaces();
+            ai.Update();
+        }
+    }
+
+    Board board;
+    EnemyAI ai;
+};
+
+EnemyPlan MakePlan(Point move, int action, int position, Point target = Point(-1, -1))
+{
+    EnemyPlan plan;
+    plan.move = move;
+    plan.target = target.x == -1 && action > 0 ? move : target;
+    plan.actionScore = action;
+    plan.positionScore = position;
+    return plan;
+}
+
+// ---------------------------------------------------------------- the choice
+
+TEST_F(EnemyAITest, ChoosePlanRanksActionThenPositionWithTheSignRule)
+{
+    ai.planner.board = &board;
+    struct Case {
+        const char* name;
+        std::vector<EnemyPlan> plans;
+        bool goodInner;
+        Point expected;  // the chosen move; (-1, -1) none
+    };
+    const Case cases[] = {
+        {"higher action wins", {MakePlan({3, 3}, 2, 1), MakePlan({4, 4}, 6, 1)}, false, {4, 4}},
+        {"equal action: higher position", {MakePlan({3, 3}, 4, 3), MakePlan({4, 4}, 4, 1)}, false, {3, 3}},
+        {"negative position loses to positive", {MakePlan({3, 3}, 2, 5), MakePlan({4, 4}, 9, -1)}, false, {3, 3}},
+        {"zero position is neither sign", {MakePlan({3, 3}, 2, 0), MakePlan({4, 4}, 9, -1)}, false, {4, 4}},
+        {"border dropped after a good inner plan", {MakePlan({0, 3}, 9, 3), MakePlan({3, 3}, 1, 0)}, true, {3, 3}},
+        {"border kept without one", {MakePlan({0, 3}, 9, 3), MakePlan({3, 3}, 1, 0)}, false, {0, 3}},
+        {"-10 stays, below is dropped", {MakePlan({3, 3}, 9, -11), MakePlan({4, 4}, 1, -10)}, false, {4, 4}},
+        {"every plan dropped", {MakePlan({3, 3}, 9, -11), MakePlan({4, 4}, 9, -30)}, false, {-1, -1}},
+        {"no plans", {}, false, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        ai.planner.plans = c.plans;
+        ai.planner.goodInnerPlan = c.goodInner;
+        // The plan group beaten last may replace the choice one time in four: the seed is chosen so
+        // that it does not, by checking every seed until the winner is stable.
+        std::set<std::string> seen;
+        for (int seed = 1; seed <= 12; ++seed) {
+            SeedRandom(static_cast<uint32_t>(seed));
+            seen.insert(ai.ChoosePlan().move.GetString());
+        }
+        EXPECT_TRUE(seen.count(c.expected.GetString())) << c.name;
+        if (c.expected == Point(-1, -1)) {
+            EnemyPlan none = ai.ChoosePlan();
+            EXPECT_EQ(none.target, Point(-1, -1)) << c.name;
+            EXPECT_EQ(none.actionScore, 0) << c.name;
+            EXPECT_EQ(none.positionScore, 0) << c.name;
+            EXPECT_EQ(seen.size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST_F(EnemyAITest, TiesAndTheBeatenGroupFollowTheSeededGenerator)
+{
+    ai.planner.board = &board;
+    // A tie of two: the generator's first draw picks, so a seed always gives the same plan and
+    // both plans come up over a few seeds.
+    ai.planner.plans = {MakePlan({3, 3}, 5, 1), MakePlan({4, 4}, 5, 1)};
+    std::set<std::string> chosen;
+    for (int seed = 1; seed <= 16; ++seed) {
+        SeedRandom(static_cast<uint32_t>(seed));
+        EnemyPlan first = ai.ChoosePlan();
+        SeedRandom(static_cast<uint32_t>(seed));
+        int draw = EngineRand();
+        EXPECT_EQ(first.move, draw % 2 == 0 ? Point(3, 3) : Point(4, 4)) << seed;
+        SeedRandom(static_cast<uint32_t>(seed));
+        EXPECT_EQ(ai.ChoosePlan().move, first.move) << seed;
+        chosen.insert(first.move.GetString());
+    }
+    EXPECT_EQ(chosen.size(), 2u);
+
+    // A plan beaten later by a better one takes over when the second draw is a multiple of 4,
+    // unless it stands on the play area's edge or has nothing to shoot.
+    struct Beaten {
+        EnemyPlan plan;
+        bool canReplace;
+    };
+    const Beaten beaten[] = {
+        {MakePlan({3, 3}, 3, 0), true},
+        {MakePlan({7, 3}, 3, 0), false},
+        {MakePlan({3, 3}, 0, 0), false},
+    };
+    for (const Beaten& b : beaten) {
+        ai.planner.plans = {b.plan, MakePlan({4, 4}, 5, 0)};
+        int replaced = 0;
+        for (int seed = 1; seed <= 40; ++seed) {
+            SeedRandom(static_cast<uint32_t>(seed));
+            EnemyPlan plan = ai.ChoosePlan();
+            SeedRandom(static_cast<uint32_t>(seed));
+            EngineRand();
+            bool takesOver = b.canReplace && EngineRand() % 4 == 0;
+            EXPECT_EQ(plan.move, takesOver ? b.plan.move : Point(4, 4)) << seed;
+            replaced += takesOver ? 1 : 0;
+        }
+        if (b.canReplace)
+            EXPECT_GT(replaced, 0);
+    }
+}
+
+// ---------------------------------------------------------------- evaluating candidates
+
+TEST_F(EnemyAITest, EvaluatingAPositionScoresItsTargets)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Point, int>> targets;
+        int position;
+        std::vector<Point> expectedTargets;  // any of them; empty for none
+        int expectedAction;
+    };
+    const Case cases[] = {
+        {"the best target", {{{3, 2}, 2}, {{4, 3}, 7}}, 1, {{4, 3}}, 7},
+        {"a tie", {{{3, 2}, 5}, {{4, 3}, 5}}, 0, {{3, 2}, {4, 3}}, 5},
+        {"nothing above zero", {{{3, 2}, 0}, {{4, 3}, -4}}, 2, {}, 0},
+        {"position below zero", {{{2, 3}, 3}}, -4, {{2, 3}}, 3},
+    };
+    for (const Case& c : cases) {
+        Run("TestTargetScores = {} TestPositionScores = {}");
+        board.DetachPawns();
+        Pawn* unit = Place("TestPlanner", {3, 3});
+        unit->SetActive(true);
+        unit->ReadWeaponType();
+        for (const auto& t : c.targets)
+            TargetScore(t.first, t.second);
+        PositionScore({3, 3}, c.position);
+        std::set<std::string> picked;
+        for (int seed = 1; seed <= 8; ++seed) {
+            SeedRandom(static_cast<uint32_t>(seed));
+            ai.CollectMoves(unit);
+            ai.planner.plans.clear();
+            ai.EvaluatePosition(false, {3, 3});
+            ASSERT_EQ(ai.planner.plans.size(), 1u) << c.name;
+            const EnemyPlan& plan = ai.planner.plans[0];
+            EXPECT_EQ(plan.move, Point(3, 3)) << c.name;
+            EXPECT_EQ(plan.actionScore, c.expectedAction) << c.name;
+            EXPECT_EQ(plan.positionScore, c.position) << c.name;
+            picked.insert(plan.target.GetString());
+        }
+        std::set<std::string> expected;
+        for (const Point& p : c.expectedTargets)
+            expected.insert(p.GetString());
+        if (expected.empty())
+            expected.insert(Point(-1, -1).GetString());
+        EXPECT_EQ(picked, expected) << c.name;
+    }
+}
+
+TEST_F(EnemyAITest, BorderSpacesAreSkippedOnceAGoodInnerPlanExists)
+{
+    // (1, 1) reaches (0, 1) and (1, 0), border spaces; (2, 1) and (1, 2) are inner.
+    Pawn* unit = Place("TestPlanner", {1, 1});
+    TargetScore({1, 1}, 4);  // worth shooting from (1, 0), (0, 1), (2, 1) and (1, 2)
+    EnemyPlan plan = Plan(unit, 3);
+    ASSERT_FALSE(ai.planner.candidates.empty());
+    EXPECT_EQ(ai.planner.candidates.back(), Point(1, 1)) << "the own space comes last";
+    EXPECT_TRUE(ai.planner.goodInnerPlan);
+    EXPECT_NE(plan.move.x, 0);
+    EXPECT_NE(plan.move.y, 0);
+    EXPECT_EQ(plan.actionScore, 4);
+    // The border candidates after the first good inner plan have no plan at all.
+    bool innerSeen = false;
+    for (const Point& p : ai.planner.candidates) {
+        bool border = p.x == 0 || p.y == 0;
+        if (border && innerSeen)
+            EXPECT_EQ(PlanAt(p), nullptr) << p.GetString();
+        const EnemyPlan* evaluated = PlanAt(p);
+        if (!border && evaluated && evaluated->actionScore > 0)
+            innerSeen = true;
+    }
+}
+
+TEST_F(EnemyAITest, InjuredUnitsAndUnitsThatCannotMove)
+{
+    // An injured unit with 1 health likes no space but its own.
+    Pawn* unit = Place("TestPlanner", {3, 3});
+    unit->SetInjured(true);
+    unit->SetHealth(1);
+    PositionScore({3, 2}, 6);
+    PositionScore({3, 3}, 2);
+    Plan(unit, 1);
+    ASSERT_NE(PlanAt({3, 2}), nullptr);
+    EXPECT_EQ(PlanAt({3, 2})->positionScore, 0);
+    EXPECT_EQ(PlanAt({3, 3})->positionScore, 2);
+
+    // A unit without move has its own space as its only candidate and a position score of 0.
+    Pawn* still = Place("TestStill", {5, 5});
+    PositionScore({5, 5}, 7);
+    TargetScore({5, 4}, 3);
+    EnemyPlan plan = Plan(still, 1);
+    ASSERT_EQ(ai.planner.candidates.size(), 1u);
+    EXPECT_EQ(plan.move, Point(5, 5));
+    EXPECT_EQ(plan.positionScore, 0);
+    EXPECT_EQ(plan.target, Point(5, 4));
+    EXPECT_EQ(plan.actionScore, 3);
+}
+
+// ---------------------------------------------------------------- the probe changes nothing
+
+TEST_F(EnemyAITest, PlanningLeavesWebbedAndBurrowedUnitsAsTheyStood)
+{
+    Mech("PunchMech", {3, 5});
+    Pawn* webbed = Place("Scuttler", {3, 3});
+    webbed->OnWebbed(true);
+    Pawn* other = Place("Scuttler", {5, 2});
+    Pawn* burrower = Place("Delver", {5, 5});
+    burrower->SetSpace(-1, -1);  // under ground: its last space is where it stands
+    ASSERT_EQ(burrower->GetEffectiveSpace(), Point(5, 5));
+
+    struct Before {
+        Pawn* unit;
+        Point location, last;
+        bool grappled;
+    };
+    std::vector<Before> before;
+    for (Pawn* p : board.pawns)
+        before.push_back({p, p->location, p->last_location, p->IsGrappled()});
+    std::vector<std::vector<Pawn*>> spaces;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            spaces.push_back(board.GetSpace(x, y).pawns);
+
+    for (Pawn* unit : {webbed, burrower, other}) {
+        SCOPED_TRACE(unit->GetType());
+        Plan(unit, 7);
+        EXPECT_GT(ai.planner.plans.size(), 0u);
+        for (const Before& b : before) {
+            EXPECT_EQ(b.unit->location, b.location) << b.unit->GetType();
+            EXPECT_EQ(b.unit->last_location, b.last) << b.unit->GetType();
+            EXPECT_EQ(b.unit->IsGrappled(), b.grappled) << b.unit->GetType();
+        }
+        size_t i = 0;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                EXPECT_EQ(board.GetSpace(x, y).pawns, spaces[i++]) << Point(x, y).GetString();
+    }
+    EXPECT_TRUE(webbed->bWebbed);
+    EXPECT_EQ(burrower->GetEffectiveSpace(), Point(5, 5));
+    // A webbed unit cannot move: its own space is its only candidate.
+    Plan(webbed, 7);
+    EXPECT_EQ(ai.planner.candidates, PointList{Point(3, 3)});
+}
+
+// ---------------------------------------------------------------- the steps
+
+TEST_F(EnemyAITest, DroppedPlansLeaveTheUnitWhereItStandsAndFireNothing)
+{
+    Mech("PunchMech", {3, 5});
+    Pawn* unit = Place("TestPlanner", {3, 4});
+    TargetScore({3, 5}, 9);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            PositionScore({x, y}, -11);
+    ai.BeginTurn(1);
+    std::string log = Logged([&] { RunPhase(); });
+    EXPECT_TRUE(ai.IsDone());
+    EXPECT_EQ(unit->GetSpace(), Point(3, 4));
+    EXPECT_FALSE(unit->HasQueuedShot());
+    EXPECT_TRUE(unit->not_attacking);
+    EXPECT_EQ(ai.aiDest, Point(-1, -1));
+    EXPECT_EQ(ai.aiTarget, Point(-1, -1));
+    EXPECT_NE(log.find("has no destination; it stays at Point( 3, 4 )"), std::string::npos) << log;
+    EXPECT_EQ(log.find("AI movement failed"), std::string::npos) << log;
+    ASSERT_GE(ai.aiHistory.size(), 2u);
+    EXPECT_EQ(ai.aiHistory[0].find("plan: move = Point( -1, -1 )/0, action = Point( -1, -1 )/0 from Point( 3, 4 )"),
+              ai.aiHistory[0].find("plan:"));
+}
+
+TEST_F(EnemyAITest, StepsMoveAndQueueTheShotWithThePauses)
+{
+    SetSetting("speed", 500);  // a pause of 0.8 s between the steps
+    Mech("PunchMech", {3, 6});
+    Pawn* unit = Place("TestPlanner", {3, 4});
+    TargetScore({3, 6}, 8);  // worth shooting from (3, 5) only
+    ai.BeginTurn(3);
+    ai.aiSeed = 99;
+    ai.Update();
+    ASSERT_EQ(ai.aiUnit, unit);
+    EXPECT_EQ(ai.aiState, 0);
+    EXPECT_EQ(ai.aiDest, Point(3, 5));
+    EXPECT_EQ(ai.aiTarget, Point(3, 6));
+    EXPECT_EQ(ai.aiActionScore, 8);
+    EXPECT_NE(ai.aiSeed, 99) << "the seed is replaced after every plan";
+    EXPECT_TRUE(unit->IsSelected());
+    // The save request of the plan step.
+    UpdateGameEvents();
+    EXPECT_EQ(GetGameEventCount(EVENT_SAVE), 1);
+    ASSERT_FALSE(ai.aiHistory.empty());
+    EXPECT_EQ(ai.aiHistory.back(), unit->GetMechName() +
+                                       " plan: move = Point( 3, 5 )/0, action = Point( 3, 6 )/8 from Point( 3, 4 ) \n");
+
+    // 0.8 s at 1/16 s a frame: the plan's own frame counts, and the move comes 12 frames later.
+    for (int i = 0; i < 11; ++i)
+        ai.Update();
+    EXPECT_EQ(ai.aiState, 0);
+    ai.Update();
+    EXPECT_EQ(ai.aiState, 1);
+    EXPECT_EQ(ai.aiHistory.back(), "Attempted to move " + unit->GetMechName() + " from Point( 3, 4 ) to Point( 3, 5 ) \n");
+    RunPhase();
+    EXPECT_EQ(unit->GetSpace(), Point(3, 5));
+    EXPECT_TRUE(unit->HasQueuedShot());
+    EXPECT_EQ(unit->piQueuedShot, Point(3, 6));
+    EXPECT_FALSE(unit->not_attacking);
+    EXPECT_FALSE(unit->IsSelected());
+    EXPECT_TRUE(ai.IsDone());
+    EXPECT_EQ(GetActionContext().turn, 3);
+}
+
+TEST_F(EnemyAITest, SameSeedAndBoardGiveTheSamePlans)
+{
+    Mech("PunchMech", {2, 5});
+    Mech("BoltMech", {5, 5});
+    Run("function ScorePositioning(p, pawn) return 1 end");  // every space alike: ties everywhere
+    auto plans = [&](int seed) {
+        std::vector<std::string> lines;
+        Pawn* a = Place("Scuttler", {2, 2});
+        Pawn* b = Place("Scuttler", {5, 2});
+        ai.aiHistory.clear();
+        ai.BeginTurn(1);
+        ai.aiSeed = seed;
+        RunPhase();
+        lines = ai.aiHistory;
+        board.RemovePawn(a);
+        board.RemovePawn(b);
+        for (Pawn* mech : board.pawns)
+            mech->ClearQueued();
+        return lines;
+    };
+    std::vector<std::string> first = plans(1234);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(plans(1234), first);
+    bool differs = false;
+    for (int seed = 1; seed < 30 && !differs; ++seed)
+        differs = plans(seed) != first;
+    EXPECT_TRUE(differs) << "the tie between equal spaces follows the seed";
+}
+
+TEST_F(EnemyAITest, SnowmineFiresInItsPlanStepAndBurrowersComeUpAtOnce)
+{
+    Mech("PunchMech", {3, 6});
+    Pawn* mine = Place("Snowmine1", {3, 5});
+    TargetScore({3, 6}, 4);
+    ai.BeginTurn(1);
+    ai.Update();
+    EXPECT_EQ(ai.aiUnit, mine);
+    EXPECT_EQ(ai.aiState, 2) << "fired during the plan step";
+    EXPECT_TRUE(mine->HasQueuedShot());
+    UpdateGameEvents();
+    EXPECT_EQ(GetGameEventCount(EVENT_SAVE), 0);
+    RunPhase();
+    board.RemovePawn(mine);
+    ai.aiHistory.clear();
+
+    // A burrower under ground moves in the very frame it planned, without the pause.
+    Pawn* delver = Place("Delver", {5, 5});
+    delver->SetSpace(-1, -1);
+    ai.BeginTurn(2);
+    ai.Update();
+    ASSERT_EQ(ai.aiUnit, delver);
+    EXPECT_EQ(ai.aiState, 1);
+    ASSERT_EQ(ai.aiHistory.size(), 2u);
+    EXPECT_NE(ai.aiHistory[0].find(" plan: "), std::string::npos);
+    EXPECT_EQ(ai.aiHistory[1].rfind("Attempted to move", 0), 0u);
+}
+
+TEST_F(EnemyAITest, FrozenUnitsAreSkippedAndTheHistoryKeepsTwentyOneLines)
+{
+    Pawn* frozen = Place("TestPlanner", {1, 1});
+    frozen->SetFrozen(true);
+    Pawn* unit = Place("TestPlanner", {4, 4});
+    ai.BeginTurn(1);
+    ai.Update();
+    EXPECT_EQ(ai.aiUnit, nullptr);
+    EXPECT_FALSE(frozen->bActive);
+    ai.Update();
+    EXPECT_EQ(ai.aiUnit, unit);
+
+    Logged([&] {
+        for (int i = 0; i < 40; ++i)
+            ai.RunStep(i % 2);
+    });
+    EXPECT_EQ(ai.aiHistory.size(), 21u);
+    EXPECT_EQ(ai.GetLinesLogged(), 41);
+    std::string printed = Logged([&] { ai.PrintHistory(); });
+    EXPECT_EQ(printed.rfind(ai.aiHistory[0], 0), 0u) << "oldest first";
+}
+
+// ---------------------------------------------------------------- save and load
+
+TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
+{
+    Mech("PunchMech", {3, 6});
+    Pawn* unit = Place("TestPlanner", {3, 4});
+    TargetScore({3, 6}, 8);
+    ai.BeginTurn(1);
+    ai.Update();
+    ASSERT_EQ(ai.aiState, 0);
+    LuaWriter w;
+    w.BeginTable("player");
+    ai.Save(w);
+    w.EndTable();
+    EXPECT_NE(w.text.find("[\"aiPawn\"] = " + std::to_string(unit->GetId())), std::string::npos) << w.text;
+    EXPECT_NE(w.text.find("[\"aiDelay\"] = 0.062500"), std::string::npos) << w.text;
+
+    struct Case {
+        const char* name;
+        std::string replace;  // text swapped into the saved table
+        bool resumes;
+    };
+    const Case cases[] = {
+        {"the saved unit", "", true},
+        {"a unit no longer on the board", "[\"aiPawn\"] = 999,", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = w.text;
+        if (!c.replace.empty()) {
+            size_t at = text.find("[\"aiPawn\"]");
+            text.replace(at, text.find(',', at) + 1 - at, c.replace);
+        }
+        ASSERT_TRUE(g_ActiveLua.RunDataString(text, "battle save")) << text;
+        EnemyAI loaded;
+        loaded.aiBoard = &board;
+        loaded.clockSeed = &FixedClock;
+        loaded.aiActive = true;
+        unit->SetSelected(false);
+        std::string log = Logged([&] { loaded.Load(LuaTable("player")); });
+        EXPECT_EQ(loaded.aiSeed, ai.aiSeed) << c.name;
+        if (c.resumes) {
+            EXPECT_EQ(loaded.aiUnit, unit) << c.name;
+            EXPECT_TRUE(unit->IsSelected()) << c.name;
+            EXPECT_EQ(loaded.aiDest, Point(3, 5)) << c.name;
+            EXPECT_EQ(loaded.aiTarget, Point(3, 6)) << c.name;
+            for (int i = 0; i < 14 && loaded.aiState == 0; ++i)
+                loaded.Update();
+            EXPECT_EQ(loaded.aiState, 1) << c.name << ": no second plan";
+            EXPECT_EQ(loaded.GetLinesLogged(), 1) << c.name;
+        } else {
+            EXPECT_EQ(loaded.aiUnit, nullptr) << c.name;
+            EXPECT_NE(log.find("the saved acting enemy 999 is not on the board"), std::string::npos) << log;
+            loaded.Update();
+            EXPECT_EQ(loaded.aiUnit, unit) << c.name << ": the phase goes on with the next unit";
+        }
+    }
+    // Missing keys take their defaults.
+    ASSERT_TRUE(g_ActiveLua.RunDataString("player = {}", "battle save"));
+    EnemyAI empty;
+    empty.aiBoard = &board;
+    empty.Load(LuaTable("player"));
+    EXPECT_EQ(empty.aiState, 0);
+    EXPECT_EQ(empty.aiUnit, nullptr);
+    EXPECT_EQ(empty.aiDest, Point(-1, -1));
+}
+
+// ---------------------------------------------------------------- the developer overlay
+
+TEST_F(EnemyAITest, DebugAiTogglesAnOverlayThatChangesNothing)
+{
+    Mech("PunchMech", {3, 6});
+    Pawn* unit = Place("TestPlanner", {3, 4});
+    Pawn* webbed = Place("TestPlanner", {6, 2});
+    webbed->OnWebbed(true);
+    auto command = [&](const std::string& line) {
+        Console::Reset();
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        ai.DrawDebug(unit);
+        Console::Reset();
+    };
+    command("debugai");
+    EXPECT_TRUE(ai.planner.debugDraw);
+    EXPECT_EQ(ai.planner.unit, unit);
+    EXPECT_FALSE(ai.planner.plans.empty()) << "the overlay plans the unit it is given";
+    SeedRandom(55);
+    ai.DrawDebug(webbed);
+    EXPECT_EQ(GetRandomState(), 55u) << "the overlay leaves the generator as it was";
+    EXPECT_TRUE(webbed->IsGrappled());
+    EXPECT_EQ(ai.planner.candidates, PointList{Point(6, 2)});
+    command("debugai");
+    EXPECT_FALSE(ai.planner.debugDraw);
+}
+
+}  // namespace
