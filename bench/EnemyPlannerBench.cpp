@@ -81,6 +81,7 @@ struct Battlefield {
             Pawn* mech = GetPawnFactory().CreatePawn(mechs[i], TEAM_PLAYER);
             mech->SetMech();
             board.AddPawn(mech, places[i]);
+            mech->bActive = false;  // the squad's turn is over
         }
         ai.aiBoard = &board;
         ai.clockSeed = &FixedClock;

@@ -60,20 +60,27 @@ local function DirectionTo(from, to)
 end
 
 -- The board as far as the weapons need it. The board's script face may not offer every query;
--- without one a weapon falls back to an open 8 x 8 field.
+-- without one a weapon falls back to an open 8 x 8 field. The enemy planner scores every target
+-- from every space an enemy could reach through these, so they make no garbage of their own.
 local function BoardAsk(method, ...)
 	if Board == nil then return nil end
-	local args = { ... }
-	local ok, result = pcall(function() return Board[method](Board, unpack(args)) end)
+	local ok, result = pcall(Board[method], Board, ...)
 	if ok then return result end
 	return nil
 end
 
-local function OnBoard(p)
+local function BoardSize()
 	local size = BoardAsk("GetSize")
-	local w, h = 8, 8
-	if size ~= nil then w, h = size.x, size.y end
+	if size ~= nil then return size.x, size.y end
+	return 8, 8
+end
+
+local function Inside(p, w, h)
 	return p.x >= 0 and p.y >= 0 and p.x < w and p.y < h
+end
+
+local function OnBoard(p)
+	return Inside(p, BoardSize())
 end
 
 local function Blocks(p)
@@ -87,9 +94,10 @@ end
 -- The four neighbours of a space that are on the board.
 function Skill:GetTargetArea(origin)
 	local area = PointList()
+	local w, h = BoardSize()
 	for _, d in ipairs(DIRS) do
 		local p = origin + d
-		if OnBoard(p) then area:push_back(p) end
+		if Inside(p, w, h) then area:push_back(p) end
 	end
 	return area
 end
@@ -106,9 +114,13 @@ function Skill:ScoreEffect(se, team)
 		for i = 1, list:size() do
 			local d = list:index(i)
 			if d.iDamage > 0 then
-				if IsTeamSpace(d.loc, TEAM_PLAYER) then score = score + 5 end
-				if BoardAsk("IsBuilding", d.loc) == true then score = score + 4 end
-				if IsTeamSpace(d.loc, team) then score = score - 3 end
+				local loc = d.loc
+				if BoardAsk("IsPawnSpace", loc) == true then
+					if IsTeamSpace(loc, TEAM_PLAYER) then score = score + 5 end
+					if IsTeamSpace(loc, team) then score = score - 3 end
+				elseif BoardAsk("IsBuilding", loc) == true then
+					score = score + 4
+				end
 			end
 		end
 	end
@@ -227,9 +239,10 @@ Ranged_Railbolt = Skill:new{
 
 function Ranged_Railbolt:GetTargetArea(origin)
 	local area = PointList()
+	local w, h = BoardSize()
 	for _, d in ipairs(DIRS) do
 		local p = origin + d
-		while OnBoard(p) do
+		while Inside(p, w, h) do
 			area:push_back(p)
 			p = p + d
 		end
@@ -272,9 +285,10 @@ Science_Lobber = Skill:new{
 
 function Science_Lobber:GetTargetArea(origin)
 	local area = PointList()
+	local w, h = BoardSize()
 	for _, d in ipairs(DIRS) do
 		local p = origin + d + d
-		while OnBoard(p) do
+		while Inside(p, w, h) do
 			area:push_back(p)
 			p = p + d
 		end
@@ -394,4 +408,11 @@ function SkipperAtk1:GetSkillEffect(origin, target)
 	damage.iFrozen = EFFECT_CREATE
 	se:AddQueuedMelee(origin, damage)
 	return se
+end
+
+-- The sting hurts nobody, so the damage count scores it nothing: a frozen mech loses its next
+-- turn, which is worth as much as a blow; freezing one of its own kind is worth nothing.
+function SkipperAtk1:GetTargetScore(origin, target)
+	if IsTeamSpace(target, TEAM_PLAYER) then return 5 end
+	return 0
 end
