@@ -115,9 +115,13 @@ function Skill:ScoreEffect(se, team)
 			local d = list:index(i)
 			if d.iDamage > 0 then
 				local loc = d.loc
-				if BoardAsk("IsPawnSpace", loc) == true then
-					if IsTeamSpace(loc, TEAM_PLAYER) then score = score + 5 end
-					if IsTeamSpace(loc, team) then score = score - 3 end
+				local unit = BoardAsk("GetPawn", loc)
+				if unit ~= nil then
+					-- A wreck is worth nothing: only a living unit counts.
+					if not unit:IsDead() then
+						if IsTeamSpace(loc, TEAM_PLAYER) then score = score + 5 end
+						if IsTeamSpace(loc, team) then score = score - 3 end
+					end
 				elseif BoardAsk("IsBuilding", loc) == true then
 					score = score + 4
 				end

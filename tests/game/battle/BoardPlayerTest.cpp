@@ -89,7 +89,8 @@ TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
     Outcome end = Play(b, false);
     EXPECT_EQ(end.victory, VICTORY_LOST);
     EXPECT_EQ(end.state, PHASE_LEFT);
-    EXPECT_EQ(end.turn, 3);
+    // The scuttlers go for the mechs first and the buildings once the mechs are down.
+    EXPECT_EQ(end.turn, 4);
     for (Pawn* mech : b->board->GetTeamPawns(4))
         EXPECT_TRUE(mech->IsDead());
     // Every queued claw was shown and fired one shooter at a time.
