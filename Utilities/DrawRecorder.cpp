@@ -100,3 +100,15 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     call.layer = s_layer;
     s_recorder->calls.push_back(call);
 }
+
+void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour)
+{
+    if (!s_recorder || !s_recorder->texts)
+        return;
+    std::string keptImage = s_pendingImage;
+    int keptFrame = s_pendingFrame;
+    RecordDrawCall(DRAWCALL_TEXT, x, y, 0.0f, 0.0f, colour);
+    s_recorder->calls.back().image = text;
+    s_pendingImage = keptImage;
+    s_pendingFrame = keptFrame;
+}

@@ -17,6 +17,7 @@ enum DrawCallKind {
     DRAWCALL_OUTLINE = 5,   // a rectangle outline
     DRAWCALL_BATCH = 6,     // a vertex batch (w holds its vertex count)
     DRAWCALL_STENCIL = 7,   // a stencil mode change (x the mode, y the reference, w the mask, h the function)
+    DRAWCALL_TEXT = 8,      // a text, kept only when the recorder asks for texts (image holds the text)
 };
 
 struct DrawCall {
@@ -33,6 +34,8 @@ struct DrawCall {
 class DrawRecorder {
 public:
     std::vector<DrawCall> calls;
+    // Also keep each drawn text as one call before its glyphs (screens check what they say).
+    bool texts = false;
 
     void Clear() { calls.clear(); }
     size_t Size() const { return calls.size(); }
@@ -62,6 +65,9 @@ int GetDrawLayer();
 // The name and frame the next textured quad is recorded with (set by the image and animation
 // drawing just before they blit; consumed by the blit).
 void SetPendingDrawImage(const std::string& name, int frame = -1);
+
+// Used by the text drawing: keeps the text as one call when the recorder asks for texts.
+void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour);
 
 // Used by the drawing layer: keeps one call when recording (the matrix is applied here).
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour);

@@ -107,3 +107,13 @@ end
 EnemyAnims("Scuttler", "scuttler")
 EnemyAnims("Spitter", "spitter")
 EnemyAnims("Gnatwing", "gnatwing")
+
+-- The island-victory marks of the squad panels: frame 0 no victory, then one frame per difficulty
+-- (easy, normal, hard, unfair). Only single frames are drawn, so they never play.
+for islands = 2, 4 do
+	ANIMS["Victory_" .. islands] = {
+		Image = "ui/hangar/victory_" .. islands .. ".png",
+		NumFrames = 5,
+		Time = 1,
+	}
+end

@@ -4,7 +4,7 @@
 -- Images whose whole name matches get a white outline texture made at load (enemy units, so the
 -- board can show the one under the pointer), and gray copies (icons and portraits of locked items).
 OUTLINE_PATTERN = "img/units/aliens/.*"
-GRAY_PATTERN = "img/(combat/icons|portraits/pilots)/.*"
+GRAY_PATTERN = "img/(combat/icons|portraits/pilots|achievements)/.*"
 
 -- Screen positions of images drawn "at their own place", by image name (without "img/").
 local IMAGE_LOCATIONS = {

@@ -11,6 +11,12 @@ local BUTTONS = {
 	upgrade_tab2 = function() return Button(Rect2D(0, 0, 110, 45), "Tab_Mech2", 12) end,
 	upgrade_tab3 = function() return Button(Rect2D(0, 0, 110, 45), "Tab_Mech3", 12) end,
 	sample_image = function() return Button("ui/button", Point(40, 40)) end,
+	-- The profile and achievement windows: an achievement icon, the two tabs of the achievement
+	-- window and the large closing button under a window's corner.
+	achievement = function() return Button(Rect2D(-1, -1, 64, 64), "", 9) end,
+	Button_MainSquads = function() return Button(Rect2D(-1, -1, 0, 0), "Button_MainSquads", 18) end,
+	Ach_Global = function() return Button(Rect2D(-1, -1, 0, 0), "Ach_Global", 18) end,
+	victory_done = function() return Button(Rect2D(-1, -1, 200, 79), "Stats_Done", 18) end,
 }
 
 function GetButton(id)
@@ -41,6 +47,11 @@ local boxes = GetBox
 local WIDGET_BOXES = {
 	confirm_box = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
 	upgrade_box = function() return Rect2D(160, 80, ScreenSizeX() - 320, ScreenSizeY() - 200) end,
+	profile_selector_window = function() return Rect2D(ScreenSizeX() / 2 - 280, ScreenSizeY() / 2 - 200, 560, 380) end,
+	new_profile = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 130, 500, 220) end,
+	profile_window = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 250, 500, 440) end,
+	hangar_ach_display = function() return Rect2D(ScreenSizeX() / 2 - 510, 70, 1020, 590) end,
+	stat_screen = function() return Rect2D(ScreenSizeX() / 2 - 300, 120, 600, 400) end,
 }
 function GetBox(name)
 	local box = WIDGET_BOXES[name]

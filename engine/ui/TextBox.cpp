@@ -94,6 +94,12 @@ void TextBox::StartInput(const Rect2D& field)
     s_queue.clear();
 }
 
+void TextBox::StopInput()
+{
+    if (mActive)
+        Deactivate();
+}
+
 void TextBox::Deactivate()
 {
     mActive = false;

@@ -20,6 +20,8 @@ public:
     void SetText(const std::string& text);
     std::string GetText() const;
     void StartInput(const Rect2D& field);
+    // Ends typing into the box (its text stays as typed).
+    void StopInput();
     // Once per frame while the owner shows the box.
     void Update();
     void Render(int font, int x, int y, const GL_Color& colour);

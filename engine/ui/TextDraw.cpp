@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurfaceTarget.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
@@ -46,6 +47,8 @@ TextSize Draw(int id, float x, float y, int width, float spacing, const std::str
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
                           const std::string& text)
 {
+    if (IsDrawRecording())
+        RecordDrawText(text, x, y, GetTextColor());
     TextGeometry geometry = BuildTextGeometry(font, x, y, width, id, spacing, text);
     GL_Color colour = GetTextColor();
     for (const TextBatch& batch : geometry.batches) {

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/GameOptions.h"
 #include "game/battle/BoardManager.h"
+#include "game/profile/Profile.h"
 
 namespace {
 std::string& RequestedConfirm()
@@ -63,14 +64,20 @@ void Game::Update()
             confirmBox.Close();
         }
     }
+    if (mode == MODE_MENU && !boardScreen)
+        mainMenu.Update();
 }
 
 void Game::Render()
 {
     // A plain backdrop in place of the title screen.
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
+    if (mode == MODE_MENU && !boardScreen)
+        mainMenu.Render();
     if (confirmBox.open)
         confirmBox.Render();
+    // Unlocks show on top of every screen.
+    GetProfileAchievements().DrawPopup();
 }
 
 void Game::Shutdown() {}
@@ -81,6 +88,8 @@ void Game::MouseButton(int state, int button)
         overlay->MouseButton(state, button);
     else if (boardScreen)
         boardScreen->OnMouseButton(state, button);
+    else if (mode == MODE_MENU)
+        mainMenu.MouseButton(state, button);
 }
 
 void Game::KeyDown(int state, int key)
@@ -93,16 +102,26 @@ void Game::KeyDown(int state, int key)
         boardScreen->OnKey(state, key);
         return;
     }
+    if (mode == MODE_MENU && mainMenu.Key(state, key))
+        return;
     if (state == 2 && key == SDLK_ESCAPE)
         quitRequested = true;
 }
 
 void Game::MouseMove(int x, int y)
 {
-    if (FocusWindow* overlay = GetInputOverlay())
+    if (FocusWindow* overlay = GetInputOverlay()) {
         overlay->MouseMove(x, y);
-    else if (boardScreen)
+        x = -1;
+        y = -1;
+    } else if (boardScreen) {
         boardScreen->OnMouseMove(x, y);
+    } else if (mode == MODE_MENU) {
+        mainMenu.MouseMove(x, y);
+    }
+    AchievementTracker& tracker = GetProfileAchievements();
+    const Rect2D& r = tracker.popupRect;
+    tracker.popupHovered = x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h;
 }
 
 void Game::ControllerButton(int state, int button)
@@ -111,6 +130,8 @@ void Game::ControllerButton(int state, int button)
         overlay->ControllerButton(state, button);
     else if (boardScreen)
         boardScreen->OnControllerButton(state, button);
+    else if (mode == MODE_MENU)
+        mainMenu.ControllerButton(state, button);
 }
 
 void Game::MouseEvent(int state, int x, int y)

@@ -1,13 +1,170 @@
-// STAND-IN: the title screen has no buttons, music or actions yet; reopening it clears
-// "launch_failed" and hands the scripts a nil unit, board and campaign.
+// STAND-IN: the title screen has no menu column, landscape, music or run actions yet; reopening
+// it clears "launch_failed" and hands the scripts a nil unit, board and campaign. What is real:
+// its profile selector (opened by itself while no profile is current, and from its profile button
+// or the P key), its achievements window (button or A key) and the profile manager (M key).
 #include "game/menus/MainMenu.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
+
+namespace {
+bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+}  // namespace
+
+MainMenu::MainMenu()
+{
+    children = {&selector, &achievements, &profileManager};
+    profileButton.SetText("Button_MainProfile");
+    achievementsButton.SetText("Button_MainAchievs");
+    for (TamselButton* b : {&profileButton, &achievementsButton})
+        b->SetFont(15);
+}
 
 void MainMenu::Reset(int)
 {
     SetSetting("launch_failed", 0);
     if (g_ActiveLua.GetState())
         g_ActiveLua.OnScriptsLoaded();
+}
+
+FocusWindow* MainMenu::GetOpenChild()
+{
+    for (FocusWindow* child : children)
+        if (child->open)
+            return child;
+    return nullptr;
+}
+
+void MainMenu::Update()
+{
+    if (!HasCurrentProfile() && !selector.open && !profileManager.open) {
+        std::printf("Profile selector: opened, no profile is chosen\n");
+        std::fflush(stdout);
+        selector.Open();
+    }
+}
+
+void MainMenu::Render()
+{
+    const GL_Color white(255, 255, 255, 1.0f);
+    std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
+    DrawText(15, 40, 70, GetText("Profile_Button_Text", name), white);
+    int y = ScreenSizeY() - 160;
+    for (TamselButton* b : {&profileButton, &achievementsButton}) {
+        b->hitRect = Rect2D(40, y, 300, 50);
+        b->Render();
+        y += 70;
+    }
+    for (FocusWindow* child : children)
+        if (child->open)
+            child->Render();
+    // A profile that could not be saved is remembered under the title screen.
+    if (!selector.open)
+        selector.RenderSaveWarning();
+}
+
+bool MainMenu::MouseMove(int x, int y)
+{
+    if (FocusWindow* child = GetOpenChild()) {
+        child->MouseMove(x, y);
+        profileButton.MouseMove(-1, -1, true);
+        achievementsButton.MouseMove(-1, -1, true);
+        return true;
+    }
+    profileButton.MouseMove(x, y, false);
+    achievementsButton.MouseMove(x, y, false);
+    return false;
+}
+
+bool MainMenu::MouseButton(int action, int button)
+{
+    if (FocusWindow* child = GetOpenChild()) {
+        child->MouseButton(action, button);
+        return true;
+    }
+    if (action != 1 || button != 1)
+        return false;
+    if (profileButton.IsHovered()) {
+        selector.Open();
+        return true;
+    }
+    if (achievementsButton.IsHovered()) {
+        achievements.Show(2);
+        return true;
+    }
+    return false;
+}
+
+bool MainMenu::ControllerButton(int action, int button)
+{
+    if (FocusWindow* child = GetOpenChild()) {
+        child->ControllerButton(action, button);
+        return true;
+    }
+    if (action != 1)
+        return false;
+    if (button == 2) {
+        selector.Open();
+        return true;
+    }
+    if (button == 3) {
+        achievements.Show(2);
+        return true;
+    }
+    return false;
+}
+
+bool MainMenu::Key(int action, int key)
+{
+    if (action != 1) {
+        // The release of a key whose press a window took stays with the window; Escape's release
+        // that no window wanted still leaves the program.
+        if (key == passedKey) {
+            passedKey = 0;
+            return false;
+        }
+        if (key == heldKey) {
+            heldKey = 0;
+            if (FocusWindow* child = GetOpenChild())
+                child->Key(action, key);
+            return true;
+        }
+        if (FocusWindow* child = GetOpenChild()) {
+            child->Key(action, key);
+            return true;
+        }
+        return false;
+    }
+    FocusWindow* child = GetOpenChild();
+    if (!child) {
+        if (key == SDLK_p)
+            selector.Open();
+        else if (key == SDLK_a)
+            achievements.Show(2);
+        else if (key == SDLK_m)
+            profileManager.Open();
+        else
+            return false;
+        heldKey = key;
+        return true;
+    }
+    // The selector that must stay until a profile is chosen does not keep the player in the
+    // program: Escape in its list still quits.
+    if (child == &selector && IsLeaveKey(key) && !HasCurrentProfile() && !selector.creating && !selector.confirm.open) {
+        passedKey = key;
+        return false;
+    }
+    child->Key(action, key);
+    heldKey = key;
+    return true;
 }

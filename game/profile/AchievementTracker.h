@@ -56,6 +56,10 @@ public:
     void SaveGameState(LuaWriter& writer) const;
     void LoadGameState(const LuaTable& gameData);
 
+    // The unlock popup's step of one frame: the console's popup commands, one store request per
+    // burst of unlocks, and the popup of the first queued entry drawn on top of the screen.
+    void DrawPopup();
+
     // The counters written into the run save, in order.
     static const std::vector<std::string>& RunSaveCounters();
 

@@ -25,6 +25,9 @@ std::vector<ArtRecipe> SampleArtRecipes();
 // The board's pictures (BoardArt.cpp), appended to the list.
 void AddBoardArt(std::vector<ArtRecipe>& recipes);
 
+// The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
+void AddAchievementArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 

@@ -1,0 +1,419 @@
+#include "game/profile/ProfileSelector.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "engine/ui/UiSound.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+
+namespace {
+constexpr int kSlots = 3;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyBack = 1073742094;
+constexpr int kArabic = 17;
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGrey(125, 125, 125, 1.0f);
+const GL_Color kBlueLight(73, 92, 121, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kWarning(255, 50, 50, 1.0f);
+
+void DarkenScreen()
+{
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f));
+}
+}  // namespace
+
+ProfileSelector::ProfileSelector()
+{
+    for (int i = 0; i < kSlots; ++i) {
+        profileButtons.push_back(new TamselButton(std::string()));
+        deleteButtons.push_back(new TamselButton(std::string()));
+    }
+    createButton.autoSize = true;
+    createButton.SetText("Button_Create");
+}
+
+ProfileSelector::~ProfileSelector()
+{
+    for (TamselButton* b : profileButtons)
+        delete b;
+    for (TamselButton* b : deleteButtons)
+        delete b;
+}
+
+int ProfileSelector::ProfileCount() const { return static_cast<int>(GetProfileIds().size()); }
+
+void ProfileSelector::Open()
+{
+    FocusWindow::Open();
+    creating = false;
+    if (IsGamepad()) {
+        std::vector<std::string> ids = GetProfileIds();
+        auto it = std::find(ids.begin(), ids.end(), GetCurrentProfileId());
+        if (HasCurrentProfile() && it != ids.end())
+            selected = static_cast<int>(it - ids.begin());
+    }
+}
+
+void ProfileSelector::SelectSlot()
+{
+    if (selected == -1)
+        return;
+    std::vector<std::string> ids = GetProfileIds();
+    if (selected < static_cast<int>(ids.size())) {
+        SetCurrentProfile(ids[static_cast<size_t>(selected)]);
+        FocusWindow::Close();
+        return;
+    }
+    creating = true;
+    tipsToggle.checked = true;
+    // The first free of the three proposed names; with all of them taken the field keeps its text.
+    for (const char* proposal : {"Alpha", "Beta", "Charlie"}) {
+        if (std::find(ids.begin(), ids.end(), proposal) == ids.end()) {
+            nameField.SetText(proposal);
+            break;
+        }
+    }
+}
+
+std::string ProfileSelector::GetNameWarning()
+{
+    std::string typed = nameField.GetText();
+    if (ProfileNameExists(typed))
+        return "New_Profile_Already_Exists";
+    if (typed.empty())
+        return "New_Profile_Unnamed";
+    return "";
+}
+
+void ProfileSelector::CreateFromInput()
+{
+    if (!CreateProfile(nameField.GetText(), tipsToggle.checked)) {
+        confirm.Inform("Warning_NoSave");
+        saveFailed = true;
+        return;
+    }
+    FocusWindow::Close();
+}
+
+void ProfileSelector::ConfirmDelete(int slot)
+{
+    std::vector<std::string> ids = GetProfileIds();
+    if (slot < 0 || slot >= static_cast<int>(ids.size()))
+        return;
+    pendingDelete = ids[static_cast<size_t>(slot)];
+    confirm.Ask(false, true, "Delete_Confirm");
+}
+
+void ProfileSelector::ApplyRename()
+{
+    if (!keyboard.open || !keyboard.accepted)
+        return;
+    keyboard.accepted = false;
+    nameField.SetText(keyboard.GetName());
+    keyboard.Close();
+}
+
+bool ProfileSelector::IsMouseOverName()
+{
+    Point p = GetMousePosition();
+    return nameRect.Contains(p.x, p.y);
+}
+
+void ProfileSelector::StopTyping() { nameField.StopInput(); }
+
+void ProfileSelector::Render()
+{
+    DarkenScreen();
+    if (creating)
+        RenderNewProfile();
+    else
+        RenderList();
+    HandleAnswer();
+    if (keyboard.open)
+        keyboard.Render();
+}
+
+void ProfileSelector::RenderList()
+{
+    const Rect2D w = selectorWindow.GetRect();
+    const int count = ProfileCount();
+    const bool gamepad = IsGamepad();
+    if (gamepad && selected == -1)
+        selected = 0;
+    DrawUiWindowTitled(w, GetText("Profile_Title"));
+    std::vector<std::string> names = GetProfileNames();
+    const int s = (w.h - 80) / 3;
+    int y = w.y + 20;
+    for (int i = 0; i < kSlots; ++i) {
+        TamselButton& slot = *profileButtons[static_cast<size_t>(i)];
+        slot.ResetState();
+        slot.SetSelected(i == selected);
+        slot.SetEnabled(i <= count);
+        slot.hitRect = Rect2D(w.x + 20, y, w.w - 40 - s + (gamepad ? 75 : 0), s);
+        if (i < count) {
+            slot.SetText(names[static_cast<size_t>(i)]);
+            slot.SetFont(18);
+            if (!gamepad) {
+                TamselButton& del = *deleteButtons[static_cast<size_t>(i)];
+                del.hitRect = Rect2D(slot.hitRect.x + slot.hitRect.w + 20, y + 10, s - 20, s - 20);
+                del.Render();
+                DrawImage("ui/x.png", kWhite, del.hitRect.x + 15, del.hitRect.y + 15);
+            }
+        } else if (i == count) {
+            slot.SetText("Button_Profile");
+            slot.SetFont(12);
+        } else {
+            slot.SetText("");
+        }
+        slot.Render();
+        y += s + 20;
+    }
+    if (gamepad) {
+        GamepadHintList hints;
+        hints.emplace_back(0, GetText("Gamepad_Select"));
+        hints.emplace_back(2, GetText("Gamepad_Delete"), selected >= 0 && selected < count);
+        hints.emplace_back(1, GetText("Gamepad_Cancel"), count > 0);
+        DrawGamepadHintsBelow(12, hints, w.x, w.y, w.w, w.h);
+    }
+}
+
+void ProfileSelector::RenderNewProfile()
+{
+    const Rect2D w = newProfileWindow.GetRect();
+    const bool arabic = currentLanguage == kArabic;
+    DrawUiWindowTitled(w, GetText("New_Profile_Title"));
+    nameRect = Rect2D(w.x + (arabic ? 60 : 140), w.y + 35, 275, 50);
+    std::string label = GetText("New_Profile_Name");
+    if (arabic) {
+        DrawText(15, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
+    } else {
+        int labelWidth = static_cast<int>(GetTextSizeForStyle(15, kNoWrap, label).x);
+        DrawText(15, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
+    }
+    DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
+    Point centre(nameRect.x + nameRect.w / 2, nameRect.y + nameRect.h / 2);
+    nameField.RenderCentered(18, centre.x, centre.y - 12, nameRect.w);
+    nameField.Update();
+    std::string warning = GetNameWarning();
+    if (!warning.empty())
+        DrawTextCentered(10, centre.x, nameRect.y - 20, GetText(warning), kWarning);
+    createButton.SetEnabled(warning.empty());
+    if (!IsGamepad()) {
+        tipsToggle.SetFont(12);
+        tipsToggle.centred = true;
+        tipsToggle.SetTextWidth(w.w / 2);
+        tipsToggle.SetPosition(w.x + w.w / 2, w.y + 110);
+        tipsToggle.Render();
+        createButton.SetText("Button_Create");
+        Rect2D r = createButton.GetRect();
+        createButton.SetPosition(w.x + w.w - r.w, w.y + w.h - 2);
+        if (warning.empty())
+            createButton.Render();
+        return;
+    }
+    // Controller typing goes through the on-screen keyboard.
+    StopTyping();
+    GamepadHintList hints;
+    hints.emplace_back(0, GetText("Gamepad_Create"), warning.empty());
+    hints.emplace_back(3, GetText("Gamepad_Rename"));
+    hints.emplace_back(1, GetText("Gamepad_Cancel"));
+    DrawGamepadHintsBelow(12, hints, w.x, w.y, w.w, w.h);
+    GamepadHintList tips;
+    if (tipsToggle.checked)
+        tips.emplace_back(2, GetText("Gamepad_Tutorial_Tips_On"), true);
+    else
+        tips.emplace_back(2, GetText("Gamepad_Tutorial_Tips_Off"), false);
+    DrawGamepadHints(false, 12, tips, w.x + w.w / 2 + 37, w.y + 110);
+}
+
+void ProfileSelector::HandleAnswer()
+{
+    if (!confirm.open)
+        return;
+    confirm.Render();
+    if (confirm.answer == ConfirmBox::ANSWER_PENDING)
+        return;
+    bool wasQuestion = !confirm.informOnly;
+    int answer = confirm.answer;
+    confirm.Close();
+    confirm.answer = ConfirmBox::ANSWER_PENDING;
+    if (!wasQuestion || answer != ConfirmBox::ANSWER_YES)
+        return;
+    if (!DeleteProfileFiles(pendingDelete)) {
+        confirm.Inform("Profile_Delete_Failed");
+        confirm.SetText(GetText("Profile_Delete_Failed") + GetUserFolder(false));
+    }
+}
+
+void ProfileSelector::RenderSaveWarning()
+{
+    if (!saveFailed)
+        return;
+    DrawTextOutlinedCentered(12, ScreenSizeX() / 2, ScreenSizeY() - 25, GetText("Menu_NoSave"), GL_Color(255, 0, 0, 1.0f),
+                             GL_Color(0, 0, 0, 1.0f));
+}
+
+void ProfileSelector::MouseMove(int x, int y)
+{
+    if (confirm.open) {
+        confirm.MouseMove(x, y);
+        return;
+    }
+    if (creating) {
+        tipsToggle.MouseMove(x, y, false);
+        createButton.MouseMove(x, y, false);
+        x = -1;
+        y = -1;
+    }
+    selected = -1;
+    for (int i = 0; i < kSlots; ++i) {
+        profileButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
+        deleteButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
+        if (profileButtons[static_cast<size_t>(i)]->IsHovered())
+            selected = i;
+    }
+}
+
+void ProfileSelector::MouseButton(int action, int button)
+{
+    if (action != 1 || button != 1)
+        return;
+    if (confirm.open) {
+        bool notice = confirm.informOnly;
+        confirm.MouseButton(action, button);
+        if (!confirm.open && notice) {
+            confirm.answer = ConfirmBox::ANSWER_PENDING;
+            FocusWindow::Close();
+        }
+        return;
+    }
+    if (creating) {
+        tipsToggle.Activate();
+        if (IsMouseOverName())
+            nameField.StartInput(nameRect);
+        if (createButton.IsHovered() && createButton.IsEnabled())
+            CreateFromInput();
+        return;
+    }
+    Point p = GetMousePosition();
+    if (!selectorWindow.GetRect().Contains(p.x, p.y) && HasCurrentProfile()) {
+        FocusWindow::Close();
+        return;
+    }
+    for (int i = 0; i < kSlots; ++i)
+        if (deleteButtons[static_cast<size_t>(i)]->IsHovered())
+            ConfirmDelete(i);
+    if (confirm.open)
+        return;
+    SelectSlot();
+}
+
+void ProfileSelector::MoveSelection(int button)
+{
+    if (button != 19 && button != 20)
+        return;
+    int before = selected;
+    int next = selected + (button == 20 ? 1 : -1);
+    next = std::min(next, kSlots - 1);
+    next = std::max(next, 0);
+    next = std::min(next, ProfileCount());
+    selected = next;
+    if (selected != before)
+        PlayUiSound("/ui/general/highlight_button");
+}
+
+void ProfileSelector::ControllerButton(int action, int button)
+{
+    if (keyboard.open) {
+        keyboard.ControllerButton(action, button);
+        ApplyRename();
+        return;
+    }
+    if (action != 1)
+        return;
+    if (confirm.open) {
+        confirm.ControllerButton(action, button);
+        return;
+    }
+    if (creating) {
+        switch (button) {
+        case 2:
+            tipsToggle.checked = !tipsToggle.checked;
+            PlayUiSound("/ui/general/button_confirm");
+            break;
+        case 3:
+            keyboard.Open(nameField.GetText(), 0);
+            ApplyRename();
+            break;
+        case 1:
+            creating = false;
+            PlayUiSound("/ui/general/button_cancel");
+            break;
+        case 0:
+            if (GetNameWarning().empty()) {
+                PlayUiSound("/ui/general/button_confirm");
+                CreateFromInput();
+            } else {
+                PlayUiSound("/ui/general/button_cancel");
+            }
+            break;
+        default: break;
+        }
+    } else {
+        switch (button) {
+        case 1:
+            if (HasCurrentProfile())
+                FocusWindow::Close();
+            break;
+        case 0:
+            PlayUiSound("/ui/general/button_confirm");
+            SelectSlot();
+            break;
+        case 2: ConfirmDelete(selected); break;
+        default: break;
+        }
+    }
+    MoveSelection(button);
+}
+
+void ProfileSelector::Key(int action, int key)
+{
+    if (confirm.open && confirm.informOnly)
+        return;
+    if (action != 1)
+        return;
+    if (key == kKeyEscape || key == kKeyBack) {
+        if (creating) {
+            if (nameField.IsActive())
+                StopTyping();
+            else
+                creating = false;
+        } else if (HasCurrentProfile()) {
+            FocusWindow::Close();
+        }
+        return;
+    }
+    if (key == kKeyEnter && creating) {
+        // Characters typed in the same frame as Enter are still queued: take them first.
+        nameField.Update();
+        if (!GetNameWarning().empty())
+            return;
+        StopTyping();
+        // The same path as the create button: a profile that could not be saved says so instead of
+        // closing as if it had been saved.
+        CreateFromInput();
+    }
+}

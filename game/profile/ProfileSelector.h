@@ -1,0 +1,62 @@
+#pragma once
+// The window in which the player chooses, creates and deletes profiles: three slots (a filled slot
+// selects its profile, the first empty one starts a new profile whose name is typed or entered on
+// the on-screen keyboard), a delete button beside each filled slot behind a yes/no question.
+// While no profile is current the window cannot be left without choosing or creating one.
+#include <string>
+#include <vector>
+
+#include "Utilities/LayoutBox.h"
+#include "engine/core/Rect2D.h"
+#include "engine/ui/ConfirmBox.h"
+#include "engine/ui/FocusWindow.h"
+#include "engine/ui/TamselButton.h"
+#include "engine/ui/TextBox.h"
+#include "engine/ui/ToggleBox.h"
+#include "game/hangar/OnScreenRename.h"
+
+class ProfileSelector : public FocusWindow {
+public:
+    ProfileSelector();
+    ~ProfileSelector() override;
+
+    void Open() override;
+    void Render() override;
+    void MouseMove(int x, int y) override;
+    void MouseButton(int action, int button) override;
+    void ControllerButton(int action, int button) override;
+    void Key(int action, int key) override;
+
+    void SelectSlot();
+    void CreateFromInput();
+    void ConfirmDelete(int slot);
+    void ApplyRename();
+    bool IsMouseOverName();
+    // The warning text id of the typed name ("" when it can be created).
+    std::string GetNameWarning();
+    // The failed-save line that the owner shows under its screen while the window is closed.
+    void RenderSaveWarning();
+
+    LayoutBox selectorWindow{"profile_selector_window"};
+    std::vector<TamselButton*> profileButtons;
+    std::vector<TamselButton*> deleteButtons;
+    LayoutBox newProfileWindow{"new_profile"};
+    TextBox nameField{14};
+    Rect2D nameRect = Rect2D(-1, -1, 0, 0);
+    ToggleBox tipsToggle{"Toggle_EnableTips", 0, 0};
+    TamselContinue createButton{"victory_done"};
+    ConfirmBox confirm;
+    std::string pendingDelete;
+    bool saveFailed = false;
+    int selected = -1;
+    bool creating = false;
+    OnScreenRename keyboard;
+
+private:
+    void RenderList();
+    void RenderNewProfile();
+    void HandleAnswer();
+    void StopTyping();
+    void MoveSelection(int button);
+    int ProfileCount() const;
+};
