@@ -31,6 +31,8 @@ win=$(wait_for_window) || fail "no window titled Vornholt"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the selector"
 shot profile_selector
+# The empty slot's button inside the selector window, over the darkened title screen.
+[ "$(pixel profile_selector 400 200)" = "24,28,41" ] || fail "no profile selector on screen: $(pixel profile_selector 400 200)"
 
 # The layout boxes of the sample scripts at 1280 x 720: the empty slot 0 of the selector, then
 # the name field of the new-profile view.

@@ -235,6 +235,30 @@ TEST_F(ProfileSelectorTest, DeleteAsksFirstAndTheDeletedCurrentProfileMustBeRepl
     EXPECT_EQ(GetCurrentProfileId(), "Other");
 }
 
+TEST_F(ProfileSelectorTest, AProfileThatCannotBeDeletedSaysWhereItsFolderIs)
+{
+    ASSERT_TRUE(CreateProfile("Mira", true));
+    MainMenu menu;
+    menu.selector.Open();
+    Draw(menu.selector);
+    menu.selector.ConfirmDelete(0);
+    ASSERT_TRUE(menu.selector.confirm.open);
+    // The folder went away behind the window's back: the table no longer knows the id.
+    menu.selector.pendingDelete = "Gone";
+    Pad(menu, SDL_CONTROLLER_BUTTON_A);
+    Draw(menu.selector);
+    ASSERT_TRUE(menu.selector.confirm.open);
+    EXPECT_TRUE(menu.selector.confirm.informOnly);
+    EXPECT_EQ(menu.selector.confirm.text, GetText("Profile_Delete_Failed") + GetUserFolder(false));
+    EXPECT_EQ(GetProfileIds().size(), 1u);
+    // Closing the notice deletes nothing.
+    Pad(menu, SDL_CONTROLLER_BUTTON_A);
+    Draw(menu.selector);
+    EXPECT_FALSE(menu.selector.confirm.open);
+    EXPECT_EQ(GetProfileIds().size(), 1u);
+    EXPECT_TRUE(menu.selector.open);
+}
+
 TEST_F(ProfileSelectorTest, ControllerMovesOverFilledSlotsAndTheEmptyOne)
 {
     ASSERT_TRUE(CreateProfile("One", true));
