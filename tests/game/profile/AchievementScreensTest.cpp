@@ -206,6 +206,33 @@ TEST_F(AchievementScreensTest, SquadPanelShowsTheSquadsAchievementsOrNoneAndItsV
     EXPECT_FALSE(panel.buttons[0].IsHighlighted() || panel.buttons[1].IsHighlighted() || panel.buttons[2].IsHighlighted());
 }
 
+TEST_F(AchievementScreensTest, SquadCoinsShowDoneAchievementsAndTheSecretSquadHasNone)
+{
+    Tracker().Unlock(1, "Rust_A_2");
+    rec.Clear();
+    StartDrawRecording(&rec);
+    DrawSquadCoins(1, 200, 300);
+    StopDrawRecording();
+    std::vector<std::pair<std::string, float>> coins;
+    for (const DrawCall& d : rec.calls)
+        if (d.image.rfind("ui/hangar/coin_small_", 0) == 0)
+            coins.emplace_back(d.image, d.x);
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_EQ(coins[0], std::make_pair(std::string("ui/hangar/coin_small_off.png"), 275.0f));
+    EXPECT_EQ(coins[1], std::make_pair(std::string("ui/hangar/coin_small_on.png"), 300.0f));
+    EXPECT_EQ(coins[2], std::make_pair(std::string("ui/hangar/coin_small_off.png"), 325.0f));
+    EXPECT_EQ(rec.Count("ui/hangar/victory_2.png"), 1);
+
+    rec.Clear();
+    StartDrawRecording(&rec);
+    DrawSquadCoins(10, 200, 300);
+    StopDrawRecording();
+    EXPECT_EQ(rec.Count("ui/hangar/coin_small_off.png") + rec.Count("ui/hangar/coin_small_on.png"), 0);
+    const DrawCall* table = rec.Find("ui/hangar/victory_2.png");
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(table->x, 245.0f) << "the secret squad's table starts further right";
+}
+
 // ---- the achievement screen ----
 
 TEST_F(AchievementScreensTest, ScreenListsEveryAchievementWithStateOnBothPages)
