@@ -52,8 +52,13 @@ public:
         unit.location = location;
         unit.last_location = lastLocation;
         unit.bGrappled = grappled;
+        // Only the order the probe itself changed is put back: a script that added or removed a
+        // unit there meanwhile keeps what it did (an old list would bring a removed unit back).
         for (SavedSpace& saved : spaces) {
             BoardSpace& space = board.GetSpace(saved.p);
+            if (space.pawns.size() != saved.pawns.size() ||
+                !std::is_permutation(space.pawns.begin(), space.pawns.end(), saved.pawns.begin()))
+                continue;
             space.pawns = std::move(saved.pawns);
             space.bChanged = saved.changed;
         }

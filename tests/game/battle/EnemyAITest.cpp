@@ -14,6 +14,10 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadControl.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/units/Skill.h"
+#include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"
 #include "game/units/WeaponScript.h"
 
@@ -509,6 +513,67 @@ TEST_F(EnemyAITest, FrozenUnitsAreSkippedAndTheHistoryKeepsTwentyOneLines)
     EXPECT_EQ(ai.GetLinesLogged(), 41);
     std::string printed = Logged([&] { ai.PrintHistory(); });
     EXPECT_EQ(printed.rfind(ai.aiHistory[0], 0), 0u) << "oldest first";
+}
+
+// ---------------------------------------------------------------- script calls
+
+TEST_F(EnemyAITest, APlanAsksTheScriptsOnlyForItsHooks)
+{
+    // Once the unit type's and the weapon's properties are known, a plan costs one target-area
+    // call per candidate and one score call per target, and nothing else of the weapon scripts.
+    Pawn* unit = Place("TestPlanner", {3, 3});
+    Plan(unit, 1);
+    ResetWeaponScriptCalls();
+    Plan(unit, 1);
+    size_t targets = 0;
+    for (const EnemyPlan& plan : ai.planner.plans)
+        targets += unit->GetTargetArea(1, plan.move).size();
+    int expected = static_cast<int>(ai.planner.plans.size() + targets);
+    ResetWeaponScriptCalls();
+    Plan(unit, 1);
+    EXPECT_EQ(GetWeaponScriptCalls(), expected);
+
+    // The squad's passive that makes enemies hurt each other is found without asking the scripts
+    // again: an enemy's effect costs its one effect hook.
+    Pawn* mortar = Mech("MortarMech", {0, 7});
+    mortar->PowerAllWeapons();
+    GetCurrentSquad().AddPawn(mortar);
+    ASSERT_TRUE(IsPassiveSkill("Passive_FriendlyFire"));
+    Place("TestPlanner", {3, 4});
+    std::shared_ptr<Skill> claw = unit->GetSkill(1);
+    claw->CalculateEffect({3, 3}, {3, 4});
+    ResetWeaponScriptCalls();
+    for (int i = 0; i < 10; ++i)
+        claw->CalculateEffect({3, 3}, i % 2 ? Point(3, 4) : Point(3, 2));
+    EXPECT_EQ(GetWeaponScriptCalls(), 10);
+    ASSERT_EQ(claw->GetEffect().q_effect.size(), 1u);
+    EXPECT_EQ(claw->GetEffect().q_effect[0].iDamage, 2) << "the passive's bonus on the enemy hit";
+}
+
+TEST_F(EnemyAITest, PlannedMoveMarksTheRangeDuringThePlanAndMoveSteps)
+{
+    Mech("PunchMech", {3, 6});
+    Place("TestPlanner", {3, 4});
+    TargetScore({3, 6}, 8);
+    auto marked = [&](const Point& p) { return board.GetSpace(p).markColors[0].g != COLOR_WHITE.g; };
+    auto unmark = [&] {
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                board.GetSpace(x, y).markColors[0] = COLOR_WHITE;
+    };
+    ai.BeginTurn(1);
+    ai.Update();
+    ASSERT_EQ(ai.aiState, 0);
+    unmark();
+    ai.MarkPlannedMove();
+    EXPECT_TRUE(marked({3, 5}));
+    EXPECT_TRUE(marked({3, 3}));
+    EXPECT_FALSE(marked({3, 4})) << "the unit's own space is not in its range";
+    EXPECT_FALSE(marked({5, 5}));
+    ai.RunStep(2);
+    unmark();
+    ai.MarkPlannedMove();
+    EXPECT_FALSE(marked({3, 3})) << "nothing is marked in the fire step";
 }
 
 // ---------------------------------------------------------------- save and load
