@@ -325,6 +325,20 @@ TEST_F(EnemyAITest, InjuredUnitsAndUnitsThatCannotMove)
     EXPECT_EQ(plan.actionScore, 3);
 }
 
+TEST_F(EnemyAITest, AFailingPositionScriptScoresZeroAndIsReported)
+{
+    Pawn* unit = Place("TestPlanner", {3, 3});
+    TargetScore({3, 2}, 4);
+    Run("function ScorePositioning(p, pawn) error('no taste today') end");
+    EnemyPlan plan;
+    std::string log = Logged([&] { plan = Plan(unit, 5); });
+    for (const EnemyPlan& p : ai.planner.plans)
+        EXPECT_EQ(p.positionScore, 0) << p.move.GetString();
+    EXPECT_EQ(plan.actionScore, 4);
+    EXPECT_EQ(GetLastLuaError(), "Something went wrong in <typename A,B,C> function ScorePositioning");
+    EXPECT_NE(log.find("Something went wrong in <typename A,B,C> function ScorePositioning\n"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- the probe changes nothing
 
 TEST_F(EnemyAITest, PlanningLeavesWebbedAndBurrowedUnitsAsTheyStood)
