@@ -153,7 +153,7 @@ std::string Pawn::GetTypeName() const
 {
     if (IsText(type))
         return GetText(type);
-    return GetText(CallLuaMethod<std::string>(type, "GetName"));
+    return GetText(GetCachedString(type, "Name"));
 }
 
 int Pawn::GetTier() const { return GetCachedInt(type, "Tier"); }
