@@ -16,21 +16,23 @@ namespace {
 
 GL_Color Rgb(float r, float g, float b) { return GL_Color(r, g, b, 1.0f); }
 
-// The nine box pieces, looked up once on the first box drawn and kept for the program's life.
+// The nine box pieces. They are looked up by name on each draw (a hash lookup), so that a
+// registry that reloads its images never leaves a box holding a stale image.
 enum Piece { LINE1, LINE2, LINE3, LINE1_LONG, LINE1_LONG2, POWER1, POWER2, POWER3, POWER4, PIECE_COUNT };
-ImageData* s_pieces[PIECE_COUNT] = {};
+const char* const kPieceNames[PIECE_COUNT] = {
+    "combat/icons/warn_line1.png",       "combat/icons/warn_line2.png",        "combat/icons/warn_line3.png",
+    "combat/icons/warn_line1_long.png",  "combat/icons/warn_line1_long2.png",  "combat/icons/warn_power_line1.png",
+    "combat/icons/warn_power_line2.png", "combat/icons/warn_power_line3.png", "combat/icons/warn_power_line4.png"};
 
-void LoadPieces()
-{
-    if (s_pieces[0])
-        return;
-    const char* names[PIECE_COUNT] = {
-        "combat/icons/warn_line1.png",       "combat/icons/warn_line2.png",        "combat/icons/warn_line3.png",
-        "combat/icons/warn_line1_long.png",  "combat/icons/warn_line1_long2.png",  "combat/icons/warn_power_line1.png",
-        "combat/icons/warn_power_line2.png", "combat/icons/warn_power_line3.png", "combat/icons/warn_power_line4.png"};
-    for (int i = 0; i < PIECE_COUNT; ++i)
-        s_pieces[i] = ResourceControl::GetImage(names[i]);
-}
+struct Pieces {
+    ImageData* images[PIECE_COUNT];
+    Pieces()
+    {
+        for (int i = 0; i < PIECE_COUNT; ++i)
+            images[i] = ResourceControl::GetImage(kPieceNames[i]);
+    }
+    ImageData* operator[](int i) const { return images[i]; }
+};
 
 int Nearest(float v) { return static_cast<int>(std::lround(v)); }
 
@@ -185,7 +187,7 @@ AlertFont GetAlertFont(int language, bool largeFont, int boxScale)
 
 void DrawAlertBox(int kind, int scale, bool largeFont, bool mirrored, const std::string& id, const GL_Color& colour)
 {
-    LoadPieces();
+    Pieces s_pieces;
     if (scale == 0)
         scale = 1;
     AlertFont font = GetAlertFont(GetTextLanguage(), largeFont, scale);

@@ -70,25 +70,15 @@ std::string GetCategoryKey(int category)
 
 ImageData* GetRewardIcon(int category, bool lit, bool strategic)
 {
-    static ImageData* icons[5][4] = {};
-    static bool loaded = false;
-    if (!loaded) {
-        const char* bases[5] = {"ui/star", "ui/power", "ui/core", "ui/pod", "advanced/ui/power"};
-        for (int c = 0; c < 5; ++c) {
-            std::string base = bases[c];
-            std::string unfair = c == 4 ? "_unfair" : "";
-            icons[c][0] = ResourceControl::GetImage(base + unfair + ".png");
-            icons[c][1] = ResourceControl::GetImage(base + "_off" + unfair + ".png");
-            icons[c][2] = ResourceControl::GetImage(base + "_strat" + unfair + ".png");
-            icons[c][3] = ResourceControl::GetImage(base + "_strat_off" + unfair + ".png");
-        }
-        loaded = true;
-    }
     if (category == 1 && GetDifficulty() == 3)
         category = 4;
     if (category < 0 || category > 4)
         category = 0;
-    return icons[category][(strategic ? 2 : 0) + (lit ? 0 : 1)];
+    // Looked up by name on each call, so a registry that reloads its images leaves nothing stale.
+    const char* bases[5] = {"ui/star", "ui/power", "ui/core", "ui/pod", "advanced/ui/power"};
+    std::string name = std::string(bases[category]) + (strategic ? "_strat" : "") + (lit ? "" : "_off") +
+                       (category == 4 ? "_unfair" : "") + ".png";
+    return ResourceControl::GetImage(name);
 }
 
 int GetHudFontStyle(const std::string& style)

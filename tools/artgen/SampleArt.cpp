@@ -343,6 +343,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     // The board: tilesets, marks, preview icons and arrows, effects and the units' frames.
     AddBoardArt(r);
     AddAchievementArt(r);
+    AddHudArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

@@ -24,6 +24,8 @@ std::vector<ArtRecipe> SampleArtRecipes();
 
 // The board's pictures (BoardArt.cpp), appended to the list.
 void AddBoardArt(std::vector<ArtRecipe>& recipes);
+// The combat interface's pictures (HudArt.cpp), appended to the list.
+void AddHudArt(std::vector<ArtRecipe>& recipes);
 
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);

@@ -16,6 +16,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/Game.h"
+#include "game/hud/PowerBar.h"
 
 namespace {
 
@@ -425,6 +426,33 @@ TEST_F(BattleInputTest, TouchSelectsAndASwipeArmsAWeapon)
     app.GetGame()->MouseEvent(2, c.x + 60, c.y + 5);
     EXPECT_FALSE(b.bSwipeMode);
     EXPECT_EQ(mech->GetArmedWeapon(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign's grid handed to a battle: a hit that takes its last power loses the run.
+TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
+{
+    PowerBar campaignGrid(1, 7);
+    campaignGrid.baseDefense = 0;
+    battles.push_back(std::make_unique<BoardPlayer>());
+    BoardPlayer& b = *battles.back();
+    b.grid = &campaignGrid;
+    b.StartMission(0, 1, "Mission_Purge", "");
+    b.AddSquad(MakeSquad());
+    b.BeginBattle();
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    EXPECT_EQ(g_CurrentGrid, &campaignGrid);
+    EXPECT_TRUE(g_CurrentGrid->RollResist(1));
+    EXPECT_EQ(campaignGrid.GetValue(), 0);
+    RunUntil(b, [&] { return b.board->gameOver; }, 200);
+    EXPECT_TRUE(b.board->gameOver);
+    EXPECT_EQ(Count(b, "/music/general/gameover"), 1);
+    b.grid = nullptr;
+    g_CurrentGrid = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "game/hud/BankMeter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "game/campaign/CounterLabel.h"
+#include "game/hud/NetworkedBox.h"
+
+namespace {
+
+const GL_Color kLit(255, 255, 50, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+int Nearest(float v) { return static_cast<int>(std::lround(v)); }
+
+// A copy of the icon grows from nothing to 2.5 times its size about its centre while it fades.
+void DrawPulse(AnimTracker& pulse, const std::string& image, const Point& at)
+{
+    if (!pulse.IsRunning())
+        return;
+    pulse.Update();
+    float p = pulse.GetProgress();
+    float s = BankMeter::PulseScale(p);
+    ImageData* icon = ResourceControl::GetImage(image);
+    int hw = Nearest(static_cast<float>(icon->GetWidth()) / 2.0f);
+    int hh = Nearest(static_cast<float>(icon->GetHeight()) / 2.0f);
+    PushMatrix();
+    Translate(static_cast<float>(at.x + hw - Nearest(hw * s)), static_cast<float>(at.y + hh - Nearest(hh * s)), 0.0f);
+    Scale(s, s, 1.0f);
+    icon->Render(0, 0, false, kWhite.WithAlpha(1.0f - p));
+    PopMatrix();
+}
+
+bool Inside(int x, int y, int left, int top, int w, int h) { return left < x && x < left + w && top < y && y < top + h; }
+
+}  // namespace
+
+void BankMeter::Render(int focus)
+{
+    bool repLit = reputationHovered || focus == 0;
+    bool coresLit = coresHovered || focus == 1;
+    Point repAnchor = LuaGetImageLoc("bank_rep_meter");
+    Point coresAnchor = LuaGetImageLoc("cores");
+    Point r = DrawCounterLabel(reputation, "ui/strategy/icon_stars.png", repAnchor, repLit ? kLit : kWhite);
+    Point c = DrawCounterLabel(cores, "ui/strategy/icon_cores.png", coresAnchor, coresLit ? kLit : kWhite);
+    DrawPulse(coresPulse, "ui/strategy/icon_cores.png", c);
+    DrawPulse(reputationPulse, "ui/strategy/icon_stars.png", r);
+
+    Point line1 = LuaGetImageLoc("bankline1");
+    Point line2 = LuaGetImageLoc("bankline2");
+    DrawLine(static_cast<float>(line1.x), static_cast<float>(line1.y), static_cast<float>(line1.x),
+             static_cast<float>(line1.y + 25), 2.0f, kHudFrameColor);
+    DrawLine(static_cast<float>(line2.x), static_cast<float>(line1.y), static_cast<float>(line2.x),
+             static_cast<float>(line1.y + 25), 2.0f, kHudFrameColor);
+
+    alert.Update();
+    alert.Draw();
+
+    if (repLit)
+        DrawTooltipByKey(repAnchor.x + 5, repAnchor.y + 45, "Reputation");
+    else if (coresLit)
+        DrawTooltipByKey(coresAnchor.x + 5, coresAnchor.y + 45, "Cores");
+}
+
+void BankMeter::MouseMove(int x, int y)
+{
+    Point rep = LuaGetImageLoc("bank_rep_meter");
+    Point core = LuaGetImageLoc("cores");
+    bool overRep = Inside(x, y, rep.x - 40, rep.y - 28, 90, 61);
+    bool overCores = Inside(x, y, core.x - 60, core.y - 30, 105, 61);
+    if ((overRep && !reputationHovered) || (overCores && !coresHovered))
+        PlaySound("/ui/general/highlight_button");
+    reputationHovered = overRep;
+    coresHovered = overCores;
+}
+
+void BankMeter::AddReputation(int n)
+{
+    if (n == 0)
+        return;
+    reputation = std::max(0, reputation + n);
+    if (n > 0) {
+        reputationPulse.Start(0.0f);
+        PlaySound("/ui/map/gain_reputation");
+    }
+    // STAND-IN: the run's quest (id 3 follows the reputation) belongs to the campaign's quests.
+}
+
+void BankMeter::AddCores(int n)
+{
+    cores += n;
+    if (n > 0) {
+        PlaySound("/ui/map/gain_core");
+        coresPulse.Start(0.0f);
+    }
+    cores = std::max(0, cores);
+}
+
+void BankMeter::ShowCoresAlert()
+{
+    if (cores <= 0)
+        return;
+    Point at = LuaGetImageLoc("cores");
+    alert.Show(false, "Alert_Cores", Point(at.x, at.y + 75));
+    alert.duration = 3.0f;
+}

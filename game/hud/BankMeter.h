@@ -1,0 +1,32 @@
+#pragma once
+// The squad's purse between battles, drawn in the campaign screen's top bar: reputation beside a
+// star, free reactor cores beside a core, a tooltip for the hovered or focused count, a short
+// pulse over an icon when its count grows, and the "Alert_Cores" alert under the cores. Every
+// change of reputation or cores in the campaign goes through AddReputation and AddCores.
+#include "engine/ui/AnimTracker.h"
+#include "game/hud/AlertText.h"
+
+class BankMeter {
+public:
+    BankMeter() = default;
+
+    // focus: the top bar's gamepad focus, 0 reputation, 1 cores, anything else neither.
+    void Render(int focus);
+    void MouseMove(int x, int y);
+    void AddReputation(int n);
+    void AddCores(int n);
+    // "Alert_Cores" under the cores for 3 seconds, when cores are held.
+    void ShowCoresAlert();
+
+    // The pulse's scale and alpha at its progress p (0..1): grows to 2.5 times while fading out.
+    static float PulseScale(float p) { return 2.5f * p; }
+
+    AnimTracker reputationPulse{0.5f, false, false};
+    AnimTracker coresPulse{0.5f, false, false};
+    AlertText alert;
+    int reputation = 0;
+    int cores = 0;
+    int repairs = 0;
+    bool reputationHovered = false;
+    bool coresHovered = false;
+};

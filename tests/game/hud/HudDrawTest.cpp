@@ -1,0 +1,136 @@
+// Recorded drawing of the HUD pieces with the sample archive: alert boxes by text width, objective
+// rows with their lit and dimmed reward icons, and the power grid bar's pips.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameOptions.h"
+#include "game/board/DrawTestSupport.h"
+#include "game/hud/AlertText.h"
+#include "game/hud/PowerBar.h"
+#include "game/hud/RepObj.h"
+
+namespace {
+
+class HudDrawTest : public RecordedDrawTest {
+protected:
+    void TearDown() override
+    {
+        SetDifficulty(1);
+        RecordedDrawTest::TearDown();
+    }
+    int Count(const std::string& image) const { return rec.Count(image); }
+};
+
+TEST_F(HudDrawTest, AlertBoxPiecesFollowTheTextWidth)
+{
+    DrawAlertBox(ALERT_STANDARD, 1, true, false, "Alert_Fire", GL_Color(255, 255, 255, 1.0f));
+    int columns = Count("combat/icons/warn_line2.png");
+    EXPECT_GT(columns, 0);
+    EXPECT_EQ(Count("combat/icons/warn_line1.png"), 1);
+    const DrawCall* end = rec.Find("combat/icons/warn_line3.png");
+    ASSERT_TRUE(end);
+    EXPECT_FLOAT_EQ(end->x, 13.0f + static_cast<float>(columns));
+    // The box stands 32 units over the anchor.
+    EXPECT_FLOAT_EQ(rec.Find("combat/icons/warn_line1.png")->sy, -32.0f);
+
+    // A narrow power box has no middle piece; a wide one has exactly one.
+    rec.Clear();
+    DrawAlertBox(ALERT_POWER, 1, true, false, "x", GL_Color(255, 255, 255, 1.0f));
+    EXPECT_EQ(Count("combat/icons/warn_power_line3.png"), 0);
+    EXPECT_EQ(Count("combat/icons/warn_power_line4.png"), 1);
+    rec.Clear();
+    DrawAlertBox(ALERT_POWER, 1, true, false, "A much wider label for the power box", GL_Color(255, 255, 255, 1.0f));
+    EXPECT_EQ(Count("combat/icons/warn_power_line3.png"), 1);
+
+    // A running alert draws in its colour at its fade; an idle one draws nothing.
+    rec.Clear();
+    AlertText alert;
+    alert.Draw();
+    EXPECT_EQ(rec.Size(), 0u);
+    alert.Show(false, "Alert_Resisted", Point(100, 50));
+    alert.Update();
+    alert.Draw();
+    const DrawCall* piece = rec.Find("combat/icons/warn_power_line1.png");
+    ASSERT_TRUE(piece);
+    EXPECT_NEAR(piece->colour.r, 64.0f / 255.0f, 0.01f);
+    // Centred over the anchor: the box starts half its text width (and 7) left of it.
+    EXPECT_LT(piece->sx, 93.0f);
+    EXPECT_FLOAT_EQ(piece->sy, 50.0f - 26.0f);
+}
+
+TEST_F(HudDrawTest, ObjectiveRowIconsAndScriptForms)
+{
+    ASSERT_TRUE(g_ActiveLua.RunString(R"(
+        a = Objective("X", 2)
+        b = Objective("X", 1, 3)
+        c = Objective("X", "Y")
+        d = Objective("X", "p", "q", 4)
+        e = Objective("X", "p", "q", 1, 2)
+        f = Objective("X", "p", "q", "ignored")
+        g = a:Failed()
+        s = b:GetLuaString()
+    )").empty());
+    struct Case {
+        const char* name;
+        int category, rep, potential;
+        const char* param1;
+    } cases[] = {{"a", 0, 2, 2, ""}, {"b", 0, 1, 3, ""}, {"c", 2, 1, 1, ""},
+                 {"d", 0, 4, 4, "p"}, {"e", 0, 1, 2, "p"}, {"f", 2, 1, 1, "p"}, {"g", 0, 0, 2, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RepObj o = luabind::object_cast<RepObj>(g_ActiveLua.GetGlobal(c.name));
+        EXPECT_EQ(o.category, c.category);
+        EXPECT_EQ(o.rep, c.rep);
+        EXPECT_EQ(o.potential, c.potential);
+        EXPECT_EQ(o.param1, c.param1);
+    }
+    RepObj a = luabind::object_cast<RepObj>(g_ActiveLua.GetGlobal("a"));
+    EXPECT_EQ(a.rep, 2);  // Failed left it alone
+    EXPECT_TRUE(luabind::object_cast<RepObj>(g_ActiveLua.GetGlobal("g")).failed);
+    EXPECT_EQ(luabind::object_cast<std::string>(g_ActiveLua.GetGlobal("s")), "Objective(X,1,3)");
+
+    // Rep 1 of 3: the first two icons dimmed, the last lit; the text is not red.
+    RepObj row("X", 1, 3);
+    row.Draw(300, 0, 1.0f, 400, 100);
+    EXPECT_EQ(Count("ui/star_off.png"), 2);
+    EXPECT_EQ(Count("ui/star.png"), 1);
+    ASSERT_EQ(row.iconPoints.size(), 3u);
+    EXPECT_LT(row.iconPoints[0].x, row.iconPoints[2].x);
+    EXPECT_EQ(row.drawnBox.y, 100);
+
+    // Power objectives at the hardest difficulty use the unfair icons.
+    rec.Clear();
+    SetDifficulty(3);
+    RepObj power("X", 1);
+    power.category = REWARD_POWER;
+    power.Draw(300, 0, 1.0f, 400, 100);
+    EXPECT_EQ(Count("advanced/ui/power_unfair.png"), 1);
+    EXPECT_EQ(Count("ui/power.png"), 0);
+    // potential -1 stands for rep.
+    RepObj loose("X", 2, -1);
+    loose.Draw(300, 0, 1.0f, 400, 100);
+    EXPECT_EQ(loose.potential, 2);
+}
+
+TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
+{
+    PowerBar grid(5, 7);
+    grid.Render(-1);
+    ASSERT_EQ(grid.GetRects().size(), 1u);
+    EXPECT_GT(grid.GetRects()[0].w, 7 * 20);
+    EXPECT_EQ(grid.powerRect.w, 20 * 7 + 30);
+    EXPECT_EQ(Count("combat/icons/icon_power.png"), 1);
+    int outlines = 0;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE)
+            ++outlines;
+    EXPECT_GE(outlines, 1 + 7);  // the box and one frame per pip
+
+    // Hovering the power area lights the icon.
+    rec.Clear();
+    grid.MouseMove(grid.powerRect.x + 5, grid.powerRect.y + 5);
+    EXPECT_TRUE(grid.hoverPower);
+    grid.Render(-1);
+    EXPECT_EQ(Count("combat/icons/icon_power_yellow.png"), 1);
+}
+
+}  // namespace
