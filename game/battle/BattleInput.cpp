@@ -183,6 +183,9 @@ void BoardPlayer::ShowArmedTargetArea()
         std::vector<Point> area = selectedPawn->GetTargetArea(selectedPawn->GetArmedWeapon(), selectedPawn->GetSpace());
         area.push_back(selectedPawn->GetSpace());
         SetAllowedSpaces(area);
+    } else {
+        // Nothing aimed: the cursor may go anywhere again.
+        SetAllowedSpaces({});
     }
     BoardManager::SnapHoverToAllowed();
 }

@@ -1,12 +1,15 @@
 #include "game/battle/BoardManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 
 const Point kBoardDirections[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
@@ -57,16 +60,80 @@ void BoardManager::UpdateCursor(bool blocked)
             padCursor = FloatPoint{static_cast<float>(c.x), static_cast<float>(c.y)};
             padSnap = padCursor;
         }
+        bool snapNone = GetSetting("snap_none", 0) == 1;
+        Point onBoard = board->ScreenToSpace(static_cast<int>(padCursor.x), static_cast<int>(padCursor.y));
+        if (snapNone && !board->IsValid(onBoard)) {
+            Point c = board->SpaceCenter(hover.x, hover.y);
+            padCursor = FloatPoint{static_cast<float>(c.x), static_cast<float>(c.y)};
+        }
         if (blocked) {
             hover = Point(-1, -1);
-        } else if (!IsAllowed(hover)) {
-            SnapHoverToAllowed();
-            if (board->IsValid(hover))
-                padSpace = hover;
+        } else if (GamepadStick[0] == 0.0f && GamepadStick[1] == 0.0f) {
+            // The stick rests: the cursor glides back to the hovered space's centre.
+            if (snapNone) {
+                padSnap = padCursor;
+            } else {
+                Point c = board->SpaceCenter(hover.x, hover.y);
+                padSnap = FloatPoint{static_cast<float>(c.x), static_cast<float>(c.y)};
+            }
+            padSpeed = 7.0f;
+            bStickMoving = false;
+            padTimer.Stop();
+            if (!IsAllowed(hover)) {
+                SnapHoverToAllowed();
+                if (board->IsValid(hover))
+                    padSpace = hover;
+            }
+        } else {
+            MoveStickCursor(snapNone);
         }
     }
     board->cursorSpace = hover;
     bHoverChanged = true;
+}
+
+void BoardManager::MoveStickCursor(bool snapNone)
+{
+    float sx = GamepadStick[0];
+    float sy = GamepadStick[1];
+    float length = std::sqrt(sx * sx + sy * sy);
+    float strength = std::min(length, 1.0f);
+    strength *= strength;
+    float dx = sx / length;
+    float dy = sy / length;
+    if (joyMode != 0) {
+        padSnap = padCursor;
+        return;
+    }
+    if (!bStickMoving || !snapNone)
+        strength = 3.0f;
+    if (std::fabs(dx) > 0.95f) {
+        dx = dx > 0.0f ? 1.0f : -1.0f;
+        dy = 0.0f;
+    } else if (std::fabs(dy) > 0.95f) {
+        dx = 0.0f;
+        dy = dy > 0.0f ? 1.0f : -1.0f;
+    }
+    bStickMoving = true;
+    float delta = g_fFrameDelta;
+    padSpeed = std::min(padSpeed + delta * 3.0f, 15.0f);
+    float step = delta * padSpeed * GetScale() * strength * GetJoystickFactor();
+    padCursor.x += dx * step;
+    padCursor.y += dy * step;
+    // The cursor stays over the board: outside it, it goes back to the nearest space's centre.
+    Point under = board->ScreenToSpace(static_cast<int>(padCursor.x), static_cast<int>(padCursor.y));
+    if (!board->IsValid(under)) {
+        padCursor.x -= dx * step;
+        padCursor.y -= dy * step;
+        under = board->ScreenToSpace(static_cast<int>(padCursor.x), static_cast<int>(padCursor.y));
+    }
+    if (board->IsValid(under))
+        hover = under;
+    if (!IsAllowed(hover))
+        SnapHoverToAllowed();
+    if (board->IsValid(hover) && IsAllowed(hover))
+        padSpace = hover;
+    padSnap = padCursor;
 }
 
 void BoardManager::OnTouchMove(bool blocked, int x, int y)

@@ -57,6 +57,9 @@ public:
     void SetAllowedSpaces(const std::vector<Point>& spaces) { allowed = spaces; }
     void SetPadSpace(int x, int y);
     void MoveByDpad(int button);
+    // One frame of the held stick: the controller cursor glides over the board and the hovered
+    // space follows it.
+    void MoveStickCursor(bool snapNone);
     bool IsAllowed(const Point& p) const;
 
     Board* board = nullptr;

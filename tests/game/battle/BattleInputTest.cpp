@@ -456,3 +456,38 @@ TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
 }
 
 }  // namespace
+
+namespace {
+
+// The held stick glides the controller cursor over the board and the hovered space follows; on
+// release the cursor snaps back to the hovered space's centre.
+TEST_F(BattleInputTest, StickMovesTheControllerCursor)
+{
+    BoardPlayer& b = Begin("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    SetGamepadInputMode();
+    b.SetPadSpace(4, 4);
+    Pump(b);
+    ASSERT_EQ(b.hover, Point(4, 4));
+    float startX = b.padCursor.x;
+    GamepadStick[0] = 1.0f;
+    GamepadStick[1] = 0.0f;
+    Pump(b, 6);
+    EXPECT_TRUE(b.bStickMoving);
+    EXPECT_GT(b.padCursor.x, startX);
+    EXPECT_NE(b.hover, Point(4, 4));
+    EXPECT_TRUE(b.board->IsValid(b.hover));
+    EXPECT_EQ(b.padSpace, b.hover);
+    // Held against the edge, the cursor never leaves the board.
+    Pump(b, 200);
+    EXPECT_TRUE(b.board->IsValid(b.hover));
+    GamepadStick[0] = 0.0f;
+    Pump(b);
+    EXPECT_FALSE(b.bStickMoving);
+    Point c = b.board->SpaceCenter(b.hover.x, b.hover.y);
+    EXPECT_FLOAT_EQ(b.padSnap.x, static_cast<float>(c.x));
+    EXPECT_FLOAT_EQ(b.padSpeed, 7.0f);
+}
+
+}  // namespace
