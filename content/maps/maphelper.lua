@@ -6,3 +6,15 @@ MapList = {}
 function AddMap(name)
 	MapList[#MapList + 1] = name
 end
+
+-- The map editor's search: the names of the known maps that contain the text (plain text, no
+-- patterns), in the order they were added.
+function SearchMaps(text)
+	local found = {}
+	for _, name in ipairs(MapList) do
+		if string.find(name, text, 1, true) then
+			found[#found + 1] = name
+		end
+	end
+	return found
+end

@@ -86,6 +86,11 @@ function Mission:IsObjectiveDone() return Board ~= nil and Board:GetEnemyCount()
 
 -- ------------------------------------------------------------------ the sample missions
 
+-- The map editor's test battle: whatever the edited map holds, no objective, no turn limit.
+Mission_Test = Mission:new{
+	Name = "Mission_Test",
+}
+
 -- Clear the orchard: every enemy must fall; no turn limit.
 Mission_Purge = Mission:new{
 	Name = "Mission_Purge",

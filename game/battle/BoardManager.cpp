@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Utilities/CSurface.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
@@ -17,10 +18,18 @@ const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15
 
 void BoardManager::DrawGrid()
 {
-    // The board's own drawing belongs to the battle screen's drawing; here only what every board
-    // screen does around it.
     LoadCustomTiles();
+    if (board) {
+        PushMatrix();
+        Point origin = GetOrigin();
+        Translate(static_cast<float>(origin.x), static_cast<float>(origin.y), 0.0f);
+        board->Render(0);
+        PopMatrix();
+    }
+    // What the screen draws over the board (the battle's interface).
+    PushColor(GL_Color(255, 255, 255, 1.0f));
     Draw();
+    PopColor();
     bHoverChanged = false;
 }
 

@@ -68,6 +68,14 @@ public:
     // The same from another folder (ending with "/"): "maphelper.lua" first, then every regular
     // file named <map name>.map, read as data and announced to the scripts with "AddMap".
     static void LoadMapsFrom(const std::string& folder);
+    // Reads the map files of one more folder into the map environment as LoadMapsFrom does; a map
+    // already known is replaced and not announced again.
+    static void AddMapsFrom(const std::string& folder);
+    // The user's own maps folder (user folder + "maps/"), where the editor saves.
+    static std::string GetUserMapFolder();
+    // The file of a map: the user's maps folder first, then the installation's; "" when neither
+    // has it or the name is no map name.
+    static std::string FindMapFile(const std::string& name);
     // The plain script environment that holds the maps for the whole run. Its script errors stay
     // there: no error screen is shown for a broken map.
     static LuaEnv& GetMapEnv();
@@ -79,7 +87,9 @@ public:
 
     // ------------------------------------------------------------ map files and map table
     bool LoadMap(const std::string& name);
-    void SaveMapFile(const std::string& name);
+    // Writes the map file into the user's maps folder under the name ("" the current one) and
+    // reads it back; false when the name is refused or the file could not be written.
+    bool SaveMapFile(const std::string& name);
     static bool MapFileExists(const std::string& name);
     void SaveMapTable(LuaWriter& w, bool battle);
     void LoadMapTable(const LuaTable& t);

@@ -1,6 +1,7 @@
 // Maps: the map files in the maps folder, the map table that a map file and the battle save hold
 // for a board, and the editing state that goes with a map (zones, tags, set-up operations).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "Utilities/FileHelper.h"
+#include "platform/os/PlatformOS.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
@@ -43,11 +45,31 @@ bool IsRegularFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Writes a map file beside its old version and then moves it over it, so that a failed write
+// never leaves a half map where a good one was.
+bool WriteMapFileSafely(const std::string& path, const std::string& text)
+{
+    std::string temp = path + ".tmp";
+    FILE* file = std::fopen(temp.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Reads one map file as data into the map environment; true when it gave the map's global.
 bool ReadMapFile(const std::string& path, const std::string& name)
 {
     LuaEnv& env = Board::GetMapEnv();
-    env.LoadDataFile(false, path);
+    // Straight from the disk: maps of the user's folder are no files of the save-file cache.
+    env.LoadDataFile(true, path);
     if (!GlobalIsTable(env, name))
         return false;
     LoadedMaps().insert(name);
@@ -305,7 +327,15 @@ bool Board::IsMapName(const std::string& name, bool logRefusal)
     return ok;
 }
 
-void Board::LoadAllMaps() { LoadMapsFrom(GetWorkingDir() + "maps/"); }
+std::string Board::GetUserMapFolder() { return GetUserFolder(false) + "maps/"; }
+
+void Board::LoadAllMaps()
+{
+    LoadMapsFrom(GetWorkingDir() + "maps/");
+    // Maps saved by the editor live in the user folder; one of an installed map's name replaces it.
+    if (DirectoryExists(GetUserMapFolder(), true))
+        AddMapsFrom(GetUserMapFolder());
+}
 
 void Board::LoadMapsFrom(const std::string& folder)
 {
@@ -313,8 +343,14 @@ void Board::LoadMapsFrom(const std::string& folder)
     env.Init();
     LoadedMaps().clear();
     env.LoadAndRunFile(false, folder + "maphelper.lua");
+    AddMapsFrom(folder);
+}
+
+void Board::AddMapsFrom(const std::string& folder)
+{
+    LuaEnv& env = GetMapEnv();
     const std::string ext = kMapExtension;
-    for (const std::string& file : ListFolder(folder)) {
+    for (const std::string& file : ListFolder(folder, true)) {
         // Only regular files named <map name>.map are maps: folders, links to folders and any
         // other file beside them (editor backups, notes) are left alone.
         if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
@@ -324,17 +360,25 @@ void Board::LoadMapsFrom(const std::string& folder)
         std::string name = file.substr(0, file.size() - ext.size());
         if (!IsMapName(name, true))
             continue;
+        bool known = LoadedMaps().count(name) != 0;
         ReadMapFile(folder + file, name);
-        env.CallFunction<void>("AddMap", name);
+        if (!known)
+            env.CallFunction<void>("AddMap", name);
     }
 }
 
-bool Board::MapFileExists(const std::string& name)
+std::string Board::FindMapFile(const std::string& name)
 {
     if (!IsMapName(name))
-        return false;
-    return FileExists(GetWorkingDir() + "maps/" + name + kMapExtension);
+        return "";
+    std::string user = GetUserMapFolder() + name + kMapExtension;
+    if (IsRegularFile(user))
+        return user;
+    std::string installed = GetWorkingDir() + "maps/" + name + kMapExtension;
+    return IsRegularFile(installed) ? installed : "";
 }
+
+bool Board::MapFileExists(const std::string& name) { return !FindMapFile(name).empty(); }
 
 bool Board::LoadMap(const std::string& name)
 {
@@ -346,8 +390,9 @@ bool Board::LoadMap(const std::string& name)
     mapName = name;
     LuaEnv& env = GetMapEnv();
     if (!env.GlobalExists(name)) {
-        ReadMapFile(GetWorkingDir() + "maps/" + name + kMapExtension, name);
-        env.CallFunction<void>("AddMap", name);
+        std::string path = FindMapFile(name);
+        if (!path.empty() && ReadMapFile(path, name))
+            env.CallFunction<void>("AddMap", name);
     }
     if (!LoadedMaps().count(name) || !GlobalIsTable(env, name)) {
         std::printf("Map %s not found!\n", name.c_str());
@@ -361,21 +406,30 @@ bool Board::LoadMap(const std::string& name)
     return true;
 }
 
-void Board::SaveMapFile(const std::string& name)
+bool Board::SaveMapFile(const std::string& name)
 {
-    if (!name.empty())
-        mapName = name;
-    if (!IsMapName(mapName, true))
-        return;
+    std::string target = name.empty() ? mapName : name;
+    if (!IsMapName(target, true))
+        return false;
+    mapName = target;
     LuaWriter w;
     w.BeginTable(mapName);
     SaveMapTable(w, false);
     w.EndTable();
-    std::string path = GetWorkingDir() + "maps/" + mapName + kMapExtension;
-    if (!WriteUserFile(path, w.text))
-        return;
-    ReadMapFile(path, mapName);
-    GetMapEnv().CallFunction<void>("AddMap", mapName);
+    // The installation folder may be read-only and is replaced by updates: saved maps go to the
+    // user's own maps folder, and are read back as data like every other map file.
+    std::string folder = GetUserMapFolder();
+    std::string path = folder + mapName + kMapExtension;
+    if (platform::MakeFolder(folder) == platform::FolderResult::Failed || !WriteMapFileSafely(path, w.text)) {
+        std::printf("Error: map %s could not be saved\n", mapName.c_str());
+        return false;
+    }
+    bool known = LoadedMaps().count(mapName) != 0;
+    if (!ReadMapFile(path, mapName))
+        return false;
+    if (!known)
+        GetMapEnv().CallFunction<void>("AddMap", mapName);
+    return true;
 }
 
 // ---------------------------------------------------------------- map table

@@ -1,5 +1,7 @@
-// STAND-IN: no modes, screens or menus yet. The game opens the title menu, keeps the confirmation
-// box with its input order and quits on Escape, so the frame loop has something to drive.
+// STAND-IN: of the modes only the map editor is real. The title screen is a backdrop that quits on
+// Escape, there is no campaign, escape menu, options or choice box yet; the confirmation box
+// keeps its input order. In the map editor Escape does what the escape menu's editor choices will
+// do: back from the test battle to editing, or out of the editor.
 #include "game/campaign/Game.h"
 
 #include <SDL.h>
@@ -7,9 +9,15 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "engine/core/Console.h"
 #include "engine/core/Screen.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
+#include "game/battle/BoardEditor.h"
 #include "game/battle/BoardManager.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
 #include "game/profile/Profile.h"
 
 namespace {
@@ -31,7 +39,13 @@ std::string TakeRequestedConfirm()
 
 Game::Game() = default;
 
-void Game::Initialize() { mainMenu.Reset(0); }
+Game::~Game() = default;
+
+void Game::Initialize()
+{
+    BoardSpace::LoadTileset("tiles_grass");
+    mainMenu.Reset(0);
+}
 
 FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nullptr; }
 
@@ -66,21 +80,87 @@ void Game::Update()
     }
     if (mode == MODE_MENU && !boardScreen)
         mainMenu.Update();
+    if (mode == MODE_EDITOR && editorBoard) {
+        editorBoard->Update();
+        if (editorBoard->IsLeaving())
+            ToggleEditorTest();
+    }
+    RunConsoleCommand();
+}
+
+void Game::RunConsoleCommand()
+{
+    if (Console::IsCommand("mapedit")) {
+        if (GetSetting("debug", 0) == 1)
+            ToggleMapEditor();
+    }
+}
+
+void Game::ToggleMapEditor()
+{
+    if (mode == MODE_EDITOR) {
+        mode = previousMode;
+        if (boardScreen == editorBoard)
+            boardScreen = nullptr;
+        return;
+    }
+    previousMode = mode;
+    mode = MODE_EDITOR;
+    // The editor and its test battle are made anew each time: the test battle owns the board and
+    // starts in the player's turn.
+    boardEditor.reset();
+    testBoard = std::make_unique<BoardPlayer>();
+    testBoard->bEditorTest = true;
+    boardEditor = std::make_unique<BoardEditor>(testBoard->board);
+    editorBoard = boardEditor.get();
+    boardScreen = editorBoard;
+    editorBoard->BeginBattle();
+    std::printf("Map editor opened\n");
+    std::fflush(stdout);
+}
+
+void Game::ToggleEditorTest()
+{
+    if (mode == MODE_CAMPAIGN || !boardEditor || !testBoard)
+        return;
+    if (editorBoard == testBoard.get()) {
+        editorBoard = boardEditor.get();
+        std::printf("Map editor: test battle left\n");
+    } else {
+        // The editor's "Automated Mode" runs the test battle's turns by themselves.
+        testBoard->bAutoTurns = boardEditor->bAutomated;
+        testBoard->ai.aiAutoTurns = boardEditor->bAutomated;
+        testBoard->board->automatedMode = boardEditor->bAutomated;
+        editorBoard = testBoard.get();
+        std::printf("Map editor: test battle started on %s\n", testBoard->board->GetMapName().c_str());
+    }
+    std::fflush(stdout);
+    boardScreen = editorBoard;
+    editorBoard->BeginBattle();
 }
 
 void Game::Render()
 {
-    // A plain backdrop in place of the title screen.
+    // A plain backdrop in place of the title screen, and behind the editor while no run exists.
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
     if (mode == MODE_MENU && !boardScreen)
         mainMenu.Render();
+    if (mode == MODE_EDITOR && editorBoard)
+        editorBoard->DrawGrid();
     if (confirmBox.open)
         confirmBox.Render();
     // Unlocks show on top of every screen.
     GetProfileAchievements().DrawPopup();
 }
 
-void Game::Shutdown() {}
+void Game::Shutdown()
+{
+    if (boardScreen == editorBoard)
+        boardScreen = nullptr;
+    editorBoard = nullptr;
+    boardEditor.reset();
+    testBoard.reset();
+}
 
 void Game::MouseButton(int state, int button)
 {
@@ -96,6 +176,16 @@ void Game::KeyDown(int state, int key)
 {
     if (FocusWindow* overlay = GetInputOverlay()) {
         overlay->Key(state, key);
+        return;
+    }
+    if (mode == MODE_EDITOR && key == SDLK_ESCAPE) {
+        // Acting on the release leaves no release behind for the mode that takes over.
+        if (state != 2)
+            return;
+        if (editorBoard && editorBoard == testBoard.get())
+            ToggleEditorTest();
+        else
+            ToggleMapEditor();
         return;
     }
     if (boardScreen) {

@@ -1,11 +1,14 @@
 #pragma once
 // The top-level game object: modes, overlays and all input.
+#include <memory>
 #include <string>
 
 #include "engine/ui/ConfirmBox.h"
 #include "game/menus/MainMenu.h"
 
+class BoardEditor;
 class BoardManager;
+class BoardPlayer;
 
 class Gui {
 public:
@@ -22,6 +25,7 @@ public:
     enum { MODE_EDITOR = 0, MODE_CAMPAIGN = 1, MODE_MENU = 3 };
 
     Game();
+    ~Game() override;
     void Initialize();
     void Update() override;
     virtual void Render();
@@ -42,8 +46,23 @@ public:
     // The board screen on show (a battle or the map editor) that takes the input no overlay
     // took; not owned, null when none shows. Whoever opens the screen sets it and runs it.
     BoardManager* boardScreen = nullptr;
+
+    // Enters the map editor (keeping the mode to come back to) or leaves it again.
+    void ToggleMapEditor();
+    // In the map editor: switches between editing and the test battle on the edited board.
+    void ToggleEditorTest();
+    // The game's console commands.
+    void RunConsoleCommand();
+
     bool quitRequested = false;
     int mode = MODE_MENU;
+    // The mode the map editor returns to.
+    int previousMode = 0;
+    // What the map editor drives: the editor itself or its test battle (not owned).
+    BoardManager* editorBoard = nullptr;
+    std::unique_ptr<BoardEditor> boardEditor;
+    // The editor's test battle; it owns the board that the editor works on.
+    std::unique_ptr<BoardPlayer> testBoard;
     ConfirmBox confirmBox;
     MainMenu mainMenu;
 

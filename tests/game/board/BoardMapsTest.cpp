@@ -238,10 +238,10 @@ TEST(BoardMapsTest, MissingMapLeavesAnEmptyBoard)
     EXPECT_EQ(f.board.GetSize(), Point(0, 0));
     EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ROAD);
     f.board.Update();  // nothing reads a grid that is not there
-    // "null" is looked up without a log line.
-    out = Captured([&] { f.board.LoadMap("null"); });
+    // "null" (the empty map that new maps start from) is looked up without a log line.
+    out = Captured([&] { EXPECT_TRUE(f.board.LoadMap("null")); });
     EXPECT_EQ(out.find("Loading map file"), std::string::npos) << out;
-    EXPECT_NE(out.find("Map null not found!\n"), std::string::npos) << out;
+    EXPECT_EQ(f.board.GetSize(), Point(8, 8));
     Board::GetMapEnv().Close();
 }
 
@@ -304,16 +304,17 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
 
 TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
 {
-    std::string dir = GetWorkingDir() + "maps/";
+    // Saved maps go to the user's maps folder, never into the installation folder.
+    std::string dir = Board::GetUserMapFolder();
     LuaEnv& env = Board::GetMapEnv();
     env.Init();
     ASSERT_EQ(env.RunString("function AddMap(name) LastAdded = name end"), "");
     BoardFixture f;
     f.Lay({"BB", "M."});
     f.board.AddTag("edited");
-    f.board.SaveMapFile("test_editor_map");
+    EXPECT_TRUE(f.board.SaveMapFile("test_editor_map"));
     std::string path = dir + "test_editor_map.map";
-    ASSERT_TRUE(FileExists(path, true));
+    EXPECT_FALSE(FileExists(GetWorkingDir() + "maps/test_editor_map.map", true));
     std::string text = test_support::ReadWholeFile(path);
     EXPECT_EQ(text.rfind("test_editor_map = {", 0), 0u) << text;
     EXPECT_EQ(env.GetGlobalString("LastAdded", ""), "test_editor_map");
@@ -323,7 +324,7 @@ TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
     EXPECT_EQ(copy.buildings.size(), 2u);
     std::remove(path.c_str());
     // A name that is not a map name writes nothing.
-    Captured([&] { f.board.SaveMapFile("../escape"); });
+    Captured([&] { EXPECT_FALSE(f.board.SaveMapFile("../escape")); });
     EXPECT_FALSE(FileExists(GetWorkingDir() + "escape.map", true));
     env.Close();
 }
