@@ -36,6 +36,9 @@ const ZoneColourEntry kZoneColours[] = {
 // The brush of a unique building (its terrain is a building; 8 is no terrain of the board).
 constexpr int kTerrainAsset = 8;
 
+// The side of the board that a new map starts with.
+constexpr int kNewMapSide = 8;
+
 constexpr int kZoneColourCount = static_cast<int>(sizeof(kZoneColours) / sizeof(kZoneColours[0]));
 
 // Unit type names from the scripts' "PawnList" table (its values, in order); none without it.
@@ -74,8 +77,21 @@ const char* BoardEditor::TilesetName(int index)
     return names[std::clamp(index, 0, 5)];
 }
 
+void BoardEditor::MakeEmptyMapIfNone()
+{
+    // "null" has no file: it is the empty board that a new map starts from. Only the editor makes
+    // one, so that a battle's board is built exactly as before its map is loaded.
+    if (!board || board->GetMapName() != "null" || board->IsValid(0, 0))
+        return;
+    board->width = kNewMapSide;
+    board->height = kNewMapSide;
+    board->ResetBoard();
+    board->RecountBuildings();
+}
+
 void BoardEditor::BeginBattle()
 {
+    MakeEmptyMapIfNone();
     if (board) {
         Point size = board->GetSize();
         boardWidth = size.x;
@@ -254,7 +270,8 @@ bool BoardEditor::SaveMap(const std::string& name)
         return false;
     std::string target = name.empty() ? board->GetMapName() : name;
     // The typed name becomes a file name and a global of the map files: only plain identifiers.
-    if (!Board::IsMapName(target)) {
+    // "null" is the empty map that new maps and battles start from: it is never written.
+    if (!Board::IsMapName(target) || target == "null") {
         message = "ERROR: Invalid Map Name (letters, digits and _ only, not starting with a digit)";
         std::printf("Map editor: refused map name %s\n", LuaWriter::QuoteString(target).c_str());
         return false;

@@ -127,6 +127,8 @@ public:
     static int randomDensity;
 
 private:
+    // An empty 8 x 8 board when the map is "null" and has no grid.
+    void MakeEmptyMapIfNone();
     // Sets the effect flags and the wall side from the brush.
     void DecodeBrush();
     void PaintTerrain(const Point& p);

@@ -302,7 +302,7 @@ TEST_F(BoardEditorTest, SavedMapGoesToTheUserMapsFolderAndLoadsBack)
 TEST_F(BoardEditorTest, MapNamesThatAreNoIdentifiersAreRefusedOnScreen)
 {
     const std::string names[] = {"", "1st_map", "../escape", "a b", "map.v2", "end", "AddMap",
-                                 "SearchMaps", std::string(300, 'a'), "caf\xc3\xa9"};
+                                 "SearchMaps", "null", std::string(300, 'a'), "caf\xc3\xa9"};
     board().mapName = "";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
