@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "game/board/SkillEffect.h"
 #include "game/hangar/Reactor.h"
@@ -36,6 +37,11 @@ public:
     std::string GetTwoClickError() const;
     std::string LoadIcon() const;
     ImageData* GetIcon() const { return pIcon; }
+    // The icon with its top-left corner at (x, y), scaled by the whole-number scale, then the
+    // passive label and, unless the tint is white, the tint over it.
+    void DrawIcon(int x, int y, int scale, const GL_Color& tint) const;
+    // The "Skill_Passive" label along the icon's top edge; nothing for a weapon that is not passive.
+    void DrawPassiveLabel(int scale, int x, int y) const;
     bool IsLimited() const { return iLimited != 0; }
     int GetLimited() const { return iLimited; }
     int GetUses() const { return iUses; }

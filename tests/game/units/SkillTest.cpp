@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ImageData.h"
 #include "WeaponTestSupport.h"
+#include "engine/ui/Localization.h"
 
 namespace {
 
@@ -488,3 +491,48 @@ TEST_F(SkillTest, FiringCountsTheWeaponFamilies)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- icon and passive label
+
+TEST_F(SkillTest, IconDrawsThePassiveLabelAndOnlyANonWhiteTint)
+{
+    struct Case {
+        const char* id;
+        int scale;
+        GL_Color tint;
+        bool label;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {"Passive_Skirmish", 1, GL_Color(255, 255, 255, 1.0f), true, false},
+        {"Passive_Skirmish", 2, GL_Color(255, 255, 255, 0.3f), true, false},
+        {"Passive_Skirmish", 1, GL_Color(255, 50, 50, 1.0f), true, true},
+        {"Prime_Ramfist", 1, GL_Color(255, 255, 255, 1.0f), false, false},
+        {"Prime_Ramfist", 2, GL_Color(100, 100, 100, 1.0f), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " x" + std::to_string(c.scale));
+        auto skill = Make(c.id);
+        ASSERT_NE(skill->GetIcon(), nullptr);
+        DrawRecorder recorder;
+        recorder.texts = true;
+        {
+            ScopedDrawRecording recording(recorder);
+            skill->DrawIcon(40, 60, c.scale, c.tint);
+        }
+        bool label = false;
+        const DrawCall* tint = nullptr;
+        for (const DrawCall& call : recorder.calls) {
+            if (call.kind == DRAWCALL_TEXT && call.image == GetText("Skill_Passive"))
+                label = true;
+            if (call.kind == DRAWCALL_RECT && call.colour.a == 0.7f)
+                tint = &call;
+        }
+        EXPECT_EQ(label, c.label);
+        ASSERT_EQ(tint != nullptr, c.tinted);
+        if (tint) {
+            EXPECT_EQ(tint->w, static_cast<float>(skill->GetIcon()->GetWidth() * c.scale));
+            EXPECT_EQ(tint->h, static_cast<float>(skill->GetIcon()->GetHeight() * c.scale));
+        }
+    }
+}
