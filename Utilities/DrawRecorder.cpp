@@ -45,6 +45,23 @@ int DrawRecorder::IndexOf(const std::string& image) const
     return -1;
 }
 
+std::vector<std::string> DrawRecorder::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const DrawCall& c : calls)
+        if (c.kind == DRAWCALL_TEXT)
+            texts.push_back(c.image);
+    return texts;
+}
+
+const DrawCall* DrawRecorder::FindText(const std::string& text) const
+{
+    for (const DrawCall& c : calls)
+        if (c.kind == DRAWCALL_TEXT && c.image == text)
+            return &c;
+    return nullptr;
+}
+
 std::vector<DrawCall> DrawRecorder::OnLayer(int layer) const
 {
     std::vector<DrawCall> found;

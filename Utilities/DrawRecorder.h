@@ -48,6 +48,10 @@ public:
     int Count(const std::string& image) const;
     // The index of the first call drawing the image, or -1.
     int IndexOf(const std::string& image) const;
+    // The texts drawn, in order (outlined texts appear twice: outline, then the text).
+    std::vector<std::string> Texts() const;
+    // The first text call whose text is the given one, or null.
+    const DrawCall* FindText(const std::string& text) const;
     // The calls tagged with a layer.
     std::vector<DrawCall> OnLayer(int layer) const;
 };

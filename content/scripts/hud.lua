@@ -46,3 +46,96 @@ function GetBox(name)
 	end
 	return hudBox(name)
 end
+
+-- ------------------------------------------------------------------ the battle screen's panels
+-- Where the unit list, unit box, tile box, attack order, objectives and environment stand, the
+-- words of the unit statuses, tile descriptions and environments, and where interface tips point.
+
+local SCREEN_LOCATIONS = {
+	pawn_list = function() return Point(20, 70) end,
+	mech_box = function() return Point(20, ScreenSizeY() - 250) end,
+	space_info_tile = function() return Point(40, 45) end,
+	environment_info = function() return Point(ScreenSizeX() / 2 + 300, 70) end,
+	enemy_warning = function() return Point(ScreenSizeX() / 2, 110) end,
+	options_battle = function() return Point(ScreenSizeX() - 80, 12) end,
+	deployment_done = function() return Point(20, ScreenSizeY() - 70) end,
+	button_objectives = function() return Point(ScreenSizeX() - 300, 160) end,
+	pawn_status_gap = function() return Point(25, 0) end,
+}
+
+local screenImageLoc = GetImageLoc
+function GetImageLoc(name)
+	local loc = SCREEN_LOCATIONS[name]
+	if loc ~= nil then
+		return loc()
+	end
+	return screenImageLoc(name)
+end
+
+local SCREEN_BOXES = {
+	space_info = function() return Rect2D(ScreenSizeX() - 470, ScreenSizeY() - 230, 450, 140) end,
+	order_info = function() return Rect2D(ScreenSizeX() - 320, 80, 300, 0) end,
+	objective_turncount = function() return Rect2D(ScreenSizeX() - 300, 90, 280, 50) end,
+	objective_info = function() return Rect2D(ScreenSizeX() - 300, 165, 280, 0) end,
+	deploy_box = function() return Rect2D(ScreenSizeX() / 2 - 260, 20, 520, 90) end,
+	deploy_remaining = function() return Rect2D(ScreenSizeX() / 2 - 260, 118, 300, 30) end,
+	gamepad_context = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() - 60, 500, 40) end,
+	tip_box = function() return Rect2D(0, 0, 320, 110) end,
+}
+
+local screenBox = GetBox
+function GetBox(name)
+	local b = SCREEN_BOXES[name]
+	if b ~= nil then
+		return b()
+	end
+	return screenBox(name)
+end
+
+local SCREEN_BUTTONS = {
+	victory_done = function() return Button(Rect2D(ScreenSizeX() / 2 - 100, ScreenSizeY() / 2 + 70, 200, 50), "Button_Continue", 15) end,
+	repair_button = function() return Button(Rect2D(0, 0, 40, 86), "", 12) end,
+	button_collapse = function() return Button(Rect2D(0, 0, 126, 24), "", 10) end,
+	button_pawnlist = function() return Button(Rect2D(20, 70, 169, 30), "Button_PawnList", 12) end,
+	tip_confirm = function() return Button(Rect2D(-1, -1, 0, 0), "", 12) end,
+	combat_order = function() return Button(Rect2D(ScreenSizeX() - 230, 12, 130, 50), "", 12) end,
+}
+
+local screenButton = GetButton
+function GetButton(id)
+	local b = SCREEN_BUTTONS[id]
+	if b ~= nil then
+		return b()
+	end
+	return screenButton(id)
+end
+
+-- The title and description text ids of a unit status (its icon is "combat/icons/icon_" .. id).
+function GetStatusTooltip(id)
+	return { "Status_" .. id .. "_Title", "Status_" .. id .. "_Text" }
+end
+
+-- The title and text ids of a tile's description key.
+function GetTileTooltip(key)
+	return { "Tile_" .. key .. "_Title", "Tile_" .. key .. "_Text" }
+end
+
+-- Where an interface tip points on screen; Point(-1, -1) when it has no place of its own.
+local TIP_LOCATIONS = {
+	Tutorial_Environment = function() return Point(ScreenSizeX() / 2 + 300, 110) end,
+	Tutorial_CombatEnd = function() return Point(125, ScreenSizeY() - 80) end,
+	Tutorial_CombatUndo = function() return Point(290, ScreenSizeY() - 75) end,
+	Tutorial_ExpandBoardInfo = function() return Point(ScreenSizeX() - 470, ScreenSizeY() - 160) end,
+}
+function GetTipLocation(id)
+	local loc = TIP_LOCATIONS[id]
+	if loc ~= nil then
+		return loc()
+	end
+	return Point(-1, -1)
+end
+
+-- The quarry's falling rocks: the environment of the sample mission "Mission_Hold".
+Env_Rockfall = {}
+function Env_Rockfall:GetCombatIcon() return "combat/icons/env_rockfall.png" end
+function Env_Rockfall:GetInQueue() return true end

@@ -393,24 +393,30 @@ bool BoardPlayer::HasArmedWeapon() { return selectedPawn && selectedPawn->GetArm
 
 void BoardPlayer::DisarmSelected()
 {
-    if (HasArmedWeapon())
+    if (!HasArmedWeapon())
+        return;
+    if (unitPanel.unit == selectedPawn)
+        unitPanel.CancelArm();
+    else
         selectedPawn->ArmWeapon(-1);
 }
 
 bool BoardPlayer::ArmPanelChoice(int choice)
 {
-    // STAND-IN: the unit panel's weapon buttons and hotkeys are drawn and hit-tested by the unit
-    // box; until it exists the battle arms the selected unit's weapon by the panel's choice itself.
+    // The unit box arms and disarms; the battle's hotkeys, controller buttons and swipes choose.
     if (!selectedPawn || iState != PHASE_PLAYER || !IsPlayerUnit(selectedPawn) || !selectedPawn->IsActive())
         return false;
     int weapon = WeaponOfChoice(choice);
     if (!selectedPawn->IsValidWeapon(weapon) || !selectedPawn->GetSkill(weapon))
         return false;
+    unitPanel.phase = iState;
+    unitPanel.SetPawn(selectedPawn);
     if (selectedPawn->GetArmedWeapon() == weapon) {
-        selectedPawn->ArmWeapon(-1);
+        unitPanel.ClearArmedWeapon();
         return true;
     }
-    if (!selectedPawn->ArmWeapon(weapon))
+    unitPanel.ArmSlot(choice);
+    if (selectedPawn->GetArmedWeapon() != weapon)
         return false;
     PlaySound("/ui/battle/select_weapon");
     Event("arm " + std::to_string(selectedPawn->GetId()) + " " + std::to_string(weapon));
@@ -420,8 +426,8 @@ bool BoardPlayer::ArmPanelChoice(int choice)
 
 void BoardPlayer::ArmDefaultMove()
 {
-    // STAND-IN: the unit panel arms the move of a selected unit that has nothing armed; until the
-    // unit box exists the battle does it itself.
+    // A newly selected unit of the player has its move armed at once, as the unit box keeps it
+    // armed every frame while nothing else is.
     Pawn* unit = selectedPawn;
     if (!unit || iState != PHASE_PLAYER || !IsPlayerUnit(unit) || unit->GetArmedWeapon() != -1 || !unit->IsActive())
         return;
@@ -429,7 +435,9 @@ void BoardPlayer::ArmDefaultMove()
         return;
     if (unit->GetMoveSpeed() <= 0 || unit->IsFrozen())
         return;
-    unit->ArmWeapon(0);
+    unitPanel.phase = iState;
+    unitPanel.SetPawn(unit);
+    unitPanel.Update();
     unit->SetTarget(hover);
 }
 
@@ -584,6 +592,8 @@ void BoardPlayer::OnMouseButton(int state, int button)
         ResetMousePosition();
         return;
     }
+    if (!bHoldBanner && ScreenMouseButton(state, button))
+        return;
     if (bHoldBanner) {
         if (state == 1 && button == 1 && OverButton(victoryDoneButton)) {
             bHoldBanner = false;
@@ -656,6 +666,7 @@ void BoardPlayer::OnMouseMove(int x, int y)
     // In gamepad mode the battle's update moves the cursor itself every frame.
     if (!IsGamepad())
         UpdateHover(false);
+    ScreenMouseMove(x, y);
     if (!highlightSpaces.empty() && selectedPawn && !Contains(highlightSpaces, hover)) {
         ClearTouchTargetZone();
         selectedPawn->SetTarget(Point(-1, -1));
@@ -719,6 +730,8 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
 void BoardPlayer::OnKey(int state, int key)
 {
     if (!board)
+        return;
+    if (ScreenKey(state, key))
         return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
@@ -809,6 +822,8 @@ void BoardPlayer::OnControllerButton(int action, int button)
         confirmBox.ControllerButton(action, button);
         return;
     }
+    if (ScreenControllerButton(action, button))
+        return;
     if ((bTutorial || bEditorTest) && button == PAD_Y && exitBattleButton.IsHovered()) {
         if (bTutorial)
             Sound("/ui/battle/done_testing");

@@ -80,7 +80,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
     undo_pawns = t.GetIntList("undo_pawns");
     CallLuaFunction<void>("SetBoard", board);
-    envName = CallLuaMethod<std::string>(sMission, "GetEnvironment");
+    envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;
     fUndoSlide = 1.0f;

@@ -95,7 +95,7 @@ void BoardPlayer::SetupMission()
     CallLuaMethod<void>(sMission, "BaseStart");
     Event("BaseStart");
     if (!bTutorial)
-        envName = CallLuaMethod<std::string>(sMission, "GetEnvironment");
+        envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
 }
 
 void BoardPlayer::SetBuildingHealth(int level)

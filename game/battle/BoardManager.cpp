@@ -22,12 +22,11 @@ void BoardManager::DrawGrid()
     if (board) {
         PushMatrix();
         Point origin = GetOrigin();
-        Translate(static_cast<float>(origin.x), static_cast<float>(origin.y), 0.0f);
+        TranslateInt(origin.x, origin.y);
         board->Render(0);
         PopMatrix();
     }
-    // What the screen draws over the board (the battle's interface).
-    PushColor(GL_Color(255, 255, 255, 1.0f));
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     Draw();
     PopColor();
     bHoverChanged = false;

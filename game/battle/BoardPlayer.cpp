@@ -24,10 +24,13 @@ BoardPlayer::BoardPlayer()
 {
     board = new Board();
     board->LoadMap("null");
+    SetTipHost(this);
 }
 
 BoardPlayer::~BoardPlayer()
 {
+    if (GetTipHost() == this)
+        SetTipHost(nullptr);
     if (g_CurrentGrid == grid)
         g_CurrentGrid = nullptr;
     delete board;
@@ -205,14 +208,6 @@ void BoardPlayer::ConfirmDeployment()
     Sound("/mech/land_swell");
 }
 
-void BoardPlayer::EndTurnPressed()
-{
-    if (iState != PHASE_PLAYER)
-        return;
-    ClearTips();
-    SetPhase(PHASE_END_TURN);
-}
-
 void BoardPlayer::EndUnitTurns()
 {
     if (!board)
@@ -293,6 +288,7 @@ void BoardPlayer::Update()
         CallLuaMethod<void>(sMission, "BaseUpdate");
     OnConfirmClosed();
     UpdateDamageShake();
+    UpdateScreen();
     UpdateObjectives(busy);
 }
 

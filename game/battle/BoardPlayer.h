@@ -16,9 +16,15 @@
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/events/VictoryScreen.h"
+#include "game/battle/EnvWarning.h"
 #include "game/hud/ObjectiveList.h"
+#include "game/hud/OrderOverlay.h"
+#include "game/hud/PawnBox.h"
+#include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
+#include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
+#include "game/hud/TutorialAnim.h"
 
 class LuaTable;
 class LuaWriter;
@@ -51,7 +57,7 @@ int GetTilesetLoadCount();
 void ClearUsedMaps();
 bool IsMapUsed(const std::string& name);
 
-class BoardPlayer : public BoardManager, public EffectApplier {
+class BoardPlayer : public BoardManager, public EffectApplier, public TipHost {
 public:
     BoardPlayer();
     ~BoardPlayer() override;
@@ -70,6 +76,33 @@ public:
 
     // --- the effect applier
     void ApplyEffect(Effect effect) override;
+
+    // --- the battle screen over the board (BattleScreen.cpp, BattleButtons.cpp)
+    void Draw() override;
+    void DrawInterface();
+    void MarkBoard();
+    void UpdateOrderOverlay();
+    void UpdateUnitPanel();
+    void ActionsAvailableAlert(const std::vector<Pawn*>& units);
+    void DrawSwipeMenu();
+    void DrawDeployment();
+    // The panels' per-frame feeds, once per update after the turn flow.
+    void UpdateScreen();
+    bool ShouldPulseEndTurn();
+    void DrawUndoButtons();
+    void ShowEndTurnHints();
+    void DrawGamepadHints();
+    void DrawGamepadHintBox(const std::string& text, int button, int x, int y);
+    std::vector<std::pair<std::string, int>> GamepadHintList();
+    void DrawActiveUnitsTooltip();
+    // The panels' share of the input; each answers whether a panel used the event.
+    bool ScreenMouseMove(int x, int y);
+    bool ScreenMouseButton(int state, int button);
+    bool ScreenKey(int state, int key);
+    bool ScreenControllerButton(int state, int button);
+    // Tips asked for through ShowTutorial while this battle runs.
+    void AddTutorialTip(const std::string& textId, const Point& anchor) override;
+    bool HasOpenTip() const override;
 
     // --- phases
     void SetPhase(int phase);
@@ -253,7 +286,7 @@ public:
     float fInterfaceAlpha = 1.0f;
     bool bFinished = false;
     float fDeployZoneAlpha = 0.0f;
-    std::string envName;  // what the environment warning panel shows
+    EnvWarning envWarning;
     bool bBannerSoundPlayed = true;
     AnimTracker objectivePulse{1.0f, false, false};
     int iDeployStep = 0;
@@ -292,6 +325,14 @@ public:
     TamselButton optionsButton{"Button_Options", Rect2D(-1, -1, 0, 0)};
     TamselButton victoryDoneButton{"Button_Continue", Rect2D(-1, -1, 0, 0)};
     TamselButton exitBattleButton{"Button_Exit", Rect2D(-1, -1, 0, 0)};
+    // The battle screen's panels.
+    PawnBox unitPanel;
+    PawnList pawnList;
+    SpaceInfo spaceInfoBox;
+    OrderOverlay orderOverlay{"combat_order"};
+    TutorialAnim tutorialAnim;
+    float fEnemyWarningAlpha = 0.0f;
+    bool bActionsAlerted = false;
     // Sounds, music and voice lines a battle started, in order (read by the tests and the
     // benchmark as the battle's trace of events).
     std::vector<std::string> events;
@@ -301,4 +342,5 @@ private:
     void Sound(const std::string& path);
     void SetWeatherCommand(const std::string& word);
     std::vector<Pawn*> PlayerControllable() const;
+    bool grid_ptr_down() const;
 };

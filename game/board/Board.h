@@ -18,7 +18,7 @@
 #include "game/board/SkillEffect.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
-#include "game/hud/CaveTile.h"
+#include "game/hud/LavaTile.h"
 
 class LuaEnv;
 class LuaTable;
@@ -451,7 +451,7 @@ public:
     std::vector<Point> teleports;
     std::vector<int> teleHistory{-1, -1, -1, -1};
     bool isCave = false;
-    std::vector<CaveTile> caveTiles;
+    std::vector<LavaTile> caveTiles;
     AnimTracker slideTracker{1.0f, false, false};
     int slideMode = 0;
     AnimTracker bombTracker{1.0f, false, false};

@@ -457,9 +457,7 @@ void Board::SaveMapTable(LuaWriter& w, bool battle)
         w.BeginTable("cave_tiles");
         for (size_t i = 0; i < caveTiles.size(); ++i) {
             w.BeginTable(std::to_string(i));
-            w.AddString("id", caveTiles[i].id);
-            w.AddBool("cracked", caveTiles[i].cracked);
-            w.AddBool("tentacle", caveTiles[i].tentacle);
+            caveTiles[i].Save(w);
             w.EndTable();
         }
         w.EndTable();
@@ -611,10 +609,7 @@ void Board::LoadMapTable(const LuaTable& t)
     if (cave.Exists()) {
         caveTiles.resize(16);
         for (int i = 0; i < 16; ++i) {
-            LuaTable tile = cave.GetTable(std::to_string(i));
-            caveTiles[static_cast<size_t>(i)].id = tile.GetString("id", "");
-            caveTiles[static_cast<size_t>(i)].cracked = tile.GetBool("cracked", false);
-            caveTiles[static_cast<size_t>(i)].tentacle = tile.GetBool("tentacle", false);
+            caveTiles[static_cast<size_t>(i)].Load(cave.GetTable(std::to_string(i)));
         }
     }
     podSpace = t.Get<Point>("pod", Point(-1, -1));

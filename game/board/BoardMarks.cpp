@@ -3,6 +3,7 @@
 // spare space, which is never drawn.
 #include "engine/core/Screen.h"
 #include "game/board/Board.h"
+#include "game/hud/TipWindow.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 
@@ -65,8 +66,7 @@ void Board::MarkSpaceDesc(const Point& p, const std::string& key, bool warning)
 
 void Board::MarkSpaceImage(const Point& p, const std::string& image, const GL_Color& colour)
 {
-    // STAND-IN: the tutorial tip "Tutorial_Environment" is not offered for the point yet; the HUD's
-    // tutorial tips do not exist.
+    ShowTutorial("Tutorial_Environment", p, false);
     BoardSpace& space = GetSpace(p);
     space.sMarkImage = image;
     space.markImageColor = colour;

@@ -414,7 +414,7 @@ void Board::Crack(int kind)
         return;
     std::vector<size_t> candidates;
     for (size_t i = 0; i < caveTiles.size(); ++i) {
-        const CaveTile& tile = caveTiles[i];
+        const LavaTile& tile = caveTiles[i];
         if (tile.cracked || tile.tentacle)
             continue;
         if (kind == 1 && tile.id != "1" && tile.id != "2" && tile.id != "3" && tile.id != "end")
@@ -423,11 +423,11 @@ void Board::Crack(int kind)
     }
     if (candidates.empty())
         return;
-    CaveTile& tile = caveTiles[candidates[static_cast<size_t>(EngineRand()) % candidates.size()]];
+    LavaTile& tile = caveTiles[candidates[static_cast<size_t>(EngineRand()) % candidates.size()]];
     if (kind == 0)
-        tile.Crack();
+        tile.SetCracked();
     else
-        tile.AddTentacle();
+        tile.ShowTentacle();
 }
 
 // ---------------------------------------------------------------- leave, travel and the bomb
@@ -526,9 +526,9 @@ bool Board::IsDeadly(SpaceDamage damage, Pawn* attacker)
 
 std::vector<std::pair<std::string, std::string>> Board::GetTileImage(const Point& p) const
 {
-    // STAND-IN: the tile tooltips of a space belong to the tile images, which do not give them yet.
-    (void)p;
-    return {};
+    if (!IsValid(p))
+        return {};
+    return GetSpace(p).GetTileTooltips();
 }
 
 void Board::MarkQueuedShots()
@@ -540,7 +540,7 @@ void Board::MarkQueuedShots()
 
 void Board::SetCaveTileState(bool first)
 {
-    for (CaveTile& tile : caveTiles)
+    for (LavaTile& tile : caveTiles)
         if (tile.stateFlag)
             tile.firstImage = first;
 }

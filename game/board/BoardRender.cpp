@@ -92,7 +92,7 @@ void Board::Render(int mode)
             PushMatrix();
             p = ToScreen(0, i);
             Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
-            CaveTile& tile = caveTiles[static_cast<size_t>(8 + i)];
+            LavaTile& tile = caveTiles[static_cast<size_t>(8 + i)];
             tile.Draw(true, -tile.GetWidth(), -86);
             PopMatrix();
         }
@@ -265,12 +265,12 @@ void Board::BuildCave()
     if (!caveTiles.empty())
         return;
     caveTiles.resize(16);
-    caveTiles[0].SetId("top_L");
+    caveTiles[0].SetTile("top_L");
     for (size_t i = 1; i <= 14; ++i)
-        caveTiles[i].SetId(std::to_string(EngineRand() % 3 + 1));
-    caveTiles[7].SetId("end");
-    caveTiles[8].SetId("top_R");
-    caveTiles[15].SetId("end");
+        caveTiles[i].SetTile(std::to_string(EngineRand() % 3 + 1));
+    caveTiles[7].SetTile("end");
+    caveTiles[8].SetTile("top_R");
+    caveTiles[15].SetTile("end");
 }
 
 void Board::UpdateSpaceAnimations()

@@ -1,35 +1,88 @@
 #pragma once
-// The objective box of a battle: the objectives it lists (the record is RepObj.h).
-// STAND-IN: the list's contents only (objectives, note line, turn counter, final-mission look);
-// its drawing, mouse handling and tooltip are missing.
+// The objective box of a battle: a framed list of the mission's objectives with their reward icons,
+// under a small box that counts the turns until the enemies retreat (and optionally a box with the
+// run's play time). It collapses to one button and expands again; hovering the turn box shows the
+// victory tooltip.
 #include <string>
 #include <vector>
 
+#include "Utilities/LayoutBox.h"
+#include "engine/core/Rect2D.h"
+#include "engine/ui/TamselButton.h"
+#include "game/hud/NetworkedBox.h"
 #include "game/hud/RepObj.h"
 
-class ObjectiveList {
+
+// One line of the box: the text (and its parameters), its state (0 standard, 1 failed, 2
+// complete), the reward kind, how many icons, and how many of them (from the left) show as lost.
+struct ObjectiveEntry {
+    std::string text;
+    std::string param1;
+    std::string param2;
+    int state = 0;
+    int category = 0;
+    int count = 1;
+    int lost = 0;
+};
+
+class ObjectiveList : public NetworkedBox {
 public:
+    ObjectiveList();
+
     void Clear()
     {
         objectives.clear();
         further.clear();
+        entries.clear();
     }
-    void AddObjective(const std::string& text, int type, int value, int potential, int further)
+    // (text, state, category, count, lost), as the mission scripts give them.
+    void AddObjective(const std::string& text, int state, int category, int count, int lost)
     {
-        AddObjective(text, "", "", type, value, potential, further);
+        AddObjective(text, "", "", state, category, count, lost);
     }
-    void AddObjective(const std::string& text, const std::string& p1, const std::string& p2, int type, int value,
-                      int potential, int furtherValue)
+    void AddObjective(const std::string& text, const std::string& p1, const std::string& p2, int state, int category,
+                      int count, int lost)
     {
-        RepObj o(text, p1, p2, value, potential);
-        o.category = type;
+        RepObj o(text, p1, p2, category, count);
+        o.category = state;
         objectives.push_back(o);
-        further.push_back(furtherValue);
+        further.push_back(lost);
+        entries.push_back(ObjectiveEntry{text, p1, p2, state, category, count, lost});
     }
 
+    void DrawContents() override { Render(); }
+    std::vector<Rect2D> GetRects() override { return rectangles; }
+    void Render();
+    void MouseMove(int x, int y);
+    bool MouseButton(int button, int action);
+    void DrawTooltips();
+    // The display text of an entry: its text (looked up with its parameters when it is a text id),
+    // line feeds turned into spaces.
+    static std::string EntryText(const ObjectiveEntry& e);
+    // The turn counter's number: "99+" from 100 on.
+    static std::string TurnsText(int turns);
+
+    // The objectives as records, with the further number of each (the battle's results read them).
     std::vector<RepObj> objectives;
     std::vector<int> further;
+    std::vector<ObjectiveEntry> entries;
     std::string note;
     int turnsLeft = -1;
     bool finalLook = false;
+    bool finalLookSecond = false;
+    bool timerHidden = false;
+
+    LayoutBox infoBox{"objective_info"};
+    LayoutBox turnLayout{"objective_turncount"};
+    Rect2D turnBox{-1, -1, 0, 0};
+    Rect2D timerBox{-1, -1, 0, 0};
+    TamselContinue collapseButton{"button_collapse"};
+    bool collapsed = false;
+    Rect2D box{-1, -1, 0, 0};
+    bool boxHovered = false;
+    bool turnBoxHovered = false;
+    bool timerBoxHovered = false;
+    TamselButton expandButton{Rect2D(-1, -1, 0, 0)};
+    std::vector<Rect2D> rectangles;
+    int lastHover = -1;
 };

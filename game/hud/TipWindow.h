@@ -1,46 +1,90 @@
 #pragma once
-// A tip of a battle: a text with an arrow that points at a board space or a part of the interface.
-// STAND-IN: the record and its closing only; its drawing, click handling and the closing
-// animation's look are missing (the closing takes a fixed time that the owner's frames advance).
+// Tutorial tips: a small box with a pointer arrow that explains one thing on the screen, shown once
+// per profile unless forced. Every part of the game asks for one through ShowTutorial; the owner
+// of the running screen (the battle during a battle) keeps the boxes and draws the first one.
+#include <memory>
 #include <string>
 
+#include "Utilities/LayoutBox.h"
 #include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
+#include "engine/ui/ChoiceBox.h"
+#include "engine/ui/TamselButton.h"
 
 class Board;
 
+// The two flags of the game object that stop every tutorial: the tutorial-mute flag (raised while
+// the map editor's board updates) and the grid-down flag (the campaign's grid power is 0).
+extern bool g_TutorialMute;
+extern bool g_GridDown;
+
+// Whoever keeps the tips of the running screen (the battle while one runs).
+class TipHost {
+public:
+    virtual ~TipHost() = default;
+    virtual void AddTutorialTip(const std::string& textId, const Point& anchor) = 0;
+    virtual bool HasOpenTip() const = 0;
+};
+// The current keeper of tips; null when nothing can show one (the campaign screen's own tip list
+// comes with the campaign screen).
+void SetTipHost(TipHost* host);
+TipHost* GetTipHost();
+
+// Shows the tutorial tip once per profile (always when forced), never while either flag is up and,
+// unless forced, never while another tip shows.
+void ShowTutorial(const std::string& textId, const Point& anchor, bool force = false);
+// A dialog offering a tutorial; an empty one when the tutorial was seen or tutorials are stopped.
+std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId);
+void MarkTutorialSeen(const std::string& textId);
+bool IsTutorialSeen(const std::string& textId);
+// The campaign screen's tips at a board point (the campaign screen keeps none yet).
+void RemoveMapTipsAt(const Point& boardPoint);
+
 class TipWindow {
 public:
-    TipWindow(bool stays, const Point& screenAnchor, const std::string& textId, const Point& anchor)
-        : bStays(stays), screen(screenAnchor), text(textId), point(anchor) {}
+    TipWindow(bool mustStay, const Point& anchor, const std::string& textId, const Point& boardPoint);
 
-    // Starts closing (a second call changes nothing).
-    void Close()
-    {
-        if (bClosed)
-            return;
-        bClosed = true;
-        closing.Start(0.0f);
-    }
-    // The player's dismiss input: a tip that stays ignores it.
-    void Dismiss()
-    {
-        if (!bStays)
-            Close();
-    }
-    void Update() { closing.Update(); }
-    bool IsClosed() const { return bClosed; }
-    bool IsClosingRunning() const { return closing.IsRunning(); }
-    const std::string& GetText() const { return text; }
+    void SetAnchor(int x, int y);
+    std::string GetText() const { return textId; }
     const Point& GetPoint() const { return point; }
+    // Builds the text, places and draws the box.
+    void Render();
+    // Starts closing: the open animation runs backwards.
+    void Close();
+    // A click: consumed on the confirm button or inside the box, which then closes unless it stays.
+    bool HandleClick();
+    // A controller input closes the tip unless its delay runs, it is a release, the tip stays or the
+    // flag is set.
+    bool Dismiss(int action, bool flag);
+    bool MouseMove(int x, int y);
+    bool IsHovered();
+    // The owner's frame: the closing animation advances while nothing draws the tip.
+    void Update();
+    bool IsClosed() const { return closing; }
+    bool IsClosingRunning() const { return closing && openAnim.IsRunning(); }
 
-    bool bStays;
-    Point screen;
-    std::string text;
-    Point point;
+    // What Render builds and where it places the box (tests and the drawing read the same).
+    void BuildText();
+    void UpdatePosition();
+
+    std::string body;
     int arrowKind = 0;
+    Point anchor{-1, -1};
+    std::string unused;
+    Point point{-1, -1};
+    bool closing = false;
+    Rect2D rect{-1, -1, 0, 0};
+    LayoutBox layout{"tip_box"};
+    TamselContinue confirm{"tip_confirm"};
+    AnimTracker pulse{1.0f, true, true};
+    std::string title;
+    std::string textId;
+    bool bStays = false;
+    Point pointer{-1, -1};
+    AnimTracker openAnim{0.22f, true, false};
+    bool opened = false;
+    AnimTracker gamepadDelay{1.0f, false, false};
     Point offset{0, 0};
     Board* board = nullptr;
-    bool bClosed = false;
-    AnimTracker closing{0.2f, false, false};
 };

@@ -344,6 +344,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddBoardArt(r);
     AddAchievementArt(r);
     AddHudArt(r);
+    AddScreenArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

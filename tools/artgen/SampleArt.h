@@ -26,6 +26,8 @@ std::vector<ArtRecipe> SampleArtRecipes();
 void AddBoardArt(std::vector<ArtRecipe>& recipes);
 // The combat interface's pictures (HudArt.cpp), appended to the list.
 void AddHudArt(std::vector<ArtRecipe>& recipes);
+// The battle screen's panels' pictures (ScreenArt.cpp), appended to the list.
+void AddScreenArt(std::vector<ArtRecipe>& recipes);
 
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/FrameTimer.h"
+#include "engine/core/Settings.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/battle/BoardPlayer.h"
@@ -38,12 +39,15 @@ protected:
         // A quarter of a second per frame keeps the battles short in frames.
         savedDelta = g_fFrameDelta;
         g_fFrameDelta = 4.0f;
+        // The scripted players end their turns without the question about units that could still act.
+        SetSetting("no_confirm", 1);
     }
     void TearDown() override
     {
         battles.clear();
         g_CurrentGrid = nullptr;
         g_fFrameDelta = savedDelta;
+        SetSetting("no_confirm", 0);
         UnitFixture::TearDown();
     }
 

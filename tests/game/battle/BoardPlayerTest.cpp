@@ -104,7 +104,7 @@ TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
 TEST_F(BattleTest, HoldingTheQuarryWinsWhenTheLastEnemyPhaseBegins)
 {
     BoardPlayer* b = &NewBattle("Mission_Hold");
-    EXPECT_EQ(b->envName, "Env_Rockfall");
+    EXPECT_EQ(b->envWarning.sEnvironment, "Env_Rockfall");
     Deploy(*b);
     for (int turn = 1; turn <= 3; ++turn) {
         ASSERT_TRUE(ReachPlayerTurn(*b));
@@ -563,7 +563,7 @@ TEST_F(BattleTest, TipsCloseOneAfterAnother)
     // Closed at once, they leave one per frame, first to last.
     b->UpdateTips();
     ASSERT_EQ(b->tips.size(), 1u);
-    EXPECT_EQ(b->tips[0].text, "Tip_D");
+    EXPECT_EQ(b->tips[0].GetText(), "Tip_D");
     for (int i = 0; i < 20; ++i)
         b->UpdateTips();
     EXPECT_TRUE(b->tips.empty());

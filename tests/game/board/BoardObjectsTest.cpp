@@ -243,7 +243,7 @@ TEST(BoardObjectsTest, LavaAcidAndCracks)
     int cracked = 0;
     for (int i = 0; i < 15; ++i)
         f.board.Crack(0);
-    for (const CaveTile& tile : f.board.caveTiles)
+    for (const LavaTile& tile : f.board.caveTiles)
         cracked += tile.cracked ? 1 : 0;
     EXPECT_EQ(cracked, 15);
 }

@@ -1,0 +1,290 @@
+// The end-turn and undo buttons of the player's turn, their gamepad version, the context hint row
+// and the tooltip that lists who could still act when the player ends the turn early.
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGreyButton(100, 100, 100, 1.0f);
+const GL_Color kRedButton(127.5f, 25, 25, 1.0f);
+const GL_Color kBlueLight(73, 92, 121, 1.0f);
+const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kHintFill(24, 28, 41, 1.0f);
+const GL_Color kGrey(125, 125, 125, 1.0f);
+
+// The pulse of the end-turn invitation: 0 to 1 and back once per cycle.
+float PulseOf(const AnimTracker& t)
+{
+    float d = t.duration / 2.0f;
+    return d <= 0.0f ? 0.0f : 1.0f - std::fabs(t.GetTime() - d) / d;
+}
+}  // namespace
+
+void BoardPlayer::EndTurnPressed()
+{
+    if (CanAnyUnitAct() && GetSetting("no_confirm", 0) != 1) {
+        confirmBox.Ask(true, true, "Skip_Units");
+        iConfirmKind = 2;
+        Sound("/ui/battle/end_turn_moves_remain");
+    } else if (iState == PHASE_PLAYER) {
+        EndUnitTurns();
+        SetPhase(PHASE_END_TURN);
+    }
+    ClearTips();
+}
+
+bool BoardPlayer::ShouldPulseEndTurn()
+{
+    return iState != PHASE_END_TURN && iState != PHASE_ENEMY && actions >= 1 && !CanAnyUnitAct() &&
+           endTurnButton.IsEnabled() && !endTurnButton.IsHovered() && !IsBoardBusy();
+}
+
+void BoardPlayer::DrawUndoButtons()
+{
+    bool gamepad = IsGamepad();
+    bool stretched = GetSetting("stretched", 0) == 1;
+    // 1. Slide in during the player's turn, out otherwise.
+    float step = g_fFrameDelta * 0.0625f * 1.5f;
+    if (iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f)
+        fUndoSlide += step;
+    else
+        fUndoSlide -= step;
+    if (bHoldBanner)
+        fUndoSlide = 0.0f;
+    fUndoSlide = std::max(0.0f, std::min(1.0f, fUndoSlide));
+    if (gamepad)
+        fUndoSlide = bTutorial ? 0.0f : 1.0f;
+
+    // 2. Layout.
+    Point endAt = LuaGetImageLoc("action_end");
+    endTurnButton.hitRect = Rect2D(endAt.x, endAt.y, 210, std::max(endTurnButton.hitRect.h, 50));
+    undoButton.SetText("Button_Undo");
+    undoButton.SetFont(12);
+    int undoW = std::max(undoButton.GetPreferredWidth(), stretched ? 75 : 105);
+    Point undoAt = LuaGetImageLoc("undo_loc");
+    undoButton.hitRect = Rect2D(undoAt.x + (gamepad ? 65 : 40), undoAt.y, undoW, std::max(undoButton.hitRect.h, 40));
+    std::string resetLabel;
+    if (stretched) {
+        std::string id = iUndoTurn >= 1 ? "Button_UndoTurn_Touch" : "Button_UndoTurnUsed_Touch";
+        resetLabel = GetText(id + "_1") + "\n" + GetText(id + "_2");
+    } else {
+        resetLabel = GetText(iUndoTurn >= 1 ? "Button_UndoTurn" : "Button_UndoTurnUsed");
+        if (HasTimeTravel())
+            resetLabel += " (" + std::to_string(iUndoTurn) + ")";
+    }
+    Rect2D resetBox = GetBox(stretched ? "undo_turn_rect_touch" : "undo_turn_rect");
+    Point resetAt = LuaGetImageLoc("undo_turn");
+    if (stretched)
+        resetAt.x = undoButton.hitRect.x + undoButton.hitRect.w + 10;
+    if (gamepad)
+        resetAt.x -= 47;
+    undoTurnButton.hitRect = Rect2D(resetAt.x, resetAt.y, resetBox.w, resetBox.h);
+    undoTurnButton.SetText(iUndoTurn >= 1 ? "Button_UndoTurn" : "Button_UndoTurnUsed");
+    int resetFont = 12;
+    if (!stretched && static_cast<int>(GetTextSizeForStyle(12, kNoWrap, resetLabel).x) + 25 > 120)
+        resetFont = 10;
+    undoTurnButton.SetFont(resetFont);
+    if (!stretched && !bTutorialMission && grid && grid != &ownGrid) {
+        undoTurnButton.hitRect.x = grid->powerRect.x + grid->powerRect.w + 5;
+        undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
+    }
+
+    // 3. Enabled states.
+    endTurnButton.SetEnabled(iState == PHASE_PLAYER && !bInputBlocked && !tutorialAnim.IsOpen());
+    undoButton.SetEnabled(CanUndoMove());
+    undoTurnButton.SetEnabled(CanResetTurn());
+
+    if (fUndoSlide <= 0.0f)
+        return;
+    // 4. Drawing.
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha * fUndoSlide));
+    bool pulse = ShouldPulseEndTurn();
+    if (pulse) {
+        if (!endTurnPulse.IsRunning()) {
+            endTurnPulse.Start(0.0f);
+            Sound("/ui/battle/end_turn_notification");
+        }
+        endTurnPulse.Update();
+    } else if (!endTurnButton.IsHovered() && !deployDoneButton.IsEnabled()) {
+        endTurnPulse.Stop();
+    }
+    if (gamepad) {
+        ShowEndTurnHints();
+    } else if (!bTutorialMission) {
+        undoButton.textColour = undoButton.IsEnabled() ? kWhite : kGreyButton;
+        undoTurnButton.textColour =
+            iUndoTurn <= 0 ? kRedButton : undoTurnButton.IsEnabled() ? kWhite : kGreyButton;
+        Rect2D endRect = endTurnButton.hitRect;
+        if (stretched && !bTutorial && !bEditorTest && undoTurnButton.hitRect.w + undoButton.hitRect.w > 185) {
+            int dx = -(endRect.w + 7), dy = endRect.h + 10;
+            undoButton.hitRect.x += dx;
+            undoButton.hitRect.y += dy;
+            undoTurnButton.hitRect.x += dx;
+            undoTurnButton.hitRect.y += dy;
+            endTurnButton.hitRect.w = undoButton.GetPreferredWidth() + undoTurnButton.GetPreferredWidth() + 10;
+        }
+        undoButton.Render();
+        if (!bTutorial && !bEditorTest)
+            undoTurnButton.Render();
+        std::string label = GetText("Button_EndTurn");
+        int size = GetTextSizeForStyle(18, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
+        endTurnButton.SetText("Button_EndTurn");
+        endTurnButton.SetFont(size);
+        endTurnButton.Render();
+        if (pulse) {
+            float p = PulseOf(endTurnPulse);
+            Rect2D r = endTurnButton.hitRect.Inset(5);
+            DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
+            DrawTextOutlinedCentered(size, r.x + r.w / 2, r.y + r.h / 2 - size / 2 - 2, label, GL_Color(35, 42, 59, p),
+                                     GL_Color(255, 255, 255, p));
+        }
+    }
+    PopColor();
+}
+
+void BoardPlayer::ShowEndTurnHints()
+{
+    int font = FontControl::GetFontStyle(GetTextLanguage(), "EndTurn");
+    Point at(endTurnButton.hitRect.x, endTurnButton.hitRect.y - 47);
+    struct Hint {
+        std::string text;
+        std::string image;
+        bool enabled;
+        bool highlighted;
+        bool pulsing;
+    };
+    std::vector<Hint> hints;
+    bool endEnabled = iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f && !bInputBlocked &&
+                      !tutorialAnim.IsOpen() && !IsBannerShowing();
+    hints.push_back({GetText("Gamepad_End_Turn"), "button_y.png", endEnabled, false, ShouldPulseEndTurn()});
+    hints.push_back({GetText("Gamepad_Undo_Move"), "button_lt.png", CanUndoMove(), false, false});
+    std::string reset = GetText("Gamepad_Reset_Turn");
+    if (iUndoTurn <= 0)
+        reset = GetText("Gamepad_Reset_Used");
+    else if (HasTimeTravel())
+        reset = GetText("Gamepad_Reset_Turn_X", std::to_string(iUndoTurn));
+    hints.push_back({reset, "button_back.png", CanResetTurn(), false, false});
+    hints.push_back({GetText("Gamepad_Unit_Order"), "button_rs.png", true, false, false});
+    hints.push_back({GetText("Gamepad_Info"), "button_lb.png", true, bInfoHeld && endEnabled, false});
+    int x = at.x;
+    for (size_t i = 0; i < hints.size(); ++i) {
+        const Hint& h = hints[i];
+        if (i == 4 && GetSetting("stretched", 0) == 1 && x > ScreenSizeX() / 2 - 50)
+            break;
+        int w = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, h.text).x) + 40;
+        Rect2D box(x, at.y, w, 34);
+        DrawRectOutlineEx(box, 2, kBlueLight, h.enabled ? kHintFill : kBlueDark);
+        Rect2D in = box.Inset(3);
+        if (h.highlighted)
+            DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f));
+        if (h.pulsing)
+            DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f * PulseOf(endTurnPulse)));
+        DrawImageAt("gamepad/" + h.image, box.x + 6, box.y + 6, kWhite);
+        DrawText(font, box.x + 34, box.y + 8, h.text, h.enabled ? kWhite : kGrey);
+        x = box.x + box.w - 2;
+    }
+}
+
+void BoardPlayer::DrawGamepadHintBox(const std::string& text, int button, int x, int y)
+{
+    int font = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle");
+    int w = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, text).x) + 50;
+    ImageData* left = ResourceControl::GetImage("gamepad/button_shadow_left.png");
+    ImageData* middle = ResourceControl::GetImage("gamepad/button_shadow_middle.png");
+    ImageData* right = ResourceControl::GetImage("gamepad/button_shadow_right.png");
+    left->Render(x, y, false, kWhite);
+    middle->RenderSmooth(x + left->GetWidth(), y, w, std::max(middle->GetHeight(), 34), kWhite);
+    right->Render(x + left->GetWidth() + w, y, false, kWhite);
+    ImageData* glyph = GetGamepadGlyph(button);
+    if (glyph)
+        glyph->Render(x + left->GetWidth(), y + 2, false, kWhite);
+    DrawText(font, x + left->GetWidth() + 40, y + 6, text, kWhite);
+}
+
+std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
+{
+    std::vector<std::pair<std::string, int>> hints;
+    Pawn* armedUnit = selectedPawn;
+    int armed = armedUnit ? armedUnit->GetArmedWeapon() : -1;
+    bool effectHere = armedUnit && armed != -1 && armedUnit->HasArmedEffect();
+    if (!effectHere && hoverPawn && hoverPawn != selectedPawn) {
+        bool swap = hoverPawn->IsMech() && iState == PHASE_DEPLOYMENT && selectedPawn;
+        hints.emplace_back(GetText(swap ? "Gamepad_SwapUnit" : "Gamepad_SelectUnit"), 0);
+    } else if (iState == PHASE_DEPLOYMENT) {
+        bool inZone = std::find(deployZone.begin(), deployZone.end(), hover) != deployZone.end();
+        int placed = 0;
+        for (int id = 0; id < 3; ++id)
+            if (Pawn* m = board->GetPawn(id))
+                placed += board->IsValid(m->GetSpace()) ? 1 : 0;
+        if (inZone && (selectedPawn || placed < 3))
+            hints.emplace_back(GetText("Gamepad_PlaceUnit"), 0);
+    } else if (iState == PHASE_PLAYER && armedUnit && armed != -1) {
+        if (armed == 0 && effectHere) {
+            hints.emplace_back(GetText("Gamepad_MoveUnit"), 0);
+        } else if (effectHere) {
+            std::string fire = GetText("Gamepad_FireWeapon");
+            if (armed == 50)
+                fire = GetText(armedUnit->IsAbility("Quillan_Skill") ? "Gamepad_Slice" : "Gamepad_Repair");
+            hints.emplace_back(fire, unitPanel.GetArmedButton());
+        }
+        if (armed != 0)
+            hints.emplace_back(GetText("Gamepad_Cancel_Shot"), 1);
+    }
+    if (iState == PHASE_DEPLOYMENT && hoverPawn)
+        hints.emplace_back(GetText("Gamepad_Info"), 9);
+    if (ShouldPulseEndTurn())
+        hints.emplace_back(GetText("Gamepad_End_Turn"), 3);
+    return hints;
+}
+
+void BoardPlayer::DrawGamepadHints()
+{
+    if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy())
+        return;
+    if (!tips.empty() && !tips.front().bStays)
+        return;
+    Rect2D area = GetBox("gamepad_context");
+    int x = area.x;
+    int font = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle");
+    for (const auto& hint : GamepadHintList()) {
+        DrawGamepadHintBox(hint.first, hint.second, x, area.y);
+        x += static_cast<int>(GetTextSizeForStyle(font, kNoWrap, hint.first).x) + 90;
+    }
+}
+
+void BoardPlayer::DrawActiveUnitsTooltip()
+{
+    std::vector<Pawn*> able;
+    for (Pawn* p : PlayerControllable())
+        if (!p->IsDead() && (p->CanAttack() || p->CanMove()))
+            able.push_back(p);
+    int font = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle");
+    std::string title = GetText("Active_Units");
+    int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, title).x);
+    int n = static_cast<int>(able.size());
+    Rect2D cb = confirmBox.boxRect;
+    Rect2D box(cb.x + cb.w / 2 - (tw + 40 + 47 * n) / 2, cb.y + cb.h + 25, tw + 40 + 47 * n, 60);
+    DrawRectOutlineEx(box, 2, kBlueLight, kBlueDark);
+    DrawText(font, box.x + 20, box.y + 20, title, kWhite);
+    int x = box.x + 20 + tw + 40;
+    for (Pawn* p : able) {
+        p->DrawSprite(x, box.y + 30, 1.0f, GL_Color(255, 255, 52, 1.0f), -2);
+        x += 47;
+    }
+}

@@ -1,0 +1,502 @@
+// The battle screen over the board: the interface layer drawn every frame in its fixed order, the
+// per-frame marking of the board (move ranges, deployment zone, weapon target areas, the cursor's
+// state), the feeds of the HUD panels, and the panels' share of the pointer input.
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/units/Pawn.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kBlack(0, 0, 0, 1.0f);
+
+float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
+
+// Every HUD box is drawn through one place, so the shared shake and the resist flash reach them all.
+void DrawBox(NetworkedBox& box) { box.Draw(); }
+
+bool IsNonLatin(int language)
+{
+    return language == 2 || language == 10 || language == 11 || language == 12 || language == 15 || language == 17;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- per-frame feeds
+
+void BoardPlayer::UpdateScreen()
+{
+    std::vector<Pawn*> controllable = PlayerControllable();
+    pawnList.battleHovered = hoverPawn;
+    pawnList.SetPawns(controllable);
+    pawnList.shadeInactive = iState == PHASE_PLAYER;
+    pawnList.hintActive = iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT;
+    UpdateOrderOverlay();
+    g_EnvironmentHovered = envWarning.bHovered;
+    UpdateUnitPanel();
+    MarkBoard();
+    ActionsAvailableAlert(controllable);
+    unitPanel.confirmEnabled = false;
+    unitPanel.confirmRequested = false;
+    unitPanel.Update();
+    if (!IsGamepad() && !IsTouch() && envWarning.iconImage && !IsTutorialSeen("Tutorial_Environment")) {
+        MarkTutorialSeen("Tutorial_Environment");
+        AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
+    }
+}
+
+void BoardPlayer::UpdateOrderOverlay()
+{
+    orderOverlay.Update(*board, envWarning);
+    bool grid = !grid_ptr_down();
+    bool forced = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && grid && bOverlayHeld;
+    if (orderOverlay.IsHovered() || forced) {
+        board->SetTurnOrderStart(orderOverlay.CountSteps());
+    } else {
+        board->SetTurnOrderStart(-1);
+        orderOverlay.SetSelected(false);
+    }
+    orderOverlay.clicked = forced;
+}
+
+bool BoardPlayer::grid_ptr_down() const { return grid && grid != &ownGrid && grid->GetValue() <= 0; }
+
+void BoardPlayer::UpdateUnitPanel()
+{
+    unitPanel.phase = iState;
+    Pawn* shown = nullptr;
+    if (iState == PHASE_END_TURN)
+        shown = queuedShooter;
+    else if (iState == PHASE_ENEMY)
+        shown = ai.aiUnit;
+    else if (iState == PHASE_DEPLOYMENT && !selectedPawn && !hoverPawn)
+        shown = iDeployStep < 3 ? board->GetPawn(iDeployStep) : nullptr;
+    else
+        shown = selectedPawn ? selectedPawn : hoverPawn;
+    unitPanel.SetPawn(shown);
+}
+
+void BoardPlayer::ActionsAvailableAlert(const std::vector<Pawn*>& units)
+{
+    if (endTurnButton.IsHovered() && iState == PHASE_PLAYER && !bTutorial && !IsTouch()) {
+        for (Pawn* p : units) {
+            if (p->IsDead() || !(p->CanAttack() || p->CanMove()))
+                continue;
+            p->SetTint(GL_Color(255, 255, 52, 1.0f));
+            p->ShowAlert("Alert_Action");
+        }
+        if (!bActionsAlerted) {
+            Sound("/ui/battle/actions_available");
+            bActionsAlerted = true;
+        }
+    } else {
+        bActionsAlerted = false;
+    }
+}
+
+void BoardPlayer::MarkBoard()
+{
+    bool busy = IsBoardBusy();
+    bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
+    bool cursorValid = board->IsValid(hover);
+    // 1. Move range.
+    if (selectedPawn && !selectedPawn->IsPlayerControlled()) {
+        selectedPawn->MarkMoveRange(-1, -1);
+    } else if (!selectedPawn || selectedPawn->GetArmedWeapon() == -1) {
+        Pawn* h = hoverPawn;
+        bool allowed = h && h->IsPlayerControlled() && h->CanMove() && !enemyPhase;
+        if (allowed && iState == PHASE_DEPLOYMENT)
+            allowed = !selectedPawn && board->AllMechsPlaced() && !IsTouch();
+        if (allowed && IsTouch())
+            allowed = !busy;
+        if (allowed)
+            h->MarkMoveRange(-1, -1);
+    }
+    // 2. Deployment zone.
+    if (iState == PHASE_DEPLOYMENT && !busy) {
+        for (const Point& p : deployZone)
+            board->MarkSpaceColor(p, GL_Color(217, 199, 136, fDeployZoneAlpha));
+        fDeployZoneAlpha = std::min(0.5f, fDeployZoneAlpha + g_fFrameDelta * 0.0625f);
+    }
+    // 3. Weapon areas.
+    bool armedEffect = false;
+    if (selectedPawn && !busy && iState != PHASE_DEPLOYMENT) {
+        int hovered = unitPanel.unit == selectedPawn ? unitPanel.GetHoveredWeapon() : -1;
+        int armed = selectedPawn->GetArmedWeapon();
+        if (hovered != -1 && !cursorValid && !selectedPawn->IsPassiveWeapon(hovered)) {
+            selectedPawn->MarkWeaponArea(hovered, selectedPawn->GetSpace());
+        } else if (armed != -1) {
+            if (cursorValid) {
+                armedEffect = selectedPawn->HasArmedEffect();
+                bool move = armed == 0;
+                g_CursorKind = armedEffect ? (move ? 2 : 1) : (move ? 5 : 4);
+            }
+            selectedPawn->MarkArmedWeapon();
+            std::vector<Point> area = selectedPawn->GetTargetArea(armed, selectedPawn->GetSpace());
+            area.push_back(selectedPawn->GetSpace());
+            if (armed != 0)
+                SetAllowedSpaces(area);
+            if (armed != 0 && !selectedPawn->HasArmedTargets())
+                board->AddAlert(selectedPawn->GetSpace(), "Alert_NoTarget");
+        }
+    }
+    // 4. The cursor's space.
+    if (cursorValid && !enemyPhase && (!armedEffect || IsGamepad() || IsTouch()))
+        board->SelectSpace(hover.x, hover.y);
+    // 5. The hovered unit.
+    if (!enemyPhase && hoverPawn) {
+        if (!cursorValid)
+            board->SelectSpace(hoverPawn->GetSpace().x, hoverPawn->GetSpace().y);
+        bool deployInside = iState == PHASE_DEPLOYMENT && selectedPawn &&
+                            std::find(deployZone.begin(), deployZone.end(), hover) != deployZone.end();
+        if (hoverPawn != selectedPawn && !armedEffect && !busy && !deployInside)
+            g_CursorKind = 3;
+    }
+    // 6. Info, confirmation, queued shots and the planned move.
+    if (bInfoHeld)
+        g_CursorKind = 6;
+    if (confirmBox.IsOpen())
+        g_CursorKind = 0;
+    board->MarkQueuedShots();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void BoardPlayer::Draw()
+{
+    if (bAutoTurns)
+        return;
+    if (bHideInterface)
+        return;
+    // 2. The interface fades in after a load and out when the battle ends.
+    if (fInterfaceAlpha < 1.0f || bFinished) {
+        float step = FrameSeconds() * 1.5f;
+        if (bFinished)
+            fInterfaceAlpha = std::max(0.0f, fInterfaceAlpha - step);
+        else if (!(IsBoardBusy() && fInterfaceAlpha <= 0.0f))
+            fInterfaceAlpha = std::min(1.0f, fInterfaceAlpha + step);
+    }
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha));
+    DrawInterface();
+    PopColor();
+}
+
+void BoardPlayer::DrawInterface()
+{
+    bool deployment = iState == PHASE_DEPLOYMENT;
+    bool gamepad = IsGamepad();
+    bool tutorialBattle = bTutorialMission;
+    // 3. The options button.
+    if (!gamepad && (!deployment || IsTouch())) {
+        Point at = LuaGetImageLoc("options_battle");
+        optionsButton.SetPosition(at.x, at.y);
+        DrawImageAt("ui/options.png", at.x, at.y, kWhite);
+    }
+    // 4. Grid, undo buttons and the unit list.
+    if (!deployment) {
+        if (grid && !tutorialBattle)
+            DrawBox(*grid);
+        DrawUndoButtons();
+        DrawBox(pawnList);
+    }
+    // 5. The enemy-activity warning.
+    bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
+    float step = FrameSeconds() * 1.5f;
+    if (!IsBannerShowing() && enemyPhase) {
+        if (fEnemyWarningAlpha <= 0.0f)
+            Sound("/ui/battle/enemy_activity_warning");
+        fEnemyWarningAlpha = std::min(1.0f, fEnemyWarningAlpha + step);
+    } else {
+        fEnemyWarningAlpha = std::max(0.0f, fEnemyWarningAlpha - step);
+    }
+    int language = GetTextLanguage();
+    if (fEnemyWarningAlpha > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
+        Point at = LuaGetImageLoc("enemy_warning");
+        GL_Color c(255, 255, 255, fEnemyWarningAlpha);
+        DrawImageAt(gamepad ? "combat/icons/warn_enemy_activity_small.png" : "combat/icons/warn_enemy_activity.png",
+                    at.x - 30, at.y, c);
+        DrawTextOutlinedCentered(18, at.x, at.y + 50, GetText("Enemy_Activity_1"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
+        DrawTextOutlinedCentered(12, at.x, at.y + 75, GetText("Enemy_Activity_2"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
+    }
+    // 6. The environment.
+    if (!tutorialBattle)
+        DrawBox(envWarning);
+    // 7. Deployment panels.
+    if (deployment)
+        DrawDeployment();
+    // 8. The exit button of the tutorial and the editor test.
+    if (!exitButton.empty()) {
+        exitBattleButton.Render();
+        if (gamepad)
+            DrawTextOutlined(12, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
+                             GetText("Gamepad_Done_Testing"), kWhite, kBlack);
+    }
+    // 9. Overlay marks, the tile box and the unit panel.
+    PushMatrix();
+    Point origin = GetOrigin();
+    TranslateInt(origin.x, origin.y);
+    board->RenderOverlay();
+    PopMatrix();
+    if (bSpaceInfoOpen)
+        spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+    DrawBox(unitPanel);
+    if (bHoldBanner && grid && !tutorialBattle && !deployment)
+        grid->GetTooltip(-1);
+    // 10. The order button and the objectives, then the gamepad hints.
+    if (!tutorialBattle) {
+        orderOverlay.Render();
+        if (!orderOverlay.IsHovered() && !orderOverlay.clicked) {
+            float alpha = 1.0f;
+            if (bHoldBanner && bannerAnim.IsRunning())
+                alpha = std::min(1.0f, bannerAnim.GetProgress() / 0.2f);
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha));
+            DrawBox(objectives);
+            PopColor();
+        }
+        if (!bHoldBanner && grid && !deployment)
+            grid->GetTooltip(-1);
+    }
+    DrawGamepadHints();
+    if (tutorialBattle) {
+        unitPanel.DrawOverlays();
+        return;
+    }
+    // 11. The banner.
+    if (!sBannerText.empty() && (bannerAnim.IsRunning() || bHoldBanner)) {
+        float p = bannerAnim.GetProgress();
+        float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;
+        if (bHoldBanner)
+            a = 1.0f;
+        GL_Color c(255, 255, 255, a);
+        ImageData* band = ResourceControl::GetImage("ui/combat/turn_box.png");
+        int y = ScreenSizeY() / 2 - 60;
+        band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
+        DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));
+        DrawTextOutlinedCentered(30, ScreenSizeX() / 2, y + 25, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
+        if (!sBannerSubText.empty())
+            DrawTextOutlinedCentered(15, ScreenSizeX() / 2, y + 75, sBannerSubText, c, GL_Color(0, 0, 0, a));
+        if (bHoldBanner) {
+            victoryDoneButton.SetText("Button_Start_Turn");
+            victoryDoneButton.Render();
+        }
+    }
+    // 12. The touch swipe menu.
+    DrawSwipeMenu();
+    if (bSwipeMode)
+        return;
+    // 14. The first open tip.
+    bool enemyBusy = enemyPhase && !IsBannerShowing();
+    if (!tips.empty() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
+        tips.front().Render();
+    // 15. Info mode.
+    if (bInfoHeld && !IsBannerShowing() && (iState == PHASE_PLAYER || deployment)) {
+        int armed = selectedPawn ? selectedPawn->GetArmedWeapon() : -1;
+        if (armed > 0 && armed != 50)
+            unitPanel.DrawWeaponTooltip(armed - 1);
+        else if (armed == 50)
+            unitPanel.DrawWeaponTooltip(50);
+        else if (board->IsValid(hover)) {
+            Pawn* there = board->GetPawn(hover);
+            Point c = board->SpaceCenter(hover.x, hover.y);
+            if (there)
+                unitPanel.DrawHoverInfo(there, c.x, c.y);
+            else
+                DrawTextOutlinedCentered(15, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
+        }
+    }
+    // 16. The options button's tooltip.
+    if (!IsTouch() && optionsButton.IsHovered())
+        DrawTooltipByKey(optionsButton.hitRect.x, optionsButton.hitRect.y + 60, "Menu");
+    // 17. The reset button's tooltip.
+    if (undoTurnButton.IsHovered() && !bEditorTest && !bTutorial && !bTutorialMission) {
+        std::string key = iUndoTurn == 0 ? "ResetTurnUsed" : "ResetTurn";
+        std::string arg;
+        if (HasTimeTravel()) {
+            key = iUndoTurn > 1 ? "ResetTurnExtra" : "ResetTurnFinal";
+            arg = std::to_string(iUndoTurn);
+        }
+        DrawTooltipBesideRect(undoTurnButton.hitRect, false, GetText("TipText_" + key, arg),
+                              GetText("TipTitle_" + key, arg));
+    }
+    // 18. Tooltips of the panels.
+    pawnList.DrawPilotPanel();
+    unitPanel.DrawOverlays();
+    envWarning.DrawTooltip();
+    objectives.DrawTooltips();
+    orderOverlay.DrawPanel();
+    // 19. The confirmation box.
+    if (confirmBox.IsOpen()) {
+        confirmBox.Render();
+        if (iConfirmKind == 2)
+            DrawActiveUnitsTooltip();
+    }
+    // 20. The tutorial slideshow.
+    if (tutorialAnim.IsOpen())
+        tutorialAnim.Render();
+}
+
+void BoardPlayer::DrawSwipeMenu()
+{
+    if (!bSwipeMode)
+        return;
+    GL_Color frame(73, 92, 121, 1.0f);
+    int x = touchStart.x - 200, y = touchStart.y - 200;
+    DrawRectOutline(x, y, 400, 400, 2, frame);
+    DrawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 400), static_cast<float>(y + 400),
+             2.0f, frame);
+    DrawLine(static_cast<float>(x + 400), static_cast<float>(y), static_cast<float>(x), static_cast<float>(y + 400),
+             2.0f, frame);
+    const char* labels[] = {"WEAPON #2", "WEAPON #1", "REPAIR", "DISARM"};
+    Point at[] = {Point(touchStart.x, y + 40), Point(x + 340, touchStart.y), Point(touchStart.x, y + 340),
+                  Point(x + 60, touchStart.y)};
+    for (int d = 0; d < 4; ++d)
+        DrawTextOutlinedCentered(15, at[d].x, at[d].y, labels[d],
+                                 d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : kWhite, kBlack);
+}
+
+void BoardPlayer::DrawDeployment()
+{
+    int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText");
+    int shift = IsTouch() ? optionsButton.hitRect.w + 20 : 0;
+    Rect2D box = GetBox("deploy_box");
+    box.x += shift;
+    if (iDeployStep < 3) {
+        DrawRectOutlineEx(box, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.85f));
+        Pawn* mech = board->GetPawn(iDeployStep);
+        if (mech) {
+            mech->DrawSprite(box.x + 40, box.y + box.h / 2, 1.0f, GL_Color(73, 92, 121, 1.0f), -2);
+            DrawText(style, box.x + 80, box.y + 12, GetText("Deploying_Mech", mech->GetMechName()), kWhite);
+        }
+        DrawTextWrapped(style, static_cast<float>(box.x + 80), static_cast<float>(box.y + 38), box.w - 90,
+                        GetText("Deploying_Instructions"), kWhite);
+    } else {
+        DrawRectOutlineEx(box, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.85f));
+        DrawText(style, box.x + 15, box.y + 12, GetText("Deploying_Complete"), kWhite);
+        DrawTextWrapped(style, static_cast<float>(box.x + 15), static_cast<float>(box.y + 38), box.w - 30,
+                        GetText("Deploying_Confirm"), kWhite);
+    }
+    std::vector<Pawn*> waiting;
+    for (int id = 0; id < 3; ++id) {
+        Pawn* mech = board->GetPawn(id);
+        if (mech && id != iDeployStep && mech->GetSpace().x < 0)
+            waiting.push_back(mech);
+    }
+    if (!waiting.empty()) {
+        Rect2D r = GetBox("deploy_remaining");
+        r.x += shift;
+        TextSize ts = DrawText(style, r.x, r.y, GetText("Deploy_Remaining"), kWhite);
+        int x = r.x + static_cast<int>(ts.x) + 25;
+        for (Pawn* mech : waiting) {
+            mech->DrawSprite(x, r.y + 10, 0.75f, GL_Color(73, 92, 121, 1.0f), -2);
+            x += 35;
+        }
+    }
+    Point at = LuaGetImageLoc("deployment_done");
+    deployDoneButton.SetPosition(at.x + shift, at.y);
+    bool placed = board->AllMechsPlaced();
+    deployDoneButton.SetEnabled(placed);
+    if (placed) {
+        if (!endTurnPulse.IsRunning()) {
+            endTurnPulse.Start(0.0f);
+            Sound("/ui/battle/end_turn_notification");
+        }
+        endTurnPulse.Update();
+    } else {
+        endTurnPulse.Stop();
+    }
+    deployDoneButton.Render();
+    if (placed) {
+        Rect2D r = deployDoneButton.hitRect.Inset(5);
+        float p = endTurnPulse.GetPulse();
+        DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
+        DrawTextOutlinedCentered(18, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
+                                 GL_Color(35, 42, 59, p), kWhite);
+        if (IsGamepad())
+            DrawTextOutlined(12, deployDoneButton.hitRect.x, deployDoneButton.hitRect.y - 20,
+                             GetText("Gamepad_Confirm_Deployment"), kWhite, kBlack);
+    }
+}
+
+// ---------------------------------------------------------------- the panels' share of the input
+
+bool BoardPlayer::ScreenMouseMove(int x, int y)
+{
+    pawnList.MouseMove(x, y);
+    Pawn* listed = pawnList.HoverAt(x, y);
+    unitPanel.MouseMove(x, y);
+    envWarning.MouseMove(x, y);
+    objectives.MouseMove(x, y);
+    orderOverlay.MouseMove(x, y, false);
+    spaceInfoBox.MouseMove(x, y, true);
+    if (tutorialAnim.IsOpen())
+        tutorialAnim.MouseMove(x, y);
+    bool overTip = !tips.empty() && tips.front().MouseMove(x, y);
+    if (listed)
+        hoverPawn = listed;
+    return overTip || listed != nullptr || unitPanel.IsMouseOver(x, y) || pawnList.pointerOverList ||
+           objectives.boxHovered || orderOverlay.IsHovered();
+}
+
+bool BoardPlayer::ScreenMouseButton(int state, int button)
+{
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.MouseButton(state, button);
+        return true;
+    }
+    if (state == 1 && button == 1 && !tips.empty() && tips.front().HandleClick())
+        return true;
+    if (pawnList.MouseButton(button, state))
+        return true;
+    if (objectives.MouseButton(button, state))
+        return true;
+    if (unitPanel.MouseButton(state, button))
+        return true;
+    if (state == 1 && button == 1 && spaceInfoBox.IsHovered() && board->IsValid(spaceInfo)) {
+        spaceInfoBox.Click(*board, spaceInfo.x, spaceInfo.y);
+        return true;
+    }
+    return false;
+}
+
+bool BoardPlayer::ScreenKey(int state, int key)
+{
+    if (tutorialAnim.IsOpen())
+        return true;
+    // Escape cancels the armed weapon (or its first click) through the unit box; the weapon
+    // hotkeys reach it through the battle's own key handling.
+    if (state == 1 && key == SDLK_ESCAPE)
+        return unitPanel.Key(state, key);
+    return false;
+}
+
+bool BoardPlayer::ScreenControllerButton(int state, int button)
+{
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.ControllerButton(state, button);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- tips through ShowTutorial
+
+void BoardPlayer::AddTutorialTip(const std::string& textId, const Point& anchor) { AddTip(textId, anchor); }
+
+bool BoardPlayer::HasOpenTip() const { return !tips.empty(); }

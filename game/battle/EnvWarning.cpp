@@ -1,0 +1,78 @@
+#include "game/battle/EnvWarning.h"
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+
+bool g_EnvironmentHovered = false;
+
+void EnvWarning::SetEnvironment(const std::string& name)
+{
+    sEnvironment = name == "Env_BeltRandom" ? "Env_BeltLine" : name;
+    iconImage = nullptr;
+    iconRect = Rect2D(-1, -1, 0, 0);
+    sNameId = sTextId = sStratTextId = sCombatNameId = "";
+    if (sEnvironment.empty()) {
+        bInQueue = false;
+        return;
+    }
+    std::string icon = CallLuaMethod<std::string>(sEnvironment, "GetCombatIcon");
+    bInQueue = LuaFunctionExists(sEnvironment, "GetInQueue") && CallLuaMethod<bool>(sEnvironment, "GetInQueue");
+    if (IsText(sEnvironment + "_Name")) {
+        sNameId = sEnvironment + "_Name";
+        sTextId = sEnvironment + "_Text";
+        sStratTextId = sEnvironment + "_StratText";
+        sCombatNameId = sEnvironment + "_CombatName";
+    } else {
+        sNameId = CallLuaMethod<std::string>(sEnvironment, "GetName");
+        sTextId = CallLuaMethod<std::string>(sEnvironment, "GetText");
+        sStratTextId = CallLuaMethod<std::string>(sEnvironment, "GetStratText");
+        sCombatNameId = CallLuaMethod<std::string>(sEnvironment, "GetCombatName");
+    }
+    if (!icon.empty()) {
+        iconImage = ResourceControl::GetImage(icon);
+        iconRect = Rect2D(0, 0, iconImage->GetWidth(), iconImage->GetHeight() + 20);
+    }
+}
+
+void EnvWarning::DrawContents()
+{
+    if (!iconImage || GetInputMode() != INPUT_MOUSE)
+        return;
+    Point at = LuaGetImageLoc("environment_info");
+    iconRect.x = at.x - iconRect.w / 2;
+    iconRect.y = at.y - iconRect.h / 2 - 10;
+    int cx = iconRect.x + iconRect.w / 2;
+    ImageData* square = ResourceControl::GetImage("combat/square.png");
+    square->Render(cx - square->GetWidth() / 2, iconRect.y + 10, false, GL_Color(255, 255, 255, 1.0f));
+    iconImage->Render(iconRect.x, iconRect.y + 10, false,
+                      bHovered ? GL_Color(255, 255, 50, 1.0f) : GL_Color(255, 255, 255, 1.0f));
+    DrawTextOutlinedCentered(12, cx, iconRect.y - 10, GetText("Warn_Header"), GL_Color(255, 255, 255, 1.0f),
+                             GL_Color(0, 0, 0, 1.0f));
+    DrawTextOutlinedCentered(12, cx, iconRect.y + iconRect.h + 2, GetText(sCombatNameId),
+                             GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
+}
+
+void EnvWarning::DrawTooltip()
+{
+    if (GetInputMode() != INPUT_MOUSE || !bHovered)
+        return;
+    DrawTooltipBesideRect(iconRect, false, GetText(sTextId), GetText(sNameId));
+}
+
+void EnvWarning::MouseMove(int x, int y)
+{
+    if (GetInputMode() != INPUT_MOUSE) {
+        bHovered = false;
+        return;
+    }
+    bool was = bHovered;
+    bHovered = x > iconRect.x && x < iconRect.x + iconRect.w && y > iconRect.y && y < iconRect.y + iconRect.h;
+    if (bHovered && !was)
+        PlaySound("/ui/general/highlight_button");
+}

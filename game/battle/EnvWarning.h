@@ -1,0 +1,35 @@
+#pragma once
+// The small battle-screen box that shows the mission's environment (a scripted hazard that acts in
+// the environment step of every turn): its icon and short name, its description as a tooltip, and
+// its texts for the attack-order overlay and the campaign's region panel.
+#include <string>
+
+#include "engine/core/Rect2D.h"
+#include "game/hud/NetworkedBox.h"
+
+struct ImageData;
+
+class EnvWarning : public NetworkedBox {
+public:
+    EnvWarning() = default;
+
+    // Fills the panel from the environment's script table (the mission's GetEnvironment answer).
+    void SetEnvironment(const std::string& name);
+    void DrawContents() override;
+    void DrawTooltip();
+    void MouseMove(int x, int y);
+
+    const ImageData* iconImage = nullptr;
+    std::string sNameId;
+    std::string sTextId;
+    std::string sStratTextId;
+    std::string sCombatNameId;
+    std::string sEnvironment;
+    bool bHovered = false;
+    Rect2D iconRect{-1, -1, 0, 0};
+    bool bInQueue = true;
+};
+
+// The program-wide environment-hover flag: the environment panel is hovered, so the board draws
+// the spaces the environment will hit fully opaque.
+extern bool g_EnvironmentHovered;

@@ -1,0 +1,75 @@
+#include "game/hud/LavaTile.h"
+
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+
+namespace {
+const GL_Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+LavaTile::LavaTile() : rise(std::string()) {}
+
+void LavaTile::SetTile(const std::string& newId)
+{
+    id = newId;
+    image = ResourceControl::GetImage("combat/tiles_lava/bg_tile_" + id + ".png");
+}
+
+void LavaTile::SetCracked()
+{
+    cracked = true;
+    image = ResourceControl::GetImage("combat/tiles_lava/bg_tile_" + id + "_c.png");
+}
+
+void LavaTile::ShowTentacle()
+{
+    if (tentacle)
+        return;
+    tentacle = true;
+    loop = Animation("Cave_Tentacle_" + id);
+    rise = Animation("Cave_Tentacle_" + id + "_e");
+    loop.Restart();
+    loop.Update();
+    rise.Restart();
+    slowFrameTime = 0.1f + static_cast<float>(EngineRand() % 20) / 1000.0f;
+    fastFrameTime = 0.05f + static_cast<float>(EngineRand() % 20) / 1000.0f;
+}
+
+void LavaTile::Draw(bool flipped, int x, int y)
+{
+    if (!image)
+        return;
+    image->Render(x, y, flipped, kWhite);
+    if (!tentacle)
+        return;
+    Animation& shown = rise.tracker.IsRunning() && !rise.IsDone() ? rise : loop;
+    shown.flip = flipped;
+    shown.posX = x;
+    shown.posY = y;
+    shown.Draw(kWhite);
+    shown.Update();
+}
+
+int LavaTile::GetWidth() const { return image ? image->GetWidth() : 0; }
+
+void LavaTile::Save(LuaWriter& writer) const
+{
+    writer.AddString("id", id);
+    writer.AddBool("cracked", cracked);
+    writer.AddBool("tentacle", tentacle);
+}
+
+void LavaTile::Load(const LuaTable& table)
+{
+    SetTile(table.GetString("id", "1"));
+    if (table.GetBool("cracked", false)) {
+        SetCracked();
+    } else if (table.GetBool("tentacle", false)) {
+        ShowTentacle();
+        // A loaded tentacle stands at once instead of rising again.
+        rise.tracker.Stop();
+    }
+}

@@ -1,0 +1,255 @@
+#include "game/hud/ObjectiveList.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kHover(217, 235, 200, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kComplete(100, 221, 78, 1.0f);
+const GL_Color kFailed(156, 76, 76, 1.0f);
+const GL_Color kLost(255, 50, 50, 1.0f);
+
+// A looked-up text equal to its id in square brackets counts as empty.
+std::string TextOrEmpty(const std::string& id)
+{
+    std::string text = GetText(id);
+    return text == "[" + id + "]" ? "" : text;
+}
+
+void Triangle(float cx, float cy, bool up)
+{
+    GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (up)
+        DrawTriangle(cx - 7, cy + 3.5f, cx + 7, cy + 3.5f, cx, cy - 3.5f, white);
+    else
+        DrawTriangle(cx - 7, cy - 3.5f, cx + 7, cy - 3.5f, cx, cy + 3.5f, white);
+}
+}  // namespace
+
+ObjectiveList::ObjectiveList() = default;
+
+std::string ObjectiveList::EntryText(const ObjectiveEntry& e)
+{
+    std::string text = e.text;
+    if (IsText(e.text))
+        text = GetText(e.text, e.param1.empty() ? "" : GetText(e.param1), e.param2.empty() ? "" : GetText(e.param2));
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::string ObjectiveList::TurnsText(int turns) { return turns >= 100 ? "99+" : std::to_string(turns); }
+
+void ObjectiveList::Render()
+{
+    rectangles.clear();
+    bool gamepad = GetInputMode() == INPUT_GAMEPAD;
+    int language = GetTextLanguage();
+    int entryFont = GetHudFontStyle("BattleObjective");
+    turnBox = turnLayout.GetRect();
+    turnBox.y -= 4;
+    if (GetSetting("large_font", 0) == 1) {
+        turnBox.x -= 20;
+        turnBox.w += 20;
+    }
+    if (gamepad)
+        turnBox.h += 12;
+    int timerOffset = 0;
+    bool timer = GetSetting("timer_ui", 0) == 1 && !timerHidden;
+    if (timer) {
+        timerBox = Rect2D(turnBox.x, turnBox.y, turnBox.w, 30);
+        DrawRectOutlineEx(timerBox, 2, timerBoxHovered ? kGold : kFrame, kFill);
+        int font = GetHudFontStyle("TooltipTitle") - 2;
+        std::string label = GetText("Stats_ScoreTimer");
+        Profile* profile = HasCurrentProfile() ? GetProfile("") : nullptr;
+        std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
+        if (language == 17)
+            std::swap(label, time);
+        int lw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, label).x);
+        int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, time).x);
+        int sx = timerBox.x + (timerBox.w - lw - tw - 10) / 2;
+        DrawText(font, sx, timerBox.y + 6, label, kWhite);
+        DrawText(font, sx + lw + 10, timerBox.y + 6, time, kWhite);
+        timerOffset = timerBox.h + 10;
+        turnBox.y += timerOffset;
+    }
+    DrawRectOutlineEx(turnBox, 2, turnBoxHovered ? kGold : kFrame, kFill);
+    rectangles.push_back(turnBox);
+    if (timer)
+        rectangles.push_back(timerBox);
+
+    if (turnsLeft != -1) {
+        int textFont = GetHudFontStyle("TooltipText");
+        std::string first = TextOrEmpty("Objective_EnemyRetreat");
+        std::string last = TextOrEmpty(turnsLeft == 1 ? "Objective_EnemyRetreat3" : "Objective_EnemyRetreat2");
+        if (language == 8)
+            last.clear();
+        if (language == 17)
+            std::swap(first, last);
+        std::string number = TurnsText(turnsLeft);
+        int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);
+        int n = static_cast<int>(GetTextSizeForStyle(700, 1000, number).x);
+        int b = static_cast<int>(GetTextSizeForStyle(textFont, 1000, last).x);
+        int cx = turnBox.x + turnBox.w / 2;
+        int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
+        int start = cx - (a + n + b + 25) / 2 + 5;
+        DrawText(textFont, start, y, first, kWhite);
+        DrawText(700, start + a + 10, y - 5, number, kWhite);
+        DrawText(textFont, start + a + 15 + n, y, last, kWhite);
+    }
+
+    if (entries.empty()) {
+        rectangles.push_back(box);
+        return;
+    }
+    if (collapsed) {
+        Point loc = LuaGetImageLoc("button_objectives");
+        expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
+        expandButton.SetFont(12);
+        expandButton.SetText("Button_Button_Objectives");
+        expandButton.Render();
+        Rect2D r = expandButton.hitRect;
+        Triangle(static_cast<float>(r.x + r.w - 22), static_cast<float>(r.y + r.h / 2), false);
+        rectangles.push_back(r);
+        return;
+    }
+    int wrap = turnBox.w - 100;
+    int sum = 0;
+    int column = 0;
+    bool keep = g_bTextBracket;
+    g_bTextBracket = true;
+    std::vector<TextSize> sizes;
+    for (const ObjectiveEntry& e : entries) {
+        TextSize size = GetTextSizeForStyle(entryFont, wrap, EntryText(e));
+        sizes.push_back(size);
+        sum += static_cast<int>(size.y) + 15;
+        int iconW = GetRewardIcon(e.category, true, false)->GetWidth();
+        column = std::max(column, (iconW * e.count + 10) / 2 + turnBox.w / 2);
+    }
+    g_bTextBracket = keep;
+    box = Rect2D(turnBox.x, infoBox.GetRect().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
+                 10 + sum + 37 - (IsStretched() ? 37 : 0));
+    int columnX = box.x + column;
+    DrawRectOutlineEx(box, 2, boxHovered ? kHover : kFrame, kFill);
+    rectangles.push_back(box);
+    std::string title = GetText(finalLook || finalLookSecond ? "Objective_Title_Final"
+                                : entries.size() == 1       ? "Objective_Title_One"
+                                                            : "Objective_Title");
+    collapseButton.SetText(title + "     ");
+    if (!IsStretched()) {
+        TextSize ts = GetTextSizeForStyle(12, kNoWrap, title);
+        int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
+        int tx = box.x + (box.w - tw) / 2;
+        GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
+        DrawRect(tx, box.y - th / 2, tw, th, kFrame);
+        DrawTriangle(static_cast<float>(tx), static_cast<float>(box.y - th / 2), static_cast<float>(tx - th),
+                     static_cast<float>(box.y - th / 2), static_cast<float>(tx), static_cast<float>(box.y + th / 2), tab);
+        DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
+                     static_cast<float>(tx + tw + th), static_cast<float>(box.y - th / 2),
+                     static_cast<float>(tx + tw), static_cast<float>(box.y + th / 2), tab);
+        DrawTextOutlinedCentered(12, box.x + box.w / 2, box.y - th / 2 - (language == 17 ? 3 : 0), title, kWhite,
+                                 kFill);
+    }
+    int y = box.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsStretched() ? 25 : 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ObjectiveEntry& e = entries[i];
+        GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : kWhite;
+        std::string text = EntryText(e);
+        bool strike = g_bTextStrike;
+        g_bTextStrike = e.state != 0;
+        g_bTextBracket = true;
+        bool centred = g_bTextCentered;
+        g_bTextCentered = true;
+        DrawTextWrapped(entryFont, static_cast<float>(columnX - 4), static_cast<float>(y), wrap, text, colour);
+        g_bTextCentered = centred;
+        g_bTextBracket = keep;
+        g_bTextStrike = strike;
+        ImageData* icon = GetRewardIcon(e.category, e.state == 2, false);
+        int ix = columnX - static_cast<int>(sizes[i].x) / 2 - icon->GetWidth() * e.count - 10;
+        for (int k = 0; k < e.count; ++k) {
+            bool red = e.state == 1 || k < e.lost;
+            icon->Render(ix + 20 * k, y + static_cast<int>(sizes[i].y) / 2 - icon->GetHeight() / 2 - 2, false,
+                         red ? kLost : kWhite);
+        }
+        y += static_cast<int>(sizes[i].y) + 15;
+    }
+    if (!gamepad) {
+        Rect2D c = collapseButton.GetRect();
+        collapseButton.SetPosition(box.x + box.w - c.w, box.y + box.h - 1);
+        collapseButton.SetSelected(boxHovered);
+        collapseButton.Render();
+        Rect2D r = collapseButton.GetRect();
+        Triangle(static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2), true);
+    }
+}
+
+void ObjectiveList::MouseMove(int x, int y)
+{
+    if (GetInputMode() == INPUT_GAMEPAD)
+        x = y = -1;
+    collapseButton.SetEnabled(true);
+    if (collapsed) {
+        expandButton.MouseMove(x, y, true);
+        boxHovered = false;
+    } else {
+        collapseButton.MouseMove(x, y, true);
+        boxHovered = collapseButton.IsHovered() || box.Contains(x, y);
+    }
+    turnBoxHovered = turnBox.Contains(x, y);
+    timerBoxHovered = timerBox.Contains(x, y) && GetSetting("timer_ui", 0) == 1 && !timerHidden;
+    int part = timerBoxHovered ? 3 : turnBoxHovered ? 2 : boxHovered ? 1 : -1;
+    if (part != lastHover && part != -1)
+        PlaySound("/ui/general/highlight_button");
+    lastHover = part;
+}
+
+bool ObjectiveList::MouseButton(int button, int action)
+{
+    if (button != 1 || action != 1)
+        return false;
+    bool used = false;
+    if (collapsed) {
+        if (expandButton.IsHovered() && !entries.empty()) {
+            collapsed = false;
+            // The radio window replays the briefing here once the voice lines have their window.
+            PlaySound("/ui/battle/bonus_objective_down");
+            used = true;
+        }
+    } else if (boxHovered) {
+        collapsed = true;
+        PlaySound("/ui/battle/bonus_objective_up");
+        used = true;
+    }
+    if (used)
+        ResetMousePosition();
+    return used;
+}
+
+void ObjectiveList::DrawTooltips()
+{
+    std::string suffix = finalLook ? "_Final" : "";
+    if (turnBoxHovered) {
+        std::string title = GetText("TipTitle_BattleVictory" + suffix);
+        std::string text = turnsLeft == 1 ? GetText("TipText_BattleVictory_One" + suffix)
+                                          : GetText("TipText_BattleVictory" + suffix, std::to_string(turnsLeft));
+        DrawTooltipBesideRect(turnBox, false, text, title);
+    }
+    if (timerBoxHovered)
+        DrawTooltipByKeyBesideRect(timerBox, false, "TimerBattle");
+}

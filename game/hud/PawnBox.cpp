@@ -1,0 +1,728 @@
+#include "game/hud/PawnBox.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/hud/PanelArt.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kHover(217, 235, 200, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kArmed(255, 127, 0, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGrey(125, 125, 125, 1.0f);
+const GL_Color kRed(255, 50, 50, 1.0f);
+const GL_Color kDark(35, 42, 59, 1.0f);
+constexpr int kNoPoint = -2147483647;
+constexpr int kHotkeyWeapon1 = 18;
+constexpr int kHotkeyWeapon2 = 19;
+constexpr int kHotkeyRepair = 20;
+constexpr int kHotkeyDeselect = 15;
+constexpr int kBackKey = 1073742094;
+
+GL_Color Black(float a) { return GL_Color(0, 0, 0, a); }
+int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
+float Wave(const AnimTracker& t) { return (0.5f - std::fabs(t.GetProgress() - 0.5f)) / 0.5f; }
+
+// A small framed key badge in the lower right corner of a box.
+void DrawKeyBadge(const Rect2D& box, const std::string& letter)
+{
+    Rect2D badge(box.x + box.w - 18, box.y + box.h - 18, 18, 18);
+    DrawRectOutlineEx(badge, 2, kFrame, kFill);
+    DrawTextCentered(703, badge.x + 9, badge.y + 2, letter, kWhite);
+}
+}  // namespace
+
+bool IsCompactLayout()
+{
+    int h = ScreenSizeY();
+    float divisor = h < 720 ? h / 720.0f : 1.0f;
+    int width = static_cast<int>(static_cast<int>(ScreenSizeX() / divisor) * GetScreenScale());
+    return (width < 1280 && GetSetting("stretched", 0) != 1) || GetInputMode() == INPUT_TOUCH;
+}
+
+int GetWeaponButton(int weaponIndex)
+{
+    switch (weaponIndex) {
+    case 1: return 16;
+    case 2: return 10;
+    case 50: return 2;
+    default: return -1;
+    }
+}
+
+PawnBox::PawnBox() : slotRects(3, Rect2D(0, 0, kSlotW, kSlotH)) {}
+
+bool PawnBox::IsUnitGone() const { return unit && !unit->board; }
+
+int PawnBox::SlotGap() const { return 2 * static_cast<int>(LuaGetValue("pawn_box_skill_gap")); }
+
+int PawnBox::RepairX() const { return compact ? 0 : 138; }
+
+void PawnBox::SetPawn(Pawn* u)
+{
+    if (u == unit && (!u || u->IsDead() == deadShown))
+        return;
+    if (u != unit)
+        attackPulse.Stop();
+    statusPanel.unit = u;
+    if (unit && !notControllable) {
+        if (unit->board)
+            unit->ArmWeapon(-1);
+        armedSlot = -1;
+    }
+    unit = u;
+    moveSkill.reset();
+    weapons.clear();
+    if (!u)
+        return;
+    notControllable = !u->IsPlayerControlled();
+    if (!notControllable) {
+        weapons = u->GetWeapons(u->IsMech());
+        if (!weapons.empty()) {
+            moveSkill = weapons.front();
+            weapons.erase(weapons.begin());
+        }
+    }
+    if (u->IsDead()) {
+        if (!IsCompactLayout())
+            weapons.clear();
+        deadShown = true;
+    } else {
+        deadShown = false;
+    }
+    armedSlot = -1;
+}
+
+void PawnBox::Update()
+{
+    if (!unit)
+        return;
+    if (IsUnitGone()) {
+        unit = nullptr;
+        weapons.clear();
+        moveSkill.reset();
+        statusPanel.unit = nullptr;
+        armedSlot = -1;
+        return;
+    }
+    if (!notControllable) {
+        std::vector<std::shared_ptr<Skill>> now = unit->GetWeapons(unit->IsMech());
+        int count = std::max(0, static_cast<int>(now.size()) - 1);
+        if (count != SlotCount() && !unit->IsDead()) {
+            Pawn* same = unit;
+            unit = nullptr;
+            SetPawn(same);
+        }
+    }
+    if (phase == 3 || phase == 4 || notControllable || !unit->IsSelected())
+        return;
+    // The battle's input and its actions also arm, disarm and fire: the box takes over what the
+    // unit holds now before it keeps the unit in step with itself.
+    int held = unit->GetArmedWeapon();
+    if (held != unitArmedSeen) {
+        if (held == 50)
+            armedSlot = 50;
+        else if (held >= 1 && held - 1 < SlotCount())
+            armedSlot = held - 1;
+        else
+            armedSlot = -1;
+    }
+    if (armedSlot != -1 && armedSlot != 50 && armedSlot >= SlotCount())
+        armedSlot = -1;
+    if (armedSlot == -1 && unit->GetArmedWeapon() == -1 && unit->CanMove())
+        unit->ArmWeapon(0);
+    else if (armedSlot == 50)
+        unit->ArmWeapon(50);
+    else if (armedSlot >= 0 && unit->GetArmedWeapon() != armedSlot + 1)
+        unit->ArmSkill(weapons[static_cast<size_t>(armedSlot)]);
+    if (armedSlot != -1 && armedSlot != 50 && unit->IsFrozen())
+        ClearArmedWeapon();
+    else if (unit->GetArmedWeapon() != -1 && !unit->CanAttack() && unit->GetArmedWeapon() != 0)
+        ClearArmedWeapon();
+    unitArmedSeen = unit->GetArmedWeapon();
+}
+
+void PawnBox::ArmSlot(int slot)
+{
+    if (!unit)
+        return;
+    if (slot >= 0 && slot < SlotCount()) {
+        const std::shared_ptr<Skill>& w = weapons[static_cast<size_t>(slot)];
+        if (w->IsPassive() || (w->IsLimited() && w->GetUses() <= 0))
+            return;
+        armedSlot = slot;
+        unit->ArmSkill(w);
+    } else if (slot == 50) {
+        armedSlot = 50;
+        unit->ArmWeapon(50);
+    } else {
+        return;
+    }
+    armedByGamepad = GetInputMode() == INPUT_GAMEPAD;
+    if (unit->CanAttack() && (!unit->IsFrozen() || slot == 50))
+        PlaySound("/ui/general/button_confirm");
+}
+
+void PawnBox::ClearArmedWeapon()
+{
+    armedSlot = -1;
+    if (unit)
+        unit->ArmWeapon(-1);
+}
+
+void PawnBox::CancelArm()
+{
+    if (unit && unit->CancelFirstClick())
+        return;
+    ClearArmedWeapon();
+}
+
+int PawnBox::GetArmedButton() const
+{
+    switch (armedSlot) {
+    case 0: return 16;
+    case 1: return 10;
+    case 50: return 2;
+    case -1: return 15;
+    default: return -1;
+    }
+}
+
+int PawnBox::HitTestSlot(bool force)
+{
+    if (GetInputMode() == INPUT_TOUCH && !IsTouchHold() && !force)
+        return -1;
+    for (int i = 0; i < SlotCount() && i < static_cast<int>(slotRects.size()); ++i)
+        if (slotRects[static_cast<size_t>(i)].Contains(pointer.x, pointer.y))
+            return i;
+    return -1;
+}
+
+int PawnBox::GetHoveredWeapon()
+{
+    int slot = HitTestSlot(false);
+    return slot == -1 ? -1 : slot + 1;
+}
+
+TileStatus PawnBox::GetTileStatus(int slot)
+{
+    TileStatus s;
+    if (!unit || (slot == 50 && unit->IsFrozen()))
+        return s;
+    bool extraMove = unit->iBonusShift > 0;
+    if (!unit->IsInWater() && !unit->IsInSmoke() && !unit->IsFrozen() && !extraMove)
+        return s;
+    if (unit->IsInWater() && unit->IsInLava())
+        return TileStatus{"combat/icons/icon_lava.png", "Pawn_Box_Lava", 0, 0};
+    if (unit->IsInWater() && unit->IsAcid())
+        return TileStatus{"combat/icons/icon_acid_water.png", "Pawn_Box_Acid", 0, 0};
+    if (unit->IsInWater())
+        return TileStatus{"combat/icons/icon_water.png", "Pawn_Box_Water", 0, 0};
+    if (unit->IsFrozen())
+        return TileStatus{"combat/icons/icon_frozen.png", "Pawn_Box_Ice", 0, 0};
+    if (extraMove)
+        return TileStatus{"", "Pawn_Box_Shot", 0, 0};
+    return TileStatus{"combat/icons/icon_smoke.png", "Pawn_Box_Smoke", 2, 1};
+}
+
+void PawnBox::BlockedAlert()
+{
+    if (unit->IsInSmoke())
+        unit->ShowAlert("Alert_Smoke");
+    else if (unit->IsInWater())
+        unit->ShowAlert("Alert_Water");
+}
+
+bool PawnBox::Key(int state, int key)
+{
+    if (!unit || notControllable || state != 1)
+        return false;
+    if (key == SDLK_ESCAPE || key == kBackKey) {
+        if (unit->GetArmedWeapon() != -1 && armedSlot != -1) {
+            CancelArm();
+            return true;
+        }
+        return false;
+    }
+    int target = -2;
+    if (IsHotkey(kHotkeyWeapon1, key) && SlotCount() >= 1)
+        target = 0;
+    else if (IsHotkey(kHotkeyWeapon2, key) && SlotCount() >= 2)
+        target = 1;
+    else if (IsHotkey(kHotkeyRepair, key) && unit->IsMech())
+        target = 50;
+    if (target == -2)
+        return false;
+    if (target == armedSlot) {
+        ClearArmedWeapon();
+        return true;
+    }
+    if (unit->CanAttack())
+        ArmSlot(target);
+    else
+        BlockedAlert();
+    return true;
+}
+
+bool PawnBox::MouseButton(int state, int button)
+{
+    if (!unit || notControllable)
+        return false;
+    if (phase != 0 && phase != 3)
+        return true;
+    if (button == 1) {
+        if (state != 1)
+            return false;
+        if (statusPanel.IsHovered() || (!compact && portraitRect.Contains(pointer.x, pointer.y)))
+            return true;
+        int slot = HitTestSlot(false);
+        if (slot != -1) {
+            if (phase == 0 && slot != armedSlot) {
+                if (unit->CanAttack()) {
+                    ArmSlot(slot);
+                    ResetMousePosition();
+                } else {
+                    BlockedAlert();
+                }
+            }
+            return true;
+        }
+        if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {
+            if (confirmButton.IsHovered()) {
+                if (confirmEnabled)
+                    confirmRequested = true;
+                ResetMousePosition();
+                return true;
+            }
+            if (disarmButton.IsHovered()) {
+                ResetMousePosition();
+                ClearArmedWeapon();
+                return true;
+            }
+        }
+        if (unit->IsMech() && repairRect.Contains(pointer.x, pointer.y)) {
+            if (phase == 0 && armedSlot != 50)
+                ArmSlot(50);
+            return true;
+        }
+        return false;
+    }
+    if (button == 3 && state == 1 && (armedSlot != -1 || unit->GetArmedWeapon() > 0)) {
+        if (phase == 0)
+            CancelArm();
+        return true;
+    }
+    return false;
+}
+
+bool PawnBox::ControllerButton(int state, int button)
+{
+    if (!unit || notControllable || phase != 0 || state == 2)
+        return false;
+    if (button == 1 && armedSlot != -1) {
+        ClearArmedWeapon();
+        return true;
+    }
+    int target = button == 2 && unit->IsMech() ? 50 : button == 10 ? 1 : button == 16 ? 0 : -2;
+    if (target == -2 || (target >= 0 && target < 50 && target >= SlotCount()))
+        return false;
+    if (target != armedSlot && unit->CanAttack())
+        ArmSlot(target);
+    return true;
+}
+
+bool PawnBox::MouseMove(int x, int y)
+{
+    if (!unit)
+        return false;
+    if (GetInputMode() == INPUT_GAMEPAD)
+        x = y = -1;
+    statusPanel.MouseMove(x, y);
+    statusPanel.portraitHovered =
+        notControllable && portraitRect.Contains(pointer.x, pointer.y) && unit->GetPilot() != nullptr;
+    Point rel(x - anchor.x, y - anchor.y);
+    if (unit->IsMech())
+        repairButton.MouseMove(rel.x, rel.y, true);
+    bool armed = armedSlot != -1;
+    disarmButton.MouseMove(armed ? rel.x : -1, armed ? rel.y : -1, true);
+    confirmButton.MouseMove(armed ? rel.x : -1, armed ? rel.y : -1, true);
+    int before = HitTestSlot(true);
+    bool inPortrait = portraitRect.Contains(pointer.x, pointer.y);
+    pointer = rel;
+    int after = HitTestSlot(true);
+    if ((before == -1 && after != -1) || (after == -1 && !inPortrait && portraitRect.Contains(rel.x, rel.y)))
+        PlaySound("/ui/general/highlight_button");
+    return false;
+}
+
+bool PawnBox::IsMouseOver(int x, int y)
+{
+    Point rel(x - anchor.x, y - anchor.y);
+    if (armedSlot == 50 && repairRect.Contains(rel.x, rel.y))
+        return true;
+    if (armedSlot != -1 && GetInputMode() == INPUT_TOUCH) {
+        confirmButton.MouseMove(rel.x, rel.y, true);
+        if (confirmButton.hitRect.Contains(rel.x, rel.y))
+            return true;
+    }
+    if (armedSlot >= 0 && armedSlot < static_cast<int>(slotRects.size()))
+        return slotRects[static_cast<size_t>(armedSlot)].Contains(rel.x, rel.y);
+    return false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void PawnBox::DrawContents()
+{
+    compact = IsCompactLayout();
+    statusPanel.compact = compact;
+    blinkTracker.Update();
+    portraitRect = Rect2D(0, 0, 128, 128);
+    anchor = LuaGetImageLoc("mech_box");
+    bool portraitUnit = unit && unit->IsPortrait();
+    if (!unit || (portraitUnit && (!compact || !notControllable)))
+        anchor.y -= 128;
+    else
+        anchor.y += 10;
+    if (compact) {
+        anchor.y += 15;
+        if (!unit || (notControllable && portraitUnit))
+            anchor.y -= 20;
+    }
+    PushMatrix();
+    TranslateInt(anchor.x, anchor.y);
+    if (!unit) {
+        if (compact)
+            DrawUiFrame(true, 0, 45, kSlotW, kSlotH);
+        else
+            DrawUiFrame(true, portraitRect.x, portraitRect.y, portraitRect.w, portraitRect.h);
+        PopMatrix();
+        return;
+    }
+    if (IsUnitGone()) {
+        PopMatrix();
+        SetPawn(nullptr);
+        return;
+    }
+    bool pulse = unit->bBonusShot && unit->iBonusShift <= 0 && armedSlot == -1 && unit->IsSelected() &&
+                 unit->CanAttack();
+    if (pulse) {
+        if (!attackPulse.IsRunning())
+            attackPulse.Start(0.0f);
+        attackPulse.Update();
+    } else {
+        attackPulse.Stop();
+    }
+    DrawUnitPanel((128 - kSlotH) / 2);
+    bool commandedCompact = compact && unit->IsPlayerControlled();
+    bool portraitNormal = !compact && portraitUnit;
+    if (commandedCompact || portraitNormal || (!compact && unit->IsPlayerControlled())) {
+        int top = compact ? 45 : (128 - kSlotH) / 2;
+        int repairW = unit->IsMech() ? (compact ? 65 : 40) : 0;
+        int slotsW = SlotCount() * (kSlotW + SlotGap());
+        int stripX = compact ? 0 : 0;
+        int stripW = (compact ? 0 : 138) + repairW + slotsW + 10;
+        DrawRectOutline(stripX - 2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128, 2, kFrame, kFill);
+        bool stop = false;
+        if (!compact) {
+            DrawRectOutlineEx(portraitRect, 2, kFrame, kFill);
+            DrawPortrait(portraitRect, 2.0f, true);
+            stop = unit->IsDead();
+        }
+        if (!stop) {
+            int x = RepairX();
+            if (unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50)) {
+                DrawRepairButton(x, top);
+                x += repairW + SlotGap();
+            } else {
+                repairRect = Rect2D(-1, -1, 0, 0);
+            }
+            DrawSlots(x, top);
+        }
+    }
+    PopMatrix();
+    statusPanel.DrawIcons();
+}
+
+void PawnBox::DrawRepairButton(int x, int top)
+{
+    int w = compact ? 65 : 40;
+    repairRect = Rect2D(x, top, w, kSlotH);
+    repairButton.hitRect = repairRect;
+    bool hovered = repairButton.IsHovered();
+    if (armedSlot == 50)
+        DrawRectOutline(x - 4, top - 4, w + 8, kSlotH + 8, 2, kArmed);
+    DrawRectOutlineEx(repairRect, 2, hovered ? kHover : kFrame, kFill);
+    std::shared_ptr<Skill> repair = unit->GetSkill(50);
+    bool standard = !repair || repair->GetId() == "Skill_Repair";
+    std::string image = standard ? "weapons/repair.png" : "weapons/repair_super.png";
+    if (unit->IsFrozen() && standard)
+        image = "weapons/repair_frozen.png";
+    if (unit->IsAbility("Quillan_Skill"))
+        image = "weapons/repair_quillan.png";
+    ImageData* img = ResourceControl::GetImage(image);
+    img->RenderScaled(x + (w - img->GetWidth() * 2) / 2, top + (kSlotH - img->GetHeight() * 2) / 2, 2.0f, kWhite,
+                      false);
+    if (unit->IsFrozen() && unit->IsActive())
+        DrawRect(x, top, w, kSlotH, GL_Color(217, 199, 136, 0.5f * Wave(blinkTracker)));
+    if (!unit->IsActive() && phase == 0)
+        DrawRect(x, top, w, kSlotH, Black(0.55f));
+    if (GetInputMode() == INPUT_MOUSE)
+        DrawKeyBadge(repairRect, "R");
+    TileStatus status = GetTileStatus(50);
+    if (!status.IsEmpty()) {
+        DrawRect(x, top, w, kSlotH, Black(0.55f));
+        if (!status.image.empty()) {
+            ImageData* s = ResourceControl::GetImage(status.image);
+            s->RenderScaled(x + (w - s->GetWidth() * 2) / 2, top + (kSlotH - s->GetHeight() * 2) / 2, 2.0f, kWhite,
+                            false);
+        }
+    }
+    if (GetInputMode() == INPUT_GAMEPAD && unit->IsSelected() && armedSlot != 50) {
+        ImageData* glyph = GetGamepadGlyph(2);
+        if (glyph)
+            glyph->Render(x + w - glyph->GetWidth(), top + kSlotH - glyph->GetHeight(), false,
+                          status.IsEmpty() ? kWhite : kGrey);
+    }
+}
+
+void PawnBox::DrawSlots(int x, int top)
+{
+    for (Rect2D& r : slotRects)
+        r = Rect2D(-2147483647, -2147483647, 0, 0);
+    bool touchArmed = GetInputMode() == INPUT_TOUCH && armedSlot != -1;
+    TileStatus status = GetTileStatus(0);
+    int textFont = Style(statusLabel);
+    for (int i = 0; i < SlotCount() && i < static_cast<int>(slotRects.size()); ++i) {
+        if (touchArmed && i != armedSlot)
+            continue;
+        const std::shared_ptr<Skill>& w = weapons[static_cast<size_t>(i)];
+        Rect2D r(x, top, kSlotW, kSlotH);
+        slotRects[static_cast<size_t>(i)] = r;
+        bool hovered = r.Contains(pointer.x, pointer.y);
+        DrawRect(r.x, r.y, r.w, r.h, kFill);
+        ImageData* icon = w->GetIcon();
+        if (!icon)
+            icon = ResourceControl::GetImage(w->LoadIcon());
+        if (icon)
+            icon->RenderScaled(r.x + (r.w - icon->GetWidth() * 2) / 2, r.y + (r.h - icon->GetHeight() * 2) / 2, 2.0f,
+                               kWhite, false);
+        bool spent = w->IsLimited() && w->GetUses() <= 0;
+        if (i == armedSlot) {
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kArmed);
+            DrawRectOutline(r.x - 2, r.y - 2, r.w + 4, r.h + 4, 2, kArmed);
+        } else if (spent) {
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kFrame);
+            DrawRect(r.x, r.y, r.w, r.h, Black(0.35f));
+        } else {
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, hovered ? kHover : kFrame);
+        }
+        if (w->IsLimited()) {
+            std::string uses = GetText("Pawn_Box_Uses") + ": " + std::to_string(w->GetUses());
+            DrawTextOutlined(14, r.x + 5, r.y + r.h - 20, uses, kWhite, kDark);
+        }
+        if (GetInputMode() == INPUT_MOUSE)
+            DrawKeyBadge(r, std::to_string(i + 1));
+        if (!unit->IsActive() && phase == 0) {
+            DrawRect(r.x, r.y, r.w, r.h, Black(0.55f));
+        } else if (!status.IsEmpty()) {
+            DrawRect(r.x, r.y, r.w, r.h, Black(0.55f));
+            int tx = r.x + r.w / 2 + (status.image.empty() ? 0 : 5);
+            int ty = r.y + r.h / 2 - 8 - (!status.image.empty() && GetInputMode() != INPUT_TOUCH ? 4 : 0);
+            DrawTextOutlinedCentered(textFont, tx, ty, GetText(status.text), kWhite, kFill);
+            if (!status.image.empty()) {
+                ImageData* s = ResourceControl::GetImage(status.image);
+                s->RenderScaled(r.x + 2 * status.imageOffsetX - 6,
+                                r.y + r.h + 1 + 2 * status.imageOffsetY - 2 * s->GetHeight(), 2.0f, kWhite, false);
+            }
+        }
+        if (attackPulse.IsRunning() && !w->IsPassive() && !spent)
+            DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.45f * Wave(attackPulse)));
+        if (i == armedSlot && GetInputMode() != INPUT_GAMEPAD) {
+            DrawRect(r.x, r.y, r.w, r.h, Black(0.7f));
+            bool touch = GetInputMode() == INPUT_TOUCH;
+            std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(kHotkeyDeselect, -1));
+            int font = FitFontSize(12, text, r.w - 5);
+            DrawTextOutlinedCentered(font, r.x + r.w / 2, r.y + r.h / 2 - (touch ? 16 : 36) + 20, text, kWhite, kFill);
+        }
+        if (GetInputMode() == INPUT_GAMEPAD && i != armedSlot && unit->IsSelected()) {
+            ImageData* glyph = GetGamepadGlyph(GetWeaponButton(i + 1));
+            if (glyph)
+                glyph->RenderScaled(r.x + r.w - static_cast<int>(glyph->GetWidth() * 1.75f), r.y, 1.75f,
+                                    status.IsEmpty() ? kWhite : kGrey, false);
+        }
+        x += kSlotW + SlotGap();
+    }
+    if (touchArmed) {
+        disarmButton.hitRect = Rect2D(x, top, kSlotW, kSlotH);
+        disarmButton.SetText("Button_Disarm_Touch_Shot");
+        disarmButton.SetFont(18);
+        disarmButton.Render();
+        confirmButton.hitRect = Rect2D(x + kSlotW + 15, top, kSlotW, kSlotH);
+        std::shared_ptr<Skill> armed = unit->GetSkill(unit->GetArmedWeapon());
+        confirmButton.SetEnabled(confirmEnabled);
+        if (confirmEnabled) {
+            confirmButton.SetText("Button_Confirm_Touch_Shot");
+            confirmButton.SetFont(18);
+        } else {
+            confirmButton.SetText(armed && armed->IsTwoClick() && armed->HasFirstClick() ? "Button_Select2_Touch_Shot"
+                                                                                         : "Button_Select_Touch_Shot");
+            confirmButton.SetFont(12);
+        }
+        confirmButton.Render();
+    }
+}
+
+void PawnBox::DrawUnitPanel(int y)
+{
+    bool portraitUnit = unit->IsPortrait();
+    int nameFont = Style("PawnBox");
+    std::string name = unit->GetMechName();
+    TextSize nameSize = GetTextSizeForStyle(nameFont, kNoWrap, name);
+    int spriteW = UnitSpriteWidth(unit);
+    int height = compact ? 56 : 25;
+    int top = y - 65 - std::max(0, height - 20) + (compact && portraitUnit ? 20 : 0);
+    int width = spriteW + static_cast<int>(nameSize.x) + 35 + (compact ? (portraitUnit ? 68 : -10) : 0);
+    int grow = !compact && (GetTextLanguage() == 15 || GetTextLanguage() == 17) ? 8 : 0;
+    GL_Color outline = statusPanel.IsHovered() ? kGold : kFrame;
+    DrawRectOutline(-7, top - grow, width, height + 2 * grow, 2, outline, kFill);
+    int shift = 0;
+    if (compact && portraitUnit) {
+        DrawPortrait(Rect2D(2, top - 6, 68, 68), 1.0f, false);
+        DrawRectOutline(5, top - 3, 62, 62, 1, outline);
+        shift = 72;
+    }
+    DrawText(nameFont, spriteW + 13 + shift, top + 5 + (shift ? 18 : 0), name, kWhite);
+    unit->DrawSprite(spriteW / 2 + 3 + shift, top + height / 2, 1.0f, outline, -2);
+    Rect2D bar(anchor.x - 7, anchor.y + top, width, height);
+    if (compact)
+        statusPanel.hoverRect = Rect2D(bar.x, bar.y - 50, bar.w, bar.h + 50);
+    else
+        statusPanel.hoverRect = Rect2D(bar.x, bar.y, bar.w + 25 * static_cast<int>(statusPanel.statuses.size()) + 30,
+                                       bar.h);
+    if (compact)
+        statusPanel.position = Point(anchor.x + 13, anchor.y + top - 20);
+    else
+        statusPanel.position = Point(bar.x + bar.w + 20, anchor.y + top + std::max(0, height - 20) / 2 + 10);
+}
+
+void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
+{
+    std::shared_ptr<Pilot> pilot = unit->GetPilot();
+    DrawPilotPortrait(pilot.get(), rect.x + 3, rect.y + 3, scale, !unit->IsDead());
+    if (pilot && showName) {
+        ResourceControl::GetImage("ui/combat/name_plate.png")->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
+        int lang = GetTextLanguage();
+        bool bigger = lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17;
+        DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(0), kWhite);
+    }
+    if (unit->IsDead()) {
+        DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.65f));
+        std::string text = GetText(unit->GetTeam() == TEAM_ENEMY ? "Pilot_EnemyDead" : "Pilot_Disabled");
+        DrawTextOutlinedCentered(12, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text, kRed, kFill);
+    } else if (unit->IsPlayerControlled() && !unit->IsActive() && phase == 0) {
+        DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.55f));
+        std::string text = GetText("Pilot_TurnOver");
+        int font = FitFontSize(12, text, rect.w - 10);
+        DrawTextOutlinedCentered(font, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text,
+                                 GL_Color(73 * 1.5f, 92 * 1.5f, 121 * 1.5f, 1.0f), kFill);
+    }
+    DrawRectOutlineEx(rect, 2, kFrame);
+}
+
+void PawnBox::DrawOverlays()
+{
+    if (!unit)
+        return;
+    if (notControllable && statusPanel.IsHovered() && unit->GetPrimaryWeapon()) {
+        if (!compact && unit->IsPortrait())
+            DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
+        statusPanel.LayoutTooltip(false, 1);
+        const Rect2D& t = statusPanel.tooltipRect;
+        RenderWeaponTooltip(unit->GetPrimaryWeapon().get(), t.x + t.w + 15, t.y + t.h);
+    }
+    statusPanel.DrawTooltip(false, 1);
+    if (compact && statusPanel.IsHovered() && unit->IsMech()) {
+        Rect2D size = MeasurePilotPanel(unit->GetPilot().get());
+        RenderPilotPanel(unit->GetPilot().get(), statusPanel.hoverRect.x, statusPanel.hoverRect.y - 20 - size.h);
+    }
+    if (!compact && portraitRect.Contains(pointer.x, pointer.y) && !notControllable && unit->IsMech() &&
+        !hideTooltips) {
+        RenderPilotPanel(unit->GetPilot().get(), anchor.x + 128 + 20, anchor.y + 64 - 92);
+        DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
+    }
+    if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {
+        if (!IsTouchHold())
+            return;
+        if (armedSlot == 50 && repairButton.IsHovered()) {
+            DrawWeaponTooltip(50);
+        } else if (HitTestSlot(true) == armedSlot) {
+            DrawWeaponTooltip(armedSlot);
+        }
+        return;
+    }
+    if (unit->IsMech() && repairButton.IsHovered() && armedSlot != 50 && IsTouchHold())
+        DrawWeaponTooltip(50);
+    int slot = HitTestSlot(false);
+    if (slot != -1)
+        DrawWeaponTooltip(slot);
+}
+
+void PawnBox::DrawWeaponTooltip(int slot)
+{
+    if (!unit)
+        return;
+    if (slot == 50) {
+        if (unit->IsMech())
+            RenderWeaponTooltip(unit->GetSkill(50).get(), anchor.x + repairRect.x + 65, anchor.y + repairRect.y);
+        return;
+    }
+    if (slot < 0 || slot >= SlotCount() || hideTooltips)
+        return;
+    const Rect2D& r = slotRects[static_cast<size_t>(slot)];
+    RenderWeaponTooltip(weapons[static_cast<size_t>(slot)].get(), anchor.x + r.x + r.w + 20,
+                        anchor.y + r.y + r.h - 130);
+}
+
+void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
+{
+    if (!u)
+        return;
+    statusPanel.unit = u;
+    statusPanel.SetStatuses(UnitStatusList(u));
+    Point savedPosition = statusPanel.position;
+    statusPanel.position = Point(x + 20, y + 10);
+    Point space = u->GetSpace();
+    statusPanel.DrawTooltip(true, space.y < space.x ? 3 : 1);
+    const Rect2D& t = statusPanel.tooltipRect;
+    if (u->IsPlayerControlled()) {
+        if (u->GetPilot() && u->IsMech())
+            RenderPilotPanel(u->GetPilot().get(), t.x + t.w + 15, t.y);
+    } else if (u->GetPrimaryWeapon()) {
+        RenderWeaponTooltip(u->GetPrimaryWeapon().get(), t.x + t.w + 15, t.y + t.h / 2 - 12);
+    }
+    statusPanel.unit = unit;
+    statusPanel.position = savedPosition;
+}

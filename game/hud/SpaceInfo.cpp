@@ -1,0 +1,226 @@
+#include "game/hud/SpaceInfo.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/board/Board.h"
+#include "game/hud/TipWindow.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFrameHover(217, 235, 200, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kEmerge(255, 50, 50, 1.0f);
+const GL_Color kGridOn(255, 255, 0, 1.0f);
+const GL_Color kGridOff(100, 100, 100, 1.0f);
+const GL_Color kMarkTint(255, 255, 0, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
+int Width(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).x); }
+int Height(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).y); }
+
+// Titles in white at a point, or right-aligned at it in Arabic; the drawn size.
+TextSize DrawInfoTitle(const std::string& text, int x, int y, bool arabic)
+{
+    int font = Style("TooltipTitle");
+    return arabic ? DrawTextRight(font, x, y, text, kWhite) : DrawText(font, x, y, text, kWhite);
+}
+
+TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool arabic)
+{
+    int font = Style("TooltipText");
+    if (!arabic)
+        return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
+    // The per-line right-to-left adjustment is off for this call: the box aligns the lines itself.
+    bool mirroring = g_bArabicMirroring;
+    g_bArabicMirroring = false;
+    TextSize size = DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
+    g_bArabicMirroring = mirroring;
+    return size;
+}
+}  // namespace
+
+SpaceInfo::SpaceInfo() { pulse.Start(0.0f); }
+
+void SpaceInfo::TogglePinned()
+{
+    pinned = !pinned;
+    resizeStart = rect;
+    resizeTimer = 0.15f;
+}
+
+void SpaceInfo::Draw(Board& board, int x, int y)
+{
+    bool arabic = GetTextLanguage() == 17;
+    Point p(x, y);
+    std::vector<std::pair<std::string, std::string>> entries = board.GetTileImage(p);
+    bool volcano = false;
+    for (const auto& e : entries)
+        volcano = volcano || e.first == "Tile_supervolcano_Title";
+    Rect2D box = layout.GetRect();
+    int bx = box.x, by = box.y, bw = box.w, bh = box.h;
+    bool large = GetSetting("large_font", 0) == 1;
+    if (large)
+        bw += 20;
+    int textFont = Style("TooltipText");
+    int titleFont = Style("TooltipTitle");
+    int spawnFont = Style("VekSpawning");
+    pulse.Update();
+
+    if (entries.empty()) {
+        Rect2D r(bx + 100, by, bw - 100, bh);
+        if (IsNarrowScreen()) {
+            r.x += 75;
+            r.w -= 75;
+        }
+        if (large)
+            r.x -= 20;
+        DrawUiFrame(true, r.x, r.y, r.w, r.h);
+        rect = r;
+        return;
+    }
+    bool emerging = board.IsSpawning(p);
+    bool powered = board.IsPowered(p);
+    bool grid = powered || board.IsUniqueBuilding(p);
+    std::string emergeIcon =
+        std::string("combat/icons/icon_") + (GetSetting("colorblind", 0) == 1 ? "emerge_cb" : "emerge") + ".png";
+    ImageData* emergeImage = ResourceControl::GetImage(emergeIcon);
+    int emergeText = Width(spawnFont, kNoWrap, GetText("Space_Info_Vek_Spawning"));
+    int emergeBlock = emergeText + 2 * (emergeImage->GetWidth() + 10);
+    std::string gridIcon = std::string("combat/icons/icon_gridpower") + (powered ? "_yellow" : "_gray") + ".png";
+    ImageData* gridImage = ResourceControl::GetImage(gridIcon);
+    int gridText = Width(spawnFont, kNoWrap, GetText("Space_Info_Grid"));
+    int gridBlock = gridText + 2 * (gridImage->GetWidth() + 10);
+
+    int H = bh * (entries.size() > 1 ? 2 : 1) + (large ? 10 : 0);
+    bool chasm = board.GetTerrain(p) == TERRAIN_HOLE;
+    int widest = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        int title = Width(titleFont, 1000, GetText(entries[i].first));
+        if (grid)
+            title += 20 + gridBlock;
+        if (emerging)
+            title += emergeBlock;
+        widest = std::max(widest, title);
+        if (i == 0 && chasm)
+            widest -= 65;
+        widest = std::max(widest, Width(textFont, bw - 85, GetText(entries[i].second)));
+        if (i == 0 && chasm)
+            widest -= 65;
+    }
+    if (emerging)
+        widest = std::max(widest, emergeText + 30);
+    if (grid)
+        widest = std::max(widest, gridBlock);
+    int W = widest + 100;
+    int volcanoPad = volcano ? 30 : 0;
+    int tilePad = chasm ? 0 : 65;
+    int d = Height(textFont, W - tilePad - volcanoPad - 20, GetText(entries[0].second));
+    if (d > 46)
+        H = H - 42 + d + (entries.size() > 1 ? 10 : 0);
+    if (volcano)
+        W += IsLargeFont() ? 60 : 30;
+    Rect2D target(bx + bw - W, by + bh - H, W, H);
+
+    if (resizeTimer > 0.0f) {
+        float f = 1.0f - resizeTimer / 0.15f;
+        Rect2D r;
+        r.w = resizeStart.w + static_cast<int>((W - resizeStart.w) * f);
+        r.h = resizeStart.h + static_cast<int>((H - resizeStart.h) * f);
+        r.y = resizeStart.y - static_cast<int>((H - resizeStart.h) * f);
+        r.x = GetBox("ui_box").w - 15 - r.w;
+        resizeTimer -= g_fFrameDelta * 0.0625f;
+        DrawRectOutlineEx(r, 2, kFrame, kFill);
+        rect = r;
+        return;
+    }
+    rect = target;
+    hitRect = rect;
+    DrawRectOutlineEx(rect, 2, IsHovered() ? kFrameHover : kFrame, kFill);
+
+    if (!chasm) {
+        PushMatrix();
+        Point at = LuaGetImageLoc("space_info_tile");
+        TranslateInt(rect.x + at.x, rect.y + at.y);
+        if (volcano) {
+            DrawImageAt("combat/tiles_volcano/ground_0.png", 0, 0, kWhite);
+            DrawImageAt("combat/square_fadeaway.png", -56, -21, kWhite);
+            DrawImageAt("combat/square_fadeaway.png", 0, -21, kWhite);
+        }
+        board.DrawSpaceTile(x, y);
+        if (volcano)
+            DrawImage("combat/tiles_grass/supervolcano.png", kWhite);
+        PopMatrix();
+    }
+
+    int x0 = rect.x + volcanoPad;
+    int ty = rect.y;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string title = GetText(entries[i].first);
+        std::string body = GetText(entries[i].second);
+        if (i == 0) {
+            int tx = arabic ? x0 + W - 20 : x0 + tilePad + 15;
+            TextSize ts = DrawInfoTitle(title, tx, ty + 15, arabic);
+            if (emerging) {
+                int ex = arabic ? tx : rect.x + rect.w - emergeBlock;
+                emergeImage->Render(ex + 10, ty + 10, false, kWhite);
+                GL_Color c = kEmerge;
+                c.a = 0.5f + 0.5f * pulse.GetPulse();
+                DrawText(spawnFont, ex + emergeImage->GetWidth() + 10, ty + 15, GetText("Space_Info_Vek_Spawning"), c);
+                emergeImage->Render(ex + emergeText + 30, ty + 10, false, kWhite);
+            }
+            if (grid) {
+                int gx = arabic ? tx : rect.x + rect.w - gridBlock;
+                gridImage->Render(gx, ty + 10, false, kWhite);
+                DrawText(spawnFont, gx + gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
+                         powered ? kGridOn : kGridOff);
+                gridImage->Render(gx + gridText + 25, ty + 10, false, kWhite);
+            }
+            ty += static_cast<int>(ts.y) + (d < 25 ? 10 : 0);
+            TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 17, W - tilePad - volcanoPad - 20, arabic);
+            ty += static_cast<int>(bs.y) + 25;
+            if (entries.size() > 1) {
+                ty += d < 25 ? 10 : 0;
+                DrawLine(static_cast<float>(x0 + 35), static_cast<float>(ty + 8), static_cast<float>(x0 + W - 35),
+                         static_cast<float>(ty + 8), 2.0f, kFrame);
+                ty += 15;
+            }
+            continue;
+        }
+        int indent = 0;
+        std::string mark = board.GetMarkImage(x, y);
+        if (!mark.empty()) {
+            DrawImageAt(mark, x0 + 15, ty + 25, kMarkTint);
+            indent = 65;
+        }
+        int tx = arabic ? x0 + W - 20 : x0 + indent + 15;
+        TextSize ts = DrawInfoTitle(title, tx, ty + 10, arabic);
+        ty += 10 + static_cast<int>(ts.y);
+        if (Height(textFont, bw - indent - 20, body) < 35)
+            ty += 10;
+        TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 10, bw - indent - 20, arabic);
+        ty += static_cast<int>(bs.y) + 20;
+    }
+}
+
+void SpaceInfo::Click(Board& board, int x, int y)
+{
+    if (!pinned && !board.GetTileImage(Point(x, y)).empty())
+        ShowTutorial("Tutorial_ExpandBoardInfo", Point(-1, -1), false);
+    if (pinned)
+        pinned = false;
+    else if (IsHovered())
+        pinned = true;
+}

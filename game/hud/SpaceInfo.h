@@ -1,0 +1,33 @@
+#pragma once
+// The box at the bottom right of the battle screen that describes the board space under the
+// pointer: a small picture of the tile with what stands on it, the tile's title and text, a title
+// and text for every further entry of the space, and highlighted lines for an emerging enemy and a
+// grid building. Without a hovered space it is an empty frame.
+#include <string>
+
+#include "Utilities/LayoutBox.h"
+#include "engine/core/Rect2D.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Button.h"
+#include "game/hud/NetworkedBox.h"
+
+class Board;
+
+
+class SpaceInfo : public NetworkedBox, public Button {
+public:
+    SpaceInfo();
+
+    void Draw(Board& board, int x, int y);
+    void Click(Board& board, int x, int y);
+    std::vector<Rect2D> GetRects() override { return {rect}; }
+    // The keyboard toggle of the pin: the box animates from its current rectangle.
+    void TogglePinned();
+
+    LayoutBox layout{"space_info"};
+    Rect2D rect{-1, -1, 0, 0};
+    Rect2D resizeStart{-1, -1, 0, 0};
+    AnimTracker pulse{1.0f, true, true};
+    bool pinned = false;
+    float resizeTimer = 0.0f;
+};

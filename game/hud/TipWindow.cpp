@@ -1,0 +1,312 @@
+#include "game/hud/TipWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/Board.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+
+bool g_TutorialMute = false;
+bool g_GridDown = false;
+
+namespace {
+TipHost* s_tipHost = nullptr;
+
+Profile* CurrentProfile() { return HasCurrentProfile() ? GetProfile("") : nullptr; }
+
+const GL_Color kTipFrame(73, 92, 121, 1.0f);
+const GL_Color kTipFill(13, 15, 23, 1.0f);
+const GL_Color kTipHover(217, 235, 200, 1.0f);
+const GL_Color kTipYellow(255, 255, 50, 1.0f);
+}  // namespace
+
+void SetTipHost(TipHost* host) { s_tipHost = host; }
+TipHost* GetTipHost() { return s_tipHost; }
+
+bool IsTutorialSeen(const std::string& textId)
+{
+    // Without a profile nothing could remember the tip, so it would come back every time: such a
+    // run shows no tutorials.
+    Profile* profile = CurrentProfile();
+    return !profile || profile->IsTutorialSeen(textId);
+}
+
+void MarkTutorialSeen(const std::string& textId)
+{
+    if (Profile* profile = CurrentProfile())
+        profile->MarkTutorialSeen(textId);
+}
+
+void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
+{
+    if (g_TutorialMute || g_GridDown)
+        return;
+    if (IsTutorialSeen(textId) && !force)
+        return;
+    if (s_tipHost && s_tipHost->HasOpenTip() && !force)
+        return;
+    MarkTutorialSeen(textId);
+    // The two push tutorials explain the same rule: seeing one is seeing both.
+    if (textId == "Tutorial_PushDeath")
+        MarkTutorialSeen("Tutorial_PushDamage");
+    else if (textId == "Tutorial_PushDamage")
+        MarkTutorialSeen("Tutorial_PushDeath");
+    if (s_tipHost)
+        s_tipHost->AddTutorialTip(textId, anchor);
+}
+
+std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
+{
+    auto box = std::make_unique<ChoiceBox>();
+    if (g_TutorialMute || g_GridDown || IsTutorialSeen(textId))
+        return box;
+    std::vector<ChoiceOption> options;
+    if (textId == "Tutorial_Combat") {
+        options.emplace_back("Tutorial_StartCombat", ChoiceOption::NORMAL);
+        options.emplace_back("Tutorial_DeclineCombat", ChoiceOption::NORMAL);
+        options.emplace_back("Tutorial_DeclineAll", ChoiceOption::NORMAL);
+    }
+    box->SetChoices(textId + "_Text", options);
+    box->SetText(textId + "_Title");
+    return box;
+}
+
+void RemoveMapTipsAt(const Point&) {}
+
+// ---------------------------------------------------------------- the tip box
+
+TipWindow::TipWindow(bool mustStay, const Point& at, const std::string& id, const Point& boardPoint)
+    : point(boardPoint), textId(id), bStays(mustStay)
+{
+    SetAnchor(at.x, at.y);
+    openAnim.Start(0.0f);
+    PlaySound("/ui/map/window_open");
+    if (!bStays && IsGamepad())
+        gamepadDelay.Start(0.0f);
+}
+
+void TipWindow::SetAnchor(int x, int y)
+{
+    if (anchor == Point(x, y))
+        return;
+    anchor = Point(x, y);
+    Rect2D box = layout.GetRect();
+    rect = Rect2D(x + 45, y - box.h / 2, box.w, box.h);
+}
+
+void TipWindow::BuildText()
+{
+    std::string key = textId;
+    std::string argument;
+    if (IsGamepad()) {
+        if (textId == "Tutorial_Cores2") {
+            key = "Tutorial_Cores2_Gamepad";
+            argument = GetGamepadButtonName(3);
+        } else if (textId == "Tutorial_Cores3") {
+            key = "Tutorial_Cores3_Gamepad";
+            argument = GetGamepadButtonName(0);
+        } else if (textId == "Tutorial_CombatEnd") {
+            key += "_Gamepad";
+            argument = GetGamepadButtonName(3);
+        } else if (textId == "Tutorial_CombatWeapon") {
+            key += "_Gamepad";
+            argument = GetGamepadButtonName(16);
+        } else if (textId == "Tutorial_CombatMech" || textId == "Tutorial_CombatMove") {
+            key += "_Gamepad";
+            argument = GetGamepadButtonName(0);
+        } else if (textId == "Tutorial_CombatAiming") {
+            key += "_Gamepad";
+            argument = GetGamepadButtonName(9);
+        }
+    }
+    bool touchVariant = textId == "Tutorial_InfoButton" || textId == "Tutorial_CombatMonster" ||
+                        textId == "Tutorial_Jelly" || textId == "Tutorial_CombatWeapon" ||
+                        textId == "Tutorial_CombatMech" || textId == "Tutorial_CombatMove" ||
+                        textId == "Tutorial_CombatPunch";
+    if (IsTouch() && touchVariant) {
+        key = textId + "_Touch";
+    } else if (!IsTouch() &&
+               (textId == "Tutorial_InfoButton" || textId == "Tutorial_Webbed" || textId == "Tutorial_Jelly")) {
+        argument = IsGamepad() ? GetGamepadButtonName(9) : "[ " + GetKeyName(16, -1) + " ]";
+    }
+    if (key == "Tutorial_CombatPunch_Touch")
+        MarkTutorialSeen("Tutorial_TouchAgain");
+    body = ::GetText(key + "_Text", argument);
+    title = ::GetText(key + "_Title", argument);
+    if (title == key + "_Title")
+        title.clear();
+}
+
+void TipWindow::UpdatePosition()
+{
+    if (textId == "Tutorial_CombatEnd") {
+        arrowKind = IsGamepad() ? 1 : 0;
+        offset.x = IsGamepad() ? -120 : 0;
+    } else if (textId == "Tutorial_CombatUndo" && IsGamepad()) {
+        arrowKind = 1;
+    }
+    Point at(-1, -1);
+    if (point == Point(-1, -1) || !board) {
+        if (g_ActiveLua.GlobalExists("GetTipLocation"))
+            at = CallLuaFunction<Point>("GetTipLocation", textId);
+    } else if (board->IsValid(point)) {
+        at = board->SpaceCenter(point.x, point.y);
+        at.x += bStays ? 24 : 15;
+    }
+    if (at != Point(-1, -1))
+        SetAnchor(at.x, at.y);
+}
+
+bool TipWindow::IsHovered()
+{
+    if (IsGamepad() || bStays || gamepadDelay.IsRunning())
+        return false;
+    return rect.Contains(pointer.x, pointer.y) || confirm.IsHovered();
+}
+
+void TipWindow::Render()
+{
+    BuildText();
+    UpdatePosition();
+    pulse.Update();
+    GL_Color highlight = IsHovered() ? kTipHover : kTipYellow;
+    std::string shown = body;
+    if (!bStays)
+        shown += IsGamepad() ? "\n\n" : "\n";
+
+    int language = GetTextLanguage();
+    int textFont = FontControl::GetFontStyle(language, "TooltipText");
+    int titleFont = FontControl::GetFontStyle(language, "TooltipTitle");
+    Rect2D box = layout.GetRect();
+    int w = std::max(box.w, 200);
+    TextSize titleSize = title.empty() ? TextSize() : GetTextSizeForStyle(titleFont, w - 30, title);
+    TextSize textSize = GetTextSizeForStyle(textFont, w - 30, shown);
+    int h = std::max(box.h, static_cast<int>(titleSize.y + textSize.y) + (title.empty() ? 30 : 40));
+
+    // The arrow's side: under the anchor near the top edge, else left or right of it.
+    Point a = anchor + offset;
+    bool vertical = (arrowKind == 0 && a.y <= 80) || arrowKind == 1;
+    Rect2D r;
+    std::string arrow;
+    if (vertical) {
+        arrow = "ui/tip_arrow_vertical.png";
+        r = Rect2D(a.x - w / 2, a.y + 45, w, h);
+    } else {
+        arrow = "ui/tip_arrow.png";
+        bool left = a.x + 45 + w > ScreenSizeX() - 40 || arrowKind == 3;
+        r = Rect2D(left ? a.x - 45 - w : a.x + 45, a.y - h / 2, w, h);
+    }
+    if (r.y + r.h > ScreenSizeY() - 20)
+        r.y = ScreenSizeY() - 20 - r.h;
+    int arrowDrop = title == "Weapon Use" ? 40 : 0;
+
+    if (openAnim.IsRunning() && !opened) {
+        openAnim.Update();
+        float p = openAnim.GetProgress();
+        Rect2D grow(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
+                    static_cast<int>(r.w * p), static_cast<int>(r.h * p));
+        DrawRectOutlineEx(grow, 2, kTipFrame, kTipFill);
+        if (!openAnim.IsRunning())
+            opened = true;
+        return;
+    }
+    if (closing) {
+        openAnim.Update();
+        float p = openAnim.GetProgress();
+        Rect2D shrink(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
+                      static_cast<int>(r.w * p), static_cast<int>(r.h * p));
+        DrawRectOutlineEx(shrink, 2, kTipFrame, kTipFill);
+        return;
+    }
+    opened = true;
+    gamepadDelay.Update();
+    rect = r;
+    // Framed 7 units outside and 2 inside.
+    DrawRectOutline(r.x - 7, r.y - 7, r.w + 14, r.h + 14, 2, kTipFrame, kTipFill);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, highlight);
+    int y = r.y + 15;
+    if (!title.empty()) {
+        DrawTextWrapped(titleFont, static_cast<float>(r.x + 15), static_cast<float>(y), w - 30, title, kTipYellow);
+        y += static_cast<int>(titleSize.y) + 10;
+    }
+    DrawTextWrapped(textFont, static_cast<float>(r.x + 15), static_cast<float>(y), w - 30, shown,
+                    GL_Color(255, 255, 255, 1.0f));
+    ImageData* arrowImage = ResourceControl::GetImage(arrow);
+    if (vertical)
+        arrowImage->Render(a.x - arrowImage->GetWidth() / 2, a.y + 45 - arrowImage->GetHeight(), false, highlight);
+    else if (r.x < a.x)
+        arrowImage->Render(r.x + r.w + 7, a.y - arrowImage->GetHeight() / 2 + arrowDrop, true, highlight);
+    else
+        arrowImage->Render(r.x - 7 - arrowImage->GetWidth(), a.y - arrowImage->GetHeight() / 2 + arrowDrop, false,
+                           highlight);
+
+    if (bStays)
+        return;
+    int cx = r.x + r.w / 2;
+    if (gamepadDelay.IsRunning()) {
+        float sweep = gamepadDelay.GetProgress() * 360.0f;
+        DrawArc(cx, r.y + r.h - 40, 10.0f, sweep, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, GL_Color(13 / 255.0f, 15 / 255.0f, 23 / 255.0f, 1.0f));
+        return;
+    }
+    std::string hint = IsGamepad() ? ::GetText("Gamepad_Dismiss", GetGamepadButtonName(0))
+                       : IsTouch() ? ::GetText("Touch_Tutorial_Dismiss")
+                                   : ::GetText("Tutorial_Dismiss");
+    DrawTextCentered(textFont, cx, r.y + r.h - 25, hint, kTipYellow);
+}
+
+void TipWindow::Close()
+{
+    closing = true;
+    if (!openAnim.IsRunning() && opened) {
+        PlaySound("/ui/map/window_close");
+        openAnim.StartReverse();
+    }
+}
+
+void TipWindow::Update()
+{
+    // Drawn tips advance their own animation; this keeps a closing tip that no frame draws from
+    // staying for ever.
+    if (closing && openAnim.IsRunning())
+        openAnim.Update();
+}
+
+bool TipWindow::HandleClick()
+{
+    bool onButton = confirm.IsHovered();
+    if (!onButton && !(pointer.x > rect.x && pointer.x < rect.x + rect.w && pointer.y > rect.y &&
+                       pointer.y < rect.y + rect.h))
+        return false;
+    if (!bStays)
+        Close();
+    return true;
+}
+
+bool TipWindow::Dismiss(int action, bool flag)
+{
+    if (gamepadDelay.IsRunning() || action == 2 || bStays || flag)
+        return false;
+    Close();
+    return true;
+}
+
+bool TipWindow::MouseMove(int x, int y)
+{
+    pointer = Point(x, y);
+    confirm.MouseMove(x, y, true);
+    return x > rect.x && x < rect.x + rect.w && y > rect.y && y < rect.y + rect.h;
+}

@@ -1,0 +1,160 @@
+#include "game/hud/TutorialAnim.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/TipAnimation.h"
+#include "game/hud/PanelArt.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+const char* const kTitles[] = {"Tutorial_Weapons", "Tutorial_Art", "Tutorial_Rewards", "Tutorial_Final"};
+}  // namespace
+
+TutorialAnim::TutorialAnim() = default;
+TutorialAnim::~TutorialAnim() = default;
+
+void TutorialAnim::Open(int newPage)
+{
+    if (newPage == 0 && !pushDemo) {
+        pushDemo = std::make_unique<PushAnim>();
+        damageDemo = std::make_unique<DamageAnim>();
+        pushDamageDemo = std::make_unique<PushAnim>();
+        pushDamageDemo->pushDamage = 1;
+    }
+    FocusWindow::Open();
+    page = newPage;
+}
+
+void TutorialAnim::MouseMove(int x, int y) { continueButton.MouseMove(x, y, false); }
+
+void TutorialAnim::ControllerButton(int action, int button)
+{
+    if (action == 1 && button == 0)
+        Close();
+}
+
+void TutorialAnim::MouseButton(int action, int button)
+{
+    if (action == 1 && button == 1 && continueButton.IsHovered())
+        Close();
+}
+
+void TutorialAnim::Render()
+{
+    if (!open)
+        return;
+    DrawRect(0, 0, ScreenSizeX(), ScreenSizeY(), GL_Color(0, 0, 0, 0.5f));
+    int language = GetTextLanguage();
+    int textStyle = FontControl::GetFontStyle(language, "TooltipText");
+    int titleStyle = FontControl::GetFontStyle(language, "TooltipTitle");
+    int s = 20 * (FontControl::GetFontStyleSizeOffset(language, "TooltipText") - 12);
+    int h = s / 2;
+    int p = std::max(0, std::min(3, page));
+    std::string title = GetText(kTitles[p]);
+    std::string text = GetText(std::string(kTitles[p]) + "Text");
+    int w = 850 + s, ht = 435 + s;
+    if (p == 3)
+        ht = 320 + s;
+    if (p == 2)
+        w += 80;
+    if (p == 1)
+        w = std::max(w - 50, static_cast<int>(GetTextSizeForStyle(textStyle, w - 50, text).x) + 40);
+    if (p == 0)
+        ht += 20;
+    int contentShift = 0;
+    if (IsLargeFont() && p == 3) {
+        int th = static_cast<int>(GetTextSizeForStyle(textStyle, w - 40, text).y);
+        ht += th - 18;
+        contentShift = th - 28;
+    }
+    box = Rect2D((ScreenSizeX() - w) / 2, (ScreenSizeY() - ht) / 2 - (p == 0 ? 20 : 0), w, ht);
+    int x = box.x, y = box.y;
+    DrawRectOutlineEx(box, 2, kFrame, kFill);
+    TextSize ts = GetTextSizeForStyle(18, kNoWrap, title);
+    int tw = static_cast<int>(ts.x) + 2, th = static_cast<int>(ts.y) + 2;
+    int tx = x + (w - tw) / 2;
+    GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
+    DrawRect(tx, y - th / 2, tw, th, kFrame);
+    DrawTriangle(static_cast<float>(tx), static_cast<float>(y - th / 2), static_cast<float>(tx - th),
+                 static_cast<float>(y - th / 2), static_cast<float>(tx), static_cast<float>(y + th / 2), tab);
+    DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(y - th / 2), static_cast<float>(tx + tw + th),
+                 static_cast<float>(y - th / 2), static_cast<float>(tx + tw), static_cast<float>(y + th / 2), tab);
+    DrawTextCentered(18, x + w / 2, y - th / 2, title, kWhite);
+    bool centred = g_bTextCentered;
+    g_bTextCentered = true;
+    DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
+                    w - 40, text, kWhite);
+    g_bTextCentered = centred;
+
+    auto column = [&](const char* id, int cx, int cy) {
+        DrawTextCentered(titleStyle, cx, cy, GetText(id), kWhite);
+        bool c = g_bTextCentered;
+        g_bTextCentered = true;
+        DrawTextWrapped(textStyle, static_cast<float>(cx), static_cast<float>(cy + 30), 240,
+                        GetText(std::string(id) + "Text"), kWhite);
+        g_bTextCentered = c;
+    };
+    if (p == 0) {
+        if (pushDemo) {
+            pushDemo->Draw(x + h + 175, y + h + 100);
+            damageDemo->Draw(x + h + 425, y + h + 150);
+            pushDamageDemo->Draw(x + h + 725, y + h + 100);
+        }
+        for (int lx : {x + h + 295, x + h + 565})
+            DrawLine(static_cast<float>(lx), static_cast<float>(y + h + 125), static_cast<float>(lx),
+                     static_cast<float>(y + h + 375), 2.0f, kFrame);
+        column("Tutorial_Weapons_Push", x + h + 160, y + h + 290);
+        column("Tutorial_Weapons_Damage", x + h + 430, y + h + 290);
+        column("Tutorial_Weapons_PushDamage", x + h + 700, y + h + 290);
+    } else if (p == 1) {
+        DrawWeaponTipImage("Ranged_Artillerymech", x + w / 2 - 160, y + h + 85, 2.0f);
+        bool c = g_bTextCentered;
+        g_bTextCentered = true;
+        DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + h + 375), 650,
+                        GetText("Tutorial_ArtExtra"), kWhite);
+        g_bTextCentered = c;
+    } else if (p == 2) {
+        int dy = s / 3;
+        DrawImageAt("ui/strategy/mission_tut.png", x + 100, y + 145 + dy, kWhite);
+        DrawTextOutlined(12, x + 244, y + 226 + dy, GetText("Tutorial_RegionName"), kWhite, GL_Color(0, 0, 0, 1.0f));
+        const char* icons[] = {"ui/strategy/icon_cores.png", "combat/icons/icon_power.png", "ui/strategy/icon_stars.png"};
+        const char* texts[] = {"Tutorial_Rewards_Cores", "Tutorial_Rewards_Power", "Tutorial_Rewards_Reputation"};
+        int ry = y + 120 + dy;
+        for (int i = 0; i < 3; ++i) {
+            DrawImageAt(icons[i], x + 410, ry, kWhite);
+            TextSize size = DrawTextWrapped(textStyle, static_cast<float>(x + 460), static_cast<float>(ry), 500,
+                                            GetText(texts[i]), kWhite);
+            ry += std::max(50, static_cast<int>(size.y) + 15);
+        }
+        DrawImageAt("ui/warning_symbol.png", x + 410, ry, kWhite);
+        TextSize size = DrawTextWrapped(textStyle, static_cast<float>(x + 450), static_cast<float>(ry), 420,
+                                        GetText("Tutorial_Rewards_Difficulty"), kWhite);
+        DrawImageAt("ui/warning_symbol.png", x + 450 + static_cast<int>(size.x) + 10, ry, kWhite);
+    } else {
+        int cy = y + 110 + contentShift;
+        DrawImageAt("strategy/island1x_4.png", x + 40, cy, kWhite);
+        DrawImageAt("ui/warning_symbol.png", x + 320, cy, kWhite);
+        DrawText(titleStyle, x + 350, cy, GetText("Tutorial_Final_ScalingTitle"), kWhite);
+        DrawTextWrapped(textStyle, static_cast<float>(x + 320), static_cast<float>(cy + 30), 500,
+                        GetText("Tutorial_Final_Scaling"), kWhite);
+        DrawImageAt("ui/people_nooutline.png", x + 320, cy + 100, kWhite);
+        DrawText(titleStyle, x + 350, cy + 100, GetText("Tutorial_Final_ScoringTitle"), kWhite);
+        DrawTextWrapped(textStyle, static_cast<float>(x + 320), static_cast<float>(cy + 130), 500,
+                        GetText("Tutorial_Final_Scoring"), kWhite);
+    }
+    Rect2D c = continueButton.GetRect();
+    continueButton.SetPosition(box.x + box.w - c.w, box.y + box.h - 1);
+    continueButton.gamepadSelected = GetInputMode() == INPUT_GAMEPAD;
+    continueButton.Render();
+}

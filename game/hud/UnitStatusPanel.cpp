@@ -1,0 +1,206 @@
+#include "game/hud/UnitStatusPanel.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/hud/PanelArt.h"
+#include "game/units/Pawn.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kYellow(255, 255, 50, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
+
+// The virtual screen width: the window width scaled down when the window is lower than 720.
+int VirtualWidth() { return ScreenSizeX(); }
+
+// Fills rows into columns no taller than the limit; the breaks and the tallest column.
+std::vector<int> Split(const std::vector<int>& needs, int limit, int& tallest)
+{
+    std::vector<int> breaks;
+    int column = 0;
+    tallest = 0;
+    for (size_t i = 0; i < needs.size(); ++i) {
+        if (column > 0 && column + needs[i] > limit) {
+            breaks.push_back(static_cast<int>(i));
+            column = 0;
+        }
+        column += needs[i];
+        tallest = std::max(tallest, column);
+    }
+    return breaks;
+}
+}  // namespace
+
+StatusTexts GetStatusTexts(const std::string& status)
+{
+    // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
+    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("GetStatusTooltip", status);
+    StatusTexts texts;
+    if (!list.empty())
+        texts.title = list[0];
+    if (list.size() > 1)
+        texts.description = list[1];
+    return texts;
+}
+
+void UnitStatusPanel::DrawIcons()
+{
+    if (!unit)
+        return;
+    statuses = UnitStatusList(unit);
+    Point step = LuaGetImageLoc("pawn_status_gap");
+    DrawUnitStatIcon(unit, position.x - 12, position.y - 9, IsHovered());
+    Point at(position.x + 5 + step.x, position.y + step.y);
+    for (const std::string& id : statuses) {
+        if (id == "kill")
+            at = at + Point(4, 0);
+        ImageData* image = ResourceControl::GetImage("combat/icons/icon_" + id + ".png");
+        int x = at.x - image->GetWidth() / 2;
+        int y = at.y - image->GetHeight() / 2;
+        ImageData* outline = ResourceControl::GetImage("combat/icons/icon_" + id + "_glow.png");
+        outline->Render(x, y, false, IsHovered() ? kYellow : kFrame);
+        image->Render(x, y, false, kWhite);
+        if (id == "kill")
+            at = at + Point(4, 0);
+        at = at + step;
+    }
+}
+
+void UnitStatusPanel::MouseMove(int x, int y)
+{
+    bool was = iconsHovered;
+    iconsHovered = hoverRect.Contains(x, y);
+    if (iconsHovered && !was)
+        PlaySound("/ui/general/highlight_button");
+}
+
+void UnitStatusPanel::LayoutTooltip(bool force, int side)
+{
+    int spriteH = UnitSpriteHeight(unit);
+    int spriteW = UnitSpriteWidth(unit);
+    int header = (statuses.empty() ? 120 : 140) + std::max(0, spriteH - 30);
+    int textFont = Style("TooltipText");
+    rowHeights.clear();
+    texts.clear();
+    std::vector<int> needs;
+    int sum = 0;
+    for (const std::string& id : statuses) {
+        texts.push_back(GetStatusTexts(id));
+        int h = static_cast<int>(GetTextSizeForStyle(textFont, 240, GetText(texts.back().description)).y);
+        rowHeights.push_back(h);
+        needs.push_back(h + 70);
+        sum += h + 70;
+    }
+    int v = VirtualWidth();
+    columnBreaks.clear();
+    rowsHeight = sum;
+    int columns = 1;
+    if (header + sum > v - 75) {
+        int n = (header + sum) / (v - 75) + 1;
+        int limit = v - header - 50;
+        int target = std::min(sum / n + 50, limit);
+        int tallA = 0, tallB = 0;
+        std::vector<int> a = Split(needs, target, tallA);
+        std::vector<int> b = Split(needs, limit, tallB);
+        bool useB = b.size() < a.size() || (b.size() == a.size() && tallB < tallA);
+        columnBreaks = useB ? b : a;
+        rowsHeight = useB ? tallB : tallA;
+        columns = static_cast<int>(columnBreaks.size()) + 1;
+    }
+    int height = header + rowsHeight;
+    int uiBoxH = GetBox("ui_box").h;
+    int bottom = uiBoxH - 15;
+    if (force)
+        bottom = std::min(bottom, position.y + height / 2);
+    int top = bottom - height;
+    int columnWidth = GetSetting("large_font", 0) == 1 ? 300 : 260;
+    int width = columnWidth * columns;
+    int x = position.x + 30;
+    if (!force)
+        x += 30 * static_cast<int>(statuses.size());
+    if (compact)
+        x = hoverRect.x + 40 + std::max(hoverRect.w, 250);
+    if (force && side == 3)
+        x -= 390 + width;
+    bool commanded = unit && unit->IsPlayerControlled();
+    int maxX = static_cast<int>(VirtualWidth() * GetScreenScale()) - width - 25 - (commanded ? 0 : 450);
+    x = std::min(x, maxX);
+    if (x < 0)
+        x = 10;
+    if (top + height >= uiBoxH)
+        top = uiBoxH - height - 25;
+    if (top < 40)
+        top = 40;
+    width += std::max(0, 2 * (spriteW - 30));
+    tooltipRect = Rect2D(x, top, width, height);
+}
+
+void UnitStatusPanel::DrawTooltip(bool force, int side)
+{
+    if (!unit || (!IsHovered() && !force))
+        return;
+    LayoutTooltip(force, side);
+    const Rect2D& r = tooltipRect;
+    DrawRectOutline(r.x, r.y, r.w, r.h, 3, kGold, kFill);
+    DrawUiWindowTitled(r, GetText("Unit_Status_Title"));
+    int spriteW = UnitSpriteWidth(unit);
+    int spriteH = UnitSpriteHeight(unit);
+    int titleFont = Style("TooltipTitle");
+    int textFont = Style("TooltipText");
+    unit->DrawSprite(r.x + 20 + spriteW, r.y + 40 + spriteH, 2.0f, kFrame, -2);
+    int nameX = r.x + 40 + 2 * spriteW;
+    int nameW = std::max(100, r.w - (nameX - r.x) - 20);
+    std::string name = unit->GetMechName();
+    TextSize nameSize = GetTextSizeForStyle(titleFont, nameW, name);
+    int nameY = r.y + 45 - (nameSize.y > 30 ? static_cast<int>(nameSize.y) / 2 : 0);
+    DrawTextWrapped(titleFont, static_cast<float>(nameX), static_cast<float>(nameY), nameW, name, kWhite);
+    DrawText(textFont, nameX, nameY + static_cast<int>(nameSize.y) + 8, GetText("Upgrade_Move"), kWhite);
+    DrawUnitStatIcon(unit, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6, false);
+
+    int columnWidth = GetSetting("large_font", 0) == 1 ? 300 : 260;
+    int top = r.y + 80 + std::max(0, spriteH - 30);
+    int colX = r.x;
+    int y = top;
+    for (size_t i = 0; i < statuses.size() && i < texts.size(); ++i) {
+        bool breaks = std::find(columnBreaks.begin(), columnBreaks.end(), static_cast<int>(i)) != columnBreaks.end();
+        if (breaks) {
+            colX += columnWidth;
+            y = top;
+            DrawLine(static_cast<float>(colX), static_cast<float>(top), static_cast<float>(colX),
+                     static_cast<float>(r.y + r.h - 40), 2.0f, kFrame);
+        } else if (i > 0) {
+            DrawLine(static_cast<float>(colX + 50), static_cast<float>(y - 10), static_cast<float>(colX + columnWidth - 50),
+                     static_cast<float>(y - 10), 2.0f, kFrame);
+        }
+        ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + statuses[i] + ".png");
+        std::string title = texts[i].title.empty() ? "" : GetText(texts[i].title);
+        std::string description = texts[i].description.empty() ? "" : GetText(texts[i].description);
+        TextSize titleSize = GetTextSizeForStyle(titleFont, kNoWrap, title);
+        int pairW = icon->GetWidth() * 2 + 10 + static_cast<int>(titleSize.x);
+        int px = colX + (columnWidth - pairW) / 2;
+        int iconY = y + (icon->GetHeight() > 30 ? -13 : 0);
+        icon->RenderScaled(px, iconY, 2.0f, kWhite, false);
+        DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, kWhite);
+        bool saved = g_bTextCentered;
+        g_bTextCentered = true;
+        DrawTextWrapped(textFont, static_cast<float>(colX + columnWidth / 2), static_cast<float>(y + 50), 240,
+                        description, kWhite);
+        g_bTextCentered = saved;
+        y += rowHeights[i] + 70;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The row of status icons beside the unit box's name bar and, on hover, the tooltip that explains
+// every status in words (the words come from the script function GetStatusTooltip).
+#include <string>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
+
+class Pawn;
+
+// The title and description text ids of a status, from the script function GetStatusTooltip. An
+// answer with fewer than two texts leaves the missing ones empty.
+struct StatusTexts {
+    std::string title;
+    std::string description;
+};
+StatusTexts GetStatusTexts(const std::string& status);
+
+class UnitStatusPanel {
+public:
+    UnitStatusPanel() = default;
+
+    void SetStatuses(const std::vector<std::string>& list) { statuses = list; }
+    void DrawIcons();
+    void MouseMove(int x, int y);
+    bool IsHovered() const { return iconsHovered || portraitHovered; }
+    void LayoutTooltip(bool force, int side);
+    void DrawTooltip(bool force, int side);
+
+    std::vector<std::string> statuses;
+    Point position{-2147483647, -2147483647};
+    Rect2D hoverRect{-1, -1, 0, 0};
+    bool iconsHovered = false;
+    bool portraitHovered = false;
+    Pawn* unit = nullptr;
+    Rect2D tooltipRect{-1, -1, 0, 0};
+    std::vector<int> columnBreaks;
+    std::vector<int> rowHeights;
+    int rowsHeight = 0;
+    bool compact = false;
+    // The texts of each status as the last layout read them.
+    std::vector<StatusTexts> texts;
+};

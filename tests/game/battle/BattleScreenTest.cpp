@@ -1,0 +1,669 @@
+// The battle screen over a sample battle, recorded without a window: what each panel shows for the
+// battle's state, and the panels' input (hover a unit, click its weapon and see the preview, hover
+// the attack order and see the numbers, end the turn, the question about units that could act).
+#include <algorithm>
+
+#include "BattleTestSupport.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "game/hud/LavaTile.h"
+#include "game/hud/PanelArt.h"
+#include "game/units/Skill.h"
+
+namespace {
+
+using battle_test::BattleFixture;
+
+class BattleScreenTest : public BattleFixture {
+protected:
+    // The built sample archive gives the images and fonts their sizes; nothing reaches GL.
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        testing::internal::CaptureStdout();
+        ResourceControl::Reset();
+        ResourceHooks& h = ResourceControl::Hooks();
+        h.uploadTexture = [this](const PixelBuffer&) { return ++nextTexture; };
+        h.checkGLError = [] {};
+        h.drawLoadingScreen = [](int, int) {};
+        h.createCursor = [](const std::string&, SDL_Surface*) {};
+        ResourceControl::Init();
+        bool loaded = ResourceControl::Preload(nullptr);
+        std::fflush(stdout);
+        std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << log;
+        rec.texts = true;
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        ResetInputMode();
+        ResourceControl::Reset();
+        BattleFixture::TearDown();
+    }
+    unsigned int nextTexture = 0;
+
+    // The sample battle in the player's first turn with every mech placed.
+    BoardPlayer& PlayerTurn(const std::string& mission)
+    {
+        BoardPlayer& b = NewBattle(mission);
+        Deploy(b);
+        EXPECT_TRUE(ReachPlayerTurn(b));
+        return b;
+    }
+
+    // Records one interface layer of the battle.
+    void Record(BoardPlayer& b)
+    {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        b.Draw();
+    }
+
+    bool Drew(const std::string& text) const { return rec.FindText(text) != nullptr; }
+    int TextIndex(const std::string& text) const
+    {
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image == text)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    Pawn* Mech(BoardPlayer& b, int id) { return b.board->GetPawn(id); }
+    Pawn* FirstEnemy(BoardPlayer& b)
+    {
+        for (Pawn* p : b.board->pawns)
+            if (p->GetTeam() == TEAM_ENEMY && !p->IsDead())
+                return p;
+        return nullptr;
+    }
+
+    void Select(BoardPlayer& b, Pawn* mech)
+    {
+        b.selectedPawn = mech;
+        mech->SetSelected(true);
+        Frame(b);
+    }
+
+    // The pointer moves and clicks as the program's events hand them to the battle.
+    static void MoveTo(BoardPlayer& b, int x, int y)
+    {
+        SetMousePosition(Point(x, y));
+        b.OnMouseMove(x, y);
+    }
+    static void Click(BoardPlayer& b)
+    {
+        b.OnMouseButton(1, 1);
+        b.OnMouseButton(2, 1);
+    }
+
+    // The centre of a slot of the unit box on screen.
+    static Point SlotCentre(const PawnBox& box, int slot)
+    {
+        const Rect2D& r = box.slotRects[static_cast<size_t>(slot)];
+        return Point(box.anchor.x + r.x + r.w / 2, box.anchor.y + r.y + r.h / 2);
+    }
+
+    DrawRecorder rec;
+};
+
+// ---------------------------------------------------------------- the unit box and its input
+
+TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePreview)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    ASSERT_NE(mech, nullptr);
+
+    // Hovered on the board, the mech fills the unit box: name, slots, key badges.
+    b.hoverPawn = mech;
+    Frame(b);
+    EXPECT_EQ(b.unitPanel.unit, mech);
+    Record(b);
+    EXPECT_TRUE(Drew(mech->GetMechName()));
+    EXPECT_TRUE(Drew("1")) << "the first weapon's key badge";
+    ASSERT_GE(b.unitPanel.weapons.size(), 1u);
+    EXPECT_EQ(b.unitPanel.moveSkill->GetId(), mech->GetSkill(0)->GetId()) << "the move action is held apart";
+
+    // Selected, the mech has its move armed; a click on the first slot arms weapon 1.
+    Select(b, mech);
+    EXPECT_EQ(mech->GetArmedWeapon(), 0);
+    Record(b);
+    Point slot = SlotCentre(b.unitPanel, 0);
+    b.ScreenMouseMove(slot.x, slot.y);
+    EXPECT_EQ(b.unitPanel.GetHoveredWeapon(), 1);
+    EXPECT_TRUE(b.ScreenMouseButton(1, 1));
+    EXPECT_EQ(b.unitPanel.armedSlot, 0);
+    EXPECT_EQ(mech->GetArmedWeapon(), 1);
+
+    // Aimed at an enemy in reach, the board previews the damage on it.
+    Pawn* enemy = nullptr;
+    Point target(-1, -1);
+    for (Pawn* p : b.board->pawns) {
+        if (p->GetTeam() != TEAM_ENEMY)
+            continue;
+        for (const Point& t : mech->GetTargetArea(1, mech->GetSpace()))
+            if (Hits(*b.board, mech, 1, t) > 0 && t == p->GetSpace()) {
+                enemy = p;
+                target = t;
+            }
+    }
+    if (!enemy) {
+        // Bring the mech next to an enemy first, as a player would.
+        enemy = FirstEnemy(b);
+        ASSERT_NE(enemy, nullptr);
+        Point e = enemy->GetSpace();
+        for (const Point& d : {Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1)}) {
+            Point p = e + d;
+            if (b.board->IsValid(p) && !b.board->IsPawnSpace(p) && !b.board->IsBlocked(p, mech->GetPathProf())) {
+                mech->SetSpace(p);
+                break;
+            }
+        }
+        mech->ArmWeapon(1);
+        for (const Point& t : mech->GetTargetArea(1, mech->GetSpace()))
+            if (Hits(*b.board, mech, 1, t) > 0)
+                target = t;
+        b.unitPanel.ArmSlot(0);
+        enemy = b.board->GetPawn(target);
+    }
+    ASSERT_TRUE(b.board->IsValid(target));
+    ASSERT_NE(enemy, nullptr);
+    b.hover = target;
+    b.board->cursorSpace = target;
+    mech->SetTarget(target);
+    Frame(b);
+    EXPECT_GT(enemy->predictedDamage, 0) << "the preview marks the damage on the enemy";
+    EXPECT_EQ(g_CursorKind, 1) << "the attack cursor over a space the weapon acts on";
+    int predicted = enemy->predictedDamage;
+    int before = enemy->GetHealth();
+
+    // Fired, the board changes as the preview showed.
+    mech->UseWeapon(1, target);
+    b.OnPlayerAction(mech, 1);
+    Settle(b);
+    EXPECT_EQ(enemy->GetHealth(), std::max(0, before - predicted));
+
+    // A right click disarms; the hotkey toggles.
+    b.unitPanel.ArmSlot(0);
+    EXPECT_TRUE(b.unitPanel.MouseButton(1, 3));
+}
+
+TEST_F(BattleScreenTest, HotkeysArmAndDisarmAndASmokedMechIsTold)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 1);
+    Select(b, mech);
+    int key = '1';
+    b.OnKey(1, key);
+    EXPECT_EQ(b.unitPanel.armedSlot, 0);
+    EXPECT_EQ(mech->GetArmedWeapon(), 1);
+    b.OnKey(1, key);
+    EXPECT_EQ(b.unitPanel.armedSlot, -1) << "the same hotkey again disarms";
+    EXPECT_EQ(mech->GetArmedWeapon(), -1);
+
+    b.board->GetSpace(mech->GetSpace()).state.smoke = true;
+    ASSERT_FALSE(mech->CanAttack());
+    EXPECT_TRUE(b.unitPanel.Key(1, key));
+    EXPECT_EQ(b.unitPanel.armedSlot, -1);
+    EXPECT_EQ(mech->alertText, "Alert_Smoke");
+    // The slots tell why: the smoke caption over each.
+    Record(b);
+    EXPECT_TRUE(Drew("In smoke"));
+}
+
+TEST_F(BattleScreenTest, AnEnemyInTheBoxListsNoWeaponsAndPassesInputOn)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* enemy = FirstEnemy(b);
+    ASSERT_NE(enemy, nullptr);
+    b.hoverPawn = enemy;
+    Frame(b);
+    EXPECT_EQ(b.unitPanel.unit, enemy);
+    EXPECT_TRUE(b.unitPanel.weapons.empty());
+    EXPECT_FALSE(b.unitPanel.MouseButton(1, 1));
+    EXPECT_FALSE(b.unitPanel.Key(1, '1'));
+    EXPECT_FALSE(b.unitPanel.ControllerButton(1, 16));
+}
+
+// ---------------------------------------------------------------- the attack order
+
+TEST_F(BattleScreenTest, HoveringTheOrderButtonShowsTheNumbers)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Frame(b);
+    Rect2D r = b.orderOverlay.GetRect();
+    ASSERT_GT(r.w, 0);
+    b.ScreenMouseMove(r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_TRUE(b.orderOverlay.IsHovered());
+    Frame(b);
+    EXPECT_EQ(b.board->turnOrderStart, b.orderOverlay.CountSteps());
+    Record(b);
+    EXPECT_TRUE(Drew("Enemy attacks"));
+    EXPECT_TRUE(Drew("Burning units take damage"));
+    EXPECT_GE(rec.Count("combat/icons/damage_0.png"), 1) << "rows that do not apply show 0";
+    // The objective box gives way to the panel.
+    EXPECT_FALSE(Drew("Objectives"));
+
+    b.ScreenMouseMove(5, 5);
+    Frame(b);
+    EXPECT_EQ(b.board->turnOrderStart, -1);
+}
+
+TEST(OrderOverlayRowsTest, RowsNumberTheSteps)
+{
+    struct Case {
+        const char* name;
+        bool fire;
+        int enemies;
+        int others;
+        bool emerging;
+        bool temp;
+        int steps;
+        std::vector<std::pair<std::string, std::pair<int, int>>> rows;  // text, (number, last)
+    };
+    const Case cases[] = {
+        {"nothing applies", false, 0, 0, false, false, 1,
+         {{"Order_Fire", {0, -1}}, {"Order_Actions", {0, -1}}, {"Order_Emerge", {0, -1}}}},
+        {"a fire and three enemies", true, 3, 0, false, false, 2,
+         {{"Order_Fire", {1, -1}}, {"Order_Actions", {2, 4}}, {"Order_Emerge", {0, -1}}}},
+        {"twenty enemies and two others", false, 20, 2, false, false, 1,
+         {{"Order_Fire", {0, -1}}, {"Order_Actions", {1, -1}}, {"Order_NPC", {21, 22}}, {"Order_Emerge", {0, -1}}}},
+        {"emerging then a temporary unit", false, 1, 0, true, true, 1,
+         {{"Order_Fire", {0, -1}}, {"Order_Actions", {1, -1}}, {"Order_Emerge", {2, -1}}, {"TurnOrder_TempUnit", {3, -1}}}},
+        {"a temporary unit with nothing emerging", false, 1, 0, false, true, 1,
+         {{"Order_Fire", {0, -1}}, {"Order_Actions", {1, -1}}, {"Order_Emerge", {0, -1}}, {"TurnOrder_TempUnit", {3, -1}}}},
+    };
+    for (const Case& c : cases) {
+        OrderOverlay o("combat_order");
+        o.fire = c.fire;
+        o.enemies = c.enemies;
+        o.others = c.others;
+        o.emerging = c.emerging;
+        o.tempUnit = c.temp;
+        EXPECT_EQ(o.CountSteps(), c.steps) << c.name;
+        std::vector<OrderOverlay::Row> rows = o.BuildRows();
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.name;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].text, c.rows[i].first) << c.name;
+            EXPECT_EQ(rows[i].number, c.rows[i].second.first) << c.name << " " << rows[i].text;
+            EXPECT_EQ(rows[i].last, c.rows[i].second.second) << c.name << " " << rows[i].text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- unit list, tile box, environment
+
+TEST_F(BattleScreenTest, UnitListShowsTheMechsAndCollapses)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Frame(b);
+    Record(b);
+    EXPECT_EQ(b.pawnList.units.size(), 3u);
+    EXPECT_EQ(b.pawnList.rowRects.size(), 3u);
+    EXPECT_EQ(b.pawnList.listBox.h, 67 * 3 + 2);
+    // Hovering a row hovers its unit on the battle.
+    const Rect2D& row = b.pawnList.rowRects[1];
+    b.ScreenMouseMove(row.x + 10, row.y + 10);
+    EXPECT_EQ(b.hoverPawn, b.pawnList.units[1]);
+
+    // The collapse button hides the list behind the open button.
+    Rect2D c = b.pawnList.collapseButton.GetRect();
+    b.ScreenMouseMove(c.x + c.w / 2, c.y + c.h / 2);
+    ASSERT_TRUE(b.pawnList.collapseButton.IsHovered());
+    EXPECT_TRUE(b.ScreenMouseButton(1, 1));
+    EXPECT_TRUE(b.pawnList.collapsed);
+    Record(b);
+    EXPECT_TRUE(Drew("Units"));
+    b.pawnList.rowRects.clear();
+    EXPECT_EQ(b.pawnList.HoverAt(row.x + 10, row.y + 10), nullptr);
+}
+
+TEST_F(BattleScreenTest, AFourthMechRowIsListedButKeepsNoGainTimer)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    // A fourth mech joins the squad on the board (squads have three; the list must not overrun).
+    Pawn* extra = GetPawnFactory().CreatePawn("PunchMech", TEAM_PLAYER);
+    extra->SetTeam(TEAM_PLAYER);
+    extra->SetMech();
+    extra->SetId(3);
+    for (int x = 0; x < 8 && extra->GetSpace().x < 0; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (!b.board->IsPawnSpace(Point(x, y)) && b.board->IsValid(Point(x, y)) && !b.board->IsBuilding(Point(x, y))) {
+                b.board->AddPawn(extra, Point(x, y));
+                break;
+            }
+    ASSERT_GE(extra->GetSpace().x, 0);
+    std::vector<Pawn*> mechs = b.board->GetTeamPawns(TEAM_MECH);
+    ASSERT_EQ(mechs.size(), 4u);
+    for (Pawn* m : mechs)
+        if (m->GetPilot())
+            m->GetPilot()->pendingXp = 2;
+    b.pawnList.SetPawns(mechs);
+    Record(b);
+    b.pawnList.DrawContents();
+    EXPECT_EQ(b.pawnList.gainTimers.size(), 3u);
+    EXPECT_EQ(b.pawnList.gainTotals.size(), 5u);
+    for (int i = 0; i < 3; ++i)
+        if (b.pawnList.units[static_cast<size_t>(i)]->GetPilot())
+            EXPECT_EQ(b.pawnList.gainTotals[static_cast<size_t>(i)], 2) << i;
+    if (extra->GetPilot())
+        EXPECT_EQ(extra->GetPilot()->pendingXp, 0) << "the fourth row's gain is taken, not kept waiting";
+    EXPECT_EQ(b.pawnList.gainTotals[3], 0);
+}
+
+TEST_F(BattleScreenTest, TileBoxDescribesTheHoveredSpace)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Point ground(-1, -1);
+    for (int x = 0; x < 8 && ground.x < 0; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b.board->GetTerrain(Point(x, y)) == TERRAIN_ROAD && !b.board->IsPawnSpace(Point(x, y))) {
+                ground = Point(x, y);
+                break;
+            }
+    ASSERT_GE(ground.x, 0);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.spaceInfoBox.Draw(*b.board, ground.x, ground.y);
+    }
+    EXPECT_TRUE(Drew("Open Ground"));
+    EXPECT_TRUE(Drew("No special effect."));
+    Rect2D layout = GetBox("space_info");
+    EXPECT_EQ(b.spaceInfoBox.rect.x + b.spaceInfoBox.rect.w, layout.x + layout.w) << "right edge on the layout's";
+    EXPECT_EQ(b.spaceInfoBox.rect.h, layout.h) << "one entry keeps the layout height";
+
+    // Off the board: the empty frame, 100 narrower.
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.spaceInfoBox.Draw(*b.board, -1, -1);
+    }
+    EXPECT_TRUE(rec.Texts().empty());
+    EXPECT_EQ(b.spaceInfoBox.rect.w, layout.w - 100);
+}
+
+TEST_F(BattleScreenTest, EnvironmentPanelShowsTheRockfallAndNothingWithout)
+{
+    BoardPlayer& hold = PlayerTurn("Mission_Hold");
+    EXPECT_NE(hold.envWarning.iconImage, nullptr);
+    EXPECT_TRUE(hold.envWarning.bInQueue);
+    EXPECT_EQ(hold.envWarning.sCombatNameId, "Env_Rockfall_CombatName");
+    Record(hold);
+    EXPECT_TRUE(Drew(GetText("Warn_Header")));
+    EXPECT_TRUE(Drew("Rockfall"));
+    hold.orderOverlay.Update(*hold.board, hold.envWarning);
+    EXPECT_TRUE(hold.orderOverlay.environment);
+
+    // Hovered, the tooltip describes it; in gamepad mode it is neither drawn nor hovered.
+    Rect2D icon = hold.envWarning.iconRect;
+    hold.ScreenMouseMove(icon.x + icon.w / 2, icon.y + icon.h / 2);
+    EXPECT_TRUE(hold.envWarning.bHovered);
+    Frame(hold);
+    EXPECT_TRUE(g_EnvironmentHovered);
+    SetGamepadInputMode();
+    hold.envWarning.MouseMove(icon.x + icon.w / 2, icon.y + icon.h / 2);
+    EXPECT_FALSE(hold.envWarning.bHovered);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        hold.envWarning.DrawContents();
+    }
+    EXPECT_TRUE(rec.calls.empty());
+    ResetInputMode();
+
+    BoardPlayer& purge = PlayerTurn("Mission_Purge");
+    EXPECT_EQ(purge.envWarning.iconImage, nullptr);
+    purge.orderOverlay.Update(*purge.board, purge.envWarning);
+    EXPECT_FALSE(purge.orderOverlay.environment);
+}
+
+// ---------------------------------------------------------------- objectives
+
+TEST_F(BattleScreenTest, ObjectiveBoxListsEntriesWithTheirIconsAndTurns)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 3, 1);
+    b.AddObjective("Pod_Objective", 1, REWARD_POD, 1, 0);
+    b.objectives.turnsLeft = 100;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.objectives.Render();
+    }
+    EXPECT_TRUE(Drew("99+"));
+    EXPECT_TRUE(Drew("Objectives"));
+    std::vector<const DrawCall*> stars;
+    for (const DrawCall& c : rec.calls)
+        if (c.image == "ui/star_off.png")
+            stars.push_back(&c);
+    ASSERT_EQ(stars.size(), 3u);
+    EXPECT_NEAR(stars[0]->colour.g, 50 / 255.0f, 0.01f) << "the first of three, one lost, is red";
+    EXPECT_NEAR(stars[1]->colour.g, 1.0f, 0.01f);
+    const DrawCall* pod = rec.Find("ui/pod_off.png");
+    ASSERT_NE(pod, nullptr);
+    EXPECT_NEAR(pod->colour.g, 50 / 255.0f, 0.01f) << "a failed entry tints every icon";
+
+    // One turn left: the singular text and the one-turn tooltip.
+    b.objectives.turnsLeft = 1;
+    b.objectives.turnBoxHovered = true;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.objectives.Render();
+        b.objectives.DrawTooltips();
+    }
+    EXPECT_TRUE(Drew("turn"));
+    EXPECT_TRUE(Drew("Survive this turn and the enemies retreat."));
+
+    // Collapsing and expanding; no entries keep it collapsed.
+    b.objectives.boxHovered = true;
+    EXPECT_TRUE(b.objectives.MouseButton(1, 1));
+    EXPECT_TRUE(b.objectives.collapsed);
+    b.objectives.Clear();
+    b.objectives.expandButton.hovered = true;
+    EXPECT_FALSE(b.objectives.MouseButton(1, 1));
+    EXPECT_TRUE(b.objectives.collapsed);
+}
+
+// ---------------------------------------------------------------- statuses and their words
+
+TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    mech->SetFire(true);
+    mech->SetAcid(true);
+    mech->SetBoosted(true);
+    // The scripts answer one text for fire, none for acid, nothing at all for boosted.
+    Run("local base = GetStatusTooltip\n"
+        "function GetStatusTooltip(id)\n"
+        "  if id == 'fire' then return { 'Status_fire_Title' } end\n"
+        "  if id == 'acid' then return {} end\n"
+        "  if id == 'boosted' then return nil end\n"
+        "  return base(id)\n"
+        "end\n");
+    UnitStatusPanel& panel = b.unitPanel.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(UnitStatusList(mech));
+    panel.position = Point(300, 400);
+    testing::internal::CaptureStdout();
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(panel.texts.size(), panel.statuses.size());
+    EXPECT_TRUE(Drew("Burning")) << "the one text given is shown";
+    for (const StatusTexts& t : panel.texts)
+        if (t.title.empty())
+            EXPECT_TRUE(t.description.empty());
+    EXPECT_NE(log.find("is not a valid Lua Object"), std::string::npos) << log;
+
+    StatusTexts shortAnswer = GetStatusTexts("fire");
+    EXPECT_EQ(shortAnswer.title, "Status_fire_Title");
+    EXPECT_EQ(shortAnswer.description, "");
+    StatusTexts full = GetStatusTexts("frozen");
+    EXPECT_EQ(full.description, "Status_frozen_Text");
+}
+
+// ---------------------------------------------------------------- end turn and the undo buttons
+
+TEST_F(BattleScreenTest, EndingTheTurnEarlyAsksUnlessNoConfirm)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("no_confirm", 0);
+    ASSERT_TRUE(b.CanAnyUnitAct());
+    b.EndTurnPressed();
+    EXPECT_TRUE(b.confirmBox.IsOpen());
+    EXPECT_EQ(b.confirmBox.text, "Skip_Units");
+    EXPECT_EQ(b.iConfirmKind, 2);
+    EXPECT_EQ(b.iState, PHASE_PLAYER);
+    Record(b);
+    EXPECT_TRUE(Drew("Can still act:"));
+    b.confirmBox.answer = ConfirmBox::ANSWER_YES;
+    Frame(b);
+    EXPECT_EQ(b.iState, PHASE_END_TURN);
+
+    BoardPlayer& quick = PlayerTurn("Mission_Purge");
+    SetSetting("no_confirm", 1);
+    quick.EndTurnPressed();
+    EXPECT_FALSE(quick.confirmBox.IsOpen());
+    EXPECT_EQ(quick.iState, PHASE_END_TURN);
+}
+
+TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheResetsLeft)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.fUndoSlide = 1.0f;
+    b.iUndoTurn = 0;
+    Record(b);
+    EXPECT_TRUE(Drew("End Turn"));
+    EXPECT_EQ(b.undoTurnButton.textKey, "Button_UndoTurnUsed");
+    EXPECT_NEAR(b.undoTurnButton.textColour.r, 127.5f, 0.01f);
+    Rect2D r = b.endTurnButton.hitRect;
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_TRUE(b.endTurnButton.IsHovered());
+    Click(b);
+    EXPECT_EQ(b.iState, PHASE_END_TURN);
+    // The enemy phase slides the buttons out at 1.5 per second.
+    float before = b.fUndoSlide;
+    Record(b);
+    EXPECT_NEAR(b.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
+}
+
+TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Record(b);
+    Rect2D r = b.endTurnButton.hitRect;
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    Frame(b);
+    Frame(b);
+    EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 1);
+    EXPECT_EQ(Mech(b, 0)->alertText, "Alert_Action");
+    MoveTo(b, 5, 5);
+    Frame(b);
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    Frame(b);
+    EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 2);
+}
+
+// ---------------------------------------------------------------- the whole layer
+
+TEST_F(BattleScreenTest, InterfaceLayerDrawsInItsOrderAndFadesIn)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.fInterfaceAlpha = 0.0f;
+    b.fUndoSlide = 1.0f;
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    b.tips.front().openAnim.Stop();
+    b.tips.front().opened = true;
+    Record(b);
+    EXPECT_NEAR(b.fInterfaceAlpha, 4.0f * 0.0625f * 1.5f, 0.001f);
+    int undo = TextIndex("Undo Move");
+    int env = TextIndex("Rockfall");
+    int order = TextIndex("ATTACK");
+    int tip = TextIndex("Environment");
+    ASSERT_GE(undo, 0);
+    ASSERT_GE(env, 0);
+    ASSERT_GE(order, 0);
+    ASSERT_GE(tip, 0);
+    EXPECT_LT(undo, env);
+    EXPECT_LT(env, order);
+    EXPECT_LT(order, tip) << "tips come over the panels";
+
+    b.bHideInterface = true;
+    Record(b);
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+TEST_F(BattleScreenTest, InfoModeOverAnEmptySpaceSaysSo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Point empty(-1, -1);
+    for (int x = 0; x < 8 && empty.x < 0; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (!b.board->IsPawnSpace(Point(x, y))) {
+                empty = Point(x, y);
+                break;
+            }
+    b.hover = empty;
+    b.bInfoHeld = true;
+    Record(b);
+    EXPECT_TRUE(Drew("No unit here"));
+}
+
+// ---------------------------------------------------------------- lava tiles
+
+TEST_F(BattleScreenTest, LavaTilesSaveLoadAndRiseOnce)
+{
+    LavaTile tile;
+    tile.SetTile("2");
+    tile.SetCracked();
+    tile.tentacle = true;
+    LuaWriter w;
+    w.BeginTable("tile");
+    tile.Save(w);
+    w.EndTable();
+    ASSERT_TRUE(g_ActiveLua.RunDataString(w.text, "tile"));
+    LavaTile loaded;
+    loaded.Load(LuaTable("tile"));
+    EXPECT_EQ(loaded.id, "2");
+    EXPECT_TRUE(loaded.cracked);
+    EXPECT_FALSE(loaded.tentacle) << "a cracked tile comes back without its tentacle";
+
+    LavaTile rising;
+    rising.SetTile("1");
+    for (int i = 0; i < 20; ++i) {
+        LavaTile t;
+        t.SetTile("3");
+        t.ShowTentacle();
+        EXPECT_GE(t.slowFrameTime, 0.1f);
+        EXPECT_LE(t.slowFrameTime, 0.1191f);
+        EXPECT_GE(t.fastFrameTime, 0.05f);
+        EXPECT_LE(t.fastFrameTime, 0.0691f);
+    }
+    rising.ShowTentacle();
+    float slow = rising.slowFrameTime;
+    rising.ShowTentacle();
+    EXPECT_EQ(rising.slowFrameTime, slow) << "a second call changes nothing";
+
+    LavaTile blank;
+    blank.tentacle = true;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        blank.Draw(false, 0, 0);
+    }
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+}  // namespace

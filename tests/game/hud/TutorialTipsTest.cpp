@@ -1,0 +1,174 @@
+// Tutorial tips: once per profile, forced ones again, never while tutorials are stopped; the push
+// pair; the tip box's text, arrow and dismissal; the tutorial slideshow's pages.
+#include <gtest/gtest.h>
+
+#include "Utilities/DrawRecorder.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "game/hud/TipWindow.h"
+#include "game/board/TipAnimation.h"
+#include "game/hud/TutorialAnim.h"
+#include "game/profile/ProfileTable.h"
+#include "game/profile/ProfileTestSupport.h"
+
+namespace {
+
+class RecordingHost : public TipHost {
+public:
+    void AddTutorialTip(const std::string& id, const Point& anchor) override
+    {
+        shown.push_back(id);
+        anchors.push_back(anchor);
+    }
+    bool HasOpenTip() const override { return open; }
+    std::vector<std::string> shown;
+    std::vector<Point> anchors;
+    bool open = false;
+};
+
+class TutorialTipsTest : public ProfileFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProfileFolderTest::SetUp();
+        ASSERT_TRUE(CreateProfile("Tester", true));
+        SetCurrentProfile(GetProfileIds().front());
+        SetTipHost(&host);
+        g_TutorialMute = false;
+        g_GridDown = false;
+    }
+    void TearDown() override
+    {
+        SetTipHost(nullptr);
+        g_TutorialMute = false;
+        g_GridDown = false;
+        ProfileFolderTest::TearDown();
+    }
+    RecordingHost host;
+};
+
+TEST_F(TutorialTipsTest, ShownOncePerProfileUnlessForced)
+{
+    ShowTutorial("Tutorial_CombatEnd", Point(3, 4), false);
+    ShowTutorial("Tutorial_CombatEnd", Point(3, 4), false);
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.anchors[0], Point(3, 4));
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_CombatEnd"));
+    ShowTutorial("Tutorial_CombatEnd", Point(3, 4), true);
+    EXPECT_EQ(host.shown.size(), 2u);
+
+    // Forcing does not get past the two flags.
+    g_TutorialMute = true;
+    ShowTutorial("Tutorial_Other", Point(0, 0), true);
+    g_TutorialMute = false;
+    g_GridDown = true;
+    ShowTutorial("Tutorial_Other", Point(0, 0), true);
+    g_GridDown = false;
+    EXPECT_EQ(host.shown.size(), 2u);
+    EXPECT_FALSE(IsTutorialSeen("Tutorial_Other"));
+}
+
+TEST_F(TutorialTipsTest, PushTutorialsMarkEachOtherAndAnOpenTipDropsUnforcedOnes)
+{
+    ShowTutorial("Tutorial_PushDeath", Point(1, 1), false);
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_PushDamage"));
+    ShowTutorial("Tutorial_PushDamage", Point(1, 1), false);
+    EXPECT_EQ(host.shown, std::vector<std::string>{"Tutorial_PushDeath"});
+
+    host.open = true;
+    ShowTutorial("Tutorial_Boosted", Point(2, 2), false);
+    EXPECT_EQ(host.shown.size(), 1u);
+    EXPECT_FALSE(IsTutorialSeen("Tutorial_Boosted")) << "a dropped tip is not marked seen";
+}
+
+TEST_F(TutorialTipsTest, OfferedTutorialHasItsChoicesUntilSeen)
+{
+    std::unique_ptr<ChoiceBox> box = OfferCombatTutorial("Tutorial_Combat");
+    ASSERT_EQ(box->choices.size(), 3u);
+    EXPECT_EQ(box->choices[0].text, "Tutorial_StartCombat");
+    EXPECT_EQ(box->title, "Tutorial_Combat_Title");
+    EXPECT_FALSE(IsTutorialSeen("Tutorial_Combat"));
+    MarkTutorialSeen("Tutorial_Combat");
+    EXPECT_TRUE(OfferCombatTutorial("Tutorial_Combat")->choices.empty());
+}
+
+TEST_F(TutorialTipsTest, TipBoxDismissalFollowsTheInputAndItsDelay)
+{
+    SetGamepadInputMode();
+    TipWindow tip(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+    EXPECT_TRUE(tip.gamepadDelay.IsRunning());
+    EXPECT_FALSE(tip.Dismiss(1, false)) << "the first second ignores the controller";
+    tip.gamepadDelay.Stop();
+    EXPECT_FALSE(tip.Dismiss(2, false)) << "a release does not close";
+    EXPECT_TRUE(tip.Dismiss(1, false));
+    EXPECT_TRUE(tip.IsClosed());
+
+    SetMouseInputMode();
+    TipWindow stays(true, Point(400, 300), "Tutorial_Cores", Point(-1, -1));
+    stays.rect = Rect2D(100, 100, 200, 100);
+    stays.MouseMove(stays.rect.x + 5, stays.rect.y + 5);
+    EXPECT_TRUE(stays.HandleClick()) << "a click inside is consumed";
+    EXPECT_FALSE(stays.IsClosed()) << "but a tip that stays does not close";
+    stays.MouseMove(stays.rect.x - 50, stays.rect.y - 50);
+    EXPECT_FALSE(stays.HandleClick());
+    ResetInputMode();
+}
+
+TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
+{
+    SetGamepadInputMode();
+    TipWindow end(false, Point(600, 500), "Tutorial_CombatEnd", Point(-1, -1));
+    end.BuildText();
+    end.UpdatePosition();
+    EXPECT_EQ(end.arrowKind, 1);
+    EXPECT_EQ(end.offset.x, -120);
+    SetTouchInputMode();
+    TipWindow punch(false, Point(600, 500), "Tutorial_CombatPunch", Point(-1, -1));
+    punch.BuildText();
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_TouchAgain")) << "the touch punch tip stands for the touch reminder";
+    ResetInputMode();
+
+    // Near the top the box hangs under its anchor with the vertical arrow.
+    DrawRecorder rec;
+    TipWindow top(false, Point(500, 50), "Tutorial_Anything", Point(-1, -1));
+    top.opened = true;
+    top.openAnim.Stop();
+    {
+        ScopedDrawRecording recording(rec);
+        top.Render();
+    }
+    EXPECT_GT(top.rect.y, top.anchor.y) << "the box hangs under the anchor";
+    EXPECT_LT(top.rect.x, top.anchor.x);
+    EXPECT_GT(top.rect.x + top.rect.w, top.anchor.x) << "centred on it, with the vertical arrow";
+    TipWindow side(false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
+    side.opened = true;
+    side.openAnim.Stop();
+    {
+        ScopedDrawRecording recording(rec);
+        side.Render();
+    }
+    EXPECT_GT(side.rect.x, side.anchor.x) << "lower down it stands beside the anchor";
+}
+
+TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)
+{
+    TutorialAnim anim;
+    anim.Open(2);
+    EXPECT_FALSE(anim.pushDemo);
+    EXPECT_EQ(anim.page, 2);
+    anim.ControllerButton(1, 0);
+    EXPECT_FALSE(anim.IsOpen());
+    anim.Open(0);
+    ASSERT_TRUE(anim.pushDemo);
+    PushAnim* first = anim.pushDemo.get();
+    anim.Close();
+    anim.Open(0);
+    EXPECT_EQ(anim.pushDemo.get(), first);
+    EXPECT_EQ(anim.pushDamageDemo->pushDamage, 1);
+    anim.ControllerButton(2, 0);
+    EXPECT_TRUE(anim.IsOpen()) << "a release does not close";
+    anim.ControllerButton(1, 0);
+    EXPECT_FALSE(anim.IsOpen());
+}
+
+}  // namespace
