@@ -420,3 +420,59 @@ function SkipperAtk1:GetTargetScore(origin, target)
 	if IsTeamSpace(target, TEAM_PLAYER) then return 5 end
 	return 0
 end
+
+-- ------------------------------------------------------------------ tooltip pictures
+-- A weapon's tooltip plays it on a small 6 x 6 board. TipImage lists { key, space } pairs in order
+-- (keys: "Unit" the carrier, "Enemy..", "Friend..", "Queued<n>", terrain such as "Mountain", and
+-- "Target"); its named fields CustomPawn, CustomEnemy, Length and Rain tune the scene.
+Skill.TipImage = {}
+
+function Skill:GetCustomTipImage() return self.CustomTipImage or "" end
+
+function Skill:GetTipData(keys)
+	local out = {}
+	for i, entry in ipairs(self.TipImage or {}) do
+		if keys then out[i] = entry[1] else out[i] = entry[2] end
+	end
+	return out
+end
+
+function Skill:GetTipString(name)
+	local value = self.TipImage and self.TipImage[name]
+	if type(value) == "string" then return value end
+	-- Our sample enemies: the player's weapons are shown against a Scuttler.
+	if name == "CustomEnemy" then return "Scuttler" end
+	return ""
+end
+
+function Skill:GetTipNum(name)
+	local value = self.TipImage and self.TipImage[name]
+	if type(value) == "number" then return value end
+	return -1
+end
+
+Skill_Repair.TipImage = { { "Unit_Damaged", Point(2, 3) }, { "Target", Point(2, 3) } }
+Prime_Ramfist.TipImage = {
+	{ "Unit", Point(2, 3) }, { "Enemy", Point(2, 2) }, { "Mountain", Point(2, 0) }, { "Target", Point(2, 2) },
+}
+Ranged_Railbolt.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy1", Point(2, 1) }, { "Queued1", Point(2, 2) }, { "Friend", Point(3, 2) },
+	{ "Target", Point(2, 1) },
+}
+Science_Lobber.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Building", Point(1, 1) },
+	{ "Target", Point(2, 1) }, Length = 2,
+}
+Passive_Skirmish.TipImage = { { "Unit", Point(2, 3) }, { "Friend", Point(3, 3) } }
+ScuttlerAtk1.TipImage = {
+	{ "Unit", Point(2, 2) }, { "Enemy1", Point(2, 3) }, { "Target", Point(2, 3) }, CustomPawn = "Scuttler",
+}
+SpitterAtk1.TipImage = {
+	{ "Unit", Point(2, 1) }, { "Enemy1", Point(2, 4) }, { "Target", Point(2, 4) }, CustomPawn = "Spitter",
+}
+DelverAtk1.TipImage = {
+	{ "Unit", Point(2, 2) }, { "Enemy1", Point(2, 3) }, { "Target", Point(2, 3) }, CustomPawn = "Delver",
+}
+SkipperAtk1.TipImage = {
+	{ "Unit", Point(2, 2) }, { "Enemy1", Point(3, 2) }, { "Target", Point(3, 2) }, CustomPawn = "Skipper",
+}

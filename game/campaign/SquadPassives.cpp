@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/campaign/SquadControl.h"
+#include "game/units/TipImage.h"
 
 namespace {
 std::set<std::string>& Passives()
@@ -13,7 +14,15 @@ std::set<std::string>& Passives()
 }
 }
 
-bool IsPassiveSkill(const std::string& name) { return Passives().count(name) != 0 || SquadHasPoweredPassive(name); }
+bool IsPassiveSkill(const std::string& name)
+{
+    // A passive weapon shown in its tooltip picture acts as if the squad had it (its upgraded
+    // passive begins with the base name).
+    const std::string& previewed = GetPreviewedPassive();
+    if (!name.empty() && !previewed.empty() && previewed.rfind(name, 0) == 0)
+        return true;
+    return Passives().count(name) != 0 || SquadHasPoweredPassive(name);
+}
 
 void SetPassiveSkill(const std::string& name, bool on)
 {

@@ -6,6 +6,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/units/Pawn.h"
+#include "game/units/TipImage.h"
 
 ActiveLua g_ActiveLua;
 
@@ -31,6 +32,8 @@ bool ActiveLua::Reload()
     SaveGlobals();
     if (!LuaEnv::Reload())
         return false;
+    // The tooltip pictures were built from the old scripts' tip data and weapons.
+    FlushTipImages();
     AddGameEvent(EVENT_SCRIPTS_RELOADED, GAME_EVENT_NO_VALUE);
     RestoreGlobals();
     return true;

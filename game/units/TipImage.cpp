@@ -1,0 +1,477 @@
+#include "game/units/TipImage.h"
+
+#include <cctype>
+#include <cstdio>
+#include <unordered_map>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawState.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Gamepad.h"
+#include "game/board/Board.h"
+#include "game/board/BoardTypes.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/PreviewScope.h"
+#include "game/units/Skill.h"
+
+namespace {
+
+constexpr int kTipSize = 6;
+constexpr int kWindowW = 160;
+constexpr int kWindowH = 135;
+constexpr int kStencilAlways = 0x207;
+constexpr int kStencilEqual = 0x202;
+// Queued keys name their shot with one digit: "Queued1" .. "Queued9".
+constexpr int kMaxQueued = 9;
+
+std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache()
+{
+    static std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
+    return cache;
+}
+
+std::vector<std::string> g_previewNames;
+std::vector<std::string> g_previewTypes;
+std::string g_previewedPassive;
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The digit at index i of the key as a number, or -1 when the key is shorter or it is no digit.
+int DigitAt(const std::string& key, size_t i)
+{
+    if (i >= key.size() || !std::isdigit(static_cast<unsigned char>(key[i])))
+        return -1;
+    return key[i] - '0';
+}
+
+// Keeps the scripts' current unit, board and campaign and hands them back at the end. Kept here, not
+// in the script environment's own slots, so that a picture drawn while someone else holds those
+// slots leaves them alone.
+class ScriptGlobalsGuard {
+public:
+    ScriptGlobalsGuard()
+        : pawn(g_ActiveLua.ScriptCallGlobalPawn("GetPawn")), board(g_ActiveLua.ScriptCallGlobalBoard("GetBoard")),
+          game(g_ActiveLua.ScriptCallGlobalGameMap("GetGame"))
+    {
+    }
+    ~ScriptGlobalsGuard()
+    {
+        g_ActiveLua.CallFunction<void>("SetPawn", pawn);
+        g_ActiveLua.CallFunction<void>("SetBoard", board);
+        g_ActiveLua.CallWithGameMap("SetGame", game);
+    }
+    ScriptGlobalsGuard(const ScriptGlobalsGuard&) = delete;
+    ScriptGlobalsGuard& operator=(const ScriptGlobalsGuard&) = delete;
+
+private:
+    Pawn* pawn;
+    Board* board;
+    GameMap* game;
+};
+
+}  // namespace
+
+TipImage::TipImage(const std::string& weaponId) : id(weaponId)
+{
+    std::string custom = CallLuaMethod<std::string>(id, "GetCustomTipImage");
+    if (!custom.empty())
+        id = custom;
+
+    pBoard = std::make_unique<Board>();
+    skill = std::make_shared<Skill>(pBoard.get(), TEAM_PLAYER, id);
+    if (pBoard->width != kTipSize || pBoard->height != kTipSize) {
+        pBoard->width = kTipSize;
+        pBoard->height = kTipSize;
+        pBoard->ResetBoard();
+    }
+    iPhaseCount = 3;
+
+    std::vector<std::string> keys = CallLuaMethod<std::vector<std::string>>(id, "GetTipData", true);
+    std::vector<Point> spaces = CallLuaMethod<std::vector<Point>>(id, "GetTipData", false);
+    std::string customPawn = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomPawn"));
+    std::string customEnemy = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomEnemy"));
+    float length = CallLuaMethod<float>(id, "GetTipNum", std::string("Length"));
+    if (length != -1.0f && length > 0.0f)
+        fLength = length;
+    timer.duration = fLength;
+    iRain = static_cast<int>(CallLuaMethod<float>(id, "GetTipNum", std::string("Rain")));
+    if (iRain == 0)
+        iRain = -1;  // a failed read answers 0: no weather
+    if (iRain != -1)
+        pBoard->SetWeather(3, iRain, Point(0, 0), Point(8, 8), -1.0f);
+
+    std::string carrier = customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(id, "Class")) : customPawn;
+    // The carrier is created first: its team decides how the other keys read.
+    Pawn* probe = GetPawnFactory().CreatePawn(carrier);
+    bEnemyUnit = probe && probe->GetTeam() == TEAM_ENEMY;
+    if (probe)
+        GetPawnFactory().DeletePawn(probe);
+
+    ReadKeys(keys, spaces, customEnemy);
+    bDisabled = keys.empty() || !pUnit;
+    currentSkill = skill;
+    iShots = pBoard->IsValid(secondOrigin) ? 2 : 1;
+}
+
+TipImage::~TipImage()
+{
+    if (pBoard)
+        pBoard->DetachPawns();
+    for (PlacedUnit& u : units)
+        if (u.pawn && GetPawnFactory().IsRegistered(u.pawn))
+            GetPawnFactory().DeletePawn(u.pawn);
+}
+
+Pawn* TipImage::Place(const std::string& type, const Point& p, const std::string& key)
+{
+    Pawn* pawn = GetPawnFactory().CreatePawn(type);
+    if (!pawn) {
+        std::printf("Error: tip image of %s could not create a %s\n", id.c_str(), type.c_str());
+        return nullptr;
+    }
+    pawn->SetBoard(pBoard.get());
+    PlacedUnit record;
+    record.pawn = pawn;
+    record.space = p;
+    record.damaged = key.find("_Damaged") != std::string::npos;
+    units.push_back(record);
+    return pawn;
+}
+
+void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<Point>& spaces,
+                        const std::string& customEnemy)
+{
+    if (keys.size() != spaces.size())
+        std::printf("Error: tip image of %s has %d keys but %d spaces\n", id.c_str(), static_cast<int>(keys.size()),
+                    static_cast<int>(spaces.size()));
+    // The squad's other mech types, used up one by one for friendly units.
+    std::vector<std::string> friends;
+    std::string carrierType;
+    for (size_t i = 0; i < keys.size() && i < spaces.size(); ++i) {
+        const std::string& key = keys[i];
+        const Point& p = spaces[i];
+        if (!pBoard->IsValid(p)) {
+            std::printf("Error: tip image of %s places %s outside its board\n", id.c_str(), key.c_str());
+            continue;
+        }
+        if (key == "Target") {
+            target = p;
+        } else if (key == "Second_Origin") {
+            secondOrigin = p;
+        } else if (key == "Second_Target") {
+            secondTarget = p;
+        } else if (key == "Second_Click") {
+            secondClick = p;
+        } else if (StartsWith(key, "Unit")) {
+            if (pUnit)
+                continue;
+            std::string custom = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomPawn"));
+            carrierType = custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(id, "Class")) : custom;
+            pUnit = Place(carrierType, p, key);
+            unitSpace = p;
+            if (pUnit && !bEnemyUnit)
+                pUnit->SetMech();
+            if (carrierType == "SatelliteRocket")
+                pBoard->SetCustomTile(p, "square_missilesilo2.png");
+            friends.clear();
+            for (const std::string& t : g_previewTypes)
+                if (t != carrierType)
+                    friends.push_back(t);
+        } else if (StartsWith(key, "Ene") || StartsWith(key, "Spa")) {
+            std::string type = bEnemyUnit ? GetTipImageUnit(key) : (!customEnemy.empty() ? customEnemy : "Scorpion2");
+            Pawn* pawn = Place(type, p, key);
+            if (!pawn)
+                continue;
+            units.back().spawn = StartsWith(key, "Spa");
+            int n = DigitAt(key, 5);
+            units.back().queued = n >= 1 ? n - 1 : -1;
+            if (bEnemyUnit)
+                pawn->SetMech();
+        } else if (StartsWith(key, "Fri")) {
+            std::string type;
+            if (bEnemyUnit) {
+                type = "Scorpion1";
+            } else if (!friends.empty()) {
+                type = friends.back();
+                if (friends.size() > 1)
+                    friends.pop_back();
+            } else {
+                type = "TankMech";
+            }
+            Pawn* pawn = Place(type, p, key);
+            if (pawn && !bEnemyUnit)
+                pawn->SetMech();
+        } else if (StartsWith(key, "Que")) {
+            // The shot number comes from content: only 1..9 name a queued shot.
+            int n = DigitAt(key, 6);
+            if (n < 1 || n > kMaxQueued) {
+                std::printf("Error: tip image of %s has the queued key %s without a shot number 1..%d\n",
+                            id.c_str(), key.c_str(), kMaxQueued);
+                continue;
+            }
+            if (static_cast<int>(queuedTargets.size()) < n)
+                queuedTargets.resize(static_cast<size_t>(n), Point(-1, -1));
+            queuedTargets[static_cast<size_t>(n - 1)] = p;
+        } else {
+            static const struct {
+                const char* prefix;
+                int terrain;
+            } kTerrain[] = {{"Mou", TERRAIN_MOUNTAIN}, {"Bui", TERRAIN_BUILDING}, {"For", TERRAIN_FOREST},
+                            {"Hol", TERRAIN_HOLE},     {"Fir", 11},               {"Smo", 13},
+                            {"Wat", TERRAIN_WATER}};
+            for (const auto& t : kTerrain) {
+                if (StartsWith(key, t.prefix)) {
+                    terrainKinds.push_back(t.terrain);
+                    terrainSpaces.push_back(p);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void TipImage::PlayTurn(int phase)
+{
+    if (bDisabled)
+        return;
+    iPhase = phase;
+    if (phase == 0) {
+        Point origin = unitSpace;
+        Point aim = target;
+        if (iShots == 1 || iShot == 1) {
+            iShot = 0;
+            currentSkill = skill;
+            for (PlacedUnit& u : units)
+                if (u.pawn)
+                    pBoard->RemovePawn(u.pawn);
+            pBoard->ResetBoard();
+            pBoard->ClearSpawns();
+            for (PlacedUnit& u : units) {
+                if (!u.pawn)
+                    continue;
+                u.pawn->Reset();
+                if (u.spawn)
+                    pBoard->SpawnPawn(u.pawn, u.space);
+                else
+                    pBoard->AddPawn(u.pawn, u.space);
+                if (u.damaged)
+                    u.pawn->ModifyHealth(-2, false, 0);
+                if (skill->GetTable() == "Passive_PlayerTurnShield" && u.pawn->GetTeam() == TEAM_PLAYER)
+                    u.pawn->OnTurnStart(0);
+                // The queued index comes from content: only a listed queued space counts.
+                if (u.queued >= 0 && u.queued < static_cast<int>(queuedTargets.size()) &&
+                    queuedTargets[static_cast<size_t>(u.queued)] != Point(-1, -1))
+                    u.pawn->FireWeapon(queuedTargets[static_cast<size_t>(u.queued)], 1);
+            }
+            for (size_t i = 0; i < terrainKinds.size(); ++i) {
+                const Point& p = terrainSpaces[i];
+                if (terrainKinds[i] == 11)
+                    pBoard->GetSpace(p).SetFire(true);
+                else if (terrainKinds[i] == 13)
+                    pBoard->SetSmoke(p, true, true);
+                else
+                    pBoard->SetSpaceTerrain(p.x, p.y, terrainKinds[i]);
+            }
+        } else {
+            iShot = 1;
+            origin = secondOrigin;
+            aim = secondTarget;
+            currentSkill = skill;
+            if (secondOrigin != unitSpace) {
+                Pawn* second = pBoard->GetPawn(secondOrigin);
+                if (second && second->GetWeaponCount() > 0)
+                    currentSkill = second->GetWeapon(second->GetWeaponCount() > 1 ? 1 : 0);
+            }
+        }
+        if (!currentSkill)
+            return;
+        if (Pawn* shooter = pBoard->GetPawn(origin))
+            g_ActiveLua.CallFunction<void>("SetPawn", shooter);
+        currentSkill->ResetAim();
+        currentSkill->ClearFirstClick();
+        if (currentSkill->IsTwoClick()) {
+            currentSkill->CalculateEffect(origin, target);
+            currentSkill->TranslateFirstClick();
+            aim = secondClick;
+        }
+        currentSkill->CalculateEffect(origin, aim);
+        const SkillEffect& effect = currentSkill->GetEffect();
+        if (!effect.effect.empty() && (currentSkill->IsEffectHidden() || !effect.q_effect.empty())) {
+            if (currentSkill->IsLimited())
+                currentSkill->SetUses(currentSkill->GetUses() - 1);
+            currentSkill->OnFire();
+        }
+    } else if (phase == 2 && currentSkill) {
+        if (currentSkill->GetEffect().q_effect.empty())
+            currentSkill->FireForPreview();
+        else
+            currentSkill->FireQueuedForPreview();
+        if (id.find("DeployBomb") == std::string::npos)
+            pBoard->StartSpawning();
+        currentSkill->ResetAim();
+    }
+}
+
+void TipImage::MarkPreview(int phase)
+{
+    if (bDisabled || !currentSkill)
+        return;
+    bool queued = !currentSkill->GetEffect().q_effect.empty();
+    if (phase == 0 && bEnemyUnit && queued)
+        currentSkill->MarkEffect(true, true);
+    else if (phase == 1)
+        currentSkill->MarkEffect(bEnemyUnit, false);
+    if (bEnemyUnit)
+        return;
+    for (PlacedUnit& u : units)
+        if (u.pawn && !u.pawn->IsDead() && u.queued >= 0)
+            u.pawn->MarkQueuedShot(false);
+}
+
+void TipImage::Advance(float frameDelta)
+{
+    float before = timer.GetProgress();
+    timer.Advance(frameDelta);
+    timer.duration = fLength > 0.0f ? fLength : 3.0f;
+    float after = timer.GetProgress();
+    static const float kThresholds[3] = {0.2f, 0.5f, 1.0f};
+    float threshold = iPhase >= 0 && iPhase < 3 ? kThresholds[iPhase] : 1.0f;
+    if (before <= threshold && after > threshold) {
+        int next = iPhase + 1 >= iPhaseCount ? 0 : iPhase + 1;
+        PlayTurn(next);
+    } else if (!timer.running && !pBoard->IsBusy()) {
+        PlayTurn(0);
+        timer.Start(0.0f);
+    }
+    MarkPreview(iPhase);
+}
+
+void TipImage::Step(int x, int y)
+{
+    // Everything the preview touches is switched off or over here and put back at the end: events,
+    // named counters, trackers, action context and experience (PreviewScope), sounds, rumble, and the
+    // scripts' current unit and board.
+    PreviewScope scope;
+    bool suppressed = SoundSuppressed;
+    bool rumble = RumbleEnabled;
+    SoundSuppressed = true;
+    RumbleEnabled = false;
+    g_previewedPassive = skill ? skill->GetPassive() : std::string();
+    {
+        ScriptGlobalsGuard globals;
+        g_ActiveLua.CallFunction<void>("SetBoard", pBoard.get());
+        if (pUnit)
+            g_ActiveLua.CallFunction<void>("SetPawn", pUnit);
+        if (iPhase < 0)
+            PlayTurn(0);
+        PushMatrix();
+        Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        pBoard->Render(0);
+        pBoard->RenderOverlay();
+        PopMatrix();
+        pBoard->Update();
+        Advance(g_fFrameDelta);
+    }
+    g_previewedPassive.clear();
+    RumbleEnabled = rumble;
+    SoundSuppressed = suppressed;
+}
+
+void TipImage::Draw(int x, int y)
+{
+    PushStencilMode();
+    SetStencilMode(STENCIL_WRITE, 1, 1, kStencilAlways);
+    DrawRectInt(x, y, kWindowW, kWindowH, GL_Color(0.0f, 0.0f, 0.0f, 1.0f));
+    SetStencilMode(STENCIL_TEST, 1, 1, kStencilEqual);
+    Step(x - 185, y - 50);
+    DrawRectOutline(x, y, kWindowW, kWindowH, 1, GL_Color(73.0f / 255.0f, 92.0f / 255.0f, 121.0f / 255.0f, 1.0f));
+    PopStencilMode();
+}
+
+TipImage* GetTipImage(const std::string& weaponId)
+{
+    auto& cache = Cache();
+    auto it = cache.find(weaponId);
+    if (it != cache.end())
+        return it->second.get();
+    // Building reads the scripts and creates units: keep that from the real game as well.
+    PreviewScope scope;
+    ScriptGlobalsGuard globals;
+    return (cache[weaponId] = std::make_unique<TipImage>(weaponId)).get();
+}
+
+void FlushTipImages() { Cache().clear(); }
+
+void ClearTipImages()
+{
+    ClearTipImageUnits();
+    FlushTipImages();
+}
+
+void SetTipImageUnit(const std::string& name, const std::string& type)
+{
+    for (size_t i = 0; i < g_previewNames.size(); ++i) {
+        if (g_previewNames[i] == name) {
+            g_previewTypes[i] = type;
+            return;
+        }
+    }
+    g_previewNames.push_back(name);
+    g_previewTypes.push_back(type);
+}
+
+void ClearTipImageUnits()
+{
+    g_previewNames.clear();
+    g_previewTypes.clear();
+}
+
+std::string GetTipImageUnit(const std::string& name)
+{
+    for (size_t i = 0; i < g_previewNames.size(); ++i)
+        if (g_previewNames[i] == name)
+            return g_previewTypes[i];
+    if (name == "Prime")
+        return "PunchMech";
+    if (name == "Brute")
+        return "TankMech";
+    if (name == "Ranged")
+        return "ArtiMech";
+    if (name == "Science")
+        return "ScienceMech";
+    if (name == "Enemy1" || name == "Enemy")
+        return GetTipImageUnit("Prime");
+    if (name == "Enemy2")
+        return GetTipImageUnit("Brute");
+    if (name == "Enemy3")
+        return GetTipImageUnit("Ranged");
+    if (name == "Enemy4")
+        return GetTipImageUnit("Science");
+    return "TankMech";
+}
+
+bool IsTechnoVekSquad()
+{
+    if (g_previewNames.empty())
+        return false;
+    for (const std::string& n : g_previewNames)
+        if (n != "TechnoVek")
+            return false;
+    return true;
+}
+
+bool SquadHasClass(const std::string& cls)
+{
+    if (cls == "Any")
+        return !IsTechnoVekSquad();
+    for (const std::string& n : g_previewNames)
+        if (n == cls)
+            return true;
+    return false;
+}
+
+const std::string& GetPreviewedPassive() { return g_previewedPassive; }

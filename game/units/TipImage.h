@@ -1,0 +1,89 @@
+#pragma once
+// A weapon's animated picture in its tooltip: a private 6 x 6 board with the weapon's carrier, a few
+// enemies and friends, terrain and a target, all read from the weapon's tip data; it aims (the
+// preview marks), then fires, and loops. One picture per weapon id, kept for the run, and only
+// advanced while a tooltip draws it. Nothing it does may reach the real game: see Step.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+
+class Board;
+class Pawn;
+class Skill;
+
+class TipImage {
+public:
+    struct PlacedUnit {
+        Pawn* pawn = nullptr;
+        Point space;
+        int queued = -1;  // index into queuedTargets, -1 none
+        bool spawn = false;
+        bool damaged = false;
+    };
+
+    explicit TipImage(const std::string& weaponId);
+    ~TipImage();
+    TipImage(const TipImage&) = delete;
+    TipImage& operator=(const TipImage&) = delete;
+
+    // Draws the scene into the 160 x 135 window whose top left corner is (x, y) and advances it.
+    void Draw(int x, int y);
+    void Step(int x, int y);
+    void PlayTurn(int phase);
+    void MarkPreview(int phase);
+    void Advance(float frameDelta);
+
+    Board* GetBoard() const { return pBoard.get(); }
+    bool IsDisabled() const { return bDisabled; }
+    int GetPhase() const { return iPhase; }
+    int GetShot() const { return iShot; }
+    const std::string& GetId() const { return id; }
+
+    // Fields in the record's order.
+    std::unique_ptr<Board> pBoard;
+    std::shared_ptr<Skill> skill;
+    std::shared_ptr<Skill> currentSkill;
+    Pawn* pUnit = nullptr;
+    std::vector<PlacedUnit> units;
+    std::vector<Point> queuedTargets;
+    std::vector<int> terrainKinds;
+    std::vector<Point> terrainSpaces;
+    Point unitSpace;
+    Point target{0, 0};
+    Point secondClick{0, 0};
+    bool bEnemyUnit = false;
+    bool bDisabled = false;
+    Point secondOrigin{-1, -1};
+    Point secondTarget{-1, -1};
+    AnimTracker timer{3.0f, true, false};
+    float fLength = 3.0f;
+    int iPhaseCount = 3;
+    int iShot = -1;
+    int iShots = 1;
+    int iPhase = -1;
+    int iRain = -1;
+
+private:
+    void ReadKeys(const std::vector<std::string>& keys, const std::vector<Point>& spaces,
+                  const std::string& customEnemy);
+    Pawn* Place(const std::string& type, const Point& p, const std::string& key);
+    std::string id;
+};
+
+// The cached picture of a weapon id, built on first use.
+TipImage* GetTipImage(const std::string& weaponId);
+// Deletes every cached picture and empties the preview unit table (new run, shutdown, script reload).
+void ClearTipImages();
+// Deletes every cached picture but keeps the preview unit table (the scripts were reloaded).
+void FlushTipImages();
+// The preview unit table: which unit type stands for a preview name (a mech class).
+void SetTipImageUnit(const std::string& name, const std::string& type);
+void ClearTipImageUnits();
+std::string GetTipImageUnit(const std::string& name);
+bool IsTechnoVekSquad();
+bool SquadHasClass(const std::string& cls);
+// The Passive of the weapon being stepped ("" otherwise): it counts as one of the squad's passives.
+const std::string& GetPreviewedPassive();
