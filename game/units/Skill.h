@@ -13,9 +13,11 @@
 
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
 #include "game/board/SkillEffect.h"
 #include "game/hangar/Reactor.h"
 
+class Animation;
 class WeaponTarget;
 struct ImageData;
 
@@ -42,6 +44,12 @@ public:
     void DrawIcon(int x, int y, int scale, const GL_Color& tint) const;
     // The "Skill_Passive" label along the icon's top edge; nothing for a weapon that is not passive.
     void DrawPassiveLabel(int scale, int x, int y) const;
+    // The weapon tooltip (measured with origin (0, 0), or drawn), and the tooltip of upgrade 0 or 1.
+    Rect2D GetTooltipRect(bool rows);
+    Rect2D RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY);
+    void RenderTooltipAllRows(int x, int y, int mouseX, int mouseY);
+    void RenderTooltipWithCore(int x, int y, Animation* animation, bool rows);
+    void RenderUpgradeTooltip(int x, int y, int upgrade);
     bool IsLimited() const { return iLimited != 0; }
     int GetLimited() const { return iLimited; }
     int GetUses() const { return iUses; }

@@ -1,0 +1,402 @@
+#include "game/units/WeaponTooltip.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/units/Skill.h"
+#include "game/units/TipImage.h"
+
+bool g_bCenterWeaponTooltip = false;
+
+namespace {
+
+constexpr int kLanguageEnglish = 1;
+constexpr int kLanguageRightToLeft = 17;
+
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kBorder(73, 92, 121, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kClassGood(50, 255, 50, 1.0f);
+const GL_Color kWarning(232, 85, 61, 1.0f);
+const GL_Color kPoweredRow(35, 42, 59, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kInstalled(255, 255, 50, 1.0f);
+
+// A property read through its getter, or the default when the table has no such getter (the
+// tooltip also serves tables that never declared every field).
+int IntProp(const std::string& table, const std::string& name, int def)
+{
+    if (table.empty() || !LuaFunctionExists(table, "Get" + name))
+        return def;
+    return CallLuaGetter<int>(table, name);
+}
+
+std::string TextProp(const std::string& table, const std::string& name)
+{
+    if (table.empty() || !LuaFunctionExists(table, "Get" + name))
+        return "";
+    return CallLuaGetter<std::string>(table, name);
+}
+
+int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }
+
+int TextHeight(int style, int width, const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    return static_cast<int>(GetTextSizeForStyle(style, width, text).y);
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
+{
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p))
+        s.replace(p, from.size(), to);
+}
+
+// STAND-IN: the hangar's core boxes are not built yet; a core is a small square, filled when its
+// slot is powered.
+int DrawCoreRow(int centreX, int y, int count, const PowerSlotList* slots)
+{
+    const int size = 12;
+    const int gap = 4;
+    int width = count * size + std::max(0, count - 1) * gap;
+    int x = centreX - width / 2;
+    for (int i = 0; i < count; ++i) {
+        bool on = slots && i < static_cast<int>(slots->slots.size()) && slots->slots[static_cast<size_t>(i)] != POWER_OFF;
+        DrawRectOutline(x + i * (size + gap), y, size, size, 1, kBorder, on ? kClassGood : kFill);
+    }
+    return size;
+}
+
+struct Layout {
+    int width = 0;
+    int textWidth = 0;
+    int height = 0;
+    bool warningRow = false;
+};
+
+// The box's height by the content rules; shared by both passes so they always agree.
+Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, const std::string& mechClass, int width)
+{
+    Layout l;
+    l.width = width;
+    l.textWidth = width - 25;
+    int text = Style("TooltipText");
+    int small = text - 2;
+    l.height = 185;
+    if (!c.classText.empty())
+        l.height += TextHeight(text, l.textWidth, c.classText);
+    l.height += TextHeight(text, l.textWidth, c.description);
+    l.height += TextHeight(Style("TooltipTitle"), l.textWidth, c.name);
+    if (c.repair)
+        l.height -= 25;
+    if (c.wrongClass && !animation && mechClass.empty() && !c.repair) {
+        l.warningRow = true;
+        l.height += TextHeight(text - 1, width - 15, c.warning) + 30;
+    }
+    l.height += TextHeight(text, l.textWidth, c.classLine) + 5;
+    l.height += TextHeight(small, l.textWidth, c.damageLabel) + 5;
+    l.height += TextHeight(small, l.textWidth, c.selfDamageLabel) + 5;
+    l.height += TextHeight(small, l.textWidth, c.limitedLabel) + 5;
+    if (!c.onKill.empty())
+        l.height += TextHeight(small - 1, l.textWidth, c.onKill) * 2 + 10;
+    if (rows && c.upgrades > 0)
+        l.height += 50 * c.upgrades + 30;
+    return l;
+}
+
+int BaseWidth() { return 210 + 10 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText"); }
+
+}  // namespace
+
+std::vector<int> ReadScriptIntList(const std::string& table, const std::string& key)
+{
+    std::vector<int> list;
+    lua_State* L = g_ActiveLua.GetState();
+    if (!L)
+        return list;
+    luabind::object global = luabind::globals(L)[table];
+    if (!global || luabind::type(global) != LUA_TTABLE) {
+        std::printf("Error: %s is not a valid Lua Object. Bailing now", table.c_str());
+        return list;
+    }
+    luabind::object field = global[key];
+    if (!field || luabind::type(field) != LUA_TTABLE) {
+        std::printf("Error: %s has no list called %s\n", table.c_str(), key.c_str());
+        return list;
+    }
+    for (luabind::iterator it(field), end; it != end; ++it)
+        if (luabind::type(*it) == LUA_TNUMBER)
+            list.push_back(luabind::object_cast<int>(*it));
+    return list;
+}
+
+WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std::string& mechClass)
+{
+    WeaponTooltipContent c;
+    std::string base = StripUpgradeSuffix(table);
+    c.name = GetWeaponText(base, "Name");
+    c.description = GetWeaponText(base, "Description");
+    std::string cls = TextProp(table, "Class");
+    std::string passive = TextProp(table, "Passive");
+    c.classText = cls.empty() ? "Any" : cls;
+    if (cls == "Unique" || cls == "Enemy" || cls == "Death") {
+        c.classText.clear();
+        c.classless = true;
+    }
+    const std::string& C = c.classText;
+    if (!C.empty() && !mechClass.empty() && C != "Any" && C != "Passive")
+        c.wrongClass = cls != mechClass;
+    if (!c.classless && mechClass == "TechnoVek" && C != "TechnoVek")
+        c.wrongClass = true;
+    if (mechClass.empty() && !c.classless)
+        c.wrongClass = !SquadHasClass(C) && C != "Passive" && C != "Class";
+    c.repair = table == "Skill_Repair" || table == "Skill_Repair_Power" || table == "Skill_Repair_Punch";
+
+    int damage = IntProp(table, "Damage", 0);
+    int tipDamage = IntProp(table, "TipDamage", -1);
+    std::string tipCustom = TextProp(table, "TipDamageCustom");
+    int minDamage = IntProp(table, "MinDamage", -1);
+    int maxDamage = IntProp(table, "MaxDamage", -1);
+    int selfDamage = IntProp(table, "SelfDamage", 0);
+    c.limited = IntProp(table, "Limited", 0);
+    std::string onKill = TextProp(table, "OnKill");
+    c.powerCost = IntProp(table, "PowerCost", 0);
+    c.upgrades = IntProp(table, "Upgrades", 0);
+
+    if (damage != 0 || tipDamage != -1 || !tipCustom.empty())
+        c.damageLabel = GetText("Skill_Damage");
+    if (selfDamage != 0)
+        c.selfDamageLabel = GetText("Skill_SelfDamage");
+    if (c.limited != 0)
+        c.limitedLabel = GetText("Skill_Limited");
+    if (!onKill.empty())
+        c.onKill = GetLanguageText(GetCurrentLanguageName(), onKill);
+
+    c.warning = GetText("Skill_WrongClass");
+    if (currentLanguage != kLanguageEnglish) {
+        size_t lf = c.warning.find('\n');
+        if (lf != std::string::npos)
+            c.warning[lf] = ' ';
+        ReplaceAll(c.warning, "  ", " ");
+    }
+
+    if (c.wrongClass && (IsTechnoVekSquad() || mechClass == "TechnoVek"))
+        c.classLine = GetText("Skill_CyborgOnly");
+    else if (C == "Passive" || !passive.empty())
+        c.classLine = GetText("Skill_ClassPassString");
+    else if (!C.empty())
+        c.classLine = GetText("Skill_ClassString", GetText("Skill_Class" + C));
+
+    std::string value = std::to_string(damage);
+    if (tipDamage != -1)
+        value = std::to_string(tipDamage);
+    if (!tipCustom.empty())
+        value = GetLocalizedText(tipCustom);
+    if (minDamage != -1)
+        value = std::to_string(minDamage) + "-" + (maxDamage != -1 ? std::to_string(maxDamage) : value);
+    if (damage == DAMAGE_DEATH)
+        value = GetText("Damage_Kill");
+    c.damageValue = value;
+    c.selfDamageValue = selfDamage == DAMAGE_DEATH ? GetText("Damage_Kill") : std::to_string(selfDamage);
+    return c;
+}
+
+Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>&,
+                            const std::string& table, const std::string& mechClass)
+{
+    WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
+    Layout l = Size(c, rows, animation, mechClass, BaseWidth());
+    return Rect2D(0, 0, l.width, l.height);
+}
+
+Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
+                         const std::string& table, const std::string& mechClass, int, int)
+{
+    WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
+    int width = BaseWidth();
+    if (currentLanguage == kLanguageRightToLeft)
+        width += 20;
+    if (!c.onKill.empty())
+        width += 40;
+    Layout l = Size(c, rows, animation, mechClass, width);
+    if (g_bCenterWeaponTooltip)
+        y -= l.height / 2;
+    Rect2D box = GetLayoutBox("ui_box");
+    if (box.h > 0 && y + l.height > box.h)
+        y = box.h - l.height - 15;
+
+    int text = Style("TooltipText");
+    int small = text - 2;
+    int centre = x + width / 2;
+    DrawRectOutline(x, y, width, l.height, 1, kBorder, kFill);
+    int cy = y + 20;
+    cy += static_cast<int>(DrawTextCenteredAt(Style("TooltipTitle"), x, cy, width, 0.0f, c.name, kWhite).y);
+    DrawLine(static_cast<float>(centre - 50), static_cast<float>(cy + 5), static_cast<float>(centre + 50),
+             static_cast<float>(cy + 5), 2.0f, kBorder);
+    cy += 20;
+    if (!c.repair && !c.classLine.empty()) {
+        cy += static_cast<int>(
+            DrawTextCenteredAt(text, x, cy, width, 0.0f, c.classLine, c.wrongClass ? kWarning : kClassGood).y);
+        cy += 10;
+    }
+    cy += static_cast<int>(DrawTextCenteredAt(text, x + 12, cy, l.textWidth, 0.0f, c.description, kWhite).y) + 10;
+
+    int previewX = centre - 80;
+    if (TipImage* image = GetTipImage(table))
+        image->Draw(previewX, cy);
+    if (c.wrongClass && animation) {
+        DrawRect(static_cast<float>(previewX), static_cast<float>(cy), 158.0f, 133.0f, GL_Color(0, 0, 0, 0.75f));
+        std::string wrong = GetText("Wrong_Class");
+        int top = TextHeight(Style("WrongClass"), 115, wrong) > 25 ? 10 : 20;
+        if (currentLanguage == kLanguageRightToLeft)
+            DrawTextWrappedRight(Style("WrongClass"), static_cast<float>(previewX + 150), static_cast<float>(cy + top),
+                                 115, wrong, kWarning);
+        else
+            DrawTextWrapped(Style("WrongClass"), static_cast<float>(previewX + 8), static_cast<float>(cy + top), 115,
+                            wrong, kWarning);
+        std::string cost = GetText("Wrong_Cost");
+        size_t lf = cost.find('\n');
+        if (lf != std::string::npos)
+            cost.erase(lf, 1);
+        DrawTextWrapped(Style("WrongCost"), static_cast<float>(previewX + 4), static_cast<float>(cy + 80), 150, cost,
+                        kWarning);
+        animation->Draw(kWarning, true);
+    }
+    cy += 125;
+
+    if (rows) {
+        cy += DrawCoreRow(centre, cy, c.powerCost + (c.wrongClass ? 1 : 0), slots.empty() ? nullptr : &slots[0]);
+        cy += 25;
+    }
+    auto labelLine = [&](const std::string& label, const std::string& value) {
+        if (label.empty())
+            return;
+        if (currentLanguage == kLanguageRightToLeft) {
+            DrawTextRight(small, x + width - 20, cy, label, kWhite);
+            DrawText(small, x + 20, cy, value, kWhite);
+        } else {
+            TextSize size = DrawText(small, x + 20, cy, label, kWhite);
+            DrawText(small, x + 25 + static_cast<int>(size.x), cy, value, kWhite);
+        }
+        cy += 20;
+    };
+    labelLine(c.damageLabel, c.damageValue);
+    labelLine(c.selfDamageLabel, c.selfDamageValue);
+    labelLine(c.limitedLabel, std::to_string(c.limited));
+    if (!c.onKill.empty()) {
+        DrawText(small, x + 20, cy, GetLocalizedText("Skill_OnKill"), kWhite);
+        DrawTextWrapped(small - 1, static_cast<float>(x + 20), static_cast<float>(cy + 15), 120, c.onKill, kWhite);
+        cy += 45;
+    }
+
+    if (rows && c.upgrades > 0) {
+        DrawLine(static_cast<float>(x + 10), static_cast<float>(cy), static_cast<float>(x + width - 10),
+                 static_cast<float>(cy), 2.0f, kBorder);
+        cy += 10;
+        std::vector<int> costs = ReadScriptIntList(table, "UpgradeCost");
+        std::vector<std::string> names = Skill::GetUpgradeNames(StripUpgradeSuffix(table));
+        for (int i = 0; i < std::min(c.upgrades, 2); ++i) {
+            const PowerSlotList* list =
+                static_cast<size_t>(i + 1) < slots.size() ? &slots[static_cast<size_t>(i + 1)] : nullptr;
+            bool powered = list && list->IsPowered();
+            DrawRectOutline(x + 10, cy, width - 20, 45, 1, kBorder, powered ? kPoweredRow : kFill);
+            int cost = i < static_cast<int>(costs.size()) ? costs[static_cast<size_t>(i)] : 0;
+            DrawCoreRow(centre, cy + 5, cost, list);
+            std::string upgradeName = i < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(i)]) : "";
+            DrawTextCenteredAt(Style("Tooltip_UpgradeText"), x, cy + 22, width, 0.0f, upgradeName, kWhite);
+            cy += 50;
+        }
+    }
+    if (l.warningRow) {
+        DrawLine(static_cast<float>(x + 10), static_cast<float>(cy), static_cast<float>(x + width - 10),
+                 static_cast<float>(cy), 2.0f, kBorder);
+        DrawTextCenteredAt(text - 1, x + 7, cy + 10, width - 15, 0.0f, c.warning, kWarning);
+    }
+    Rect2D rect(x, y, width, l.height);
+    DrawRectOutline(x, y, width, l.height, 3, kGold);
+    DrawTooltipBox(rect);
+    return rect;
+}
+
+void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, bool installed)
+{
+    std::string base = StripUpgradeSuffix(weaponId);
+    std::string table = base + "_" + (upgrade == 0 ? "A" : "B");
+    int width = 210 + 12 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText");
+    int text = Style("TooltipText");
+    bool large = GetSetting("large_font", 0) == 1;
+    int nameBox = large ? 32 : 25;
+    std::vector<std::string> names = Skill::GetUpgradeNames(base);
+    std::string upgradeName =
+        upgrade >= 0 && upgrade < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(upgrade)]) : "";
+    std::string description = GetWeaponText(table, "UpgradeDescription");
+    int descHeight = TextHeight(text, width - 25, description);
+    int height = 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
+
+    DrawRectOutline(x, y, width, height, 1, kBorder, kFill);
+    int cy = y + 10;
+    cy += static_cast<int>(DrawTextCenteredAt(Style("TooltipTitle"), x, cy, width, 0.0f, GetWeaponText(base, "Name"),
+                                              kWhite).y) + 5;
+    DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, kFill);
+    DrawTextCenteredAt(text, x, cy + 3, width, 0.0f, GetText("Inventory_Upgrade"), kWhite);
+    cy += 30 - (large ? 5 : 0);
+    DrawRectOutline(x + 20, cy, width - 40, nameBox, 1, kBorder, installed ? kPoweredRow : kFill);
+    DrawTextCenteredAt(text, x, cy + 4, width, 0.0f, upgradeName, installed ? kInstalled : kBorder);
+    cy += nameBox + 10;
+    float scale = currentLanguage == 15 ? 1.2f : 1.0f;
+    if (scale != 1.0f)
+        DrawTextCenteredAtScaled(text, x + 12, cy, width - 25, description, kWhite);
+    else
+        DrawTextCenteredAt(text, x + 12, cy, width - 25, 0.0f, description, kWhite);
+    cy += descHeight + 8;
+    if (TipImage* image = GetTipImage(table))
+        image->Draw(x + width / 2 - 80, cy);
+    Rect2D rect(x, y, width, height);
+    DrawRectOutline(x, y, width, height, 3, kGold);
+    DrawTooltipBox(rect);
+}
+
+// ------------------------------------------------------------------ the weapon's own entry points
+
+Rect2D Skill::GetTooltipRect(bool rows)
+{
+    std::vector<PowerSlotList> slots;
+    if (iOwner != -1) {
+        slots.push_back(powerSlots);
+        for (int i = 0; i < iUpgrades && i < 2; ++i)
+            slots.push_back(upgradeSlots[i]);
+    }
+    return MeasureWeaponTooltip(rows, nullptr, slots, sTable, sMechClass);
+}
+
+Rect2D Skill::RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY)
+{
+    std::vector<PowerSlotList> slots;
+    if (iOwner != -1) {
+        slots.push_back(powerSlots);
+        for (int i = 0; i < iUpgrades && i < 2; ++i)
+            slots.push_back(upgradeSlots[i]);
+    }
+    return DrawWeaponTooltip(rows, nullptr, slots, x, y, sTable, sMechClass, mouseX, mouseY);
+}
+
+void Skill::RenderTooltipAllRows(int x, int y, int mouseX, int mouseY) { RenderTooltip(true, x, y, mouseX, mouseY); }
+
+void Skill::RenderTooltipWithCore(int x, int y, Animation* animation, bool rows)
+{
+    bool unpowered = GetPowerCost() > 0 && (powerSlots.slots.empty() || powerSlots.slots.front() == 0);
+    DrawWeaponTooltip(rows, unpowered ? animation : nullptr, {}, x, y, sTable, sMechClass, -1, -1);
+}
+
+void Skill::RenderUpgradeTooltip(int x, int y, int upgrade) { DrawUpgradeTooltip(x, y, sId, upgrade, IsUpgraded(upgrade)); }

@@ -1,0 +1,47 @@
+#pragma once
+// The weapon tooltip: name, class, description, the tip picture, damage figures, limits, the on-kill
+// effect and the power and upgrade core rows, built from the weapon's script table. One set of
+// content rules serves a measuring pass (screens place the box first) and a drawing pass.
+#include <string>
+#include <vector>
+
+#include "engine/core/Rect2D.h"
+#include "game/hangar/Reactor.h"
+
+class Animation;
+
+// What the tooltip shows of a weapon, from its script table T and the mech class M.
+struct WeaponTooltipContent {
+    std::string classText;  // the class after "" -> "Any" and the classless classes -> ""
+    bool classless = false;
+    bool wrongClass = false;
+    bool repair = false;
+    std::string name;
+    std::string description;
+    std::string classLine;
+    std::string damageLabel;
+    std::string damageValue;
+    std::string selfDamageLabel;
+    std::string selfDamageValue;
+    std::string limitedLabel;
+    int limited = 0;
+    std::string onKill;
+    std::string warning;
+    int powerCost = 0;
+    int upgrades = 0;
+};
+
+WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std::string& mechClass);
+
+Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots,
+                            const std::string& table, const std::string& mechClass);
+Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
+                         const std::string& table, const std::string& mechClass, int mouseX, int mouseY);
+// The upgrade tooltip of one upgrade table of a weapon.
+void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, bool installed);
+
+// The global script table's list field as ints, in order; missing ones are logged and read empty.
+std::vector<int> ReadScriptIntList(const std::string& table, const std::string& key);
+
+// Set by the unit panel while it draws: its tooltips are centred vertically on their y.
+extern bool g_bCenterWeaponTooltip;

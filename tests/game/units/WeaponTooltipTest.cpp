@@ -1,0 +1,142 @@
+// The weapon tooltip's content per sample weapon, read back from the recorded drawing, and the
+// measuring pass agreeing with the drawing pass.
+#include <algorithm>
+
+#include "engine/ui/Localization.h"
+#include "game/units/Skill.h"
+#include "game/units/TipImage.h"
+#include "game/units/WeaponTooltip.h"
+#include "tests/game/board/DrawTestSupport.h"
+
+namespace {
+
+class WeaponTooltipTest : public RecordedDrawTest {
+protected:
+    void SetUp() override
+    {
+        RecordedDrawTest::SetUp();
+        ClearTipImages();
+        SetTipImageUnit("Prime", "PunchMech");
+        SetTipImageUnit("Ranged", "BoltMech");
+        SetTipImageUnit("Science", "MortarMech");
+        rec.texts = true;
+        testing::internal::CaptureStdout();
+        LoadTextTables();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        ResetTextTables();
+        ClearTipImages();
+        RecordedDrawTest::TearDown();
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT)
+                out.push_back(c.image);
+        return out;
+    }
+    bool Shows(const std::string& text) const
+    {
+        std::vector<std::string> t = Texts();
+        return std::find(t.begin(), t.end(), text) != t.end();
+    }
+};
+
+TEST_F(WeaponTooltipTest, ContentPerSampleWeapon)
+{
+    struct Case {
+        const char* table;
+        const char* mech;
+        const char* classLine;  // "" none
+        const char* damage;     // "" no damage line
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"Prime_Ramfist", "Prime", "Prime class weapon", "2", false},
+        {"Prime_Ramfist_A", "Prime", "Prime class weapon", "3", false},
+        {"Ranged_Railbolt", "Prime", "Ranged class weapon", "2", true},
+        {"Science_Lobber", "", "Science class weapon", "1", false},
+        {"Passive_Skirmish", "", "Passive effect", "1", false},
+        {"ScuttlerAtk1", "", "", nullptr, false},
+        {"Skill_Repair", "", "Any class weapon", nullptr, false},  // a repair never draws its class line
+    };
+    for (const Case& c : cases) {
+        WeaponTooltipContent content = GetWeaponTooltipContent(c.table, c.mech);
+        EXPECT_EQ(content.classLine, c.classLine) << c.table;
+        EXPECT_EQ(content.wrongClass, c.wrong) << c.table;
+        rec.Clear();
+        Rect2D drawn = DrawWeaponTooltip(false, nullptr, {}, 300, 100, c.table, c.mech, -1, -1);
+        EXPECT_TRUE(Shows(content.name)) << c.table;
+        EXPECT_FALSE(content.name.empty()) << c.table;
+        if (*c.classLine && std::string(c.table) != "Skill_Repair")
+            EXPECT_TRUE(Shows(c.classLine)) << c.table;
+        if (c.damage) {
+            EXPECT_TRUE(Shows("Damage:")) << c.table;
+            EXPECT_TRUE(Shows(c.damage)) << c.table;
+        }
+        // Without an on-kill text both passes give one box.
+        Rect2D measured = MeasureWeaponTooltip(false, nullptr, {}, c.table, c.mech);
+        EXPECT_EQ(measured.w, drawn.w) << c.table;
+        EXPECT_EQ(measured.h, drawn.h) << c.table;
+        // The outer frame in gold.
+        EXPECT_TRUE(std::any_of(rec.calls.begin(), rec.calls.end(), [&](const DrawCall& d) {
+            return d.kind == DRAWCALL_OUTLINE && d.w == drawn.w && d.h == drawn.h &&
+                   d.colour.r > 0.8f && d.colour.g > 0.7f && d.colour.b < 0.6f;
+        })) << c.table;
+    }
+}
+
+TEST_F(WeaponTooltipTest, DamageFiguresClassRulesAndRows)
+{
+    ASSERT_EQ(g_ActiveLua.RunString(R"(
+        Test_Kill = Skill:new{ Name = "Kill", Class = "Brute", Damage = 1000 }
+        function Test_Kill:GetMinDamage() return -1 end
+        Test_Range = Skill:new{ Name = "Range", Class = "Unique", Passive = "Passive_X", Damage = 4, Upgrades = 0 }
+        function Test_Range:GetMinDamage() return 2 end
+        function Test_Range:GetMaxDamage() return -1 end
+        Test_Span = Skill:new{ Name = "Span", Class = "Unique", Damage = 2, OnKill = "Skill_OnKill", Upgrades = 2 }
+        function Test_Span:GetMinDamage() return 1 end
+        function Test_Span:GetMaxDamage() return 3 end
+        function Test_Span:GetOnKill() return self.OnKill end)"),
+              "");
+    EXPECT_EQ(GetWeaponTooltipContent("Test_Kill", "").damageValue, "Kill");
+    EXPECT_EQ(GetWeaponTooltipContent("Test_Kill", "TechnoVek").classLine, "Only for mechs grown from vek");
+    WeaponTooltipContent range = GetWeaponTooltipContent("Test_Range", "Prime");
+    EXPECT_EQ(range.damageValue, "2-4");
+    EXPECT_EQ(range.classLine, "Passive effect");
+    EXPECT_FALSE(range.wrongClass);
+    EXPECT_EQ(GetWeaponTooltipContent("Test_Span", "").damageValue, "1-3");
+
+    // Rows: no upgrade part for a weapon without upgrades; 50 per upgrade and 30 more otherwise.
+    EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Test_Range", "Prime").h,
+              MeasureWeaponTooltip(false, nullptr, {}, "Test_Range", "Prime").h);
+    EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h -
+                  MeasureWeaponTooltip(false, nullptr, {}, "Prime_Ramfist", "Prime").h,
+              130);
+    // An on-kill text widens the drawn box by 40.
+    Rect2D drawn = DrawWeaponTooltip(false, nullptr, {}, 0, 0, "Test_Span", "", -1, -1);
+    EXPECT_EQ(drawn.w, MeasureWeaponTooltip(false, nullptr, {}, "Test_Span", "").w + 40);
+
+    // The upgrade rows show the upgrade names; the upgrade tooltip its label.
+    rec.Clear();
+    Skill skill(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    skill.RenderTooltipAllRows(0, 0, -1, -1);
+    skill.RenderUpgradeTooltip(0, 0, 0);
+    EXPECT_TRUE(Shows("Upgrade"));
+}
+
+TEST_F(WeaponTooltipTest, ReadScriptIntListLogsMissingLists)
+{
+    EXPECT_EQ(ReadScriptIntList("Prime_Ramfist", "UpgradeCost"), (std::vector<int>{1, 2}));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ReadScriptIntList("No_Such_Weapon", "UpgradeCost").empty());
+    EXPECT_TRUE(ReadScriptIntList("Prime_Ramfist", "Nothing").empty());
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Error: No_Such_Weapon is not a valid Lua Object. Bailing now"), std::string::npos);
+    EXPECT_NE(log.find("Error: Prime_Ramfist has no list called Nothing\n"), std::string::npos);
+}
+
+}  // namespace
