@@ -2,6 +2,7 @@
 // measuring pass agreeing with the drawing pass.
 #include <algorithm>
 
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
@@ -27,6 +28,8 @@ protected:
     void TearDown() override
     {
         ResetTextTables();
+        // The tooltip shadow keeps its images, which die with the resources below.
+        ResetCursorState();
         ClearTipImages();
         RecordedDrawTest::TearDown();
     }
