@@ -4,6 +4,13 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+# Merge-conflict markers left in a tracked file (text tables are not compiled, so nothing else
+# would notice them) fail the run at once.
+if git -C "$here" rev-parse --git-dir > /dev/null 2>&1 &&
+   git -C "$here" grep -nIE '^(<<<<<<< |>>>>>>> |=======[[:space:]]*$)' -- . ':!*.md'; then
+  echo "merge-conflict markers are left in the lines above" >&2
+  exit 1
+fi
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling.
