@@ -401,7 +401,7 @@ int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
 
 void FontControl::LoadFontScript()
 {
-    g_ActiveLua.LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
+    GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
     s_styles.clear();
 }
 
@@ -482,7 +482,7 @@ void LoadCharSets()
     if (s_sets.base.empty())
         AddBase(s_sets.base);
     // The other sets are script data: asked before the scripts run, they would stay empty for good.
-    if (s_sets.loaded || !g_ActiveLua.GetState())
+    if (s_sets.loaded || !GetGlobalLuaEnv().GetState())
         return;
     s_sets.loaded = true;
     FillLanguageSet(s_sets.latin, "GetCharSet");

@@ -14,11 +14,11 @@
 #include "engine/core/CApp.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/ErrorLog.h"
+#include "engine/core/GameServices.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextData.h"
-#include "game/profile/OverlayHelper.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -194,7 +194,7 @@ void ResourceControl::Init()
     r.loadingImage = LoadLoadingImage(folder.empty() ? std::string() : "main_menus/" + folder + "Loading_main.png",
                                       "main_menus/Loading_main.png");
     r.loadingBarImage = LoadLoadingImage(std::string(), "main_menus/Loading_bar.png");
-    SetPatterns(g_ActiveLua.GetGlobalString("OUTLINE_PATTERN", ""), g_ActiveLua.GetGlobalString("GRAY_PATTERN", ""));
+    SetPatterns(GetGlobalLuaEnv().GetGlobalString("OUTLINE_PATTERN", ""), GetGlobalLuaEnv().GetGlobalString("GRAY_PATTERN", ""));
 }
 
 void ResourceControl::SetPatterns(const std::string& outlinePattern, const std::string& grayPattern)
@@ -339,7 +339,7 @@ bool ResourceControl::Preload(CEvent* handler)
             r.loadingLogOn = false;
             return false;
         }
-        OverlayHelper::ProcessData();
+        GetGameServices().UpdateOverlay();
     }
     archive.Close();
     r.loadingLogOn = false;

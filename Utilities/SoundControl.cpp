@@ -7,9 +7,9 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/GameServices.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
-#include "game/campaign/Corporation.h"
 
 
 using namespace SoundRuntime;
@@ -597,8 +597,10 @@ void PlayEndMusic(int kind)
         SetBattlePlaylist("/music/general/victory_boss", {});
         s.musicFadeTimer = -1.0f;
     } else if (kind == 4) {
-        Corporation corporation = Corporation::Current();
-        SetBattlePlaylist(LastStringOrEmpty(corporation), corporation.Music);
+        std::string mapMusic;
+        std::vector<std::string> battleTracks;
+        GetGameServices().GetIslandMusic(mapMusic, battleTracks);
+        SetBattlePlaylist(mapMusic, battleTracks);
         s.musicFadeTimer = 0.5f;
     }
     if (s.battleMusicInstance)

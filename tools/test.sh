@@ -11,6 +11,8 @@ if git -C "$here" rev-parse --git-dir > /dev/null 2>&1 &&
   echo "merge-conflict markers are left in the lines above" >&2
   exit 1
 fi
+# The layers first: it takes a second and names any include that runs against them.
+./tools/check_layers.sh
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling.

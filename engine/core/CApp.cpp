@@ -14,6 +14,7 @@
 #include "engine/core/CrashHandler.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/GameServices.h"
 #include "engine/core/Language.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Screen.h"
@@ -25,12 +26,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/board/Board.h"
-#include "game/campaign/Game.h"
-#include "game/campaign/GameEvents.h"
-#include "game/events/Store.h"
-#include "game/profile/OverlayHelper.h"
-#include "game/profile/Profile.h"
+#include "engine/core/GameEventBus.h"
 #include "imgui/ImGuiGlue.h"
 #include "platform/os/PlatformOS.h"
 
@@ -101,7 +97,7 @@ CApp::CApp() = default;
 
 CApp::~CApp() = default;
 
-void CApp::SetGame(std::unique_ptr<Game> g)
+void CApp::SetGameObject(std::unique_ptr<GameObject> g)
 {
     game = std::move(g);
     gameCreated = game != nullptr;
@@ -112,11 +108,11 @@ int CApp::OnExecute()
     if (!OnInit())
         return -1;
     std::fflush(stdout);
-    OverlayHelper::Init();
+    GetGameServices().StartOverlay();
 
     Log("Initializing Lua Environment\n");
     Log("Flushed stdout before initializing\n");
-    if (!g_ActiveLua.Init())
+    if (!GetGlobalLuaEnv().Init())
         Log("Lua Initialized\n");
 
     Log("Setting language\n");
@@ -151,14 +147,13 @@ int CApp::OnExecute()
         return 0;
     }
 
-    ScanProfiles();
-    if (OverlayHelper::signedIn)
-        OverlayHelper::StoreStatistics();
+    GetGameServices().ScanProfiles();
+    GetGameServices().StoreOverlayStatistics();
 
     Log("Mouse initialization...\n");
 
     Log("Loading map data...\n");
-    Board::LoadAllMaps();
+    GetGameServices().LoadMaps();
 
     Log("Initializing ImGui...\n");
     ImGuiGlue::CreateDeviceObjects();
@@ -171,10 +166,7 @@ int CApp::OnExecute()
 
     OnCleanup();
     SoundControl::Release();
-    if (OverlayHelper::signedIn) {
-        OverlayHelper::DeleteListeners();
-        OverlayHelper::Shutdown();
-    }
+    GetGameServices().ShutdownOverlay();
     return 0;
 }
 
@@ -343,7 +335,7 @@ void CApp::RunFrame()
 
     if (running && GetLastLuaError().empty()) {
         OnLoop();
-        if (game && game->quitRequested)
+        if (game && game->IsQuitRequested())
             RequestQuit();
     }
     if (running)
@@ -366,24 +358,26 @@ void CApp::OnLoop()
     CheckSDLError();
     if (!gameCreated) {
         Log("Generating world...\n");
-        game = std::make_unique<Game>();
+        game = GetGameServices().CreateGame();
         gameCreated = true;
-        game->Initialize();
+        if (game)
+            game->Initialize();
     }
     UpdateFrameTimer();
     g_PulseTracker.Update();
-    UpdateStoreMarquee();
-    if (GameEventFired(35))
+    GetGameServices().UpdateStore();
+    if (GameEventFired(ENGINE_EVENT_DISPLAY_CHANGED))
         ResetWindow();
     RunConsoleCommands();
     ApplyDisplaySettings();
     Console::Execute();
-    if (GameEventFired(0) || GameEventFired(10))
+    if (GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED) || GameEventFired(ENGINE_EVENT_SCREEN_CHANGED))
         ReloadLayoutData();
     UpdateTooltipTimer();
     UpdateGameEvents();
     SoundControl::Update();
-    game->Update();
+    if (game)
+        game->Update();
 
     Point pointer = GetMousePosition();
     if (IsGamepad()) {
@@ -394,8 +388,9 @@ void CApp::OnLoop()
             OnControllerButton(0, direction, SDL_CONTROLLERBUTTONDOWN);
         pointer = Point(-1, -1);
     }
-    OverlayHelper::ProcessData();
-    game->MouseMove(pointer.x, pointer.y);
+    GetGameServices().UpdateOverlay();
+    if (game)
+        game->MouseMove(pointer.x, pointer.y);
 }
 
 void CApp::OnRender()
@@ -419,7 +414,7 @@ void CApp::OnRender()
         CallLuaFunction<void>("drawCall");
     }
 
-    if (GameEventFired(0) || GameEventFired(10))
+    if (GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED) || GameEventFired(ENGINE_EVENT_SCREEN_CHANGED))
         DrawRect(0.0f, 0.0f, static_cast<float>(g_RenderWidth), static_cast<float>(g_RenderHeight), GL_Color(0, 0, 0, 1.0f));
 
     EndFrameScissor();
@@ -463,19 +458,15 @@ void CApp::Quit()
 {
     SaveSettings();
     running = false;
-    GetProfile("")->FlushBufferedSave();
+    GetGameServices().FlushProfileSave();
 }
 
 void CApp::SwitchUserSubfolder(const std::string& name)
 {
-    if (game) {
-        if (game->IsConfirmOpen())
-            game->CloseConfirm();
-        game->mainMenu.Reset(0);
-        game->mode = Game::MODE_MENU;
-    }
+    if (game)
+        game->ReturnToTitleMenu();
     WaitForSaveThread();
-    GetProfile("")->FlushBufferedSave();
+    GetGameServices().FlushProfileSave();
     UpdateSaveThread();
     WaitForSaveThread();
     if (!SetUserSubfolder(name))
@@ -487,7 +478,7 @@ void CApp::SwitchUserSubfolder(const std::string& name)
     if (!HasSetting("large_font"))
         SetSetting("large_font", 0);
     SetSetting("fbo_support", framebufferSupport ? 1 : 0);
-    ScanProfiles();
+    GetGameServices().ScanProfiles();
 }
 
 Point CApp::ToDesignCoords(int x, int y) const { return WindowToDesignCoords(x, y, stretched); }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/core/CEvent.h"
+#include "engine/core/GameObject.h"
 
 class Game;
 struct RenderTarget;
@@ -60,9 +61,13 @@ public:
     void OpenGameController();
 
     bool IsRunning() const { return running; }
-    Game* GetGame() const { return game.get(); }
+    // The game object as the game's own class (defined by the game: the engine knows only
+    // GameObject).
+    Game* GetGame() const;
+    GameObject* GetGameObject() const { return game.get(); }
     // Hands the application a game object (the first frame makes one when there is none).
     void SetGame(std::unique_ptr<Game> g);
+    void SetGameObject(std::unique_ptr<GameObject> g);
     int GetFrameCap() const { return frameCap; }
     bool IsStretchedMode() const { return stretched; }
 
@@ -72,7 +77,7 @@ private:
     SDL_GLContext glContext = nullptr;
     SDL_GameController* controller = nullptr;
     bool gameCreated = false;
-    std::unique_ptr<Game> game;
+    std::unique_ptr<GameObject> game;
     int windowedX = -1;
     int windowedY = -1;
     int windowedWidth = 0;

@@ -9,8 +9,8 @@
 #include "engine/core/DisplayMode.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
-#include "game/campaign/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/core/GameEventBus.h"
+#include "engine/script/LuaCall.h"
 
 namespace {
 void SetWindowValues(int width, int height)
@@ -76,10 +76,10 @@ void CApp::OnScreenSizeChanged()
     // Stretched mode implies framebuffer support.
     if (stretched)
         UpdateRenderTarget();
-    if (g_ActiveLua.GetState()) {
-        g_ActiveLua.LoadAndRunFile(false, GetWorkingDir() + "scripts/images.lua");
+    if (GetGlobalLuaEnv().GetState()) {
+        GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/images.lua");
         FontControl::LoadFontScript();
-        AddGameEvent(10, 2147483647);
+        AddGameEvent(ENGINE_EVENT_SCREEN_CHANGED, GAME_EVENT_NO_VALUE);
     }
 }
 

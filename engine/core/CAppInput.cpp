@@ -15,7 +15,6 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/TextBox.h"
-#include "game/campaign/Game.h"
 #include "imgui/ImGuiGlue.h"
 
 void CApp::OnEvent(SDL_Event* event)

@@ -18,7 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/TextLayout.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaCall.h"
 
 const GL_Color CONSOLE_RED(255, 50, 50, 1.0f);
 const GL_Color CONSOLE_YELLOW(255, 255, 50, 1.0f);
@@ -108,7 +108,7 @@ void StartEntry()
 // answers the error text, so a failing line never stops the game.
 std::string RunScriptLine(const std::string& line)
 {
-    std::string error = g_ActiveLua.RunString(line);
+    std::string error = GetGlobalLuaEnv().RunString(line);
     if (!error.empty())
         std::printf("Error: console script line failed: %s\n", error.c_str());
     return error;

@@ -9,12 +9,11 @@
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/GameServices.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
-#include "game/profile/OverlayHelper.h"
-#include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaCall.h"
 #include "platform/os/PlatformOS.h"
 
 bool s_bPopupsDisabled = false;
@@ -45,7 +44,7 @@ void PrintConsoleHelp()
 
 int GetGlobalInt(const std::string& name)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = GetGlobalLuaEnv().GetState();
     if (!L)
         return 0;
     lua_getglobal(L, name.c_str());
@@ -60,10 +59,10 @@ void CApp::RunConsoleCommands()
     if (Console::IsCommand("steam_clear"))
         Print("Clearing all Steam Achievements");
     if (Console::IsCommand("tut_reset"))
-        GetProfile("")->tutorials.clear();
+        GetGameServices().ResetTutorials();
     if (Console::IsCommand("gog_clear")) {
         std::string name = Console::GetArgument("gog_clear");
-        OverlayHelper::ClearAchievement(name);
+        GetGameServices().ClearAchievement(name);
         Print("Clearing GOG achievement " + name);
     }
     if (Console::IsCommand("hidebarks"))
@@ -75,7 +74,7 @@ void CApp::RunConsoleCommands()
         SaveSettings();
         Print(value != 0 ? "Music Version 2" : "Music Version 1");
     } else if (Console::IsCommand("debug unlock")) {
-        GetProfile("")->all_squads_unlocked = true;
+        GetGameServices().UnlockAllSquads();
     } else if (Console::IsCommand("debug")) {
         int value = FlipSetting("debug");
         SaveSettings();
@@ -97,13 +96,11 @@ void CApp::RunConsoleCommands()
     } else if (Console::IsCommand("help")) {
         PrintConsoleHelp();
     } else if (Console::IsCommand("unlock all") || Console::IsCommand("makeitso")) {
-        GetProfile("")->UnlockEverything();
+        GetGameServices().UnlockEverything();
     } else if (Console::IsCommand("unlock ach")) {
-        GetProfile("")->UnlockAllAchievements();
+        GetGameServices().UnlockAllAchievements();
     } else if (Console::IsCommand("ach")) {
-        Profile* profile = GetProfile("");
-        profile->achievement_tracker.Unlock(1, Console::GetArgument("ach"));
-        profile->Save();
+        GetGameServices().UnlockAchievement(Console::GetArgument("ach"));
     } else if (Console::IsCommand("setting")) {
         std::vector<std::string> words = Console::GetArguments("setting");
         if (words.size() < 2) {
@@ -140,7 +137,7 @@ void CApp::RunConsoleCommands()
         int id;
         if (words.size() >= 3) {
             // The third word names the script constant of the leader type.
-            if (!g_ActiveLua.GlobalExists(words[2])) {
+            if (!GetGlobalLuaEnv().GlobalExists(words[2])) {
                 Console::AddError("No mutation found");
                 return;
             }

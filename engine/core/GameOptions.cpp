@@ -7,17 +7,15 @@
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/GameEvents.h"
+#include "engine/core/GameEventBus.h"
 
 namespace {
 int s_inputMode = INPUT_MOUSE;
 
-const int kInputModeChangedEvent = 71;
-
 void SetInputMode(int mode)
 {
     if (s_inputMode != mode && !g_bBlockGameEvents)
-        AddGameEvent(kInputModeChangedEvent, INT_MAX);
+        AddGameEvent(ENGINE_EVENT_GAMEPAD_MODE, GAME_EVENT_NO_VALUE);
     s_inputMode = mode;
 }
 }  // namespace

@@ -5,9 +5,9 @@ namespace {
 // Reads the values of a global table as a list. nil or false is "not an object" (reported,
 // nothing recorded); any other value that is not a table of the element kind is a failure.
 template <typename T>
-std::vector<T> ReadGlobalList(const std::string& name)
+std::vector<T> ReadGlobalList(LuaEnv& env, const std::string& name)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = env.GetState();
     if (!L)
         return {};
     luastack::StackGuard guard(L);
@@ -18,17 +18,29 @@ std::vector<T> ReadGlobalList(const std::string& name)
     }
     std::vector<T> list;
     if (!luastack::Reader<std::vector<T>>::Read(L, -1, list)) {
-        g_ActiveLua.RecordError("Could not retrieve " + name);
+        env.RecordError("Could not retrieve " + name);
         return {};
     }
     return list;
 }
 
+LuaEnv* s_globalEnv = nullptr;
+
 }  // namespace
 
-std::string GetLastLuaError() { return g_ActiveLua.GetLastError(); }
+LuaEnv& GetGlobalLuaEnv()
+{
+    if (s_globalEnv)
+        return *s_globalEnv;
+    static LuaEnv closed;
+    return closed;
+}
 
-void ClearLastLuaError() { g_ActiveLua.ClearLastError(); }
+void SetGlobalLuaEnv(LuaEnv* env) { s_globalEnv = env; }
+
+std::string GetLastLuaError() { return GetGlobalLuaEnv().GetLastError(); }
+
+void ClearLastLuaError() { GetGlobalLuaEnv().ClearLastError(); }
 
 void ReportNotLuaObject(const std::string& name)
 {
@@ -48,7 +60,12 @@ int GetCallMethodFunction(lua_State* L, const std::string& table, const std::str
 
 bool LuaFunctionExists(const std::string& table, const std::string& member)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    return LuaFunctionExists(GetGlobalLuaEnv(), table, member);
+}
+
+bool LuaFunctionExists(LuaEnv& env, const std::string& table, const std::string& member)
+{
+    lua_State* L = env.GetState();
     if (!L)
         return false;
     luastack::StackGuard guard(L);
@@ -86,7 +103,12 @@ bool LuaFunctionExists(const std::string& table, const std::string& member)
 
 std::string GetLuaTableString(const std::string& table, const std::string& key)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    return GetLuaTableString(GetGlobalLuaEnv(), table, key);
+}
+
+std::string GetLuaTableString(LuaEnv& env, const std::string& table, const std::string& key)
+{
+    lua_State* L = env.GetState();
     if (!L)
         return "";
     std::string value;
@@ -112,15 +134,22 @@ std::string GetLuaTableString(const std::string& table, const std::string& key)
         }
     }
     if (!ok) {
-        g_ActiveLua.RecordError("Something went wrong retrieving " + table + "[" + key + "]");
+        env.RecordError("Something went wrong retrieving " + table + "[" + key + "]");
         return "";
     }
     return value;
 }
 
-std::vector<std::string> GetLuaStringList(const std::string& name) { return ReadGlobalList<std::string>(name); }
+std::vector<std::string> GetLuaStringList(LuaEnv& env, const std::string& name)
+{
+    return ReadGlobalList<std::string>(env, name);
+}
 
-PointList GetLuaPointList(const std::string& name) { return ReadGlobalList<Point>(name); }
+std::vector<std::string> GetLuaStringList(const std::string& name) { return GetLuaStringList(GetGlobalLuaEnv(), name); }
+
+PointList GetLuaPointList(LuaEnv& env, const std::string& name) { return ReadGlobalList<Point>(env, name); }
+
+PointList GetLuaPointList(const std::string& name) { return GetLuaPointList(GetGlobalLuaEnv(), name); }
 
 Point LuaGetImageLoc(const std::string& id) { return CallLuaFunction<Point>("GetImageLoc", id); }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Calls from the program into the global script environment by name. Every helper pushes the
-// function and its arguments, calls it in protected mode with one result and converts that result;
-// when anything goes wrong (a missing function, a script error, an error raised inside a bound C++
-// function, a result of the wrong kind) it records the error text as the pending script error,
-// prints it and answers its default. Nothing ever escapes to the caller.
+// Calls from the program into a script environment by name. Every helper pushes the function and
+// its arguments, calls it in protected mode with one result and converts that result; when
+// anything goes wrong (a missing function, a script error, an error raised inside a bound C++
+// function, a result of the wrong kind) it records the error text as the environment's pending
+// script error, prints it and answers its default. Nothing ever escapes to the caller. Each helper
+// takes the environment it calls; the form without one calls the global environment.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,13 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "engine/script/LuaEnv.h"
-#include "game/scriptapi/ActiveLua.h"
+
+// The global script environment: the game's, which hands itself over when it is part of the
+// program; until then (and in programs without the game) a closed environment that answers every
+// call with its default.
+LuaEnv& GetGlobalLuaEnv();
+// Null puts the closed environment back.
+void SetGlobalLuaEnv(LuaEnv* env);
 
 // The global environment's pending script error ("" for none), and its clearing by a key release.
 std::string GetLastLuaError();
@@ -22,21 +29,26 @@ void ReportNotLuaObject(const std::string& name);
 
 // A global function of the global environment; zero to four arguments.
 template <typename R, typename... Args>
-R CallLuaFunction(const std::string& name, const Args&... args)
+R CallLuaFunction(LuaEnv& env, const std::string& name, const Args&... args)
 {
     static_assert(sizeof...(Args) <= 4, "script functions take at most four arguments");
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = env.GetState();
     std::conditional_t<std::is_void_v<R>, char, R> result{};
     luastack::Outcome outcome = luastack::Outcome::Ok;
     if (L)
         outcome = luastack::CallGlobal<R>(L, name, &result, args...);
     if (outcome == luastack::Outcome::Failed)
-        g_ActiveLua.RecordError("Something went wrong in " + luastack::TypenameList(sizeof...(Args)) + " function " +
-                                name);
+        env.RecordError("Something went wrong in " + luastack::TypenameList(sizeof...(Args)) + " function " + name);
     else if (outcome == luastack::Outcome::NotObject)
         ReportNotLuaObject(name);
     if constexpr (!std::is_void_v<R>)
         return outcome == luastack::Outcome::Ok ? result : R();
+}
+
+template <typename R, typename... Args>
+R CallLuaFunction(const std::string& name, const Args&... args)
+{
+    return CallLuaFunction<R>(GetGlobalLuaEnv(), name, args...);
 }
 
 // Pushes the script function "CallMethod" with the table and method names: the prepared call of a
@@ -46,10 +58,10 @@ int GetCallMethodFunction(lua_State* L, const std::string& table, const std::str
 // A method of a named script table, through the script function "CallMethod" (the table itself is
 // the method's first argument), with at most one further argument.
 template <typename R, typename... Args>
-R CallLuaMethod(const std::string& table, const std::string& method, const Args&... args)
+R CallLuaMethod(LuaEnv& env, const std::string& table, const std::string& method, const Args&... args)
 {
     static_assert(sizeof...(Args) <= 1, "script methods take at most one argument");
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = env.GetState();
     std::conditional_t<std::is_void_v<R>, char, R> result{};
     luastack::Outcome outcome = luastack::Outcome::Ok;
     if (L) {
@@ -60,21 +72,28 @@ R CallLuaMethod(const std::string& table, const std::string& method, const Args&
             outcome = luastack::CallPushedFunction<R>(L, base, &result, args...);
     }
     if (outcome == luastack::Outcome::Failed)
-        g_ActiveLua.RecordError("Something went wrong in " + table + "::" + method);
+        env.RecordError("Something went wrong in " + table + "::" + method);
     else if (outcome == luastack::Outcome::NotObject)
         ReportNotLuaObject(table);
     if constexpr (!std::is_void_v<R>)
         return outcome == luastack::Outcome::Ok ? result : R();
 }
 
+template <typename R, typename... Args>
+R CallLuaMethod(const std::string& table, const std::string& method, const Args&... args)
+{
+    return CallLuaMethod<R>(GetGlobalLuaEnv(), table, method, args...);
+}
+
 // True when the global table exists and its member of that name is neither nil nor false.
+bool LuaFunctionExists(LuaEnv& env, const std::string& table, const std::string& member);
 bool LuaFunctionExists(const std::string& table, const std::string& member);
 
 // The property getter "Get" + property of a named script table (string, int or bool). An empty
 // table name answers the default without a call; a bool property whose getter the table lacks
 // reads false without a call, while string and int properties always go through "CallMethod".
 template <typename R>
-R CallLuaGetter(const std::string& table, const std::string& property)
+R CallLuaGetter(LuaEnv& env, const std::string& table, const std::string& property)
 {
     static_assert(std::is_same_v<R, bool> || std::is_same_v<R, int> || std::is_same_v<R, std::string>,
                   "getters read strings, ints and bools");
@@ -82,17 +101,26 @@ R CallLuaGetter(const std::string& table, const std::string& property)
         return R();
     std::string getter = "Get" + property;
     if constexpr (std::is_same_v<R, bool>) {
-        if (!LuaFunctionExists(table, getter))
+        if (!LuaFunctionExists(env, table, getter))
             return false;
     }
-    return CallLuaMethod<R>(table, getter);
+    return CallLuaMethod<R>(env, table, getter);
+}
+
+template <typename R>
+R CallLuaGetter(const std::string& table, const std::string& property)
+{
+    return CallLuaGetter<R>(GetGlobalLuaEnv(), table, property);
 }
 
 // The string field of a global table; "" (and the pending error) when the table, the field or its
 // kind is wrong.
+std::string GetLuaTableString(LuaEnv& env, const std::string& table, const std::string& key);
 std::string GetLuaTableString(const std::string& table, const std::string& key);
 // The values of a global table as strings / points.
+std::vector<std::string> GetLuaStringList(LuaEnv& env, const std::string& name);
 std::vector<std::string> GetLuaStringList(const std::string& name);
+PointList GetLuaPointList(LuaEnv& env, const std::string& name);
 PointList GetLuaPointList(const std::string& name);
 
 // Named values of the scripts: a UI element's position ("GetImageLoc"), a colour ("GetColor"), a

@@ -1,6 +1,6 @@
 #include "engine/script/LuaTable.h"
 
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaCall.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int ProtectedGetField(lua_State* L)
 
 LuaTable::LuaTable(const std::string& globalName) : name(globalName)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = GetGlobalLuaEnv().GetState();
     if (!L)
         return;
     luastack::PushGlobal(L, globalName);

@@ -10,7 +10,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaTable.h"
-#include "game/campaign/GameEvents.h"
+#include "engine/core/GameEventBus.h"
 
 namespace {
 
@@ -284,7 +284,7 @@ void Animation::Draw(const GL_Color& colour, bool useOutline)
         c.b = 1.0f;
     }
     // Edited ANIMS entries show at once after a script reload.
-    if (GameEventFired(0)) {
+    if (GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED)) {
         SetAnimation(true);
         if (empty)
             return;

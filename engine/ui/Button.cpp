@@ -17,7 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
-#include "game/campaign/GameEvents.h"
+#include "engine/core/GameEventBus.h"
 
 Button::Button() = default;
 
@@ -156,7 +156,7 @@ std::string Button::GetLabel() const
 bool Button::NeedsRelayout()
 {
     Point size(ScreenSizeX(), ScreenSizeY());
-    if (layoutSize != size || GameEventFired(0) || GameEventFired(10)) {
+    if (layoutSize != size || GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED) || GameEventFired(ENGINE_EVENT_SCREEN_CHANGED)) {
         layoutSize = size;
         return true;
     }
@@ -166,7 +166,7 @@ bool Button::NeedsRelayout()
 void Button::LoadFromScript()
 {
     // Without the script function (or its environment) the description is not applied.
-    if (scriptId.empty() || !g_ActiveLua.GetState() || !g_ActiveLua.GlobalExists("GetButton"))
+    if (scriptId.empty() || !GetGlobalLuaEnv().GetState() || !GetGlobalLuaEnv().GlobalExists("GetButton"))
         return;
     std::string keptText = textKey;
     Point keptPos = GetPosition();

@@ -15,7 +15,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/events/StoreItem.h"
+#include "engine/ui/StoreItemView.h"
 
 using namespace UiColors;
 
@@ -39,7 +39,7 @@ void ConfirmBox::Ask(bool offerNeverAgain, bool question, const std::string& tex
     itemImage = nullptr;
 }
 
-void ConfirmBox::AskStoreItem(StoreItem* item, const std::string& textId)
+void ConfirmBox::AskStoreItem(StoreItemView* item, const std::string& textId)
 {
     Ask(false, true, textId);
     storeItem = item;

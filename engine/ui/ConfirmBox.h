@@ -11,7 +11,7 @@
 #include "engine/ui/ToggleBox.h"
 
 struct ImageData;
-class StoreItem;
+class StoreItemView;
 
 class ConfirmBox : public FocusWindow {
 public:
@@ -27,7 +27,7 @@ public:
     void Key(int action, int key) override;
 
     void Ask(bool offerNeverAgain, bool showQuestion, const std::string& textId);
-    void AskStoreItem(StoreItem* item, const std::string& textId);
+    void AskStoreItem(StoreItemView* item, const std::string& textId);
     void Inform(const std::string& textId);
     void SetText(const std::string& textId) { text = textId; }
 
@@ -52,7 +52,7 @@ public:
     bool showQuestion = true;
     ImageData* itemImage = nullptr;
     ToggleBox neverAgainToggle;
-    StoreItem* storeItem = nullptr;
+    StoreItemView* storeItem = nullptr;
 
 private:
     struct Metrics {

@@ -240,7 +240,7 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
     return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
 }
 
-std::string GetDialogText(const std::string& id) { return g_ActiveLua.CallFunction<std::string>("GetDialogText", id); }
+std::string GetDialogText(const std::string& id) { return GetGlobalLuaEnv().CallFunction<std::string>("GetDialogText", id); }
 
 bool IsText(const std::string& id) { return CallLuaFunction<bool>("IsText", id); }
 

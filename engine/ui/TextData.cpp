@@ -9,7 +9,7 @@
 
 void TextData::Load(const std::string& name)
 {
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = GetGlobalLuaEnv().GetState();
     if (!L)
         return;
     TextData loaded;
@@ -17,7 +17,7 @@ void TextData::Load(const std::string& name)
     if (outcome == luastack::Outcome::Ok)
         *this = loaded;
     else
-        g_ActiveLua.RecordError("Something went wrong in " + luastack::TypenameList(1) + " function GetTextData");
+        GetGlobalLuaEnv().RecordError("Something went wrong in " + luastack::TypenameList(1) + " function GetTextData");
 }
 
 std::string TextData::GetText() const { return text.empty() ? std::string() : ::GetText(text, "", "", ""); }

@@ -19,6 +19,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"

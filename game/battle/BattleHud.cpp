@@ -12,6 +12,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 // ---------------------------------------------------------------- objectives, shake, events

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/ConfirmBox.h"
 #include "game/menus/MainMenu.h"
 
@@ -10,32 +11,25 @@ class BoardEditor;
 class BoardManager;
 class BoardPlayer;
 
-class Gui {
-public:
-    virtual ~Gui() = default;
-    virtual void Update() = 0;
-    virtual void Shutdown() {}
-    virtual void MouseButton(int state, int button) = 0;
-    virtual void KeyDown(int state, int key) = 0;
-    virtual void MouseMove(int x, int y) = 0;
-};
-
-class Game : public Gui {
+class Game : public GameObject {
 public:
     enum { MODE_EDITOR = 0, MODE_CAMPAIGN = 1, MODE_MENU = 3 };
 
     Game();
     ~Game() override;
-    void Initialize();
+    void Initialize() override;
     void Update() override;
-    virtual void Render();
+    void Render() override;
     void Shutdown() override;
     void MouseButton(int state, int button) override;
     void KeyDown(int state, int key) override;
     void MouseMove(int x, int y) override;
-    virtual void ControllerButton(int state, int button);
-    virtual void MouseEvent(int state, int x, int y);
-    virtual void MouseDrag(int x, int y);
+    void ControllerButton(int state, int button) override;
+    void MouseEvent(int state, int x, int y) override;
+    void MouseDrag(int x, int y) override;
+    bool IsQuitRequested() const override { return quitRequested; }
+    // Closes an open question, resets the title menu and goes back to it.
+    void ReturnToTitleMenu() override;
     // The confirmation box is open (it takes input first).
     bool IsConfirmOpen() const { return confirmBox.open; }
     // Closes an open box and drops its pending action (the user-subfolder switch).

@@ -7,14 +7,9 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/units/Pawn.h"
 
-bool g_bBlockGameEvents = false;
-
 namespace {
 
 struct GameEventState {
-    int current[GAME_EVENT_COUNT] = {};
-    int published[GAME_EVENT_COUNT] = {};
-    std::map<std::string, int> named;
     ActionContext context;
 };
 
@@ -25,6 +20,17 @@ GameEventState& State()
 }
 
 bool IsValidId(int id) { return id >= 0 && id < GAME_EVENT_COUNT; }
+
+// Every raise the bus counts is also counted in the current context.
+void CountInContext(int id, int value)
+{
+    ActionContext& context = State().context;
+    ++context.counts[id];
+    context.values[id] = value;
+}
+
+// The bus tells the context as soon as this module is part of the program.
+[[maybe_unused]] const bool s_observerSet = (SetGameEventObserver(&CountInContext), true);
 
 // Team tests of a unit: a bot, and an enemy that is not a bot.
 constexpr int kBotTest = 8;
@@ -50,64 +56,18 @@ void InitGameEvents() { ResetGameEvents(); }
 
 void DestroyGameEvents()
 {
-    GameEventState& s = State();
-    s.named.clear();
-    s.context = ActionContext();
+    ClearNamedEvents();
+    State().context = ActionContext();
 }
 
 void ResetGameEvents()
 {
+    SetGameEventObserver(&CountInContext);
+    ResetGameEventBus();
     State() = GameEventState();
-    g_bBlockGameEvents = false;
-}
-
-void AddGameEvent(int id, int value)
-{
-    if (g_bBlockGameEvents)
-        return;
-    if (!IsValidId(id)) {
-        std::printf("Error: Tried to add invalid event id\n");
-        return;
-    }
-    GameEventState& s = State();
-    ++s.context.counts[id];
-    s.context.values[id] = value;
-    ++s.current[id];
-}
-
-void UpdateGameEvents()
-{
-    GameEventState& s = State();
-    std::copy(std::begin(s.current), std::end(s.current), std::begin(s.published));
-    std::fill(std::begin(s.current), std::end(s.current), 0);
-}
-
-int GetGameEventCount(int id)
-{
-    if (!IsValidId(id)) {
-        std::printf("Error: Tried to retrieve invalid event id\n");
-        return 0;
-    }
-    return State().published[id];
 }
 
 int GetGameEventValue(int id) { return State().context.GetValue(id); }
-
-void AddNamedEvent(int value, const std::string& name)
-{
-    if (g_bBlockGameEvents)
-        return;
-    State().named[name] += value;
-}
-
-int GetNamedEventCount(const std::string& name)
-{
-    const auto& named = State().named;
-    auto it = named.find(name);
-    return it == named.end() ? 0 : it->second;
-}
-
-void ClearNamedEvents() { State().named.clear(); }
 
 void SetActionContext(const ActionContext& context)
 {

@@ -1,21 +1,15 @@
 #pragma once
-// Game events: how the parts of the program tell each other, without knowing each other, that
-// something happened. Any part raises an id with a value; once per frame the counts are published
-// and every reader sees the counts of the previous frame. Beside the frame counters there are
-// named counters that live until cleared, a block flag that silences all raising (the weapon
-// preview sets it while it simulates), and the action context: the record of the unit action in
-// progress, which collects every event raised during it and picks the voice line at its end.
+// Game events: the game's ids on the engine's event bus (engine/core/GameEventBus.h: raising,
+// frame counters, named counters, the block flag), and the action context: the record of the unit
+// action in progress, which collects every event raised during it and picks the voice line at its
+// end.
 #include <map>
 #include <string>
 
+#include "engine/core/GameEventBus.h"
 #include "engine/core/Point.h"
 
 class Pawn;
-
-constexpr int GAME_EVENT_COUNT = 80;
-
-// The value of an event raised without one.
-constexpr int GAME_EVENT_NO_VALUE = 2147483647;
 
 enum GameEventId {
     EVENT_SCRIPTS_RELOADED = 0,
@@ -85,6 +79,12 @@ enum GameEventId {
     EVENT_UNIT_STEP = 79,
 };
 
+static_assert(int(EVENT_SCRIPTS_RELOADED) == int(ENGINE_EVENT_SCRIPTS_RELOADED) &&
+                  int(EVENT_SCREEN_CHANGED) == int(ENGINE_EVENT_SCREEN_CHANGED) &&
+                  int(EVENT_DISPLAY_CHANGED) == int(ENGINE_EVENT_DISPLAY_CHANGED) &&
+                  int(EVENT_GAMEPAD_MODE) == int(ENGINE_EVENT_GAMEPAD_MODE),
+              "the engine raises and reads these ids by the game's numbers");
+
 // The unit action in progress and what happened during it.
 struct ActionContext {
     int pawnId = -1;
@@ -109,31 +109,16 @@ struct ActionContext {
     int GetValue(int id) const;
 };
 
-// While set, nothing is raised and no named counter changes.
-extern bool g_bBlockGameEvents;
-
 // Sets up and tears down the module's state (counters, named counters, context, block flag).
 void InitGameEvents();
 void DestroyGameEvents();
 // The same as a fresh start (tests).
 void ResetGameEvents();
 
-// Counts the id for this frame and in the current context, with its value (a unit id where the
-// event names one, else GAME_EVENT_NO_VALUE). An id outside the table is logged and not counted.
-void AddGameEvent(int id, int value = GAME_EVENT_NO_VALUE);
-// Once per frame, before the game update: this frame's counts become the readable ones.
-void UpdateGameEvents();
-// The count of the id in the previous frame; an id outside the table is logged and reads 0.
-int GetGameEventCount(int id);
-inline bool GameEventFired(int id) { return GetGameEventCount(id) > 0; }
+// AddGameEvent (the bus) also counts the id in the current context, with its value.
 // The value given with the last raise of the id in the current context (a diagnostic for the
 // raisers' tests); GAME_EVENT_NO_VALUE when there is none or the id is outside the table.
 int GetGameEventValue(int id);
-
-// Named counters ("power_damage", "kill_" + unit type ...): they last until cleared.
-void AddNamedEvent(int value, const std::string& name);
-int GetNamedEventCount(const std::string& name);
-void ClearNamedEvents();
 
 // Makes the context current unless it belongs to the action already being collected (see the
 // rules in the source).

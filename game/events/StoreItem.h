@@ -5,16 +5,15 @@
 #include <string>
 
 #include "engine/core/Rect2D.h"
+#include "engine/ui/StoreItemView.h"
 
-class StoreItem {
+class StoreItem : public StoreItemView {
 public:
     // The picture of what it sells: the pilot's portrait, else the weapon's icon; "" for none.
-    std::string GetPictureName() const { return std::string(); }
+    std::string GetPictureName() const override { return std::string(); }
     // Draws the entry with its top-left at (x, y) and answers the rectangle it covers.
-    Rect2D Render();
-    void RenderTooltip(int x, int y);
+    Rect2D Render() override;
+    void RenderTooltip(int x, int y) override;
 
-    int x = 0;
-    int y = 0;
     std::string name;
 };

@@ -1,6 +1,7 @@
 #include "game/scriptapi/ActiveLua.h"
 
 #include "Utilities/FileHelper.h"
+#include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"
@@ -9,6 +10,12 @@
 #include "game/units/TipImage.h"
 
 ActiveLua g_ActiveLua;
+
+namespace {
+// The engine's call helpers reach the scripts through the global environment: this one, as soon
+// as the game is part of the program.
+[[maybe_unused]] const bool s_globalEnvSet = (SetGlobalLuaEnv(&g_ActiveLua), true);
+}  // namespace
 
 void ActiveLua::RegisterGameAPI() { RegisterGameScriptAPI(state); }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
 
 using testing::internal::CaptureStdout;

@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/TextData.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "tools/artgen/SampleArt.h"
 
 namespace {

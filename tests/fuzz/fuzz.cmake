@@ -8,11 +8,11 @@ set(VORNHOLT_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a CT
 add_library(vornholt_fuzz_targets STATIC "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzTargets.cpp"
             "${CMAKE_CURRENT_SOURCE_DIR}/support/TestHome.cpp")
 target_include_directories(vornholt_fuzz_targets PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-target_compile_options(vornholt_fuzz_targets PRIVATE -Wall -Wextra)
+target_compile_options(vornholt_fuzz_targets PRIVATE ${VORNHOLT_WARNINGS})
 target_link_libraries(vornholt_fuzz_targets PUBLIC vornholt_lib)
 
 add_executable(fuzz_seeds "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzSeeds.cpp")
-target_compile_options(fuzz_seeds PRIVATE -Wall -Wextra)
+target_compile_options(fuzz_seeds PRIVATE ${VORNHOLT_WARNINGS})
 target_link_libraries(fuzz_seeds PRIVATE vornholt_lib vornholt_tools_lib vornholt_fontgen_lib)
 add_custom_command(
   OUTPUT "${FUZZ_DIR}/seeds/.stamp"
@@ -32,7 +32,7 @@ foreach(name ${FUZZ_TARGETS})
                    "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/MutationRunner.cpp")
   endif()
   target_compile_definitions(fuzz_${name} PRIVATE VORNHOLT_FUZZ_TARGET="${name}")
-  target_compile_options(fuzz_${name} PRIVATE -Wall -Wextra)
+  target_compile_options(fuzz_${name} PRIVATE ${VORNHOLT_WARNINGS})
   target_link_libraries(fuzz_${name} PRIVATE vornholt_fuzz_targets)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FUZZ_DIR}")
   add_test(NAME fuzz.${name}

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "game/campaign/GameSetup.h"
 #include "support/TestHome.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DOCUMENTS_DIR");
     test_support::MakeFreshHome();
+    InstallGameServices();
     int result = RUN_ALL_TESTS();
     test_support::RemoveHome();
     return result;

@@ -11,6 +11,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/ScriptLine.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 

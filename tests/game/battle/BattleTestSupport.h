@@ -17,6 +17,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/TestHome.h"
 #include "game/units/UnitTestSupport.h"

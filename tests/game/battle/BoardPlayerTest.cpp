@@ -9,6 +9,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 
 using battle_test::BattleFixture;

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/TipAnimation.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 
 namespace {

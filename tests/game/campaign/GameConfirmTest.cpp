@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "../../engine/ui/WidgetTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 
 using namespace widget_test;
 

@@ -1,3 +1,4 @@
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "tests/game/units/UnitTestSupport.h"
 

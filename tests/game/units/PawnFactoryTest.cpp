@@ -1,4 +1,5 @@
 #include "engine/script/LuaTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "tests/game/units/UnitTestSupport.h"
 

@@ -10,6 +10,7 @@
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/PreviewScope.h"
 #include "game/units/Skill.h"

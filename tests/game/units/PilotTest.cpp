@@ -4,6 +4,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "tests/game/units/UnitTestSupport.h"
 
 using unit_test::UnitFixture;

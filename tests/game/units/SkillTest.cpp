@@ -6,6 +6,7 @@
 #include "Utilities/ImageData.h"
 #include "WeaponTestSupport.h"
 #include "engine/ui/Localization.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 

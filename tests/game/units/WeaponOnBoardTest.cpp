@@ -5,6 +5,7 @@
 #include "WeaponTestSupport.h"
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/Skill.h"
