@@ -194,6 +194,12 @@ bool SetUserSubfolder(const std::string& name)
 
 const std::string& GetUserSubfolder() { return s_subfolder; }
 
+void ResetUserFolder()
+{
+    s_subfolder.clear();
+    s_userFolderCache = UserFolderCache();
+}
+
 bool IsUserPath(const std::string& path)
 {
     std::string folder = GetUserFolder(false);

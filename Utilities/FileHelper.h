@@ -18,6 +18,8 @@ void CheckUserFolder();
 // Selects another set of user files; the name must be one plain folder name (or empty for none).
 bool SetUserSubfolder(const std::string& name);
 const std::string& GetUserSubfolder();
+// Forgets the subfolder and the folder found (it is looked up afresh on the next call; tests).
+void ResetUserFolder();
 
 bool IsUserPath(const std::string& path);
 std::string ToUserRelativePath(const std::string& path);

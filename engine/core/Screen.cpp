@@ -12,6 +12,13 @@ int g_RenderHeight = 720;
 float g_WindowAspect = 1280.0f / 720.0f;
 float g_RenderAspect = 1280.0f / 720.0f;
 
+void ResetScreen()
+{
+    g_WindowWidth = g_RenderWidth = 1280;
+    g_WindowHeight = g_RenderHeight = 720;
+    g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
+}
+
 const Point DIR_VECTORS[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 
 float GetScreenScale()

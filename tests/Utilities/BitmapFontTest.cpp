@@ -377,8 +377,12 @@ TEST_F(BitmapFontTest, EveryLevelCountOfTheFileIsMeasuredWithoutOversizedShifts)
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     tex[6] = 39;
+    // The log is taken whatever the outcome: a capture left open would swallow the output of the
+    // tests that run after this one in the same process.
     CaptureStdout();
-    EXPECT_TRUE(DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h)) << GetCapturedStdout();
+    const bool decoded = DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h);
+    const std::string decodeLog = GetCapturedStdout();
+    EXPECT_TRUE(decoded) << decodeLog;
     EXPECT_EQ(w, 4);
     EXPECT_EQ(pixels.size(), 4u * 4u * 2u);
 }

@@ -465,6 +465,8 @@ protected:
         EXPECT_EQ(chdir(savedDir.c_str()), 0);
         std::error_code ec;
         fs::remove_all(test_support::Home() + "/Documents", ec);
+        // The folder found here (perhaps the installation's fallback) must not outlive the test.
+        ResetUserFolder();
     }
     std::string savedDir;
     std::string install;
