@@ -10,6 +10,7 @@
 #include "engine/script/Random.h"
 #include "game/campaign/GameEvents.h"
 #include "game/hud/PowerBar.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 
 namespace {
