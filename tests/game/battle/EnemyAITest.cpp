@@ -16,6 +16,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadControl.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"

@@ -23,6 +23,7 @@
 #include "engine/ui/WidgetTestSupport.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace profile_screens {
 
