@@ -7,6 +7,7 @@
 #include "game/hud/AlertText.h"
 #include "game/hud/PowerBar.h"
 #include "game/hud/RepObj.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
