@@ -13,6 +13,7 @@
 #include "game/hud/LavaTile.h"
 #include "game/hud/PanelArt.h"
 #include "game/units/Skill.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
