@@ -1,3 +1,4 @@
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/WeaponTooltip.h"
 
 #include <algorithm>

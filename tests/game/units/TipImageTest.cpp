@@ -3,6 +3,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
 #include "game/units/TipImage.h"
 #include "tests/game/board/DrawTestSupport.h"
