@@ -7,28 +7,16 @@
 # Screenshots of each step go to build/screens/battle_*.png.
 set -u
 . "$(dirname "$0")/lib.sh"
-e2e_begin "$@"
+# Before e2e_begin, which changes into the game folder.
 fixtures="$(cd "$(dirname "$0")/../fixtures/e2e" && pwd)"
+e2e_begin "$@"
 mkdir -p "$user/maps"
 cp "$fixtures/e2e_duel.map" "$user/maps/"
-printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
 screens="$game_dir/../screens"
 mkdir -p "$screens"
 
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-pid=$!
-wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-win=$(wait_for_window) || fail "no window titled Vornholt"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
-[ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks below are laid out for a 1280x720 window, not $geometry"
+e2e_start_debug_game
 
-# The debug UI reads the buttons once per frame: a click is held for a few frames.
-click_at() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.3
-}
-type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 # The centre of board space (x, y) on the 1280x720 screen: the board's top corner is at
 # (640, 213) and a space is 56 x 42 pixels.
 space() { echo $((640 + ($1 - $2) * 28)) $((213 + ($1 + $2) * 21 + 21)); }
@@ -48,16 +36,8 @@ ask() {
 }
 shot() { import -window "$win" "$screens/battle_$1.png" || fail "no screenshot $1"; }
 
-xdotool key --window "$win" grave; sleep 0.3
-type_text "mapedit"
-xdotool key --window "$win" Return
-wait_for_line "$log" "Map editor opened" 10 || { tail -n 30 "$log"; fail "mapedit did not open the editor"; }
-xdotool key --window "$win" grave; sleep 0.5
-click_at 1000 172
-type_text "e2e_duel"
-click_at 1164 172
-wait_for_line "$log" "Loading map file: e2e_duel" 10 || { tail -n 30 "$log"; fail "the map was not loaded"; }
-click_at 77 517
+editor_load_map e2e_duel
+hold_click 77 517
 wait_for_line "$log" "Map editor: test battle started on e2e_duel" 10 || { tail -n 30 "$log"; fail "Play! did not start the test battle"; }
 sleep 3
 shot 1_start
@@ -67,12 +47,11 @@ unit_at() { ask "local u = Board:GetPawn(Point($1, $2)) answer = u and (u:GetTyp
 enemy=$(unit_at 3 3)
 [ "${enemy% *}" = "Scuttler" ] || fail "the enemy is not on its space: $enemy"
 enemy_health=${enemy#* }
-turn=$(ask "answer = Board:GetTurn()")
 
 # Select the mech, then move it next to the enemy.
-read -r x y <<< "$(space 1 2)"; click_at "$x" "$y"; sleep 0.3
+read -r x y <<< "$(space 1 2)"; hold_click "$x" "$y"; sleep 0.3
 shot 2_selected
-read -r x y <<< "$(space 2 3)"; click_at "$x" "$y"; sleep 1.5
+read -r x y <<< "$(space 2 3)"; hold_click "$x" "$y"; sleep 1.5
 shot 3_moved
 [ "$(unit_at 2 3)" = "PunchMech 3" ] || fail "the mech did not move to (2, 3)"
 [ "$(unit_at 1 2)" = "none" ] || fail "the mech is still on its old space"
@@ -83,7 +62,7 @@ read -r x y <<< "$(space 3 3)"; xdotool mousemove --window "$win" "$x" "$y"; sle
 shot 4_preview
 preview=$(ask "local d = Board:GetPawn(Point(3, 3)) answer = d and d:GetHealth() or 'none'")
 [ "$preview" = "$enemy_health" ] || fail "the preview changed the enemy before the shot ($preview)"
-click_at "$x" "$y"; sleep 2
+hold_click "$x" "$y"; sleep 2
 shot 5_fired
 # The punch pushes its target one space on and hurts it.
 [ "$(unit_at 3 3)" = "none" ] || fail "the enemy was not pushed off its space"
@@ -93,7 +72,7 @@ after=$(unit_at 4 3)
 
 # End the turn: the enemies plan and play theirs; the planner's history (the console's
 # "history") then holds the enemy's plan.
-click_at 125 675
+hold_click 125 675
 sleep 5
 xdotool key --window "$win" grave; sleep 0.3
 type_text "history"

@@ -61,3 +61,39 @@ wait_exit() {
   done
   wait "$pid"; EXIT_CODE=$?
 }
+
+# Starts the game with its "debug" setting in the background ($pid) and waits for its window
+# ($win), which the editor tests' clicks expect at 1280x720.
+e2e_start_debug_game() {
+  mkdir -p "$user"
+  printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
+  [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+}
+
+# The debug UI reads the buttons once per frame: a click is held for a few frames.
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
+  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.25
+}
+type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
+
+# Opens the map editor through the console's "mapedit" and loads a map by typing its name into
+# the "Load map" field of the "Save / Load" window.
+editor_load_map() {
+  xdotool key --window "$win" grave; sleep 0.3
+  type_text "mapedit"
+  xdotool key --window "$win" Return
+  wait_for_line "$log" "Map editor opened" 10 || { tail -n 30 "$log"; fail "mapedit did not open the editor"; }
+  xdotool key --window "$win" grave; sleep 0.5
+  hold_click 1000 172
+  type_text "$1"
+  hold_click 1164 172
+  wait_for_line "$log" "Loading map file: $1" 10 || { tail -n 30 "$log"; fail "the typed map $1 was not loaded"; }
+}

@@ -8,53 +8,29 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 mkdir -p "$user"
-printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
 screens="$game_dir/../screens"
 mkdir -p "$screens"
 
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-pid=$!
-wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-win=$(wait_for_window) || fail "no window titled Vornholt"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
-[ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks below are laid out for a 1280x720 window, not $geometry"
+e2e_start_debug_game
 
-# The debug UI reads the buttons once per frame: a click is held for a few frames.
-click_at() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.2
-}
-type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
-
-xdotool key --window "$win" grave; sleep 0.3
-type_text "mapedit"
-xdotool key --window "$win" Return
-wait_for_line "$log" "Map editor opened" 10 || { tail -n 30 "$log"; fail "mapedit did not open the editor"; }
-xdotool key --window "$win" grave; sleep 0.5
-
-# "Load map" field and its button in the "Save / Load" window on the right.
-click_at 1000 172
-type_text "orchard_1"
-click_at 1164 172
-wait_for_line "$log" "Loading map file: orchard_1" 10 || { tail -n 30 "$log"; fail "the typed map was not loaded"; }
+editor_load_map orchard_1
 
 # The "Mountain" brush, then a click on an empty space of the board.
-click_at 166 308
-click_at 640 470
+hold_click 166 308
+hold_click 640 470
 sleep 0.5
 xdotool mousemove --window "$win" 700 650; sleep 0.5
 import -window "$win" "$screens/editor.png" || fail "no screenshot of the editor"
 
 # "Save As" (below the New and Save buttons once a map is loaded): first a refused name.
-click_at 1000 107
+hold_click 1000 107
 type_text "../escape"
-click_at 888 107
+hold_click 888 107
 wait_for_line "$log" "Map editor: refused map name" 10 || { tail -n 30 "$log"; fail "a name that is no identifier was not refused"; }
 [ -e "$game_dir/escape.map" ] && fail "a map was written outside the maps folders"
-click_at 1000 107
+hold_click 1000 107
 type_text "e2e_orchard"
-click_at 888 107
+hold_click 888 107
 for _ in $(seq 1 30); do [ -f "$user/maps/e2e_orchard.map" ] && break; sleep 0.1; done
 [ -f "$user/maps/e2e_orchard.map" ] || { ls -R "$user"; fail "the map was not saved into the user's maps folder"; }
 [ -e "$game_dir/maps/e2e_orchard.map" ] && fail "the map was written into the installation folder"
@@ -62,7 +38,7 @@ grep -q '^e2e_orchard = {' "$user/maps/e2e_orchard.map" || fail "the saved map f
 grep -q '\["terrain"\] = 4' "$user/maps/e2e_orchard.map" || fail "the painted mountain is not in the saved map"
 
 # "Play!" in the "Editor" window: the test battle on the edited board.
-click_at 77 517
+hold_click 77 517
 wait_for_line "$log" "Map editor: test battle started on e2e_orchard" 10 || { tail -n 30 "$log"; fail "Play! did not start the test battle"; }
 sleep 1
 import -window "$win" "$screens/editor_test_battle.png" || fail "no screenshot of the test battle"
