@@ -3,6 +3,7 @@
 // the attack order and see the numbers, end the turn, the question about units that could act).
 #include <algorithm>
 
+#include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
@@ -26,14 +27,7 @@ protected:
     {
         BattleFixture::SetUp();
         testing::internal::CaptureStdout();
-        ResourceControl::Reset();
-        ResourceHooks& h = ResourceControl::Hooks();
-        h.uploadTexture = [this](const PixelBuffer&) { return ++nextTexture; };
-        h.checkGLError = [] {};
-        h.drawLoadingScreen = [](int, int) {};
-        h.createCursor = [](const std::string&, SDL_Surface*) {};
-        ResourceControl::Init();
-        bool loaded = ResourceControl::Preload(nullptr);
+        bool loaded = PreloadHeadlessResources(nextTexture);
         std::fflush(stdout);
         std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(loaded) << log;

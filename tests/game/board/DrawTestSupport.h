@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HeadlessResources.h"
 #include "BoardTestSupport.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
@@ -26,14 +27,7 @@ protected:
         g_fFrameDelta = 1.0f;
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
-        ResourceControl::Reset();
-        ResourceHooks& h = ResourceControl::Hooks();
-        h.uploadTexture = [this](const PixelBuffer&) { return ++nextTexture; };
-        h.checkGLError = [] {};
-        h.drawLoadingScreen = [](int, int) {};
-        h.createCursor = [](const std::string&, SDL_Surface*) {};
-        ResourceControl::Init();
-        bool loaded = ResourceControl::Preload(nullptr);
+        bool loaded = PreloadHeadlessResources(nextTexture);
         std::fflush(stdout);
         std::string log = testing::internal::GetCapturedStdout();
         ASSERT_FALSE(failed) << GetLastLuaError();

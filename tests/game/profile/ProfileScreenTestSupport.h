@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HeadlessResources.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
@@ -72,14 +73,7 @@ protected:
         TextBox::ResetInput();
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
-        ResourceControl::Reset();
-        ResourceHooks& h = ResourceControl::Hooks();
-        h.uploadTexture = [this](const PixelBuffer&) { return ++nextTexture; };
-        h.checkGLError = [] {};
-        h.drawLoadingScreen = [](int, int) {};
-        h.createCursor = [](const std::string&, SDL_Surface*) {};
-        ResourceControl::Init();
-        bool loaded = ResourceControl::Preload(nullptr);
+        bool loaded = PreloadHeadlessResources(nextTexture);
         FontControl::LoadFontScript();
         LoadTextTables();
         std::fflush(stdout);

@@ -1,0 +1,20 @@
+#pragma once
+// The built sample archive loaded with the GL hooks stubbed out: images and fonts get their real
+// sizes and texture ids counting up from `nextTexture`, and nothing reaches GL. The caller keeps
+// `nextTexture` alive as long as the resources.
+#include <string>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ResourceControl.h"
+
+inline bool PreloadHeadlessResources(unsigned int& nextTexture)
+{
+    ResourceControl::Reset();
+    ResourceHooks& h = ResourceControl::Hooks();
+    h.uploadTexture = [&nextTexture](const PixelBuffer&) { return ++nextTexture; };
+    h.checkGLError = [] {};
+    h.drawLoadingScreen = [](int, int) {};
+    h.createCursor = [](const std::string&, SDL_Surface*) {};
+    ResourceControl::Init();
+    return ResourceControl::Preload(nullptr);
+}
