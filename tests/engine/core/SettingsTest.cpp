@@ -12,6 +12,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
+#include "support/LuaChunkName.h"
 #include "support/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -291,7 +292,9 @@ TEST_F(SettingsTest, MissingOrDamagedFileLeavesDefaults)
     testing::internal::CaptureStdout();
     LoadSettings();
     std::string log = WithoutCacheLines(testing::internal::GetCapturedStdout());
-    EXPECT_NE(log.find("LoadFile Error: " + folder + "settings.lua:1:"), std::string::npos) << log;
+    EXPECT_NE(log.find("LoadFile Error: " + test_support::LuaChunkName(folder + "settings.lua") + ":1:"),
+              std::string::npos)
+        << log;
     EXPECT_FALSE(HasSetting("speed"));
     EXPECT_EQ(currentLanguage, 1);
 }

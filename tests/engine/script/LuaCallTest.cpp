@@ -12,16 +12,18 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/ScriptLine.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/TestContent.h"
 
 namespace {
 
 int ThrowingHelper() { throw std::runtime_error("helper blew up"); }
 
-// The global environment with the sample content and the call-helper fixture loaded on top.
+// The global environment with the test content and the call-helper fixture loaded on top.
 class LuaCallTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         testing::internal::CaptureStdout();
         g_ActiveLua.Init();
         luabind::module(g_ActiveLua.GetState())[luabind::def("ThrowingHelper", &ThrowingHelper)];
@@ -65,6 +67,9 @@ protected:
 
     // The helper left the stack as it found it.
     void ExpectCleanStack() { EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0); }
+
+    // The working folder is the test content's from before SetUp to after TearDown.
+    test_support::UseTestContent testContent;
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ SDL_Event Make(Uint32 type)
 
 class BattleInputTest : public battle_test::BattleFixture {
 protected:
+    BattleInputTest() : BattleFixture(unit_test::Content::Test) {}
+
     void SetUp() override
     {
         BattleFixture::SetUp();
@@ -58,7 +60,7 @@ protected:
 
     void Send(SDL_Event ev)
     {
-        // A script error screen would swallow the input; the sample missions' missing hooks are
+        // A script error screen would swallow the input; the missions' missing hooks are
         // logged errors that play goes on through.
         ClearLastLuaError();
         app.OnEvent(&ev);

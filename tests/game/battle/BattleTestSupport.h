@@ -1,7 +1,8 @@
 #pragma once
-// Whole battles run headless on the sample content: the content's scripts, missions and maps, a
-// squad of three mechs with the ids 0, 1 and 2, a seeded generator, and a scripted player that
-// either fights (fires at enemies, walks toward them) or passes every turn.
+// Whole battles run headless on the sample content or the test content (as the test chooses): the
+// content's scripts, missions and maps, a squad of three mechs with the ids 0, 1 and 2, a seeded
+// generator, and a scripted player that either fights (fires at enemies, walks toward them) or
+// passes every turn.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -26,11 +27,14 @@ namespace battle_test {
 
 class BattleFixture : public unit_test::UnitFixture {
 protected:
+    explicit BattleFixture(unit_test::Content which = unit_test::Content::Sample) : UnitFixture(which) {}
+
     void SetUp() override
     {
         UnitFixture::SetUp();
         testing::internal::CaptureStdout();
-        Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
+        Board::LoadMapsFrom(content == unit_test::Content::Test ? test_support::TestGameDir() + "maps/"
+                                                                : std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
         std::fflush(stdout);
         testing::internal::GetCapturedStdout();
         ResetGameEvents();

@@ -22,6 +22,8 @@ namespace {
 
 class BoardEditorTest : public BattleFixture {
 protected:
+    BoardEditorTest() : BattleFixture(unit_test::Content::Test) {}
+
     void SetUp() override
     {
         BattleFixture::SetUp();
@@ -291,7 +293,7 @@ TEST_F(BoardEditorTest, SavedMapGoesToTheUserMapsFolderAndLoadsBack)
     ASSERT_TRUE(editor->SaveMap(""));
     Quiet([] {
         Board::GetMapEnv().Close();
-        Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
+        Board::LoadMapsFrom(test_support::TestGameDir() + "maps/");
         Board::AddMapsFrom(Board::GetUserMapFolder());
     });
     Board fresh;

@@ -24,8 +24,12 @@ struct Outcome {
 
 }  // namespace
 
+// The battles run on the test content: their outcomes (who wins, on which turn) are the engine's
+// rules applied to the test content's units, weapons, missions and maps.
 class BattleTest : public BattleFixture {
 protected:
+    BattleTest() : BattleFixture(unit_test::Content::Test) {}
+
     // The save text without the aim and the previous space of the units: the acting enemy aims
     // again when it is selected on loading, and placing a loaded unit on its space again makes
     // that space its previous one.

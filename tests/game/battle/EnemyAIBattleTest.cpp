@@ -1,10 +1,10 @@
-// The planner inside whole sample battles: the lines it logs for one battle with a fixed seed and
-// a fixed clock are checked against a golden log, and a battle saved right after a plan in the
-// middle of an enemy phase plans the rest of it exactly as the battle that went on.
+// The planner inside whole battles of the test content: the lines it logs for one battle with a
+// fixed seed and a fixed clock are checked against a golden log, and a battle saved right after a
+// plan in the middle of an enemy phase plans the rest of it exactly as the battle that went on.
 //
-// When the planner or the sample content changes what enemies do on purpose, write the golden log
-// anew with VORNHOLT_UPDATE_GOLDEN=1 in the environment and look at the difference before
-// committing it.
+// When the planner or the test content (tests/fixtures/content/) changes what enemies do on
+// purpose, write the golden log anew with VORNHOLT_UPDATE_GOLDEN=1 in the environment and look at
+// the difference before committing it.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -79,6 +79,8 @@ std::string Diff(const std::vector<std::string>& expected, const std::vector<std
 
 class PlannerBattleTest : public BattleFixture {
 protected:
+    PlannerBattleTest() : BattleFixture(unit_test::Content::Test) {}
+
     // The planner lines logged since the last call, without their line ends; markers of the turns
     // in between.
     void Collect(BoardPlayer& b)

@@ -27,7 +27,7 @@ namespace {
 using unit_test::UnitFixture;
 
 // A weapon and a unit type whose scores the test sets per space (x * 10 + y), and a position
-// score that reads the test's table instead of the sample content's.
+// score that reads the test's table instead of the content's.
 const char* kTestScripts = R"(
 TestTargetScores = {}
 TestPositionScores = {}
@@ -54,6 +54,8 @@ uint32_t FixedClock() { return 4242; }
 
 class EnemyAITest : public UnitFixture {
 protected:
+    EnemyAITest() : UnitFixture(unit_test::Content::Test) {}
+
     void SetUp() override
     {
         UnitFixture::SetUp();

@@ -14,7 +14,11 @@
 
 namespace {
 
-class BoardDrawTest : public RecordedDrawTest {};
+// On the test content: the previews and icons show its units' and weapons' numbers.
+class BoardDrawTest : public RecordedDrawTest {
+protected:
+    BoardDrawTest() : RecordedDrawTest(Content::Test) {}
+};
 
 // Layer 0 of one space by its terrain and states: the pictures in order.
 TEST_F(BoardDrawTest, GroundLayerChoosesTheTilesetPictures)

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing tests without a window: the sample content's scripts and the built sample archive
-// (textures are only numbered, nothing reaches GL) and the drawing layer in recording mode.
+// Drawing tests without a window: the sample content's scripts (or the test content's, as the test
+// chooses) and the built sample archive (textures are only numbered, nothing reaches GL) and the
+// drawing layer in recording mode.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "support/HeadlessResources.h"
+#include "support/TestContent.h"
 #include "BoardTestSupport.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
@@ -21,8 +23,15 @@
 
 class RecordedDrawTest : public ::testing::Test {
 protected:
+    enum class Content { Sample, Test };
+    explicit RecordedDrawTest(Content which = Content::Sample) : content(which) {}
+
     void SetUp() override
     {
+        if (content == Content::Test) {
+            testContent = std::make_unique<test_support::UseTestContent>();
+            ASSERT_TRUE(testContent->Ok()) << test_support::TestGameDir();
+        }
         ResetGameEvents();
         g_fFrameDelta = 1.0f;
         testing::internal::CaptureStdout();
@@ -49,9 +58,10 @@ protected:
         ResourceControl::Reset();
         g_ActiveLua.Close();
         ResetGameEvents();
+        testContent.reset();
     }
 
-    // A unit of a sample type on the board (the fixture owns it).
+    // A unit of a type of the content on the board (the fixture owns it).
     Pawn* Sample(int team, const Point& p, const std::string& type)
     {
         f->units.push_back(std::make_unique<Pawn>(team, type));
@@ -68,4 +78,6 @@ protected:
     unsigned int nextTexture = 0;
     DrawRecorder rec;
     std::unique_ptr<BoardFixture> f;
+    Content content;
+    std::unique_ptr<test_support::UseTestContent> testContent;
 };

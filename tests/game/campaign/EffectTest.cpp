@@ -16,6 +16,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "support/TestContent.h"
 
 namespace {
 
@@ -156,10 +157,12 @@ TEST(EffectTest, CopiesAreIndependent)
     EXPECT_EQ(b.rewards.size(), 2u);
 }
 
+// On the test content: its drop tables, pilots and weapons.
 class EffectScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         ResetGameEvents();
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
@@ -184,6 +187,9 @@ protected:
     }
 
     int reads = 0;
+
+    // The working folder is the test content's from before SetUp to after TearDown.
+    test_support::UseTestContent testContent;
 };
 
 TEST_F(EffectScriptTest, SaveFormReadsBackEqualForAnyText)

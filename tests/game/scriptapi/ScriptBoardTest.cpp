@@ -16,13 +16,16 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "support/TestContent.h"
 
 namespace {
 
+// On the test content: its units and weapons, whose numbers the checks below count on.
 class ScriptBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         ResetGameEvents();
         g_fFrameDelta = 1.0f;
         testing::internal::CaptureStdout();
@@ -70,6 +73,9 @@ protected:
     }
 
     Board board;
+
+    // The working folder is the test content's from before SetUp to after TearDown.
+    test_support::UseTestContent testContent;
 };
 
 }  // namespace
@@ -172,7 +178,7 @@ TEST_F(ScriptBoardTest, EffectsWhoseScriptsDamageTheBoardAgainEnd)
     EXPECT_EQ(Int("LoopCount"), 32);
 }
 
-// A weapon of the sample content, aimed and fired by a script through the board: every unit ends
+// A weapon of the test content, aimed and fired by a script through the board: every unit ends
 // with the health and on the space that the preview promised, and no terrain changes unannounced.
 TEST_F(ScriptBoardTest, ASampleWeaponFiredByAScriptDoesWhatItsPreviewShowed)
 {

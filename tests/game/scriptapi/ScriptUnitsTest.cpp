@@ -5,7 +5,10 @@
 using unit_test::UnitFixture;
 
 namespace {
-class ScriptUnitsTest : public UnitFixture {};
+class ScriptUnitsTest : public UnitFixture {
+protected:
+    ScriptUnitsTest() : UnitFixture(unit_test::Content::Test) {}
+};
 }  // namespace
 
 TEST_F(ScriptUnitsTest, ScriptsCreateUnitsThroughTheRegistry)

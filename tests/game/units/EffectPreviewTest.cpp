@@ -23,8 +23,8 @@ protected:
     TestBoard board;
 };
 
-// The marks of real sample weapons, aimed and then previewed the way the weapon list does it.
-TEST_F(EffectPreviewTest, SampleWeaponsMarkWhatTheyWouldDo)
+// The marks of real weapons of the test content, aimed and then previewed the way the weapon list does it.
+TEST_F(EffectPreviewTest, WeaponsMarkWhatTheyWouldDo)
 {
     struct Case {
         const char* name;

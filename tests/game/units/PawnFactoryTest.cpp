@@ -6,7 +6,10 @@
 using unit_test::UnitFixture;
 
 namespace {
-class PawnFactoryTest : public UnitFixture {};
+class PawnFactoryTest : public UnitFixture {
+protected:
+    PawnFactoryTest() : UnitFixture(unit_test::Content::Test) {}
+};
 
 std::vector<std::string> WeaponIds(const Pawn* pawn)
 {

@@ -1,4 +1,4 @@
-// The unit rules against the real board and the sample content: damage, pushes, statuses across
+// The unit rules against the real board and the test content: damage, pushes, statuses across
 // turns, the undo point, the save record, the preview's isolation and the mended faults.
 #include <functional>
 
@@ -23,6 +23,8 @@ namespace {
 
 class PawnRulesTest : public UnitFixture {
 public:
+    PawnRulesTest() : UnitFixture(unit_test::Content::Test) {}
+
     void SetUp() override
     {
         UnitFixture::SetUp();
@@ -513,7 +515,7 @@ TEST_F(PawnRulesTest, PreviewAndDeadlyQueries)
     EXPECT_TRUE(unit->IsDeadly(SpaceDamage(Point(2, 2), DAMAGE_DEATH)));
 }
 
-// Moving, firing and killing through the script class with the sample units and weapons.
+// Moving, firing and killing through the script class with the test content's units and weapons.
 TEST_F(PawnRulesTest, ScriptsMoveFireAndKillThroughBoardPawn)
 {
     Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);

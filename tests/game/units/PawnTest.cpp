@@ -12,6 +12,8 @@ namespace {
 
 class PawnTest : public UnitFixture {
 protected:
+    PawnTest() : UnitFixture(unit_test::Content::Test) {}
+
     void SetUp() override
     {
         UnitFixture::SetUp();
@@ -41,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PawnTest, EverySampleUnitTypeReadsItsProperties)
+TEST_F(PawnTest, EveryUnitTypeReadsItsProperties)
 {
     struct Case {
         const char* type;
@@ -90,7 +92,7 @@ TEST_F(PawnTest, EverySampleUnitTypeReadsItsProperties)
         EXPECT_FALSE(pawn->HasPilot());
         EXPECT_TRUE(pawn->GetPilot()->artificial);
     }
-    // The sample mechs carry the sample weapons, powered from their reactors.
+    // The mechs carry their weapons, powered from their reactors.
     struct Armed {
         const char* type;
         std::vector<std::string> weapons;

@@ -21,6 +21,8 @@ std::vector<std::string> Ids(const std::vector<PilotSkill>& skills)
 
 class PilotTest : public UnitFixture {
 protected:
+    PilotTest() : UnitFixture(unit_test::Content::Test) {}
+
     // Saves the pilot into a global table of that name and reads it back as the owner would.
     std::shared_ptr<Pilot> RoundTrip(const Pilot& pilot, const std::string& global = "PilotSave")
     {

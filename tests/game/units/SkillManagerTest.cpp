@@ -141,7 +141,7 @@ TEST_F(SkillManagerTest, QueuedShotsMoveWithTheirOwner)
 
 TEST_F(SkillManagerTest, TargetScoresAddTheMemoryOfTheLastShot)
 {
-    // Scores of the sample weapons from (3, 3), without units: the script part alone.
+    // Scores of the weapons from (3, 3), without units: the script part alone.
     struct Case {
         const char* id;
         Point target;

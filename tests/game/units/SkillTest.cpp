@@ -21,7 +21,7 @@ protected:
     TestBoard board;
 };
 
-TEST_F(SkillTest, SampleWeaponsReadTheirPropertiesFromTheirTables)
+TEST_F(SkillTest, WeaponsReadTheirPropertiesFromTheirTables)
 {
     struct Case {
         const char* id;
@@ -96,8 +96,8 @@ TEST_F(SkillTest, UpgradesSwitchTheTableAndClassRulesDecideTheCost)
     EXPECT_EQ(bolt->GetTableName(), "Ranged_Railbolt_A");
 }
 
-// What each sample weapon builds for a target, step by step.
-TEST_F(SkillTest, SampleWeaponsBuildTheirEffects)
+// What each weapon of the test content builds for a target, step by step.
+TEST_F(SkillTest, WeaponsBuildTheirEffects)
 {
     struct Step {
         Point loc;

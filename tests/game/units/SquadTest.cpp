@@ -5,7 +5,10 @@
 using unit_test::UnitFixture;
 
 namespace {
-class SquadTest : public UnitFixture {};
+class SquadTest : public UnitFixture {
+protected:
+    SquadTest() : UnitFixture(unit_test::Content::Test) {}
+};
 }  // namespace
 
 TEST_F(SquadTest, BuildsTheListedMechsAndSeatsThePilots)

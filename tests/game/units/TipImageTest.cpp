@@ -10,13 +10,16 @@
 
 namespace {
 
+// On the test content: the pictures' boards, units and timelines are its weapons' tip data.
 class TipImageTest : public RecordedDrawTest {
 protected:
+    explicit TipImageTest(Content which = Content::Test) : RecordedDrawTest(which) {}
+
     void SetUp() override
     {
         RecordedDrawTest::SetUp();
         ClearTipImages();
-        // The sample squad, as the squad loader hands it over.
+        // The squad, as the squad loader hands it over.
         SetTipImageUnit("Prime", "PunchMech");
         SetTipImageUnit("Ranged", "BoltMech");
         SetTipImageUnit("Science", "MortarMech");
@@ -110,7 +113,13 @@ protected:
     }
 };
 
-TEST_F(TipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
+// Every weapon of the sample game itself draws its picture without touching the real game.
+class SampleTipImageTest : public TipImageTest {
+protected:
+    SampleTipImageTest() : TipImageTest(Content::Sample) {}
+};
+
+TEST_F(SampleTipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
 {
     std::vector<std::string> weapons = SampleWeapons();
     ASSERT_GE(weapons.size(), 8u);

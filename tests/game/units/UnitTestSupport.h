@@ -1,12 +1,15 @@
 #pragma once
-// Shared set-up of the unit tests: the sample content's scripts and text tables in the global
-// script environment, the unit script classes, a seeded generator, and a clean registry, squad,
-// id counter and name lists before and after each test.
+// Shared set-up of the unit tests: the content's scripts and text tables in the global script
+// environment, the unit script classes, a seeded generator, and a clean registry, squad, id counter
+// and name lists before and after each test. The content is the sample game's unless the test asks
+// for the test content (tests/fixtures/content/), which rule tests do so that the sample game's
+// balance can change under them.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/Language.h"
@@ -24,6 +27,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Squad.h"
+#include "support/TestContent.h"
 
 namespace unit_test {
 
@@ -37,10 +41,18 @@ inline void EnsureTextFunctions()
         luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
 }
 
+enum class Content { Sample, Test };
+
 class UnitFixture : public ::testing::Test {
 protected:
+    explicit UnitFixture(Content which = Content::Sample) : content(which) {}
+
     void SetUp() override
     {
+        if (content == Content::Test) {
+            testContent = std::make_unique<test_support::UseTestContent>();
+            ASSERT_TRUE(testContent->Ok()) << test_support::TestGameDir();
+        }
         currentLanguage = 1;
         currentLanguageName = "English";
         ResetTextTables();
@@ -68,6 +80,7 @@ protected:
         g_ActiveLua.Close();
         ResetTextTables();
         currentLanguage = 1;
+        testContent.reset();
     }
 
     // Runs script text after the content; fails the test on a script error.
@@ -88,6 +101,8 @@ protected:
     }
 
     std::string startLog;
+    Content content;
+    std::unique_ptr<test_support::UseTestContent> testContent;
 };
 
 }  // namespace unit_test

@@ -1,5 +1,5 @@
-// The sample weapons on the real board: the scripts see the board, the preview marks its spaces, and
-// firing through the unit's weapon list changes exactly what the preview showed.
+// The test content's weapons on the real board: the scripts see the board, the preview marks its
+// spaces, and firing through the unit's weapon list changes exactly what the preview showed.
 #include <memory>
 
 #include "WeaponTestSupport.h"

@@ -1,11 +1,12 @@
 #pragma once
 // A small board for weapon tests: it answers the weapon's questions about units and spaces from a
 // few fields and records every mark, threat, alert and executed effect, so that a test sees exactly
-// what a weapon asked the board to do. Plus a fixture that loads the sample content's scripts.
+// what a weapon asked the board to do. Plus a fixture that loads the test content's scripts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/WeaponScript.h"
 #include "game/profile/Profile.h"
+#include "support/TestContent.h"
 
 struct TestUnit {
     int id = -1;
@@ -140,12 +142,15 @@ public:
     std::vector<bool> executedFresh;
 };
 
-// Loads the sample content's scripts into the global environment; every test starts with clean
-// game events, passives, counters and an empty property cache.
+// Loads the test content's scripts (tests/fixtures/content/) into the global environment, so that
+// the weapon rules are checked on weapons whose numbers stay put while the sample game changes;
+// every test starts with clean game events, passives, counters and an empty property cache.
 class WeaponScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        testContent = std::make_unique<test_support::UseTestContent>();
+        ASSERT_TRUE(testContent->Ok()) << test_support::TestGameDir();
         ResetGameEvents();
         ClearPassiveSkills();
         GetProfile("")->achievement_tracker.counters.clear();
@@ -163,6 +168,7 @@ protected:
         FlushWeaponPropertyCache();
         ClearPassiveSkills();
         ResetGameEvents();
+        testContent.reset();
     }
 
     // Runs a chunk in the script environment and fails the test on an error.
@@ -181,4 +187,6 @@ protected:
         std::fflush(stdout);
         return testing::internal::GetCapturedStdout();
     }
+
+    std::unique_ptr<test_support::UseTestContent> testContent;
 };

@@ -1,5 +1,5 @@
-// The weapon tooltip's content per sample weapon, read back from the recorded drawing, and the
-// measuring pass agreeing with the drawing pass.
+// The weapon tooltip's content per weapon of the test content, read back from the recorded drawing,
+// and the measuring pass agreeing with the drawing pass.
 #include <algorithm>
 
 #include "engine/ui/Cursor.h"
@@ -14,6 +14,8 @@ namespace {
 
 class WeaponTooltipTest : public RecordedDrawTest {
 protected:
+    WeaponTooltipTest() : RecordedDrawTest(Content::Test) {}
+
     void SetUp() override
     {
         RecordedDrawTest::SetUp();
@@ -49,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(WeaponTooltipTest, ContentPerSampleWeapon)
+TEST_F(WeaponTooltipTest, ContentPerWeapon)
 {
     struct Case {
         const char* table;
