@@ -15,6 +15,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/TestContent.h"
 #include "tests/support/TestHome.h"
 
 namespace {
@@ -173,6 +174,9 @@ TEST(BoardMapsTest, PlainBoardAndWrittenDefaults)
 
 TEST(BoardMapsTest, UnitsOfABattleSaveComeBackAndOldUnitsLetGo)
 {
+    // The unit types are the test content's.
+    test_support::UseTestContent content;
+    ASSERT_TRUE(content.Ok());
     testing::internal::CaptureStdout();
     ASSERT_FALSE(g_ActiveLua.Init());
     testing::internal::GetCapturedStdout();
