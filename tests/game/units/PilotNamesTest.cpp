@@ -5,7 +5,11 @@
 using unit_test::UnitFixture;
 
 namespace {
-class PilotNamesTest : public UnitFixture {};
+// On the test content: its name lists and pilots.
+class PilotNamesTest : public UnitFixture {
+protected:
+    PilotNamesTest() : UnitFixture(unit_test::Content::Test) {}
+};
 
 // Width in pixels of a text: 10 per byte (the names here are ASCII).
 int Measure(const std::string& text) { return static_cast<int>(text.size()) * 10; }
