@@ -33,8 +33,8 @@ protected:
     {
         UnitFixture::SetUp();
         testing::internal::CaptureStdout();
-        Board::LoadMapsFrom(content == unit_test::Content::Test ? test_support::TestGameDir() + "maps/"
-                                                                : std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
+        Board::LoadMapsFrom(contentSet == unit_test::Content::Test ? test_support::TestGameDir() + "maps/"
+                                                                   : std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
         std::fflush(stdout);
         testing::internal::GetCapturedStdout();
         ResetGameEvents();

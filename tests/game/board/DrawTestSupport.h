@@ -24,11 +24,11 @@
 class RecordedDrawTest : public ::testing::Test {
 protected:
     enum class Content { Sample, Test };
-    explicit RecordedDrawTest(Content which = Content::Sample) : content(which) {}
+    explicit RecordedDrawTest(Content which = Content::Sample) : contentSet(which) {}
 
     void SetUp() override
     {
-        if (content == Content::Test) {
+        if (contentSet == Content::Test) {
             testContent = std::make_unique<test_support::UseTestContent>();
             ASSERT_TRUE(testContent->Ok()) << test_support::TestGameDir();
         }
@@ -78,6 +78,6 @@ protected:
     unsigned int nextTexture = 0;
     DrawRecorder rec;
     std::unique_ptr<BoardFixture> f;
-    Content content;
+    Content contentSet;
     std::unique_ptr<test_support::UseTestContent> testContent;
 };

@@ -45,11 +45,11 @@ enum class Content { Sample, Test };
 
 class UnitFixture : public ::testing::Test {
 protected:
-    explicit UnitFixture(Content which = Content::Sample) : content(which) {}
+    explicit UnitFixture(Content which = Content::Sample) : contentSet(which) {}
 
     void SetUp() override
     {
-        if (content == Content::Test) {
+        if (contentSet == Content::Test) {
             testContent = std::make_unique<test_support::UseTestContent>();
             ASSERT_TRUE(testContent->Ok()) << test_support::TestGameDir();
         }
@@ -101,7 +101,7 @@ protected:
     }
 
     std::string startLog;
-    Content content;
+    Content contentSet;
     std::unique_ptr<test_support::UseTestContent> testContent;
 };
 
