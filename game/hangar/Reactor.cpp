@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 
 void PowerSlotList::Clear() { std::fill(slots.begin(), slots.end(), POWER_OFF); }
 
@@ -86,22 +86,6 @@ void Reactor::Refund(const PowerSlotList& power)
     }
 }
 
-void Reactor::Save(LuaWriter& writer) const
-{
-    writer.AddInt("iNormalPower", iNormalPower);
-    writer.AddInt("iUsedPower", iUsedPower);
-    writer.AddInt("iBonusPower", iBonusPower);
-    writer.AddInt("iUsedBonus", iUsedBonus);
-    writer.AddInt("iUndoPower", iUndoPower);
-    writer.AddInt("iUsedUndo", iUsedUndo);
-}
+void Reactor::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
-void Reactor::Load(const LuaTable& table)
-{
-    iNormalPower = table.GetInt("iNormalPower", 0);
-    iUsedPower = table.GetInt("iUsedPower", 0);
-    iBonusPower = table.GetInt("iBonusPower", 0);
-    iUsedBonus = table.GetInt("iUsedBonus", 0);
-    iUndoPower = table.GetInt("iUndoPower", 0);
-    iUsedUndo = table.GetInt("iUsedUndo", 0);
-}
+void Reactor::Load(const LuaTable& table) { savefields::LoadFields(*this, table); }

@@ -54,4 +54,15 @@ struct Reactor {
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The saved fields, in the order of the file; each reads back as 0 when missing.
+    template <class V>
+    void VisitFields(V& v)
+    {
+        v("iNormalPower", iNormalPower);
+        v("iUsedPower", iUsedPower);
+        v("iBonusPower", iBonusPower);
+        v("iUsedBonus", iUsedBonus);
+        v("iUndoPower", iUndoPower);
+        v("iUsedUndo", iUsedUndo);
+    }
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
 #include "game/hangar/Reactor.h"
+#include "tests/support/SaveRoundTrip.h"
 
 namespace {
 PowerSlotList Slots(std::vector<int> slots)
@@ -58,4 +61,30 @@ TEST(ReactorTest, SpendingTakesNormalThenUndoThenBonus)
     EXPECT_EQ(r.iBonusPower, 1);
     EXPECT_EQ(ZeroIntList(3).slots, (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(ZeroIntList(-2).slots.empty());
+}
+
+TEST(ReactorTest, SavedFieldsKeepTheirTextAndReadBack)
+{
+    LuaEnv env;
+    ASSERT_FALSE(env.Init());
+    Reactor r;
+    r.iNormalPower = 3;
+    r.iUsedPower = 1;
+    r.iBonusPower = 2;
+    r.iUsedBonus = 0;
+    r.iUndoPower = -1;
+    r.iUsedUndo = 4;
+    std::string text = test_support::ExpectSaveLoadSaveRoundTrip(env, r);
+    EXPECT_EQ(text, "RoundTripRecord = {[\"iNormalPower\"] = 3, [\"iUsedPower\"] = 1, [\"iBonusPower\"] = 2, "
+                    "[\"iUsedBonus\"] = 0, [\"iUndoPower\"] = -1, [\"iUsedUndo\"] = 4, }\n");
+
+    // Missing and damaged fields read as 0.
+    ASSERT_TRUE(env.RunDataString("R = {iNormalPower = \"x\", iUsedBonus = 5}", "r"));
+    LuaTable table;
+    table.Assign(env.GetGlobal("R"));
+    Reactor loaded = r;
+    loaded.Load(table);
+    EXPECT_EQ(loaded.iNormalPower, 0);
+    EXPECT_EQ(loaded.iUsedBonus, 5);
+    EXPECT_EQ(loaded.iUsedUndo, 0);
 }
