@@ -13,7 +13,7 @@
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -169,22 +169,28 @@ bool PowerBar::RollResist(int amount)
     return !resisted;
 }
 
-void PowerBar::Save(LuaWriter& writer) const
+template <class V>
+void PowerBar::VisitFields(V& v)
 {
-    writer.AddInt("network", std::max(0, value));
-    writer.AddInt("networkMax", GetMax());
-    writer.AddInt("overflow", overflow);
-    writer.AddInt("seed", seed);
+    // A power below none is saved as none; Load holds the power to the loaded maximum.
+    v.Computed("network", std::max(0, value), [&](int saved) { value = saved; }, 0);
+    v("networkMax", max);
+    v("overflow", overflow);
+    // Read as any number (a fraction is cut); a grid without a seed rolls from the clock.
+    v.Custom(
+        "seed", [&](LuaWriter& w, const std::string& key) { w.AddInt(key, seed); },
+        [&](const LuaTable& t, const std::string& key) {
+            double stored = t.GetDouble(key, std::nan(""));
+            seed = std::isnan(stored) ? ClockMilliseconds() : static_cast<int>(stored);
+        });
 }
+
+void PowerBar::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
 void PowerBar::Load(const LuaTable& table)
 {
-    max = table.GetInt("networkMax", 0);
-    value = std::clamp(value, 0, std::max(0, max));
-    value = std::min(table.GetInt("network", 0), max);
-    overflow = table.GetInt("overflow", 0);
-    double stored = table.GetDouble("seed", std::nan(""));
-    seed = std::isnan(stored) ? ClockMilliseconds() : static_cast<int>(stored);
+    savefields::LoadFields(*this, table);
+    value = std::min(value, max);
 }
 
 void PowerBar::Render(int focus)

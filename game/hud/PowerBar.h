@@ -41,6 +41,9 @@ public:
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The saved fields, in the order of the file (defined where the grid is saved).
+    template <class V>
+    void VisitFields(V& v);
 
     // Draws the bar; focus 2 marks the power area, 3 the defence area.
     void Render(int focus);

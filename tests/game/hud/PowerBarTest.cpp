@@ -12,6 +12,7 @@
 #include "game/hud/PowerBar.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
+#include "tests/support/SaveRoundTrip.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ TEST_F(PowerBarTest, SaveAndLoad)
     EXPECT_NE(writer.text.find("[\"network\"] = 5"), std::string::npos) << writer.text;
     EXPECT_LT(writer.text.find("network\""), writer.text.find("networkMax"));
     EXPECT_LT(writer.text.find("overflow"), writer.text.find("seed"));
+    EXPECT_EQ(test_support::ExpectSaveLoadSaveRoundTrip(g_ActiveLua, grid, [] { return std::make_unique<PowerBar>(1, 1); }),
+              "RoundTripRecord = {[\"network\"] = 5, [\"networkMax\"] = 8, [\"overflow\"] = 7, [\"seed\"] = 31337, }\n");
 
     struct Case {
         const char* name;
