@@ -3,7 +3,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 
 namespace {
@@ -55,19 +55,31 @@ void LavaTile::Draw(bool flipped, int x, int y)
 
 int LavaTile::GetWidth() const { return image ? image->GetWidth() : 0; }
 
-void LavaTile::Save(LuaWriter& writer) const
+template <class V>
+void LavaTile::VisitFields(V& v)
 {
-    writer.AddString("id", id);
-    writer.AddBool("cracked", cracked);
-    writer.AddBool("tentacle", tentacle);
+    v("id", id, "1");
+    v("cracked", cracked);
+    v("tentacle", tentacle);
 }
+
+void LavaTile::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
 void LavaTile::Load(const LuaTable& table)
 {
-    SetTile(table.GetString("id", "1"));
-    if (table.GetBool("cracked", false)) {
+    // The flags are shown through their setters, which load the pictures and the animations: the
+    // values read are applied to the tile as it was.
+    const bool wasCracked = cracked;
+    const bool wasTentacle = tentacle;
+    savefields::LoadFields(*this, table);
+    const bool savedCracked = cracked;
+    const bool savedTentacle = tentacle;
+    cracked = wasCracked;
+    tentacle = wasTentacle;
+    SetTile(id);
+    if (savedCracked) {
         SetCracked();
-    } else if (table.GetBool("tentacle", false)) {
+    } else if (savedTentacle) {
         ShowTentacle();
         // A loaded tentacle stands at once instead of rising again.
         rise.tracker.Stop();

@@ -23,6 +23,9 @@ public:
     void Draw(bool flipped, int x, int y);
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The saved fields, in the order of the file (defined where the tile is saved).
+    template <class V>
+    void VisitFields(V& v);
     // The current picture's width; 0 without one.
     int GetWidth() const;
 
