@@ -10,7 +10,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
@@ -259,13 +259,18 @@ void EnemyAI::RunStep(int step)
 
 // ==================================================================== the save table
 
+template <class V>
+void EnemyAI::VisitFields(V& v)
+{
+    v("aiState", aiState);
+    v("aiDelay", savefields::Fixed{aiDelay}, 0.0f);
+    // Without a saved seed the fresh one that Load drew stays.
+    v("aiSeed", aiSeed, savefields::keep);
+}
+
 void EnemyAI::Save(LuaWriter& w) const
 {
-    w.AddInt("aiState", aiState);
-    char delay[32];
-    std::snprintf(delay, sizeof delay, "%f", aiDelay);
-    w.AddField("aiDelay", delay);
-    w.AddInt("aiSeed", aiSeed);
+    savefields::SaveFields(*this, w);
     if (aiActive && aiUnit) {
         w.AddInt("aiPawn", aiUnit->GetId());
         w.AddPoint("aiDest", aiDest);
@@ -275,12 +280,10 @@ void EnemyAI::Save(LuaWriter& w) const
 
 void EnemyAI::Load(const LuaTable& t)
 {
-    aiState = t.GetInt("aiState", 0);
-    aiDelay = t.GetNumber("aiDelay", 0.0f);
-    int id = t.GetInt("aiPawn", -1);
     // The default is drawn on every load, whether the key is there or not.
-    int freshSeed = EngineRand();
-    aiSeed = t.GetInt("aiSeed", freshSeed);
+    aiSeed = EngineRand();
+    savefields::LoadFields(*this, t);
+    int id = t.GetInt("aiPawn", -1);
     planner.board = aiBoard;
     aiUnit = nullptr;
     aiDest = Point(-1, -1);

@@ -50,6 +50,10 @@ public:
     // --- the battle's save table
     void Save(LuaWriter& w) const;
     void Load(const LuaTable& t);
+    // The phase's saved fields (defined where the phase is saved); the acting unit's keys follow
+    // them in Save and Load, since they stand only while a unit acts.
+    template <class V>
+    void VisitFields(V& v);
 
     // --- planning
     void CollectMoves(Pawn* unit);

@@ -21,6 +21,7 @@
 #include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"
 #include "game/units/WeaponScript.h"
+#include "tests/support/SaveRoundTrip.h"
 
 namespace {
 
@@ -609,6 +610,19 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
     w.EndTable();
     EXPECT_NE(w.text.find("[\"aiPawn\"] = " + std::to_string(unit->GetId())), std::string::npos) << w.text;
     EXPECT_NE(w.text.find("[\"aiDelay\"] = 0.062500"), std::string::npos) << w.text;
+    std::string saved = test_support::ExpectSaveLoadSaveTexts(
+        g_ActiveLua, [&](LuaWriter& out) { ai.Save(out); },
+        [&](const LuaTable& table, LuaWriter& out) {
+            EnemyAI again;
+            again.aiBoard = &board;
+            again.clockSeed = &FixedClock;
+            again.aiActive = true;
+            again.Load(table);
+            again.Save(out);
+        });
+    EXPECT_EQ(saved, "RoundTripRecord = {[\"aiState\"] = 0, [\"aiDelay\"] = 0.062500, [\"aiSeed\"] = " +
+                         std::to_string(ai.aiSeed) + ", [\"aiPawn\"] = " + std::to_string(unit->GetId()) +
+                         ", [\"aiDest\"] = Point(3,5), [\"aiTarget\"] = Point(3,6), }\n");
 
     struct Case {
         const char* name;
