@@ -7,7 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/Corporation.h"
@@ -298,54 +298,53 @@ std::string Pilot::WrapName(int mode, int font, int maxWidth) const
     return WrapPilotName(mode, font, maxWidth, GetName());
 }
 
-void Pilot::Save(LuaWriter& writer) const
+template <class V>
+void Pilot::VisitFields(V& v)
 {
-    writer.AddString("id", id);
-    writer.AddString("name", name);
-    writer.AddString("name_id", name_id);
-    writer.AddBool("renamed", renamed);
-    writer.AddInt("skill1", skills.size() > 0 ? skills[0].index : 0);
-    writer.AddInt("skill2", skills.size() > 1 ? skills[1].index : 1);
-    writer.AddInt("exp", xp.GetValue());
-    writer.AddInt("level", level);
-    writer.AddInt("travel", travel);
-    writer.AddInt("final", final);
-    writer.AddBool("starting", starting);
-    if (powerCost > 0)
-        writer.AddIntArray("power", power.slots);
-    if (last_end != -1)
-        writer.AddInt("last_end", last_end);
+    // The owner makes the pilot from its id before the rest is read.
+    v.SaveOnly("id", id);
+    v("name", name, "Bob");
+    v("name_id", name_id);
+    v("renamed", renamed);
+    // Skill indices come from a file: out-of-range values are clamped so that no read goes past
+    // the table or the list.
+    for (int i = 0; i < 2; ++i) {
+        size_t at = static_cast<size_t>(i);
+        v.Computed(
+            i == 0 ? "skill1" : "skill2", skills.size() > at ? skills[at].index : i,
+            [&](int saved) {
+                if (skills.size() < 2)
+                    skills.resize(2);
+                skills[at] = PilotSkillTable()[static_cast<size_t>(std::clamp(saved, 0, PILOT_SKILL_COUNT - 1))];
+            },
+            i);
+    }
+    // Held to the level's threshold in Load.
+    v.Computed("exp", xp.GetValue(), [&](int saved) { xp.value = saved; }, 0);
+    v("level", level);
+    v("travel", travel);
+    v("final", final);
+    v("starting", starting);
+    v.When(powerCost > 0, "power", power.slots);
+    v.Optional("last_end", last_end, -1);
 }
+
+void Pilot::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
 void Pilot::Load(const LuaTable& table)
 {
-    name = table.GetString("name", "Bob");
-    name_id = table.GetString("name_id", "");
-    renamed = table.GetBool("renamed", false);
-    // Skill indices and the level come from a file: out-of-range values are clamped so that no
-    // read goes past the table or the list.
-    std::vector<PilotSkill> full = PilotSkillTable();
-    int skill1 = std::clamp(table.GetInt("skill1", 0), 0, PILOT_SKILL_COUNT - 1);
-    int skill2 = std::clamp(table.GetInt("skill2", 1), 0, PILOT_SKILL_COUNT - 1);
-    if (skills.size() < 2)
-        skills.resize(2);
-    skills[0] = full[static_cast<size_t>(skill1)];
-    skills[1] = full[static_cast<size_t>(skill2)];
-    int savedLevel = table.GetInt("level", 0);
+    power = PowerSlotList();
+    savefields::LoadFields(*this, table);
+    int savedLevel = level;
     level = std::clamp(savedLevel, 0, 2);
     if (level != savedLevel)
         std::printf("Error: pilot %s has level %d; using %d\n", id.c_str(), savedLevel, level);
-    starting = table.GetBool("starting", false);
-    final = table.GetInt("final", 0);
-    travel = table.GetInt("travel", 0);
+    int savedExp = xp.value;
     int max = GetLevelThreshold();
     xp.SetMax(max);
-    xp.value = std::clamp(table.GetInt("exp", 0), 0, std::max(max, 0));
-    power = PowerSlotList();
-    power.slots = table.GetIntList("power");
+    xp.value = std::clamp(savedExp, 0, std::max(max, 0));
     for (int& slot : power.slots)
         if (slot < POWER_OFF || slot > POWER_UNDO)
             slot = POWER_OFF;
-    last_end = table.GetInt("last_end", -1);
     ResetName(currentLanguage, currentLanguage);
 }

@@ -89,6 +89,9 @@ public:
     // The nested pilot table of the saves.
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The saved fields, in the order of the file (defined where the pilot is saved).
+    template <class V>
+    void VisitFields(V& v);
 
     bool mechLost = false;
     bool artificial = false;

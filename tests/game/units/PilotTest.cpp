@@ -6,6 +6,7 @@
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tests/game/units/UnitTestSupport.h"
+#include "tests/support/SaveRoundTrip.h"
 
 using unit_test::UnitFixture;
 
@@ -320,6 +321,20 @@ TEST_F(PilotTest, SaveRoundTripKeepsEverythingIncludingHostileNames)
         PowerSlotList on;
         on.slots = {1};
         pilot.SetPowerSlots(on);
+
+        std::string text = test_support::ExpectSaveLoadSaveTexts(
+            g_ActiveLua, [&](LuaWriter& w) { pilot.Save(w); },
+            [](const LuaTable& table, LuaWriter& w) {
+                Pilot again(table.GetString("id", "Pilot_Soldier"));
+                again.Load(table);
+                again.Save(w);
+            });
+        if (name == hostile[4]) {
+            EXPECT_EQ(text, "RoundTripRecord = {[\"id\"] = \"Pilot_Courier\", [\"name\"] = \"Über Ölfeld\", "
+                            "[\"name_id\"] = \"Pilot_Courier_Name\", [\"renamed\"] = true, [\"skill1\"] = 2, "
+                            "[\"skill2\"] = 3, [\"exp\"] = 7, [\"level\"] = 1, [\"travel\"] = 2, [\"final\"] = 1, "
+                            "[\"starting\"] = true, [\"power\"] = {1, },\n[\"last_end\"] = 3, }\n");
+        }
 
         std::shared_ptr<Pilot> loaded = RoundTrip(pilot);
         EXPECT_EQ(loaded->GetId(), "Pilot_Courier");
