@@ -17,6 +17,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/units/Pilot.h"
@@ -85,47 +86,94 @@ std::string Profile::GetFolder() const
     return folder + "/";
 }
 
+template <class V>
+void Profile::VisitFields(V& v)
+{
+    v.NewLine();
+    // A file without a version is from before the opening was saved; ReadTable shows it again.
+    v.Computed("version", 1, [&](int version) { old_profile = old_profile || version == 0; }, 0);
+    v("visible_name", visible_name, id);
+    v("opening", opening);
+    v("hide_tutorials", hide_tutorials);
+    v.NewLine();
+    v("last_squad", last_squad);
+    v("last_pilot", last_pilot, savefields::keep);
+    v.NewLine();
+    // The custom squad's mechs only with that squad chosen (read after last_squad).
+    if (last_squad == 9) {
+        v("last_custom", last_custom);
+        v.NewLine();
+    }
+    v("timer", savefields::Milliseconds{timer}, 0);
+    v.NewLine();
+    v("unlocked_island", unlocked_island);
+    v.NewLine();
+    v.NewLine();
+    v("tutorials", tutorials);
+    v.NewLine();
+    v("squads", squads);
+    v.NewLine();
+    v("pilots", pilots);
+    v.Custom(
+        "pilot",
+        [&](LuaWriter& writer, const std::string& key) {
+            if (!pilot)
+                return;
+            writer.BeginTable(key);
+            pilot->Save(writer);
+            writer.EndTable();
+        },
+        [&](const LuaTable& table, const std::string& key) {
+            if (!table.IsTrue(key))
+                return;
+            LuaTable sub = table.GetTable(key);
+            pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
+            pilot->Load(sub);
+        });
+    v.NewLine();
+}
+
+void Profile::WriteTable(LuaWriter& writer)
+{
+    // A stored pilot never carries power into the next run.
+    if (pilot)
+        pilot->TakePower();
+    savefields::SaveFields(*this, writer);
+    // The trackers write tables of their own into the profile's.
+    achievement_tracker.Save(writer);
+    writer.NewLine();
+    stat_tracker.Save(writer);
+}
+
+void Profile::ReadTable(const LuaTable& table)
+{
+    const bool wasOld = old_profile;
+    old_profile = false;
+    savefields::LoadFields(*this, table);
+    if (old_profile)
+        opening = true;
+    old_profile = old_profile || wasOld;
+    if (squads.empty())
+        ResetSquads();
+    if (squads.size() < 16)
+        squads.resize(16, false);
+    achievement_tracker.Load(table);
+    stat_tracker.Load(table);
+
+    for (size_t i = 1; i < squads.size() && i <= 7; ++i)
+        if (squads[i]) {
+            achievement_tracker.UpdateTracker(1, 0, "Global_Meta_Unlock");
+            squads[8] = true;
+            squads[9] = true;
+        }
+    achievement_tracker.UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
+}
+
 std::string Profile::BuildText()
 {
     LuaWriter writer;
     writer.BeginTable("Profile");
-    writer.NewLine();
-    writer.AddInt("version", 1);
-    writer.AddString("visible_name", visible_name);
-    writer.AddBool("opening", opening);
-    writer.AddBool("hide_tutorials", hide_tutorials);
-    writer.NewLine();
-    writer.AddInt("last_squad", last_squad);
-    writer.AddInt("last_pilot", last_pilot);
-    writer.NewLine();
-    if (last_squad == 9) {
-        writer.AddIntArray("last_custom", last_custom);
-        writer.NewLine();
-    }
-    writer.AddField("timer", FormatMilliseconds(timer));
-    writer.NewLine();
-    writer.AddInt("unlocked_island", unlocked_island);
-    writer.NewLine();
-    writer.NewLine();
-    writer.AddStringList("tutorials", tutorials);
-    writer.NewLine();
-    writer.BeginTable("squads");
-    for (bool unlockedSquad : squads)
-        writer.AddBool("", unlockedSquad);
-    writer.EndTable();
-    writer.NewLine();
-    writer.AddStringList("pilots", pilots);
-    if (pilot) {
-        // A stored pilot never carries power into the next run.
-        pilot->TakePower();
-        writer.BeginTable("pilot");
-        pilot->Save(writer);
-        writer.EndTable();
-    }
-    writer.NewLine();
-    achievement_tracker.Save(writer);
-    writer.NewLine();
-    stat_tracker.Save(writer);
+    WriteTable(writer);
     writer.EndTable();
     return writer.text;
 }
@@ -215,42 +263,7 @@ void Profile::Load()
 
     LuaTable table;
     table.Assign(loadedFrom->GetGlobal("Profile"));
-    visible_name = table.GetString("visible_name", id);
-    unlocked_island = table.GetInt("unlocked_island", 0);
-    squads = table.GetList<bool>("squads");
-    if (squads.empty())
-        ResetSquads();
-    if (squads.size() < 16)
-        squads.resize(16, false);
-    hide_tutorials = table.GetBool("hide_tutorials", false);
-    last_squad = table.GetInt("last_squad", 0);
-    last_pilot = table.GetInt("last_pilot", last_pilot);
-    int version = table.GetInt("version", 0);
-    opening = table.GetBool("opening", false);
-    if (version == 0) {
-        opening = true;
-        old_profile = true;
-    }
-    if (last_squad == 9)
-        last_custom = table.GetIntList("last_custom");
-    timer = static_cast<float>(table.GetInt("timer", 0) / 1000.0);
-    tutorials = table.GetStringList("tutorials");
-    pilots = table.GetStringList("pilots");
-    if (table.IsTrue("pilot")) {
-        LuaTable sub = table.GetTable("pilot");
-        pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
-        pilot->Load(sub);
-    }
-    achievement_tracker.Load(table);
-    stat_tracker.Load(table);
-
-    for (size_t i = 1; i < squads.size() && i <= 7; ++i)
-        if (squads[i]) {
-            achievement_tracker.UpdateTracker(1, 0, "Global_Meta_Unlock");
-            squads[8] = true;
-            squads[9] = true;
-        }
-    achievement_tracker.UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
+    ReadTable(table);
     // A profile read from its backup is written again at once: the broken file was moved away,
     // and the backup alone must not be the only copy of the profile.
     if (!achievement_tracker.achievementPopups.empty() || loadedFrom == &backupEnv)

@@ -27,6 +27,12 @@ public:
     void Load();
     // The text of "profile.lua" for this record (switches the stored pilot's power off first).
     std::string BuildText();
+    // The fields of the `Profile` table, written and read; ReadTable also applies what a loaded
+    // profile implies (the free squads, the unlock trackers).
+    void WriteTable(LuaWriter& writer);
+    void ReadTable(const LuaTable& table);
+    template <class V>
+    void VisitFields(V& v);
     // A run-save text waiting for the next flush, kept under its own file name.
     void SetBufferedSaveData(const std::string& text, const std::string& fileName = "saveData.lua");
     void FlushBufferedSave();

@@ -7,6 +7,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "tests/support/SaveRoundTrip.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/units/Pilot.h"
 
@@ -78,6 +79,41 @@ TEST_F(ProfileFolderTest, CreatedProfileIsSavedAndFoundWholeAtTheNextStart)
     EXPECT_EQ(q->stat_tracker.GetEntry(1, "Beetle1").kills, 2);
     EXPECT_FALSE(q->corrupted);
     EXPECT_EQ(q->TakeCorruptionWarning(), "");
+
+    // The loaded profile writes exactly what it read.
+    LuaEnv env;
+    env.Init();
+    test_support::ExpectSaveLoadSaveTexts(
+        env, [&](LuaWriter& w) { q->WriteTable(w); },
+        [&](const LuaTable& table, LuaWriter& w) {
+            Profile fresh;
+            fresh.id = q->id;
+            fresh.ReadTable(table);
+            fresh.WriteTable(w);
+        });
+}
+
+TEST_F(ProfileFolderTest, ProfileTextKeepsItsLayout)
+{
+    Profile p;
+    p.id = "Ann";
+    p.visible_name = "Ann";
+    p.hide_tutorials = true;
+    p.last_squad = 9;
+    p.last_pilot = 2;
+    p.last_custom = {1, 2, 3};
+    p.timer = 1.5f;
+    p.unlocked_island = 1;
+    p.tutorials = {"T"};
+    p.squads = {true, false};
+    p.pilots = {"P"};
+    std::string text = p.BuildText();
+    EXPECT_EQ(text.substr(0, text.find("[\"stat_tracker\"]")),
+              "Profile = {\n[\"version\"] = 1, [\"visible_name\"] = \"Ann\", [\"opening\"] = false, "
+              "[\"hide_tutorials\"] = true, \n[\"last_squad\"] = 9, [\"last_pilot\"] = 2, \n"
+              "[\"last_custom\"] = {1, 2, 3, },\n\n[\"timer\"] = 1500.000000, \n[\"unlocked_island\"] = 1, \n\n"
+              "[\"tutorials\"] = {\"T\", },\n\n[\"squads\"] = {true, false, },\n\n[\"pilots\"] = {\"P\", },\n\n"
+              "\n[\"achievements\"] = {},\n\n[\"trackers\"] = {},\n\n\n");
 }
 
 TEST_F(ProfileFolderTest, ProfileWithoutFilesAndOldFilesLoadTheirDefaults)
