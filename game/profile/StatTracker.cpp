@@ -7,20 +7,10 @@
 
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "game/units/Pilot.h"
 
 bool StatsDisabled = false;
-
-std::string FormatMilliseconds(float seconds)
-{
-    double ms = static_cast<double>(seconds) * 1000.0;
-    if (!std::isfinite(ms))
-        ms = 0.0;
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%f", ms);
-    return buf;
-}
 
 namespace {
 
@@ -34,74 +24,71 @@ void PadVictories(std::vector<int>& list)
 
 int VictoryIndex(int islands) { return std::clamp(islands - 2, 0, 2); }
 
-void ScoreRecord::Save(LuaWriter& writer) const
+template <class V>
+void ScoreRecord::VisitFields(V& v)
 {
-    writer.AddInt("score", score);
-    writer.AddField("time", FormatMilliseconds(time));
-    writer.AddInt("kills", kills);
-    writer.AddInt("damage", damage);
-    writer.AddInt("failures", failures);
-    writer.AddInt("difficulty", difficulty);
-    writer.AddBool("victory", victory);
-    writer.AddInt("islands", islands);
-    writer.AddInt("squad", squad.squad);
-    writer.NewLine();
-    writer.AddStringList("mechs", squad.mechs);
-    writer.AddIntArray("colors", squad.colors);
-    writer.AddStringList("weapons", squad.weapons);
+    v("score", score);
+    v("time", savefields::Milliseconds{time}, 0);
+    v("kills", kills);
+    v("damage", damage);
+    v("failures", failures);
+    v("difficulty", difficulty);
+    v("victory", victory);
+    v("islands", islands);
+    v("squad", squad.squad);
+    v.NewLine();
+    v("mechs", squad.mechs);
+    v("colors", squad.colors);
+    v("weapons", squad.weapons);
     // A missing pilot is left out; reading the record gives that place a default pilot.
-    for (size_t i = 0; i < 3 && i < squad.pilots.size(); ++i) {
-        if (!squad.pilots[i])
-            continue;
-        writer.BeginTable("pilot" + std::to_string(i));
-        squad.pilots[i]->Save(writer);
-        writer.EndTable();
-    }
+    for (size_t i = 0; i < 3; ++i)
+        v.Custom(
+            "pilot" + std::to_string(i),
+            [&](LuaWriter& writer, const std::string& key) {
+                if (i >= squad.pilots.size() || !squad.pilots[i])
+                    return;
+                writer.BeginTable(key);
+                squad.pilots[i]->Save(writer);
+                writer.EndTable();
+            },
+            [&](const LuaTable& table, const std::string& key) {
+                LuaTable sub = table.GetTable(key);
+                auto pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
+                pilot->Load(sub);
+                squad.pilots.push_back(pilot);
+            });
 }
+
+void ScoreRecord::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
 void ScoreRecord::Load(const LuaTable& table)
 {
-    score = table.GetInt("score", 0);
-    kills = table.GetInt("kills", 0);
-    damage = table.GetInt("damage", 0);
-    failures = table.GetInt("failures", 0);
-    difficulty = table.GetInt("difficulty", 0);
-    islands = table.GetInt("islands", 0);
-    squad.squad = table.GetInt("squad", 0);
-    time = static_cast<float>(table.GetInt("time", 0) / 1000.0);
-    victory = table.GetBool("victory", false);
-    squad.mechs = table.GetStringList("mechs");
-    squad.weapons = table.GetStringList("weapons");
-    squad.colors = table.GetIntList("colors");
     squad.pilots.clear();
-    for (int i = 0; i < 3; ++i) {
-        LuaTable sub = table.GetTable("pilot" + std::to_string(i));
-        auto pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
-        pilot->Load(sub);
-        squad.pilots.push_back(pilot);
-    }
+    savefields::LoadFields(*this, table);
 }
 
-void PilotStats::Save(LuaWriter& writer) const
+template <class V>
+void SquadStats::VisitFields(V& v)
 {
-    writer.AddInt("battles", battles);
-    writer.AddInt("kills", kills);
-    if (deaths != 0)
-        writer.AddInt("deaths", deaths);
-    if (travels != 0)
-        writer.AddInt("travels", travels);
-    if (damage != 0)
-        writer.AddInt("damage", damage);
+    v("victories", victories);
+    v("games", games);
+    v("score", score);
+    v("kills", kills);
 }
 
-void PilotStats::Load(const LuaTable& table)
+template <class V>
+void PilotStats::VisitFields(V& v)
 {
-    battles = table.GetInt("battles", 0);
-    kills = table.GetInt("kills", 0);
-    deaths = table.GetInt("deaths", 0);
-    travels = table.GetInt("travels", 0);
-    damage = table.GetInt("damage", 0);
+    v("battles", battles);
+    v("kills", kills);
+    v.Optional("deaths", deaths, 0);
+    v.Optional("travels", travels, 0);
+    v.Optional("damage", damage, 0);
 }
+
+void PilotStats::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
+
+void PilotStats::Load(const LuaTable& table) { savefields::LoadFields(*this, table); }
 
 StatTracker::StatTracker() : squads(SQUAD_COUNT) {}
 
@@ -239,17 +226,23 @@ int StatTracker::GetLosses() const
     return games - won;
 }
 
+template <class V>
+void StatTracker::VisitFields(V& v)
+{
+    v("games", games);
+    v("travelers", travelers);
+    v("kills", kills);
+    v("islands", islands);
+    v("pods", pods);
+    v("total", total);
+    v("victories", victories);
+}
+
 void StatTracker::Save(LuaWriter& writer) const
 {
     writer.NewLine();
     writer.BeginTable("stat_tracker");
-    writer.AddInt("games", games);
-    writer.AddInt("travelers", travelers);
-    writer.AddInt("kills", kills);
-    writer.AddInt("islands", islands);
-    writer.AddInt("pods", pods);
-    writer.AddInt("total", total);
-    writer.AddIntArray("victories", victories);
+    savefields::SaveFields(*this, writer);
     if (!recorded)
         SaveCurrent(writer);
     for (size_t i = 0; i < topScores.size(); ++i) {
@@ -262,10 +255,7 @@ void StatTracker::Save(LuaWriter& writer) const
     for (size_t i = 0; i < squads.size() && i < static_cast<size_t>(SQUAD_COUNT); ++i) {
         writer.NewLine();
         writer.BeginTable("squad" + std::to_string(i));
-        writer.AddIntArray("victories", squads[i].victories);
-        writer.AddInt("games", squads[i].games);
-        writer.AddInt("score", squads[i].score);
-        writer.AddInt("kills", squads[i].kills);
+        savefields::SaveFields(squads[i], writer);
         writer.EndTable();
     }
     const std::pair<const char*, const std::map<std::string, PilotStats>*> tables[] = {{"pilots", &pilots},
@@ -290,13 +280,7 @@ void StatTracker::Load(const LuaTable& profile)
     if (!profile.IsTrue("stat_tracker"))
         return;
     LuaTable table = profile.GetTable("stat_tracker");
-    games = table.GetInt("games", 0);
-    travelers = table.GetInt("travelers", 0);
-    kills = table.GetInt("kills", 0);
-    islands = table.GetInt("islands", 0);
-    pods = table.GetInt("pods", 0);
-    total = table.GetInt("total", 0);
-    victories = table.GetIntList("victories");
+    savefields::LoadFields(*this, table);
     PadVictories(victories);
     LoadCurrent(table);
     topScores.clear();
@@ -306,13 +290,9 @@ void StatTracker::Load(const LuaTable& profile)
     }
     squads.assign(SQUAD_COUNT, SquadStats());
     for (int i = 0; i < SQUAD_COUNT; ++i) {
-        LuaTable sub = table.GetTable("squad" + std::to_string(i));
         SquadStats& stats = squads[static_cast<size_t>(i)];
-        stats.victories = sub.GetIntList("victories");
+        savefields::LoadFields(stats, table.GetTable("squad" + std::to_string(i)));
         PadVictories(stats.victories);
-        stats.games = sub.GetInt("games", 0);
-        stats.score = sub.GetInt("score", 0);
-        stats.kills = sub.GetInt("kills", 0);
     }
     for (int kind = 0; kind < 2; ++kind) {
         const char* key = kind == 0 ? "pilots" : "enemies";

@@ -27,6 +27,9 @@ struct ScoreRecord {
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The saved fields, in the order of the file (defined where the records are saved).
+    template <class V>
+    void VisitFields(V& v);
 };
 
 struct SquadStats {
@@ -34,6 +37,9 @@ struct SquadStats {
     int games = 0;
     int score = 0;
     int kills = 0;
+
+    template <class V>
+    void VisitFields(V& v);
 };
 
 struct PilotStats {
@@ -46,6 +52,8 @@ struct PilotStats {
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    template <class V>
+    void VisitFields(V& v);
 };
 
 class StatTracker {
@@ -73,6 +81,9 @@ public:
     void Load(const LuaTable& profile);
     void SaveCurrent(LuaWriter& writer) const;
     void LoadCurrent(const LuaTable& table);
+    // The career totals that open the saved table; the lists of records follow them in Save.
+    template <class V>
+    void VisitFields(V& v);
 
     // The squad's totals for an index 0 to 15, else null (no squad has statistics there).
     SquadStats* GetSquadStats(int squad);
@@ -91,10 +102,6 @@ public:
     int islands = 0;
     int pods = 0;
 };
-
-// Seconds as the files keep them: milliseconds in "%f" form (six decimals); a value that is not a
-// finite number is written as 0 so that the file stays loadable.
-std::string FormatMilliseconds(float seconds);
 
 // The index of victories for a run won with that many islands: islands - 2, kept within 0..2.
 int VictoryIndex(int islands);

@@ -8,6 +8,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "tests/support/SaveRoundTrip.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/Pilot.h"
 
@@ -180,6 +181,18 @@ TEST(StatTrackerTest, TheTableReadsBackAsWritten)
 
     LuaEnv env;
     env.Init();
+    std::string saved = test_support::ExpectSaveLoadSaveRoundTrip(env, stats);
+    EXPECT_NE(saved.find("RoundTripRecord = {\n[\"stat_tracker\"] = {[\"games\"] = 1, [\"travelers\"] = 0, "
+                         "[\"kills\"] = 0, [\"islands\"] = 0, [\"pods\"] = 2, [\"total\"] = 33, "
+                         "[\"victories\"] = {0, 0, 0, },\n\n\n[\"current\"] = {[\"score\"] = 0, "
+                         "[\"time\"] = 12500.000000, [\"kills\"] = 0, [\"damage\"] = 0, [\"failures\"] = 2, "),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("\n[\"squad5\"] = {[\"victories\"] = {0, 1, 0, },\n[\"games\"] = 1, [\"score\"] = 12, "
+                         "[\"kills\"] = "),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("[\"pilot3\"]"), std::string::npos) << saved;
     ASSERT_TRUE(env.RunDataString(writer.text, "stats")) << writer.text;
     LuaTable profile;
     profile.Assign(env.GetGlobal("Profile"));
