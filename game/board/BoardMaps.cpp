@@ -12,7 +12,7 @@
 #include "platform/os/PlatformOS.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
@@ -81,15 +81,7 @@ bool ReadMapFile(const std::string& path, const std::string& name)
 void SavePawnState(LuaWriter& w, const std::string& key, const PawnState& s)
 {
     w.BeginTable(key);
-    w.AddBool("bGuard", s.bGuard);
-    w.AddBool("bForceField", s.bForceField);
-    w.AddBool("bFrozen", s.bFrozen);
-    w.AddBool("bOnFire", s.bOnFire);
-    w.AddBool("bAcid", s.bAcid);
-    w.AddBool("bInfected", s.bInfected);
-    w.AddBool("bInjured", s.bInjured);
-    w.AddBool("bBoosted", s.bBoosted);
-    w.AddInt("iStateBonus", s.iStateBonus);
+    savefields::SaveFields(s, w, PawnState::Flags::All);
     w.AddInt("health", s.health.GetValue());
     w.AddInt("max_health", s.health.GetMax());
     w.EndTable();
@@ -98,15 +90,7 @@ void SavePawnState(LuaWriter& w, const std::string& key, const PawnState& s)
 PawnState LoadPawnState(const LuaTable& t)
 {
     PawnState s;
-    s.bGuard = t.GetBool("bGuard", false);
-    s.bForceField = t.GetBool("bForceField", false);
-    s.bFrozen = t.GetBool("bFrozen", false);
-    s.bOnFire = t.GetBool("bOnFire", false);
-    s.bAcid = t.GetBool("bAcid", false);
-    s.bInfected = t.GetBool("bInfected", false);
-    s.bInjured = t.GetBool("bInjured", false);
-    s.bBoosted = t.GetBool("bBoosted", false);
-    s.iStateBonus = t.GetInt("iStateBonus", 0);
+    savefields::LoadFields(s, t, PawnState::Flags::All);
     int max = t.GetInt("max_health", 0);
     s.health = ValueBar(t.GetInt("health", max), max);
     return s;
@@ -123,6 +107,26 @@ void SavePawnRecord(LuaWriter& w, const std::string& key, Pawn& pawn)
 void LoadPawnRecord(Pawn& pawn, const LuaTable& t) { pawn.Load(t); }
 
 // ---------------------------------------------------------------- space entries
+
+}  // namespace
+
+template <class V>
+void SpaceState::VisitFields(V& v)
+{
+    // Only what differs from a plain space is written, but "active".
+    v.Optional("fire", fire, 0);
+    v.Optional("pod", pod, 0);
+    v.Optional("acid", acid, false);
+    v.Optional("terrain", terrain, 0);
+    v.Optional("item", item, "");
+    v.Optional("used", usedItem, "");
+    v("active", active);
+    v.Optional("secret", secret, 0);
+    v.Optional("spikes", spikes, false);
+    v.Optional("cracked", cracked, false);
+}
+
+namespace {
 
 bool HasBattleExtras(const BoardSpace& s)
 {
@@ -147,25 +151,7 @@ bool IsPlainSpace(const BoardSpace& s)
 void SaveSpaceState(LuaWriter& w, const SpaceState& s)
 {
     w.BeginTable("undo_state");
-    if (s.fire > 0)
-        w.AddInt("fire", s.fire);
-    if (s.pod != 0)
-        w.AddInt("pod", s.pod);
-    if (s.acid)
-        w.AddBool("acid", true);
-    if (s.terrain != 0)
-        w.AddInt("terrain", s.terrain);
-    if (!s.item.empty())
-        w.AddString("item", s.item);
-    if (!s.usedItem.empty())
-        w.AddString("used", s.usedItem);
-    w.AddBool("active", s.active);
-    if (s.secret != 0)
-        w.AddInt("secret", s.secret);
-    if (s.spikes)
-        w.AddBool("spikes", true);
-    if (s.cracked)
-        w.AddBool("cracked", true);
+    savefields::SaveFields(s, w);
     for (size_t i = 0; i < s.neighborStates.size() && i < 4; ++i)
         if (s.neighborStates[i].health.GetMax() != 0)
             SavePawnState(w, "neighbor" + std::to_string(i), s.neighborStates[i]);
@@ -174,16 +160,7 @@ void SaveSpaceState(LuaWriter& w, const SpaceState& s)
 
 void LoadSpaceState(SpaceState& s, const LuaTable& t)
 {
-    s.fire = t.GetInt("fire", 0);
-    s.pod = t.GetInt("pod", 0);
-    s.acid = t.GetBool("acid", false);
-    s.terrain = t.GetInt("terrain", 0);
-    s.item = t.GetString("item", "");
-    s.usedItem = t.GetString("used", "");
-    s.active = t.GetBool("active", false);
-    s.secret = t.GetInt("secret", 0);
-    s.spikes = t.GetBool("spikes", false);
-    s.cracked = t.GetBool("cracked", false);
+    savefields::LoadFields(s, t);
     for (int i = 0; i < 4; ++i) {
         PawnState blank;
         blank.health = ValueBar(0, 0);

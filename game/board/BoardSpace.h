@@ -46,6 +46,11 @@ struct SpaceState {
     bool cracked = false;
     // The units on the four neighbours (a health maximum of 0 where there was none).
     std::vector<PawnState> neighborStates;
+
+    // The saved fields of a battle save's undo state (defined where the board is saved); the
+    // neighbours' states follow them.
+    template <class V>
+    void VisitFields(V& v);
 };
 
 // A piece of a previewed movement path passing the space.

@@ -72,6 +72,11 @@ struct PawnState {
     // The state keys of a save table; the flags only when full.
     void Save(LuaWriter& writer, bool full) const;
     void Load(const LuaTable& table);
+    // How the saved flags are written: a unit on the board writes those that are set, one off the
+    // board none, the remembered neighbours of a space every one. Health follows them in Save.
+    enum class Flags { Set, None, All };
+    template <class V>
+    void VisitFields(V& v, Flags flags);
     // Health back to the maximum, changes dropped, every flag off; the state bonus stays.
     void Reset();
 };
@@ -326,6 +331,11 @@ public:
     // --- save record (PawnSave.cpp)
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
+    // The fields of a unit on the board, after its state (a unit off the board writes none of
+    // them). What comes before them is read in an order of its own: the unit's id, type, team,
+    // weapons and pilot must stand before the rest can be read.
+    template <class V>
+    void VisitFields(V& v);
     bool IsLeavingDrawn() const { return exitState == 1 || exitState == 2 || exitState == 4; }
     bool CheckNameFont() const;
 

@@ -6,7 +6,7 @@
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
@@ -65,39 +65,42 @@ void LoadWeapon(const LuaTable& table, const std::string& prefix, Skill& weapon,
 
 // ==================================================================== state record
 
+template <class V>
+void PawnState::VisitFields(V& v, Flags flags)
+{
+    const auto flag = [&](const char* key, bool& value) {
+        v.When(flags == Flags::All || (flags == Flags::Set && value), key, value, false);
+    };
+    flag("bGuard", bGuard);
+    flag("bForceField", bForceField);
+    flag("bFrozen", bFrozen);
+    flag("bOnFire", bOnFire);
+    flag("bAcid", bAcid);
+    flag("bInfected", bInfected);
+    flag("bInjured", bInjured);
+    flag("bBoosted", bBoosted);
+    v.When(flags == Flags::All || (flags == Flags::Set && iStateBonus > 0), "iStateBonus", iStateBonus, 0);
+}
+
+// The board's space records write the same state.
+template void PawnState::VisitFields(savefields::FieldSaver&, Flags);
+template void PawnState::VisitFields(savefields::FieldLoader&, Flags);
+
 void PawnState::Save(LuaWriter& writer, bool full) const
 {
-    if (full) {
-        const std::pair<const char*, bool> flags[] = {{"bGuard", bGuard},     {"bForceField", bForceField},
-                                                      {"bFrozen", bFrozen},   {"bOnFire", bOnFire},
-                                                      {"bAcid", bAcid},       {"bInfected", bInfected},
-                                                      {"bInjured", bInjured}, {"bBoosted", bBoosted}};
-        for (const auto& flag : flags)
-            if (flag.second)
-                writer.AddBool(flag.first, true);
-        if (iStateBonus > 0)
-            writer.AddInt("iStateBonus", iStateBonus);
-    }
+    savefields::SaveFields(*this, writer, full ? Flags::Set : Flags::None);
     writer.AddInt("health", health.GetValue());
     writer.AddInt("max_health", health.GetMax());
 }
 
 void PawnState::Load(const LuaTable& table)
 {
-    bFrozen = table.GetBool("bFrozen", false);
-    bAcid = table.GetBool("bAcid", false);
-    bGuard = table.GetBool("bGuard", false);
-    bForceField = table.GetBool("bForceField", false);
-    bOnFire = table.GetBool("bOnFire", false);
-    iStateBonus = table.GetInt("iStateBonus", 0);
+    savefields::LoadFields(*this, table, Flags::Set);
     int maximum = table.GetInt("max_health", health.GetMax());
     health.max = maximum;
     health.value = std::max(0, std::min(health.value, maximum));
     int value = table.GetInt("health", health.value);
     health.value = std::min(value, health.max);
-    bInjured = table.GetBool("bInjured", false);
-    bBoosted = table.GetBool("bBoosted", false);
-    bInfected = table.GetBool("bInfected", false);
 }
 
 void PawnState::Reset()
@@ -110,6 +113,50 @@ void PawnState::Reset()
 }
 
 // ==================================================================== unit table
+
+template <class V>
+void Pawn::VisitFields(V& v)
+{
+    v.Custom(
+        "undo_state",
+        [&](LuaWriter& w, const std::string& key) {
+            w.BeginTable(key);
+            undo_state.Save(w, true);
+            w.EndTable();
+        },
+        [&](const LuaTable& t, const std::string& key) {
+            if (t.IsTrue(key))
+                undo_state.Load(t.GetTable(key));
+        });
+    // The older names of the undo keys are still written; "undoReady" and "undoPosition" are read.
+    v.SaveOnly("undo_ready", undo_ready);
+    v.SaveOnly("undo_point", undo_point);
+    v("iMissionDamage", iMissionDamage);
+    // The owner places the unit from it before the rest is read.
+    v.SaveOnly("location", location);
+    v("last_location", last_location, Point(-1, -1));
+    v.Optional("temp_move", temp_move, 0);
+    v.Optional("bActive", bActive, false);
+    v.Optional("bStopped", bStopped, false);
+    v.Optional("bMinor", bMinor, false);
+    // Checked against the weapon list in Load.
+    v("iCurrentWeapon", iCurrentWeapon, savefields::keep);
+    v("iTurnCount", iTurnCount);
+    v("iTurnsRemaining", iTurnsRemaining);
+    v.Optional("bPowered", bPowered, true);
+    v.Optional("bMoved", bMoved, false);
+    v.Optional("bMissionCritical", bMissionCritical, false);
+    v("undoPosition", undo_point, Point(-1, -1));
+    v("undoReady", undo_ready);
+    v("iKillCount", iKillCount);
+    v.When(iBonusShift > 0, "iBonusShift", iBonusShift, 0);
+    v.Optional("bBonusShot", bBonusShot, false);
+    v.Optional("sCustomAnim", sCustomAnim, "");
+    // Written only where it differs from the unit type's.
+    const bool typeNeutral = CallLuaGetter<bool>(type, "Neutral");
+    v.Optional("bNeutral", bNeutral, typeNeutral);
+    v.Optional("iMutation", iMutation, 0);
+}
 
 void Pawn::Save(LuaWriter& writer) const
 {
@@ -147,46 +194,8 @@ void Pawn::Save(LuaWriter& writer) const
     writer.AddBool("is_corpse", IsCorpse());
     bool onBoard = board != nullptr;
     state.Save(writer, onBoard);
-    if (onBoard) {
-        writer.BeginTable("undo_state");
-        undo_state.Save(writer, true);
-        writer.EndTable();
-        writer.AddBool("undo_ready", undo_ready);
-        writer.AddPoint("undo_point", undo_point);
-        writer.AddInt("iMissionDamage", iMissionDamage);
-        writer.AddPoint("location", location);
-        writer.AddPoint("last_location", last_location);
-        if (temp_move != 0)
-            writer.AddInt("temp_move", temp_move);
-        if (bActive)
-            writer.AddBool("bActive", true);
-        if (bStopped)
-            writer.AddBool("bStopped", true);
-        if (bMinor)
-            writer.AddBool("bMinor", true);
-        writer.AddInt("iCurrentWeapon", iCurrentWeapon);
-        writer.AddInt("iTurnCount", iTurnCount);
-        writer.AddInt("iTurnsRemaining", iTurnsRemaining);
-        if (!bPowered)
-            writer.AddBool("bPowered", false);
-        if (bMoved)
-            writer.AddBool("bMoved", true);
-        if (bMissionCritical)
-            writer.AddBool("bMissionCritical", true);
-        writer.AddPoint("undoPosition", undo_point);
-        writer.AddBool("undoReady", undo_ready);
-        writer.AddInt("iKillCount", iKillCount);
-        if (iBonusShift > 0)
-            writer.AddInt("iBonusShift", iBonusShift);
-        if (bBonusShot)
-            writer.AddBool("bBonusShot", true);
-        if (!sCustomAnim.empty())
-            writer.AddString("sCustomAnim", sCustomAnim);
-        if (bNeutral != CallLuaGetter<bool>(type, "Neutral"))
-            writer.AddBool("bNeutral", bNeutral);
-        if (iMutation != 0)
-            writer.AddInt("iMutation", iMutation);
-    }
+    if (onBoard)
+        savefields::SaveFields(*this, writer);
     SaveQueuedShot(writer);
 }
 
@@ -228,38 +237,14 @@ void Pawn::Load(const LuaTable& table)
     iFaction = table.GetInt("iFaction", 0);
     iKills = table.GetInt("iKills", 0);
     state.Load(table);
-    if (table.IsTrue("undo_state")) {
-        undo_state.Load(table.GetTable("undo_state"));
-        undo_ready = table.GetBool("undo_ready", false);
-        undo_point = table.Get<Point>("undo_point", Point(-1, -1));
+    // Read whether the unit was saved on the board or not: a missing key gives its default.
+    savefields::LoadFields(*this, table);
+    if (iCurrentWeapon != -1 && !IsValidWeapon(iCurrentWeapon)) {
+        std::printf("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
+                    iCurrentWeapon, GetWeaponCount());
+        iCurrentWeapon = -1;
     }
-    int current = table.GetInt("iCurrentWeapon", iCurrentWeapon);
-    if (current != -1 && !IsValidWeapon(current)) {
-        std::printf("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id, current,
-                    GetWeaponCount());
-        current = -1;
-    }
-    iCurrentWeapon = current;
-    iTurnCount = table.GetInt("iTurnCount", 0);
-    iTurnsRemaining = table.GetInt("iTurnsRemaining", 0);
-    iKillCount = table.GetInt("iKillCount", 0);
-    bActive = table.GetBool("bActive", false);
-    bStopped = table.GetBool("bStopped", false);
-    bMinor = table.GetBool("bMinor", false);
-    bPowered = table.GetBool("bPowered", true);
-    bMoved = table.GetBool("bMoved", false);
-    bMissionCritical = table.GetBool("bMissionCritical", false);
-    iBonusShift = table.GetInt("iBonusShift", 0);
-    bBonusShot = table.GetBool("bBonusShot", false);
-    sCustomAnim = table.GetString("sCustomAnim", "");
-    temp_move = table.GetInt("temp_move", 0);
     timebonus = table.GetBool("timebonus", false);
-    iMissionDamage = table.GetInt("iMissionDamage", 0);
-    last_location = table.Get<Point>("last_location", Point(-1, -1));
-    bNeutral = table.GetBool("bNeutral", CallLuaGetter<bool>(type, "Neutral"));
-    iMutation = table.GetInt("iMutation", 0);
-    undo_ready = table.GetBool("undoReady", false);
-    undo_point = table.Get<Point>("undoPosition", Point(-1, -1));
     LoadQueuedShot(table);
     if (IsDead() && anims.size() > kVariantDeath) {
         anims[kVariantDeath].Restart();

@@ -15,6 +15,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "tests/support/SaveRoundTrip.h"
 #include "tests/support/TestContent.h"
 #include "tests/support/TestHome.h"
 
@@ -118,11 +119,16 @@ TEST(BoardMapsTest, MapTableRoundTripKeepsEverySpaceKey)
             b.GetSpace(4, 3).SaveUndoState();
         }
 
-        std::string first = SaveTable(b, battle);
+        LuaEnv& env = Board::GetMapEnv();
+        if (!env.GetState())
+            env.Init();
         Board copy;
-        ASSERT_TRUE(LoadTable(copy, first)) << first;
-        std::string second = SaveTable(copy, battle);
-        EXPECT_EQ(first, second);
+        std::string first = test_support::ExpectSaveLoadSaveTexts(
+            env, [&](LuaWriter& w) { b.SaveMapTable(w, battle); },
+            [&](const LuaTable& table, LuaWriter& w) {
+                copy.LoadMapTable(table);
+                copy.SaveMapTable(w, battle);
+            });
 
         EXPECT_EQ(copy.GetSize(), Point(8, 8));
         EXPECT_EQ(copy.mapName, "round_trip");

@@ -16,6 +16,7 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "tests/game/units/UnitTestSupport.h"
+#include "tests/support/SaveRoundTrip.h"
 
 using unit_test::UnitFixture;
 
@@ -350,18 +351,20 @@ TEST_F(PawnRulesTest, SaveRecordRoundTripsWithHostileNames)
         mech->SetShield(true);
         mech->SetUndoPoint(Point(3, 4));
         mech->iBonusShift = 1;
-        std::string first = SaveText(*mech);
-
-        ASSERT_EQ(g_ActiveLua.RunString(first), "");
-        LuaTable table("unit");
-        Pawn* copy = GetPawnFactory().NewPawn(table.GetInt("iTeamId", 2), table.GetString("type", ""));
-        board.AddPawn(copy, table.Get<Point>("location", Point(-1, -1)));
-        board.RemovePawn(mech);
-        copy->Load(table);
+        Pawn* copy = nullptr;
+        test_support::ExpectSaveLoadSaveTexts(
+            g_ActiveLua, [&](LuaWriter& w) { mech->Save(w); },
+            [&](const LuaTable& table, LuaWriter& w) {
+                copy = GetPawnFactory().NewPawn(table.GetInt("iTeamId", 2), table.GetString("type", ""));
+                board.AddPawn(copy, table.Get<Point>("location", Point(-1, -1)));
+                board.RemovePawn(mech);
+                copy->Load(table);
+                copy->Save(w);
+            });
+        ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetCustomName(), hostile);
         EXPECT_EQ(copy->GetPilot()->GetName(), hostile);
         EXPECT_TRUE(copy->IsShield());
-        EXPECT_EQ(SaveText(*copy), first);
         board.RemovePawn(copy);
     }
     // A custom name the current language's font cannot show loads empty.
