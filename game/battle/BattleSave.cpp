@@ -1,36 +1,57 @@
 // The battle's table in the run save.
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 
+template <class V>
+void BoardPlayer::VisitFields(V& v)
+{
+    v("battle_type", battle_type, -1);
+    v("iCurrentTurn", iCurrentTurn);
+    v("iTeamTurn", iTeamTurn, 1);
+    // A decided battle is rebuilt from "victory" on loading.
+    v.Computed(
+        "iState", iState == PHASE_OVER || iState == PHASE_LEFT ? 0 : iState, [&](int saved) { iState = saved; }, 0);
+    v("sMission", sMission, "Mission");
+    v("iMissionType", iMissionType);
+    // The mission's briefing is asked for on every load (after the mission is read), whether the
+    // key is there or not.
+    v.Custom(
+        "sBriefingMessage", [&](LuaWriter& w, const std::string& key) { w.AddString(key, sBriefingMessage); },
+        [&](const LuaTable& t, const std::string& key) { sBriefingMessage = t.GetString(key, GetBriefingMessage()); });
+    // The reward carries data only: the script text a scripted reward may hold is neither written
+    // nor read, so that no script source travels through a save. Its function and method run
+    // (ApplyEffect) only when they name a function of the current mission's table.
+    v.Custom(
+        "podReward",
+        [&](LuaWriter& w, const std::string& key) {
+            Effect pod = podReward;
+            pod.lua.clear();
+            w.AddField(key, pod.Serialize());
+        },
+        [&](const LuaTable& t, const std::string& key) {
+            podReward = t.Get<Effect>(key, Effect());
+            podReward.lua.clear();
+        });
+    v("secret", secret);
+    v("spawn_needed", spawn_needed);
+    v.Computed("env_time", 1000, [&](int saved) { fEnemyWait = static_cast<float>(saved); }, 0);
+    v("actions", actions);
+    v("iUndoTurn", iUndoTurn);
+    // The enemy phase reads its keys once the board's units are back.
+    v.WriteOnly([&](LuaWriter& w) { ai.Save(w); });
+    v("victory", victory, VICTORY_RUNNING);
+    v("undo_pawns", undo_pawns);
+    // Asked only when saving: the loader reads whatever the file holds.
+    v.When(V::kLoading || IsNextPhase(), "next_phase", next_phase, -1);
+}
+
 void BoardPlayer::SaveBattle(LuaWriter& w)
 {
-    w.AddInt("battle_type", battle_type);
-    w.AddInt("iCurrentTurn", iCurrentTurn);
-    w.AddInt("iTeamTurn", iTeamTurn);
-    // A decided battle is rebuilt from "victory" on loading.
-    w.AddInt("iState", iState == PHASE_OVER || iState == PHASE_LEFT ? 0 : iState);
-    w.AddString("sMission", sMission);
-    w.AddInt("iMissionType", iMissionType);
-    w.AddString("sBriefingMessage", sBriefingMessage);
-    // The reward carries data only: the script text a scripted reward may hold is not written, so
-    // that no script source travels through a save.
-    Effect pod = podReward;
-    pod.lua.clear();
-    w.AddField("podReward", pod.Serialize());
-    w.AddBool("secret", secret);
-    w.AddBool("spawn_needed", spawn_needed);
-    w.AddInt("env_time", 1000);
-    w.AddInt("actions", actions);
-    w.AddInt("iUndoTurn", iUndoTurn);
-    ai.Save(w);
-    w.AddInt("victory", victory);
-    w.AddIntArray("undo_pawns", undo_pawns);
-    if (IsNextPhase())
-        w.AddInt("next_phase", next_phase);
+    savefields::SaveFields(*this, w);
     w.NewLine();
     w.NewLine();
     w.BeginTable("map_data");
@@ -43,30 +64,13 @@ void BoardPlayer::SaveBattle(LuaWriter& w)
 
 void BoardPlayer::LoadBattle(const LuaTable& t)
 {
-    battle_type = t.GetInt("battle_type", -1);
-    iCurrentTurn = t.GetInt("iCurrentTurn", 0);
-    iTeamTurn = t.GetInt("iTeamTurn", 1);
-    iState = t.GetInt("iState", 0);
+    savefields::LoadFields(*this, t);
     if (iState < PHASE_PLAYER || iState > PHASE_SETUP)
         iState = PHASE_PLAYER;
-    iUndoTurn = t.GetInt("iUndoTurn", 0);
-    actions = t.GetInt("actions", 0);
-    victory = t.GetInt("victory", VICTORY_RUNNING);
     if (victory != VICTORY_WON && victory != VICTORY_LOST)
         victory = VICTORY_RUNNING;
-    next_phase = t.GetInt("next_phase", -1);
-    spawn_needed = t.GetBool("spawn_needed", false);
-    fEnemyWait = static_cast<float>(t.GetInt("env_time", 0));
     if (iState == PHASE_ENEMY)
         ai.aiActive = true;
-    sMission = t.GetString("sMission", "Mission");
-    iMissionType = t.GetInt("iMissionType", 0);
-    sBriefingMessage = t.GetString("sBriefingMessage", GetBriefingMessage());
-    // A reward read from a save keeps data only: its script text is dropped, and its function and
-    // method run (ApplyEffect) only when they name a function of the current mission's table.
-    podReward = t.Get<Effect>("podReward", Effect());
-    podReward.lua.clear();
-    secret = t.GetBool("secret", false);
     podReward.ResolveDrops(0);
 
     LuaTable mapData = t.GetTable("map_data");
@@ -78,7 +82,6 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     ai.aiBoard = board;
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    undo_pawns = t.GetIntList("undo_pawns");
     CallLuaFunction<void>("SetBoard", board);
     envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;

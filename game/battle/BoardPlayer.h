@@ -208,6 +208,9 @@ public:
     // --- battle save table
     void SaveBattle(LuaWriter& w);
     void LoadBattle(const LuaTable& t);
+    // The battle's saved fields, in the order of the table (defined where the battle is saved).
+    template <class V>
+    void VisitFields(V& v);
     std::string GetBriefingMessage();
 
     // --- objectives, shake and per-frame events

@@ -11,6 +11,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
+#include "tests/support/SaveRoundTrip.h"
 
 using battle_test::BattleFixture;
 
@@ -226,6 +227,15 @@ TEST_F(BattleTest, DecidedBattleReloadsWithItsVictoryScreenOpen)
     EXPECT_EQ(loaded->iState, PHASE_LEFT);
     EXPECT_TRUE(loaded->victoryScreen.IsOpen());
     EXPECT_EQ(Count(*loaded, "MissionEnd"), 1);
+
+    // The reloaded battle writes its table again exactly as it read it.
+    test_support::ExpectSaveLoadSaveTexts(
+        g_ActiveLua, [&](LuaWriter& w) { loaded->SaveBattle(w); },
+        [&](const LuaTable& table, LuaWriter& w) {
+            BoardPlayer& again = EmptyBattle();
+            again.LoadBattle(table);
+            again.SaveBattle(w);
+        });
 }
 
 TEST_F(BattleTest, MissingKeysTakeTheirDefaults)
