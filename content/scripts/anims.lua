@@ -117,3 +117,23 @@ for islands = 2, 4 do
 		Time = 1,
 	}
 end
+
+-- The pilots' idle faces. The engine plays them on each pilot's own "_blink" or "_glare" sheet
+-- (frame size from that sheet); the image named here only gives the layout.
+ANIMS.Pilot_Blink = {
+	Image = "portraits/pilots/Pilot_Soldier_blink.png",
+	NumFrames = 3,
+	Time = 0.06,
+}
+ANIMS.Pilot_Glare = {
+	Image = "portraits/pilots/Pilot_Soldier_glare.png",
+	NumFrames = 4,
+	Frames = { 0, 1, 1, 1, 1, 0 },
+	Time = 0.12,
+}
+ANIMS.Pilot_Look = {
+	Image = "portraits/pilots/Pilot_Soldier_glare.png",
+	NumFrames = 4,
+	Frames = { 2, 3, 3, 3, 3, 2 },
+	Time = 0.12,
+}

@@ -1,5 +1,7 @@
 -- Pilots. The engine reads a pilot's identity from the table named by its id, one method per
--- field; PilotType answers them from the table's own fields.
+-- field; PilotType answers them from the table's own fields. A portrait path P shows the image
+-- "portraits/" .. P .. ".png" with its "_2" (damaged), "_blink" and "_glare" sheets; the sample
+-- faces are named after the pilot ids, as the pilot announcements expect.
 
 PilotType = {
 	Portrait = "",
@@ -32,7 +34,7 @@ function PilotType:GetBlacklist() return self.Blacklist end
 
 -- A plain soldier: a random name and no ability of their own.
 Pilot_Soldier = PilotType:new{
-	Portrait = "pilots/soldier",
+	Portrait = "pilots/Pilot_Soldier",
 	Voice = "/voice/soldier",
 }
 
@@ -42,7 +44,7 @@ Soldier = Pilot_Soldier
 Pilot_Welder = PilotType:new{
 	Name = "Pilot_Welder_Name",
 	Sex = 1,	-- SEX_FEMALE
-	Portrait = "pilots/welder",
+	Portrait = "pilots/Pilot_Welder",
 	Personality = "Personality_Welder",
 	Skill = "Self_Shield",
 	Cost = 2,
@@ -53,7 +55,7 @@ Pilot_Welder = PilotType:new{
 Pilot_Courier = PilotType:new{
 	Name = "Pilot_Courier_Name",
 	Sex = 0,	-- SEX_MALE
-	Portrait = "pilots/courier",
+	Portrait = "pilots/Pilot_Courier",
 	Personality = "Personality_Courier",
 	Skill = "Flying",
 	PowerCost = 1,
@@ -64,7 +66,7 @@ Pilot_Courier = PilotType:new{
 Pilot_Veteran = PilotType:new{
 	Name = "Pilot_Veteran_Name",
 	Sex = 1,	-- SEX_FEMALE
-	Portrait = "pilots/veteran",
+	Portrait = "pilots/Pilot_Veteran",
 	Personality = "Personality_Veteran",
 	Skill = "Survive_Death",
 	Cost = 3,
@@ -73,7 +75,7 @@ Pilot_Veteran = PilotType:new{
 
 Pilot_Drone = PilotType:new{
 	Sex = 4,	-- SEX_AI
-	Portrait = "pilots/drone",
+	Portrait = "pilots/Pilot_Drone",
 	Personality = "Personality_Drone",
 	Skill = "Double_Shot",
 	Cost = 2,

@@ -68,6 +68,7 @@ AnimationDefinition BuildAnimationDefinition(const std::string& key, const Anima
     def.frameWidth = def.imageWidth / numFrames;
     def.frameHeight = def.imageHeight / def.rowCount;
     def.frameCount = numFrames;
+    def.columnCount = numFrames;
     def.frames = values.frames;
     for (int& column : def.frames) {
         if (column < 0 || column >= numFrames) {
@@ -251,6 +252,20 @@ void Animation::SetPosition(float x, float y)
 {
     posX = static_cast<int>(x);
     posY = static_cast<int>(y);
+}
+
+void Animation::SetSheet(const std::string& imageName, const ImageData* image)
+{
+    if (empty)
+        return;
+    definition.imageName = imageName;
+    definition.image = image;
+    definition.imageWidth = image ? image->GetWidth() : 0;
+    definition.imageHeight = image ? image->GetHeight() : 0;
+    definition.frameWidth = definition.imageWidth / std::max(definition.columnCount, 1);
+    definition.frameHeight = definition.imageHeight / std::max(definition.rowCount, 1);
+    drawWidth = definition.frameWidth;
+    drawHeight = definition.frameHeight;
 }
 
 void Animation::GetPosition(float& x, float& y) const

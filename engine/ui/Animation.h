@@ -30,6 +30,7 @@ struct AnimationDefinition {
     // The registry's image (it owns its images for the whole run); null for none.
     const ImageData* image = nullptr;
     int frameCount = 1;
+    int columnCount = 1;  // sheet columns ("NumFrames")
     int imageWidth = 0;
     int imageHeight = 0;
     int currentRow = 0;
@@ -85,6 +86,8 @@ public:
     float GetProgress() const;
     bool SetRow(int row);
     void SetPosition(float x, float y);
+    // Plays the definition on another sheet of the same layout: the frame size follows the image.
+    void SetSheet(const std::string& imageName, const ImageData* image);
     void GetPosition(float& x, float& y) const;
     const std::string& GetName() const { return name; }
     // The sheet column the current frame shows.

@@ -33,7 +33,6 @@ struct CursorState {
     bool hardwareSet = false;
     std::map<std::string, SDL_Cursor*> cursors;
     double fingerHold = 0.0;
-    ImageData* shadows[5] = {};
 };
 
 CursorState& C()
@@ -291,15 +290,16 @@ void DrawTooltipTextAtPoint(int x, int y, const std::string& textId, const std::
 
 void DrawTooltipBox(int x, int y, int w, int h)
 {
-    CursorState& s = C();
-    if (!s.shadows[0])
-        for (int i = 0; i < 5; ++i)
-            s.shadows[i] = ResourceControl::GetImage("ui/tooltipshadow_" + std::to_string(i) + ".png");
-    s.shadows[0]->Render(x, y + h, false, kWhite);
-    s.shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, kWhite);
-    s.shadows[2]->Render(x + w, y + h, false, kWhite);
-    s.shadows[3]->RenderSmooth(x + w, y + 23, 18, h - 23, kWhite);
-    s.shadows[4]->Render(x + w, y + 4, false, kWhite);
+    // Looked up on every draw: a kept pointer would outlive the registry's images when the
+    // resources are released and loaded again.
+    ImageData* shadows[5];
+    for (int i = 0; i < 5; ++i)
+        shadows[i] = ResourceControl::GetImage("ui/tooltipshadow_" + std::to_string(i) + ".png");
+    shadows[0]->Render(x, y + h, false, kWhite);
+    shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, kWhite);
+    shadows[2]->Render(x + w, y + h, false, kWhite);
+    shadows[3]->RenderSmooth(x + w, y + 23, 18, h - 23, kWhite);
+    shadows[4]->Render(x + w, y + 4, false, kWhite);
 }
 
 Rect2D MeasureSpeechBox(int font, int wrapWidth, int language, int x, int y, const std::string& text)

@@ -19,12 +19,22 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/hud/PanelArt.h"
+#include "game/hud/UnitStatusPanel.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "game/units/WeaponTooltip.h"
 
 namespace {
+// A weapon's tooltip from its script table, with the pointer for its hover parts.
+void RenderWeaponTooltip(const std::shared_ptr<Skill>& weapon, int x, int y)
+{
+    if (!weapon)
+        return;
+    Point mouse = GetMousePosition();
+    weapon->RenderTooltip(false, x, y, mouse.x, mouse.y);
+}
+
 const GL_Color kFrame(73, 92, 121, 1.0f);
 const GL_Color kFill(13, 15, 23, 1.0f);
 const GL_Color kHover(217, 235, 200, 1.0f);
@@ -631,8 +641,11 @@ void PawnBox::DrawUnitPanel(int y)
 void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
 {
     std::shared_ptr<Pilot> pilot = unit->GetPilot();
-    DrawPilotPortrait(pilot.get(), rect.x + 3, rect.y + 3, scale, !unit->IsDead());
-    if (pilot && showName) {
+    if (unit->IsDead())
+        pilot->DrawPortrait(rect.x + 3, rect.y + 3, scale);
+    else
+        pilot->DrawAnimatedPortrait(rect.x + 3, rect.y + 3, scale);
+    if (unit->HasPilot() && showName) {
         ResourceControl::GetImage("ui/combat/name_plate.png")->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
         int lang = GetTextLanguage();
         bool bigger = lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17;
@@ -661,16 +674,16 @@ void PawnBox::DrawOverlays()
             DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
         statusPanel.LayoutTooltip(false, 1);
         const Rect2D& t = statusPanel.tooltipRect;
-        RenderWeaponTooltip(unit->GetPrimaryWeapon().get(), t.x + t.w + 15, t.y + t.h);
+        RenderWeaponTooltip(unit->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h);
     }
     statusPanel.DrawTooltip(false, 1);
     if (compact && statusPanel.IsHovered() && unit->IsMech()) {
-        Rect2D size = MeasurePilotPanel(unit->GetPilot().get());
-        RenderPilotPanel(unit->GetPilot().get(), statusPanel.hoverRect.x, statusPanel.hoverRect.y - 20 - size.h);
+        Rect2D size = unit->GetPilot()->GetPanelRect(false, false);
+        unit->GetPilot()->RenderPanel(false, false, statusPanel.hoverRect.x, statusPanel.hoverRect.y - 20 - size.h);
     }
     if (!compact && portraitRect.Contains(pointer.x, pointer.y) && !notControllable && unit->IsMech() &&
         !hideTooltips) {
-        RenderPilotPanel(unit->GetPilot().get(), anchor.x + 128 + 20, anchor.y + 64 - 92);
+        unit->GetPilot()->RenderPanel(false, false, anchor.x + 128 + 20, anchor.y + 64 - 92);
         DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
     }
     if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {
@@ -696,13 +709,13 @@ void PawnBox::DrawWeaponTooltip(int slot)
         return;
     if (slot == 50) {
         if (unit->IsMech())
-            RenderWeaponTooltip(unit->GetSkill(50).get(), anchor.x + repairRect.x + 65, anchor.y + repairRect.y);
+            RenderWeaponTooltip(unit->GetSkill(50), anchor.x + repairRect.x + 65, anchor.y + repairRect.y);
         return;
     }
     if (slot < 0 || slot >= SlotCount() || hideTooltips)
         return;
     const Rect2D& r = slotRects[static_cast<size_t>(slot)];
-    RenderWeaponTooltip(weapons[static_cast<size_t>(slot)].get(), anchor.x + r.x + r.w + 20,
+    RenderWeaponTooltip(weapons[static_cast<size_t>(slot)], anchor.x + r.x + r.w + 20,
                         anchor.y + r.y + r.h - 130);
 }
 
@@ -711,7 +724,9 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
     if (!u)
         return;
     statusPanel.unit = u;
-    statusPanel.SetStatuses(UnitStatusList(u));
+    // While the hover info shows, a weapon tooltip centres itself on the point it is given.
+    g_bCenterWeaponTooltip = true;
+    statusPanel.SetStatuses(u->GetStatusList());
     Point savedPosition = statusPanel.position;
     statusPanel.position = Point(x + 20, y + 10);
     Point space = u->GetSpace();
@@ -719,10 +734,11 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
     const Rect2D& t = statusPanel.tooltipRect;
     if (u->IsPlayerControlled()) {
         if (u->GetPilot() && u->IsMech())
-            RenderPilotPanel(u->GetPilot().get(), t.x + t.w + 15, t.y);
+            u->GetPilot()->RenderPanel(false, true, t.x + t.w + 15, t.y);
     } else if (u->GetPrimaryWeapon()) {
-        RenderWeaponTooltip(u->GetPrimaryWeapon().get(), t.x + t.w + 15, t.y + t.h / 2 - 12);
+        RenderWeaponTooltip(u->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h / 2 - 12);
     }
     statusPanel.unit = unit;
     statusPanel.position = savedPosition;
+    g_bCenterWeaponTooltip = false;
 }

@@ -13,7 +13,6 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/hud/PanelArt.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 
@@ -284,7 +283,10 @@ void PawnList::DrawRowXp(int x, int y, int row)
             total = 0;
         }
     }
-    DrawPilotPortrait(pilot.get(), x + 7, y, 1.0f, !u->IsDead());
+    if (u->IsDead())
+        pilot->DrawPortrait(x + 7, y, 1.0f);
+    else
+        pilot->DrawAnimatedPortrait(x + 7, y, 1.0f);
     GL_Color frame = GetRowColor(row);
     DrawRectOutline(x + 6, y, 63, 63, 1, frame);
     if (pilot)
@@ -368,5 +370,5 @@ void PawnList::DrawPilotPanel()
     if (IsCompact() || !listHovered || listHovered != battleHovered)
         return;
     Point origin = LuaGetImageLoc("pawn_list");
-    RenderPilotPanel(listHovered->GetPilot().get(), origin.x + 150, origin.y + 20);
+    listHovered->GetPilot()->RenderPanel(false, false, origin.x + 150, origin.y + 20);
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/TipAnimation.h"
-#include "game/hud/PanelArt.h"
+#include "game/units/TipImage.h"
 
 namespace {
 const GL_Color kFrame(73, 92, 121, 1.0f);
@@ -118,7 +118,14 @@ void TutorialAnim::Render()
         column("Tutorial_Weapons_Damage", x + h + 430, y + h + 290);
         column("Tutorial_Weapons_PushDamage", x + h + 700, y + h + 290);
     } else if (p == 1) {
-        DrawWeaponTipImage("Ranged_Artillerymech", x + w / 2 - 160, y + h + 85, 2.0f);
+        if (TipImage* preview = GetTipImage("Ranged_Artillerymech")) {
+            // The preview at twice its size.
+            PushMatrix();
+            Translate(static_cast<float>(x + w / 2 - 160), static_cast<float>(y + h + 85), 0.0f);
+            Scale(2.0f, 2.0f, 1.0f);
+            preview->Draw(0, 0);
+            PopMatrix();
+        }
         bool c = g_bTextCentered;
         g_bTextCentered = true;
         DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + h + 375), 650,

@@ -13,7 +13,6 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/hud/PanelArt.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -46,6 +45,20 @@ std::vector<int> Split(const std::vector<int>& needs, int limit, int& tallest)
 }
 }  // namespace
 
+int UnitSpriteWidth(Pawn* unit)
+{
+    if (unit && unit->GetAnimCount() > 8 && unit->GetAnim(8)->definition.frameWidth > 0)
+        return unit->GetAnim(8)->definition.frameWidth;
+    return 60;
+}
+
+int UnitSpriteHeight(Pawn* unit)
+{
+    if (unit && unit->GetAnimCount() > 8 && unit->GetAnim(8)->definition.frameHeight > 0)
+        return unit->GetAnim(8)->definition.frameHeight;
+    return 60;
+}
+
 StatusTexts GetStatusTexts(const std::string& status)
 {
     // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
@@ -62,9 +75,9 @@ void UnitStatusPanel::DrawIcons()
 {
     if (!unit)
         return;
-    statuses = UnitStatusList(unit);
+    statuses = unit->GetStatusList();
     Point step = LuaGetImageLoc("pawn_status_gap");
-    DrawUnitStatIcon(unit, position.x - 12, position.y - 9, IsHovered());
+    unit->DrawStatIcon(1, IsHovered(), position.x - 12, position.y - 9);
     Point at(position.x + 5 + step.x, position.y + step.y);
     for (const std::string& id : statuses) {
         if (id == "kill")
@@ -170,7 +183,7 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     int nameY = r.y + 45 - (nameSize.y > 30 ? static_cast<int>(nameSize.y) / 2 : 0);
     DrawTextWrapped(titleFont, static_cast<float>(nameX), static_cast<float>(nameY), nameW, name, kWhite);
     DrawText(textFont, nameX, nameY + static_cast<int>(nameSize.y) + 8, GetText("Upgrade_Move"), kWhite);
-    DrawUnitStatIcon(unit, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6, false);
+    unit->DrawStatIcon(1, false, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6);
 
     int columnWidth = GetSetting("large_font", 0) == 1 ? 300 : 260;
     int top = r.y + 80 + std::max(0, spriteH - 30);

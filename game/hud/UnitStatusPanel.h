@@ -9,6 +9,10 @@
 
 class Pawn;
 
+// The unit's sprite size at scale 1 (60 x 60 without one).
+int UnitSpriteWidth(Pawn* unit);
+int UnitSpriteHeight(Pawn* unit);
+
 // The title and description text ids of a status, from the script function GetStatusTooltip. An
 // answer with fewer than two texts leaves the missing ones empty.
 struct StatusTexts {

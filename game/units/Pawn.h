@@ -198,9 +198,9 @@ public:
 
     // STAND-IN: what the unit rules hand to services that do not exist yet is left out: the
     // tutorials they show (fire, acid, frozen, water, armour, damaged mech, push death, webbed,
-    // dead pilot), the kill statistics (Profile::OnKill), the pilot portrait's health state, the
-    // board's death notice and teleporter-pad bookkeeping of an undo, the action context's
-    // "damaged a unit" mark and the run quest's progress on an undo.
+    // dead pilot), the kill statistics (Profile::OnKill), the board's death notice and
+    // teleporter-pad bookkeeping of an undo, the action context's "damaged a unit" mark and the run
+    // quest's progress on an undo.
 
     // --- selection, firing and bonus actions (PawnAction.cpp)
     void SetSelected(bool selected) override;
@@ -436,6 +436,16 @@ public:
     // Frames the unit still counts as busy (tests set it to hold the board).
     int busyFrames = 0;
     void SetFallState(int fall) { fallState = fall; }
+
+    // --- stat tooltips, stat icons and status list (PawnStats.cpp)
+    std::string BuildHealthTooltip() const;
+    std::string BuildMoveTooltip() const;
+    // The ids of the unit's statuses in the order the panels show them.
+    std::vector<std::string> GetStatusList() const;
+    // kind 1 the move icon, 0 the health icon, with their numbers; other kinds draw nothing.
+    void DrawStatIcon(int kind, bool highlighted, int x, int y);
+    // The translated class name ("Skill_Class" + class).
+    std::string GetClassName() const;
 
     // --- drawing (PawnDraw.cpp)
     // On the board, at the unit's own space when (x, y) is (-1, -1). waterMode 1 forces the in-water

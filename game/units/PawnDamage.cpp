@@ -178,6 +178,11 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
             AddGameEvent(EVENT_MECH_CRITICAL, GAME_EVENT_NO_VALUE);
         }
     }
+    // The pilot's face follows the damage at once; the per-frame update also brings it back to 0.
+    if (IsDead())
+        GetPilot()->SetPortraitMode(PORTRAIT_DESTROYED);
+    else if (IsCritical())
+        GetPilot()->SetPortraitMode(PORTRAIT_CRITICAL);
 }
 
 void Pawn::SetInjured(bool on)

@@ -180,6 +180,7 @@ void Pawn::Reset()
         anims[kVariantDeath].Restart();
     if (mech) {
         state.Reset();
+        GetPilot()->SetPortraitMode(PORTRAIT_NORMAL);
         iTurnCount = 0;
         exitState = 5;
         iMissionDamage = 0;

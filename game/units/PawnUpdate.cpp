@@ -36,6 +36,8 @@ void Pawn::Update()
         tint = GL_Color(255, 255, 255, 1.0f);
     // 2. The preview is rebuilt every frame by the board's preview pass.
     ResetPrediction();
+    // 3. The pilot's face: destroyed, critical or normal.
+    GetPilot()->SetPortraitMode(IsDead() ? PORTRAIT_DESTROYED : IsCritical() ? PORTRAIT_CRITICAL : PORTRAIT_NORMAL);
     // 4-5. Status animations and the pulse.
     buffTracker.Advance(delta);
     hitFlashTracker.Advance(delta);

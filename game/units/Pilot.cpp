@@ -18,8 +18,10 @@ namespace {
 int LevelThreshold(int n) { return static_cast<int>(LuaGetValue("xp_level_" + std::to_string(n))); }
 }  // namespace
 
-Pilot::Pilot(const std::string& pilotId) : xp(0, LevelThreshold(1)), id(pilotId)
+Pilot::Pilot(const std::string& pilotId) : portraitAnim("Pilot_Blink"), xp(0, LevelThreshold(1)), id(pilotId)
 {
+    // The idle animation waits for the first blink.
+    portraitAnim.tracker.running = false;
     power = ZeroIntList(1);
     LoadType();
 }
@@ -32,6 +34,7 @@ void Pilot::LoadType()
     cost = CallLuaMethod<int>(id, "GetCost");
     if (portraitPath.empty())
         portraitPath = "pilots/" + id;
+    SetPortrait(portraitPath, false);
     ability = CallLuaMethod<std::string>(id, "GetSkill");
     personality = CallLuaMethod<std::string>(id, "GetPersonality");
     language = CallLuaMethod<std::string>(id, "GetLanguage");
@@ -57,12 +60,6 @@ void Pilot::LoadType()
 }
 
 std::string Pilot::GetPersonality() const { return personality.empty() ? "Personality_Standard" : personality; }
-
-void Pilot::SetPortrait(const std::string& path, bool enemy)
-{
-    portraitPath = path;
-    enemyPortrait = enemy;
-}
 
 std::vector<PilotSkill> Pilot::GetSkillPool(const std::string& pilotId)
 {

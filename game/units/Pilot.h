@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GL_Color.h"
+#include "engine/core/Rect2D.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/ValueBar.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/hangar/Reactor.h"
@@ -15,6 +19,28 @@
 
 class LuaWriter;
 class LuaTable;
+
+// One band of the damaged portrait's glitch: rows top..bottom drawn again, shifted sideways.
+struct GlitchSlice {
+    int top = 0;
+    int bottom = 0;
+    int shift = 0;
+    GL_Color colour{255, 255, 255, 1.0f};
+};
+
+// What the portrait shows of the pilot's unit: set by the unit on every health change and frame.
+enum { PORTRAIT_NORMAL = 0, PORTRAIT_CRITICAL = 1, PORTRAIT_DESTROYED = 2 };
+
+// The shared portrait images (a missing one is the registry's null image).
+extern const char* const kPilotPlaceholderImage;
+extern const char* const kEnemyPlaceholderImage;
+extern const char* const kPortraitBackgroundImage;
+extern const char* const kPortraitSwirlImage;
+
+// The portrait background: style 2 the swirl, 1 the gray background, any other the background.
+void DrawPortraitBackground(float scale, int style, int x, int y);
+// A heading between two short lines, centred on cx.
+void DrawHeadingWithLines(int width, int cx, int y, const std::string& text);
 
 class Pilot : public EffectApplier {
 public:
@@ -36,9 +62,37 @@ public:
     int GetPowerCost() const { return powerCost; }
     const std::string& GetAbility() const { return ability; }
     const std::string& GetPortraitPath() const { return portraitPath; }
-    // The portrait of a unit's fallback pilot (an enemy's face on the panels).
+    // Finds the portrait images of a path ("portraits/" + path + ".png", its "_2", "_blink" and
+    // "_glare" forms); a missing portrait shows the enemy or the pilot placeholder.
     void SetPortrait(const std::string& path, bool enemy);
     bool IsEnemyPortrait() const { return enemyPortrait; }
+    // The image names found (empty for a missing damaged, blink or glare image).
+    const std::string& GetPortraitImage() const { return portraitImage; }
+    const std::string& GetPortrait2Image() const { return portrait2Image; }
+    const std::string& GetBlinkImage() const { return blinkImage; }
+    const std::string& GetGlareImage() const { return glareImage; }
+
+    // --- portraits and panel (PilotPanel.cpp)
+    void DrawPortrait(int x, int y, float scale) const;
+    // Advances the idle animations and the glitch, then draws (swirl: the swirl background).
+    void DrawAnimatedPortrait(int x, int y, float scale, bool swirl = false);
+    void UpdatePortraitAnimation();
+    void MakeGlitchSlices();
+    void SetPortraitMode(int mode) { portraitMode = mode; }
+    int GetPortraitMode() const { return portraitMode; }
+    bool IsPortraitAnimRunning() const { return !portraitAnim.empty && portraitAnim.tracker.running; }
+    const Animation& GetPortraitAnim() const { return portraitAnim; }
+    const std::vector<GlitchSlice>& GetGlitchSlices() const { return glitchSlices; }
+    int GetGlitchOffset() const { return glitchOffset; }
+    // The panel's size at (0, 0), and the panel drawn at (x, y) (moved to stay on screen).
+    Rect2D GetPanelRect(bool compact, bool expanded) const;
+    Rect2D RenderPanel(bool compact, bool expanded, int x, int y) const;
+    // Slots 1 and 2 are the level-up skills, 3 the ability: text keys.
+    std::string GetSkillShortName(int slot) const;
+    std::string GetSkillDescription(int slot) const;
+    Rect2D GetSkillTooltip(int x, int y, int slot) const;
+    std::string GetXpText() const;
+    void DrawXpTooltip(int x, int y) const;
 
     // Level-up skills.
     static std::vector<PilotSkill> GetSkillPool(const std::string& pilotId);
@@ -103,9 +157,29 @@ public:
     int last_end = -1;
     int final = 0;
 
+    // Portrait animation state: the damaged portrait's glitch and the idle blink, glare and look.
+    AnimTracker glitchTimer{0.2f, false, false};
+    std::vector<GlitchSlice> glitchSlices;
+    int glitchStep = 0;
+    int glitchSteps = 0;
+    int glitchOffset = 0;
+    int portraitMode = PORTRAIT_NORMAL;
+    Animation portraitAnim;
+    AnimTracker glareTimer{8.0f, true, true};
+    AnimTracker blinkTimer{5.0f, true, true};
+
 private:
+    // The portrait is one of the two placeholders (the id is written over it).
+    bool ShowsPlaceholder() const;
+    // The ability's power text ("Pilot_Powered" or "Pilot_PowerReq") and whether it is powered.
+    std::string PowerText(bool& powered) const;
+
     std::string portraitPath;
     bool enemyPortrait = false;
+    std::string portraitImage;
+    std::string portrait2Image;
+    std::string blinkImage;
+    std::string glareImage;
     // The displayed name; the random one is refreshed when the language changes, which a const
     // reader may do.
     mutable std::string name;

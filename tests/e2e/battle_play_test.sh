@@ -4,7 +4,8 @@
 # enemy is loaded, "Play!" starts the test battle, the mech is selected and moved with clicks, its
 # first weapon armed with the 1 key and fired at the enemy, and "End Turn" hands the board to the
 # enemies, whose turn is played. Unit state is read back through the console's script mode.
-# Screenshots of each step go to build/screens/battle_*.png.
+# Screenshots of each step go to build/screens/battle_*.png; the pilot panel's is checked for the
+# null image's magenta.
 set -u
 . "$(dirname "$0")/lib.sh"
 # Before e2e_begin, which changes into the game folder.
@@ -51,6 +52,21 @@ enemy_health=${enemy#* }
 # Select the mech, then move it next to the enemy.
 read -r x y <<< "$(space 1 2)"; hold_click "$x" "$y"; sleep 0.3
 shot 2_selected
+# The unit box shows the pilot's face. A map's units are no squad mechs: made one, pointing at the
+# face opens its pilot panel; pointing at the status icons opens the status list. None of it may
+# fall back to the null image (magenta).
+[ "$(ask "local u = Board:GetPawn(Point(1, 2)) u:SetMech() answer = u:IsMech()")" = "true" ] || fail "no mech"
+xdotool mousemove --window "$win" 84 406; sleep 0.6
+shot 2b_pilot_panel
+xdotool mousemove --window "$win" 270 303; sleep 0.6
+shot 2c_status_list
+no_magenta() {
+  local n
+  n=$(convert "$screens/battle_$1.png" -crop 760x660+0+60 +repage txt:- | grep -ci "#FF00FF")
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+no_magenta 2b_pilot_panel
+no_magenta 2c_status_list
 read -r x y <<< "$(space 2 3)"; hold_click "$x" "$y"; sleep 1.5
 shot 3_moved
 [ "$(unit_at 2 3)" = "PunchMech 3" ] || fail "the mech did not move to (2, 3)"

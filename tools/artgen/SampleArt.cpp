@@ -255,18 +255,6 @@ Canvas Island(int seed, bool outlineOnly)
     return c;
 }
 
-Canvas Portrait(Rgba skin, Rgba hair, Rgba back)
-{
-    Canvas c(60, 60, back);
-    c.FillEllipse(30, 62, 22, 16, Rgba(60, 70, 90));
-    c.FillEllipse(30, 30, 13, 16, skin);
-    c.FillEllipse(30, 17, 14, 8, hair);
-    c.FillRect(24, 28, 4, 3, kInk);
-    c.FillRect(33, 28, 4, 3, kInk);
-    c.StrokeRect(0, 0, 60, 60, 2, kFrameBlue);
-    return c;
-}
-
 Canvas Checker(int size, int cell, Rgba a, Rgba b)
 {
     Canvas c(size, size);
@@ -345,6 +333,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddAchievementArt(r);
     AddHudArt(r);
     AddScreenArt(r);
+    AddPilotArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });
@@ -372,10 +361,6 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("strategy/islands/island0_OL.png", [] { return Island(0, true); });
     add("strategy/islands/island1.png", [] { return Island(1, false); });
 
-    add("portraits/pilots/pilot_rookie.png",
-        [] { return Portrait(Rgba(230, 190, 160), Rgba(60, 40, 30), Rgba(40, 50, 70)); });
-    add("portraits/pilots/pilot_veteran.png",
-        [] { return Portrait(Rgba(170, 120, 90), Rgba(200, 200, 200), Rgba(60, 40, 50)); });
     return r;
 }
 

@@ -29,6 +29,9 @@ void AddHudArt(std::vector<ArtRecipe>& recipes);
 // The battle screen's panels' pictures (ScreenArt.cpp), appended to the list.
 void AddScreenArt(std::vector<ArtRecipe>& recipes);
 
+// The pilots' portraits, their backgrounds and the status icons (PilotArt.cpp), appended to the list.
+void AddPilotArt(std::vector<ArtRecipe>& recipes);
+
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);
 

@@ -12,7 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "game/hud/LavaTile.h"
-#include "game/hud/PanelArt.h"
+#include "game/hud/UnitStatusPanel.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -486,7 +486,7 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
         "end\n");
     UnitStatusPanel& panel = b.unitPanel.statusPanel;
     panel.unit = mech;
-    panel.SetStatuses(UnitStatusList(mech));
+    panel.SetStatuses(mech->GetStatusList());
     panel.position = Point(300, 400);
     testing::internal::CaptureStdout();
     rec.Clear();

@@ -73,7 +73,7 @@ TEST_F(AchievementScreensTest, APilotWaitsForTheRunningPopupAndThenGoesFirst)
 {
     Tracker().achievementPopups = {"Rust_B_1", "Rust_B_2"};
     PopupSeconds(1.0f);
-    Tracker().pilotPopups.push_back("pilot_rookie");
+    Tracker().pilotPopups.push_back("Pilot_Welder");
     PopupFrame();
     EXPECT_TRUE(Drew("Short Fuse")) << "the running popup keeps its subject";
     PopupSeconds(3.1f);
@@ -81,7 +81,7 @@ TEST_F(AchievementScreensTest, APilotWaitsForTheRunningPopupAndThenGoesFirst)
     PopupFrame();
     EXPECT_TRUE(Drew("New Pilot"));
     EXPECT_TRUE(Drew("A new pilot joins the roster"));
-    EXPECT_NE(rec.IndexOf("portraits/pilots/pilot_rookie.png"), -1);
+    EXPECT_NE(rec.IndexOf("portraits/pilots/Pilot_Welder.png"), -1);
     // Hovering a pilot popup shows nothing more; hovering an achievement shows its description.
     size_t plain = Texts().size();
     Tracker().popupHovered = true;
