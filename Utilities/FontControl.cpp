@@ -29,18 +29,28 @@ bool FontControl::preloadDone = false;
 namespace {
 ThBrk* s_thaiBreaker = nullptr;
 
-std::unordered_map<int, Font> s_fonts;
-std::unordered_map<std::string, int> s_faces = {{"classic", 0}};
-int s_nextFaceBase = 30;
-std::unordered_map<std::string, StyleInfo> s_styles;
-
 struct CharSets {
     bool loaded = false;
     CharSet base, latin, chinese, chineseStart, chineseEnd, traditional, traditionalStart, traditionalEnd, japanese,
         japaneseStart, japaneseEnd, korean, koreanStart, koreanEnd, thai, arabic, open, close, arabicPunctuation;
     std::u32string openString, closeString;
 };
-CharSets s_sets;
+
+// The loaded fonts by id, the faces and their id ranges, the scripts' styles as looked up so far
+// and the character sets: one state, put back whole by Reset.
+struct FontState {
+    std::unordered_map<int, Font> fonts;
+    std::unordered_map<std::string, int> faces = {{"classic", 0}};
+    int nextFaceBase = 30;
+    std::unordered_map<std::string, StyleInfo> styles;
+    CharSets sets;
+};
+
+FontState& Fonts()
+{
+    static FontState state;
+    return state;
+}
 const CharSet s_emptySet;
 
 struct TrueTypeSlot {
@@ -94,10 +104,10 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 
 void ReleaseEntry(int id)
 {
-    auto it = s_fonts.find(id);
-    if (it != s_fonts.end()) {
+    auto it = Fonts().fonts.find(id);
+    if (it != Fonts().fonts.end()) {
         it->second.Release();
-        s_fonts.erase(it);
+        Fonts().fonts.erase(it);
     }
 }
 
@@ -226,7 +236,7 @@ int GetLanguageFontBlock(int language)
 
 int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t size, float scale)
 {
-    const int firstFree = s_nextFaceBase;
+    const int firstFree = Fonts().nextFaceBase;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
 
     // Language filter: sizes 12 and 16 of every script always load, the rest only for the
@@ -251,7 +261,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         if (name != slot.file)
             continue;
         builtIn = true;
-        Font& font = s_fonts[slot.id];
+        Font& font = Fonts().fonts[slot.id];
         LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
     }
     if (builtIn)
@@ -270,7 +280,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
                 if (!warning && oneToOne == twice)
                     return firstFree;
                 int id = b.block + slot;
-                Font& font = s_fonts[id];
+                Font& font = Fonts().fonts[id];
                 font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), !warning);
                 font.yOffset = static_cast<float>(b.language == 17   ? kYOffsetArabic[slot]
                                                   : (b.language == 2 || b.language == 12) ? kYOffsetChinese[slot]
@@ -284,17 +294,17 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
 
     // A face loaded on demand: fifteen sizes 10 .. 24 from its own base id, linear pages, the load
     // scale and no outline atlas.
-    int base = s_nextFaceBase;
-    s_faces[name] = base;
+    int base = Fonts().nextFaceBase;
+    Fonts().faces[name] = base;
     bool savedScaled = g_bFontScaledFace;
     bool savedOutline = g_bFontOutlineAtlas;
     g_bFontScaledFace = true;
     g_bFontOutlineAtlas = false;
     for (int k = 0; k < 15; ++k)
-        LoadTrueTypeFont(s_fonts[base + k], name, data, size, 10 + k, 2, LatinCharSet(), scale);
+        LoadTrueTypeFont(Fonts().fonts[base + k], name, data, size, 10 + k, 2, LatinCharSet(), scale);
     g_bFontScaledFace = savedScaled;
     g_bFontOutlineAtlas = savedOutline;
-    s_nextFaceBase += 15;
+    Fonts().nextFaceBase += 15;
     return firstFree;
 }
 
@@ -323,17 +333,17 @@ void FontControl::SwitchLanguageFonts()
     std::fflush(stdout);
 }
 
-bool FontControl::HasFont(int id) { return s_fonts.count(id) != 0; }
+bool FontControl::HasFont(int id) { return Fonts().fonts.count(id) != 0; }
 
 Font& FontControl::GetFont(int id, int language)
 {
     switch (id) {
-    case 700: return s_fonts[18];
-    case 701: return s_fonts[12];
-    case 702: return s_fonts[15];
-    case 703: return s_fonts[10];
-    case 704: return s_fonts[20];
-    case 705: return s_fonts[5];
+    case 700: return Fonts().fonts[18];
+    case 701: return Fonts().fonts[12];
+    case 702: return Fonts().fonts[15];
+    case 703: return Fonts().fonts[10];
+    case 704: return Fonts().fonts[20];
+    case 705: return Fonts().fonts[5];
     default: break;
     }
     if (language == 0)
@@ -341,15 +351,15 @@ Font& FontControl::GetFont(int id, int language)
     int block = GetLanguageFontBlock(language);
     if (block != 0 && id < 100 && !languageMenuDrawing) {
         if (id == 5)
-            return s_fonts[block + 11];
-        auto it = s_fonts.find(id);
-        float size = it != s_fonts.end() ? it->second.size : 12.0f;
-        return s_fonts[BitmapSlotId(block, size)];
+            return Fonts().fonts[block + 11];
+        auto it = Fonts().fonts.find(id);
+        float size = it != Fonts().fonts.end() ? it->second.size : 12.0f;
+        return Fonts().fonts[BitmapSlotId(block, size)];
     }
-    auto it = s_fonts.find(id);
-    if (it != s_fonts.end())
+    auto it = Fonts().fonts.find(id);
+    if (it != Fonts().fonts.end())
         return it->second;
-    return s_fonts[12];
+    return Fonts().fonts[12];
 }
 
 int FontControl::GetFontStyle(int language, const std::string& style)
@@ -360,8 +370,8 @@ int FontControl::GetFontStyle(int language, const std::string& style)
         language = GetTextLanguage();
     bool extended = language == 6 || language == 8 || language == 14;
     std::string key = extended ? "Extended_" + style : style;
-    auto it = s_styles.find(key);
-    if (it == s_styles.end()) {
+    auto it = Fonts().styles.find(key);
+    if (it == Fonts().styles.end()) {
         StyleInfo info;
         int large = GetSetting("large_font", 0) != 0 ? 1 : 0;
         luabind::object answer = CallLuaFunction<luabind::object>("GetFontStyle", style, large, extended);
@@ -371,12 +381,12 @@ int FontControl::GetFontStyle(int language, const std::string& style)
             info.size = 12;
         if (info.face != "classic")
             info.size = std::clamp(info.size, 10, 19);
-        it = s_styles.emplace(key, info).first;
+        it = Fonts().styles.emplace(key, info).first;
     }
     const StyleInfo& info = it->second;
     int base = 0;
-    auto face = s_faces.find(info.face);
-    if (face != s_faces.end()) {
+    auto face = Fonts().faces.find(info.face);
+    if (face != Fonts().faces.end()) {
         base = face->second;
     } else {
         std::ifstream file(info.face, std::ios::binary);
@@ -395,32 +405,29 @@ int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
     if (language == 0)
         language = currentLanguage;
     bool extended = language == 6 || language == 8 || language == 14;
-    auto it = s_styles.find(extended ? "Extended_" + style : style);
-    return it == s_styles.end() ? 0 : it->second.size - 12;
+    auto it = Fonts().styles.find(extended ? "Extended_" + style : style);
+    return it == Fonts().styles.end() ? 0 : it->second.size - 12;
 }
 
 void FontControl::LoadFontScript()
 {
     GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
-    s_styles.clear();
+    Fonts().styles.clear();
 }
 
-void FontControl::ClearStyleCache() { s_styles.clear(); }
+void FontControl::ClearStyleCache() { Fonts().styles.clear(); }
 
 void FontControl::ReleaseAll()
 {
-    for (auto& entry : s_fonts)
+    for (auto& entry : Fonts().fonts)
         entry.second.Release();
-    s_fonts.clear();
+    Fonts().fonts.clear();
 }
 
 void FontControl::Reset()
 {
     ReleaseAll();
-    s_faces = {{"classic", 0}};
-    s_nextFaceBase = 30;
-    s_styles.clear();
-    s_sets = CharSets();
+    Fonts() = FontState();
     languageMenuDrawing = false;
     preloadDone = false;
     g_TextLanguageOverride = 0;
@@ -479,41 +486,41 @@ int StepFontSize(int id, int steps)
 
 void LoadCharSets()
 {
-    if (s_sets.base.empty())
-        AddBase(s_sets.base);
+    if (Fonts().sets.base.empty())
+        AddBase(Fonts().sets.base);
     // The other sets are script data: asked before the scripts run, they would stay empty for good.
-    if (s_sets.loaded || !GetGlobalLuaEnv().GetState())
+    if (Fonts().sets.loaded || !GetGlobalLuaEnv().GetState())
         return;
-    s_sets.loaded = true;
-    FillLanguageSet(s_sets.latin, "GetCharSet");
-    FillLanguageSet(s_sets.chinese, "GetChineseCharSet");
-    GetScriptCharSet("GetChineseForbStartChars", s_sets.chineseStart);
-    GetScriptCharSet("GetChineseForbEndChars", s_sets.chineseEnd);
-    FillLanguageSet(s_sets.traditional, "GetChineseTraditionalCharSet");
-    GetScriptCharSet("GetChineseTraditionalForbStartChars", s_sets.traditionalStart);
-    GetScriptCharSet("GetChineseTraditionalForbEndChars", s_sets.traditionalEnd);
-    FillLanguageSet(s_sets.japanese, "GetJapaneseCharSet");
-    GetScriptCharSet("GetJapaneseForbStartChars", s_sets.japaneseStart);
-    GetScriptCharSet("GetJapaneseForbEndChars", s_sets.japaneseEnd);
-    FillLanguageSet(s_sets.korean, "GetKoreanCharSet");
-    GetScriptCharSet("GetKoreanForbStartChars", s_sets.koreanStart);
-    GetScriptCharSet("GetKoreanForbEndChars", s_sets.koreanEnd);
-    FillLanguageSet(s_sets.thai, "GetThaiCharSet");
-    FillLanguageSet(s_sets.arabic, "GetArabicCharSet");
-    GetScriptCharSet("GetOpenParenthesisChars", s_sets.open);
-    GetScriptCharSet("GetCloseParenthesisChars", s_sets.close);
-    GetScriptCharSet("GetArabicPunctuationChars", s_sets.arabicPunctuation);
-    s_sets.openString = GetScriptCharString("GetOpenParenthesisChars");
-    s_sets.closeString = GetScriptCharString("GetCloseParenthesisChars");
+    Fonts().sets.loaded = true;
+    FillLanguageSet(Fonts().sets.latin, "GetCharSet");
+    FillLanguageSet(Fonts().sets.chinese, "GetChineseCharSet");
+    GetScriptCharSet("GetChineseForbStartChars", Fonts().sets.chineseStart);
+    GetScriptCharSet("GetChineseForbEndChars", Fonts().sets.chineseEnd);
+    FillLanguageSet(Fonts().sets.traditional, "GetChineseTraditionalCharSet");
+    GetScriptCharSet("GetChineseTraditionalForbStartChars", Fonts().sets.traditionalStart);
+    GetScriptCharSet("GetChineseTraditionalForbEndChars", Fonts().sets.traditionalEnd);
+    FillLanguageSet(Fonts().sets.japanese, "GetJapaneseCharSet");
+    GetScriptCharSet("GetJapaneseForbStartChars", Fonts().sets.japaneseStart);
+    GetScriptCharSet("GetJapaneseForbEndChars", Fonts().sets.japaneseEnd);
+    FillLanguageSet(Fonts().sets.korean, "GetKoreanCharSet");
+    GetScriptCharSet("GetKoreanForbStartChars", Fonts().sets.koreanStart);
+    GetScriptCharSet("GetKoreanForbEndChars", Fonts().sets.koreanEnd);
+    FillLanguageSet(Fonts().sets.thai, "GetThaiCharSet");
+    FillLanguageSet(Fonts().sets.arabic, "GetArabicCharSet");
+    GetScriptCharSet("GetOpenParenthesisChars", Fonts().sets.open);
+    GetScriptCharSet("GetCloseParenthesisChars", Fonts().sets.close);
+    GetScriptCharSet("GetArabicPunctuationChars", Fonts().sets.arabicPunctuation);
+    Fonts().sets.openString = GetScriptCharString("GetOpenParenthesisChars");
+    Fonts().sets.closeString = GetScriptCharString("GetCloseParenthesisChars");
 }
 
-bool CharSetsLoaded() { return s_sets.loaded; }
+bool CharSetsLoaded() { return Fonts().sets.loaded; }
 
 #define CHARSET_ACCESSOR(fn, member) \
     const CharSet& fn()              \
     {                                \
         LoadCharSets();              \
-        return s_sets.member;        \
+        return Fonts().sets.member;        \
     }
 CHARSET_ACCESSOR(BaseCharSet, base)
 CHARSET_ACCESSOR(LatinCharSet, latin)
@@ -531,23 +538,23 @@ CHARSET_ACCESSOR(CloseBracketSet, close)
 const std::u32string& OpenBracketString()
 {
     LoadCharSets();
-    return s_sets.openString;
+    return Fonts().sets.openString;
 }
 
 const std::u32string& CloseBracketString()
 {
     LoadCharSets();
-    return s_sets.closeString;
+    return Fonts().sets.closeString;
 }
 
 const CharSet& ForbiddenStartSet(int language)
 {
     LoadCharSets();
     switch (language) {
-    case 2: return s_sets.chineseStart;
-    case 10: return s_sets.japaneseStart;
-    case 11: return s_sets.koreanStart;
-    case 12: return s_sets.traditionalStart;
+    case 2: return Fonts().sets.chineseStart;
+    case 10: return Fonts().sets.japaneseStart;
+    case 11: return Fonts().sets.koreanStart;
+    case 12: return Fonts().sets.traditionalStart;
     default: return s_emptySet;
     }
 }
@@ -556,10 +563,10 @@ const CharSet& ForbiddenEndSet(int language)
 {
     LoadCharSets();
     switch (language) {
-    case 2: return s_sets.chineseEnd;
-    case 10: return s_sets.japaneseEnd;
-    case 11: return s_sets.koreanEnd;
-    case 12: return s_sets.traditionalEnd;
+    case 2: return Fonts().sets.chineseEnd;
+    case 10: return Fonts().sets.japaneseEnd;
+    case 11: return Fonts().sets.koreanEnd;
+    case 12: return Fonts().sets.traditionalEnd;
     default: return s_emptySet;
     }
 }
@@ -568,13 +575,13 @@ const CharSet& GetCharSetForLanguage(int language)
 {
     LoadCharSets();
     switch (language) {
-    case 2: return s_sets.chinese;
-    case 10: return s_sets.japanese;
-    case 11: return s_sets.korean;
-    case 12: return s_sets.traditional;
-    case 15: return s_sets.thai;
-    case 17: return s_sets.arabic;
-    default: return s_sets.latin;
+    case 2: return Fonts().sets.chinese;
+    case 10: return Fonts().sets.japanese;
+    case 11: return Fonts().sets.korean;
+    case 12: return Fonts().sets.traditional;
+    case 15: return Fonts().sets.thai;
+    case 17: return Fonts().sets.arabic;
+    default: return Fonts().sets.latin;
     }
 }
 

@@ -60,9 +60,19 @@ std::string WideToUtf8(const std::u16string& text)
     return out;
 }
 
+namespace {
+Cache<std::string, std::string>& UpperCache()
+{
+    static Cache<std::string, std::string> cache(1024);
+    return cache;
+}
+}  // namespace
+
+void ClearUpperTextCache() { UpperCache().Clear(); }
+
 std::string ToUpperText(const std::string& text)
 {
-    static Cache<std::string, std::string> upperCache(1024);
+    Cache<std::string, std::string>& upperCache = UpperCache();
     if (std::string* hit = upperCache.Find(text))
         return *hit;
 

@@ -10,6 +10,8 @@ std::string WideToUtf8(const std::u16string& text);
 // Upper-cases for the current language (Turkish keeps the dot of a small i); cached.
 std::string ToUpperText(const std::string& text);
 std::u32string ToUpperText32(const std::u32string& text);
+// Forgets every cached upper-case text (tests; the cache is keyed by the text alone).
+void ClearUpperTextCache();
 
 // Replaces every occurrence; a replacement is not searched again. An empty search does nothing.
 void ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);

@@ -17,9 +17,17 @@
 #include "game/units/Squad.h"
 
 namespace {
-std::string g_tileset = "grass";
-int g_tilesetLoads = 0;
-std::set<std::string> g_usedMaps;
+// What the battles of one run share: the campaign's tile set and the maps already played.
+struct BattleSetupState {
+    std::string tileset = "grass";
+    int tilesetLoads = 0;
+    std::set<std::string> usedMaps;
+};
+BattleSetupState& Setup()
+{
+    static BattleSetupState state;
+    return state;
+}
 
 // The board's spaces draw with the tile set loaded last; loading again only when it changed.
 void LoadTileImages(const std::string& fullName)
@@ -27,19 +35,20 @@ void LoadTileImages(const std::string& fullName)
     if (fullName == GetCurrentTileset())
         return;
     SetCurrentTileset(fullName);
-    ++g_tilesetLoads;
+    ++Setup().tilesetLoads;
 }
 }  // namespace
 
-const std::string& GetTilesetName() { return g_tileset; }
+const std::string& GetTilesetName() { return Setup().tileset; }
 void SetTileset(const std::string& name)
 {
-    g_tileset = name;
+    Setup().tileset = name;
     LoadTileImages("tiles_" + name);
 }
-int GetTilesetLoadCount() { return g_tilesetLoads; }
-void ClearUsedMaps() { g_usedMaps.clear(); }
-bool IsMapUsed(const std::string& name) { return g_usedMaps.count(name) != 0; }
+int GetTilesetLoadCount() { return Setup().tilesetLoads; }
+void ClearUsedMaps() { Setup().usedMaps.clear(); }
+void ResetBattleSetup() { Setup() = BattleSetupState(); }
+bool IsMapUsed(const std::string& name) { return Setup().usedMaps.count(name) != 0; }
 
 // ---------------------------------------------------------------- mission set-up
 
@@ -64,25 +73,25 @@ std::string BoardPlayer::ChooseMap(const std::string& map)
     std::string candidate;
     for (int attempt = 0; attempt < 10; ++attempt) {
         candidate = tag.empty() ? CallLuaMethod<std::string>(sMission, "GetMap")
-                                : CallLuaFunction<std::string>("RandomMap", tag, g_tileset);
+                                : CallLuaFunction<std::string>("RandomMap", tag, Setup().tileset);
         bool vetoed = std::find(vetoes.begin(), vetoes.end(), candidate) != vetoes.end();
         if (!vetoed && !IsMapUsed(candidate))
             break;
     }
     if (!candidate.empty())
-        g_usedMaps.insert(candidate);
+        Setup().usedMaps.insert(candidate);
     return candidate;
 }
 
 void BoardPlayer::SetupEnvironment()
 {
     for (int terrain : {TERRAIN_FOREST, TERRAIN_SAND, TERRAIN_ICE, TERRAIN_ACID})
-        board->RandomizeTerrain(terrain, CallLuaFunction<int>("getEnvironmentChance", g_tileset, terrain));
+        board->RandomizeTerrain(terrain, CallLuaFunction<int>("getEnvironmentChance", Setup().tileset, terrain));
     if (CallLuaMethod<bool>(sMission, "IsCracksAllowed"))
-        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>("getCrackChance", g_tileset));
-    int rain = CallLuaFunction<int>("getRainChance", g_tileset);
+        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>("getCrackChance", Setup().tileset));
+    int rain = CallLuaFunction<int>("getRainChance", Setup().tileset);
     if (EngineRand() % 100 < rain) {
-        int kind = g_tileset == "snow" ? 2 : g_tileset == "acid" ? 1 : 0;
+        int kind = Setup().tileset == "snow" ? 2 : Setup().tileset == "acid" ? 1 : 0;
         board->SetWeather(3, kind, Point(0, 0), Point(8, 8), -1.0f);
     }
 }
@@ -217,10 +226,10 @@ void BoardPlayer::LoadCustomTiles()
 {
     sCustomTile = CallLuaMethod<std::string>(sMission, "GetCustomTile");
     if (sCustomTile.empty())
-        sCustomTile = "tiles_" + g_tileset;
+        sCustomTile = "tiles_" + Setup().tileset;
     if (sCustomTile == "tiles_lava")
         objectives.finalLook = true;
-    if (bTutorial && g_tileset == "volcano")
+    if (bTutorial && Setup().tileset == "volcano")
         sCustomTile = "tiles_grass";
     LoadTileImages(sCustomTile);
 }
@@ -231,7 +240,7 @@ void BoardPlayer::UpdateAmbience()
         objectives.finalLook = true;
     std::string ambience = CallLuaMethod<std::string>(sMission, "GetAmbience");
     if (ambience.empty())
-        ambience = "/ambience/amb_" + g_tileset;
+        ambience = "/ambience/amb_" + Setup().tileset;
     if (sCustomTile == "tiles_lava")
         ambience = iState == PHASE_OVER || iState == PHASE_LEFT ? "" : "/ambience/amb_final_2";
     else if (sCustomTile == "tiles_volcano")

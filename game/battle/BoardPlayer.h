@@ -56,6 +56,8 @@ int GetTilesetLoadCount();
 // The set of maps used in this run (emptied when a campaign starts or a run save is loaded).
 void ClearUsedMaps();
 bool IsMapUsed(const std::string& name);
+// Forgets the tile set, its load count and the used maps, as at start-up (tests).
+void ResetBattleSetup();
 
 class BoardPlayer : public BoardManager, public EffectApplier, public TipHost {
 public:

@@ -79,6 +79,8 @@ public:
     // The plain script environment that holds the maps for the whole run. Its script errors stay
     // there: no error screen is shown for a broken map.
     static LuaEnv& GetMapEnv();
+    // Closes the maps' environment and forgets which maps it held, as at start-up (tests).
+    static void ResetMaps();
     // A map name is a plain identifier that is not a Lua word and not a global of the map
     // environment other than a map: it names a file in the maps folder and a global, so nothing
     // else may reach either.

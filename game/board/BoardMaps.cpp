@@ -289,6 +289,12 @@ LuaEnv& Board::GetMapEnv()
     return mapEnv;
 }
 
+void Board::ResetMaps()
+{
+    GetMapEnv().Close();
+    LoadedMaps().clear();
+}
+
 bool Board::IsMapName(const std::string& name) { return IsMapName(name, false); }
 
 bool Board::IsMapName(const std::string& name, bool logRefusal)

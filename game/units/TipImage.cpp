@@ -28,15 +28,22 @@ constexpr int kStencilEqual = 0x202;
 // Queued keys name their shot with one digit: "Queued1" .. "Queued9".
 constexpr int kMaxQueued = 9;
 
-std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache()
+// The pictures drawn so far (by weapon id), the preview unit table and the passive of the picture
+// being drawn: one state for the whole program, so that one call puts all of it back.
+struct TipImageState {
+    std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
+    std::vector<std::string> previewNames;
+    std::vector<std::string> previewTypes;
+    std::string previewedPassive;
+};
+
+TipImageState& State()
 {
-    static std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
-    return cache;
+    static TipImageState state;
+    return state;
 }
 
-std::vector<std::string> g_previewNames;
-std::vector<std::string> g_previewTypes;
-std::string g_previewedPassive;
+std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache() { return State().cache; }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -178,7 +185,7 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
             if (carrierType == "SatelliteRocket")
                 pBoard->SetCustomTile(p, "square_missilesilo2.png");
             friends.clear();
-            for (const std::string& t : g_previewTypes)
+            for (const std::string& t : State().previewTypes)
                 if (t != carrierType)
                     friends.push_back(t);
         } else if (StartsWith(key, "Ene") || StartsWith(key, "Spa")) {
@@ -360,7 +367,7 @@ void TipImage::Step(int x, int y)
     bool rumble = RumbleEnabled;
     SoundSuppressed = true;
     RumbleEnabled = false;
-    g_previewedPassive = skill ? skill->GetPassive() : std::string();
+    State().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
         ScriptGlobalsGuard globals;
         g_ActiveLua.CallFunction<void>("SetBoard", pBoard.get());
@@ -376,7 +383,7 @@ void TipImage::Step(int x, int y)
         pBoard->Update();
         Advance(g_fFrameDelta);
     }
-    g_previewedPassive.clear();
+    State().previewedPassive.clear();
     RumbleEnabled = rumble;
     SoundSuppressed = suppressed;
 }
@@ -408,33 +415,35 @@ void FlushTipImages() { Cache().clear(); }
 
 void ClearTipImages()
 {
-    ClearTipImageUnits();
-    FlushTipImages();
+    // The old pictures die after the state is fresh, so that nothing they do on the way out
+    // meets a half-cleared table.
+    TipImageState old;
+    std::swap(old, State());
 }
 
 void SetTipImageUnit(const std::string& name, const std::string& type)
 {
-    for (size_t i = 0; i < g_previewNames.size(); ++i) {
-        if (g_previewNames[i] == name) {
-            g_previewTypes[i] = type;
+    for (size_t i = 0; i < State().previewNames.size(); ++i) {
+        if (State().previewNames[i] == name) {
+            State().previewTypes[i] = type;
             return;
         }
     }
-    g_previewNames.push_back(name);
-    g_previewTypes.push_back(type);
+    State().previewNames.push_back(name);
+    State().previewTypes.push_back(type);
 }
 
 void ClearTipImageUnits()
 {
-    g_previewNames.clear();
-    g_previewTypes.clear();
+    State().previewNames.clear();
+    State().previewTypes.clear();
 }
 
 std::string GetTipImageUnit(const std::string& name)
 {
-    for (size_t i = 0; i < g_previewNames.size(); ++i)
-        if (g_previewNames[i] == name)
-            return g_previewTypes[i];
+    for (size_t i = 0; i < State().previewNames.size(); ++i)
+        if (State().previewNames[i] == name)
+            return State().previewTypes[i];
     if (name == "Prime")
         return "PunchMech";
     if (name == "Brute")
@@ -456,9 +465,9 @@ std::string GetTipImageUnit(const std::string& name)
 
 bool IsTechnoVekSquad()
 {
-    if (g_previewNames.empty())
+    if (State().previewNames.empty())
         return false;
-    for (const std::string& n : g_previewNames)
+    for (const std::string& n : State().previewNames)
         if (n != "TechnoVek")
             return false;
     return true;
@@ -468,10 +477,10 @@ bool SquadHasClass(const std::string& cls)
 {
     if (cls == "Any")
         return !IsTechnoVekSquad();
-    for (const std::string& n : g_previewNames)
+    for (const std::string& n : State().previewNames)
         if (n == cls)
             return true;
     return false;
 }
 
-const std::string& GetPreviewedPassive() { return g_previewedPassive; }
+const std::string& GetPreviewedPassive() { return State().previewedPassive; }

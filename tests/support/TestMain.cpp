@@ -6,15 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "Utilities/FileHelper.h"
-#include "Utilities/FontControl.h"
-#include "engine/core/Screen.h"
-#include "engine/script/Random.h"
-#include "game/campaign/GameEvents.h"
 #include "game/campaign/GameSetup.h"
-#include "game/profile/AchievementTracker.h"
-#include "game/profile/ProfileTable.h"
-#include "game/units/PawnFactory.h"
+#include "support/ProgramState.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -25,15 +18,7 @@ class ProgramStateReset : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        ResetScreen();
-        ResetUserFolder();
-        ResetGameEvents();
-        ResetProfiles();
-        TrackingDisabled = false;
-        GetPawnFactory().Reset();
-        // The generator's state before any seed, as a fresh process has it.
-        SeedRandom(1);
-        s_FontTextureMemoryUsage = 0;
+        test_support::ResetProgramState();
     }
 };
 }  // namespace

@@ -1,0 +1,119 @@
+#include "support/ProgramState.h"
+
+#include <cstdlib>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceArchive.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/Shaker.h"
+#include "engine/ui/TextBox.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSound.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/Corporation.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadControl.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/profile/AchievementTracker.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/PilotNames.h"
+#include "game/units/TipImage.h"
+#include "game/units/WeaponScript.h"
+#include "support/TestHome.h"
+
+namespace test_support {
+
+void ResetProgramState()
+{
+    // A fresh user folder: files another test wrote (maps, profiles, saves) are gone, and the
+    // folder, the save-file cache and the open handles forget the old one.
+    RemoveHome();
+    MakeFreshHome();
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    ResetFileHandles();
+    ResetSaveThread();
+    GetSaveGameCache().Reset();
+    ResetUserFolder();
+
+    // Scripts: the game's environment and the maps' environment, closed as at start-up.
+    g_ActiveLua.Close();
+    Board::ResetMaps();
+
+    // Units, squad and campaign records.
+    GetPawnFactory().Reset();
+    Pawn::ResetIdCounter();
+    ResetPilotNameLists();
+    ResetCurrentSquad();
+    Corporation::ResetCurrent();
+    ClearPassiveSkills();
+    ClearTipImages();
+    ResetWeaponScriptCalls();
+
+    // Events, profiles and trackers.
+    ResetGameEvents();
+    ResetActionContext();
+    ClearTriggeredVoiceEvents();
+    ResetProfiles();
+    TrackingDisabled = false;
+
+    // Battle set-up.
+    ResetBattleSetup();
+    ResetTileImages();
+
+    // Drawing, text and resources: the images and fonts, and every cache that points into them.
+    StopDrawRecording();
+    ResetCursorState();
+    ResetMousePosition();
+    ResourceControl::Reset();
+    FontControl::Reset();
+    ResetResourceArchivePath();
+    ClearTextLayoutCache();
+    ClearUpperTextCache();
+    ClearAnimationDefinitions();
+    ResetTextTables();
+    ResetDrawingState();
+
+    // Input, screen, settings, sound and the console.
+    ResetScreen();
+    ResetInputMode();
+    ResetGamepadState();
+    TextBox::ResetInput();
+    ResetLastShakeRumble();
+    ResetUiSoundLog();
+    ResetSettings();
+    currentLanguage = 0;
+    currentLanguageName.clear();
+    SoundControl::Reset();
+    Console::Reset();
+    ResetFrameTimer();
+
+    // The generator's state before any seed, as a fresh process has it.
+    SeedRandom(1);
+}
+
+}  // namespace test_support

@@ -1,0 +1,7 @@
+#pragma once
+// Puts the program-wide state of every module back to what a fresh test process starts with.
+// The unit tests also run in one process in a shuffled order; the test main calls this before each
+// test so that no test sees what another one left behind.
+namespace test_support {
+void ResetProgramState();
+}
