@@ -15,10 +15,6 @@
 #include "engine/ui/TextLayout.h"
 
 namespace {
-std::deque<int> s_queue;
-int s_heldKey = 0;
-int s_activeBoxes = 0;
-
 // The key repeat: the first repeat after 500 ms, then every 50 ms while the key is held.
 struct RepeatTimer {
     bool running = false;
@@ -31,7 +27,21 @@ struct RepeatTimer {
         interval = seconds;
     }
 };
-RepeatTimer s_repeat;
+
+// The keyboard input every text box shares: the typed codes not yet taken, the held key and its
+// repeat, and how many boxes are active.
+struct TextInputState {
+    std::deque<int> queue;
+    int heldKey = 0;
+    int activeBoxes = 0;
+    RepeatTimer repeat;
+};
+
+TextInputState& Input()
+{
+    static TextInputState state;
+    return state;
+}
 
 int EditingCode(int key)
 {
@@ -50,7 +60,7 @@ int EditingCode(int key)
     }
 }
 
-bool DropKey(int key) { return s_activeBoxes > 0 && key == SDLK_KP_ENTER; }
+bool DropKey(int key) { return Input().activeBoxes > 0 && key == SDLK_KP_ENTER; }
 
 float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
 }  // namespace
@@ -76,7 +86,7 @@ void TextBox::StartInput(const Rect2D& field)
 {
     if (!mActive) {
         mActive = true;
-        ++s_activeBoxes;
+        ++Input().activeBoxes;
     }
     mCaretElapsed = 0.0f;
     // The input method's window opens next to the field, in window pixels. In stretched mode the
@@ -91,7 +101,7 @@ void TextBox::StartInput(const Rect2D& field)
                   static_cast<int>(field.h * sy)};
     SDL_SetTextInputRect(&rect);
     mCursor = static_cast<int>(mText.size());
-    s_queue.clear();
+    Input().queue.clear();
 }
 
 void TextBox::StopInput()
@@ -103,23 +113,23 @@ void TextBox::StopInput()
 void TextBox::Deactivate()
 {
     mActive = false;
-    s_activeBoxes = std::max(0, s_activeBoxes - 1);
+    Input().activeBoxes = std::max(0, Input().activeBoxes - 1);
 }
 
 void TextBox::Update()
 {
-    if (s_repeat.running) {
-        s_repeat.elapsed += FrameSeconds();
-        if (s_repeat.elapsed > s_repeat.interval) {
-            s_repeat.running = false;
-            OnKeyDown(s_heldKey, true);
-            s_repeat.Start(0.05f);
+    if (Input().repeat.running) {
+        Input().repeat.elapsed += FrameSeconds();
+        if (Input().repeat.elapsed > Input().repeat.interval) {
+            Input().repeat.running = false;
+            OnKeyDown(Input().heldKey, true);
+            Input().repeat.Start(0.05f);
         }
     }
 
-    while (mActive && !s_queue.empty()) {
-        int e = s_queue.front();
-        s_queue.pop_front();
+    while (mActive && !Input().queue.empty()) {
+        int e = Input().queue.front();
+        Input().queue.pop_front();
         const int length = static_cast<int>(mText.size());
         switch (e) {
         case kCancel:
@@ -224,11 +234,11 @@ bool TextBox::OnKeyDown(int key, bool repeat)
         if (!ctrl && ime)
             code = 0;
     }
-    if (code != 0 && s_queue.size() < kQueueLimit) {
-        s_queue.push_back(code);
+    if (code != 0 && Input().queue.size() < kQueueLimit) {
+        Input().queue.push_back(code);
         if (!repeat) {
-            s_heldKey = key;
-            s_repeat.Start(0.5f);
+            Input().heldKey = key;
+            Input().repeat.Start(0.5f);
         }
     }
     return DropKey(key);
@@ -236,9 +246,9 @@ bool TextBox::OnKeyDown(int key, bool repeat)
 
 bool TextBox::OnKeyUp(int key)
 {
-    if (key == s_heldKey && s_heldKey != 0) {
-        s_heldKey = 0;
-        s_repeat.running = false;
+    if (key == Input().heldKey && Input().heldKey != 0) {
+        Input().heldKey = 0;
+        Input().repeat.running = false;
     }
     return DropKey(key);
 }
@@ -251,9 +261,9 @@ void TextBox::OnTextInput(const char* utf8)
     if (text == "`")
         return;
     for (char32_t c : Utf8ToUtf32(text)) {
-        if (s_queue.size() >= kQueueLimit)
+        if (Input().queue.size() >= kQueueLimit)
             break;
-        s_queue.push_back(static_cast<int>(c));
+        Input().queue.push_back(static_cast<int>(c));
     }
 }
 
@@ -268,14 +278,8 @@ void TextBox::PasteClipboard()
     }
 }
 
-bool TextBox::HasKeyboardFocus() { return s_activeBoxes > 0; }
-int TextBox::GetActiveCount() { return s_activeBoxes; }
-size_t TextBox::GetQueueSize() { return s_queue.size(); }
+bool TextBox::HasKeyboardFocus() { return Input().activeBoxes > 0; }
+int TextBox::GetActiveCount() { return Input().activeBoxes; }
+size_t TextBox::GetQueueSize() { return Input().queue.size(); }
 
-void TextBox::ResetInput()
-{
-    s_queue.clear();
-    s_heldKey = 0;
-    s_repeat = RepeatTimer();
-    s_activeBoxes = 0;
-}
+void TextBox::ResetInput() { Input() = TextInputState(); }
