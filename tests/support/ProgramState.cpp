@@ -105,7 +105,10 @@ void ResetProgramState()
     TextBox::ResetInput();
     ResetLastShakeRumble();
     ResetUiSoundLog();
+    // The settings' defaults; the run's active mutations live in the same store and stay through
+    // ResetSettings (a settings load keeps them), so they are cleared here.
     ResetSettings();
+    GetSettingsStore().mutations.clear();
     currentLanguage = 0;
     currentLanguageName.clear();
     SoundControl::Reset();
