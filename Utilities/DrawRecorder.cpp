@@ -47,11 +47,11 @@ int DrawRecorder::IndexOf(const std::string& image) const
 
 std::vector<std::string> DrawRecorder::Texts() const
 {
-    std::vector<std::string> texts;
+    std::vector<std::string> drawn;
     for (const DrawCall& c : calls)
         if (c.kind == DRAWCALL_TEXT)
-            texts.push_back(c.image);
-    return texts;
+            drawn.push_back(c.image);
+    return drawn;
 }
 
 const DrawCall* DrawRecorder::FindText(const std::string& text) const

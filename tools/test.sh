@@ -15,8 +15,9 @@ fi
 ./tools/check_layers.sh
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
-# Benchmarks are built too (not run), so that they keep compiling.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH=ON
+# Benchmarks are built too (not run), so that they keep compiling. Strict: a new warning (shadowed
+# names, a missing "override" among them) fails the run at its line.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH=ON -DVORNHOLT_STRICT=ON
 # Heavy translation units (the script binding) take over a gigabyte each: never start more
 # compilers than the free memory can hold.
 jobs=$(nproc)

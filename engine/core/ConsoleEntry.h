@@ -8,7 +8,7 @@
 
 class ConsoleEntry {
 public:
-    explicit ConsoleEntry(std::size_t maxLength = 500) : maxLength(maxLength) {}
+    explicit ConsoleEntry(std::size_t maxLen = 500) : maxLength(maxLen) {}
 
     // Input starts: the entry takes keys and text until Enter ends it.
     void StartInput() { active = true; }

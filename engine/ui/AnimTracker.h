@@ -5,8 +5,8 @@
 class AnimTracker {
 public:
     // As the owners build it: time 0, running, forward, looping, not eased.
-    explicit AnimTracker(float duration = 1.0f, bool running = true, bool loop = true)
-        : running(running), duration(duration), loop(loop) {}
+    explicit AnimTracker(float length = 1.0f, bool run = true, bool looping = true)
+        : running(run), duration(length), loop(looping) {}
     virtual ~AnimTracker() = default;
 
     // Advances by one frame of the frame timer.

@@ -65,8 +65,8 @@ void BoardPlayer::UpdateScreen()
 void BoardPlayer::UpdateOrderOverlay()
 {
     orderOverlay.Update(*board, envWarning);
-    bool grid = !grid_ptr_down();
-    bool forced = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && grid && bOverlayHeld;
+    bool gridUp = !grid_ptr_down();
+    bool forced = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && gridUp && bOverlayHeld;
     if (orderOverlay.IsHovered() || forced) {
         board->SetTurnOrderStart(orderOverlay.CountSteps());
     } else {
@@ -121,12 +121,12 @@ void BoardPlayer::MarkBoard()
         selectedPawn->MarkMoveRange(-1, -1);
     } else if (!selectedPawn || selectedPawn->GetArmedWeapon() == -1) {
         Pawn* h = hoverPawn;
-        bool allowed = h && h->IsPlayerControlled() && h->CanMove() && !enemyPhase;
-        if (allowed && iState == PHASE_DEPLOYMENT)
-            allowed = !selectedPawn && board->AllMechsPlaced() && !IsTouch();
-        if (allowed && IsTouch())
-            allowed = !busy;
-        if (allowed)
+        bool showRange = h && h->IsPlayerControlled() && h->CanMove() && !enemyPhase;
+        if (showRange && iState == PHASE_DEPLOYMENT)
+            showRange = !selectedPawn && board->AllMechsPlaced() && !IsTouch();
+        if (showRange && IsTouch())
+            showRange = !busy;
+        if (showRange)
             h->MarkMoveRange(-1, -1);
     }
     // 2. Deployment zone.

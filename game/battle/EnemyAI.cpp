@@ -29,9 +29,9 @@ const GL_Color kMoveMark(100, 220, 100, 0.25f);
 // probed) and reorders the units listed on the spaces. The probe keeps all of it.
 class UnitProbe {
 public:
-    UnitProbe(Board& board, Pawn& unit, const Point& p)
-        : board(board), unit(unit), location(unit.location), lastLocation(unit.last_location),
-          grappled(unit.bGrappled)
+    UnitProbe(Board& probedBoard, Pawn& probed, const Point& p)
+        : board(probedBoard), unit(probed), location(probed.location), lastLocation(probed.last_location),
+          grappled(probed.bGrappled)
     {
         Remember(location);
         Remember(p);

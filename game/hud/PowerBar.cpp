@@ -76,7 +76,7 @@ void DrawLabel(int cx, int y, const std::string& first, const std::string& secon
 
 }  // namespace
 
-PowerBar::PowerBar(int power, int max) : ValueBar(power, max)
+PowerBar::PowerBar(int power, int maxPower) : ValueBar(power, maxPower)
 {
     baseDefense = GetDifficulty() == 3 ? 0 : 15;
     seed = EngineRand();

@@ -23,8 +23,8 @@ constexpr int MAX_OVERFLOW = 25;
 class PowerBar : public ValueBar, public NetworkedBox {
 public:
     // A full grid of max.
-    explicit PowerBar(int max = 7) : PowerBar(max, max) {}
-    PowerBar(int power, int max);
+    explicit PowerBar(int maxPower = 7) : PowerBar(maxPower, maxPower) {}
+    PowerBar(int power, int maxPower);
 
     void DrawContents() override { Render(-1); }
     std::vector<Rect2D> GetRects() override { return rects; }

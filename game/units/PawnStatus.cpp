@@ -33,8 +33,8 @@ bool Pawn::HasLargeShield() const
     static const char* const kLarge[] = {"ElectricMech", "LaserMech", "JetMech", "HornetMech", "IceMech"};
     if (GetCachedBool(type, "LargeShield") || state.bFrozen)
         return true;
-    for (const char* name : kLarge)
-        if (type == name)
+    for (const char* large : kLarge)
+        if (type == large)
             return true;
     return false;
 }
@@ -47,8 +47,8 @@ void Pawn::SetShield(bool on)
     if (!extraSpaces.empty()) {
         shape = SHIELD_DAM;
         if (board) {
-            Point offset = board->ToScreenDelta(location.x, location.y, extraSpaces[0].x, extraSpaces[0].y);
-            if (GetDirection(location.x - offset.x, location.y - offset.y) == DIR_RIGHT)
+            Point delta = board->ToScreenDelta(location.x, location.y, extraSpaces[0].x, extraSpaces[0].y);
+            if (GetDirection(location.x - delta.x, location.y - delta.y) == DIR_RIGHT)
                 shape = SHIELD_TRAIN;
         }
     }

@@ -48,8 +48,8 @@ void Pawn::OnTurnStart(int turnsRemaining)
     if ((!mech && iTeamId != TEAM_MECH) || !board || !IsPassiveSkill("Kickoff_Booster"))
         return;
     int bonus = IsPassiveSkill("Kickoff_Booster_A") ? 2 : 1;
-    for (const Point& offset : kNeighbours) {
-        Point next = location + offset;
+    for (const Point& step : kNeighbours) {
+        Point next = location + step;
         if (!board->IsValid(next) || !board->IsPawnTeam(next, TEAM_MECH))
             continue;
         Pawn* neighbour = board->GetPawn(next);

@@ -79,8 +79,8 @@ void Pawn::Update()
                 break;
             std::string prefix = "exploout0_";
             if (GetPilot()->HasSkill("Deploy_Anywhere")) {
-                for (const Point& offset : kNeighbours) {
-                    Point p = location + offset;
+                for (const Point& step : kNeighbours) {
+                    Point p = location + step;
                     if (board->IsValid(p) && !board->IsPawnTeam(p, TEAM_PLAYER) && !board->IsBuilding(p))
                         board->DamageSpace(SpaceDamage(p, 1));
                 }

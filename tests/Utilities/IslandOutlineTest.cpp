@@ -113,10 +113,13 @@ TEST(IslandOutlineTest, DegenerateAndHostilePicturesEndWithABoundedOutline)
         SCOPED_TRACE(c.what);
         std::vector<Point> outline = TraceOutlinePoints(c.image);
         EXPECT_LE(outline.size(), static_cast<size_t>(kIslandOutlineMaxPoints));
-        if (c.empty)
+        if (c.empty) {
             EXPECT_TRUE(outline.empty());
-        if (c.image.width == 821)  // the disc fills the polygon to its limit and is closed there
+        }
+        // the disc fills the polygon to its limit and is closed there
+        if (c.image.width == 821) {
             EXPECT_EQ(outline.size(), static_cast<size_t>(kIslandOutlineMaxPoints));
+        }
     }
 }
 }  // namespace

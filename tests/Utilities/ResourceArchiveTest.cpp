@@ -163,10 +163,11 @@ TEST_F(ResourceArchiveTest, HostileArchivesAreReadWithinBounds)
         EXPECT_EQ(one, c.oneReadable ? "11111" : "<none>");
         EXPECT_EQ(two, c.twoReadable ? "22" : "<none>");
         EXPECT_EQ(visited.size(), static_cast<size_t>(c.oneReadable) + static_cast<size_t>(c.twoReadable));
-        if (!(c.oneReadable && c.twoReadable) || c.bytes.size() != good.size() || c.bytes != good)
+        if (!(c.oneReadable && c.twoReadable) || c.bytes.size() != good.size() || c.bytes != good) {
             EXPECT_NE(log.find("Error"), std::string::npos) << log;
-        else
+        } else {
             EXPECT_EQ(log, "");
+        }
     }
 }
 

@@ -230,8 +230,9 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
         SCOPED_TRACE(i);
         int expected = static_cast<int>(static_cast<float>(loaded[i]) / total * 180.0f + 83.0f) - 1;
         EXPECT_NEAR(ends[i], expected, 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(ends[i], ends[i - 1]);
+        }
     }
 }
 }  // namespace

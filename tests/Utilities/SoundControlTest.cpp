@@ -130,8 +130,9 @@ TEST_F(SoundControlTest, EachEventStartsAtMostOncePerFrameWithTheFirstRequestsPa
     EXPECT_EQ(Starts("event:/ui/general/button_confirm"), 1);
     EXPECT_EQ(Starts("event:/ui/battle/end_turn"), 1);
     for (const PlayRecord& p : Runtime()->GetPlays())
-        if (p.path == "event:/ui/general/button_confirm")
+        if (p.path == "event:/ui/general/button_confirm") {
             EXPECT_TRUE(p.parameters.empty());
+        }
 
     // The next frame starts afresh; a parameter of the first request reaches the instance.
     PlaySound("ui/general/button_confirm", "pitch", 4);

@@ -433,10 +433,11 @@ TEST_F(CAppInputTest, KeyPressFilterAndKeypadEnter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Calls got = Send(Key(SDL_KEYDOWN, c.key));
-        if (c.passes)
+        if (c.passes) {
             EXPECT_EQ(got, Calls{"KeyDown(1," + std::to_string(c.delivered) + ")"});
-        else
+        } else {
             EXPECT_TRUE(got.empty());
+        }
     }
     // With Ctrl held the filter lets everything through.
     SDL_SetModState(KMOD_LCTRL);

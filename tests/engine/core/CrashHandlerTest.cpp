@@ -24,12 +24,16 @@ struct CrashOutcome {
     std::string dump;
 };
 
+// The stack overflow is the point: the recursion never ends on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__((noinline)) int Recurse(volatile int depth)
 {
     volatile char pad[512];
     pad[0] = static_cast<char>(depth);
     return Recurse(depth + 1) + pad[0];
 }
+#pragma GCC diagnostic pop
 
 void Throw() { throw std::runtime_error("nobody catches this"); }
 // The test framework catches exceptions of a test body; a noexcept frame lets this one escape.

@@ -12,7 +12,7 @@ namespace {
 // Stands in for the store runtime: answers a fixed language and records every query.
 class RecordingStoreApps : public store::IStoreApps {
 public:
-    explicit RecordingStoreApps(std::string language) : language(std::move(language)) {}
+    explicit RecordingStoreApps(std::string answer) : language(std::move(answer)) {}
     std::string GetCurrentGameLanguage() override
     {
         ++queries;

@@ -109,8 +109,9 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesEveryKeptFileWhole)
             } else {
                 ADD_FAILURE() << "the file itself is gone";
             }
-            if (fs::exists(path + ".backup"))
+            if (fs::exists(path + ".backup")) {
                 EXPECT_GE(ParseVersion(file, ReadWholeFile(path + ".backup")), 0) << "cut-off backup";
+            }
             if (onDisk > seen[i])
                 seen[i] = onDisk;
         }

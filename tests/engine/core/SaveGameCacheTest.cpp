@@ -112,10 +112,11 @@ TEST_F(SaveGameCacheTest, OperationsChangeOnlyTheTreeAndLogTheirResult)
         bool result = step.run();
         std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, step.expected) << step.what;
-        if (*step.logLine)
+        if (*step.logLine) {
             EXPECT_TRUE(Contains(log, step.logLine)) << step.what << "\nlog: " << log;
-        else
+        } else {
             EXPECT_EQ(log, "") << step.what;
+        }
     }
     // Nothing of it reached the disk, and nothing was written outside the user folder.
     EXPECT_FALSE(OnDisk("profile_a"));

@@ -134,8 +134,9 @@ TEST_F(SaveThreadTest, SnapshotReachesTheDiskWithBackupsUnlessDisabled)
         EXPECT_EQ(Disk("p/saveData.lua.old"), "new = 1");
         EXPECT_EQ(Disk("profile_x/profile.lua"), "Profile = {}");
         EXPECT_EQ(OnDisk("settings.lua.backup"), c.expectBackup) << c.disableBackups;
-        if (c.expectBackup)
+        if (c.expectBackup) {
             EXPECT_EQ(Disk("settings.lua.backup"), "old = 1");
+        }
         EXPECT_FALSE(OnDisk("p/saveData.lua.old.backup")) << "no check rule, no backup";
         EXPECT_FALSE(OnDisk("profile_x/profile.lua.backup")) << "nothing to back up yet";
         EXPECT_FALSE(OnDisk("settings.lua.tmp"));

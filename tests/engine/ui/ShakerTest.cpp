@@ -84,8 +84,9 @@ TEST_F(ShakerTest, OffsetJittersAmongTheTargetsThenGlidesBackToRest)
             }
             EXPECT_LE(std::fabs(offset.first), static_cast<float>(amplitude));
             EXPECT_LE(std::fabs(offset.second), static_cast<float>(amplitude));
-            if (shaker.timeLeft > 0.0f)
+            if (shaker.timeLeft > 0.0f) {
                 EXPECT_EQ(shaker.GetOffset(), offset);
+            }
         }
         std::set<int> allowed = amplitude == 2 ? std::set<int>{-2, 0} : std::set<int>{-3, -1, 1};
         for (int t : seen)

@@ -33,9 +33,9 @@ TEST_F(SlideBarTest, MouseAndTouchPressesAndDrags)
         for (const auto& s : c.steps) {
             if (s.first == 'm')
                 bar.MouseMove(s.second.x, s.second.y, false);
-            else if (s.first == 'p')
+            else if (s.first == 'p') {
                 EXPECT_TRUE(bar.Press(s.second.x, s.second.y)) << c.name;
-            else
+            } else
                 bar.Release(s.second.x, s.second.y);
         }
         EXPECT_NEAR(bar.value, c.value, 1e-5) << c.name;

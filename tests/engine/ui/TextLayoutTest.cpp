@@ -136,10 +136,12 @@ TEST_F(TextLayoutTest, ChineseSampleParagraphKeepsTheLineRules)
             const std::u32string& chars = layout.lines[i].chars;
             joined += chars;
             ASSERT_FALSE(chars.empty());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(start.count(chars.front()), 0u) << "width " << width << " line " << i;
-            if (i + 1 < layout.lines.size())
+            }
+            if (i + 1 < layout.lines.size()) {
                 EXPECT_EQ(end.count(chars.back()), 0u) << "width " << width << " line " << i;
+            }
             EXPECT_LE(layout.lines[i].width, std::max<float>(width, 16.0f * 4)) << width;
         }
         EXPECT_GE(layout.lines.back().chars.size(), 3u) << width;

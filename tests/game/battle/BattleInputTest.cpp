@@ -256,8 +256,9 @@ TEST_F(BattleInputTest, MouseAndKeysPlayAWholeTurn)
     Press(SDLK_SPACE);
     EXPECT_NE(b.iState, PHASE_PLAYER);
     ASSERT_TRUE(ReachPlayerTurn(b));
-    if (b.iState == PHASE_PLAYER)
+    if (b.iState == PHASE_PLAYER) {
         EXPECT_EQ(b.iCurrentTurn, turn + 1);
+    }
 }
 
 TEST_F(BattleInputTest, ControllerPlaysAWholeTurn)

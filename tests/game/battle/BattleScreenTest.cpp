@@ -344,10 +344,12 @@ TEST_F(BattleScreenTest, AFourthMechRowIsListedButKeepsNoGainTimer)
     EXPECT_EQ(b.pawnList.gainTimers.size(), 3u);
     EXPECT_EQ(b.pawnList.gainTotals.size(), 5u);
     for (int i = 0; i < 3; ++i)
-        if (b.pawnList.units[static_cast<size_t>(i)]->GetPilot())
+        if (b.pawnList.units[static_cast<size_t>(i)]->GetPilot()) {
             EXPECT_EQ(b.pawnList.gainTotals[static_cast<size_t>(i)], 2) << i;
-    if (extra->GetPilot())
+        }
+    if (extra->GetPilot()) {
         EXPECT_EQ(extra->GetPilot()->pendingXp, 0) << "the fourth row's gain is taken, not kept waiting";
+    }
     EXPECT_EQ(b.pawnList.gainTotals[3], 0);
 }
 
@@ -498,8 +500,9 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
     ASSERT_EQ(panel.texts.size(), panel.statuses.size());
     EXPECT_TRUE(Drew("Burning")) << "the one text given is shown";
     for (const StatusTexts& t : panel.texts)
-        if (t.title.empty())
+        if (t.title.empty()) {
             EXPECT_TRUE(t.description.empty());
+        }
     EXPECT_NE(log.find("is not a valid Lua Object"), std::string::npos) << log;
 
     StatusTexts shortAnswer = GetStatusTexts("fire");

@@ -190,8 +190,9 @@ TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)
         // Saved again at once, the loaded battle writes the same table (but for the aim of the
         // enemy that is acting, which aims again when it is selected on loading).
         // A mech not yet deployed is put on a free space by the board's loader.
-        if (phase != PHASE_DEPLOYMENT)
+        if (phase != PHASE_DEPLOYMENT) {
             EXPECT_EQ(WithoutAim(SaveText(*loaded)), WithoutAim(text));
+        }
         SeedRandom(rng);
         if (loaded->iState == PHASE_DEPLOYMENT) {
             ASSERT_TRUE(RunUntil(*loaded, [&] { return !loaded->IsBannerShowing() && !loaded->IsBoardBusy(); }));

@@ -227,8 +227,9 @@ TEST_F(EnemyAITest, TiesAndTheBeatenGroupFollowTheSeededGenerator)
             EXPECT_EQ(plan.move, takesOver ? b.plan.move : Point(4, 4)) << seed;
             replaced += takesOver ? 1 : 0;
         }
-        if (b.canReplace)
+        if (b.canReplace) {
             EXPECT_GT(replaced, 0);
+        }
     }
 }
 
@@ -296,8 +297,9 @@ TEST_F(EnemyAITest, BorderSpacesAreSkippedOnceAGoodInnerPlanExists)
     bool innerSeen = false;
     for (const Point& p : ai.planner.candidates) {
         bool border = p.x == 0 || p.y == 0;
-        if (border && innerSeen)
+        if (border && innerSeen) {
             EXPECT_EQ(PlanAt(p), nullptr) << p.GetString();
+        }
         const EnemyPlan* evaluated = PlanAt(p);
         if (!border && evaluated && evaluated->actionScore > 0)
             innerSeen = true;

@@ -127,8 +127,9 @@ TEST(BoardGridTest, NeighboursAreLinkedAfterSizing)
         for (int d = 0; d < 4; ++d) {
             BoardSpace* n = s.neighbours[d];
             EXPECT_EQ(n != nullptr, expected[d]) << c.w << "x" << c.h << " " << c.p.GetString() << " dir " << d;
-            if (n)
+            if (n) {
                 EXPECT_EQ(n, &f.board.GetSpace(c.p + GridSearchable::DIRECTIONS[d]));
+            }
         }
     }
 }
@@ -200,10 +201,11 @@ TEST(BoardGridTest, DropInFadeAndVisibility)
         EXPECT_EQ(b.mode, 2);
         EXPECT_EQ(b.amount, -35);
         EXPECT_NEAR(b.tracker.duration, e.duration, 1e-4);
-        if (e.delay > 0.0f)
+        if (e.delay > 0.0f) {
             EXPECT_NEAR(b.delay.duration, e.delay, 1e-4);
-        else
+        } else {
             EXPECT_TRUE(b.tracker.running);
+        }
     }
     EXPECT_FLOAT_EQ(f.board.GetVisibility(), 0.0f);
 

@@ -116,8 +116,9 @@ TEST(BoardObjectsTest, TeleportersSwapOrWaitAndRefuseBrokenPads)
         ASSERT_EQ(e.effect.size(), c.partnerEnemy ? 6u : 3u);
         EXPECT_EQ(e.effect[0].iMoveType, MOVE_TELEPORT);
         EXPECT_EQ(e.effect[0].fDelay, c.partnerEnemy ? 0.0f : FULL_DELAY);
-        if (enemy)
+        if (enemy) {
             EXPECT_EQ(f.board.teleHistory[0], enemy->GetId());
+        }
     }
 }
 

@@ -237,8 +237,9 @@ TEST(BoardSpaceTest, CrackingIsRefusedWhereTheGroundCannotCrack)
         c.setup(s);
         s.SetCracked(true);
         EXPECT_EQ(s.state.cracked, c.cracks) << c.name;
-        if (c.cracks)
+        if (c.cracks) {
             EXPECT_EQ(s.GetTerrain(), TERRAIN_ROAD) << c.name;
+        }
     }
     BoardFixture f;
     f.Unit(6, Point(0, 0), "SatelliteRocket");

@@ -59,8 +59,9 @@ TEST(BoardSpawningTest, AFixedSeedRepeatsTheSameSpawnsAndEverythingEmergesAtTurn
         EXPECT_TRUE(f.board.IsSpawning(points[0]));
         if (run == 0)
             first = points;
-        else
+        else {
             EXPECT_EQ(points, first);
+        }
 
         f.board.StartSpawning();
         EXPECT_TRUE(f.board.spawnQueue.empty());

@@ -71,8 +71,9 @@ TEST_F(PowerBarTest, GainsFillThenOverpower)
         EXPECT_EQ(Tracker("Rust_A_1"), c.rust);
         EXPECT_GT(Tracker("Global_Island_Power"), 0);
         EXPECT_EQ(grid.changes.empty(), c.direct || !c.gained);
-        if (c.overflowAfter == MAX_OVERFLOW)
+        if (c.overflowAfter == MAX_OVERFLOW) {
             EXPECT_EQ(grid.alert.GetId(), "Alert_FullOverflow");
+        }
     }
 }
 
@@ -210,8 +211,9 @@ TEST_F(PowerBarTest, SaveAndLoad)
         EXPECT_EQ(loaded.GetValue(), c.value);
         EXPECT_EQ(loaded.GetMax(), c.max);
         EXPECT_EQ(loaded.overflow, c.overflow);
-        if (c.seed >= 0)
+        if (c.seed >= 0) {
             EXPECT_EQ(loaded.seed, c.seed);
+        }
     }
 
     // A reloaded grid rolls exactly as the saved one does.

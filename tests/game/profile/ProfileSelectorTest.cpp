@@ -110,8 +110,9 @@ TEST_F(ProfileSelectorTest, NameChecksHideTheCreateButtonAndRefuseEnter)
         bool warned = std::string(c.warning).size() > 0;
         EXPECT_EQ(Drew("A profile with this name already exists") || Drew("Type a name for the profile"), warned)
             << c.typed;
-        if (warned)
+        if (warned) {
             EXPECT_TRUE(Drew(c.warning)) << c.typed;
+        }
         EXPECT_EQ(menu.selector.createButton.IsEnabled(), !warned) << c.typed;
         EXPECT_EQ(Drew("Create"), !warned) << "the create button shows only for a valid name: " << c.typed;
         if (warned) {

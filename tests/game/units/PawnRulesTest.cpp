@@ -185,10 +185,11 @@ TEST_F(PawnRulesTest, PushesIntoEachObstacle)
         EXPECT_TRUE(pushed->IsBusy());
         Settle();
         EXPECT_EQ(pushed->GetSpace(), c.endsAt);
-        if (c.health > 0)
+        if (c.health > 0) {
             EXPECT_EQ(pushed->GetHealth(), c.health);
-        else
+        } else {
             EXPECT_TRUE(pushed->IsDead() || pushed->exitState == 2);
+        }
         if (c.blockerHealth >= 0) {
             Pawn* other = board.GetPawn(Point(3, 2));
             int health = other ? other->GetHealth() : board.GetSpace(3, 2).health.GetValue();

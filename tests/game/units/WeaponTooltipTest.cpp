@@ -77,8 +77,9 @@ TEST_F(WeaponTooltipTest, ContentPerWeapon)
         Rect2D drawn = DrawWeaponTooltip(false, nullptr, {}, 300, 100, c.table, c.mech, -1, -1);
         EXPECT_TRUE(Shows(content.name)) << c.table;
         EXPECT_FALSE(content.name.empty()) << c.table;
-        if (*c.classLine && std::string(c.table) != "Skill_Repair")
+        if (*c.classLine && std::string(c.table) != "Skill_Repair") {
             EXPECT_TRUE(Shows(c.classLine)) << c.table;
+        }
         if (c.damage) {
             EXPECT_TRUE(Shows("Damage:")) << c.table;
             EXPECT_TRUE(Shows(c.damage)) << c.table;
