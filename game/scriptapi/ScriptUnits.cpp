@@ -1,11 +1,11 @@
-// The script faces of the units: "BoardPawn" (a unit, never owned by the script), "PawnFactory"
-// with the global PAWN_FACTORY, and the "Squad" record.
+// The script faces of the units: "BoardPawn" (a unit, never owned by the script; the handle is a
+// PawnRef, see game/units/PawnRef.h), "PawnFactory" with the global PAWN_FACTORY, and the "Squad" record.
 #include "game/scriptapi/GameScriptAPI.h"
 
 #include <luabind/luabind.hpp>
-#include <luabind/operator.hpp>
 
 #include "game/board/SpaceDamage.h"
+#include "game/units/PawnRef.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
@@ -33,9 +33,9 @@ void RegisterScriptBoardPawn(lua_State* L)
 {
     using namespace luabind;
     // Every handle the binding hands out is a new value, so units compare by identity: two handles
-    // on one unit are equal.
+    // on one unit are equal, also once the unit is gone.
     module(L)[class_<Pawn>("BoardPawn")
-                  .def(const_self == const_self)
+                  .def("__eq", &scriptpawn::SameUnit)
                   .def("GetHealth", &Pawn::GetHealth)
                   .def("IsPowered", &Pawn::IsPowered)
                   .def("IsCorpse", &Pawn::IsCorpse)

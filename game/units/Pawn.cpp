@@ -58,6 +58,7 @@ Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typ
 
 Pawn::~Pawn()
 {
+    lifeline.End(id);
     if (pilot && pilot->unitId == id)
         pilot->unitId = -1;
 }
@@ -363,3 +364,10 @@ void Pawn::RemoveEquipment(const std::string& equipmentId)
 }
 
 void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId)); }
+
+int PawnRef::GetId() const
+{
+    if (!life)
+        return 0;
+    return life->pawn ? life->pawn->GetId() : life->id;
+}

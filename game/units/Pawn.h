@@ -16,6 +16,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
 #include "game/hangar/Reactor.h"
+#include "game/units/PawnRef.h"
 #include "game/units/SkillManager.h"
 #include "game/units/XpMarker.h"
 
@@ -114,6 +115,8 @@ public:
 
     // --- plain queries and setters
     int GetId() const { return id; }
+    // A reference that reads null once this unit is destroyed (what outlives a call holds).
+    PawnRef GetRef() const { return lifeline.Ref(); }
     // The loaders of the squad's mechs give them their saved ids; the counter moves past them.
     void SetId(int newId);
     const std::string& GetType() const { return type; }
@@ -543,6 +546,8 @@ public:
     int owner = -1;
     std::string portrait;
     Animation animTimeTravel{"Mech_TimeTravel"};
+    // Cleared first thing in the destructor; the references to this unit share it.
+    PawnLifeline lifeline{this};
 };
 
 // Identity: two handles on one unit compare equal, two units never do (the scripts compare

@@ -26,10 +26,10 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
     }
     if (team == 2)
         team = CallLuaMethod<int>(typeName, "GetDefaultTeam");
-    Pawn* pawn = new Pawn(team, typeName);
+    auto pawn = std::make_unique<Pawn>(team, typeName);
     pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, "Move"));
-    pawns.push_back(pawn);
-    return pawn;
+    pawns.push_back(std::move(pawn));
+    return pawns.back().get();
 }
 
 Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
@@ -42,39 +42,57 @@ Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
     return pawn;
 }
 
+namespace {
+auto Find(std::vector<std::unique_ptr<Pawn>>& pawns, const Pawn* pawn)
+{
+    return std::find_if(pawns.begin(), pawns.end(), [pawn](const std::unique_ptr<Pawn>& p) { return p.get() == pawn; });
+}
+}  // namespace
+
 void PawnFactory::DeletePawn(Pawn* pawn)
 {
-    auto it = std::find(pawns.begin(), pawns.end(), pawn);
+    auto it = Find(pawns, pawn);
     if (!pawn || it == pawns.end())
         return;
     pawn->SetPilot(nullptr);
+    // Out of the list before it is destroyed: a destructor that reaches the registry finds it gone.
+    std::unique_ptr<Pawn> doomed = std::move(*it);
     pawns.erase(it);
-    delete pawn;
 }
 
 void PawnFactory::DeleteAllPawns(const std::vector<Pawn*>& keep)
 {
-    std::vector<Pawn*> doomed;
-    for (Pawn* pawn : pawns)
-        if (std::find(keep.begin(), keep.end(), pawn) == keep.end())
-            doomed.push_back(pawn);
+    std::vector<std::unique_ptr<Pawn>> doomed = std::move(pawns);
     pawns.clear();
-    for (Pawn* pawn : keep)
-        if (pawn && std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
-            pawns.push_back(pawn);
-    for (Pawn* pawn : doomed)
-        delete pawn;
+    for (Pawn* pawn : keep) {
+        auto it = Find(doomed, pawn);
+        if (pawn && it != doomed.end()) {
+            pawns.push_back(std::move(*it));
+            doomed.erase(it);
+        }
+    }
+    // The units go in order of registration, with the registry already holding only the kept ones.
+    doomed.clear();
 }
 
 bool PawnFactory::IsRegistered(const Pawn* pawn) const
 {
-    return std::find(pawns.begin(), pawns.end(), pawn) != pawns.end();
+    return pawn && std::any_of(pawns.begin(), pawns.end(), [pawn](const std::unique_ptr<Pawn>& p) { return p.get() == pawn; });
 }
 
 Pawn* PawnFactory::GetPawn(int id) const
 {
-    for (Pawn* pawn : pawns)
+    for (const std::unique_ptr<Pawn>& pawn : pawns)
         if (pawn->GetId() == id)
-            return pawn;
+            return pawn.get();
     return nullptr;
+}
+
+std::vector<Pawn*> PawnFactory::GetPawns() const
+{
+    std::vector<Pawn*> list;
+    list.reserve(pawns.size());
+    for (const std::unique_ptr<Pawn>& pawn : pawns)
+        list.push_back(pawn.get());
+    return list;
 }

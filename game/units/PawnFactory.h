@@ -1,6 +1,7 @@
 #pragma once
 // The one registry that creates, owns and destroys every unit. Units stay registered across
-// battles; other objects hold plain pointers that stay valid until the registry deletes the unit.
+// battles; other objects hold plain pointers that stay valid until the registry deletes the unit,
+// and what outlives a call (the scripts' handles) holds a PawnRef, which reads null afterwards.
 // Scripts reach it as the global PAWN_FACTORY.
 #include <memory>
 #include <string>
@@ -23,17 +24,19 @@ public:
     Pawn* NewPawn(int team, const std::string& type);
     // Destroys a registered unit; a pointer that is not registered changes nothing.
     void DeletePawn(Pawn* pawn);
-    // Destroys every unit that is not kept; the registry then holds exactly the kept ones, in order.
+    // Destroys every unit that is not kept; the registry then holds exactly the kept registered
+    // ones, in the order of the list (a pointer the registry does not own is not taken over).
     void DeleteAllPawns(const std::vector<Pawn*>& keep);
     bool IsRegistered(const Pawn* pawn) const;
     // The registered unit of that id, or null.
     Pawn* GetPawn(int id) const;
     // Destroys every unit (tests start clean).
     void Reset() { DeleteAllPawns({}); }
-    const std::vector<Pawn*>& GetPawns() const { return pawns; }
+    // The registered units, in order of registration.
+    std::vector<Pawn*> GetPawns() const;
 
 private:
-    std::vector<Pawn*> pawns;
+    std::vector<std::unique_ptr<Pawn>> pawns;
 };
 
 // The program's registry.

@@ -19,7 +19,7 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
                     source.empty() ? 0 : static_cast<int>(source.size()) - 1);
     // Exactly the three listed mechs; a shorter list makes only the mechs it names.
     for (size_t i = 1; i < source.size() && i <= 3; ++i)
-        mechs.push_back(GetPawnFactory().CreatePawn(source[i], 2));
+        AddPawn(GetPawnFactory().CreatePawn(source[i], 2));
     // Pilots beyond the mechs have no seat and are ignored.
     for (size_t i = 0; i < pilots.size() && i < mechs.size(); ++i) {
         if (mechs[i]->IsTechnoVek())
@@ -29,7 +29,14 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
     }
 }
 
-void Squad::AddPawn(Pawn* pawn) { mechs.push_back(pawn); }
+void Squad::AddPawn(Pawn* pawn)
+{
+    if (refs.size() != mechs.size())
+        refs.clear();  // the list was changed from outside: no references to trust
+    mechs.push_back(pawn);
+    if (refs.size() + 1 == mechs.size())
+        refs.push_back(pawn ? pawn->GetRef() : PawnRef());
+}
 
 Pawn* Squad::PopPawn()
 {
@@ -37,6 +44,11 @@ Pawn* Squad::PopPawn()
         return nullptr;
     Pawn* last = mechs.back();
     mechs.pop_back();
+    if (refs.size() == mechs.size() + 1) {
+        // The reference, not the stored pointer: a unit deleted meanwhile is never touched.
+        last = refs.back().Get();
+        refs.pop_back();
+    }
     return last;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The group of three mechs the player takes into a run, described by a source list: the squad's
 // name text id followed by three mech unit type ids. A plain value record: it points at units that
-// the unit registry owns and never deletes them.
+// the unit registry owns and never deletes them. A squad a script made can outlive its units, so
+// the squad also keeps a PawnRef of each, and PopPawn gives null (nil) for a unit that is gone.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/units/PawnRef.h"
 
 class Pawn;
 class Pilot;
@@ -16,7 +19,7 @@ public:
     Squad(const std::vector<std::string>& source, const std::vector<std::shared_ptr<Pilot>>& pilots);
 
     void AddPawn(Pawn* pawn);
-    // The last unit, removed from the squad; null for an empty squad.
+    // The last unit, removed from the squad; null for an empty squad or a unit that is gone.
     Pawn* PopPawn();
     bool IsEmpty() const { return mechs.empty(); }
     const std::vector<Pawn*>& GetMechs() const { return mechs; }
@@ -33,6 +36,10 @@ public:
     std::vector<std::string> source;
     std::string name;
     std::string pilot;
+
+private:
+    // One per entry of mechs while only the squad's own operations change the list.
+    std::vector<PawnRef> refs;
 };
 
 // What the statistics keep of the current squad.
