@@ -5,21 +5,9 @@
 #include <cstring>
 
 #include "Utilities/FontControl.h"
+#include "platform/os/Log.h"
 
 namespace {
-// Every message is flushed at once: a damaged font is found from the log.
-template <typename... Args>
-void Log(const char* format, Args... args)
-{
-    std::printf(format, args...);
-    std::fflush(stdout);
-}
-void Log(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
-
 uint32_t BE32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 int16_t BE16s(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
 uint32_t LE32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }

@@ -10,6 +10,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "platform/os/Log.h"
 
 unsigned int g_DefaultFramebuffer = 0;
 unsigned int g_TextureTarget = GL_TEXTURE_2D;
@@ -122,8 +123,7 @@ bool InitRenderer()
 
     s_bOpenGL2 = GetSetting("force_opengl_1", 0) == 0 && GLEW_VERSION_2_0;
     ReleaseShaders();
-    std::printf(s_bOpenGL2 ? "Using Opengl 2.0 rendering path\n" : "Using Opengl 1.0 rendering path\n");
-    std::fflush(stdout);
+    Log(s_bOpenGL2 ? "Using Opengl 2.0 rendering path\n" : "Using Opengl 1.0 rendering path\n");
     if (!s_bOpenGL2)
         return true;
 

@@ -20,6 +20,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "platform/os/Log.h"
 
 int s_FontTextureMemoryUsage = 0;
 int g_TextLanguageOverride = 0;
@@ -329,8 +330,7 @@ void FontControl::SwitchLanguageFonts()
     }
     if (folder)
         LoadLanguageFontFiles(folder);
-    std::printf("Fonts memory usage: %d MB\n", s_FontTextureMemoryUsage >> 20);
-    std::fflush(stdout);
+    Log("Fonts memory usage: %d MB\n", s_FontTextureMemoryUsage >> 20);
 }
 
 bool FontControl::HasFont(int id) { return Fonts().fonts.count(id) != 0; }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Utilities/FontControl.h"
+#include "platform/os/Log.h"
 
 bool g_bFontScaledFace = false;
 bool g_bFontOutlineAtlas = true;
@@ -252,8 +253,7 @@ bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes,
     FtLibrary library;
     if (FT_Init_FreeType(&library.lib)) {
         library.lib = nullptr;
-        std::printf("Error: FT_Init_FreeType failed\n");
-        std::fflush(stdout);
+        Log("Error: FT_Init_FreeType failed\n");
         return false;
     }
     FtFace face;
@@ -261,8 +261,7 @@ bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes,
         FT_New_Memory_Face(library.lib, bytes, static_cast<FT_Long>(count), 0, &face.face)) {
         face.face = nullptr;
         // A damaged font leaves an empty font (drawn as nothing) instead of ending the program.
-        std::printf("Error: FT_New_Face failed (there is probably a problem with your font file) %s\n", name.c_str());
-        std::fflush(stdout);
+        Log("Error: FT_New_Face failed (there is probably a problem with your font file) %s\n", name.c_str());
         return false;
     }
     FtStroker stroker;
@@ -273,8 +272,7 @@ bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes,
                        FT_STROKER_LINEJOIN_ROUND, 0);
     FT_UInt dpi = static_cast<FT_UInt>(96.0f * fontScale);
     if (FT_Set_Char_Size(face.face, pointSize * 64, pointSize * 64, dpi, dpi)) {
-        std::printf("Error: FT_Set_Char_Size failed for %s\n", name.c_str());
-        std::fflush(stdout);
+        Log("Error: FT_Set_Char_Size failed for %s\n", name.c_str());
         return false;
     }
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "platform/os/Log.h"
 
 namespace {
 const char kDefaultArchive[] = "resource.dat";
@@ -31,14 +32,12 @@ bool ResourceArchive::Open(const std::string& path)
     Close();
     mHandle = OpenFile(path);
     if (mHandle < 0) {
-        std::printf("Error opening resource file\n");
-        std::fflush(stdout);
+        Log("Error opening resource file\n");
         return false;
     }
     mFileSize = ::GetFileSize(mHandle);
     if (mFileSize < 4) {
-        std::printf("Error: resource file %s is too short (%u bytes)\n", path.c_str(), mFileSize);
-        std::fflush(stdout);
+        Log("Error: resource file %s is too short (%u bytes)\n", path.c_str(), mFileSize);
         return true;  // opened, but holds no entry
     }
     SeekFile(mHandle, 0);
@@ -52,9 +51,8 @@ bool ResourceArchive::Open(const std::string& path)
     uint64_t fits = (static_cast<uint64_t>(mFileSize) - 4) / 4;
     uint32_t count = mStatedCount;
     if (count > fits) {
-        std::printf("Error: resource file states %u entries but has room for %u; the rest are skipped\n",
-                    mStatedCount, static_cast<uint32_t>(fits));
-        std::fflush(stdout);
+        Log("Error: resource file states %u entries but has room for %u; the rest are skipped\n",
+            mStatedCount, static_cast<uint32_t>(fits));
         count = static_cast<uint32_t>(fits);
     }
     mOffsets.resize(count);
@@ -95,9 +93,8 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
     // The data offset is stored in 32 bits, so an entry is only usable when it ends inside the file;
     // all sums are done in 64 bits so that no damaged value can wrap around.
     if (offset < 4 || offset + 8 > fileSize) {
-        std::printf("Error: resource entry %u has a bad offset %u (file size %u); skipped\n", index,
-                    static_cast<uint32_t>(offset), mFileSize);
-        std::fflush(stdout);
+        Log("Error: resource entry %u has a bad offset %u (file size %u); skipped\n", index,
+            static_cast<uint32_t>(offset), mFileSize);
         return false;
     }
     SeekFile(mHandle, static_cast<uint32_t>(offset));
@@ -105,15 +102,13 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
     uint32_t size = ReadUInt32(mHandle);
     uint32_t nameLength = ReadUInt32(mHandle);
     if (ReadMark() - mark != 8) {
-        std::printf("Error: resource entry %u header is cut short; skipped\n", index);
-        std::fflush(stdout);
+        Log("Error: resource entry %u header is cut short; skipped\n", index);
         return false;
     }
     const uint64_t dataOffset = offset + 8 + nameLength;
     if (dataOffset > fileSize || dataOffset + size > fileSize) {
-        std::printf("Error: resource entry %u does not fit in the file (name %u bytes, data %u bytes); skipped\n",
-                    index, nameLength, size);
-        std::fflush(stdout);
+        Log("Error: resource entry %u does not fit in the file (name %u bytes, data %u bytes); skipped\n", index,
+            nameLength, size);
         return false;
     }
     std::string name;
@@ -121,8 +116,7 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
         mark = ReadMark();
         std::unique_ptr<char[]> bytes = ReadBytes(mHandle, nameLength, false);
         if (static_cast<uint32_t>(ReadMark() - mark) != nameLength) {
-            std::printf("Error: resource entry %u name is cut short; skipped\n", index);
-            std::fflush(stdout);
+            Log("Error: resource entry %u name is cut short; skipped\n", index);
             return false;
         }
         name.assign(bytes.get(), strnlen(bytes.get(), nameLength));
@@ -146,8 +140,7 @@ std::unique_ptr<char[]> ResourceArchive::ReadData(const ResourceEntryHeader& hea
     int mark = ReadMark();
     std::unique_ptr<char[]> data = ReadBytes(mHandle, header.size, terminate);
     if (static_cast<uint32_t>(ReadMark() - mark) != header.size) {
-        std::printf("Error: resource entry %s is cut short; skipped\n", header.name.c_str());
-        std::fflush(stdout);
+        Log("Error: resource entry %s is cut short; skipped\n", header.name.c_str());
         return nullptr;
     }
     return data;

@@ -19,6 +19,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextData.h"
+#include "platform/os/Log.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -261,8 +262,7 @@ bool ResourceControl::Preload(CEvent* handler)
     const double start = platform::CounterMilliseconds();
     r.entriesLoaded = 0;
     r.entriesTotal = 0;
-    std::printf("Opening the resource file... \n");
-    std::fflush(stdout);
+    Log("Opening the resource file... \n");
 
     ResourceArchive archive;
     if (!archive.Open(GetResourceArchivePath()))
@@ -281,8 +281,7 @@ bool ResourceControl::Preload(CEvent* handler)
             const std::string& name = header.name;
             if (name.compare(0, 4, "img/") == 0) {
                 if (firstImage) {
-                    std::printf("Testing first image %s\n", name.c_str());
-                    std::fflush(stdout);
+                    Log("Testing first image %s\n", name.c_str());
                 }
                 std::unique_ptr<char[]> data = archive.ReadData(header, false);
                 if (data) {
@@ -343,9 +342,8 @@ bool ResourceControl::Preload(CEvent* handler)
     }
     archive.Close();
     r.loadingLogOn = false;
-    std::printf("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
-    std::printf("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
-    std::fflush(stdout);
+    Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
+    Log("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
     r.preloadDone = true;
     return true;
 }
@@ -607,8 +605,7 @@ void LogLoadingStep(const char* text)
 {
     if (!R().loadingLogOn)
         return;
-    std::printf("%s", text);
-    std::fflush(stdout);
+    Log("%s", text);
 }
 
 // --- layout boxes and text placements ---

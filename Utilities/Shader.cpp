@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Utilities/FileHelper.h"
+#include "platform/os/Log.h"
 
 namespace {
 const char* const kConstNames[SHADER_CONST_COUNT] = {"viewProjMatrix", "materialColor",  "alphaTestParams",
@@ -92,17 +93,16 @@ bool CShader::Load(const std::string& path, const std::string& defines, int vari
             if (logLength > 0) {
                 std::vector<GLchar> log(static_cast<size_t>(logLength) + 1, 0);
                 glGetShaderInfoLog(mId, logLength, nullptr, log.data());
-                std::printf("Error compiling shader:\n%s\n", log.data());
+                Log("Error compiling shader:\n%s\n", log.data());
             }
         }
     }
     if (!ok) {
         if (!defines.empty())
-            std::printf("Error loading shader %s (%s)\n", path.c_str(), defines.c_str());
+            Log("Error loading shader %s (%s)\n", path.c_str(), defines.c_str());
         else
-            std::printf("Error loading shader %s\n", path.c_str());
+            Log("Error loading shader %s\n", path.c_str());
     }
-    std::fflush(stdout);
     if (ownFile >= 0)
         CloseFile(ownFile);
     if (sharedFile >= 0)

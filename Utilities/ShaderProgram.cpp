@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "platform/os/Log.h"
+
 std::string ShaderVariantDefines(int variant)
 {
     std::string header;
@@ -82,10 +84,9 @@ bool CShaderProgram::LoadVariant(int index, const std::string& vertexPath, const
         char log[513] = {0};
         glGetProgramInfoLog(program, 512, nullptr, log);
         if (!header.empty())
-            std::printf("Error linking shader:\n%s (%s)\n", log, header.c_str());
+            Log("Error linking shader:\n%s (%s)\n", log, header.c_str());
         else
-            std::printf("Error linking shader:\n%s\n", log);
-        std::fflush(stdout);
+            Log("Error linking shader:\n%s\n", log);
         // A program that did not link is of no use to anyone; drop it rather than keep a dead id.
         glDeleteProgram(program);
         return false;
@@ -111,7 +112,6 @@ bool CShaderProgram::Load(const std::string& vertexPath, const std::string& frag
     for (int v = 0; v < SHADER_PROGRAM_COUNT; ++v)
         if (!LoadVariant(v, vertexPath, fragmentPath))
             result = false;
-    std::printf(result ? "Shader program created.\n" : "Error creating shader program.\n");
-    std::fflush(stdout);
+    Log(result ? "Shader program created.\n" : "Error creating shader program.\n");
     return result;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/GameServices.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
+#include "platform/os/Log.h"
 
 
 using namespace SoundRuntime;
@@ -221,8 +222,7 @@ void SoundControl::Init()
     s.battlePlaylist = {kDefaultBattleTrack};
 
     unsigned version = HEADER_VERSION;
-    std::printf("Compiled FMOD version %d.%d.%d.\n", (version >> 16), (version >> 8) & 0xFF, version & 0xFF);
-    std::fflush(stdout);
+    Log("Compiled FMOD version %d.%d.%d.\n", (version >> 16), (version >> 8) & 0xFF, version & 0xFF);
 
     if (s.system)
         s.system->Release();  // a second start-up replaces the runtime rather than leaking it
@@ -234,8 +234,7 @@ void SoundControl::Init()
     if (s.system) {
         unsigned linked = 0;
         if (SOUND_CHECK(s.system->GetVersion(&linked)) == RESULT_OK) {
-            std::printf("Linked FMOD version %d.%d.%d.\n", (linked >> 16), (linked >> 8) & 0xFF, linked & 0xFF);
-            std::fflush(stdout);
+            Log("Linked FMOD version %d.%d.%d.\n", (linked >> 16), (linked >> 8) & 0xFF, linked & 0xFF);
         }
         SOUND_CHECK(s.system->Initialize(512, 0, 0));
     } else {

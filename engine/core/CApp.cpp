@@ -29,17 +29,12 @@
 #include "engine/core/GameEventBus.h"
 #include "imgui/ImGuiGlue.h"
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 CApp* g_pApp = nullptr;
 volatile std::sig_atomic_t g_bTerminateRequested = 0;
 
 namespace {
-void Log(const char* line)
-{
-    std::fputs(line, stdout);
-    std::fflush(stdout);
-}
-
 // The window icon: a 64 x 64 RGBA picture of a small mech head on a dark tile.
 const unsigned char* WindowIconPixels()
 {
@@ -182,8 +177,7 @@ bool CApp::OnInit()
 
     Log("Initializing SDL...\n");
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
-        std::printf("SDL Error: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        Log("SDL Error: %s\n", SDL_GetError());
         return false;
     }
     SDL_version linked;
@@ -216,8 +210,7 @@ bool CApp::OnInit()
     // GLEW 2.2 on a GLX context reports "no GLX display" when it is built for EGL-less setups;
     // the GL entry points are loaded all the same, so only real failures are reported.
     if (glewResult != GLEW_OK) {
-        std::printf("Error: %s\n", GlewErrorText(glewResult));
-        std::fflush(stdout);
+        Log("Error: %s\n", GlewErrorText(glewResult));
     }
 
     framebufferSupport = glewIsSupported("GL_ARB_framebuffer_object") != 0;
@@ -249,8 +242,7 @@ bool CApp::OnInit()
     }
 
     const GLubyte* version = glGetString(GL_VERSION);
-    std::printf("Opengl version = %s\n", version ? reinterpret_cast<const char*>(version) : "");
-    std::fflush(stdout);
+    Log("Opengl version = %s\n", version ? reinterpret_cast<const char*>(version) : "");
 
     GetSetting("paper_white", 500);
 
@@ -291,8 +283,7 @@ bool CApp::CreateMainWindow()
     }
     window = SDL_CreateWindow("Vornholt", x, y, g_RenderWidth, g_RenderHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window) {
-        std::printf("SDL Error: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        Log("SDL Error: %s\n", SDL_GetError());
         return false;
     }
     // The black frame must go through the window system's own framebuffer: an accelerated

@@ -20,6 +20,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/script/LuaCall.h"
 
+#include "platform/os/Log.h"
 const GL_Color CONSOLE_RED(255, 50, 50, 1.0f);
 const GL_Color CONSOLE_YELLOW(255, 255, 50, 1.0f);
 const GL_Color CONSOLE_WHITE(255, 255, 255, 1.0f);
@@ -572,8 +573,7 @@ void Console::AddLine(const std::string& text, const GL_Color& colour)
 {
     S().lines.push_back({text, colour});
     // Fonts may be missing or the overlay closed; the log keeps every answer readable.
-    std::printf("Console: %s\n", text.c_str());
-    std::fflush(stdout);
+    Log("Console: %s\n", text.c_str());
 }
 
 void Console::AddError(const std::string& text) { AddLine(text, CONSOLE_RED); }

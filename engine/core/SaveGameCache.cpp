@@ -12,6 +12,7 @@
 
 #include "Utilities/FileHelper.h"
 #include "engine/script/DataFile.h"
+#include "platform/os/Log.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -245,8 +246,7 @@ public:
 void PrintIndented(int depth, const std::string& line)
 {
     size_t indent = std::min<size_t>(static_cast<size_t>(std::max(depth, 0)) * 2u, 4095u);
-    std::printf("%s%s\n", std::string(indent, ' ').c_str(), line.c_str());
-    std::fflush(stdout);
+    Log("%s%s\n", std::string(indent, ' ').c_str(), line.c_str());
 }
 
 }  // namespace
@@ -263,8 +263,7 @@ void SaveCacheLog(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof(message), format, args);
     va_end(args);
-    std::printf("Save game cache: %s\n", message);
-    std::fflush(stdout);
+    Log("Save game cache: %s\n", message);
 }
 
 std::vector<std::string> SplitSavePath(const std::string& path)

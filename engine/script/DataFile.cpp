@@ -4,6 +4,8 @@
 #include <cstring>
 #include <lua.hpp>
 
+#include "platform/os/Log.h"
+
 namespace {
 
 // Registry keys of the parse state.
@@ -44,8 +46,7 @@ void CountHook(lua_State* L, lua_Debug*)
 
 int Panic(lua_State* L)
 {
-    std::printf("PANIC: unprotected error in a data file state (%s)\n", lua_tostring(L, -1));
-    std::fflush(stdout);
+    Log("PANIC: unprotected error in a data file state (%s)\n", lua_tostring(L, -1));
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaLimits.h"
 #include "engine/ui/Animation.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ unsigned s_nextGeneration = 1;
 
 int Panic(lua_State* L)
 {
-    std::printf("PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
-    std::fflush(stdout);
+    Log("PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
     return 0;
 }
 
@@ -180,14 +180,12 @@ void LuaEnv::CollectScripts()
 bool LuaEnv::LoadScripts()
 {
     if (!scripts.empty()) {
-        std::printf("loading %d scripts\n", static_cast<int>(scripts.size()));
-        std::fflush(stdout);
+        Log("loading %d scripts\n", static_cast<int>(scripts.size()));
     }
     bool failed = false;
     for (const std::string& path : scripts) {
         if (!FileExists(path, false)) {
-            std::printf("%s doesn't exist!\n", path.c_str());
-            std::fflush(stdout);
+            Log("%s doesn't exist!\n", path.c_str());
             continue;
         }
         if (!LoadAndRunFile(false, path)) {

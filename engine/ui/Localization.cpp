@@ -13,6 +13,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "platform/os/Log.h"
 
 namespace {
 std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_store;
@@ -163,15 +164,13 @@ bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const s
             if (!columns[col])
                 continue;
             if (!utf8::is_valid(row[col].begin(), row[col].end())) {
-                std::printf("Error: invalid UTF-8 in %s of csv %s\n", id.c_str(), name.c_str());
+                Log("Error: invalid UTF-8 in %s of csv %s\n", id.c_str(), name.c_str());
                 ++badCells;
                 continue;
             }
             (*columns[col])[id] = CleanCell(row[col]);
         }
     }
-    if (badCells > 0)
-        std::fflush(stdout);
     return true;
 }
 
@@ -179,15 +178,13 @@ bool LoadTextCsv(const std::string& path, const std::set<std::string>& languages
 {
     std::ifstream file(GetWorkingDir() + path, std::ios::binary);
     if (!file) {
-        std::printf("Error parsing csv %s\n", path.c_str());
-        std::fflush(stdout);
+        Log("Error parsing csv %s\n", path.c_str());
         return false;
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
     if (file.bad()) {
-        std::printf("Error parsing csv %s\n", path.c_str());
-        std::fflush(stdout);
+        Log("Error parsing csv %s\n", path.c_str());
         return false;
     }
     return LoadTextCsvBytes(path, bytes.str(), languages);

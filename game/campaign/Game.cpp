@@ -19,6 +19,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/profile/Profile.h"
+#include "platform/os/Log.h"
 
 namespace {
 std::string& RequestedConfirm()
@@ -51,8 +52,7 @@ FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nu
 
 void Game::AskConfirm(const std::string& textId)
 {
-    std::printf("Confirmation box: asking %s\n", textId.c_str());
-    std::fflush(stdout);
+    Log("Confirmation box: asking %s\n", textId.c_str());
     confirmBox.Ask(false, true, textId);
 }
 
@@ -71,9 +71,8 @@ void Game::Update()
         // Some answers (the Deselect key, a message's OK) close the box at once; the answer is
         // acted on either way.
         if (confirmBox.answer != ConfirmBox::ANSWER_PENDING) {
-            std::printf("Confirmation box: %s answered %s\n", confirmBox.text.c_str(),
-                        confirmBox.answer == ConfirmBox::ANSWER_YES ? "yes" : "no");
-            std::fflush(stdout);
+            Log("Confirmation box: %s answered %s\n", confirmBox.text.c_str(),
+                confirmBox.answer == ConfirmBox::ANSWER_YES ? "yes" : "no");
             confirmBox.answer = ConfirmBox::ANSWER_PENDING;
             confirmBox.Close();
         }
@@ -115,8 +114,7 @@ void Game::ToggleMapEditor()
     editorBoard = boardEditor.get();
     boardScreen = editorBoard;
     editorBoard->BeginBattle();
-    std::printf("Map editor opened\n");
-    std::fflush(stdout);
+    Log("Map editor opened\n");
 }
 
 void Game::ToggleEditorTest()
@@ -125,16 +123,15 @@ void Game::ToggleEditorTest()
         return;
     if (editorBoard == testBoard.get()) {
         editorBoard = boardEditor.get();
-        std::printf("Map editor: test battle left\n");
+        Log("Map editor: test battle left\n");
     } else {
         // The editor's "Automated Mode" runs the test battle's turns by themselves.
         testBoard->bAutoTurns = boardEditor->bAutomated;
         testBoard->ai.aiAutoTurns = boardEditor->bAutomated;
         testBoard->board->automatedMode = boardEditor->bAutomated;
         editorBoard = testBoard.get();
-        std::printf("Map editor: test battle started on %s\n", testBoard->board->GetMapName().c_str());
+        Log("Map editor: test battle started on %s\n", testBoard->board->GetMapName().c_str());
     }
-    std::fflush(stdout);
     boardScreen = editorBoard;
     editorBoard->BeginBattle();
 }

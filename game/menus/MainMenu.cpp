@@ -17,6 +17,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 
+#include "platform/os/Log.h"
 namespace {
 bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 }  // namespace
@@ -48,8 +49,7 @@ FocusWindow* MainMenu::GetOpenChild()
 void MainMenu::Update()
 {
     if (!HasCurrentProfile() && !selector.open && !profileManager.open) {
-        std::printf("Profile selector: opened, no profile is chosen\n");
-        std::fflush(stdout);
+        Log("Profile selector: opened, no profile is chosen\n");
         selector.Open();
     }
 }

@@ -3,23 +3,17 @@
 #include <cstdio>
 
 #include "engine/core/Settings.h"
+#include "platform/os/Log.h"
 
 bool OverlayHelper::signedIn = false;
 std::vector<std::unique_ptr<store::IStoreListener>> OverlayHelper::listeners;
 
 namespace {
-void Log(const char* text)
-{
-    std::printf("%s\n", text);
-    std::fflush(stdout);
-}
-
 // A failed store call never reaches the game: it is logged (the runtime's own text, which holds
 // no credentials) and play goes on.
 void LogStoreError(const char* operation, const std::exception& e)
 {
-    std::printf("Store error while %s: %s\n", operation, e.what());
-    std::fflush(stdout);
+    Log("Store error while %s: %s\n", operation, e.what());
 }
 }  // namespace
 
@@ -50,13 +44,13 @@ void OverlayHelper::AuthListener::OnAuthSuccess()
 void OverlayHelper::AuthListener::OnAuthFailure()
 {
     *signedInFlag = false;
-    Log("Failed to sign into GOG Galaxy");
+    Log("Failed to sign into GOG Galaxy\n");
 }
 
 void OverlayHelper::AuthListener::OnAuthLost()
 {
     *signedInFlag = false;
-    Log("Lost authorization to GOG Galaxy");
+    Log("Lost authorization to GOG Galaxy\n");
 }
 
 OverlayHelper::UserStatsAndAchievementsRetrieveListener::UserStatsAndAchievementsRetrieveListener(bool* flag)
@@ -68,12 +62,12 @@ void OverlayHelper::UserStatsAndAchievementsRetrieveListener::OnSuccess() { *sig
 
 void OverlayHelper::UserStatsAndAchievementsRetrieveListener::OnFailure()
 {
-    Log("Failed to obtain GOG Galaxy Achievement Data");
+    Log("Failed to obtain GOG Galaxy Achievement Data\n");
 }
 
 void OverlayHelper::Init()
 {
-    Log("Initializing GOG API");
+    Log("Initializing GOG API\n");
     signedIn = false;
     try {
         // The credentials belong to the store account of whoever ships the game: they are read
@@ -97,7 +91,7 @@ void OverlayHelper::ProcessData()
     try {
         store::ProcessData();
     } catch (const std::exception&) {
-        Log("Galaxy failed to initialize");
+        Log("Galaxy failed to initialize\n");
     }
 }
 

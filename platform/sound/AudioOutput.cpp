@@ -9,6 +9,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "platform/os/Log.h"
+
 namespace SoundRuntime {
 
 namespace {
@@ -20,8 +22,7 @@ constexpr size_t kMaxSeconds = 600;
 
 void LogLine(const std::string& line)
 {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    Log("%s\n", line.c_str());
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix)
