@@ -222,7 +222,7 @@ void EnemyAI::RunStep(int step)
         if (IsStationarySnowmine())
             RunStep(2);
         else
-            AddGameEvent(EVENT_SAVE, INT_MAX);
+            AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
         aiSeed = RandomSeedExcept(aiSeed);
         SeedRandom(clockSeed ? clockSeed() : ClockMilliseconds());
     } else if (step == 1) {

@@ -55,7 +55,7 @@ void Board::DamageSpace(const SpaceDamage& d)
     if (!d.sSound.empty()) {
         PlaySound(d.sSound, "impact_index", material);
         if (d.sSound == "/props/snow_storm")
-            AddGameEvent(60, INT_MAX);
+            AddGameEvent(EVENT_SNOW_STORM, GAME_EVENT_NO_VALUE);
     }
     if (!onBoard)
         return;

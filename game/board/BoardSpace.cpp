@@ -342,7 +342,7 @@ void BoardSpace::RestoreUndoState()
         return;
     state = undoState;
     if (state.item == "Item_Repair_Mine")
-        AddGameEvent(73, INT_MAX);
+        AddGameEvent(EVENT_REPAIR_UNDO, GAME_EVENT_NO_VALUE);
     std::string item = state.item;
     SetItem(item);
     for (size_t d = 0; d < undoState.neighborStates.size() && d < 4; ++d) {
@@ -446,7 +446,7 @@ void BoardSpace::SetTerrain(int t)
     }
     if (state.secret == 1 && (t == TERRAIN_ROAD || t == TERRAIN_WATER || t == TERRAIN_SAND ||
                               t == TERRAIN_RUBBLE || t == TERRAIN_FOREST)) {
-        AddGameEvent(t == TERRAIN_WATER ? 67 : 66, INT_MAX);
+        AddGameEvent(t == TERRAIN_WATER ? EVENT_DEVICE_ICE : EVENT_DEVICE_MOUNTAIN, GAME_EVENT_NO_VALUE);
         SetSecret(2);
     }
     RefreshTile();
@@ -473,7 +473,7 @@ void BoardSpace::SetFire(bool on)
         state.fire = 2;
         SetTerrain(TERRAIN_ROAD);
         PlaySound("/props/forest_fire");
-        AddGameEvent(26, INT_MAX);
+        AddGameEvent(EVENT_FOREST_FIRE, GAME_EVENT_NO_VALUE);
     } else if (state.terrain == TERRAIN_ICE) {
         SetTerrain(TERRAIN_WATER);
         state.fire = 0;
@@ -595,7 +595,7 @@ void BoardSpace::DamageTerrain(int damage)
         animMountainCollapse = Animation("Mountain_Collapse");
         animMountainCollapse.Restart();
         SetTerrain(state.acid ? TERRAIN_ROAD : TERRAIN_RUBBLE);
-        AddGameEvent(3, INT_MAX);
+        AddGameEvent(EVENT_MOUNTAIN_DESTROYED, GAME_EVENT_NO_VALUE);
     }
 }
 
@@ -662,7 +662,7 @@ void BoardSpace::DestroyPod()
 {
     PlaySound("/props/pod_destroyed");
     ShowAlert("Alert_PodDestroyed");
-    AddGameEvent(37, INT_MAX);
+    AddGameEvent(EVENT_POD_DESTROYED, GAME_EVENT_NO_VALUE);
 }
 
 void BoardSpace::SetPod(int pod, int secret)

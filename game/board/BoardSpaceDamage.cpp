@@ -28,13 +28,13 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     if (!d.sAnimation.empty()) {
         if (d.sAnimation.find("Conveyor_") != std::string::npos) {
             if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
-                AddGameEvent(52, unit->GetId());
+                AddGameEvent(EVENT_BELT_MECH, unit->GetId());
         } else if (d.sAnimation.find("LightningBolt") != std::string::npos) {
             if (unit && unit->IsTeam(7))
                 AddGameEvent(53, INT_MAX);
         } else if (d.sAnimation.find("windpush_") != std::string::npos) {
             if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
-                AddGameEvent(75, unit->GetId());
+                AddGameEvent(EVENT_WIND_MECH, unit->GetId());
             else if (IsBuilding())
                 ShowPopulationText("Wind_Triggered");
         }
@@ -115,7 +115,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     } else if (v > 0 && t == TERRAIN_FOREST && bump != 1 && d.iTerrain == TERRAIN_NO_CHANGE) {
         SetFire(true);
     } else if (v > 0 && t == TERRAIN_SAND && bump != 1) {
-        AddGameEvent(27, INT_MAX);
+        AddGameEvent(EVENT_GROUND_SHATTERED, GAME_EVENT_NO_VALUE);
         SetSmoke(true, false);
         SetTerrain(TERRAIN_ROAD);
     } else if (v > 0 && t == TERRAIN_MOUNTAIN) {
@@ -145,11 +145,11 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     GetProfile("")->UpdateTracker("Rust_A_3", 1, 0);
                     GetProfile("")->UpdateTracker("Global_Island_Building", 1, 0);
                     if (sUnique == "str_solar1")
-                        AddGameEvent(54, INT_MAX);
+                        AddGameEvent(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE);
                     else if (sUnique == "str_power1")
-                        AddGameEvent(55, INT_MAX);
+                        AddGameEvent(EVENT_POWER_DESTROYED, GAME_EVENT_NO_VALUE);
                     else if (sUnique == "str_timelab1")
-                        AddGameEvent(56, INT_MAX);
+                        AddGameEvent(EVENT_FACTORY_DESTROYED, GAME_EVENT_NO_VALUE);
                 }
             } else {
                 AddNamedEvent(hit, "bldg_damage");
@@ -186,7 +186,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         } else if (d.iTerrain == TERRAIN_HOLE && state.terrain != TERRAIN_HOLE) {
             // The tile falls first; it becomes a hole when the fall ends.
             Bounce(25, 1, 0.5f, 0.0f);
-            AddGameEvent(47, INT_MAX);
+            AddGameEvent(EVENT_CATACLYSM, GAME_EVENT_NO_VALUE);
         } else if (d.iTerrain == TERRAIN_BUILDING) {
             std::vector<Pawn*> units = pawns;
             for (Pawn* p : units)

@@ -97,7 +97,7 @@ void BoardSpace::Update()
         Pawn* unit = GetFirstPawn();
         if (unit && (!unit->IsFlying() || unit->IsFrozen())) {
             unit->Vanish();
-            AddGameEvent(41, INT_MAX);
+            AddGameEvent(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE);
         }
         bounce.mode = 0;
     }

@@ -38,6 +38,7 @@ enum GameEventId {
     EVENT_FOREST_FIRE = 26,
     EVENT_GROUND_SHATTERED = 27,
     EVENT_OBJECT_KILLED = 28,
+    EVENT_MECH_LAST_HEALTH = 29,  // a mech's hit left it at exactly 1 health (its id)
     EVENT_HUMAN_PILOT_DIED = 30,
     EVENT_MECH_REVIVED = 31,
     EVENT_MECH_REPAIRED = 32,
@@ -50,6 +51,8 @@ enum GameEventId {
     EVENT_VEK_DROWNED = 40,
     EVENT_VEK_FELL = 41,
     EVENT_VEK_SMOKE = 42,
+    EVENT_ENEMY_MINE = 43,         // an enemy set off a mine
+    EVENT_ENEMY_FREEZE_MINE = 44,  // an enemy set off a freeze mine
     EVENT_DAM_DESTROYED = 45,
     EVENT_SATELLITE_DESTROYED = 46,
     EVENT_CATACLYSM = 47,
@@ -74,6 +77,9 @@ enum GameEventId {
     EVENT_GAMEPAD_MODE = 71,
     EVENT_MINE_TRIGGERED = 72,
     EVENT_REPAIR_MINE = 73,
+    // The names the scripts know 72 and 73 by: what the board raises them for.
+    EVENT_REPAIR_PICKUP = EVENT_MINE_TRIGGERED,  // a unit of the player picked up a repair mine
+    EVENT_REPAIR_UNDO = EVENT_REPAIR_MINE,       // an undo put a repair mine back
     EVENT_WIND_MECH = 75,
     EVENT_TURN_SHIELD = 78,
     EVENT_UNIT_STEP = 79,

@@ -9,6 +9,7 @@
 #include "game/board/GridSearchable.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
+#include "game/campaign/GameEvents.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/scriptapi/TextScriptAPI.h"
 #include "game/scriptapi/WidgetScriptAPI.h"
@@ -69,8 +70,9 @@ const IntConstant kConstantsAfterFactory[] = {
     {"PAWN_ID_CEO", 2000}, {"PAWN_ID_ARCHIVE", 2001}, {"PAWN_ID_RST", 2002}, {"PAWN_ID_PINNACLE", 2003},
     {"PAWN_ID_MECH", 1000},
     {"FULL_DELAY", FULL_DELAY}, {"PROJ_DELAY", PROJ_DELAY}, {"NO_DELAY", NO_DELAY},
-    {"EVENT_SPAWNBLOCKED", 16}, {"EVENT_ENEMY_KILLED", 2}, {"EVENT_MOUNTAIN_DESTROYED", 3},
-    {"EVENT_ACID_DESTROYED", 18}, {"EVENT_REPAIR_PICKUP", 72}, {"EVENT_REPAIR_UNDO", 73},
+    {"EVENT_SPAWNBLOCKED", EVENT_EMERGE_BLOCKED}, {"EVENT_ENEMY_KILLED", EVENT_UNIT_KILLED},
+    {"EVENT_MOUNTAIN_DESTROYED", EVENT_MOUNTAIN_DESTROYED}, {"EVENT_ACID_DESTROYED", EVENT_SPECIAL_UNIT_KILLED},
+    {"EVENT_REPAIR_PICKUP", EVENT_REPAIR_PICKUP}, {"EVENT_REPAIR_UNDO", EVENT_REPAIR_UNDO},
     {"LEADER_NONE", 0}, {"LEADER_HEALTH", 1}, {"LEADER_VINES", 2}, {"LEADER_REGEN", 4}, {"LEADER_ARMOR", 5},
     {"LEADER_EXPLODE", 6}, {"LEADER_BOSS", 7}, {"LEADER_TENTACLE", 8}, {"LEADER_FIRE", 10}, {"LEADER_NECRO", 12},
     {"LEADER_SPIDER", 9}, {"LEADER_BOOSTED", 11},

@@ -133,7 +133,7 @@ void Pawn::SetCustomAnim(const std::string& image)
 {
     sCustomAnim = image;
     if (image == "missile_flying")
-        AddGameEvent(51, INT_MAX);
+        AddGameEvent(EVENT_SATELLITE_LAUNCH, GAME_EVENT_NO_VALUE);
     SetImage(0, image);
 }
 

@@ -172,7 +172,7 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
             AddGameEvent(EVENT_MECH_DAMAGED, id);
             if (GetHealth() == 1) {
                 PlaySound("/ui/battle/critical_damage");
-                AddGameEvent(29, id);
+                AddGameEvent(EVENT_MECH_LAST_HEALTH, id);
             }
         } else if (iTeamId == TEAM_ENEMY) {
             AddGameEvent(EVENT_MECH_CRITICAL, GAME_EVENT_NO_VALUE);

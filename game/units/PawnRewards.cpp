@@ -112,7 +112,7 @@ void Pawn::Fall(int fall)
     if (pushTracker.running)
         return;
     if (IsTeam(TEAM_ENEMY_NOT_BOT) && !IsDead())
-        AddGameEvent(EVENT_VEK_FELL, INT_MAX);
+        AddGameEvent(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE);
     if (exitState == 2 || exitState == 4)
         return;
     PlaySound("/enemy/shared/fall");

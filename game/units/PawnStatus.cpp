@@ -81,9 +81,9 @@ void Pawn::SetFrozen(bool on)
             if (mech)
                 AddGameEvent(EVENT_MECH_FROZEN, id);
             else if (IsTeam(TEAM_ENEMY_NOT_BOT))
-                AddGameEvent(EVENT_VEK_FROZEN, INT_MAX);
+                AddGameEvent(EVENT_VEK_FROZEN, GAME_EVENT_NO_VALUE);
             else if (IsTeam(TEAM_BOTS))
-                AddGameEvent(EVENT_UNIT_THAWED, INT_MAX);
+                AddGameEvent(EVENT_UNIT_THAWED, GAME_EVENT_NO_VALUE);
         } else {
             animIce = "IceBlock_Death";
             PlaySound("/props/ice_break");
