@@ -41,7 +41,7 @@ int BoardPlayer::GetTurnsLeft()
 bool BoardPlayer::NoEnemiesLeft()
 {
     // Only living enemies keep a mission running: a corpse that stays on the board does not.
-    for (Pawn* pawn : board->GetTeamPawns(6))
+    for (Pawn* pawn : board->GetTeamPawns(TEAM_ENEMY))
         if (!pawn->IsDead())
             return false;
     return board->spawnQueue.empty() && !board->FindQueuedShooter();
@@ -84,7 +84,7 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
     if (victory == VICTORY_RUNNING && checkMechs && !bTutorialMission) {
         // A dead mech stays on the board; only the living ones keep the battle going.
         int alive = 0;
-        for (Pawn* mech : board->GetTeamPawns(4))
+        for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
             if (!mech->IsDead())
                 ++alive;
         if (alive == 0)
@@ -184,7 +184,7 @@ void BoardPlayer::CreateNextPhase()
 {
     iUndoTurn = 1;
     Squad squad;
-    for (Pawn* mech : board->GetTeamPawns(4)) {
+    for (Pawn* mech : board->GetTeamPawns(TEAM_MECH)) {
         squad.AddPawn(mech);
         if (mech->HasPilot() && mech->IsDead()) {
             std::shared_ptr<Pilot> pilot = mech->GetPilot();

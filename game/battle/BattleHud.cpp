@@ -230,7 +230,7 @@ void BoardPlayer::RunConsoleCommand()
             board->PlaceMissingMechs(deployZone);
         iForcedResult = VICTORY_WON;
     } else if (Console::IsCommand("kill")) {
-        board->KillTeam(6);
+        board->KillTeam(TEAM_ENEMY);
     } else if (Console::IsCommand("hide")) {
         bHideInterface = !bHideInterface;
     } else if (Console::IsCommand("history")) {

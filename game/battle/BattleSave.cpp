@@ -104,5 +104,5 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     }
     for (Pawn* pawn : board->pawns)
         if (pawn->IsMech())
-            pawn->turnStarted = iTeamTurn == 1;
+            pawn->turnStarted = iTeamTurn == TEAM_PLAYER;
 }

@@ -126,13 +126,13 @@ void BoardPlayer::BeginBattle()
     iDeployStep = 0;
     UpdateExitButton();
     ResetUnits();
-    iTeamTurn = 6;
+    iTeamTurn = TEAM_ENEMY;
     ownGrid.value = ownGrid.GetMax();
     if (!grid)
         grid = &ownGrid;
     UpdateObjectives(false);
     bBannerSoundPlayed = false;
-    for (Pawn* mech : board->GetTeamPawns(4)) {
+    for (Pawn* mech : board->GetTeamPawns(TEAM_MECH)) {
         if (mech->HasPilot() && battle_type == 2) {
             std::shared_ptr<Pilot> pilot = mech->GetPilot();
             if (++pilot->final >= 3)
@@ -169,7 +169,7 @@ void BoardPlayer::ResetUnits()
 void BoardPlayer::StartTutorial()
 {
     bTutorial = true;
-    iTeamTurn = 1;
+    iTeamTurn = TEAM_PLAYER;
     SetPhase(PHASE_PLAYER);
     board->PlaceMissingMechs({});
     sBannerText = "State_Tutorial";
@@ -198,7 +198,7 @@ void BoardPlayer::AutoPlaceMechs()
     std::vector<Point> preferred = {Point(2, 2), Point(2, 3), Point(2, 4), Point(2, 5),
                                     Point(3, 2), Point(3, 3), Point(3, 4), Point(3, 5)};
     PointList free = board->GetDeploymentZone(false);
-    for (Pawn* mech : board->GetTeamPawns(4)) {
+    for (Pawn* mech : board->GetTeamPawns(TEAM_MECH)) {
         Point chosen(-1, -1);
         while (!preferred.empty()) {
             Point p = preferred.front();

@@ -94,7 +94,7 @@ void BoardPlayer::DeselectPawn()
 
 bool BoardPlayer::HasTimeTravel() const
 {
-    for (Pawn* mech : board->GetTeamPawns(4))
+    for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
         if (mech->IsAbility("TimeTravel"))
             return true;
     return false;

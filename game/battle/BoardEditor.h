@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/battle/BoardManager.h"
+#include "game/board/BoardTypes.h"
 
 struct GL_Color;
 
@@ -32,7 +33,9 @@ public:
         BRUSH_ZONES = 22,           // n + 22 + i: zone i
         BRUSH_MANUAL = INT_MAX - 10,
     };
-    enum { OWNER_PLAYER = 1, OWNER_DEFAULT = 2, OWNER_SPAWN = 3, OWNER_ENEMY = 6 };
+    // The owners the brushes place units with: teams, and "Spawn" (3), which lets the board spawn
+    // the unit instead (the manual brush places it with team 3 as it stands).
+    enum { OWNER_PLAYER = TEAM_PLAYER, OWNER_DEFAULT = TEAM_NONE, OWNER_SPAWN = 3, OWNER_ENEMY = TEAM_ENEMY };
     enum { MODE_ZONES = 0, MODE_OBJECTS = 1 };
     static constexpr int kZoneHideFlags = 50;
     static constexpr size_t kTextField = 256;

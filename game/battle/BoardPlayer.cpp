@@ -59,7 +59,7 @@ bool BoardPlayer::WantsGamepadCursor()
 
 std::vector<Pawn*> BoardPlayer::PlayerControllable() const
 {
-    return board ? board->GetTeamPawns(5) : std::vector<Pawn*>();
+    return board ? board->GetTeamPawns(TEAM_CONTROLLED) : std::vector<Pawn*>();
 }
 
 void BoardPlayer::StartBanner()
@@ -98,7 +98,7 @@ void BoardPlayer::SetPhase(int phase)
         actions = 0;
         board->turn = iCurrentTurn;
         ClearUndo();
-        board->OnTurnPhase(1);
+        board->OnTurnPhase(TEAM_PLAYER);
         for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
             if (pawn->GetTeam() == TEAM_PLAYER)
                 pawn->OnTurnStart(GetTurnsLeft());
@@ -109,13 +109,13 @@ void BoardPlayer::SetPhase(int phase)
         sBannerSubText = GetTurnsLeft() == 1 ? GetText("State_LastTurn")
                                              : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
         UpdateObjectives(false);
-        iTeamTurn = 1;
+        iTeamTurn = TEAM_PLAYER;
         if (!sMission.empty() && CallLuaMethod<int>(sMission, "GetTurnLimit") == iCurrentTurn && battle_type != 3)
             board->ClearSpawns();
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
         break;
     case PHASE_END_TURN:
-        board->OnTurnPhase(6);
+        board->OnTurnPhase(TEAM_ENEMY);
         bEnvPending = CallLuaMethod<bool>(sMission, "IsEnvironmentEffect");
         if (!IsBannerShowing()) {
             StartBanner();
@@ -132,7 +132,7 @@ void BoardPlayer::SetPhase(int phase)
         spawn_needed = true;
         board->StartSpawning();
         fEnemyWait = -1.0f;
-        iTeamTurn = 6;
+        iTeamTurn = TEAM_ENEMY;
         for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
             if (pawn->GetTeam() != TEAM_PLAYER)
                 pawn->OnTurnStart(GetTurnsLeft());
@@ -155,7 +155,7 @@ void BoardPlayer::SetPhase(int phase)
         break;
     case PHASE_SETUP:
         if (IsTouch() && !bTutorial && !bTutorialMission)
-            for (Pawn* pawn : board->GetTeamPawns(4))
+            for (Pawn* pawn : board->GetTeamPawns(TEAM_MECH))
                 pawn->deployState = 1;
         break;
     case PHASE_OVER:

@@ -13,6 +13,7 @@
 #include "engine/ui/TamselButton.h"
 #include "game/battle/BoardManager.h"
 #include "game/battle/EnemyAI.h"
+#include "game/board/BoardTypes.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/events/VictoryScreen.h"
@@ -254,7 +255,7 @@ public:
     Pawn* hoverPawn = nullptr;
     Pawn* tutorialPawn = nullptr;
     int iCurrentTurn = 0;
-    int iTeamTurn = 1;
+    int iTeamTurn = TEAM_PLAYER;
     int iState = PHASE_SETUP;
     float fEnvTimer = -1.0f;
     Pawn* queuedShooter = nullptr;

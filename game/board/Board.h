@@ -13,6 +13,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Shaker.h"
 #include "game/board/BoardSpace.h"
+#include "game/board/BoardTypes.h"
 #include "game/board/BoardWeather.h"
 #include "game/board/GridSearchable.h"
 #include "game/board/SkillEffect.h"
@@ -190,6 +191,12 @@ public:
     void SpawnPawn(Pawn* pawn, const std::string& zone);
     int SpawnPawn(const std::string& type, const std::string& zone);
     void QueueSpawn(Pawn* pawn, Point p);
+    // Besides a team, the placement test takes these codes.
+    enum SpawnSpaceTest {
+        SPAWN_TEST_POD = -3,          // a landing pod: road, sand or forest, clear of everything
+        SPAWN_TEST_ROAD = 3,          // a landing on a road, clear of everything
+        SPAWN_TEST_ENEMY_FOREST = 9,  // an enemy with forest allowed (the relaxed first-turn test)
+    };
     bool IsSpawnSpace(int team, int pathType, int x, int y);
     void RemoveEnemiesForLoad();
     void RemovePawn(Pawn* pawn);
@@ -293,7 +300,7 @@ public:
     std::vector<Pawn*> GetTeamPawns(int team) const;
     std::vector<int> GetPawns(int team) const;
     int GetPawnCount(int team) const;
-    int GetEnemyCount() const { return GetPawnCount(6); }
+    int GetEnemyCount() const { return GetPawnCount(TEAM_ENEMY); }
     int GetPawnCount(const std::string& type) const;
     Pawn* GetFirstActivePawn() const;
     Pawn* FindQueuedShooter() const;

@@ -25,7 +25,7 @@ void Board::ChoosePodSpace()
     PointList early;
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
-            if (!IsSpawnSpace(-3, PATH_GROUND, x, y))
+            if (!IsSpawnSpace(SPAWN_TEST_POD, PATH_GROUND, x, y))
                 continue;
             all.push_back(Point(x, y));
             if (x == 0 || y == 0 || x == width - 1 || y == height - 1)

@@ -14,7 +14,7 @@
 namespace {
 bool InFirstGroup(const Pawn* pawn)
 {
-    return pawn->GetTeam() == 1 && (pawn->IsTeam(8) || !pawn->bNeutral || pawn->GetType() == "Filler_Pawn");
+    return pawn->GetTeam() == TEAM_PLAYER && (pawn->IsTeam(TEAM_BOTS) || !pawn->bNeutral || pawn->GetType() == "Filler_Pawn");
 }
 }
 
@@ -46,10 +46,10 @@ Point Board::AddPawn(Pawn* pawn, Point p)
         if (InFirstGroup(u))
             ordered.push_back(u);
     for (Pawn* u : pawns)
-        if (u->GetTeam() != 1)
+        if (u->GetTeam() != TEAM_PLAYER)
             ordered.push_back(u);
     for (Pawn* u : pawns)
-        if (u->GetTeam() == 1 && !InFirstGroup(u))
+        if (u->GetTeam() == TEAM_PLAYER && !InFirstGroup(u))
             ordered.push_back(u);
     pawns.swap(ordered);
     return p;
@@ -210,7 +210,7 @@ bool Board::IsPawnTeam(const Point& p, int team) const
 {
     Pawn* pawn = GetPawn(p);
     if (!pawn)
-        return team == 2;
+        return team == TEAM_ANY;
     return pawn->IsTeam(team);
 }
 
@@ -305,7 +305,7 @@ Pawn* Board::GetRandomVoiceMech() const
 {
     std::vector<Pawn*> candidates;
     for (Pawn* pawn : pawns)
-        if (!pawn->IsDead() && pawn->IsMech() && pawn->GetTeam() == 1 && !pawn->IsTechnoVek())
+        if (!pawn->IsDead() && pawn->IsMech() && pawn->GetTeam() == TEAM_PLAYER && !pawn->IsTechnoVek())
             candidates.push_back(pawn);
     if (candidates.empty())
         return nullptr;
@@ -323,7 +323,7 @@ int Board::GetMechDamage() const
 
 int Board::GetInfectedCount() const
 {
-    std::vector<Pawn*> mechs = GetTeamPawns(4);
+    std::vector<Pawn*> mechs = GetTeamPawns(TEAM_MECH);
     if (mechs.empty())
         return 3;
     int count = 0;
@@ -386,7 +386,7 @@ void Board::SpawnPawn(Pawn* pawn, Point p)
         pawn->LeapTo(p, to);
         return;
     }
-    if (pawn->GetTeam() != 1) {
+    if (pawn->GetTeam() != TEAM_PLAYER) {
         QueueSpawn(pawn, p);
         pawn->SpawnAnimation();
         return;
@@ -400,7 +400,7 @@ void Board::SpawnPawn(Pawn* pawn, Point p)
 
 int Board::SpawnPawn(const std::string& type, const Point& p)
 {
-    Pawn* pawn = GetPawnFactory().CreatePawn(type, 2);
+    Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_NONE);
     SpawnPawn(pawn, p);
     return pawn->GetId();
 }
@@ -424,7 +424,7 @@ void Board::SpawnPawn(Pawn* pawn, const std::string& zone)
 
 int Board::SpawnPawn(const std::string& type, const std::string& zone)
 {
-    Pawn* pawn = GetPawnFactory().CreatePawn(type, 2);
+    Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_NONE);
     SpawnPawn(pawn, zone);
     return pawn->GetId();
 }
@@ -433,7 +433,7 @@ void Board::RemoveEnemiesForLoad()
 {
     std::vector<Pawn*> copy = pawns;
     for (Pawn* pawn : copy)
-        if (pawn->IsTeam(7))
+        if (pawn->IsTeam(TEAM_ENEMY_NOT_BOT))
             RemovePawn(pawn);
     effectQueue.clear();
 }

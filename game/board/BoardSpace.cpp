@@ -43,7 +43,7 @@ static Animation MakeStopped(const std::string& name)
 BoardSpace::BoardSpace() : BoardSpace(EngineRand() % 4) {}
 
 BoardSpace::BoardSpace(int variant)
-    : SkillManager(6),
+    : SkillManager(TEAM_ENEMY),
       animTileDestroyed(MakeStopped("TileDestroyed")),
       animSplash(MakeStopped("Splash")),
       animMountainCollapse(MakeStopped("Mountain_Collapse")),
@@ -933,12 +933,12 @@ void BoardSpace::TriggerItem()
     if (state.item.empty())
         return;
     Pawn* unit = GetFirstPawn();
-    if (state.item == "Item_Mine" && unit && unit->IsTeam(7))
-        AddGameEvent(43, INT_MAX);
-    else if (state.item == "Freeze_Mine" && unit && unit->IsTeam(7))
-        AddGameEvent(44, INT_MAX);
-    else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == 1)
-        AddGameEvent(72, INT_MAX);
+    if (state.item == "Item_Mine" && unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
+        AddGameEvent(EVENT_ENEMY_MINE, GAME_EVENT_NO_VALUE);
+    else if (state.item == "Freeze_Mine" && unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
+        AddGameEvent(EVENT_ENEMY_FREEZE_MINE, GAME_EVENT_NO_VALUE);
+    else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == TEAM_PLAYER)
+        AddGameEvent(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE);
     state.usedItem = GetLuaTableString(state.item, "UsedImage");
     state.item.clear();
     SpaceDamage copy = itemDamage;

@@ -30,8 +30,8 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
                 AddGameEvent(EVENT_BELT_MECH, unit->GetId());
         } else if (d.sAnimation.find("LightningBolt") != std::string::npos) {
-            if (unit && unit->IsTeam(7))
-                AddGameEvent(53, INT_MAX);
+            if (unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
+                AddGameEvent(EVENT_LIGHTNING, GAME_EVENT_NO_VALUE);
         } else if (d.sAnimation.find("windpush_") != std::string::npos) {
             if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
                 AddGameEvent(EVENT_WIND_MECH, unit->GetId());

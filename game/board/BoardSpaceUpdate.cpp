@@ -197,14 +197,14 @@ void BoardSpace::Update()
             if (IsWater() && unit->IsAbility("Freeze_Walk"))
                 SetTerrain(TERRAIN_ICE);
             if (state.pod == 1 && !unit->IsDead()) {
-                if (unit->GetTeam() == 1) {
+                if (unit->GetTeam() == TEAM_PLAYER) {
                     SetPod(3, 0);
                 } else {
                     DestroyPod();
                     state.pod = 2;
                 }
             }
-            if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == 1) {
+            if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == TEAM_PLAYER) {
                 TriggerVoiceEvent("Secret_DeviceUsed", unit->GetId(), -1, -1);
                 state.secret = 4;
                 health.value = std::min(health.max, 1);
@@ -236,7 +236,7 @@ void BoardSpace::Update()
         int d = holdDirs[i];
         BoardSpace* n = GetNeighbour(d);
         Pawn* unit = GetFirstPawn();
-        bool keep = n && (n->IsBuilding() || n->HasPawn(true)) && unit && unit->GetTeam() == 6;
+        bool keep = n && (n->IsBuilding() || n->HasPawn(true)) && unit && unit->GetTeam() == TEAM_ENEMY;
         if (keep) {
             Pawn* held = n->GetFirstPawn();
             if (held && held->IsAbility("Disable_Immunity") && n->addedAnims.empty() && !held->IsBusy())
@@ -305,8 +305,8 @@ void BoardSpace::OnPawnEnter()
                 Splash(2);
                 if (alive)
                     GetProfile("")->UpdateTracker("Archive_A_1", 1, 0);
-                if (alive && unit->IsTeam(7) && !bLava && !state.acid)
-                    AddGameEvent(40, INT_MAX);
+                if (alive && unit->IsTeam(TEAM_ENEMY_NOT_BOT) && !bLava && !state.acid)
+                    AddGameEvent(EVENT_VEK_DROWNED, GAME_EVENT_NO_VALUE);
                 unit->Vanish();
             }
         } else if (t == TERRAIN_HOLE) {
@@ -367,7 +367,7 @@ void BoardSpace::MarkThreatened()
     if (IsPopulated()) {
         ShowAlert("Alert_Threat");
         ShowPopulationText("Threatened");
-    } else if (GetFirstPawn() && GetFirstPawn()->GetTeam() == 1) {
+    } else if (GetFirstPawn() && GetFirstPawn()->GetTeam() == TEAM_PLAYER) {
         ShowAlert("Alert_Threat");
     }
 }

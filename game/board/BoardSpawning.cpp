@@ -192,7 +192,7 @@ PointList Board::GetDeploymentZone(bool anywhere)
 
 bool Board::IsSpawnSpace(int team, int pathType, int x, int y)
 {
-    int t = team == 9 ? 6 : team;
+    int t = team == SPAWN_TEST_ENEMY_FOREST ? TEAM_ENEMY : team;
     Point p(x, y);
     const BoardSpace& space = GetSpace(p);
     if (!space.state.item.empty() || space.state.pod == 1)
@@ -204,12 +204,12 @@ bool Board::IsSpawnSpace(int team, int pathType, int x, int y)
         return false;
     int terrain = space.GetTerrain();
     bool queued = Contains(spawnPoints, p);
-    if (t == 3 || t == -3) {
+    if (t == SPAWN_TEST_ROAD || t == SPAWN_TEST_POD) {
         if (turn == 0 && Contains(GetDeploymentZone(false), p))
             return false;
-        if (t == 3 && terrain != TERRAIN_ROAD)
+        if (t == SPAWN_TEST_ROAD && terrain != TERRAIN_ROAD)
             return false;
-        if (t == -3 && terrain != TERRAIN_ROAD && terrain != TERRAIN_SAND && terrain != TERRAIN_FOREST)
+        if (t == SPAWN_TEST_POD && terrain != TERRAIN_ROAD && terrain != TERRAIN_SAND && terrain != TERRAIN_FOREST)
             return false;
         if (IsBlocked(p, pathType) || !space.sCustom.empty() || space.IsAcid() || space.IsFire() ||
             space.state.spikes || !space.sMarkImage.empty() || IsSpawning(p))
@@ -219,7 +219,7 @@ bool Board::IsSpawnSpace(int team, int pathType, int x, int y)
     if (t == TEAM_PLAYER)
         return !(IsBlocked(p, pathType) || space.IsAcid() || space.state.spikes || space.IsFire() ||
                  terrain == TERRAIN_HOLE || queued);
-    return !(IsBlocked(p, PATH_GROUND) || terrain == TERRAIN_ICE || (terrain == TERRAIN_FOREST && team != 9) ||
+    return !(IsBlocked(p, PATH_GROUND) || terrain == TERRAIN_ICE || (terrain == TERRAIN_FOREST && team != SPAWN_TEST_ENEMY_FOREST) ||
              terrain == TERRAIN_WATER || space.IsAcid() || space.state.spikes || queued);
 }
 
@@ -235,7 +235,7 @@ Point Board::FindSpawnSpace(Pawn* pawn)
             passing.push_back(p);
     if (passing.empty() && turn == 0 && team != TEAM_PLAYER)
         for (const Point& p : candidates)
-            if (IsSpawnSpace(9, pathType, p.x, p.y))
+            if (IsSpawnSpace(SPAWN_TEST_ENEMY_FOREST, pathType, p.x, p.y))
                 passing.push_back(p);
     if (!passing.empty()) {
         Point p = passing[static_cast<size_t>(EngineRand()) % passing.size()];

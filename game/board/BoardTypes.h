@@ -25,6 +25,8 @@ enum TeamType {
     TEAM_NONE = 2,
     TEAM_ANY = 2,
     TEAM_MECH = 4,
+    // Only as a test: a unit the player commands (team 1 and not neutral), or of team 5.
+    TEAM_CONTROLLED = 5,
     TEAM_ENEMY = 6,
     // Only as a test: an enemy that is not a bot.
     TEAM_ENEMY_NOT_BOT = 7,

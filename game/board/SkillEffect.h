@@ -13,7 +13,7 @@ struct SkillEffect {
     std::string impact_sound;
     Point piOrigin;  // no point
     Point piTarget;  // no point
-    int iTeam = 2;  // TEAM_NONE
+    int iTeam = TEAM_NONE;
     int iOwner = -1;
     std::string sSkill;
     bool bNoContext = false;

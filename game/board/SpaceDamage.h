@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "game/board/BoardTypes.h"
 
 // A hit that counts as a hit but removes no health.
 constexpr int DAMAGE_ZERO = 500;
@@ -74,8 +75,8 @@ struct SpaceDamage {
     int iProjectileType = PROJECTILE_NONE;
     Point piProjectileOrigin{-1, -1};
     std::string sPawn;
-    int iPawnTeam = 2;    // TEAM_NONE
-    int iSourceTeam = 2;  // TEAM_NONE
+    int iPawnTeam = TEAM_NONE;
+    int iSourceTeam = TEAM_NONE;
     bool bHide = false;
     bool bHidePath = false;
     bool bHideIcon = false;

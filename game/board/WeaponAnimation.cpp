@@ -331,7 +331,7 @@ void PodAnimation::Land()
 {
     if (!target)
         return;
-    if (!target->IsPawnTeam(landingSpace, 1))
+    if (!target->IsPawnTeam(landingSpace, TEAM_PLAYER))
         target->DamageSpace(landingSpace, DAMAGE_DEATH);
     target->AddPod(landingSpace.x, landingSpace.y);
 }

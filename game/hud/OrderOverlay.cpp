@@ -47,7 +47,7 @@ void OrderOverlay::Update(Board& board, const EnvWarning& warning)
         if (IsCounted(u)) {
             if (u->GetTeam() == TEAM_ENEMY)
                 ++enemies;
-            else if (!u->IsTeam(8) && u->type != "Filler_Pawn" && u->IsPowered())
+            else if (!u->IsTeam(TEAM_BOTS) && u->type != "Filler_Pawn" && u->IsPowered())
                 ++others;
             smoke = smoke || u->IsSmoked();
             psionRegen = psionRegen || u->iLeader == LEADER_BOSS || u->iLeader == LEADER_REGEN;

@@ -24,7 +24,7 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
         std::printf("ERROR: Unit Type %s does not exist\n", typeName.c_str());
         typeName = "PunchMech";
     }
-    if (team == 2)
+    if (team == TEAM_NONE)
         team = CallLuaMethod<int>(typeName, "GetDefaultTeam");
     auto pawn = std::make_unique<Pawn>(team, typeName);
     pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, "Move"));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/BoardTypes.h"
+
 class Pawn;
 
 class PawnFactory {
@@ -19,7 +21,7 @@ public:
     // A unit of the type with its move action and the type's weapons, powered. Team 2 means the
     // type's default team.
     Pawn* CreatePawn(const std::string& type, int team);
-    Pawn* CreatePawn(const std::string& type) { return CreatePawn(type, 2); }
+    Pawn* CreatePawn(const std::string& type) { return CreatePawn(type, TEAM_NONE); }
     // A registered unit with only its move action (the loaders read the rest from a save).
     Pawn* NewPawn(int team, const std::string& type);
     // Destroys a registered unit; a pointer that is not registered changes nothing.

@@ -14,7 +14,7 @@ bool Pawn::IsTeam(int category) const
     case TEAM_ENEMY: return iTeamId >= TEAM_ENEMY;
     case TEAM_ENEMY_MAJOR: return (IsTeam(TEAM_ENEMY) && IsMajorEnemy()) || iTeamId == TEAM_ENEMY_MAJOR;
     case TEAM_MECH: return mech || iTeamId == TEAM_MECH;
-    case 5: return (iTeamId == TEAM_PLAYER && !bNeutral) || iTeamId == 5;
+    case TEAM_CONTROLLED: return (iTeamId == TEAM_PLAYER && !bNeutral) || iTeamId == TEAM_CONTROLLED;
     default: return iTeamId == category;
     }
 }

@@ -19,7 +19,7 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
                     source.empty() ? 0 : static_cast<int>(source.size()) - 1);
     // Exactly the three listed mechs; a shorter list makes only the mechs it names.
     for (size_t i = 1; i < source.size() && i <= 3; ++i)
-        AddPawn(GetPawnFactory().CreatePawn(source[i], 2));
+        AddPawn(GetPawnFactory().CreatePawn(source[i], TEAM_NONE));
     // Pilots beyond the mechs have no seat and are ignored.
     for (size_t i = 0; i < pilots.size() && i < mechs.size(); ++i) {
         if (mechs[i]->IsTechnoVek())
