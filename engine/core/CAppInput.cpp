@@ -54,13 +54,13 @@ void CApp::OnKeyDown(int key)
         return;
     if (key == SDLK_KP_ENTER)
         key = SDLK_RETURN;
-    if (IsHotkey(0, key) && !TextBox::HasKeyboardFocus()) {
+    if (IsHotkey(HOTKEY_MUTE, key) && !TextBox::HasKeyboardFocus()) {
         int mute = GetSetting("mute", 0) == 0 ? 1 : 0;
         SetSetting("mute", mute);
         SetAllMuted(mute == 1);
         SaveSettings();
     }
-    if (IsHotkey(22, key))
+    if (IsHotkey(HOTKEY_FULLSCREEN, key))
         SetSetting("fullscreen", GetSetting("fullscreen", 0) == 0 ? 1 : 0);
     game->KeyDown(1, key);
 }

@@ -57,7 +57,7 @@ void ConfirmBox::Key(int action, int key)
 {
     if (action != 1)
         return;
-    if (HOTKEY_COUNT >= 16 && IsHotkey(15, key)) {
+    if (IsHotkey(HOTKEY_DESELECT, key)) {
         answer = ANSWER_NO;
         Close();
         return;

@@ -143,17 +143,17 @@ void SlidingWindow::Key(int action, int key)
 {
     if (action != 1)
         return;
-    for (int slot = 3; slot <= 5; ++slot)
-        if (slot < HOTKEY_COUNT && IsHotkey(slot, key)) {
-            OpenTab(slot - 3);
+    for (int slot = HOTKEY_SELECT_MECH1; slot < HOTKEY_SELECT_MECH1 + 3; ++slot)
+        if (IsHotkey(slot, key)) {
+            OpenTab(slot - HOTKEY_SELECT_MECH1);
             return;
         }
-    if (14 < HOTKEY_COUNT && IsHotkey(14, key)) {
+    if (IsHotkey(HOTKEY_CYCLE, key)) {
         int from = open ? currentTab : -1;
         OpenTab((from + 1) % 3);
         return;
     }
-    if (key == 27 || key == 0x4000010E || (15 < HOTKEY_COUNT && IsHotkey(15, key)))
+    if (key == 27 || key == 0x4000010E || IsHotkey(HOTKEY_DESELECT, key))
         Close();
 }
 

@@ -27,22 +27,6 @@
 
 namespace {
 
-// Hotkey slots the battle reads.
-enum {
-    HOTKEY_UNDO = 1,
-    HOTKEY_RESET = 2,
-    HOTKEY_SELECT_FIRST = 3,  // SelectMech1 .. SelectMission2 are the slots 3 to 13
-    HOTKEY_SELECT_LAST = 13,
-    HOTKEY_CYCLE = 14,
-    HOTKEY_DESELECT = 15,
-    HOTKEY_INFO = 16,
-    HOTKEY_OVERLAY = 17,
-    HOTKEY_WEAPON1 = 18,
-    HOTKEY_WEAPON2 = 19,
-    HOTKEY_REPAIR = 20,
-    HOTKEY_END_TURN = 21,
-};
-
 // Controller buttons in the program's numbering.
 enum {
     PAD_A = 0,

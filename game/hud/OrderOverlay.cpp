@@ -22,7 +22,6 @@ const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kFill(13, 15, 23, 1.0f);
 const GL_Color kTouchFrame(73, 92, 121, 1.0f);
 const GL_Color kHovered(255, 255, 50, 1.0f);
-constexpr int kHotkeyOverlay = 17;
 
 bool IsCounted(Pawn* u)
 {
@@ -202,7 +201,7 @@ void OrderOverlay::DrawPanel()
             ResourceControl::GetImage(row.icon)->RenderScaled(x0 + 37 + static_cast<int>(ts.x), ry - 5, 2.0f,
                                                               textColour, false);
         if (row.text == "Order_Emerge" && IsHovered() && !touch) {
-            std::string tip = GetText("TipText_Overlay", GetKeyName(kHotkeyOverlay, -1));
+            std::string tip = GetText("TipText_Overlay", GetKeyName(HOTKEY_OVERLAY, -1));
             std::string title = GetText("TipTitle_Overlay");
             if (GetSetting("large_font", 0) == 1)
                 DrawTooltipBesideRect(GetRect(), false, tip, title);

@@ -45,10 +45,6 @@ const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kRed(255, 50, 50, 1.0f);
 const GL_Color kDark(35, 42, 59, 1.0f);
 constexpr int kNoPoint = -2147483647;
-constexpr int kHotkeyWeapon1 = 18;
-constexpr int kHotkeyWeapon2 = 19;
-constexpr int kHotkeyRepair = 20;
-constexpr int kHotkeyDeselect = 15;
 constexpr int kBackKey = 1073742094;
 
 GL_Color Black(float a) { return GL_Color(0, 0, 0, a); }
@@ -277,11 +273,11 @@ bool PawnBox::Key(int state, int key)
         return false;
     }
     int target = -2;
-    if (IsHotkey(kHotkeyWeapon1, key) && SlotCount() >= 1)
+    if (IsHotkey(HOTKEY_WEAPON1, key) && SlotCount() >= 1)
         target = 0;
-    else if (IsHotkey(kHotkeyWeapon2, key) && SlotCount() >= 2)
+    else if (IsHotkey(HOTKEY_WEAPON2, key) && SlotCount() >= 2)
         target = 1;
-    else if (IsHotkey(kHotkeyRepair, key) && unit->IsMech())
+    else if (IsHotkey(HOTKEY_REPAIR, key) && unit->IsMech())
         target = 50;
     if (target == -2)
         return false;
@@ -573,7 +569,7 @@ void PawnBox::DrawSlots(int x, int top)
         if (i == armedSlot && GetInputMode() != INPUT_GAMEPAD) {
             DrawRect(r.x, r.y, r.w, r.h, Black(0.7f));
             bool touch = GetInputMode() == INPUT_TOUCH;
-            std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(kHotkeyDeselect, -1));
+            std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
             int font = FitFontSize(12, text, r.w - 5);
             DrawTextOutlinedCentered(font, r.x + r.w / 2, r.y + r.h / 2 - (touch ? 16 : 36) + 20, text, kWhite, kFill);
         }

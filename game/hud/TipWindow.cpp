@@ -140,7 +140,7 @@ void TipWindow::BuildText()
         key = textId + "_Touch";
     } else if (!IsTouch() &&
                (textId == "Tutorial_InfoButton" || textId == "Tutorial_Webbed" || textId == "Tutorial_Jelly")) {
-        argument = IsGamepad() ? GetGamepadButtonName(9) : "[ " + GetKeyName(16, -1) + " ]";
+        argument = IsGamepad() ? GetGamepadButtonName(9) : "[ " + GetKeyName(HOTKEY_INFO, -1) + " ]";
     }
     if (key == "Tutorial_CombatPunch_Touch")
         MarkTutorialSeen("Tutorial_TouchAgain");
