@@ -8,6 +8,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
@@ -395,9 +396,9 @@ void CApp::OnRender()
     const std::string& scriptError = GetLastLuaError();
     if (!scriptError.empty()) {
         GL_Color white(255, 255, 255, 1.0f);
-        float height = DrawTextWrapped(12, static_cast<float>(g_RenderWidth / 2 - 200),
+        float height = DrawTextWrapped(FONT_BOLD, static_cast<float>(g_RenderWidth / 2 - 200),
                                        static_cast<float>(g_RenderHeight / 2 - 10), 400, scriptError, white).y;
-        DrawTextCentered(12, g_RenderWidth / 2, static_cast<int>(50.0f + height),
+        DrawTextCentered(FONT_BOLD, g_RenderWidth / 2, static_cast<int>(50.0f + height),
                          "Press Any Key to attempt to continue. If this error persists, restart the game (your progress should be saved)",
                          white);
     } else if (game) {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/ConsoleEntry.h"
@@ -547,7 +548,7 @@ void Console::Render()
                 break;
             case UnitPreviewItem::CELL: DrawUnitCell(item); break;
             case UnitPreviewItem::LABEL:
-                DrawTextOutlinedCentered(12, static_cast<int>(item.x), static_cast<int>(item.y), item.text, item.colour,
+                DrawTextOutlinedCentered(FONT_BOLD, static_cast<int>(item.x), static_cast<int>(item.y), item.text, item.colour,
                                          GL_Color(0, 0, 0, 1.0f));
                 break;
             }

@@ -8,6 +8,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
@@ -331,13 +332,13 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
             DrawRect(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(tabW), static_cast<float>(tabH), tab);
             DrawTriangle(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(x0), static_cast<float>(d.y),
                          static_cast<float>(x0 - tabH), static_cast<float>(d.y), tab.Normalize());
-            DrawTextOutlinedRight(18, d.x + w - 8, top + 8, title, kWhite, outline);
+            DrawTextOutlinedRight(FONT_TITLE, d.x + w - 8, top + 8, title, kWhite, outline);
         } else {
             DrawRect(static_cast<float>(d.x), static_cast<float>(top), static_cast<float>(tabW), static_cast<float>(tabH), tab);
             DrawTriangle(static_cast<float>(d.x + tabW), static_cast<float>(top), static_cast<float>(d.x + tabW),
                          static_cast<float>(d.y), static_cast<float>(d.x + tabW + tabH), static_cast<float>(d.y),
                          tab.Normalize());
-            DrawTextOutlined(18, d.x + 8, top + 8, title, kWhite, outline);
+            DrawTextOutlined(FONT_TITLE, d.x + 8, top + 8, title, kWhite, outline);
         }
     }
     DrawRectOutline(d.x, d.y, w, h, d.outlineWidth, d.outline, GL_Color(13, 15, 23, 1.0f));

@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -75,7 +76,7 @@ void BoardPlayer::DrawUndoButtons()
     Point endAt = LuaGetImageLoc("action_end");
     endTurnButton.hitRect = Rect2D(endAt.x, endAt.y, 210, std::max(endTurnButton.hitRect.h, 50));
     undoButton.SetText("Button_Undo");
-    undoButton.SetFont(12);
+    undoButton.SetFont(FONT_BOLD);
     int undoW = std::max(undoButton.GetPreferredWidth(), stretched ? 75 : 105);
     Point undoAt = LuaGetImageLoc("undo_loc");
     undoButton.hitRect = Rect2D(undoAt.x + (gamepad ? 65 : 40), undoAt.y, undoW, std::max(undoButton.hitRect.h, 40));

@@ -8,6 +8,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -232,8 +233,8 @@ void BoardPlayer::DrawInterface()
         GL_Color c(255, 255, 255, fEnemyWarningAlpha);
         DrawImageAt(gamepad ? "combat/icons/warn_enemy_activity_small.png" : "combat/icons/warn_enemy_activity.png",
                     at.x - 30, at.y, c);
-        DrawTextOutlinedCentered(18, at.x, at.y + 50, GetText("Enemy_Activity_1"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
-        DrawTextOutlinedCentered(12, at.x, at.y + 75, GetText("Enemy_Activity_2"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
+        DrawTextOutlinedCentered(FONT_TITLE, at.x, at.y + 50, GetText("Enemy_Activity_1"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
+        DrawTextOutlinedCentered(FONT_BOLD, at.x, at.y + 75, GetText("Enemy_Activity_2"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
     }
     // 6. The environment.
     if (!tutorialBattle)
@@ -245,7 +246,7 @@ void BoardPlayer::DrawInterface()
     if (!exitButton.empty()) {
         exitBattleButton.Render();
         if (gamepad)
-            DrawTextOutlined(12, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
+            DrawTextOutlined(FONT_BOLD, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
                              GetText("Gamepad_Done_Testing"), kWhite, kBlack);
     }
     // 9. Overlay marks, the tile box and the unit panel.
@@ -291,7 +292,7 @@ void BoardPlayer::DrawInterface()
         DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));
         DrawTextOutlinedCentered(30, ScreenSizeX() / 2, y + 25, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
         if (!sBannerSubText.empty())
-            DrawTextOutlinedCentered(15, ScreenSizeX() / 2, y + 75, sBannerSubText, c, GL_Color(0, 0, 0, a));
+            DrawTextOutlinedCentered(FONT_LARGE, ScreenSizeX() / 2, y + 75, sBannerSubText, c, GL_Color(0, 0, 0, a));
         if (bHoldBanner) {
             victoryDoneButton.SetText("Button_Start_Turn");
             victoryDoneButton.Render();
@@ -318,7 +319,7 @@ void BoardPlayer::DrawInterface()
             if (there)
                 unitPanel.DrawHoverInfo(there, c.x, c.y);
             else
-                DrawTextOutlinedCentered(15, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
+                DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
         }
     }
     // 16. The options button's tooltip.
@@ -367,7 +368,7 @@ void BoardPlayer::DrawSwipeMenu()
     Point at[] = {Point(touchStart.x, y + 40), Point(x + 340, touchStart.y), Point(touchStart.x, y + 340),
                   Point(x + 60, touchStart.y)};
     for (int d = 0; d < 4; ++d)
-        DrawTextOutlinedCentered(15, at[d].x, at[d].y, labels[d],
+        DrawTextOutlinedCentered(FONT_LARGE, at[d].x, at[d].y, labels[d],
                                  d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : kWhite, kBlack);
 }
 
@@ -426,10 +427,10 @@ void BoardPlayer::DrawDeployment()
         Rect2D r = deployDoneButton.hitRect.Inset(5);
         float p = endTurnPulse.GetPulse();
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
-        DrawTextOutlinedCentered(18, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
+        DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), kWhite);
         if (IsGamepad())
-            DrawTextOutlined(12, deployDoneButton.hitRect.x, deployDoneButton.hitRect.y - 20,
+            DrawTextOutlined(FONT_BOLD, deployDoneButton.hitRect.x, deployDoneButton.hitRect.y - 20,
                              GetText("Gamepad_Confirm_Deployment"), kWhite, kBlack);
     }
 }

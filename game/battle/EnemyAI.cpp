@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
@@ -502,9 +503,9 @@ void EnemyAI::DrawDebug(Pawn* unit)
         if (!aiBoard->IsValid(plan.move))
             continue;
         Point centre = aiBoard->SpaceCenter(plan.move.x, plan.move.y);
-        DrawTextCenteredBoth(12, centre.x - 15, centre.y, std::to_string(plan.actionScore),
+        DrawTextCenteredBoth(FONT_BOLD, centre.x - 15, centre.y, std::to_string(plan.actionScore),
                              GL_Color(255, 50, 50, 1.0f));
-        DrawTextCenteredBoth(12, centre.x + 15, centre.y, std::to_string(plan.positionScore),
+        DrawTextCenteredBoth(FONT_BOLD, centre.x + 15, centre.y, std::to_string(plan.positionScore),
                              GL_Color(50, 255, 50, 1.0f));
     }
 }

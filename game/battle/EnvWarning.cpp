@@ -1,6 +1,7 @@
 #include "game/battle/EnvWarning.h"
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -52,9 +53,9 @@ void EnvWarning::DrawContents()
     square->Render(cx - square->GetWidth() / 2, iconRect.y + 10, false, GL_Color(255, 255, 255, 1.0f));
     iconImage->Render(iconRect.x, iconRect.y + 10, false,
                       bHovered ? GL_Color(255, 255, 50, 1.0f) : GL_Color(255, 255, 255, 1.0f));
-    DrawTextOutlinedCentered(12, cx, iconRect.y - 10, GetText("Warn_Header"), GL_Color(255, 255, 255, 1.0f),
+    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y - 10, GetText("Warn_Header"), GL_Color(255, 255, 255, 1.0f),
                              GL_Color(0, 0, 0, 1.0f));
-    DrawTextOutlinedCentered(12, cx, iconRect.y + iconRect.h + 2, GetText(sCombatNameId),
+    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y + iconRect.h + 2, GetText(sCombatNameId),
                              GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
 }
 

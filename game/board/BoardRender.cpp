@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
@@ -288,7 +289,7 @@ void DrawPopText(BoardSpace& space)
     float p = space.popTextTracker.GetProgress();
     float alpha = p < 0.1f ? p / 0.1f : (p > 0.9f ? (1.0f - p) / 0.1f : 1.0f);
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha));
-    TextSize size = GetTextSize(FontControl::GetFont(12), 150, 12, space.popText);
+    TextSize size = GetTextSize(FontControl::GetFont(FONT_BOLD), 150, FONT_BOLD, space.popText);
     int w = static_cast<int>(size.x) + 15;
     int h = static_cast<int>(size.y) + 10;
     int x = -(w / 2);
@@ -298,7 +299,7 @@ void DrawPopText(BoardSpace& space)
     Scale(k, k, 1.0f);
     DrawRectOutline(x, y, w, h, 1, COLOR_WHITE, COLOR_BLACK.WithAlpha(0.75f));
     DrawTooltipBox(x, y, w, h);
-    DrawTextCenteredAtScaled(12, x + static_cast<int>(std::lround(w * 0.5)) + 3,
+    DrawTextCenteredAtScaled(FONT_BOLD, x + static_cast<int>(std::lround(w * 0.5)) + 3,
                              y + static_cast<int>(std::lround(h * 0.5)) + 3, 150, space.popText, COLOR_WHITE);
     PopMatrix();
     PopColor();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -68,7 +69,7 @@ void BoardSpace::DrawPreview()
     // The alert of this space.
     // The space's own per-frame step advances the alert and the population text.
     if (alertTimer.running) {
-        DrawTextOutlinedCentered(9, 0, -40, GetText(alertText), COLOR_WHITE, COLOR_BLACK);
+        DrawTextOutlinedCentered(FONT_TINY, 0, -40, GetText(alertText), COLOR_WHITE, COLOR_BLACK);
     }
     DrawPopText(*this);
     // Casualties.

@@ -1,6 +1,7 @@
 #include "game/events/StoreItem.h"
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
 
@@ -8,7 +9,7 @@ Rect2D StoreItem::Render()
 {
     Rect2D r(x, y, 130, 130);
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(24, 28, 41, 1.0f));
-    DrawTextCentered(12, r.x + r.w / 2, r.y + r.h / 2 - 6, name, GL_Color(255, 255, 255, 1.0f));
+    DrawTextCentered(FONT_BOLD, r.x + r.w / 2, r.y + r.h / 2 - 6, name, GL_Color(255, 255, 255, 1.0f));
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/Localization.h"
@@ -144,7 +145,7 @@ void OnScreenRename::Render()
     Rect2D window(ScreenSizeX() / 2 - width / 2, ScreenSizeY() / 2 - 200, width, 400);
     DrawUiPanel(window.x, window.y, window.w, window.h);
     DrawRectOutline(window.x + 20, window.y + 20, window.w - 40, 50, 2, UiColors::BorderBlue, UiColors::PanelDark);
-    DrawTextCentered(18, window.x + window.w / 2, window.y + 32, GetName(), white);
+    DrawTextCentered(FONT_TITLE, window.x + window.w / 2, window.y + 32, GetName(), white);
     keyRects.assign(kKeyCount, Rect2D());
     for (int row = 0; row < 5; ++row) {
         int count = kRowEnds[row] - kRowStarts[row] + 1;
@@ -157,7 +158,7 @@ void OnScreenRename::Render()
             bool lit = k == selectedKey || (k == KEY_SHIFT && shift != 0) || (k == KEY_ALT && alt != 0);
             DrawRectOutline(r.x, r.y, r.w, r.h, lit ? 3 : 1, lit ? UiColors::Gold : UiColors::BorderBlue,
                             UiColors::ButtonFill);
-            DrawTextCentered(12, r.x + r.w / 2, r.y + 14, KeyLabel(k, alt, shift), white);
+            DrawTextCentered(FONT_BOLD, r.x + r.w / 2, r.y + 14, KeyLabel(k, alt, shift), white);
             x += w + gap;
         }
     }

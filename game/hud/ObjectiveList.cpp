@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -110,7 +111,7 @@ void ObjectiveList::Render()
         int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
         int start = cx - (a + n + b + 25) / 2 + 5;
         DrawText(textFont, start, y, first, kWhite);
-        DrawText(700, start + a + 10, y - 5, number, kWhite);
+        DrawText(FONT_FIXED_TITLE, start + a + 10, y - 5, number, kWhite);
         DrawText(textFont, start + a + 15 + n, y, last, kWhite);
     }
 
@@ -121,7 +122,7 @@ void ObjectiveList::Render()
     if (collapsed) {
         Point loc = LuaGetImageLoc("button_objectives");
         expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
-        expandButton.SetFont(12);
+        expandButton.SetFont(FONT_BOLD);
         expandButton.SetText("Button_Button_Objectives");
         expandButton.Render();
         Rect2D r = expandButton.hitRect;
@@ -163,7 +164,7 @@ void ObjectiveList::Render()
         DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
                      static_cast<float>(tx + tw + th), static_cast<float>(box.y - th / 2),
                      static_cast<float>(tx + tw), static_cast<float>(box.y + th / 2), tab);
-        DrawTextOutlinedCentered(12, box.x + box.w / 2, box.y - th / 2 - (language == 17 ? 3 : 0), title, kWhite,
+        DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2, box.y - th / 2 - (language == 17 ? 3 : 0), title, kWhite,
                                  kFill);
     }
     int y = box.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsStretched() ? 25 : 0);

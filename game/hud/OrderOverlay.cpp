@@ -2,6 +2,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
@@ -123,8 +124,8 @@ void OrderOverlay::Render()
     bool twoLines = bottomText != bottom && bottomText != "[" + bottom + "]";
     auto line = [&](const std::string& id, int y) {
         std::string text = ToUpperText(GetText(id));
-        DrawTextCentered(12, cx + 2, y + 2, text, GL_Color(0, 0, 0, 0.75f));
-        DrawTextOutlinedCentered(12, cx, y, text, colour, GL_Color(0, 0, 0, 1.0f));
+        DrawTextCentered(FONT_BOLD, cx + 2, y + 2, text, GL_Color(0, 0, 0, 0.75f));
+        DrawTextOutlinedCentered(FONT_BOLD, cx, y, text, colour, GL_Color(0, 0, 0, 1.0f));
     };
     if (twoLines) {
         line(bottom, cy + 3);
@@ -171,7 +172,7 @@ void OrderOverlay::DrawPanel()
         DrawTriangle(static_cast<float>(xt + tw), static_cast<float>(y), static_cast<float>(xt + tw + t),
                      static_cast<float>(y), static_cast<float>(xt + tw), static_cast<float>(y + t),
                      GL_Color(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f));
-        DrawTextCentered(12, x + w / 2, y + 5, title, kWhite);
+        DrawTextCentered(FONT_BOLD, x + w / 2, y + 5, title, kWhite);
     }
     int x0 = x + 10, ry = y + 10 + (touch ? 20 : 0);
     for (const Row& row : BuildRows()) {

@@ -7,6 +7,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -56,7 +57,7 @@ void DrawKeyBadge(const Rect2D& box, const std::string& letter)
 {
     Rect2D badge(box.x + box.w - 18, box.y + box.h - 18, 18, 18);
     DrawRectOutlineEx(badge, 2, kFrame, kFill);
-    DrawTextCentered(703, badge.x + 9, badge.y + 2, letter, kWhite);
+    DrawTextCentered(FONT_FIXED_SMALL, badge.x + 9, badge.y + 2, letter, kWhite);
 }
 }  // namespace
 
@@ -584,18 +585,18 @@ void PawnBox::DrawSlots(int x, int top)
     if (touchArmed) {
         disarmButton.hitRect = Rect2D(x, top, kSlotW, kSlotH);
         disarmButton.SetText("Button_Disarm_Touch_Shot");
-        disarmButton.SetFont(18);
+        disarmButton.SetFont(FONT_TITLE);
         disarmButton.Render();
         confirmButton.hitRect = Rect2D(x + kSlotW + 15, top, kSlotW, kSlotH);
         std::shared_ptr<Skill> armed = unit->GetSkill(unit->GetArmedWeapon());
         confirmButton.SetEnabled(confirmEnabled);
         if (confirmEnabled) {
             confirmButton.SetText("Button_Confirm_Touch_Shot");
-            confirmButton.SetFont(18);
+            confirmButton.SetFont(FONT_TITLE);
         } else {
             confirmButton.SetText(armed && armed->IsTwoClick() && armed->HasFirstClick() ? "Button_Select2_Touch_Shot"
                                                                                          : "Button_Select_Touch_Shot");
-            confirmButton.SetFont(12);
+            confirmButton.SetFont(FONT_BOLD);
         }
         confirmButton.Render();
     }
@@ -650,7 +651,7 @@ void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
     if (unit->IsDead()) {
         DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.65f));
         std::string text = GetText(unit->GetTeam() == TEAM_ENEMY ? "Pilot_EnemyDead" : "Pilot_Disabled");
-        DrawTextOutlinedCentered(12, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text, kRed, kFill);
+        DrawTextOutlinedCentered(FONT_BOLD, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text, kRed, kFill);
     } else if (unit->IsPlayerControlled() && !unit->IsActive() && phase == 0) {
         DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.55f));
         std::string text = GetText("Pilot_TurnOver");

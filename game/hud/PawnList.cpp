@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -197,7 +198,7 @@ void PawnList::DrawContents()
                                : mech ? Point(r.x + 91, r.y + 25) : Point(r.x + 28, r.y + 25);
         if (plus) {
             std::string text = "+" + std::to_string(mechCount - limit + 1);
-            DrawTextCentered(15, anchor.x, anchor.y + 7, text, kWhite);
+            DrawTextCentered(FONT_LARGE, anchor.x, anchor.y + 7, text, kWhite);
         } else {
             u->DrawSprite(anchor.x, anchor.y, 1.0f, frame, -2);
         }
@@ -211,7 +212,7 @@ void PawnList::DrawContents()
             if (!compact) {
                 std::string text = GetText("Pilot_Disabled");
                 int w = static_cast<int>(GetTextSizeForStyle(10, kNoWrap, text).x);
-                DrawTextOutlinedCentered(10, r.x + r.w / 2, r.y + r.h / 2 - (w > 30 ? 15 : 5), text,
+                DrawTextOutlinedCentered(FONT_SMALL, r.x + r.w / 2, r.y + r.h / 2 - (w > 30 ? 15 : 5), text,
                                          GL_Color(127.5f, 127.5f, 127.5f, 1.0f), GL_Color(0, 0, 0, 1.0f));
             }
         } else if (!CanAct(u) && shadeInactive) {
@@ -246,7 +247,7 @@ void PawnList::DrawContents()
         DrawTriangle(cx - 7, my + 7, cx + 7, my + 7, cx, my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
     if (compact && units.size() > 1)
-        DrawTextOutlined(12, listBox.x, listBox.y + listBox.h, GetText("PawnList_Units"), kWhite,
+        DrawTextOutlined(FONT_BOLD, listBox.x, listBox.y + listBox.h, GetText("PawnList_Units"), kWhite,
                          GL_Color(0, 0, 0, 1.0f));
 }
 
@@ -277,8 +278,8 @@ void PawnList::DrawRowXp(int x, int y, int row)
             bool grey = !pilot || pilot->IsXpMaxed() || pilot->GetLevel() == 2;
             GL_Color c = grey ? kGrey : GL_Color(50, 255, 50, 1.0f);
             std::string text = total > 0 ? "+" + std::to_string(total) : "-" + std::to_string(std::abs(total));
-            TextSize size = DrawTextOutlined(15, x + 128 + offset, y + 25, text, c, GL_Color(0, 0, 0, 1.0f));
-            DrawText(10, x + 129 + offset + static_cast<int>(size.x), y + 27, GetText("PawnList_XP"), c);
+            TextSize size = DrawTextOutlined(FONT_LARGE, x + 128 + offset, y + 25, text, c, GL_Color(0, 0, 0, 1.0f));
+            DrawText(FONT_SMALL, x + 129 + offset + static_cast<int>(size.x), y + 27, GetText("PawnList_XP"), c);
         } else {
             total = 0;
         }

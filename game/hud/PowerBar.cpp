@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
@@ -67,10 +68,10 @@ void DrawLabel(int cx, int y, const std::string& first, const std::string& secon
                const GL_Color& colour)
 {
     if (two) {
-        DrawTextCentered(12, cx, y + 1 - lift, GetText(first), colour);
-        DrawTextCentered(12, cx, y + 16 + lift, GetText(second), colour);
+        DrawTextCentered(FONT_BOLD, cx, y + 1 - lift, GetText(first), colour);
+        DrawTextCentered(FONT_BOLD, cx, y + 16 + lift, GetText(second), colour);
     } else {
-        DrawTextCentered(12, cx, y + 8, GetText(first), colour);
+        DrawTextCentered(FONT_BOLD, cx, y + 8, GetText(first), colour);
     }
 }
 
@@ -286,7 +287,7 @@ void PowerBar::Render(int focus)
     int cx = dx + 32 + defenseExtra / 2 + (onMap ? 8 : 0);
     GL_Color defenseColour = alert.IsShowing() ? alert.colour : (defenseLit ? kYellow : kWhite);
     DrawLabel(cx, y, "Top_GridDefense_1", "Top_GridDefense_2", defenseTwo, lift, defenseColour);
-    DrawTextCentered(702, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(GetDefense()) + "%", defenseColour);
+    DrawTextCentered(FONT_FIXED_LARGE, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(GetDefense()) + "%", defenseColour);
 
     resistFlashBar.Update();
     if (!resistFlashBar.IsRunning())

@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -90,7 +91,7 @@ void TutorialAnim::Render()
                  static_cast<float>(y - th / 2), static_cast<float>(tx), static_cast<float>(y + th / 2), tab);
     DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(y - th / 2), static_cast<float>(tx + tw + th),
                  static_cast<float>(y - th / 2), static_cast<float>(tx + tw), static_cast<float>(y + th / 2), tab);
-    DrawTextCentered(18, x + w / 2, y - th / 2, title, kWhite);
+    DrawTextCentered(FONT_TITLE, x + w / 2, y - th / 2, title, kWhite);
     bool centred = g_bTextCentered;
     g_bTextCentered = true;
     DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
@@ -134,7 +135,7 @@ void TutorialAnim::Render()
     } else if (p == 2) {
         int dy = s / 3;
         DrawImageAt("ui/strategy/mission_tut.png", x + 100, y + 145 + dy, kWhite);
-        DrawTextOutlined(12, x + 244, y + 226 + dy, GetText("Tutorial_RegionName"), kWhite, GL_Color(0, 0, 0, 1.0f));
+        DrawTextOutlined(FONT_BOLD, x + 244, y + 226 + dy, GetText("Tutorial_RegionName"), kWhite, GL_Color(0, 0, 0, 1.0f));
         const char* icons[] = {"ui/strategy/icon_cores.png", "combat/icons/icon_power.png", "ui/strategy/icon_stars.png"};
         const char* texts[] = {"Tutorial_Rewards_Cores", "Tutorial_Rewards_Power", "Tutorial_Rewards_Reputation"};
         int ry = y + 120 + dy;

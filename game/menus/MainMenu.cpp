@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
@@ -28,7 +29,7 @@ MainMenu::MainMenu()
     profileButton.SetText("Button_MainProfile");
     achievementsButton.SetText("Button_MainAchievs");
     for (TamselButton* b : {&profileButton, &achievementsButton})
-        b->SetFont(15);
+        b->SetFont(FONT_LARGE);
 }
 
 void MainMenu::Reset(int)
@@ -58,7 +59,7 @@ void MainMenu::Render()
 {
     const GL_Color white(255, 255, 255, 1.0f);
     std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
-    DrawText(15, 40, 70, GetText("Profile_Button_Text", name), white);
+    DrawText(FONT_LARGE, 40, 70, GetText("Profile_Button_Text", name), white);
     int y = ScreenSizeY() - 160;
     for (TamselButton* b : {&profileButton, &achievementsButton}) {
         b->hitRect = Rect2D(40, y, 300, 50);

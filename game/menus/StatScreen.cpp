@@ -1,6 +1,7 @@
 #include "game/menus/StatScreen.h"
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -17,7 +18,7 @@ void StatScreen::Render()
     DrawUiWindowTitled(r, GetText("Button_MainStats"));
     Profile* profile = GetProfile("");
     GL_Color white(255, 255, 255, 1.0f);
-    DrawText(15, r.x + 30, r.y + 30, profile->GetVisibleName(), white);
+    DrawText(FONT_LARGE, r.x + 30, r.y + 30, profile->GetVisibleName(), white);
 }
 
 void StatScreen::MouseButton(int action, int button)

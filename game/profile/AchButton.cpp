@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/ui/Animation.h"
@@ -142,7 +143,7 @@ void SquadAchievementPanel::Render(int x, int y, int spacing)
     if (!(displayMode == 1 && content))
         DrawRectOutline(x - 5, y - 5, 208, 74, 2, kBlueLight, kBlueDark);
     if (!content) {
-        DrawTextCentered(12, x + 99, y + 22, GetText("No_Achievements"), kBlueLight);
+        DrawTextCentered(FONT_BOLD, x + 99, y + 22, GetText("No_Achievements"), kBlueLight);
         return;
     }
     for (size_t i = 0; i < buttons.size(); ++i) {

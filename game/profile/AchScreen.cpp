@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -104,7 +105,7 @@ void AchScreen::Render()
         for (int p = 0; p < 15; ++p) {
             DrawRectOutline(x, y, 228, 103, 2, kBlueLight, kBoxFill);
             int squad = kSquadOrder[p];
-            DrawTextCentered(12, x + 114, y + 9, GetSquadDisplayName(squad), kWhite);
+            DrawTextCentered(FONT_BOLD, x + 114, y + 9, GetSquadDisplayName(squad), kWhite);
             bool unlocked = profile->all_squads_unlocked || profile->IsSquadUnlocked(squad);
             for (int j = 0; j < 3; ++j) {
                 size_t index = static_cast<size_t>(3 * p + j);
@@ -117,7 +118,7 @@ void AchScreen::Render()
                 }
             }
             if (!unlocked)
-                DrawTextCentered(10, x + 114, y + 51, GetText("ArchScreen_Squad_Locked"), kBlueLight);
+                DrawTextCentered(FONT_SMALL, x + 114, y + 51, GetText("ArchScreen_Squad_Locked"), kBlueLight);
             x += 238;
             if (p == 3 || p == 7 || p == 11) {
                 y += 108;
@@ -128,7 +129,7 @@ void AchScreen::Render()
         int x = x0 + 90, y = y0 + 25;
         for (int k = 0; k < 5; ++k) {
             DrawRectOutline(x, y, 369, 103, 2, kBlueLight, kBoxFill);
-            DrawTextCentered(12, x + 184, y + 9, GetText("Ach_General_" + std::to_string(k + 1)), kWhite);
+            DrawTextCentered(FONT_BOLD, x + 184, y + 9, GetText("Ach_General_" + std::to_string(k + 1)), kWhite);
             for (int j = 0; j < 5; ++j) {
                 size_t index = static_cast<size_t>(kGeneralFirst + 5 * k + j);
                 if (index >= buttons.size())
@@ -182,7 +183,7 @@ void AchScreen::DrawTabs()
     for (int t = 0; t < 2; ++t) {
         TamselButton& tab = *tabs2[t];
         tab.SetSelected(page == t);
-        tab.SetFont(18);
+        tab.SetFont(FONT_TITLE);
         int width = static_cast<int>(GetTextSizeForStyle(18, kNoWrap, tab.GetLabel()).x) + 40 + (gamepad ? 100 : 0);
         tab.hitRect = Rect2D(x, y, width, height);
         tab.Render();

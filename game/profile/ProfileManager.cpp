@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
@@ -25,7 +26,7 @@ ProfileManager::ProfileManager()
     statisticsButton.SetText("Button_MainStats");
     profileButton.SetText("Profile_Title");
     for (TamselButton* item : items)
-        item->SetFont(18);
+        item->SetFont(FONT_TITLE);
     doneButton.autoSize = true;
     doneButton.SetText("Stats_Done");
 }

@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -165,7 +166,7 @@ void ProfileSelector::RenderList()
         slot.hitRect = Rect2D(w.x + 20, y, w.w - 40 - s + (gamepad ? 75 : 0), s);
         if (i < count) {
             slot.SetText(names[static_cast<size_t>(i)]);
-            slot.SetFont(18);
+            slot.SetFont(FONT_TITLE);
             if (!gamepad) {
                 TamselButton& del = *deleteButtons[static_cast<size_t>(i)];
                 del.hitRect = Rect2D(slot.hitRect.x + slot.hitRect.w + 20, y + 10, s - 20, s - 20);
@@ -174,7 +175,7 @@ void ProfileSelector::RenderList()
             }
         } else if (i == count) {
             slot.SetText("Button_Profile");
-            slot.SetFont(12);
+            slot.SetFont(FONT_BOLD);
         } else {
             slot.SetText("");
         }
@@ -198,10 +199,10 @@ void ProfileSelector::RenderNewProfile()
     nameRect = Rect2D(w.x + (arabic ? 60 : 140), w.y + 35, 275, 50);
     std::string label = GetText("New_Profile_Name");
     if (arabic) {
-        DrawText(15, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
+        DrawText(FONT_LARGE, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
     } else {
         int labelWidth = static_cast<int>(GetTextSizeForStyle(15, kNoWrap, label).x);
-        DrawText(15, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
+        DrawText(FONT_LARGE, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
     }
     DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
     Point centre(nameRect.x + nameRect.w / 2, nameRect.y + nameRect.h / 2);
@@ -209,10 +210,10 @@ void ProfileSelector::RenderNewProfile()
     nameField.Update();
     std::string warning = GetNameWarning();
     if (!warning.empty())
-        DrawTextCentered(10, centre.x, nameRect.y - 20, GetText(warning), kWarning);
+        DrawTextCentered(FONT_SMALL, centre.x, nameRect.y - 20, GetText(warning), kWarning);
     createButton.SetEnabled(warning.empty());
     if (!IsGamepad()) {
-        tipsToggle.SetFont(12);
+        tipsToggle.SetFont(FONT_BOLD);
         tipsToggle.centred = true;
         tipsToggle.SetTextWidth(w.w / 2);
         tipsToggle.SetPosition(w.x + w.w / 2, w.y + 110);
@@ -262,7 +263,7 @@ void ProfileSelector::RenderSaveWarning()
 {
     if (!saveFailed)
         return;
-    DrawTextOutlinedCentered(12, ScreenSizeX() / 2, ScreenSizeY() - 25, GetText("Menu_NoSave"), GL_Color(255, 0, 0, 1.0f),
+    DrawTextOutlinedCentered(FONT_BOLD, ScreenSizeX() / 2, ScreenSizeY() - 25, GetText("Menu_NoSave"), GL_Color(255, 0, 0, 1.0f),
                              GL_Color(0, 0, 0, 1.0f));
 }
 
