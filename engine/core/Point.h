@@ -11,7 +11,7 @@ struct Point {
     int y = kNone;
 
     Point() = default;
-    Point(int px, int py) : x(px), y(py) {}
+    constexpr Point(int px, int py) : x(px), y(py) {}
     // Truncates each coordinate towards zero.
     Point(float px, float py) : x(static_cast<int>(px)), y(static_cast<int>(py)) {}
 

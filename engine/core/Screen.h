@@ -14,6 +14,7 @@ extern float g_RenderAspect;
 // The window and render sizes as at start-up (1280 x 720), for tests.
 void ResetScreen();
 
+// The one direction table of the grid: a direction's number indexes its step (y grows downwards).
 enum { DIR_UP = 0, DIR_RIGHT = 1, DIR_DOWN = 2, DIR_LEFT = 3, DIR_NONE = 4 };
 extern const Point DIR_VECTORS[4];
 

@@ -13,7 +13,6 @@
 #include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 
-const Point kBoardDirections[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
 
 void BoardManager::DrawGrid()

@@ -10,8 +10,6 @@
 
 class Board;
 
-// The four direction offsets in DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_LEFT order.
-extern const Point kBoardDirections[4];
 // Every terrain id but 10 (the value that means no change).
 extern const int kBoardTerrains[15];
 

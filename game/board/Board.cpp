@@ -199,7 +199,7 @@ void Board::SetWall(bool on, const Point& p, int dir)
     if (dir < 0 || dir > 3)
         return;
     GetSpace(p).walls[dir] = on;
-    GetSpace(p + GridSearchable::DIRECTIONS[dir]).walls[(dir + 2) % 4] = on;
+    GetSpace(p + DIR_VECTORS[dir]).walls[(dir + 2) % 4] = on;
 }
 
 PointList Board::GetReachable(const Point& start, int range, int pathType)
@@ -422,7 +422,7 @@ Point Board::FindSecretCandidate()
             if (!IsTerrain(p, TERRAIN_ICE) && !IsTerrain(p, TERRAIN_MOUNTAIN))
                 continue;
             for (int d = 0; d < 4; ++d) {
-                if (!IsBlocked(p + GridSearchable::DIRECTIONS[d], PATH_GROUND)) {
+                if (!IsBlocked(p + DIR_VECTORS[d], PATH_GROUND)) {
                     candidates.push_back(p);
                     break;
                 }

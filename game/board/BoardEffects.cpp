@@ -367,11 +367,11 @@ void Board::BumpSpace(int x, int y, int dir)
     // A wall breaks along its whole straight run.
     const int sides[2] = {(dir + 1) % 4, (dir + 3) % 4};
     for (int side : sides) {
-        Point p = Point(x, y) + GridSearchable::DIRECTIONS[side];
+        Point p = Point(x, y) + DIR_VECTORS[side];
         int guard = width + height;
         while (IsValid(p) && GetSpace(p).walls[dir] && guard-- > 0) {
             SetWall(false, p, dir);
-            p += GridSearchable::DIRECTIONS[side];
+            p += DIR_VECTORS[side];
         }
     }
     SetWall(false, Point(x, y), dir);

@@ -8,6 +8,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
@@ -259,14 +260,14 @@ void Board::ShowKilledNearBuilding(Pawn* pawn, const Point& p)
     if (!pawn || GetActionContext().pawnId == -1 || pawn->GetTeam() != TEAM_ENEMY || pawn->IsMinor())
         return;
     for (int d = 0; d < 4; ++d) {
-        Point n = p + GridSearchable::DIRECTIONS[d];
+        Point n = p + DIR_VECTORS[d];
         if (IsValid(n) && GetSpace(n).GetTerrain() == TERRAIN_BUILDING) {
             GetSpace(n).ShowPopulationText("Killed");
             return;
         }
     }
     for (int d = 0; d < 4; ++d) {
-        Point n = p + GridSearchable::DIRECTIONS[d] + GridSearchable::DIRECTIONS[(d + 1) % 4];
+        Point n = p + DIR_VECTORS[d] + DIR_VECTORS[(d + 1) % 4];
         if (IsValid(n) && GetSpace(n).GetTerrain() == TERRAIN_BUILDING) {
             GetSpace(n).ShowPopulationText("Killed");
             return;

@@ -357,7 +357,7 @@ bool BoardSpace::IsMarkedPushMoving(int fromX, int fromY, int depth) const
     int d = markedDamage.iPush;
     if (d < 0 || d > 3 || markedDamage.bSimpleMark || depth > 256)
         return false;
-    Point to = location + GridSearchable::DIRECTIONS[d];
+    Point to = location + DIR_VECTORS[d];
     if (to == Point(fromX, fromY))
         return false;
     Pawn* first = pawns.empty() ? nullptr : pawns.front();

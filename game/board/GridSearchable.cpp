@@ -8,7 +8,6 @@
 
 #include "engine/core/Screen.h"
 
-const Point GridSearchable::DIRECTIONS[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 
 int DijkstraResult::GetDistance(const Point& p) const
 {
@@ -55,7 +54,7 @@ const DijkstraResult& GridSearchable::FillDijkstra(int pathType, int limit, cons
         if (distC >= limit)
             break;
         for (int d = 0; d < 4; ++d) {
-            Point n = c + DIRECTIONS[d];
+            Point n = c + DIR_VECTORS[d];
             int ni = result.Index(n);
             if (ni < 0)
                 continue;
@@ -144,7 +143,7 @@ PointList GridSearchable::FindPath(int pathType, const Point& from, const Point&
             continue;
         int costC = cost[c];
         for (int d = 0; d < 4; ++d) {
-            Point n = c + DIRECTIONS[d];
+            Point n = c + DIR_VECTORS[d];
             if (IsWall(c.x, c.y, d, pathType))
                 continue;
             // The goal may be entered even when it is blocked.
@@ -194,14 +193,14 @@ PointList GridSearchable::StraightWalk(const Point& from, const Point& to)
         Point p = from;
         auto walk = [&](int dir) {
             while (true) {
-                Point next = p + DIRECTIONS[dir];
+                Point next = p + DIR_VECTORS[dir];
                 if (next.Manhattan(to) >= p.Manhattan(to) || !CanStep(next, PATH_PROJECTILE, to))
                     break;
                 p = next;
                 path.push_back(p);
             }
         };
-        if ((p + DIRECTIONS[d]).Manhattan(to) < p.Manhattan(to)) {
+        if ((p + DIR_VECTORS[d]).Manhattan(to) < p.Manhattan(to)) {
             walk(d);
             int d2 = GetDirection(to - p);
             if (d2 != DIR_NONE)
@@ -227,7 +226,7 @@ PointList GridSearchable::GetSimpleReachable(int range, bool bounce, const Point
         Point p = start;
         bool blocked = false;
         while (true) {
-            Point next = p + DIRECTIONS[d];
+            Point next = p + DIR_VECTORS[d];
             if (!CanEnter(next.x, next.y, PATH_PROJECTILE)) {
                 blocked = true;
                 break;
@@ -247,7 +246,7 @@ PointList GridSearchable::GetSimpleReachable(int range, bool bounce, const Point
                 Point q = p;
                 int count = steps;
                 while (true) {
-                    Point n = q + DIRECTIONS[d2];
+                    Point n = q + DIR_VECTORS[d2];
                     if (CanEnter(n.x, n.y, PATH_PROJECTILE) || !IsValid(n.x, n.y) || count >= range)
                         break;
                     q = n;
@@ -255,13 +254,13 @@ PointList GridSearchable::GetSimpleReachable(int range, bool bounce, const Point
                         list.push_back(q);
                     ++count;
                 }
-                Point after = q + DIRECTIONS[d2];
+                Point after = q + DIR_VECTORS[d2];
                 if (IsValid(after.x, after.y))
                     list.push_back(after);
             }
         }
         if (blocked) {
-            Point stop = p + DIRECTIONS[d];
+            Point stop = p + DIR_VECTORS[d];
             if (IsValid(stop.x, stop.y) && !contains(stop) && steps < range)
                 list.push_back(stop);
         }

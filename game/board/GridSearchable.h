@@ -69,8 +69,6 @@ public:
     size_t GetCacheSize() const { return cache.size(); }
     bool IsCached(const Point& start) const { return cache.count(start) != 0; }
 
-    static const Point DIRECTIONS[4];
-
 private:
     bool CanStep(const Point& p, int pathType, const Point& goal) const;
 

@@ -14,7 +14,6 @@ namespace {
 // The board keeps arrow pieces in the same mark lists as the shot-line pieces, shifted by this.
 constexpr int kArrowMarkOffset = 100;
 
-const Point kDirVectors[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 
 bool IsValid(WeaponTarget* board, const Point& p) { return board->IsValid(p.x, p.y); }
 
@@ -54,7 +53,7 @@ PointList ShotLine(const Point& from, const Point& to)
         line.push_back(from);
         return line;
     }
-    Point step = kDirVectors[dir];
+    Point step = DIR_VECTORS[dir];
     int length = std::abs(to.x - from.x) + std::abs(to.y - from.y);
     Point p = from;
     line.push_back(p);

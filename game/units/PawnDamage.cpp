@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Gamepad.h"
@@ -28,7 +29,6 @@ void Track(const std::string& name, int value) { GetProfile("")->UpdateTracker(n
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // The neighbours in the order up, right, down, left.
-const Point kNeighbours[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 }  // namespace
 
 // ==================================================================== damage
@@ -149,7 +149,7 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
         if (IsAbility("Retaliation") && !IsDead() && board) {
             bool anyHit = false;
             for (int dir = 0; dir < 4; ++dir) {
-                Point next = location + kNeighbours[dir];
+                Point next = location + DIR_VECTORS[dir];
                 if (!board->IsValid(next) || !board->IsPawnTeam(next, TEAM_ENEMY))
                     continue;
                 SpaceDamage strike(next, 1);
@@ -322,7 +322,7 @@ void Pawn::RunDeathEffects()
         centre.iDamageKind = DAMAGE_KIND_EXPLOSION;
         effect.effect.insert(effect.effect.begin(), centre);
         for (int dir = 0; dir < 4; ++dir) {
-            SpaceDamage side(location + kNeighbours[dir], 1);
+            SpaceDamage side(location + DIR_VECTORS[dir], 1);
             side.sAnimation = "exploout1_" + std::to_string(dir);
             side.sSound = "/impact/generic/explosion_large";
             side.iDamageKind = DAMAGE_KIND_EXPLOSION;

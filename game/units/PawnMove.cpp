@@ -88,7 +88,7 @@ bool Pawn::IsPushBlocked(int dir) const
 {
     if (!board || dir < 0 || dir > 3)
         return false;
-    return board->IsSpacePushBlocked(location + GridSearchable::DIRECTIONS[dir], (dir + 2) % 4);
+    return board->IsSpacePushBlocked(location + DIR_VECTORS[dir], (dir + 2) % 4);
 }
 
 bool Pawn::IsSolid() const
@@ -125,7 +125,7 @@ void Pawn::Push(int dir)
     }
     if (iTeamId == TEAM_ENEMY)
         GetProfile("")->UpdateTracker("Archive_B_3", 1, 0);
-    if (!IsPushBlocked(dir) && !(board && board->IsValid(location + GridSearchable::DIRECTIONS[dir])))
+    if (!IsPushBlocked(dir) && !(board && board->IsValid(location + DIR_VECTORS[dir])))
         return;
     // Content can chain pushes without end; past the budget the rest stand still.
     if (!TakeChainBudget(board, CHAIN_PUSH))
@@ -142,7 +142,7 @@ void Pawn::FinishPush()
     int dir = pushDir;
     if (dir < 0 || dir > 3)
         return;
-    Point blocker = location + GridSearchable::DIRECTIONS[dir];
+    Point blocker = location + DIR_VECTORS[dir];
     if (!IsPushBlocked(dir)) {
         CompletePush(dir);
         return;
@@ -163,7 +163,7 @@ void Pawn::FinishPush()
 
 void Pawn::CompletePush(int dir)
 {
-    Point delta = GridSearchable::DIRECTIONS[dir];
+    Point delta = DIR_VECTORS[dir];
     SetSpace(location.x + delta.x, location.y + delta.y, false);
     if (IsMassive() && board && board->IsTerrain(location, TERRAIN_WATER))
         PlaySound("/props/water_splash_small");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
@@ -14,7 +15,6 @@
 #include "game/units/Pilot.h"
 
 namespace {
-const Point kNeighbours[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 constexpr int kVariantDeath = 6;
 }  // namespace
 
@@ -48,7 +48,7 @@ void Pawn::OnTurnStart(int turnsRemaining)
     if ((!mech && iTeamId != TEAM_MECH) || !board || !IsPassiveSkill("Kickoff_Booster"))
         return;
     int bonus = IsPassiveSkill("Kickoff_Booster_A") ? 2 : 1;
-    for (const Point& step : kNeighbours) {
+    for (const Point& step : DIR_VECTORS) {
         Point next = location + step;
         if (!board->IsValid(next) || !board->IsPawnTeam(next, TEAM_MECH))
             continue;

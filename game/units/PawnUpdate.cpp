@@ -4,6 +4,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
@@ -14,7 +15,6 @@
 #include "game/units/WeaponScript.h"
 
 namespace {
-const Point kNeighbours[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
 const Point kNoTarget(INT_MAX, INT_MAX);
 constexpr int kVariantEmerge = 3;
 
@@ -79,7 +79,7 @@ void Pawn::Update()
                 break;
             std::string prefix = "exploout0_";
             if (GetPilot()->HasSkill("Deploy_Anywhere")) {
-                for (const Point& step : kNeighbours) {
+                for (const Point& step : DIR_VECTORS) {
                     Point p = location + step;
                     if (board->IsValid(p) && !board->IsPawnTeam(p, TEAM_PLAYER) && !board->IsBuilding(p))
                         board->DamageSpace(SpaceDamage(p, 1));
@@ -87,7 +87,7 @@ void Pawn::Update()
                 prefix = "explopush1_";
             }
             for (int dir = 0; dir < 4; ++dir)
-                board->AddAnimation(location + kNeighbours[dir], prefix + std::to_string(dir), 0);
+                board->AddAnimation(location + DIR_VECTORS[dir], prefix + std::to_string(dir), 0);
             board->Shake(0.2f, -1.0f);
             break;
         }

@@ -404,8 +404,7 @@ bool Skill::ThreatensSpace(int x, int y) const
             return true;
         // A push carries whatever stands on the step's space into the asked space.
         if (step.iPush >= DIR_UP && step.iPush <= DIR_LEFT && pBoard && pBoard->IsPawnSpace(step.loc)) {
-            static const Point kDirs[4] = {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)};
-            if (step.loc + kDirs[step.iPush] == space)
+            if (step.loc + DIR_VECTORS[step.iPush] == space)
                 return true;
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/Screen.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -128,7 +129,7 @@ TEST(BoardGridTest, NeighboursAreLinkedAfterSizing)
             BoardSpace* n = s.neighbours[d];
             EXPECT_EQ(n != nullptr, expected[d]) << c.w << "x" << c.h << " " << c.p.GetString() << " dir " << d;
             if (n) {
-                EXPECT_EQ(n, &f.board.GetSpace(c.p + GridSearchable::DIRECTIONS[d]));
+                EXPECT_EQ(n, &f.board.GetSpace(c.p + DIR_VECTORS[d]));
             }
         }
     }

@@ -228,7 +228,7 @@ TEST_F(ScriptBoardTest, ASampleWeaponFiredByAScriptDoesWhatItsPreviewShowed)
             int markedHit = mark.iDamage > 0 ? mark.iDamage : 0;
             bool bumped = unit->predictedDamage > markedHit;
             if (mark.iPush >= DIR_UP && mark.iPush <= DIR_LEFT && !bumped) {
-                to += GridSearchable::DIRECTIONS[mark.iPush];
+                to += DIR_VECTORS[mark.iPush];
                 anyMove = true;
             }
             anyBump = anyBump || bumped;
