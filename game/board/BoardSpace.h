@@ -290,7 +290,7 @@ public:
     std::string sDescription;
     bool bHasDescription = false;
     bool bPopulated = true;
-    bool drawFlags[3] = {false, false, false};
+    bool bMarked = false;  // the board's marked flag (a bump or a script mark)
     bool bDamageMarked = false;
     bool bFlashing = false;
     bool bBumped = false;
@@ -335,7 +335,14 @@ public:
     int iTeleport = 0;
     int iLooper = -1;
     int iBuildingDamagePreview = 0;
-    bool previewFlags[4] = {false, false, false, false};
+    // The preview of building damage: the shield, or the ice, takes the first predicted hit.
+    bool bPreviewShieldHit = false;
+    bool bPreviewIceHit = false;
+    // A large unit's shield is used up by a hit previewed on another of its spaces: this space
+    // shows the damage instead of the shield.
+    bool bLargeUnitShieldUsed = false;
+    // The ending's light column over a hole (set by the ending sequence).
+    bool bColumnLight = false;
     float fFallOffset = 0.0f;
     int iVariant = 0;
     bool bTargetZone = false;

@@ -311,7 +311,7 @@ bool BoardSpace::MarkSpaceDamage(const SpaceDamage& d)
     if (unit == previewPawn && previewPawn && previewPawn->GetType().find("BlobBoss") != std::string::npos)
         return false;
     if (unit->shieldAbsorbsPreview && !unit->GetExtraSpaces().empty())
-        previewFlags[2] = true;
+        bLargeUnitShieldUsed = true;
     if (kept.iDamage != 0 && kept.iDamage != DAMAGE_ZERO)
         unit->AddPredictedDamage(kept.iDamage, false, IsAcidFor(unit));
     if (kept.iPush >= 0 && kept.iPush <= 3 && unit->IsPushBlocked(kept.iPush) && unit->IsPushable() && !bPreviewFlag) {
@@ -331,19 +331,19 @@ void BoardSpace::MarkBumped()
     if (Pawn* unit = GetFirstPawn())
         unit->AddPredictedDamage(1, true, false);
     PredictBuildingDamage(1);
-    drawFlags[2] = bBumped;
+    bMarked = bBumped;
 }
 
 void BoardSpace::PredictBuildingDamage(int damage)
 {
     if (damage == 0 || !IsPopulated())
         return;
-    if (IsShielded() && !previewFlags[0]) {
-        previewFlags[0] = true;
+    if (IsShielded() && !bPreviewShieldHit) {
+        bPreviewShieldHit = true;
         return;
     }
-    if (IsFrozen() && !previewFlags[1]) {
-        previewFlags[1] = true;
+    if (IsFrozen() && !bPreviewIceHit) {
+        bPreviewIceHit = true;
         return;
     }
     int before = iBuildingDamagePreview;

@@ -84,7 +84,7 @@ void BoardSpace::Update()
     if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
         bFrozen = false;
 
-    if (previewFlags[3])
+    if (bColumnLight)
         fFallOffset -= g_fFrameDelta * 0.0625f * (fFallOffset + 150.0f) * 5.0f;
     fFallOffset = std::max(fFallOffset, -150.0f);
 
@@ -117,7 +117,7 @@ void BoardSpace::Update()
     bDamageMarked = false;
     bFlashing = false;
     iBuildingDamagePreview = 0;
-    previewFlags[0] = previewFlags[1] = previewFlags[2] = false;
+    bPreviewShieldHit = bPreviewIceHit = bLargeUnitShieldUsed = false;
     SetSelected(false);
     for (bool& edge : selectEdges)
         edge = false;
@@ -274,7 +274,7 @@ void BoardSpace::OnPawnEnter()
 {
     std::vector<Pawn*> units = pawns;
     for (Pawn* unit : units) {
-        bool idle = !unit->IsBusy() || (unit->moveFlags[0] && !unit->moveFlags[1]);
+        bool idle = !unit->IsBusy() || (unit->bMoving && !unit->bMoveEnding);
         int t = state.terrain;
         if (!idle) {
             if (unit->IsDead() && t == TERRAIN_WATER) {

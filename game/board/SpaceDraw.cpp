@@ -317,7 +317,7 @@ void BoardSpace::DrawGround(bool isolated)
         if (ownAlpha != 1.0f)
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, ownAlpha));
     }
-    if (previewFlags[3])
+    if (bColumnLight)
         At("main_menus/final_column_light.png", -38, static_cast<int>(fFallOffset), COLOR_WHITE);
 
     // The tile.

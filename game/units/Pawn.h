@@ -428,8 +428,9 @@ public:
     // Counters of pushes and teleports the unit took.
     int pushCount = 0;
     int teleportCount = 0;
-    // Two move flags: the first set and the second clear while a move only passes a space.
-    bool moveFlags[2] = {false, false};
+    // While a move only passes a space, the first is set and the second clear.
+    bool bMoving = false;
+    bool bMoveEnding = false;
     int vines = 0;
     GL_Color flashColor = COLOR_NONE;
     bool bWebbed = false;
