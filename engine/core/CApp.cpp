@@ -29,8 +29,8 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/core/GameEventBus.h"
 #include "imgui/ImGuiGlue.h"
-#include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
+#include "platform/os/PlatformOS.h"
 
 CApp* g_pApp = nullptr;
 volatile std::sig_atomic_t g_bTerminateRequested = 0;

@@ -20,8 +20,8 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/script/LuaCall.h"
-
 #include "platform/os/Log.h"
+
 const GL_Color CONSOLE_RED(255, 50, 50, 1.0f);
 const GL_Color CONSOLE_YELLOW(255, 255, 50, 1.0f);
 const GL_Color CONSOLE_WHITE(255, 255, 255, 1.0f);

@@ -17,8 +17,8 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
-
 #include "platform/os/Log.h"
+
 namespace {
 bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 }  // namespace
