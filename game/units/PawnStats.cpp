@@ -86,7 +86,7 @@ std::vector<std::string> Pawn::GetStatusList() const
 {
     std::vector<std::string> list;
     std::vector<std::string> removed;
-    auto add = [&list](const std::string& id) { list.push_back(id); };
+    auto add = [&list](const std::string& status) { list.push_back(status); };
     const bool onBoard = board != nullptr;
     const int health = GetHealth();
     const int maxHealth = state.health.GetMax();
@@ -141,9 +141,9 @@ std::vector<std::string> Pawn::GetStatusList() const
     if (IsFlying())
         add("flying");
     for (int mutation : GetMutations()) {
-        std::string name = MutationName(mutation);
-        if (HasMutation(mutation) && !name.empty())
-            add(name);
+        std::string mutationName = MutationName(mutation);
+        if (HasMutation(mutation) && !mutationName.empty())
+            add(mutationName);
     }
     if (IsInWater())
         add(IsInLava() ? "lava" : state.bAcid ? "acid_water" : "water");
@@ -187,8 +187,8 @@ std::vector<std::string> Pawn::GetStatusList() const
         }
     }
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&removed](const std::string& id) {
-                                  return std::find(removed.begin(), removed.end(), id) != removed.end();
+                              [&removed](const std::string& status) {
+                                  return std::find(removed.begin(), removed.end(), status) != removed.end();
                               }),
                list.end());
     return list;
