@@ -16,6 +16,9 @@ constexpr int GAME_EVENT_NO_VALUE = 2147483647;
 // The ids the engine itself raises or reads; the game's table keeps the same numbers.
 enum EngineEventId {
     ENGINE_EVENT_SCRIPTS_RELOADED = 0,
+    // The HUD boxes flash red or green on these.
+    ENGINE_EVENT_BUILDING_DAMAGED = 7,
+    ENGINE_EVENT_BUILDING_RESISTED = 9,
     ENGINE_EVENT_SCREEN_CHANGED = 10,
     ENGINE_EVENT_DISPLAY_CHANGED = 35,
     ENGINE_EVENT_GAMEPAD_MODE = 71,

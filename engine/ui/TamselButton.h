@@ -5,7 +5,7 @@
 
 #include "engine/core/GL_Color.h"
 #include "engine/ui/Button.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 class TamselButton : public Button, public NetworkedBox {
 public:

@@ -1,6 +1,6 @@
 // The battle's object, its per-frame update and its phase machine.
 #include "game/battle/BoardPlayer.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Rect2D.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 struct ImageData;
 

@@ -88,7 +88,9 @@ enum GameEventId {
 static_assert(int(EVENT_SCRIPTS_RELOADED) == int(ENGINE_EVENT_SCRIPTS_RELOADED) &&
                   int(EVENT_SCREEN_CHANGED) == int(ENGINE_EVENT_SCREEN_CHANGED) &&
                   int(EVENT_DISPLAY_CHANGED) == int(ENGINE_EVENT_DISPLAY_CHANGED) &&
-                  int(EVENT_GAMEPAD_MODE) == int(ENGINE_EVENT_GAMEPAD_MODE),
+                  int(EVENT_GAMEPAD_MODE) == int(ENGINE_EVENT_GAMEPAD_MODE) &&
+                  int(EVENT_BUILDING_DAMAGED) == int(ENGINE_EVENT_BUILDING_DAMAGED) &&
+                  int(EVENT_BUILDING_RESISTED) == int(ENGINE_EVENT_BUILDING_RESISTED),
               "the engine raises and reads these ids by the game's numbers");
 
 // The unit action in progress and what happened during it.

@@ -10,7 +10,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "game/campaign/CounterLabel.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Utilities/LayoutBox.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/TamselButton.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 #include "game/hud/RepObj.h"
 
 

@@ -9,7 +9,7 @@
 #include "Utilities/LayoutBox.h"
 #include "engine/core/GL_Color.h"
 #include "engine/ui/Button.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 class Board;
 class EnvWarning;

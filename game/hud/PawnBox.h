@@ -12,7 +12,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/TamselButton.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 #include "game/hud/UnitStatusPanel.h"
 
 class Pawn;

@@ -10,7 +10,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ValueBar.h"
 #include "game/hud/AlertText.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 class LuaTable;
 class LuaWriter;

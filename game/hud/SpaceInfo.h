@@ -9,7 +9,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Button.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 class Board;
 

@@ -1,9 +1,9 @@
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
-#include "game/campaign/GameEvents.h"
+#include "engine/core/GameEventBus.h"
 
 const GL_Color kHudFrameColor(73, 92, 121, 1.0f);
 const GL_Color kHudHoverColor(217, 235, 200, 1.0f);
@@ -14,7 +14,7 @@ Shaker HudShaker;
 
 void UpdateHudShake()
 {
-    if (GameEventFired(EVENT_BUILDING_DAMAGED))
+    if (GameEventFired(ENGINE_EVENT_BUILDING_DAMAGED))
         HudShaker.Shake(0.65f, -1.0f);
     HudShaker.Update();
 }
@@ -35,7 +35,7 @@ float NetworkedBox::FlashAlpha(float p)
 void NetworkedBox::Draw()
 {
     // A power loss in the same frame wins over a resist: the HUD shakes instead of flashing.
-    if (!GameEventFired(EVENT_BUILDING_DAMAGED) && GameEventFired(EVENT_BUILDING_RESISTED))
+    if (!GameEventFired(ENGINE_EVENT_BUILDING_DAMAGED) && GameEventFired(ENGINE_EVENT_BUILDING_RESISTED))
         resistFlash.Start(0.0f);
     resistFlash.Update();
 

@@ -7,7 +7,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/FrameTimer.h"
 #include "game/campaign/GameEvents.h"
-#include "game/hud/NetworkedBox.h"
+#include "engine/ui/NetworkedBox.h"
 
 namespace {
 
