@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "Utilities/FontIds.h"
@@ -18,6 +19,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
+#include "game/units/PreviewScope.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -260,6 +262,11 @@ void EnemyAI::RunStep(int step)
 
 // ==================================================================== the save table
 
+namespace {
+// The longest pause the phase sets itself (a burrower coming up).
+constexpr float kMaxSavedDelay = 5.0f;
+}  // namespace
+
 template <class V>
 void EnemyAI::VisitFields(V& v)
 {
@@ -284,6 +291,12 @@ void EnemyAI::Load(const LuaTable& t)
     // The default is drawn on every load, whether the key is there or not.
     aiSeed = EngineRand();
     savefields::LoadFields(*this, t);
+    // The pause only ever counts up from 0 to a few seconds: a damaged value (not a number, below
+    // 0 or beyond any pause) would hold the enemy phase for good.
+    if (!std::isfinite(aiDelay) || aiDelay < 0.0f || aiDelay > kMaxSavedDelay) {
+        std::printf("Error: the saved enemy pause %g is out of range; it starts from 0\n", static_cast<double>(aiDelay));
+        aiDelay = 0.0f;
+    }
     int id = t.GetInt("aiPawn", -1);
     planner.board = aiBoard;
     aiUnit = nullptr;
@@ -352,6 +365,9 @@ void EnemyAI::EvaluatePosition(bool force, const Point& p)
     if (border && planner.goodInnerPlan)
         return;
 
+    // The probe runs real rules and scripts on the real board: nothing of it may count, unlock,
+    // raise an event or sound.
+    PreviewScope preview;
     UnitProbe probe(*aiBoard, *unit, p);
     PointList targets;
     if (force || (unit->IsActive() && !unit->IsSmoked() && !unit->IsInWater() && unit->iBonusShift <= 0 &&

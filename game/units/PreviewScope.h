@@ -1,8 +1,10 @@
 #pragma once
-// While a damage preview runs real unit rules on real or private units (tooltips, tip images), it
-// must change nothing real: game events and named counters are blocked, sounds are muted, and the
-// action context and the profile's trackers are saved and restored around it; units give no
-// experience while one is open. Scopes nest.
+// While a damage preview runs real unit rules on real or private units (tooltips, tip images, the
+// enemy planner's probes), it must change nothing real: game events and named counters are
+// blocked, sounds are muted, tutorials are held back, achievement counting and statistics are
+// switched off (so that nothing unlocks, queues a popup, saves the profile or reaches the store),
+// and the action context and the profile's trackers are saved and restored around it; units give
+// no experience while one is open. Scopes nest.
 #include <map>
 #include <string>
 
@@ -20,6 +22,9 @@ public:
 private:
     bool blockedEvents;
     bool muted;
+    bool tracking;
+    bool stats;
+    bool tutorials;
     ActionContext context;
     std::map<std::string, int> trackers;
 };

@@ -11,6 +11,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
+#include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
 
@@ -235,7 +236,14 @@ bool Skill::CalculateEffect(const Point& origin, const Point& target)
             GetTargetArea(origin);
         piOrigin = origin;
         piTarget = target;
+        // Only a preview is built here (aiming, tooltips, the planner): whatever the weapon's script
+        // touches on the way counts for no achievement and no statistic.
+        bool tracking = TrackingDisabled;
+        bool stats = StatsDisabled;
+        TrackingDisabled = StatsDisabled = true;
         GetSkillEffect();
+        TrackingDisabled = tracking;
+        StatsDisabled = stats;
     }
     return HasEffect();
 }

@@ -260,7 +260,9 @@ void TipImage::PlayTurn(int phase)
             for (PlacedUnit& u : units) {
                 if (!u.pawn)
                     continue;
+                // A unit killed in the last loop stands again with the health the data gave it.
                 u.pawn->Reset();
+                u.pawn->state.Reset();
                 if (u.spawn)
                     pBoard->SpawnPawn(u.pawn, u.space);
                 else
