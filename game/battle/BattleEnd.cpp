@@ -131,7 +131,8 @@ void BoardPlayer::GameOver()
     board->gameOver = true;
     PlayGameOverMusic();
     Event("/music/general/gameover");
-    GetProfile("")->UpdateTracker("run_kills", board->enemyKills, 0);
+    // The enemies killed before the grid fell count in the career statistics.
+    GetProfile("")->stat_tracker.kills += board->enemyKills;
     board->StartMechTravel();
     TriggerVoiceEvent("Gameover", -1, -1, -1);
     GamepadRumbleByName("gameover");

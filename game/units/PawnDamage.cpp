@@ -199,6 +199,8 @@ void Pawn::OnDeath()
     ActionContext context = GetActionContext();
     int actor = context.pawnId;
     if (mech) {
+        // The career statistics count the loss against the acting unit's type.
+        GetProfile("")->OnKill(TEAM_MECH, actor, type, context.pawnType);
         AddGameEvent(EVENT_PILOT_DIED, id);
         if (pilot && !pilot->artificial)
             AddGameEvent(EVENT_HUMAN_PILOT_DIED, id);
@@ -206,6 +208,7 @@ void Pawn::OnDeath()
     if (iTeamId == TEAM_ENEMY) {
         if (!bMinor)
             Track("Pinnacle_B_3", 1);
+        GetProfile("")->OnKill(TEAM_ENEMY, actor, type, context.pawnType);
         if (board)
             ++board->enemyKills;
         if (state.bAcid)
