@@ -1,9 +1,14 @@
 // The battle's table in the run save.
+#include <cstdio>
+
+#include <luabind/luabind.hpp>
+
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveFields.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 template <class V>
@@ -65,6 +70,16 @@ void BoardPlayer::SaveBattle(LuaWriter& w)
 void BoardPlayer::LoadBattle(const LuaTable& t)
 {
     savefields::LoadFields(*this, t);
+    // A mission the scripts do not know would fail on every call of every frame: the battle goes
+    // on under the plain mission's rules instead, with one message.
+    if (!sMission.empty()) {
+        luabind::object mission = g_ActiveLua.GetGlobal(sMission);
+        if (!mission.is_valid() || luabind::type(mission) != LUA_TTABLE) {
+            std::printf("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n",
+                        sMission.c_str());
+            sMission = "Mission";
+        }
+    }
     if (iState < PHASE_PLAYER || iState > PHASE_SETUP)
         iState = PHASE_PLAYER;
     if (victory != VICTORY_WON && victory != VICTORY_LOST)
