@@ -116,11 +116,12 @@ void BoardPlayer::BeginBattle()
 {
     pointer = Point(-1, -1);
     board->BeginBattle();
+    // The result of an earlier battle goes first: a decided battle enters no phase.
+    victory = VICTORY_RUNNING;
     SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
     ai.aiBoard = board;
     selectedPawn = nullptr;
     hoverPawn = nullptr;
-    victory = VICTORY_RUNNING;
     iCurrentTurn = 0;
     ResetMissionStats();
     iDeployStep = 0;

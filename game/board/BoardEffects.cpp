@@ -266,8 +266,9 @@ void Board::ProcessEffects()
         if (!populationTracker.running && !populationSpaces.empty()) {
             Point p = TakeRandomElement(populationSpaces);
             BoardSpace& space = GetSpace(p);
-            space.iPeople += space.iPeopleSaved;
-            space.iPeopleSaved = 0;
+            // The people still living in the building are counted as saved.
+            space.iPeopleSaved += space.iPeople;
+            space.iPeople = 0;
             space.StartPopulationFlash();
             populationTracker.Start(0.0f);
         }

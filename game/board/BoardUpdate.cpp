@@ -73,6 +73,8 @@ void Board::Update()
                 space.SetPod(2, 0);
             if (space.IsFire())
                 ++burning;
+            if (space.bWaterfallShown)
+                anyZoneFlag = true;
         }
     }
     Profile* profile = GetProfile("");
@@ -185,7 +187,7 @@ void Board::Update()
         return;
     bool enrage = context.action.find("TC_Enrage") != std::string::npos;
     if (!context.damagedBuilding && IsPassiveSkill("Passive_VoidShock") &&
-        (actor->GetTeam() == TEAM_ENEMY || enrage) && !actor->HasQueuedShot()) {
+        (actor->GetTeam() == TEAM_ENEMY || enrage) && !actor->HasQueuedShot() && !actor->IsVoidShockImmune()) {
         Pawn* victim = enrage ? GetPawn(context.focus) : actor;
         if (victim) {
             bool wasDead = victim->IsDead();

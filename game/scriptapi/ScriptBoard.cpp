@@ -63,11 +63,9 @@ bool IsDeadly(Board& b, const SpaceDamage& d, Pawn* pawn) { return b.IsDeadly(d,
 void MarkFlashing(Board& b, const Point& p, bool on) { b.GetSpace(p).bFlashing = on; }
 void MarkSpaceImage(Board& b, const Point& p, const std::string& image, const GL_Color& c)
 {
-    BoardSpace& space = b.GetSpace(p);
-    space.sMarkImage = image;
-    space.markImageColor = c;
+    b.MarkSpaceImage(p, image, c);
 }
-void MarkSpaceSimpleColor(Board& b, const Point& p, const GL_Color& c) { b.GetSpace(p).MarkSpaceColor(c); }
+void MarkSpaceSimpleColor(Board& b, const Point& p, const GL_Color& c) { b.MarkSpaceSimpleColor(p, c); }
 void MarkSpaceDesc(Board& b, const Point& p, const std::string& desc) { b.GetSpace(p).MarkSpaceDesc(desc, false); }
 void MarkSpaceDescWarning(Board& b, const Point& p, const std::string& desc, bool warning)
 {
