@@ -325,6 +325,21 @@ std::vector<float> Hum(float seconds)
     return out;
 }
 
+// A field in the wind: a soft breeze with a few short bird calls scattered over the loop.
+std::vector<float> Meadow(float seconds, uint32_t seed)
+{
+    auto out = NoiseLoop(seconds, 0.99f, 0.5f, seed, 0.6f);
+    Noise calls(seed + 5u);
+    for (float t = 0.4f; t < seconds - 0.6f; t += 0.9f + 0.7f * (calls.Next() + 1.0f)) {
+        float pitch = 2300.0f + 500.0f * calls.Next();
+        Tone(out, t, 0.07f, SINE, pitch, pitch * 1.3f, 0.12f, 0.01f, 0.05f);
+        Tone(out, t + 0.11f, 0.09f, SINE, pitch * 1.2f, pitch * 0.9f, 0.1f, 0.01f, 0.06f);
+    }
+    MakeLoop(out, 0.5f);
+    Normalize(out, 0.45f);
+    return out;
+}
+
 std::vector<float> Whirr(float seconds)
 {
     auto out = Silence(seconds);
@@ -367,6 +382,7 @@ const std::map<std::string, Recipe>& Recipes()
         r["amb_rain.wav"] = [] { return NoiseLoop(4.0f, 0.2f, 0.4f, 600u, 0.2f); };
         r["amb_wind.wav"] = [] { return NoiseLoop(6.0f, 0.985f, 0.8f, 700u, 0.8f); };
         r["amb_reactor_hum.wav"] = [] { return Hum(2.0f); };
+        r["amb_grass.wav"] = [] { return Meadow(8.0f, 820u); };
         // Music: a key, a tempo and a chord walk each; battle tracks run for their bank length.
         r["music_main_menu.wav"] = [] { return Song(20.0f, Style{57, true, 96, {0, 5, 3, 4}, false, true, 11u}, true); };
         r["music_main_menu_start.wav"] = [] {
