@@ -1,15 +1,18 @@
 // One whole battle, headless and without pacing: the sample mission that holds the quarry for
 // three turns (mission set-up, deployment, the rockfall environment, spawning, the enemies' turns
 // and their queued shots, the turn limit and the end of the battle), driven frame by frame with
-// the player ending every turn at once. The speed setting removes every pause and each frame is
-// long enough for any timer to run out. Reports the frames and the script function calls that
-// one battle costs.
+// the player ending every turn at once (without the question about units that could still act).
+// The speed setting removes every pause; each frame is a quarter of a second, short enough that
+// the board's per-frame steps (one unit's turn effect a frame) never look like a stuck board to
+// the battle's busy watchdog. A battle that trips the watchdog, does not end or is not won fails
+// the benchmark. Reports the frames and the script function calls that one battle costs.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <lua.hpp>
 
@@ -28,6 +31,7 @@
 namespace {
 
 long long g_scriptCalls = 0;
+constexpr int kMaxFrames = 20000;
 
 void CountCall(lua_State*, lua_Debug*) { ++g_scriptCalls; }
 
@@ -42,11 +46,12 @@ struct Scripts {
         Board::LoadAllMaps();
         InitGameEvents();
         SetSetting("speed", 1300);
+        SetSetting("no_confirm", 1);
     }
 };
 
-// Plays one battle; returns the frames it took.
-int PlayBattle()
+// Plays one battle; returns the frames it took, or -1 with the reason when it went wrong.
+int PlayBattle(std::string& failure)
 {
     BoardPlayer battle;
     battle.StartMission(0, 1, "Mission_Hold", "");
@@ -61,9 +66,12 @@ int PlayBattle()
     battle.AddSquad(squad);
     battle.BeginBattle();
     int frames = 0;
-    for (; frames < 20000 && battle.iState != PHASE_LEFT; ++frames) {
+    for (; frames < kMaxFrames && battle.iState != PHASE_LEFT; ++frames) {
         UpdateGameEvents();
         battle.Update();
+        if (battle.bBusyWatchdog && failure.empty())
+            failure = "the board stayed busy (state " + std::to_string(battle.board->GetBusyState()) +
+                      ") until the watchdog fired at frame " + std::to_string(frames);
         if (battle.iState == PHASE_DEPLOYMENT && !battle.IsBannerShowing() && !battle.deployZone.empty()) {
             for (int id = 0; id < 3 && !battle.board->AllMechsPlaced(); ++id) {
                 battle.iDeployStep = id;
@@ -76,25 +84,33 @@ int PlayBattle()
             battle.EndTurnPressed();
         }
     }
-    if (battle.victory != VICTORY_WON)
-        std::fprintf(stderr, "the benchmark battle ended with %d\n", battle.victory);
+    if (failure.empty() && battle.iState != PHASE_LEFT)
+        failure = "the battle did not end within " + std::to_string(kMaxFrames) + " frames";
+    if (failure.empty() && battle.victory != VICTORY_WON)
+        failure = "the battle ended with " + std::to_string(battle.victory);
     battle.board->DetachPawns();
     GetPawnFactory().DeleteAllPawns({});
-    return frames;
+    return failure.empty() ? frames : -1;
 }
 
 void BM_WholeBattleNoPacing(benchmark::State& state)
 {
     static Scripts scripts;
     float savedDelta = g_fFrameDelta;
-    g_fFrameDelta = 64.0f;
+    g_fFrameDelta = 4.0f;
     long long frames = 0;
     g_scriptCalls = 0;
     lua_sethook(g_ActiveLua.GetState(), &CountCall, LUA_MASKCALL, 0);
     for (auto _ : state) {
         SeedRandom(1234);
         Pawn::ResetIdCounter();
-        frames += PlayBattle();
+        std::string failure;
+        int played = PlayBattle(failure);
+        if (played < 0) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        frames += played;
     }
     lua_sethook(g_ActiveLua.GetState(), nullptr, 0, 0);
     g_fFrameDelta = savedDelta;
