@@ -463,6 +463,21 @@ TEST_F(SoundControlTest, ReleaseLeavesLaterCallsHarmless)
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::Not(HasSubstr("FMOD error")));
 }
 
+// The battle's ambience is "/ambience/amb_" + the tileset: the sample banks hold the one of the
+// sample game's battles.
+TEST_F(SoundControlTest, TheSampleBattlesAmbienceIsInTheBanks)
+{
+    for (const char* tileset : {"grass"}) {
+        std::string path = std::string("/ambience/amb_") + tileset;
+        ::testing::internal::CaptureStdout();
+        SetAmbience(path);
+        std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(log, ::testing::Not(HasSubstr("Cannot find"))) << tileset;
+        EXPECT_EQ(Starts("event:" + path), 1) << tileset;
+        SetAmbience("");
+    }
+}
+
 TEST_F(SoundControlTest, ConsoleCommandSoundsListsRecentRequestsWithUnknownEventsInRed)
 {
     Console::Reset();

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "Utilities/FileHelper.h"
@@ -10,6 +11,7 @@
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "tests/support/SaveRoundTrip.h"
 
@@ -208,6 +210,70 @@ TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)
         EXPECT_EQ(end.victory, expected.victory);
         EXPECT_EQ(end.state, PHASE_LEFT);
         EXPECT_NEAR(end.turn, expected.turn, 1);
+    }
+}
+
+// A battle begun again after a decided result starts over from its first phase.
+TEST_F(BattleTest, ABattleBegunAgainAfterAResultEntersItsFirstPhase)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    b->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER || b->iState == PHASE_LEFT; }));
+    ASSERT_EQ(b->victory, VICTORY_WON);
+    b->iForcedResult = VICTORY_RUNNING;
+    b->BeginBattle();
+    EXPECT_EQ(b->victory, VICTORY_RUNNING);
+    EXPECT_EQ(b->iState, PHASE_SETUP);
+    EXPECT_EQ(b->iCurrentTurn, 0);
+}
+
+// The enemies killed before the grid fell count in the career statistics, not in an achievement.
+TEST_F(BattleTest, TheKillsOfALostGridCountInTheStatistics)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    Profile* profile = GetProfile("");
+    int kills = profile->stat_tracker.kills;
+    b->board->enemyKills = 4;
+    b->GameOver();
+    EXPECT_EQ(profile->stat_tracker.kills, kills + 4);
+    EXPECT_EQ(profile->achievement_tracker.counters.count("run_kills"), 0u);
+}
+
+// Damaged or hostile battle saves (kept as files) load with one message each and the enemy phase
+// still ends: a pause that is not a number, below zero or absurdly long, and a mission the scripts
+// do not know.
+TEST_F(BattleTest, HostileBattleSavesLoadWithAMessageAndPlayOn)
+{
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"battle_delay_nan.lua", "Error: the saved enemy pause"},
+        {"battle_delay_negative.lua", "Error: the saved enemy pause"},
+        {"battle_delay_huge.lua", "Error: the saved enemy pause"},
+        {"battle_unknown_mission.lua", "Error: the saved battle's mission Mission_Nowhere is unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text;
+        text = test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/" + c.file);
+        ASSERT_FALSE(text.empty());
+        BoardPlayer* loaded = &EmptyBattle();
+        std::string log = Logged([&] { loaded->LoadBattle(ReadSave(text)); });
+        size_t first = log.find(c.message);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.message, first + 1), std::string::npos) << log;
+        ASSERT_EQ(loaded->iState, PHASE_ENEMY);
+        EXPECT_TRUE(std::isfinite(loaded->ai.aiDelay));
+        EXPECT_GE(loaded->ai.aiDelay, 0.0f);
+        // The enemy phase ends and the player's turn comes, with no error on every frame.
+        log = Logged([&] { EXPECT_TRUE(ReachPlayerTurn(*loaded)); });
+        EXPECT_TRUE(loaded->iState == PHASE_PLAYER || loaded->iState == PHASE_OVER || loaded->iState == PHASE_LEFT);
+        EXPECT_EQ(log.find("Mission_Nowhere"), std::string::npos) << log.substr(0, 2000);
+        EXPECT_EQ(log.find("board stayed busy"), std::string::npos) << log.substr(0, 2000);
     }
 }
 

@@ -312,6 +312,26 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
     Board::GetMapEnv().Close();
 }
 
+// The empty map that new maps and battles start from ships with the sample maps: loading it says
+// nothing and gives a plain eight by eight board without units or buildings.
+TEST(BoardMapsTest, TheSampleEmptyMapLoadsQuietly)
+{
+    Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
+    Board board;
+    bool loaded = false;
+    std::string out = Captured([&] { loaded = board.LoadMap("null"); });
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(board.GetMapName(), "null");
+    EXPECT_EQ(board.GetSize(), Point(8, 8));
+    EXPECT_TRUE(board.pawns.empty());
+    EXPECT_TRUE(board.buildings.empty());
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            EXPECT_EQ(board.GetTerrain(Point(x, y)), TERRAIN_ROAD) << x << "," << y;
+    Board::GetMapEnv().Close();
+}
+
 TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
 {
     // Saved maps go to the user's maps folder, never into the installation folder.

@@ -83,3 +83,65 @@ TEST(BoardUpdateTest, TheLastLivingLeaderSetsTheBoardsPsionEffect)
     f.board.Update();
     EXPECT_EQ(f.board.activeLeader, LEADER_HEALTH);  // frozen once the battle is lost
 }
+
+// The void-shock passive strikes an enemy that has just moved, unless it is immune, already aims a
+// queued shot, or the move hit a building.
+TEST(BoardUpdateTest, VoidShockSparesImmuneUnits)
+{
+    struct Case {
+        const char* name;
+        int faction;  // 1: the bots' faction, which void shock does not touch
+        int lost;
+    };
+    ClearPassiveSkills();
+    SetPassiveSkill("Passive_VoidShock", true);
+    for (const Case& c : {Case{"plain enemy", 0, 1}, Case{"immune bot", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        Pawn* enemy = f.Unit(TEAM_ENEMY, Point(2, 2));
+        enemy->iFaction = c.faction;
+        SetActionContext(ActionContext(enemy->GetId(), "Move", 2, 2, "TestUnit", TEAM_ENEMY));
+        f.board.Update();
+        EXPECT_EQ(enemy->GetHealth(), 3 - c.lost);
+        EXPECT_EQ(GetActionContext().pawnId, -1) << "the action is over";
+    }
+    ClearPassiveSkills();
+    ResetActionContext();
+}
+
+// A space that drew a waterfall edge raises the board's zone flag for the frame; none, none.
+TEST(BoardUpdateTest, TheZoneFlagFollowsTheWaterfallEdges)
+{
+    BoardFixture f;
+    f.board.Update();
+    EXPECT_FALSE(f.board.anyZoneFlag);
+    f.board.GetSpace(3, 7).bWaterfallShown = true;
+    f.board.Update();
+    EXPECT_TRUE(f.board.anyZoneFlag);
+    f.board.GetSpace(3, 7).bWaterfallShown = false;
+    f.board.Update();
+    EXPECT_FALSE(f.board.anyZoneFlag);
+}
+
+// The victory screen's count-up moves the people still living in the buildings to the rescued
+// count, which is what the board reports as its population.
+TEST(BoardUpdateTest, ThePopulationCountUpCountsThePeopleAsRescued)
+{
+    BoardFixture f;
+    f.Lay({"BBB"});
+    f.board.GetSpace(0, 0).iPeople = 120;
+    f.board.GetSpace(1, 0).iPeople = 0;
+    f.board.GetSpace(2, 0).iPeople = 80;
+    f.board.GetSpace(2, 0).iPeopleSaved = 15;  // an earlier evacuation
+    EXPECT_EQ(f.board.GetPopulation(), 15);
+    f.board.StartPopulationCount();
+    float delta = g_fFrameDelta;
+    g_fFrameDelta = 4.0f;
+    for (int frame = 0; frame < 40 && f.board.IsBusy(); ++frame)
+        f.board.Update();
+    g_fFrameDelta = delta;
+    EXPECT_FALSE(f.board.IsBusy());
+    EXPECT_EQ(f.board.GetPopulation(), 215);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(f.board.GetSpace(x, 0).iPeople, 0) << x;
+}

@@ -13,6 +13,8 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
+#include "game/hud/TipWindow.h"
+#include "game/profile/ProfileTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
@@ -78,7 +80,73 @@ protected:
     test_support::UseTestContent testContent;
 };
 
+// The marks scripts lay for the preview, with a profile that remembers tutorials and a screen that
+// keeps their tips.
+class ScriptBoardMarksTest : public ProfileFolderTest {
+protected:
+    struct Host : TipHost {
+        void AddTutorialTip(const std::string& id, const Point& anchor) override { shown.push_back(id + " " + anchor.GetString()); }
+        bool HasOpenTip() const override { return false; }
+        std::vector<std::string> shown;
+    };
+
+    void SetUp() override
+    {
+        ProfileFolderTest::SetUp();
+        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
+        ASSERT_TRUE(CreateProfile("Marker", true));
+        SetCurrentProfile(GetProfileIds().front());
+        SetTipHost(&host);
+        g_TutorialMute = false;
+        g_GridDown = false;
+        testing::internal::CaptureStdout();
+        bool failed = g_ActiveLua.Init();
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(failed) << GetLastLuaError();
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+    }
+    void TearDown() override
+    {
+        SetTipHost(nullptr);
+        board.ClearBoard();
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        g_ActiveLua.Close();
+        ProfileFolderTest::TearDown();
+    }
+
+    test_support::UseTestContent testContent;
+    Host host;
+    Board board;
+};
+
 }  // namespace
+
+// The simple colour is a third colour of its own: the main highlight and its history stay; the
+// image mark first offers the environment tutorial at its space (once).
+TEST_F(ScriptBoardMarksTest, SimpleColourAndImageMarksAreTheBoardsOwn)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("Board:MarkSpaceColor(Point(2, 2), GL_Color(10, 20, 30))\n"
+                                    "Board:MarkSpaceSimpleColor(Point(2, 2), GL_Color(200, 100, 50))\n"
+                                    "Board:MarkSpaceColor(Point(2, 2), GL_Color(40, 50, 60))"),
+              "");
+    const BoardSpace& space = board.GetSpace(2, 2);
+    EXPECT_EQ(space.markColors[0].r, 40.0f);
+    EXPECT_EQ(space.markColors[1].r, 10.0f);
+    EXPECT_EQ(space.markColors[2].r, 200.0f);
+    EXPECT_EQ(space.markColors[2].b, 50.0f);
+
+    ASSERT_EQ(g_ActiveLua.RunString("Board:MarkSpaceImage(Point(3, 4), \"combat/icons/icon_fire.png\", GL_Color(1, 2, 3))\n"
+                                    "Board:MarkSpaceImage(Point(5, 5), \"combat/icons/icon_fire.png\", GL_Color(1, 2, 3))"),
+              "");
+    EXPECT_EQ(board.GetSpace(3, 4).sMarkImage, "combat/icons/icon_fire.png");
+    EXPECT_EQ(board.GetSpace(3, 4).markImageColor.b, 3.0f);
+    EXPECT_EQ(host.shown, std::vector<std::string>{"Tutorial_Environment " + Point(3, 4).GetString()});
+}
 
 TEST_F(ScriptBoardTest, ScriptsQueryAndChangeSpaces)
 {

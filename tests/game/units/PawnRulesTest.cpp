@@ -11,6 +11,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/profile/StatTracker.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/PreviewScope.h"
 #include "game/units/Skill.h"
@@ -429,6 +430,37 @@ TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
     EXPECT_EQ(mech->GetPilot()->GetXp(), xpBefore);
     EXPECT_EQ(GetActionContext().pawnId, 0);
     EXPECT_EQ(GetActionContext().action, "Prime_Ramfist");
+}
+
+// Deaths feed the career statistics: an enemy killed by a squad mech counts for the run, the squad
+// and the enemy's type; a mech killed by an enemy counts for the killer's type.
+TEST_F(PawnRulesTest, DeathsFeedTheCareerStatistics)
+{
+    StatTracker& stats = GetProfile("")->stat_tracker;
+    stats.current.squad.squad = 2;
+    int runKills = stats.current.kills;
+    int squadKills = stats.squads[2].kills;
+    int scuttlerDeaths = stats.GetEntry(1, "Scuttler").deaths;
+    int scuttlerKills = stats.GetEntry(1, "Scuttler").kills;
+
+    Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SetId(0);
+    mech->SetDefaultPilot();
+    Pawn* enemy = Place("Scuttler", Point(1, 2));
+    SetActionContext(ActionContext(0, "Prime_Ramfist", 1, 2, "PunchMech", TEAM_PLAYER));
+    enemy->ApplyDamage(SpaceDamage(Point(1, 2), 9), 0);
+    enemy->OnDeath();
+    EXPECT_EQ(stats.current.kills, runKills + 1);
+    EXPECT_EQ(stats.squads[2].kills, squadKills + 1);
+    EXPECT_EQ(stats.GetEntry(1, "Scuttler").deaths, scuttlerDeaths + 1);
+
+    SetActionContext(ActionContext(enemy->GetId() + 10, "ScuttlerAtk1", 1, 1, "Scuttler", TEAM_ENEMY));
+    mech->ApplyDamage(SpaceDamage(Point(1, 1), 9), 0);
+    mech->OnDeath();
+    EXPECT_EQ(stats.GetEntry(1, "Scuttler").kills, scuttlerKills + 1);
+    EXPECT_EQ(stats.current.kills, runKills + 1) << "a lost mech is no kill";
+    ResetActionContext();
 }
 
 TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)

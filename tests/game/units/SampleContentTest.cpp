@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/script/LuaCall.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponTooltip.h"
 #include "tests/game/units/UnitTestSupport.h"
@@ -36,4 +38,35 @@ TEST_F(SampleContentTest, EveryListedUnitBuildsAndItsWeaponsAreNamed)
             EXPECT_EQ(tip.name.find("_Name"), std::string::npos) << id << ": a text id shown for its name";
         }
     }
+}
+
+// The people in the sample game's buildings call out from its own texts: a threatened building
+// and the opening of a battle show texts, and no script fails on the way.
+TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)
+{
+    Board board;
+    board.width = 8;
+    board.height = 8;
+    board.ResetBoard();
+    for (int x = 0; x < 4; ++x) {
+        board.SetSpaceTerrain(x, 0, TERRAIN_BUILDING);
+        board.GetSpace(x, 0).bPopulated = true;
+    }
+    board.RecountBuildings();
+    std::string log = Logged([&] {
+        board.GetSpace(1, 0).MarkThreatened();
+        EXPECT_FALSE(board.GetSpace(1, 0).popText.empty());
+        board.StartPopEvent("Opening");
+    });
+    EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
+    int speaking = 0;
+    for (int x = 0; x < 4; ++x)
+        speaking += board.GetSpace(x, 0).popText.empty() ? 0 : 1;
+    EXPECT_EQ(speaking, 4);
+    // A key without texts shows nothing, and still no error.
+    board.GetSpace(2, 0).popText.clear();
+    log = Logged([&] { board.GetSpace(2, 0).ShowPopulationText("Nobody_Says_This"); });
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    EXPECT_TRUE(board.GetSpace(2, 0).popText.empty());
 }

@@ -4,8 +4,12 @@
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
+#include "game/profile/StatTracker.h"
+#include "platform/store/RecordingStore.h"
 #include "game/units/TipImage.h"
+#include "game/units/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
 
 namespace {
@@ -161,6 +165,78 @@ TEST_F(SampleTipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
     g_ActiveLua.CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
 }
 
+// Hovering the tooltips changes no progress: with every achievement one step from unlocking,
+// no picture unlocks one, queues its popup or reports it.
+TEST_F(SampleTipImageTest, HoveringEveryTooltipUnlocksNothing)
+{
+    // The counter value one step short of each rule, and the step that reaches it (adding 1 to an
+    // "at least" rule, testing with 0 a rule met at 0 or below a bound).
+    struct Goal {
+        const char* name;
+        int value;
+        int step;
+    };
+    static const Goal kGoals[] = {
+        {"Archive_A_1", 2, 1},  {"Archive_A_2", 1, 1},  {"Archive_A_3", 0, 1},  {"Archive_B_1", 4, 1},
+        {"Archive_B_2", 3, 1},  {"Archive_B_3", 2, 1},  {"Rust_A_1", 1, 1},     {"Rust_A_2", 11, 1},
+        {"Rust_A_3", 0, 0},     {"Rust_B_1", 0, 1},     {"Rust_B_2", 11, 1},    {"Rust_B_3", 4, 1},
+        {"Pinnacle_A_1", 0, 1}, {"Pinnacle_A_2", 3, 1}, {"Pinnacle_A_3", 3, 1}, {"Pinnacle_B_1", 3, 1},
+        {"Pinnacle_B_2", 2, 1}, {"Pinnacle_B_3", 2, 0}, {"Detritus_A_1", 9, 1}, {"Detritus_A_2", 0, 0},
+        {"Detritus_A_3", 3, 1}, {"Detritus_B_1", 9, 1}, {"Detritus_B_2", 0, 0}, {"Detritus_B_3", 0, 1},
+        {"Random_1", 4, 1},     {"Random_2", 0, 0},     {"Random_3", 0, 1},     {"Custom_1", 0, 0},
+        {"Custom_2", 0, 0},     {"Custom_3", 0, 0},     {"Global_Victory_Complete", 9, 1},
+        {"Global_Victory_Four", 3, 1},   {"Global_Victory_Islands", 2, 1}, {"Global_Meta_Reputation", 49, 1},
+        {"Global_Meta_Block", 99, 1},    {"Global_Meta_Rescue", 99999, 1}, {"Global_Meta_Perfect", 9, 1},
+        {"Global_Pilot_Three", 2, 1},    {"Global_Pilot_Unlocked", 5, 1},  {"Global_Pilot_Final", 2, 1},
+        {"Global_Pilot_Face", 0, 1},     {"Global_Pilot_Max", 0, 1},       {"Global_Meta_Unlock", 0, 1},
+        {"Global_Island_Building", 0, 0}, {"Global_Island_Mechs", 0, 0},   {"Global_Island_Power", 9, 1},
+        {"Global_Island_Rep", 8, 1},     {"Global_Island_Perfect", 0, 0},  {"Global_Challenge_Power", 0, 0},
+        {"Global_Challenge_Mods", 0, 0}, {"Global_Challenge_Pods", 0, 0},  {"Global_Challenge_Perfect", 0, 0},
+        {"Global_Challenge_New", 0, 0},  {"Squad_Bomber_1", 29, 1},        {"Squad_Bomber_2", 6, 1},
+        {"Squad_Bomber_3", 1, 1},        {"Squad_Spiders_1", 14, 1},       {"Squad_Spiders_2", 0, 1},
+        {"Squad_Spiders_3", 2, 1},       {"Squad_Mist_1", 11, 1},          {"Squad_Mist_2", 119, 1},
+        {"Squad_Mist_3", 3, 1},          {"Squad_Heat_1", 7, 1},           {"Squad_Heat_2", 2, 1},
+        {"Squad_Heat_3", 7, 1},          {"Squad_Cataclysm_1", 9, 1},      {"Squad_Cataclysm_2", 9, 1},
+        {"Squad_Cataclysm_3", 19, 1},
+    };
+    store::RecordingStore storeRuntime;
+    OverlayHelper::signedIn = true;
+    AchievementTracker& tracker = GetProfile("")->achievement_tracker;
+    tracker.unlocked.clear();
+    tracker.achievementPopups.clear();
+    for (const Goal& g : kGoals) {
+        tracker.counters[g.name] = g.value;
+        // Really one step away: a copy unlocks it with that step.
+        TrackingDisabled = false;
+        AchievementTracker copy = tracker;
+        EXPECT_TRUE(copy.UpdateTracker(g.step, 0, g.name)) << g.name;
+    }
+    storeRuntime.calls.clear();
+    std::map<std::string, int> before = tracker.counters;
+
+    std::vector<std::string> weapons = SampleWeapons();
+    ASSERT_GE(weapons.size(), 8u);
+    g_fFrameDelta = 4.0f;
+    int played = 0;
+    for (const std::string& id : weapons) {
+        // Whole loops of the tooltip's picture: aim, fire, start again.
+        for (int frame = 0; frame < 40; ++frame)
+            DrawWeaponTooltip(false, nullptr, {}, 300, 100, id, "Prime", -1, -1);
+        played += GetTipImage(id)->IsDisabled() ? 0 : 1;
+        EXPECT_TRUE(tracker.unlocked.empty()) << id << " unlocked " << tracker.unlocked.front().name;
+        EXPECT_TRUE(tracker.achievementPopups.empty()) << id;
+        EXPECT_TRUE(storeRuntime.calls.empty()) << id << " " << storeRuntime.calls.front();
+        EXPECT_EQ(tracker.counters, before) << id;
+        EXPECT_FALSE(TrackingDisabled) << id;
+        EXPECT_FALSE(StatsDisabled) << id;
+        tracker.unlocked.clear();
+        tracker.achievementPopups.clear();
+        storeRuntime.calls.clear();
+    }
+    EXPECT_GE(played, 6);
+    OverlayHelper::signedIn = false;
+}
+
 TEST_F(TipImageTest, ThePictureIsCachedAndDrawnInsideItsWindow)
 {
     TipImage* image = GetTipImage("Prime_Ramfist");
@@ -205,6 +281,50 @@ TEST_F(TipImageTest, TheLoopAimsThenFiresOnItsTimeline)
     EXPECT_EQ(phases[10], 2);
     EXPECT_EQ(phases[18], 2);
     EXPECT_NE(std::find(phases.begin() + 19, phases.end(), 0), phases.end());
+}
+
+// Every loop starts from the tip data: an enemy killed in one loop stands again, whole, in the
+// next, and is hit again.
+TEST_F(TipImageTest, EveryLoopStartsFromTheTipData)
+{
+    ASSERT_EQ(g_ActiveLua.RunString(R"(
+        Test_Crusher = Skill:new{ Class = "Prime", Damage = 10 }
+        Test_Crusher.TipImage = { { "Unit", Point(2, 3) }, { "Enemy", Point(2, 2) }, { "Target", Point(2, 2) } }
+        function Test_Crusher:GetSkillEffect(origin, target)
+            local se = SkillEffect()
+            se:AddDamage(SpaceDamage(target, self.Damage))
+            return se
+        end)"),
+              "");
+    TipImage* image = GetTipImage("Test_Crusher");
+    ASSERT_FALSE(image->IsDisabled());
+    ASSERT_EQ(image->units.size(), 2u);
+    Pawn* enemy = image->units[1].pawn;
+    ASSERT_NE(enemy, nullptr);
+    g_fFrameDelta = 1.6f;  // a tenth of a second
+    int loops = 0;
+    int kills = 0;
+    bool deadThisLoop = false;
+    int last = -1;
+    for (int frame = 0; frame < 200 && loops < 3; ++frame) {
+        image->Draw(0, 0);
+        int phase = image->GetPhase();
+        if (phase == 0 && last != 0) {
+            ++loops;
+            SCOPED_TRACE(loops);
+            EXPECT_FALSE(enemy->IsDead());
+            EXPECT_EQ(enemy->GetHealth(), enemy->GetMaxHealth());
+            EXPECT_EQ(image->GetBoard()->GetPawn(Point(2, 2)), enemy);
+            deadThisLoop = false;
+        }
+        if (enemy->IsDead() && !deadThisLoop) {
+            deadThisLoop = true;
+            ++kills;
+        }
+        last = phase;
+    }
+    EXPECT_EQ(loops, 3);
+    EXPECT_GE(kills, 2);
 }
 
 TEST_F(TipImageTest, EnemyPicturesPlaceTheSquadAndMarkQueuedShots)
