@@ -362,13 +362,15 @@ void TipImage::Advance(float frameDelta)
 void TipImage::Step(int x, int y)
 {
     // Everything the preview touches is switched off or over here and put back at the end: events,
-    // named counters, trackers, action context and experience (PreviewScope), sounds, rumble, and the
-    // scripts' current unit and board.
+    // named counters, trackers, achievements, statistics, tutorials, action context and experience
+    // (PreviewScope), sounds, voice lines, rumble, and the scripts' current unit and board.
     PreviewScope scope;
     bool suppressed = SoundSuppressed;
     bool rumble = RumbleEnabled;
+    bool voices = g_bMuteVoiceEvents;
     SoundSuppressed = true;
     RumbleEnabled = false;
+    g_bMuteVoiceEvents = true;
     State().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
         ScriptGlobalsGuard globals;
@@ -386,6 +388,7 @@ void TipImage::Step(int x, int y)
         Advance(g_fFrameDelta);
     }
     State().previewedPassive.clear();
+    g_bMuteVoiceEvents = voices;
     RumbleEnabled = rumble;
     SoundSuppressed = suppressed;
 }

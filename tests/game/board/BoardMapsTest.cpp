@@ -248,10 +248,9 @@ TEST(BoardMapsTest, MissingMapLeavesAnEmptyBoard)
     EXPECT_EQ(f.board.GetSize(), Point(0, 0));
     EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ROAD);
     f.board.Update();  // nothing reads a grid that is not there
-    // "null" is looked up without a log line.
-    out = Captured([&] { f.board.LoadMap("null"); });
-    EXPECT_EQ(out.find("Loading map file"), std::string::npos) << out;
-    EXPECT_NE(out.find("Map null not found!\n"), std::string::npos) << out;
+    // "null" is looked up without a log line; the game folder holds the sample's empty map.
+    out = Captured([&] { EXPECT_TRUE(f.board.LoadMap("null")); });
+    EXPECT_EQ(out, "");
     Board::GetMapEnv().Close();
 }
 
