@@ -372,6 +372,16 @@ bool Board::LoadMap(const std::string& name)
         return false;
     mapName = name;
     LuaEnv& env = GetMapEnv();
+    if (name == "null") {
+        // The empty map that new maps and battles start from has no file: an empty table gives
+        // the plain eight by eight board, so it never shows among the maps a user can pick.
+        LuaTable empty;
+        empty.Assign(luabind::newtable(env.GetState()));
+        LoadMapTable(empty);
+        UpdateNeighbourTerrain();
+        RecountBuildings();
+        return true;
+    }
     if (!env.GlobalExists(name)) {
         std::string path = FindMapFile(name);
         if (!path.empty() && ReadMapFile(path, name))

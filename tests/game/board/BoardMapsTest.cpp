@@ -248,7 +248,7 @@ TEST(BoardMapsTest, MissingMapLeavesAnEmptyBoard)
     EXPECT_EQ(f.board.GetSize(), Point(0, 0));
     EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ROAD);
     f.board.Update();  // nothing reads a grid that is not there
-    // "null" is looked up without a log line; the game folder holds the sample's empty map.
+    // "null" is the built-in empty map: no file, no log line.
     out = Captured([&] { EXPECT_TRUE(f.board.LoadMap("null")); });
     EXPECT_EQ(out, "");
     Board::GetMapEnv().Close();
@@ -311,11 +311,13 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
     Board::GetMapEnv().Close();
 }
 
-// The empty map that new maps and battles start from ships with the sample maps: loading it says
-// nothing and gives a plain eight by eight board without units or buildings.
-TEST(BoardMapsTest, TheSampleEmptyMapLoadsQuietly)
+// The empty map that new maps and battles start from is built in (no file, so it is not among the
+// maps a user can pick): loading it says nothing and gives a plain eight by eight board without
+// units or buildings.
+TEST(BoardMapsTest, TheEmptyMapLoadsQuietly)
 {
     Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
+    EXPECT_FALSE(Board::MapFileExists("null"));
     Board board;
     bool loaded = false;
     std::string out = Captured([&] { loaded = board.LoadMap("null"); });
