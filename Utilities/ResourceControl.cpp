@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include <stb_image.h>
 
@@ -46,6 +47,7 @@ struct Registry {
     bool preloadDone = false;
     ImageData* nullImage = nullptr;
     ImageData emptyImage;  // stands in when the archive has no null image
+    std::unordered_set<std::string> missingLogged;  // names already logged as not found
     ResourceHooks hooks;
 };
 
@@ -247,6 +249,7 @@ void ResourceControl::Reset()
     r.loadingLogOn = false;
     r.preloadDone = false;
     r.emptyImage = ImageData();
+    r.missingLogged.clear();
     r.hooks = RealHooks();
 }
 
@@ -436,6 +439,11 @@ void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const s
     if (!stored)
         return;
     stored->outline = TextureRecord(r.hooks.uploadTexture(outline), decoded.width, decoded.height);
+    // An icon may need both: its outline for the status row and its gray copy for locked items.
+    if (ResourceControl::MatchesGrayPattern(fullName) && !stored->Gray()) {
+        image.GrayFromGreen();
+        stored->gray = TextureRecord(r.hooks.uploadTexture(image), decoded.width, decoded.height);
+    }
     // A picture without a shaded pixel has no outline bounds, so no centre either.
     if (any)
         stored->outlineCentre = Point(minX + static_cast<int>(std::ceil((maxX - minX) * 0.5f)), (maxY - minY) / 2 + minY);
@@ -512,6 +520,10 @@ ImageData* ResourceControl::GetImage(const std::string& name)
         return image;
     if (ImageData* image = FindImage("img/advanced/" + name))
         return image;
+    // Once per name and run: a missing picture is drawn every frame, and one line is enough to
+    // find it in the log. An empty name asks for no picture at all.
+    if (!name.empty() && R().missingLogged.insert(name).second)
+        Log("Image not found: %s\n", name.c_str());
     ImageData* null = GetNullImage();
     null->fallback = true;
     return null;

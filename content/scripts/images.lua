@@ -2,8 +2,9 @@
 -- layout boxes and text placements that screens ask for.
 
 -- Images whose whole name matches get a white outline texture made at load (enemy units, so the
--- board can show the one under the pointer), and gray copies (icons and portraits of locked items).
-OUTLINE_PATTERN = "img/units/aliens/.*"
+-- board can show the one under the pointer; icons, so that the status row can frame them), and
+-- gray copies (icons and portraits of locked items).
+OUTLINE_PATTERN = "img/(units/aliens/.*|combat/icons/icon_.*)"
 GRAY_PATTERN = "img/(combat/icons|portraits/pilots|achievements)/.*"
 
 -- Screen positions of images drawn "at their own place", by image name (without "img/").
@@ -81,6 +82,8 @@ end
 
 -- Text placements: a text id, its position, its font size, alignment and wrapping width.
 local TEXTS = {
+	-- The objective box's title: its first line hangs 30 below this placement's top.
+	objective_title = function() return Text("Objective_Title", Point(ScreenSizeX() - 300, 161), 12) end,
 	title_text = function()
 		local t = Text("Title_Vornholt", Point(ScreenSizeX() / 2, 120), 20)
 		t.align = ALIGN_CENTER_ALL

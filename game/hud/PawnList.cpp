@@ -45,7 +45,9 @@ bool CanAct(Pawn* u) { return u->IsActive() && (u->CanMove() || u->CanAttack());
 
 PawnList::PawnList() : gainTimers(kGainTimers, AnimTracker(3.0f, false, false)), gainTotals(kGainTotals, 0) {}
 
-bool PawnList::IsCompact() const { return IsStretched(); }
+// The strip of small tiles belongs to narrow windows (under 1100 units) unless the player asked
+// for the stretched display.
+bool PawnList::IsCompact() const { return IsNarrowLayout(); }
 
 int PawnList::GetRowLimit() const
 {
@@ -132,7 +134,9 @@ void PawnList::DrawContents()
         y += 72;
     if (gamepad)
         y -= 20;
-    int limit = GetRowLimit();
+    // The row limit belongs to the compact strip; the normal list always shows every row, also on
+    // windows between 1100 and 1280 units wide.
+    int limit = compact ? GetRowLimit() : 2147483647;
     if (!compact) {
         int n = std::min(mechCount, 3);
         int h = 67 * n + 2 + (units.size() == 1 ? 2 : units.size() == 2 ? 1 : 0);
@@ -324,8 +328,7 @@ Pawn* PawnList::HoverAt(int x, int y)
         if (!rowRects[static_cast<size_t>(i)].Contains(x, y))
             continue;
         hoveredRow = i;
-        bool plus = i == GetRowLimit() - 1 && GetRowLimit() < mechCount;
-        if (!plus)
+        if (!IsPlusRow(i))
             listHovered = units[static_cast<size_t>(i)];
         break;
     }
