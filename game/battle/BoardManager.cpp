@@ -52,9 +52,9 @@ void BoardManager::DrawPadDot()
     dotAlpha = std::clamp(dotAlpha, 0.0f, 1.0f);
     dotAlpha = std::min(dotAlpha, GetOpenProgress());
     float scale = GetScale();
-    float s = 8.0f * scale;
-    int x = static_cast<int>(std::lround(padCursor.x - s));
-    int y = static_cast<int>(std::lround(padCursor.y - (s - 5.0f)));
+    int s = static_cast<int>(std::lround(8.0f * scale));
+    int x = static_cast<int>(padCursor.x) - s;
+    int y = static_cast<int>(padCursor.y) - (s - 5);
     ResourceControl::GetImage("combat/artillery_dot.png")->RenderScaled(x, y, scale, GL_Color(255, 255, 50, dotAlpha), false);
 }
 

@@ -234,7 +234,8 @@ bool ObjectiveList::MouseButton(int button, int action)
     if (collapsed) {
         if (expandButton.IsHovered() && !entries.empty()) {
             collapsed = false;
-            // The radio window replays the briefing here once the voice lines have their window.
+            // STAND-IN: the radio window (its objective briefing, and this box as the portrait
+            // holder of its voice lines) is not built yet; expanding replays no briefing.
             PlaySound("/ui/battle/bonus_objective_down");
             used = true;
         }

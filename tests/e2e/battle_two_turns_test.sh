@@ -68,9 +68,16 @@ fire_at() {
 }
 # End Turn with a mech still able to act asks first; the question is answered by pointing at Yes
 # (left of the window's centre, on its button row) and clicking it, held 0.3 s. The enemies' turn is kept in screenshots until the player's next.
+# "<ready> <alive>": the player's living units and how many of them can act.
+ready() {
+  ask "local a, r = 0, 0 for x = 0, 7 do for y = 0, 7 do local u = Board:GetPawn(Point(x, y)) \
+if u and u:GetTeam() == 1 and not u:IsDead() then a = a + 1 if u:IsActive() then r = r + 1 end end end end \
+answer = r .. ' ' .. a"
+}
 end_turn() {
-  local turn="$1" before now i
-  before=$(ask "answer = Board:GetTurn()")
+  local turn="$1" r a
+  read -r r a <<< "$(ready)"
+  [ "$r" -lt "$a" ] || fail "before ending turn $turn every unit can still act ($r of $a)"
   press_at 125 675
   sleep 0.6
   shot "${turn}_confirm"
@@ -81,14 +88,13 @@ end_turn() {
     sleep 0.6
     shot "${turn}_enemy_$k"
   done
-  # The board counts the turn on once the enemies are done and the player's next turn begins.
-  # The console is not opened while the enemies act: its keys would reach the battle.
+  # The console is not opened while the enemies act (its keys would reach the battle): once they
+  # are done, the player's next turn makes every living unit ready again.
   sleep 10
-  now=$(ask "answer = Board:GetTurn()")
-  active=$(ask "answer = 0 for x = 0, 7 do for y = 0, 7 do local u = Board:GetPawn(Point(x, y)) if u and u:GetTeam() == 1 and u:IsActive() then answer = answer + 1 end end end")
-  [ "$now" -gt "$before" ] || { shot "${turn}_no_answer"; tail -n 20 "$log"; fail "the player's next turn did not begin after turn $turn (turn $before -> $now, $active mechs ready)"; }
-  sleep 1
   shot "${turn}_next"
+  read -r r a <<< "$(ready)"
+  [ "$a" -gt 0 ] || fail "no unit of the player is left after turn $turn"
+  [ "$r" = "$a" ] || { shot "${turn}_no_answer"; fail "the player's next turn did not begin after turn $turn ($r of $a ready)"; }
 }
 
 editor_load_map e2e_squad
