@@ -439,11 +439,6 @@ void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const s
     if (!stored)
         return;
     stored->outline = TextureRecord(r.hooks.uploadTexture(outline), decoded.width, decoded.height);
-    // An icon may need both: its outline for the status row and its gray copy for locked items.
-    if (ResourceControl::MatchesGrayPattern(fullName) && !stored->Gray()) {
-        image.GrayFromGreen();
-        stored->gray = TextureRecord(r.hooks.uploadTexture(image), decoded.width, decoded.height);
-    }
     // A picture without a shaded pixel has no outline bounds, so no centre either.
     if (any)
         stored->outlineCentre = Point(minX + static_cast<int>(std::ceil((maxX - minX) * 0.5f)), (maxY - minY) / 2 + minY);
@@ -521,8 +516,9 @@ ImageData* ResourceControl::GetImage(const std::string& name)
     if (ImageData* image = FindImage("img/advanced/" + name))
         return image;
     // Once per name and run: a missing picture is drawn every frame, and one line is enough to
-    // find it in the log. An empty name asks for no picture at all.
-    if (!name.empty() && R().missingLogged.insert(name).second)
+    // find it in the log. An empty name asks for no picture at all, and without a loaded archive
+    // (tools, headless tests) every name would be missing.
+    if (!name.empty() && !R().images.empty() && R().missingLogged.insert(name).second)
         Log("Image not found: %s\n", name.c_str());
     ImageData* null = GetNullImage();
     null->fallback = true;

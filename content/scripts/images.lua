@@ -2,9 +2,8 @@
 -- layout boxes and text placements that screens ask for.
 
 -- Images whose whole name matches get a white outline texture made at load (enemy units, so the
--- board can show the one under the pointer; icons, so that the status row can frame them), and
--- gray copies (icons and portraits of locked items).
-OUTLINE_PATTERN = "img/(units/aliens/.*|combat/icons/icon_.*)"
+-- board can show the one under the pointer), and gray copies (icons and portraits of locked items).
+OUTLINE_PATTERN = "img/units/aliens/.*"
 GRAY_PATTERN = "img/(combat/icons|portraits/pilots|achievements)/.*"
 
 -- Screen positions of images drawn "at their own place", by image name (without "img/").

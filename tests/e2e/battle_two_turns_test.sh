@@ -131,13 +131,13 @@ end_turn t1
 # (it flies there first when none is), then End Turn asks again for the two that have not acted.
 read -r mx my <<< "$(find_unit MortarMech)"
 [ "$mx" != none ] || fail "the Lobber mech is gone after the enemies' turn"
-plan=$(ask "local m = Point($mx, $my) answer = 'none' \
+plan=$(ask "local function ab(v) if v < 0 then return -v end return v end local m = Point($mx, $my) answer = 'none' \
 for x = 0, 7 do for y = 0, 7 do local e = Board:GetPawn(Point(x, y)) \
 if e and e:GetTeam() == 6 and answer == 'none' then \
 for cx = 0, 7 do for cy = 0, 7 do local c = Point(cx, cy) \
-local lined = (cx == x and math.abs(cy - y) >= 2) or (cy == y and math.abs(cx - x) >= 2) \
+local lined = (cx == x and ab(cy - y) >= 2) or (cy == y and ab(cx - x) >= 2) \
 local free = (cx == m.x and cy == m.y) or (not Board:IsPawnSpace(c) and not Board:IsBuilding(c) and Board:GetTerrain(c) ~= 4) \
-if answer == 'none' and lined and free and math.abs(cx - m.x) + math.abs(cy - m.y) <= 4 then \
+if answer == 'none' and lined and free and ab(cx - m.x) + ab(cy - m.y) <= 4 then \
 answer = cx .. ' ' .. cy .. ' ' .. x .. ' ' .. y end end end end end end")
 [ "$plan" != none ] || fail "no enemy left for the Lobber mech to shell"
 read -r cx cy tx ty <<< "$plan"

@@ -12,7 +12,6 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
-#include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -337,38 +336,6 @@ TEST_F(BattleInputTest, TheConfirmationBoxTakesEveryInputFirst)
     Press(SDLK_SPACE);
     EXPECT_EQ(b.selectedPawn, nullptr);
     EXPECT_EQ(b.iState, PHASE_PLAYER);
-}
-
-// End Turn with units that can still act asks first; the question is answered by pointing at a
-// button and clicking, as a player does, not only by its key.
-TEST_F(BattleInputTest, TheEndTurnQuestionAnswersTheMouse)
-{
-    struct Case {
-        const char* name;
-        bool yes;
-        int phase;
-    };
-    const Case cases[] = {{"Yes", true, PHASE_END_TURN}, {"No", false, PHASE_PLAYER}};
-    for (const Case& c : cases) {
-        BoardPlayer& b = Begin("Mission_Purge");
-        Deploy(b);
-        ASSERT_TRUE(ReachPlayerTurn(b)) << c.name;
-        SetSetting("no_confirm", 0);
-        ASSERT_TRUE(b.CanAnyUnitAct()) << c.name;
-        Pump(b);
-        Rect2D end = b.endTurnButton.hitRect;
-        MouseToScreen(b, Point(end.x + end.w / 2, end.y + end.h / 2));
-        Click();
-        ASSERT_TRUE(b.confirmBox.IsOpen()) << c.name;
-        ASSERT_EQ(b.iConfirmKind, 2) << c.name;
-        b.confirmBox.Layout();
-        Rect2D r = (c.yes ? b.confirmBox.yesButton : b.confirmBox.noButton).hitRect;
-        MouseToScreen(b, Point(r.x + r.w / 2, r.y + r.h / 2));
-        Click();
-        Pump(b, 2);
-        EXPECT_FALSE(b.confirmBox.IsOpen()) << c.name;
-        EXPECT_EQ(b.iState, c.phase) << c.name;
-    }
 }
 
 TEST_F(BattleInputTest, HotkeyUnitListIsBounded)

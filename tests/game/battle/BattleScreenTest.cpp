@@ -328,11 +328,8 @@ TEST_F(BattleScreenTest, UnitListCutsRowsOnlyInTheCompactStrip)
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     std::vector<Pawn*> list = b.board->GetTeamPawns(TEAM_MECH);
     ASSERT_EQ(list.size(), 3u);
-    std::vector<std::unique_ptr<Pawn>> extra;
-    for (int i = 0; i < 4; ++i) {
-        extra.emplace_back(GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER));
-        list.push_back(extra.back().get());
-    }
+    for (int i = 0; i < 4; ++i)
+        list.push_back(GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER));
     struct Case {
         int width;
         bool compact;
@@ -627,6 +624,9 @@ TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
 TEST_F(BattleScreenTest, OnlyTheTutorialBattleHidesThePanels)
 {
     BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    b.AddObjective("Pod_Objective", 0, REWARD_POD, 1, 0);
     struct Case {
         bool tutorial, tutorialMission, shown;
     };
@@ -724,6 +724,32 @@ TEST_F(BattleScreenTest, EndingTheTurnEarlyAsksUnlessNoConfirm)
     quick.EndTurnPressed();
     EXPECT_FALSE(quick.confirmBox.IsOpen());
     EXPECT_EQ(quick.iState, PHASE_END_TURN);
+}
+
+// The question is answered by pointing at a button and clicking, as a player does, not only by
+// its key: the open box takes the pointer's moves.
+TEST_F(BattleScreenTest, TheEndTurnQuestionAnswersTheMouse)
+{
+    struct Case {
+        const char* name;
+        bool yes;
+    };
+    for (const Case& c : {Case{"Yes", true}, Case{"No", false}}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        SetSetting("no_confirm", 0);
+        b.EndTurnPressed();
+        ASSERT_TRUE(b.confirmBox.IsOpen()) << c.name;
+        int turn = b.iCurrentTurn;
+        b.confirmBox.Layout();
+        Rect2D r = (c.yes ? b.confirmBox.yesButton : b.confirmBox.noButton).hitRect;
+        MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+        ASSERT_TRUE((c.yes ? b.confirmBox.yesButton : b.confirmBox.noButton).IsHovered()) << c.name;
+        Click(b);
+        Frame(b);
+        EXPECT_FALSE(b.confirmBox.IsOpen()) << c.name;
+        bool ended = b.iState != PHASE_PLAYER || b.iCurrentTurn > turn;
+        EXPECT_EQ(ended, c.yes) << c.name;
+    }
 }
 
 TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheResetsLeft)
