@@ -127,26 +127,25 @@ fire_at t1_bolt 5 5
 # The Lobber mech waits, so End Turn asks.
 end_turn t1
 
-# Turn 2. The Lobber mech lobs a shell at an enemy in its row or column at least two spaces away
-# (it flies there first when none is), then End Turn asks again for the two that have not acted.
+# Turn 2. The Lobber mech lobs a shell at an enemy in its row or column at least two spaces away,
+# or, with none there, at the ground two spaces off; then End Turn asks again for the two mechs
+# that have not acted.
 read -r mx my <<< "$(find_unit MortarMech)"
 [ "$mx" != none ] || fail "the Lobber mech is gone after the enemies' turn"
-plan=$(ask "local function ab(v) if v < 0 then return -v end return v end local m = Point($mx, $my) answer = 'none' \
-for x = 0, 7 do for y = 0, 7 do local e = Board:GetPawn(Point(x, y)) \
-if e and e:GetTeam() == 6 and answer == 'none' then \
-for cx = 0, 7 do for cy = 0, 7 do local c = Point(cx, cy) \
-local lined = (cx == x and ab(cy - y) >= 2) or (cy == y and ab(cx - x) >= 2) \
-local free = (cx == m.x and cy == m.y) or (not Board:IsPawnSpace(c) and not Board:IsBuilding(c) and Board:GetTerrain(c) ~= 4) \
-if answer == 'none' and lined and free and ab(cx - m.x) + ab(cy - m.y) <= 4 then \
-answer = cx .. ' ' .. cy .. ' ' .. x .. ' ' .. y end end end end end end")
-[ "$plan" != none ] || fail "no enemy left for the Lobber mech to shell"
-read -r cx cy tx ty <<< "$plan"
+target=$(ask "answer = 'none' for _, d in ipairs({{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) do for k = 2, 7 do \
+local x, y = $mx + d[1] * k, $my + d[2] * k if answer == 'none' and x >= 0 and y >= 0 and x < 8 and y < 8 then \
+local e = Board:GetPawn(Point(x, y)) if e and e:GetTeam() == 6 then answer = x .. ' ' .. y end end end end")
+if [ "$target" = none ]; then
+  for d in "2 0" "-2 0" "0 2" "0 -2"; do
+    read -r dx dy <<< "$d"
+    tx=$((mx + dx)); ty=$((my + dy))
+    if [ $tx -ge 0 ] && [ $tx -lt 8 ] && [ $ty -ge 0 ] && [ $ty -lt 8 ]; then target="$tx $ty"; break; fi
+  done
+fi
+read -r tx ty <<< "$target"
+case "$tx$ty" in *[!0-9]*|"") fail "no target for the Lobber mech: $target" ;; esac
 click_space "$mx" "$my"; sleep 0.3
 shot t2_lobber_selected
-if [ "$cx $cy" != "$mx $my" ]; then
-  click_space "$cx" "$cy"; sleep 1.5
-  shot t2_lobber_moved
-fi
 xdotool key --window "$win" 1; sleep 0.3
 fire_at t2_shell "$tx" "$ty"
 end_turn t2

@@ -1,6 +1,6 @@
 // The tile information box's line icons: the grid building's power sign (lit and unlit) and the
 // emerging enemy's warning sign (with its colour-blind variant); and the outline images ("_OL") of
-// the status icons, which frame them in the unit box's status row.
+// the status icons, which frame them in the unit box's status row; the passive weapon's label plate.
 #include "tools/artgen/SampleArt.h"
 
 namespace artgen {
@@ -105,6 +105,12 @@ void AddInfoArt(std::vector<ArtRecipe>& r)
     add("combat/icons/icon_gridpower_gray.png", [] { return GridPower(Rgba(110, 110, 115)); });
     add("combat/icons/icon_emerge.png", [] { return Emerge(Rgba(220, 60, 40)); });
     add("combat/icons/icon_emerge_cb.png", [] { return Emerge(Rgba(240, 110, 225)); });
+    // The plate of a passive weapon's label over its icon drawn at double size.
+    add("ui/upgrade/passive_titlebox.png", [] {
+        Canvas c(96, 16, Rgba(35, 42, 59));
+        c.FillRect(0, 15, 96, 1, Rgba(73, 92, 121));
+        return c;
+    });
     for (const char* id : kStatusIds)
         add(std::string("combat/icons/icon_") + id + "_OL.png", [] { return IconOutline(); });
 }
