@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include <stb_image.h>
 
@@ -46,6 +47,7 @@ struct Registry {
     bool preloadDone = false;
     ImageData* nullImage = nullptr;
     ImageData emptyImage;  // stands in when the archive has no null image
+    std::unordered_set<std::string> missingLogged;  // names already logged as not found
     ResourceHooks hooks;
 };
 
@@ -247,6 +249,7 @@ void ResourceControl::Reset()
     r.loadingLogOn = false;
     r.preloadDone = false;
     r.emptyImage = ImageData();
+    r.missingLogged.clear();
     r.hooks = RealHooks();
 }
 
@@ -512,6 +515,11 @@ ImageData* ResourceControl::GetImage(const std::string& name)
         return image;
     if (ImageData* image = FindImage("img/advanced/" + name))
         return image;
+    // Once per name and run: a missing picture is drawn every frame, and one line is enough to
+    // find it in the log. An empty name asks for no picture at all, and without a loaded archive
+    // (tools, headless tests) every name would be missing.
+    if (!name.empty() && !R().images.empty() && R().missingLogged.insert(name).second)
+        Log("Image not found: %s\n", name.c_str());
     ImageData* null = GetNullImage();
     null->fallback = true;
     return null;

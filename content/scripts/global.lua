@@ -42,9 +42,11 @@ end
 drawCallCount = 0
 function drawCall()
 	drawCallCount = drawCallCount + 1
-	-- The corner plate: an amber bar inside a light frame.
-	DrawRect(24, 24, 112, 16, GL_Color(255, 170, 40, 1))
-	DrawRectOutline(16, 16, 128, 32, 2, GL_Color(235, 235, 240, 1), COLOR_NONE)
+	-- The plate: an amber bar inside a light frame, at the bottom centre, where no screen puts
+	-- its own panels (the top-left corner holds the battle's power bar).
+	local x, y = math.floor(ScreenSizeX() / 2) - 64, ScreenSizeY() - 40
+	DrawRect(x + 8, y + 8, 112, 16, GL_Color(255, 170, 40, 1))
+	DrawRectOutline(x, y, 128, 32, 2, GL_Color(235, 235, 240, 1), COLOR_NONE)
 end
 
 -- The engine calls methods of script tables whose names it knows only at run time (a mission's

@@ -81,6 +81,8 @@ end
 
 -- Text placements: a text id, its position, its font size, alignment and wrapping width.
 local TEXTS = {
+	-- The objective box's title: its first line hangs 30 below this placement's top.
+	objective_title = function() return Text("Objective_Title", Point(ScreenSizeX() - 300, 161), 12) end,
 	title_text = function()
 		local t = Text("Title_Vornholt", Point(ScreenSizeX() / 2, 120), 20)
 		t.align = ALIGN_CENTER_ALL

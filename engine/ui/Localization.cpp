@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <utf8.h>
 
@@ -17,6 +18,7 @@
 
 namespace {
 std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_store;
+std::unordered_set<std::string> s_missingLogged;  // ids already logged as not found
 
 const char* const kGroups[] = {"Achievements.csv", "Global.csv",     "Missions.csv", "Objectives.csv", "Pawns.csv",
                                "Pilots.csv",       "Population.csv", "Tooltips.csv", "Weapons.csv",    "New.csv"};
@@ -213,7 +215,13 @@ std::string GetLanguageText(const std::string& language, const std::string& id)
     if (table == s_store.end())
         return id;
     auto it = table->second.find(id);
-    return it != table->second.end() ? it->second : id;
+    if (it != table->second.end())
+        return it->second;
+    // The id itself stands in for the text; logged once per id and run so that a raw id on
+    // screen can be traced from the log.
+    if (!id.empty() && s_missingLogged.insert(id).second)
+        Log("Text not found: %s\n", id.c_str());
+    return id;
 }
 
 bool IsLanguageText(const std::string& language, const std::string& id)
@@ -261,4 +269,8 @@ bool CanDisplayText(const std::string& text, int language)
     return IsTextInCharSet(text, GetCharSetForLanguage(language));
 }
 
-void ResetTextTables() { s_store.clear(); }
+void ResetTextTables()
+{
+    s_store.clear();
+    s_missingLogged.clear();
+}

@@ -640,8 +640,13 @@ bool BoardPlayer::ClickBattleButtons(int, int)
 
 void BoardPlayer::OnMouseMove(int x, int y)
 {
-    if (!board || confirmBox.IsOpen())
+    if (!board)
         return;
+    // The open box takes the pointer: its buttons answer a click only while they are hovered.
+    if (confirmBox.IsOpen()) {
+        confirmBox.MouseMove(x, y);
+        return;
+    }
     if (bSwipeMode) {
         iSwipeDir = GetSwipeDirection(x, y);
         hover = Point(-1, -1);

@@ -203,7 +203,9 @@ void BoardPlayer::DrawInterface()
 {
     bool deployment = iState == PHASE_DEPLOYMENT;
     bool gamepad = IsGamepad();
-    bool tutorialBattle = bTutorialMission;
+    // The tutorial battle, not a campaign mission that merely teaches: only it hides the grid,
+    // environment, objectives and the rest.
+    bool tutorialBattle = bTutorial;
     // 3. The options button.
     if (!gamepad && (!deployment || IsTouch())) {
         Point at = LuaGetImageLoc("options_battle");
@@ -255,8 +257,16 @@ void BoardPlayer::DrawInterface()
     TranslateInt(origin.x, origin.y);
     board->RenderOverlay();
     PopMatrix();
-    if (bSpaceInfoOpen)
-        spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+    UpdateSpaceInfo();
+    if (bSpaceInfoOpen) {
+        // The box draws its own contents for the hovered space; the HUD box base then adds the
+        // resist flash over its rectangle, moved with the HUD shake like every other box. The
+        // stretched display draws it a second time.
+        for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
+            spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+            DrawBox(spaceInfoBox);
+        }
+    }
     DrawBox(unitPanel);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
         grid->GetTooltip(-1);

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
@@ -28,7 +30,83 @@ void BoardManager::DrawGrid()
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     Draw();
     PopColor();
+    if (joyMode == 0 && WantsGamepadCursor() && !IsConfirmOpen())
+        DrawPadDot();
+    RebuildOutline();
     bHoverChanged = false;
+}
+
+void BoardManager::DrawPadDot()
+{
+    // A released stick leaves the cursor between spaces: it glides to its snap point, fast at
+    // first and slower as it comes near.
+    float dx = padSnap.x - padCursor.x;
+    float dy = padSnap.y - padCursor.y;
+    if (std::sqrt(dx * dx + dy * dy) > 0.1f) {
+        float k = g_fFrameDelta * 0.0625f * 7.0f;
+        padCursor.x += dx * k;
+        padCursor.y += dy * k;
+    }
+    // The dot shows while the stick moves the cursor and fades when it rests.
+    dotAlpha += g_fFrameDelta * 0.0625f * (bStickMoving ? 10.0f : -3.0f);
+    dotAlpha = std::clamp(dotAlpha, 0.0f, 1.0f);
+    dotAlpha = std::min(dotAlpha, GetOpenProgress());
+    float scale = GetScale();
+    int s = static_cast<int>(std::lround(8.0f * scale));
+    int x = static_cast<int>(padCursor.x) - s;
+    int y = static_cast<int>(padCursor.y) - (s - 5);
+    ResourceControl::GetImage("combat/artillery_dot.png")->RenderScaled(x, y, scale, GL_Color(255, 255, 50, dotAlpha), false);
+}
+
+void BoardManager::RebuildOutline()
+{
+    outline.clear();
+    if (!board)
+        return;
+    float scale = GetScale();
+    int v = static_cast<int>(16.0f * scale), h = static_cast<int>(23.0f * scale);
+    outline.push_back(board->SpaceCenter(0, 0) + Point(0, -v));
+    outline.push_back(board->SpaceCenter(7, 0) + Point(h, 0));
+    outline.push_back(board->SpaceCenter(7, 7) + Point(0, v));
+    outline.push_back(board->SpaceCenter(0, 7) + Point(-h, 0));
+}
+
+void BoardManager::KeepCursorOnPlayArea()
+{
+    if (outline.size() != 4)
+        return;
+    // Inside a convex quadrilateral the point lies on the same side of every edge.
+    bool inside = true;
+    int sign = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Point& a = outline[i];
+        const Point& b = outline[(i + 1) % 4];
+        float cross = static_cast<float>(b.x - a.x) * (padCursor.y - static_cast<float>(a.y)) -
+                      static_cast<float>(b.y - a.y) * (padCursor.x - static_cast<float>(a.x));
+        int side = cross > 0.0f ? 1 : cross < 0.0f ? -1 : 0;
+        if (side != 0 && sign != 0 && side != sign)
+            inside = false;
+        if (side != 0)
+            sign = side;
+    }
+    if (inside)
+        return;
+    float best = std::numeric_limits<float>::max();
+    FloatPoint nearest = padCursor;
+    for (size_t i = 0; i < 4; ++i) {
+        float ax = static_cast<float>(outline[i].x), ay = static_cast<float>(outline[i].y);
+        float bx = static_cast<float>(outline[(i + 1) % 4].x), by = static_cast<float>(outline[(i + 1) % 4].y);
+        float ex = bx - ax, ey = by - ay;
+        float len = ex * ex + ey * ey;
+        float t = len > 0.0f ? std::clamp(((padCursor.x - ax) * ex + (padCursor.y - ay) * ey) / len, 0.0f, 1.0f) : 0.0f;
+        float px = ax + ex * t, py = ay + ey * t;
+        float d = (px - padCursor.x) * (px - padCursor.x) + (py - padCursor.y) * (py - padCursor.y);
+        if (d < best) {
+            best = d;
+            nearest = FloatPoint{px, py};
+        }
+    }
+    padCursor = nearest;
 }
 
 bool BoardManager::IsAllowed(const Point& p) const
@@ -127,7 +205,8 @@ void BoardManager::MoveStickCursor(bool snapNone)
     float step = delta * padSpeed * GetScale() * strength * GetJoystickFactor();
     padCursor.x += dx * step;
     padCursor.y += dy * step;
-    // The cursor stays over the board: outside it, it goes back to the nearest space's centre.
+    // The cursor stays on the play area: outside it, it moves to the nearest point of its edge.
+    KeepCursorOnPlayArea();
     Point under = board->ScreenToSpace(static_cast<int>(padCursor.x), static_cast<int>(padCursor.y));
     if (!board->IsValid(under)) {
         padCursor.x -= dx * step;

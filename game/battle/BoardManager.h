@@ -59,6 +59,12 @@ public:
     // space follows it.
     void MoveStickCursor(bool snapNone);
     bool IsAllowed(const Point& p) const;
+    // The controller cursor's dot, gliding to its snap point (from the board drawing).
+    void DrawPadDot();
+    // The four screen corners of the 8 x 8 play area, from the spaces' centres.
+    void RebuildOutline();
+    // Moves a controller cursor that left the play area to the nearest point of its edge.
+    void KeepCursorOnPlayArea();
 
     Board* board = nullptr;
     bool bMouseDown = false;

@@ -90,8 +90,12 @@ void ObjectiveList::Render()
         timerOffset = timerBox.h + 10;
         turnBox.y += timerOffset;
     }
-    DrawRectOutlineEx(turnBox, 2, turnBoxHovered ? kGold : kFrame, kFill);
-    rectangles.push_back(turnBox);
+    // A hidden counter (a battle without a turn limit, such as the editor's test battle) leaves
+    // the turn box out rather than showing an empty frame all battle.
+    if (turnsLeft != -1) {
+        DrawRectOutlineEx(turnBox, 2, turnBoxHovered ? kGold : kFrame, kFill);
+        rectangles.push_back(turnBox);
+    }
     if (timer)
         rectangles.push_back(timerBox);
 
@@ -145,7 +149,7 @@ void ObjectiveList::Render()
     }
     g_bTextBracket = keep;
     box = Rect2D(turnBox.x, infoBox.GetRect().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
-                 10 + sum + 37 - (IsStretched() ? 37 : 0));
+                 10 + sum + 37 - (IsNarrowLayout() ? 37 : 0));
     int columnX = box.x + column;
     DrawRectOutlineEx(box, 2, boxHovered ? kHover : kFrame, kFill);
     rectangles.push_back(box);
@@ -153,7 +157,7 @@ void ObjectiveList::Render()
                                 : entries.size() == 1       ? "Objective_Title_One"
                                                             : "Objective_Title");
     collapseButton.SetText(title + "     ");
-    if (!IsStretched()) {
+    if (!IsNarrowLayout()) {
         TextSize ts = GetTextSizeForStyle(12, kNoWrap, title);
         int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
         int tx = box.x + (box.w - tw) / 2;
@@ -167,7 +171,9 @@ void ObjectiveList::Render()
         DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2, box.y - th / 2 - (language == 17 ? 3 : 0), title, kWhite,
                                  kFill);
     }
-    int y = box.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsStretched() ? 25 : 0);
+    // The first line hangs from the title placement, not from the box (whose top already holds
+    // the timer offset): the offset counts once.
+    int y = titleLabel.GetData().pos.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsNarrowLayout() ? 25 : 0);
     for (size_t i = 0; i < entries.size(); ++i) {
         const ObjectiveEntry& e = entries[i];
         GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : kWhite;
@@ -212,7 +218,7 @@ void ObjectiveList::MouseMove(int x, int y)
         collapseButton.MouseMove(x, y, true);
         boxHovered = collapseButton.IsHovered() || box.Contains(x, y);
     }
-    turnBoxHovered = turnBox.Contains(x, y);
+    turnBoxHovered = turnsLeft != -1 && turnBox.Contains(x, y);
     timerBoxHovered = timerBox.Contains(x, y) && GetSetting("timer_ui", 0) == 1 && !timerHidden;
     int part = timerBoxHovered ? 3 : turnBoxHovered ? 2 : boxHovered ? 1 : -1;
     if (part != lastHover && part != -1)
@@ -228,7 +234,8 @@ bool ObjectiveList::MouseButton(int button, int action)
     if (collapsed) {
         if (expandButton.IsHovered() && !entries.empty()) {
             collapsed = false;
-            // The radio window replays the briefing here once the voice lines have their window.
+            // STAND-IN: the radio window (its objective briefing, and this box as the portrait
+            // holder of its voice lines) is not built yet; expanding replays no briefing.
             PlaySound("/ui/battle/bonus_objective_down");
             used = true;
         }

@@ -9,6 +9,7 @@
 #include "Utilities/LayoutBox.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/TamselButton.h"
+#include "engine/ui/TextData.h"
 #include "engine/ui/NetworkedBox.h"
 #include "game/hud/RepObj.h"
 
@@ -72,6 +73,7 @@ public:
     bool finalLookSecond = false;
     bool timerHidden = false;
 
+    TextLabel titleLabel{"objective_title"};
     LayoutBox infoBox{"objective_info"};
     LayoutBox turnLayout{"objective_turncount"};
     Rect2D turnBox{-1, -1, 0, 0};

@@ -530,12 +530,9 @@ void PawnBox::DrawSlots(int x, int top)
         slotRects[static_cast<size_t>(i)] = r;
         bool hovered = r.Contains(pointer.x, pointer.y);
         DrawRect(r.x, r.y, r.w, r.h, kFill);
-        ImageData* icon = w->GetIcon();
-        if (!icon)
-            icon = ResourceControl::GetImage(w->LoadIcon());
-        if (icon)
-            icon->RenderScaled(r.x + (r.w - icon->GetWidth() * 2) / 2, r.y + (r.h - icon->GetHeight() * 2) / 2, 2.0f,
-                               kWhite, false);
+        // The weapon draws itself: its icon at scale 2, centred, with a passive weapon's label.
+        if (ImageData* icon = w->GetIcon())
+            w->DrawIcon(r.x + (r.w - icon->GetWidth() * 2) / 2, r.y + (r.h - icon->GetHeight() * 2) / 2, 2, kWhite);
         bool spent = w->IsLimited() && w->GetUses() <= 0;
         if (i == armedSlot) {
             DrawRectOutline(r.x, r.y, r.w, r.h, 2, kArmed);

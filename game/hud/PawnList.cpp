@@ -45,7 +45,9 @@ bool CanAct(Pawn* u) { return u->IsActive() && (u->CanMove() || u->CanAttack());
 
 PawnList::PawnList() : gainTimers(kGainTimers, AnimTracker(3.0f, false, false)), gainTotals(kGainTotals, 0) {}
 
-bool PawnList::IsCompact() const { return IsStretched(); }
+// The strip of small tiles belongs to narrow windows (under 1100 units) unless the player asked
+// for the stretched display.
+bool PawnList::IsCompact() const { return IsNarrowLayout(); }
 
 int PawnList::GetRowLimit() const
 {
@@ -132,7 +134,9 @@ void PawnList::DrawContents()
         y += 72;
     if (gamepad)
         y -= 20;
-    int limit = GetRowLimit();
+    // The row limit belongs to the compact strip; the normal list always shows every row, also on
+    // windows between 1100 and 1280 units wide.
+    int limit = compact ? GetRowLimit() : 2147483647;
     if (!compact) {
         int n = std::min(mechCount, 3);
         int h = 67 * n + 2 + (units.size() == 1 ? 2 : units.size() == 2 ? 1 : 0);
@@ -246,6 +250,8 @@ void PawnList::DrawContents()
         float cx = static_cast<float>(r.x + r.w / 2), my = static_cast<float>(r.y + r.h / 2 - 3);
         DrawTriangle(cx - 7, my + 7, cx + 7, my + 7, cx, my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
+    // STAND-IN: the hangar's tab label (DrawTabLabel) is not built yet; the strip's caption is
+    // drawn as outlined text at the tab's corner in its place.
     if (compact && units.size() > 1)
         DrawTextOutlined(FONT_BOLD, listBox.x, listBox.y + listBox.h, GetText("PawnList_Units"), kWhite,
                          GL_Color(0, 0, 0, 1.0f));
@@ -324,8 +330,7 @@ Pawn* PawnList::HoverAt(int x, int y)
         if (!rowRects[static_cast<size_t>(i)].Contains(x, y))
             continue;
         hoveredRow = i;
-        bool plus = i == GetRowLimit() - 1 && GetRowLimit() < mechCount;
-        if (!plus)
+        if (!IsPlusRow(i))
             listHovered = units[static_cast<size_t>(i)];
         break;
     }

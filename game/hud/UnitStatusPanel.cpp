@@ -85,8 +85,12 @@ void UnitStatusPanel::DrawIcons()
         ImageData* image = ResourceControl::GetImage("combat/icons/icon_" + id + ".png");
         int x = at.x - image->GetWidth() / 2;
         int y = at.y - image->GetHeight() / 2;
-        ImageData* outline = ResourceControl::GetImage("combat/icons/icon_" + id + "_glow.png");
-        outline->Render(x, y, false, IsHovered() ? kYellow : kFrame);
+        // The icon's own outline (made at load) frames it: the outline is drawn at the image's
+        // place, so the matrix carries it to the icon's point.
+        PushMatrix();
+        Translate(static_cast<float>(x - image->location.x), static_cast<float>(y - image->location.y), 0.0f);
+        image->RenderOutline(IsHovered() ? kYellow : kFrame);
+        PopMatrix();
         image->Render(x, y, false, kWhite);
         if (id == "kill")
             at = at + Point(4, 0);

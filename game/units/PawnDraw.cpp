@@ -260,15 +260,19 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
         sprite.SetRow(row);
     int keptX = sprite.posX, keptY = sprite.posY;
     float keptScale = sprite.scale;
+    bool keptCentred = sprite.centred;
     sprite.posX = x;
     sprite.posY = y;
     sprite.scale = scale;
+    // On screen (lists, panels) the sprite stands centred on the point it is given.
+    sprite.centred = true;
     if (!outline.IsNone())
         sprite.DrawOutline(GL_Color(outline.r / 255.0f, outline.g / 255.0f, outline.b / 255.0f, outline.a));
     sprite.Draw(GL_Color(1.0f, 1.0f, 1.0f, outline.IsNone() ? 1.0f : outline.a));
     sprite.posX = keptX;
     sprite.posY = keptY;
     sprite.scale = keptScale;
+    sprite.centred = keptCentred;
     if (kept >= 0 && kept < sprite.definition.rowCount)
         sprite.SetRow(kept);
 }

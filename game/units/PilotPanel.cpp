@@ -41,7 +41,11 @@ ImageData* FindLoaded(const std::string& name)
 {
     if (name.empty())
         return nullptr;
-    ImageData* image = ResourceControl::GetImage(name);
+    // A probe: the optional frames (second face, blink, glare) may be missing, which is no fault
+    // to log.
+    ImageData* image = ResourceControl::FindImage("img/" + name);
+    if (!image)
+        image = ResourceControl::FindImage("img/advanced/" + name);
     if (!image || image == ResourceControl::GetNullImage() || !image->Normal())
         return nullptr;
     return image;

@@ -104,6 +104,24 @@ TEST_F(ResourceControlTest, LookupsFallBackToTheAdvancedFolderThenTheNullImage)
     EXPECT_FALSE(ResourceControl::GetImage("ui/a.png")->fallback);
 }
 
+TEST_F(ResourceControlTest, AMissingImageIsLoggedOnceByName)
+{
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))}, {"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 3; ++frame) {
+        ResourceControl::GetImage("ui/none.png");
+        ResourceControl::GetImage("ui/a.png");
+        ResourceControl::GetImage("combat/other.png");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Image not found: ui/none.png\nImage not found: combat/other.png\n");
+    // A probe that expects a miss stays quiet.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ResourceControl::ImageExists("ui/probe.png"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(ResourceControlTest, WithoutANullImageLookupsStillAnswer)
 {
     UseArchive({{"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});

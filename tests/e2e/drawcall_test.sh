@@ -37,9 +37,10 @@ HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
 pid=$!
 wait_for_line "$user/log.txt" "Generating world..." 30 || fail "the game did not start"
 win=$(wait_for_window) || fail "no window"
-wait_pixel "$win" 30 30 "255,170,40" || fail "the filled rectangle of drawCall is not drawn"
-wait_pixel "$win" 17 30 "235,235,240" || fail "the outline of drawCall is not drawn"
-wait_pixel "$win" 60 60 "$(pixel "$win" 300 300)" || fail "the outline is not hollow"
+# The plate stands at the bottom centre of the 1280 x 720 screen: its frame at (576, 680), 128 x 32.
+wait_pixel "$win" 590 694 "255,170,40" || fail "the filled rectangle of drawCall is not drawn"
+wait_pixel "$win" 577 694 "235,235,240" || fail "the outline of drawCall is not drawn"
+wait_pixel "$win" 640 684 "$(pixel "$win" 300 300)" || fail "the outline is not hollow"
 kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"

@@ -32,6 +32,9 @@ void AddScreenArt(std::vector<ArtRecipe>& recipes);
 // The pilots' portraits, their backgrounds and the status icons (PilotArt.cpp), appended to the list.
 void AddPilotArt(std::vector<ArtRecipe>& recipes);
 
+// The tile information box's line icons (InfoArt.cpp), appended to the list.
+void AddInfoArt(std::vector<ArtRecipe>& recipes);
+
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);
 

@@ -121,6 +121,19 @@ TEST_F(LocalizationTest, LaterFilesWinAndAMissingFileIsReported)
     EXPECT_EQ(GetLanguageText("English", "Y"), "kept");
 }
 
+TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
+{
+    LoadTextCsvBytes("a.csv", "Id,English\nX,found\n", main);
+    CaptureStdout();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(GetLanguageText("English", "X"), "found");
+        EXPECT_EQ(GetLanguageText("English", "Alert_Nowhere"), "Alert_Nowhere");
+        EXPECT_EQ(GetLanguageText("English", ""), "");
+    }
+    EXPECT_FALSE(IsLanguageText("English", "Probe_Only"));
+    EXPECT_EQ(GetCapturedStdout(), "Text not found: Alert_Nowhere\n");
+}
+
 TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
 {
     ASSERT_TRUE(text_test::InitScripts());

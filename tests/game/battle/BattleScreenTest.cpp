@@ -2,11 +2,14 @@
 // battle's state, and the panels' input (hover a unit, click its weapon and see the preview, hover
 // the attack order and see the numbers, end the turn, the question about units that could act).
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -318,6 +321,42 @@ TEST_F(BattleScreenTest, UnitListShowsTheMechsAndCollapses)
     EXPECT_EQ(b.pawnList.HoverAt(row.x + 10, row.y + 10), nullptr);
 }
 
+// The five-row limit belongs to the compact strip of windows under 1100 units: the normal list
+// shows every row at any width.
+TEST_F(BattleScreenTest, UnitListCutsRowsOnlyInTheCompactStrip)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    std::vector<Pawn*> list = b.board->GetTeamPawns(TEAM_MECH);
+    ASSERT_EQ(list.size(), 3u);
+    for (int i = 0; i < 4; ++i)
+        list.push_back(GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER));
+    struct Case {
+        int width;
+        bool compact;
+        size_t rows;
+        const char* plus;
+    };
+    const Case cases[] = {{1280, false, 7, nullptr}, {1200, false, 7, nullptr}, {1100, false, 7, nullptr},
+                          {1024, true, 5, "+3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        g_RenderAspect = static_cast<float>(c.width) / 720.0f;
+        ASSERT_EQ(ScreenSizeX(), c.width);
+        EXPECT_EQ(b.pawnList.IsCompact(), c.compact);
+        b.pawnList.SetPawns(list);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.pawnList.DrawContents();
+        }
+        EXPECT_EQ(b.pawnList.rowRects.size(), c.rows);
+        if (c.plus) {
+            EXPECT_TRUE(Drew(c.plus));
+        }
+    }
+    ResetScreen();
+}
+
 TEST_F(BattleScreenTest, AFourthMechRowIsListedButKeepsNoGainTimer)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
@@ -469,6 +508,31 @@ TEST_F(BattleScreenTest, ObjectiveBoxListsEntriesWithTheirIconsAndTurns)
     EXPECT_TRUE(b.objectives.collapsed);
 }
 
+TEST_F(BattleScreenTest, TheTimerBoxMovesTheObjectivesDownOnce)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    auto firstLine = [&](int timer) {
+        SetSetting("timer_ui", timer);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.objectives.Render();
+        }
+        const DrawCall* icon = rec.Find("ui/star_off.png");
+        return icon ? icon->sy : -1.0f;
+    };
+    float plain = firstLine(0);
+    int boxTop = b.objectives.box.y;
+    ASSERT_GE(plain, 0.0f);
+    float timed = firstLine(1);
+    // The timer box is 30 high with 10 below it; the box and its first line move by that once.
+    EXPECT_EQ(b.objectives.box.y - boxTop, 40);
+    EXPECT_FLOAT_EQ(timed - plain, 40.0f);
+    SetSetting("timer_ui", 0);
+}
+
 // ---------------------------------------------------------------- statuses and their words
 
 TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
@@ -512,6 +576,131 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
     EXPECT_EQ(full.description, "Status_frozen_Text");
 }
 
+TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    mech->SetFire(true);
+    UnitStatusPanel& panel = b.unitPanel.statusPanel;
+    panel.unit = mech;
+    panel.position = Point(300, 400);
+    for (bool hovered : {false, true}) {
+        panel.iconsHovered = hovered;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            panel.DrawIcons();
+        }
+        int outline = rec.IndexOf("combat/icons/icon_fire.png#outline");
+        int icon = rec.IndexOf("combat/icons/icon_fire.png");
+        ASSERT_GE(outline, 0) << hovered;
+        EXPECT_LT(outline, icon) << "the outline goes under the icon";
+        EXPECT_FLOAT_EQ(rec.calls[static_cast<size_t>(outline)].sx, rec.calls[static_cast<size_t>(icon)].sx);
+        EXPECT_FLOAT_EQ(rec.calls[static_cast<size_t>(outline)].sy, rec.calls[static_cast<size_t>(icon)].sy);
+        EXPECT_NEAR(rec.calls[static_cast<size_t>(outline)].colour.r, hovered ? 1.0f : 73 / 255.0f, 0.01f);
+        EXPECT_EQ(rec.Count("combat/icons/icon_fire_glow.png"), 0);
+    }
+}
+
+TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Record(b);
+    Rect2D box = b.spaceInfoBox.rect;
+    ASSERT_GT(box.w, 0);
+    AddGameEvent(ENGINE_EVENT_BUILDING_RESISTED);
+    UpdateGameEvents();
+    Record(b);
+    bool flashed = false;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE && c.x == box.x && c.y == box.y && c.w == box.w && c.h == box.h &&
+            std::fabs(c.colour.r - 100 / 255.0f) < 0.01f && std::fabs(c.colour.g - 221 / 255.0f) < 0.01f)
+            flashed = true;
+    EXPECT_TRUE(flashed);
+}
+
+// Only the tutorial battle hides the grid, the environment and the objectives; a campaign mission
+// that teaches keeps them.
+TEST_F(BattleScreenTest, OnlyTheTutorialBattleHidesThePanels)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    b.AddObjective("Pod_Objective", 0, REWARD_POD, 1, 0);
+    struct Case {
+        bool tutorial, tutorialMission, shown;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{false, true, true}, Case{true, false, false}}) {
+        b.bTutorial = c.tutorial;
+        b.bTutorialMission = c.tutorialMission;
+        Record(b);
+        EXPECT_EQ(Drew("Rockfall"), c.shown) << c.tutorial << c.tutorialMission;
+        EXPECT_EQ(Drew("Objectives"), c.shown) << c.tutorial << c.tutorialMission;
+    }
+}
+
+TEST_F(BattleScreenTest, AWeaponSlotShowsThePassiveLabelOfAPassiveWeapon)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* passive = nullptr;
+    for (Pawn* m : b.board->GetTeamPawns(TEAM_MECH))
+        for (const std::shared_ptr<Skill>& w : m->GetWeapons(true))
+            if (w && w->IsPassive())
+                passive = m;
+    ASSERT_NE(passive, nullptr) << "the sample squad carries a passive";
+    Select(b, passive);
+    Record(b);
+    EXPECT_TRUE(Drew(GetText("Skill_Passive")));
+    Pawn* plain = nullptr;
+    for (Pawn* m : b.board->GetTeamPawns(TEAM_MECH))
+        if (m != passive)
+            plain = m;
+    passive->SetSelected(false);
+    Select(b, plain);
+    Record(b);
+    EXPECT_FALSE(Drew(GetText("Skill_Passive")));
+}
+
+TEST_F(BattleScreenTest, TheControllerDotGlidesToItsSnapPointAndFades)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    float saved = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    b.padSnap = FloatPoint{400.0f, 300.0f};
+    b.padCursor = FloatPoint{500.0f, 300.0f};
+    b.bStickMoving = true;
+    b.dotAlpha = 0.0f;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.DrawGrid();
+    }
+    // One frame of 1/16 s covers 7/16 of the way.
+    EXPECT_NEAR(b.padCursor.x, 500.0f - 100.0f * 7.0f / 16.0f, 0.01f);
+    EXPECT_NEAR(b.dotAlpha, 10.0f / 16.0f, 0.01f);
+    const DrawCall* dot = rec.Find("combat/artillery_dot.png");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_NEAR(dot->colour.a, 10.0f / 16.0f, 0.01f);
+    EXPECT_EQ(b.outline.size(), 4u);
+    // At rest the dot fades; on its snap point the cursor stays.
+    b.bStickMoving = false;
+    b.padCursor = b.padSnap;
+    b.DrawGrid();
+    EXPECT_NEAR(b.dotAlpha, 7.0f / 16.0f, 0.01f);
+    EXPECT_FLOAT_EQ(b.padCursor.x, 400.0f);
+    // An open question hides the dot.
+    b.confirmBox.Ask(false, true, "Skip_Units");
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.DrawGrid();
+    }
+    EXPECT_EQ(rec.Find("combat/artillery_dot.png"), nullptr);
+    b.confirmBox.Close();
+    g_fFrameDelta = saved;
+}
+
 // ---------------------------------------------------------------- end turn and the undo buttons
 
 TEST_F(BattleScreenTest, EndingTheTurnEarlyAsksUnlessNoConfirm)
@@ -535,6 +724,32 @@ TEST_F(BattleScreenTest, EndingTheTurnEarlyAsksUnlessNoConfirm)
     quick.EndTurnPressed();
     EXPECT_FALSE(quick.confirmBox.IsOpen());
     EXPECT_EQ(quick.iState, PHASE_END_TURN);
+}
+
+// The question is answered by pointing at a button and clicking, as a player does, not only by
+// its key: the open box takes the pointer's moves.
+TEST_F(BattleScreenTest, TheEndTurnQuestionAnswersTheMouse)
+{
+    struct Case {
+        const char* name;
+        bool yes;
+    };
+    for (const Case& c : {Case{"Yes", true}, Case{"No", false}}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        SetSetting("no_confirm", 0);
+        b.EndTurnPressed();
+        ASSERT_TRUE(b.confirmBox.IsOpen()) << c.name;
+        int turn = b.iCurrentTurn;
+        b.confirmBox.Layout();
+        Rect2D r = (c.yes ? b.confirmBox.yesButton : b.confirmBox.noButton).hitRect;
+        MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+        ASSERT_TRUE((c.yes ? b.confirmBox.yesButton : b.confirmBox.noButton).IsHovered()) << c.name;
+        Click(b);
+        Frame(b);
+        EXPECT_FALSE(b.confirmBox.IsOpen()) << c.name;
+        bool ended = b.iState != PHASE_PLAYER || b.iCurrentTurn > turn;
+        EXPECT_EQ(ended, c.yes) << c.name;
+    }
 }
 
 TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheResetsLeft)
