@@ -42,7 +42,7 @@ end
 local BOARD_PREFIXES = {
 	{ "combat/tiles_grass/mountain", Point(-28, -19) }, { "combat/tiles_grass/forest", Point(-28, -19) },
 	{ "combat/tiles_grass/sand_0_front", Point(-28, -19) }, { "combat/tiles_grass/sand_1_front", Point(-28, -19) },
-	{ "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
+	{ "combat/tiles_snow/forest", Point(-28, -19) }, { "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
 	{ "combat/arrow", Point(-28, 1) }, { "combat/projectile_arrow_", Point(-28, 1) },
 	{ "combat/melee_", Point(-28, 1) }, { "combat/icons/movearrow_corner", Point(-27, 0) },
 	{ "effects/acid_pool", Point(-28, 1) },

@@ -93,3 +93,4 @@ Emitter_tiles_sand = Dust("effects/particle_sand.png")
 Emitter_tiles_snow = Dust("effects/particle_snow.png")
 Emitter_tiles_lava = Dust("effects/particle_ash.png")
 Emitter_tiles_volcano = Dust("effects/particle_ash.png")
+

@@ -305,6 +305,45 @@ void AddSpaceFxArt(std::vector<ArtRecipe>& r)
         add(std::string("combat/structures/") + structures[k] + "_broken.png", [k] { return Structure(k, true); });
     }
 
+    // Ground that frost or cooled lava covers (a space's custom tile), and the snowed forest.
+    auto tile = [](Rgba top, Rgba side) {
+        Canvas c(56, 50);
+        c.FillPolygon({{0, 21}, {28, 42}, {28, 50}, {0, 29}}, Rgba(side.r * 8 / 10, side.g * 8 / 10, side.b * 8 / 10));
+        c.FillPolygon({{28, 42}, {56, 21}, {56, 29}, {28, 50}}, Rgba(side.r * 6 / 10, side.g * 6 / 10, side.b * 6 / 10));
+        c.FillPolygon({{28, 0}, {56, 21}, {28, 42}, {0, 21}}, top);
+        return c;
+    };
+    add("combat/tiles_grass/snow.png", [tile] {
+        Canvas c = tile(Rgba(228, 234, 242), Rgba(120, 110, 100));
+        c.FillEllipse(20, 18, 6, 3, Rgba(205, 214, 228));
+        c.FillEllipse(36, 25, 7, 3, Rgba(205, 214, 228));
+        return c;
+    });
+    add("combat/tiles_grass/lava_1.png", [tile] {
+        Canvas c = tile(Rgba(70, 62, 60), Rgba(50, 44, 42));
+        c.Line(14, 20, 30, 28, 1, Rgba(150, 70, 40));
+        c.Line(30, 28, 42, 18, 1, Rgba(150, 70, 40));
+        return c;
+    });
+    for (bool front : {false, true}) {
+        add(std::string("combat/tiles_snow/forest_0") + (front ? "_front" : "") + ".png", [front] {
+            Canvas c(56, 70);
+            struct T {
+                float x, y, r;
+                bool front;
+            } trees[] = {{18, 34, 8, false}, {36, 32, 9, false}, {26, 46, 7, true}, {42, 48, 6, true}};
+            for (const T& t : trees) {
+                if (front && !t.front)
+                    continue;
+                c.FillRect(static_cast<int>(t.x) - 1, static_cast<int>(t.y), 3, 8, Rgba(90, 60, 30));
+                c.FillPolygon({{t.x - t.r, t.y + 2}, {t.x, t.y - t.r * 1.6f}, {t.x + t.r, t.y + 2}}, Rgba(40, 90, 60));
+                c.FillPolygon({{t.x - t.r / 2, t.y - t.r * 0.6f}, {t.x, t.y - t.r * 1.6f}, {t.x + t.r / 2, t.y - t.r * 0.6f}},
+                              Rgba(235, 240, 248));
+            }
+            return c;
+        });
+    }
+
     // Under a unit about to emerge: a white hazard diamond the drawing tints with the warning.
     add("combat/icons/warn_spawn_tilewhite.png", [] {
         Canvas c(56, 42);
