@@ -42,10 +42,12 @@ end
 local BOARD_PREFIXES = {
 	{ "combat/tiles_grass/mountain", Point(-28, -19) }, { "combat/tiles_grass/forest", Point(-28, -19) },
 	{ "combat/tiles_grass/sand_0_front", Point(-28, -19) }, { "combat/tiles_grass/sand_1_front", Point(-28, -19) },
-	{ "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
+	{ "combat/tiles_snow/forest", Point(-28, -19) }, { "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
 	{ "combat/arrow", Point(-28, 1) }, { "combat/projectile_arrow_", Point(-28, 1) },
 	{ "combat/melee_", Point(-28, 1) }, { "combat/icons/movearrow_corner", Point(-27, 0) },
 	{ "effects/acid_pool", Point(-28, 1) },
+	{ "combat/structures/", Point(-28, -19) }, { "effects/hold_", Point(-28, -11) },
+	{ "combat/icons/warn_spawn_tilewhite", Point(-28, 1) },
 }
 
 function GetImageLoc(name)

@@ -6,6 +6,7 @@ local scriptFiles = {
 	"scripts/charsets.lua",
 	"scripts/text.lua",
 	"scripts/anims.lua",
+	"scripts/space_effects.lua",
 	"scripts/images.lua",
 	"scripts/palettes.lua",
 	"scripts/effects.lua",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
@@ -40,6 +41,22 @@ ParticleEmitter::~ParticleEmitter() = default;
 void ParticleEmitter::Load(const std::string& tableName)
 {
     LuaTable table(tableName);
+    if (!table.Exists()) {
+        // Without its table an emitter would pour default particles of no image (the null image)
+        // for ever: it stays empty and off, so that its owner drops it at its next update.
+        static std::set<std::string> s_reported;
+        if (s_reported.insert(tableName).second)
+            std::printf("Error: particle table %s not found\n", tableName.c_str());
+        for (auto& image : images)
+            image.reset();
+        pool.clear();
+        liveCount = 0;
+        emitting = false;
+        seed = 0;
+        burstCount = 0;
+        timer = -1.0f;
+        return;
+    }
     originX = table.GetInt("x", 0);
     originY = table.GetInt("y", 0);
     gravity = table.GetBool("gravity", false);

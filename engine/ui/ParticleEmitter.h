@@ -37,7 +37,8 @@ public:
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
     // Reads the script table of that name (missing keys keep their defaults) and allocates the
-    // pool of dead particles.
+    // pool of dead particles. A missing table is logged once by name and leaves the emitter empty
+    // and off.
     void Load(const std::string& tableName);
     // One frame: the timer, the particles' motion and life, at most one birth.
     void Update();

@@ -407,11 +407,7 @@ void Board::Ping(const Point& p, const GL_Color& colour)
 
 void Board::AddAnimation(const Point& p, const std::string& name, int mode) { GetSpace(p).AddAnimation(name, mode); }
 
-void Board::AddBurst(const Point& p, const std::string& name, int)
-{
-    // The burst's direction only turns its particles in the drawing.
-    GetSpace(p).AddEmitter(name);
-}
+void Board::AddBurst(const Point& p, const std::string& name, int dir) { GetSpace(p).AddBurst(dir, name); }
 
 Point Board::FindSecretCandidate()
 {

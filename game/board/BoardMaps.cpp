@@ -574,7 +574,11 @@ void Board::LoadMapTable(const LuaTable& t)
         s.SetItem(e.GetString("item", ""));
         s.state.usedItem = e.GetString("used_item", "");
         s.sCustom = e.GetString("custom", "");
-        s.sUnique = e.GetString("unique", "");
+        std::string unique = e.GetString("unique", "");
+        if (!unique.empty())
+            s.SetUnique(unique);
+        else
+            s.sUnique.clear();
         s.SetPod(e.GetInt("pod", 0), 0);
         s.state.secret = e.GetInt("secret", 0);
         int people = e.GetInt("people1", 0);
@@ -830,7 +834,7 @@ void Board::SetUniqueBuilding(const Point& p, const std::string& name)
 {
     if (GetSpace(p).IsBuilding())
         SetSpaceTerrain(p.x, p.y, TERRAIN_BUILDING);
-    GetSpace(p).sUnique = name;
+    GetSpace(p).SetUnique(name);
 }
 
 void Board::SetWeather(int amount, int type, const Point& corner, const Point& size, float duration)

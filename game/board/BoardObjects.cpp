@@ -12,6 +12,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/hud/TipWindow.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
@@ -93,8 +94,9 @@ void Board::AddPod(int x, int y)
         if (IsValid(secretSpace))
             space.state.secret = 4;
     }
-    // STAND-IN: the map tips at the space and the "Tutorial_Pod" tutorial belong to the campaign
-    // and the combat HUD, which do not show them yet.
+    // STAND-IN: the map tips at the space are not removed: they live on the battle screen, which the
+    // board cannot reach yet.
+    ShowTutorial("Tutorial_Pod", p, false);
     AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
 }
 
@@ -358,7 +360,7 @@ Point Board::AddUniqueBuilding(const std::string& name)
         BoardSpace& space = GetSpace(p);
         if (!space.sUnique.empty())
             continue;
-        space.sUnique = name;
+        space.SetUnique(name);
         ++space.tileRefreshCount;
         return p;
     }

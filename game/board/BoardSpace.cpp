@@ -4,11 +4,14 @@
 #include <climits>
 
 #include "Utilities/SoundControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
+#include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
@@ -22,6 +25,13 @@ const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
 
 void SetCurrentTileset(const std::string& name) { g_TilesetName = name; }
 const std::string& GetCurrentTileset() { return g_TilesetName; }
+
+void UseTilesetShatter(Animation& animation)
+{
+    const ImageData* sheet = GetTilesetImage("shatter_0.png", g_TilesetName);
+    if (sheet && animation.definition.image != sheet)
+        animation.SetSheet(sheet->name, sheet);
+}
 
 void StopAnimation(Animation& animation)
 {
@@ -72,14 +82,7 @@ void BoardSpace::RenewAsSpare(const BoardSpace& blank)
 
 void BoardSpace::ShowAlert(const std::string& id)
 {
-    alertText = id;
-    float duration = 2.0f;
-    if (id == "Alert_NoTarget" || id == "Alert_Action")
-        duration = 0.1f;
-    else if (id == "Science_TC_Enrage_Error")
-        duration = 0.5f;
-    alertTimer.duration = duration;
-    alertTimer.Start(0.0f);
+    alert.Show(false, id, Point(0, 0));
 }
 
 void BoardSpace::SetLocation(int x, int y)
@@ -228,7 +231,7 @@ bool BoardSpace::IsBusy() const
     for (size_t i = 0; i < addedAnims.size(); ++i)
         if (addedAnimBusy[i] && IsAnimationRunning(addedAnims[i]))
             return true;
-    return IsAnimationRunning(animEmergeStart) || alertTimer.running || bounce.IsRunning();
+    return IsAnimationRunning(animEmergeStart) || alert.IsShowing() || bounce.IsRunning();
 }
 
 std::string BoardSpace::GetMarkDescription(int index) const
@@ -818,12 +821,58 @@ void BoardSpace::AddEmitter(const std::string& name)
     emitters.push_back(std::move(emitter));
 }
 
+void BoardSpace::AddBurst(int dir, const std::string& name)
+{
+    if (IsWater() || state.terrain == TERRAIN_ICE)
+        return;
+    // One table per tileset serves every island: "Emitter_$tile" is the dust of the current one.
+    std::string table = name;
+    for (size_t at = table.find("$tile"); at != std::string::npos; at = table.find("$tile"))
+        table.replace(at, 5, g_TilesetName);
+    auto emitter = std::make_unique<ParticleEmitter>();
+    emitter->Load(table);
+    bool wasOn = emitter->emitting;
+    emitter->emitting = true;
+    if (!wasOn && emitter->seed > 0)
+        emitter->Burst(emitter->seed);
+    const int n = emitter->burstCount;
+    int dx = 0, dy = 0;
+    if (dir != DIR_NONE && n > 0) {
+        const int s = (dir == DIR_RIGHT || dir == DIR_LEFT) ? -1 : 1;
+        emitter->originX = 20 * s;
+        dx = -40 * s / n;
+        dy = 20 / n;
+    }
+    for (int i = 0; i < n; ++i) {
+        emitter->Spawn(1.0f);
+        emitter->originX += dx;
+        emitter->originY += dy;
+    }
+    // A burst is one puff: its particles live out their lives and the space's update then drops it.
+    emitter->emitting = false;
+    emitters.push_back(std::move(emitter));
+}
+
 void BoardSpace::AddAnimation(const std::string& name, int flags)
 {
     if (name.empty())
         return;
     if (name == "splash") {
         Splash(2);
+        return;
+    }
+    if (name == "tentacles") {
+        // The tentacles drag the tile under: rock on cooled lava, else the plain sheet.
+        const std::string sheet = sCustom == "lava_1.png" ? "effects/tentaclegrab_rock.png" : "effects/tentaclegrab.png";
+        if (animTentacleGrab.empty)
+            animTentacleGrab = Animation("Tentacle_Grab");
+        if (animTentacleGrab.definition.imageName != sheet)
+            animTentacleGrab.SetSheet(sheet, ResourceControl::GetImage(sheet));
+        Animation& front = drawState.animTentacleGrabFront;
+        if (front.GetName() != "Tentacle_Grab_Front")
+            front = Animation("Tentacle_Grab_Front");
+        animTentacleGrab.Restart();
+        front.Restart();
         return;
     }
     // The effect builder asks for a particle emitter through the animation list.
@@ -836,6 +885,8 @@ void BoardSpace::AddAnimation(const std::string& name, int flags)
         return;
     }
     Animation animation(name);
+    if (name == "TileDestroyed")
+        UseTilesetShatter(animation);
     // A reversed animation plays from its last frame back to its first.
     if (flags & ANIM_REVERSE)
         animation.SetToLastFrame();

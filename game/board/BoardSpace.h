@@ -16,6 +16,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/SpaceDrawState.h"
+#include "game/hud/AlertText.h"
 #include "game/units/Pawn.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/SkillManager.h"
@@ -183,6 +184,8 @@ public:
     void Splash(int kind);
     void SetEmerging(bool on, bool quiet);
     void AddEmitter(const std::string& name);
+    // A one-off puff of particles laid along the space towards a direction (DIR_NONE: in place).
+    void AddBurst(int dir, const std::string& name);
     void AddAnimation(const std::string& name, int flags);
     std::string GetTilesetName() const;
     bool IsOrdinaryTileset() const;
@@ -304,9 +307,8 @@ public:
     int iPeople = 0;
     int iPeopleSaved = 0;
     bool bEmerging = false;
-    // The alert text over the space: its id and how long it still shows.
-    std::string alertText;
-    AnimTracker alertTimer{2.0f, false, false};
+    // The alert box over the space (its id, style and how long it still shows).
+    AlertText alert;
     SpaceDamage itemDamage;
     int iGrappled = 0;
     std::vector<int> holdDirs;
@@ -374,4 +376,6 @@ const std::string& GetCurrentTileset();
 
 // Animations not yet started (or a finished one-shot): drawn by nobody, done for every test.
 void StopAnimation(Animation& animation);
+// The shattering tile shows the current tileset's own "shatter_0.png".
+void UseTilesetShatter(Animation& animation);
 bool IsAnimationRunning(const Animation& animation);

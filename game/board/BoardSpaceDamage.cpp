@@ -107,6 +107,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         if (action != "Armored_Train_Move" && action != "Train_Move") {
             SetTerrain(TERRAIN_HOLE);
             animTileDestroyed = Animation("TileDestroyed");
+            UseTilesetShatter(animTileDestroyed);
             animTileDestroyed.Restart();
             PlaySound("/props/ground_break_tile");
         }

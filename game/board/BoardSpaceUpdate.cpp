@@ -60,6 +60,9 @@ void BoardSpace::UpdateAnimations()
     }
     AdvanceIfRunning(animSplash);
     AdvanceIfRunning(animTentacleGrab);
+    AdvanceIfRunning(drawState.animTentacleGrabFront);
+    // Advanced here rather than where they are drawn, so that whether the board is busy, or water
+    // is still ground under a grab, does not hang on the board being drawn (or drawn twice).
     AdvanceIfRunning(animEmergeStart);
     AdvanceIfRunning(animMountainCollapse);
     AdvanceIfRunning(animIceBlock);
@@ -252,7 +255,7 @@ void BoardSpace::Update()
         holdDirs.erase(holdDirs.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    alertTimer.Update();
+    alert.Update();
 
     if (state.terrain != TERRAIN_BUILDING) {
         popTextTracker.Stop();

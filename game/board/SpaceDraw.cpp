@@ -349,8 +349,6 @@ void BoardSpace::DrawGround(bool isolated)
     }
     if (state.spikes)
         Own("combat/spike_back.png", COLOR_WHITE);
-    if (IsAnimationRunning(animMountainCollapse))
-        animMountainCollapse.Update();
     if (t == TERRAIN_FOREST) {
         if (sCustom == "snow.png")
             Own("combat/tiles_snow/forest_0.png", COLOR_WHITE);
@@ -485,9 +483,12 @@ void BoardSpace::DrawGround(bool isolated)
         PopMatrix();
     }
     DrawAddedAnims(3);
-    Play(animTileDestroyed, COLOR_WHITE);
+    // These play on in the space's own update; the drawing only shows their current frame.
+    if (IsAnimationRunning(animTileDestroyed))
+        animTileDestroyed.Draw(COLOR_WHITE);
     // Dying units are drawn by Pawn::Render from the building layer while their death plays.
-    Play(animTentacleGrab, COLOR_WHITE);
+    if (IsAnimationRunning(animTentacleGrab))
+        animTentacleGrab.Draw(COLOR_WHITE);
 }
 
 void BoardSpace::DrawLiquid()
@@ -574,4 +575,6 @@ void BoardSpace::DrawOverlay()
     if (state.cracked && (state.fire != 0 || state.terrain == TERRAIN_FOREST))
         Own("combat/groundcrack.png", GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
     DrawPathMarks(1.0f);
+    if (alert.IsShowing() && alert.kind == ALERT_WARNING)
+        Own("combat/icons/warn_spawn_tilewhite.png", alert.colour.WithAlpha(alert.alpha));
 }

@@ -147,7 +147,6 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     }
     if (bEmerging) {
         if (IsAnimationRunning(animEmergeStart)) {
-            animEmergeStart.Update();
             animEmergeStart.Draw(COLOR_WHITE);
         } else {
             Use(drawState.animEmerge, "Emerge");
@@ -163,14 +162,13 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
         bool opaque = a < 1.0f && offset > 0.0f;
         if (opaque)
             SetColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        smoke.Update();
         smoke.Draw(c);
         if (opaque)
             SetColor(GL_Color(1.0f, 1.0f, 1.0f, a));
         PopMatrix();
     };
     if (state.smoke && !IsAnimationRunning(animSmokeAppear))
-        drawSmoke(animSmokeBack);
+        drawSmoke(GetSmokeAnimation(2));
 
     // The unit tint of this frame's marks.
     GL_Color tint = markColors[0];
@@ -193,7 +191,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     if (!state.item.empty())
         Own(ResourceControl::GetImage(GetLuaTableString(state.item, "Image")), COLOR_WHITE);
     if (!state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && state.pod == 0)
-        Own(ResourceControl::GetImage(GetLuaTableString(state.usedItem, "Image")), COLOR_WHITE);
+        Own(state.usedItem, COLOR_WHITE);
     DrawAddedAnims(4);
     if (IsAnimationRunning(animMountainCollapse)) {
         PushMatrix();
@@ -205,7 +203,6 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     if (IsAnimationRunning(animSplash)) {
         bool acid = state.acid || (standing && standing->IsAcid());
         GL_Color c = acid ? COLOR_GREEN : bLava ? GL_Color(255.0f, 255.0f, 0.0f, 1.0f) : COLOR_WHITE;
-        animSplash.Update();
         animSplash.Draw(c.Normalize());
     }
     if (t == TERRAIN_MOUNTAIN) {
@@ -263,7 +260,8 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
         PushMatrix();
         Translate(0.0f, static_cast<float>(h), 0.0f);
         for (Animation& c : collapseAnims)
-            Play(c, COLOR_WHITE);
+            if (IsAnimationRunning(c))
+                c.Draw(COLOR_WHITE);
         PopMatrix();
     }
     if (state.secret == 1 || state.secret == 2) {
@@ -296,11 +294,11 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     }
     if (state.spikes)
         Own("combat/spike_front.png", COLOR_WHITE);
-    Play(drawState.animTentacleGrabFront, COLOR_WHITE);
+    if (IsAnimationRunning(drawState.animTentacleGrabFront))
+        drawState.animTentacleGrabFront.Draw(COLOR_WHITE);
     if (state.smoke || IsAnimationRunning(animSmokeAppear))
-        drawSmoke(IsAnimationRunning(animSmokeAppear) ? animSmokeAppear : animSmokeFront);
+        drawSmoke(IsAnimationRunning(animSmokeAppear) ? animSmokeAppear : GetSmokeAnimation(1));
     if (!animIceBlock.empty && !animIceBlock.IsDone()) {
-        animIceBlock.Update();
         animIceBlock.Draw(COLOR_WHITE);
     } else if (bFrozen && !standing && t != TERRAIN_HOLE) {
         Own("combat/iceblock.png", COLOR_WHITE);
@@ -308,7 +306,6 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     if (!sMarkImage.empty() && !isolated && (t == TERRAIN_MOUNTAIN || state.smoke))
         Own(sMarkImage, markImageColor.WithAlpha(0.5f));
     if (!animShield.empty && !animShield.IsDone()) {
-        animShield.Update();
         animShield.Draw(COLOR_WHITE);
     } else if (IsShielded() && !standing) {
         Own(tiles.shieldFront[GetShieldImageIndex()], COLOR_WHITE);

@@ -66,11 +66,18 @@ void BoardSpace::DrawPreview()
     }
     DrawDamageIcons();
     DrawGridPower();
-    // The alert of this space.
-    // The space's own per-frame step advances the alert and the population text.
-    if (alertTimer.running) {
-        DrawTextOutlinedCentered(FONT_TINY, 0, -40, GetText(alertText), COLOR_WHITE, COLOR_BLACK);
+    // What a selected enemy is up to, while no alert of the space has the place.
+    Pawn* standing = GetFirstPawn();
+    if (!alert.IsShowing() && standing && standing->GetTeam() == TEAM_ENEMY && bSelected && standing->not_attacking &&
+        !GameEventFired(EVENT_ENEMY_PHASE)) {
+        PushMatrix();
+        Translate(0.0f, 1.0f, 0.0f);
+        DrawAlertBox(ALERT_STANDARD, 1, true, false,
+                     standing->GetLeader() != LEADER_NONE ? "Alert_Passive" : "Alert_Attacking", COLOR_WHITE);
+        PopMatrix();
     }
+    // The space's own per-frame step advances the alert and the population text.
+    alert.Draw();
     DrawPopText(*this);
     // Casualties.
     const std::string& tileset = GetCurrentTileset();

@@ -330,6 +330,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
 
     // The board: tilesets, marks, preview icons and arrows, effects and the units' frames.
     AddBoardArt(r);
+    AddSpaceFxArt(r);
     AddAchievementArt(r);
     AddHudArt(r);
     AddScreenArt(r);

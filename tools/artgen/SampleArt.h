@@ -24,6 +24,9 @@ std::vector<ArtRecipe> SampleArtRecipes();
 
 // The board's pictures (BoardArt.cpp), appended to the list.
 void AddBoardArt(std::vector<ArtRecipe>& recipes);
+// What plays on a board space: splashes, tentacles, ice, shields, holds, ground hints, particles,
+// the unique buildings and the spawn warning (SpaceFxArt.cpp), appended to the list.
+void AddSpaceFxArt(std::vector<ArtRecipe>& recipes);
 // The combat interface's pictures (HudArt.cpp), appended to the list.
 void AddHudArt(std::vector<ArtRecipe>& recipes);
 // The battle screen's panels' pictures (ScreenArt.cpp), appended to the list.

@@ -63,8 +63,9 @@ TEST_F(ParticleEmitterTest, LoadReadsTheTableAndKeepsDefaultsForMissingKeys)
     EXPECT_EQ(sparks.burstCount, 5);
     EXPECT_EQ(Alive(sparks), 0);
 
+    Run("Plain = {}");
     ParticleEmitter plain;
-    plain.Load("NoSuchTable");
+    plain.Load("Plain");
     EXPECT_EQ(plain.GetParticles().size(), 32u);
     EXPECT_FLOAT_EQ(plain.birthRate, 0.1f);
     EXPECT_FLOAT_EQ(plain.angleSpread, 25.0f);
@@ -73,6 +74,21 @@ TEST_F(ParticleEmitterTest, LoadReadsTheTableAndKeepsDefaultsForMissingKeys)
     EXPECT_EQ(plain.imageCount, 1);
     // Without the resource archive there is no texture: no quad, and such particles are not drawn.
     EXPECT_EQ(plain.images[0], nullptr);
+
+    // Without its table an emitter is empty and off (its owner drops it); the name is logged once.
+    for (int i = 0; i < 2; ++i) {
+        testing::internal::CaptureStdout();
+        ParticleEmitter missing;
+        missing.Load("NoSuchEmitterTable");
+        std::fflush(stdout);
+        std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log, i == 0 ? "Error: particle table NoSuchEmitterTable not found\n" : "");
+        EXPECT_TRUE(missing.GetParticles().empty());
+        EXPECT_FALSE(missing.emitting);
+        missing.Update();
+        missing.Burst(5);
+        EXPECT_EQ(Alive(missing), 0);
+    }
 }
 
 TEST_F(ParticleEmitterTest, ImageCountsAndPoolSizesOutsideTheSlotsAreGuarded)

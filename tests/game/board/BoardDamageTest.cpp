@@ -247,14 +247,14 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
         if (resisted) {
             EXPECT_EQ(b.health.GetValue(), 3);
             EXPECT_EQ(b.iPeople, 90);
-            EXPECT_EQ(b.alertText, "Alert_Resisted");
+            EXPECT_EQ(b.alert.GetId(), "Alert_Resisted");
             EXPECT_EQ(b.flashColor.g, 255.0f);
             EXPECT_EQ(grid.GetValue(), 7);
         } else {
             EXPECT_EQ(b.health.GetValue(), 1);
             EXPECT_EQ(b.iPeople, 30);
             EXPECT_EQ(b.iPeopleLost, 60);
-            EXPECT_EQ(b.alertText, "Alert_Power");
+            EXPECT_EQ(b.alert.GetId(), "Alert_Power");
             EXPECT_EQ(grid.GetValue(), 5);
             EXPECT_EQ(GetNamedEventCount("power_damage"), 2);
         }

@@ -71,7 +71,7 @@ TEST(BoardObjectsTest, PodLaunchAnnouncesItself)
             f.board.secretSpace = Point(0, 0);
         f.board.StartPodIncoming();
         EXPECT_EQ(f.board.flyingAnimations.size(), 1u);
-        EXPECT_EQ(f.board.GetSpace(3, 3).alertText, "Alert_Incoming");
+        EXPECT_EQ(f.board.GetSpace(3, 3).alert.GetId(), "Alert_Incoming");
         EXPECT_EQ(f.board.voiceEvents, std::vector<std::string>{secret ? "Secret_Arriving" : "PodDetected"});
     }
     BoardFixture f;

@@ -90,7 +90,7 @@ TEST(BoardOffBoardTest, ReadsAndWritesOffTheBoardAllocateNothing)
     EXPECT_TRUE(spare.markValues.empty());
     EXPECT_EQ(spare.markColors[0].g, 255.0f);
     EXPECT_EQ(spare.arrowMarks[0] + spare.arrowMarks[1] + spare.arrowMarks[2] + spare.arrowMarks[3], 0);
-    EXPECT_TRUE(spare.alertText.empty());
+    EXPECT_TRUE(spare.alert.GetId().empty());
 }
 
 TEST(BoardOffBoardTest, TheSpareSpaceDropsItsEmittersAndKeepsItsVariant)

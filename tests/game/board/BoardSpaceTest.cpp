@@ -254,7 +254,7 @@ TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
     s.SetPod(1, 0);
     s.SetPod(2, 0);
     EXPECT_EQ(s.state.pod, 2);
-    EXPECT_EQ(s.alertText, "Alert_PodDestroyed");
+    EXPECT_EQ(s.alert.GetId(), "Alert_PodDestroyed");
     EXPECT_EQ(EventCount(37), 1);
     s.SetPod(2, 0);
     EXPECT_EQ(EventCount(37), 0);

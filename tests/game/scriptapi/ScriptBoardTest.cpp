@@ -426,7 +426,7 @@ TEST_F(ScriptBoardTest, DeveloperCommandsActOnTheBoard)
 
     enter("alert Alert_Test");
     board.Update();
-    EXPECT_EQ(board.GetSpace(5, 5).alertText, "Alert_Test");
+    EXPECT_EQ(board.GetSpace(5, 5).alert.GetId(), "Alert_Test");
     enter("podspace");
     board.Update();
     EXPECT_EQ(lastLine(), "Selected pod space " + std::to_string(board.podSpace.x) + "," +

@@ -1,0 +1,499 @@
+// What plays on the spaces of a battle on the sample content, drawn frame by frame without a
+// window: no missing picture and no particle emitter without its table (the magenta and black
+// checks a player saw after a push), bursts that end, animations advanced once per frame, unique
+// buildings with their own pictures and health, and the alert and enemy state boxes.
+#include "DrawTestSupport.h"
+
+#include <functional>
+#include <set>
+
+#include "engine/core/Language.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/ui/Localization.h"
+#include "game/board/SpaceDraw.h"
+#include "game/units/PawnFactory.h"
+
+namespace {
+
+class SpaceEffectsDrawTest : public RecordedDrawTest {
+protected:
+    void SetUp() override
+    {
+        RecordedDrawTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        currentLanguage = 1;
+        currentLanguageName = "English";
+        ResetTextTables();
+        LoadTextTables();
+        ResetGameEvents();
+        g_ActiveLua.CallFunction<void>("SetBoard", &f->board);
+        rec.texts = true;
+    }
+    void TearDown() override
+    {
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        f->board.DetachPawns();
+        GetPawnFactory().DeleteAllPawns({});
+        ResetTextTables();
+        RecordedDrawTest::TearDown();
+    }
+
+    Pawn* Place(const std::string& type, const Point& p, int team)
+    {
+        Pawn* pawn = GetPawnFactory().CreatePawn(type, team);
+        f->board.AddPawn(pawn, p);
+        return pawn;
+    }
+
+    // One frame as the battle runs it: the units, the effect queue and the spaces step, then the
+    // whole board is drawn into a fresh recording.
+    void Frame()
+    {
+        Board& b = f->board;
+        for (Pawn* pawn : std::vector<Pawn*>(b.pawns))
+            pawn->Update();
+        b.UpdateFlyingAnimations();
+        b.ProcessEffects();
+        b.UpdateSpaces();
+        rec.Clear();
+        b.Render(0);
+        CheckFrame();
+    }
+    // Frames until the board and its units are idle (bounded).
+    void Play(int maxFrames = 600)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            Frame();
+            bool pending = false;
+            for (const Pawn* pawn : f->board.pawns)
+                pending = pending || pawn->IsBusy() || pawn->deathPending || pawn->deathEffectPending;
+            if (!f->board.IsBusy() && !pending)
+                return;
+        }
+    }
+
+    // Every picture drawn this frame resolves in the archive (none falls back to the null image),
+    // and every emitter on the board has its own particle picture.
+    void CheckFrame()
+    {
+        const std::string null = ResourceControl::GetNullImage()->name;
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_TEXT || c.image.empty())
+                continue;
+            std::string name = c.image.substr(0, c.image.find('#'));
+            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
+                continue;
+            bool found = name != null && (ResourceControl::FindImage("img/" + name) ||
+                                          ResourceControl::FindImage("img/advanced/" + name));
+            if (!found)
+                missing.insert(name);
+        }
+        const unsigned nullTexture = ResourceControl::GetNullImage()->normal.id;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                for (const auto& emitter : f->board.GetSpace(x, y).emitters)
+                    for (const auto& quad : emitter->images)
+                        if (quad && quad->texture.id == nullTexture)
+                            missing.insert("an emitter without its particle picture");
+    }
+
+    int EmitterCount()
+    {
+        int n = 0;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                n += static_cast<int>(f->board.GetSpace(x, y).emitters.size());
+        return n;
+    }
+
+    std::set<std::string> missing;
+};
+
+std::string Joined(const std::set<std::string>& names)
+{
+    std::string s;
+    for (const std::string& n : names)
+        s += n + " ";
+    return s;
+}
+
+// The battle a player reached: the punching mech walks up, punches the enemy one space on, and the
+// enemy's own step follows; each frame is drawn whole.
+TEST_F(SpaceEffectsDrawTest, WalkPunchAndPushDrawNoMissingPicture)
+{
+    f->Lay({"........", "..M.....", "........", "......W.", "..B.....", "........", "........", "........"});
+    Pawn* mech = Place("PunchMech", Point(1, 2), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SetActive(true);
+    mech->OnTurnStart(3);
+    Pawn* enemy = Place("Scuttler", Point(3, 3), TEAM_ENEMY);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(mech->FireWeapon(Point(2, 3), 0), USE_FIRED);
+    Play();
+    ASSERT_EQ(mech->GetSpace(), Point(2, 3));
+    ASSERT_EQ(mech->FireWeapon(Point(3, 3), 1), USE_FIRED);
+    Play();
+    EXPECT_EQ(enemy->GetSpace(), Point(4, 3)) << "the punch pushed the enemy one space on";
+    enemy->MoveAlong({Point(4, 4), Point(4, 5)}, true);
+    Play();
+    std::fflush(stdout);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
+    EXPECT_EQ(log.find("particle table"), std::string::npos) << log;
+}
+
+// Fire, acid, smoke, water, ice, shields, holds, tentacles, emerging units, the preview's ground
+// hints: each space effect of the sample game draws pictures it has, from start to end.
+TEST_F(SpaceEffectsDrawTest, EverySpaceEffectDrawsPicturesTheGameHas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Board&, BoardSpace&)> start;
+    };
+    const Case cases[] = {
+        {"fire and its put-out", [](Board&, BoardSpace& s) { s.SetFire(true); }},
+        {"acid", [](Board& b, BoardSpace& s) { b.SetAcid(s.location, true); }},
+        {"smoke appearing", [](Board&, BoardSpace& s) { s.SetSmoke(true, false); }},
+        {"a splash", [](Board&, BoardSpace& s) {
+             s.SetTerrain(TERRAIN_WATER);
+             s.Splash(2);
+         }},
+        {"tentacles drag a tile under", [](Board&, BoardSpace& s) { s.AddAnimation("tentacles", 0); }},
+        {"a building freezes and thaws", [](Board&, BoardSpace& s) {
+             s.SetTerrain(TERRAIN_BUILDING);
+             s.SetFrozen(true);
+         }},
+        {"a shield rises", [](Board&, BoardSpace& s) {
+             s.SetTerrain(TERRAIN_BUILDING);
+             s.AddShield();
+         }},
+        {"an emerging unit's warning", [](Board&, BoardSpace& s) { s.SetEmerging(true, false); }},
+        {"a hold and its release", [](Board& b, BoardSpace& s) {
+             b.GetSpace(s.location.x, s.location.y - 1).SetTerrain(TERRAIN_BUILDING);
+             s.Hold(DIR_UP, false);
+             s.ReleaseHolds(1, false);
+         }},
+        {"a shattering tile", [](Board&, BoardSpace& s) { s.AddAnimation("TileDestroyed", 2); }},
+        {"a ground step's dust", [](Board& b, BoardSpace& s) { b.AddBurst(s.location, "Emitter_$tile", DIR_RIGHT); }},
+        {"repair sparks", [](Board&, BoardSpace& s) { s.AddEmitter("Emitter_Repair"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = std::make_unique<BoardFixture>();
+        g_ActiveLua.CallFunction<void>("SetBoard", &f->board);
+        missing.clear();
+        BoardSpace& s = f->board.GetSpace(3, 3);
+        c.start(f->board, s);
+        for (int i = 0; i < 120; ++i)
+            Frame();
+        s.SetFire(false);
+        s.SetFrozen(false);
+        s.RemoveShield();
+        for (int i = 0; i < 60; ++i)
+            Frame();
+        EXPECT_TRUE(missing.empty()) << Joined(missing);
+    }
+    // The preview's hints on a forest, sand and ice under a hit, and a crack.
+    f = std::make_unique<BoardFixture>();
+    g_ActiveLua.CallFunction<void>("SetBoard", &f->board);
+    missing.clear();
+    f->Lay({"........", "........", ".FSI....", "........", "........", "........", "........", "........"});
+    for (int i = 0; i < 10; ++i) {
+        for (int x = 1; x <= 4; ++x) {
+            SpaceDamage hit(Point(x, 2), 1);
+            hit.iCrack = x == 4 ? 1 : 0;
+            f->board.MarkSpaceDamage(hit);
+        }
+        rec.Clear();
+        f->board.Render(0);
+        f->board.RenderOverlay();
+        CheckFrame();
+    }
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
+}
+
+// Every ground step lays a puff of dust; a puff ends when its particles have died, so a long walk
+// leaves the board with no more emitters than it started with.
+TEST_F(SpaceEffectsDrawTest, HundredStepsKeepTheEmitterCountFlat)
+{
+    Pawn* walker = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
+    const int before = EmitterCount();
+    int most = 0;
+    int steps = 0;
+    for (int walk = 0; walk < 20; ++walk) {
+        PointList path;
+        for (int i = 1; i <= 5; ++i)
+            path.push_back(Point(walk % 2 == 0 ? 1 + i : 6 - i, 1));
+        walker->MoveAlong(path, true);
+        for (int frame = 0; frame < 200 && (walker->IsBusy() || f->board.IsBusy()); ++frame) {
+            Frame();
+            most = std::max(most, EmitterCount());
+        }
+        steps += 5;
+        ASSERT_EQ(walker->GetSpace(), path.back()) << "walk " << walk;
+    }
+    ASSERT_EQ(steps, 100);
+    EXPECT_LE(most, 8) << "the puffs of the last steps at most";
+    for (int frame = 0; frame < 120; ++frame)
+        Frame();
+    EXPECT_EQ(EmitterCount(), before);
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
+}
+
+// A burst lays its particles on a line across the space towards the step, once, and never on ice
+// or water.
+TEST_F(SpaceEffectsDrawTest, BurstLaysOneLineOfDustOnGroundOnly)
+{
+    struct Case {
+        int terrain;
+        int dir;
+        size_t emitters;
+        float firstX;
+    };
+    const Case cases[] = {
+        {TERRAIN_ROAD, DIR_RIGHT, 1, -20.0f},
+        {TERRAIN_ROAD, DIR_UP, 1, 20.0f},
+        {TERRAIN_ROAD, DIR_NONE, 1, 0.0f},
+        {TERRAIN_ICE, DIR_RIGHT, 0, 0.0f},
+        {TERRAIN_WATER, DIR_RIGHT, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "terrain " << c.terrain << " dir " << c.dir);
+        f = std::make_unique<BoardFixture>();
+        BoardSpace& s = f->board.GetSpace(2, 2);
+        s.SetTerrain(c.terrain);
+        f->board.AddBurst(Point(2, 2), "Emitter_$tile", c.dir);
+        ASSERT_EQ(s.emitters.size(), c.emitters);
+        if (c.emitters == 0)
+            continue;
+        const ParticleEmitter& e = *s.emitters[0];
+        EXPECT_FALSE(e.emitting) << "a burst emits no more after its puff";
+        EXPECT_EQ(e.GetParticles().size(), 8u);
+        int alive = 0;
+        float minX = 1e9f, maxX = -1e9f;
+        for (const Particle& p : e.GetParticles()) {
+            if (!p.alive)
+                continue;
+            ++alive;
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+        }
+        EXPECT_EQ(alive, 8);
+        if (c.dir == DIR_NONE) {
+            EXPECT_LE(maxX - minX, 4.0f) << "in place";
+        } else {
+            EXPECT_GE(maxX - minX, 30.0f) << "spread across the tile";
+            EXPECT_NEAR(c.firstX < 0 ? minX : maxX, c.firstX, 2.5f);
+        }
+    }
+}
+
+// The nine animations of a space step once per frame, whether or not the board is drawn in that
+// frame: a copy stepped once per frame stays on the same frame and time.
+TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
+{
+    struct Case {
+        const char* name;
+        std::function<Animation&(BoardSpace&)> start;
+    };
+    const Case cases[] = {
+        {"smoke", [](BoardSpace& s) -> Animation& {
+             s.SetSmoke(true, true);
+             return s.GetSmokeAnimation(1);
+         }},
+        {"smoke appearing", [](BoardSpace& s) -> Animation& {
+             s.SetSmoke(true, false);
+             return s.animSmokeAppear;
+         }},
+        {"splash", [](BoardSpace& s) -> Animation& {
+             s.SetTerrain(TERRAIN_WATER);
+             s.Splash(2);
+             return s.animSplash;
+         }},
+        {"shield", [](BoardSpace& s) -> Animation& {
+             s.SetTerrain(TERRAIN_BUILDING);
+             s.AddShield();
+             return s.animShield;
+         }},
+        {"ice block", [](BoardSpace& s) -> Animation& {
+             s.SetTerrain(TERRAIN_BUILDING);
+             s.SetFrozen(true);
+             return s.animIceBlock;
+         }},
+        {"tentacle grab", [](BoardSpace& s) -> Animation& {
+             s.SetTerrain(TERRAIN_WATER);
+             s.AddAnimation("tentacles", 0);
+             return s.animTentacleGrab;
+         }},
+        {"emerging", [](BoardSpace& s) -> Animation& {
+             s.SetEmerging(true, false);
+             return s.animEmergeStart;
+         }},
+        {"mountain collapse", [](BoardSpace& s) -> Animation& {
+             s.SetTerrain(TERRAIN_MOUNTAIN);
+             s.ApplyDamage(SpaceDamage(s.location, 1), 0);
+             s.ApplyDamage(SpaceDamage(s.location, 1), 0);
+             return s.animMountainCollapse;
+         }},
+        {"tile destroyed", [](BoardSpace& s) -> Animation& {
+             s.SetCracked(true);
+             s.ApplyDamage(SpaceDamage(s.location, 1), 0);
+             return s.animTileDestroyed;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = std::make_unique<BoardFixture>();
+        BoardSpace& s = f->board.GetSpace(4, 4);
+        Animation& live = c.start(s);
+        ASSERT_TRUE(IsAnimationRunning(live));
+        Animation reference = live;
+        for (int frame = 0; frame < 12; ++frame) {
+            reference.Update();
+            f->board.UpdateSpaces();
+            rec.Clear();
+            f->board.Render(0);
+            ASSERT_EQ(live.currentFrame, reference.currentFrame) << "frame " << frame;
+            ASSERT_FLOAT_EQ(live.tracker.time, reference.tracker.time) << "frame " << frame;
+        }
+    }
+    // The tentacles' front half steps with the grab.
+    f = std::make_unique<BoardFixture>();
+    BoardSpace& s = f->board.GetSpace(4, 4);
+    s.SetTerrain(TERRAIN_WATER);
+    s.AddAnimation("tentacles", 0);
+    for (int frame = 0; frame < 12; ++frame) {
+        f->board.UpdateSpaces();
+        f->board.Render(0);
+    }
+    EXPECT_EQ(s.drawState.animTentacleGrabFront.currentFrame, s.animTentacleGrab.currentFrame);
+}
+
+// A unique building, however it comes to the board, stands with its own pictures and one bar of
+// health: lit while whole, broken once hit.
+TEST_F(SpaceEffectsDrawTest, UniqueBuildingsDrawTheirPicturesWithTheirHealth)
+{
+    struct Case {
+        const char* name;
+        std::function<Point(Board&)> place;
+    };
+    const Case cases[] = {
+        {"the editor", [](Board& b) {
+             b.SetBuilding(2, 2, 2);
+             b.SetUniqueBuilding(Point(2, 2), "str_power1");
+             return Point(2, 2);
+         }},
+        {"a script", [](Board& b) {
+             b.SetBuilding(3, 5, 4);
+             return b.AddUniqueBuilding("str_solar1");
+         }},
+        {"a map file", [](Board& b) {
+             Board source;
+             source.width = source.height = 8;
+             source.ResetBoard();
+             source.SetBuilding(2, 6, 1);
+             source.SetUniqueBuilding(Point(6, 1), "str_tower1");
+             LuaWriter w;
+             w.BeginTable("unique_map");
+             source.SaveMapTable(w, false);
+             w.EndTable();
+             LuaEnv& env = Board::GetMapEnv();
+             if (!env.GetState())
+                 env.Init();
+             EXPECT_TRUE(env.RunDataString(w.text, "unique map"));
+             LuaTable table;
+             table.Assign(env.GetGlobal("unique_map"));
+             b.LoadMapTable(table);
+             return Point(6, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = std::make_unique<BoardFixture>();
+        Point p = c.place(f->board);
+        ASSERT_TRUE(f->board.IsValid(p));
+        BoardSpace& s = f->board.GetSpace(p);
+        const std::string name = s.sUnique;
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(s.health.GetMax(), 1);
+        EXPECT_EQ(s.health.GetValue(), 1);
+        EXPECT_TRUE(f->board.IsPowered(p));
+        s.SetSelected(true);
+        rec.Clear();
+        f->board.Render(0);
+        f->board.RenderLayer(3);
+        EXPECT_EQ(rec.Count("combat/structures/" + name + "_on.png"), 1);
+        EXPECT_EQ(rec.Count("combat/icons/icon_gridpower_glow.png"), 1) << "one bar of grid power";
+        s.ApplyDamage(SpaceDamage(p, 1), 0);
+        rec.Clear();
+        f->board.Render(0);
+        EXPECT_EQ(rec.Count("combat/structures/" + name + "_broken.png"), 1);
+        EXPECT_EQ(rec.Count("combat/structures/" + name + "_on.png"), 0);
+        CheckFrame();
+        EXPECT_TRUE(missing.empty()) << Joined(missing);
+    }
+}
+
+// The space's alert shows its text in a box (never the raw id); a warning lays its tile mark; a
+// selected enemy tells whether it will attack, until the enemies' turn starts.
+TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
+{
+    Board& b = f->board;
+    b.GetSpace(2, 2).ShowAlert("Alert_Threat");
+    b.GetSpace(5, 5).ShowAlert("Alert_Warning");
+    b.UpdateSpaces();
+    rec.Clear();
+    b.Render(0);
+    b.RenderOverlay();
+    EXPECT_NE(rec.FindText(GetText("Alert_Threat")), nullptr);
+    EXPECT_NE(GetText("Alert_Threat"), "Alert_Threat");
+    EXPECT_GE(rec.Count("combat/icons/warn_line1.png"), 1) << "the box around it";
+    const DrawCall* warn = rec.Find("combat/icons/warn_spawn_tilewhite.png");
+    ASSERT_NE(warn, nullptr);
+    EXPECT_EQ(warn->layer, 0) << "on the ground";
+    EXPECT_EQ(rec.Count("combat/icons/warn_spawn_tilewhite.png"), 1) << "only under the warning";
+    EXPECT_GT(warn->colour.r, warn->colour.g) << "in the warning's red";
+
+    struct Case {
+        const char* name;
+        bool notAttacking;
+        bool leader;
+        bool enemyPhase;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"an attacker", true, false, false, "Alert_Attacking"},
+        {"a leader holds back", true, true, false, "Alert_Passive"},
+        {"one with a queued attack", false, false, false, nullptr},
+        {"during the enemies' turn", true, false, true, nullptr},
+    };
+    Pawn* enemy = Place("Scuttler", Point(4, 2), TEAM_ENEMY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameEvents();
+        if (c.enemyPhase) {
+            AddGameEvent(EVENT_ENEMY_PHASE, GAME_EVENT_NO_VALUE);
+            UpdateGameEvents();
+        }
+        for (int i = 0; i < 200; ++i)
+            b.UpdateSpaces();  // the earlier alerts run out
+        enemy->not_attacking = c.notAttacking;
+        enemy->iLeader = c.leader ? LEADER_REGEN : LEADER_NONE;
+        b.GetSpace(4, 2).SetSelected(true);
+        rec.Clear();
+        b.Render(0);
+        b.RenderOverlay();
+        for (const char* id : {"Alert_Attacking", "Alert_Passive"}) {
+            bool drawn = rec.FindText(GetText(id)) != nullptr;
+            EXPECT_EQ(drawn, c.text && std::string(c.text) == id) << id;
+            EXPECT_EQ(rec.FindText(id), nullptr) << "no raw id";
+        }
+    }
+    enemy->iLeader = LEADER_NONE;
+}
+
+}  // namespace
