@@ -10,6 +10,7 @@ local scriptFiles = {
 	"scripts/palettes.lua",
 	"scripts/effects.lua",
 	"scripts/tuning.lua",
+	"scripts/shots.lua",
 	"scripts/pawns.lua",
 	"scripts/pilots.lua",
 	"scripts/widgets.lua",

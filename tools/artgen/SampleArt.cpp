@@ -334,6 +334,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddHudArt(r);
     AddScreenArt(r);
     AddPilotArt(r);
+    AddShotArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });
