@@ -310,7 +310,8 @@ void ProjectileAnimation::DrawArcPreview() const
         lastX = px;
         lastY = py;
         if (std::hypot(px - static_cast<float>(aim.x), py - static_cast<float>(aim.y)) > 10.0f)
-            dot->Render(static_cast<int>(px) - 7, static_cast<int>(py) - 7, false, colour);
+            dot->Render(static_cast<int>(px) - dot->GetWidth() / 2, static_cast<int>(py) - dot->GetHeight() / 2,
+                        false, colour);
     }
 }
 

@@ -139,10 +139,11 @@ TEST_F(ShotDrawTest, ArcPreviewDotsTheShellsPathWithoutLanding)
             const float cx = dots[i]->x + dots[i]->w / 2.0f, cy = dots[i]->y + dots[i]->h / 2.0f;
             EXPECT_GT(Distance(cx, cy, tx, ty), 9.0f);
             EXPECT_NEAR(dots[i]->colour.g, 0.9f, 1e-4);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(Distance(cx, cy, dots[i - 1]->x + dots[i - 1]->w / 2.0f,
                                    dots[i - 1]->y + dots[i - 1]->h / 2.0f),
                           14.0f);
+            }
             float ground = fy + (ty - fy) * (cx - fx) / (tx - fx);
             peak = std::max(peak, ground - cy);
         }
