@@ -145,3 +145,8 @@ void DrawImageAtPoint(const std::string& name, const Point& p, const GL_Color& c
 void DrawImageColored(const std::string& name, const GL_Color& colour) { DrawImage(name, colour); }
 
 void DrawImageAlpha(const std::string& name, float alpha) { DrawImageColored(name, GL_Color(1, 1, 1, alpha)); }
+
+void DrawImageScaled(const std::string& name, int x, int y, const GL_Color& colour, float scale)
+{
+    ResourceControl::GetImage(name)->RenderScaled(x, y, scale, colour, false);
+}

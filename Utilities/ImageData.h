@@ -71,3 +71,5 @@ void DrawImageAt(const std::string& name, int x, int y, const GL_Color& colour);
 void DrawImageAtPoint(const std::string& name, const Point& p, const GL_Color& colour);
 void DrawImageColored(const std::string& name, const GL_Color& colour);
 void DrawImageAlpha(const std::string& name, float alpha);
+// A registry image by name at a point, scaled about that point (1 draws it at its own size).
+void DrawImageScaled(const std::string& name, int x, int y, const GL_Color& colour, float scale = 1.0f);

@@ -1,5 +1,6 @@
 // One frame of a full sample battle board: the map pass (shadow, the three tile layers of 64 spaces,
-// six units, fire, smoke, water, a building, weather) and the overlay pass with a weapon preview.
+// six units, fire, smoke, water, a building, weather) and the overlay pass with a weapon preview;
+// and the same frame in the middle of a fight: a shell in flight and the three enemies dying.
 // Recorded (the drawing's own work without a driver) and with GL under a display (glFinish
 // counted). Run from build/bench with the installation folder built.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include "engine/ui/Animation.h"
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
+#include "game/board/WeaponAnimation.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -95,6 +97,39 @@ struct SampleBoard {
     }
 };
 
+// The fight: the three enemies dying (their death sheets replayed whenever they finish) and a
+// lobbed shell always in the air (a new one launched when the last lands; it carries no damage).
+struct Fight {
+    SampleBoard& sample;
+    std::vector<Pawn*> dying;
+
+    explicit Fight(SampleBoard& s) : sample(s)
+    {
+        for (auto& unit : sample.units)
+            if (unit->GetTeam() == TEAM_ENEMY) {
+                unit->Kill(false);
+                dying.push_back(unit.get());
+            }
+    }
+    void Frame()
+    {
+        constexpr size_t kDeathSheet = 6;  // the death variant among a unit's animations
+        for (Pawn* unit : dying)
+            if (unit->anims.size() > kDeathSheet && unit->anims[kDeathSheet].IsDone())
+                unit->anims[kDeathSheet].Restart();
+        Board& board = sample.board;
+        if (board.flyingAnimations.empty()) {
+            SpaceDamage shell(Point(6, 1), 0);
+            shell.iProjectileType = PROJECTILE_ARTILLERY;
+            shell.sProjectileImage = "effects/shell_lobber.png";
+            shell.piProjectileOrigin = Point(1, 6);
+            board.flyingAnimations.push_back(CreateWeaponAnimation(shell, &board));
+        }
+        board.UpdateFlyingAnimations();
+        sample.Frame();
+    }
+};
+
 bool LoadContent(bool fakeTextures)
 {
     static bool scripts = false;
@@ -146,9 +181,10 @@ void BM_BoardFrame_Recorded(benchmark::State& state)
     state.counters["draw_calls"] = static_cast<double>(calls);
 }
 
-void BM_BoardFrame_GL(benchmark::State& state)
+// The frame with GL under a display, in the middle of a fight or not.
+void RunFrameGL(benchmark::State& state, bool fighting)
 {
-    g_fFrameDelta = 1.0f;
+    g_fFrameDelta = fighting ? 0.27f : 1.0f;
     if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under Xvfb)");
         return;
@@ -180,9 +216,13 @@ void BM_BoardFrame_GL(benchmark::State& state)
         sample.mech->ArmWeapon(1);
         sample.mech->SetTarget(Point(3, 2));
         g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
+        std::unique_ptr<Fight> fight = fighting ? std::make_unique<Fight>(sample) : nullptr;
         for (auto _ : state) {
             BeginFrame(nullptr, false);
-            sample.Frame();
+            if (fight)
+                fight->Frame();
+            else
+                sample.Frame();
             EndFrameScissor();
             glFinish();
         }
@@ -194,8 +234,40 @@ void BM_BoardFrame_GL(benchmark::State& state)
     SDL_DestroyWindow(window);
 }
 
+void BM_BoardFrame_GL(benchmark::State& state) { RunFrameGL(state, false); }
+
+// The frame in the middle of a fight, a frame of about a sixtieth of a second.
+void BM_BattleFrameShellDeaths_Recorded(benchmark::State& state)
+{
+    g_fFrameDelta = 0.27f;
+    if (!LoadContent(true)) {
+        state.SkipWithError("the installation folder could not be loaded");
+        return;
+    }
+    SampleBoard sample;
+    sample.mech->ArmWeapon(1);
+    sample.mech->SetTarget(Point(3, 2));
+    g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
+    Fight fight(sample);
+    DrawRecorder recorder;
+    StartDrawRecording(&recorder);
+    size_t calls = 0;
+    for (auto _ : state) {
+        recorder.Clear();
+        fight.Frame();
+        calls = recorder.Size();
+    }
+    StopDrawRecording();
+    g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    state.counters["draw_calls"] = static_cast<double>(calls);
+}
+
+void BM_BattleFrameShellDeaths_GL(benchmark::State& state) { RunFrameGL(state, true); }
+
 BENCHMARK(BM_BoardFrame_Recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrame_GL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameShellDeaths_Recorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameShellDeaths_GL)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ local scriptFiles = {
 	"scripts/palettes.lua",
 	"scripts/effects.lua",
 	"scripts/tuning.lua",
+	"scripts/shots.lua",
 	"scripts/pawns.lua",
 	"scripts/pilots.lua",
 	"scripts/widgets.lua",

@@ -302,7 +302,7 @@ end
 
 function Science_Lobber:GetSkillEffect(origin, target)
 	local se = SkillEffect()
-	se:AddArtillery(SpaceDamage(target, self.Damage), "effects/shell_lobber")
+	se:AddArtillery(SpaceDamage(target, self.Damage), "effects/shell_lobber.png")
 	for dir = DIR_UP, DIR_LEFT do
 		local p = target + DIRS[dir + 1]
 		if OnBoard(p) then
@@ -369,7 +369,7 @@ SpitterAtk1.GetTargetArea = Science_Lobber.GetTargetArea
 
 function SpitterAtk1:GetSkillEffect(origin, target)
 	local se = SkillEffect()
-	se:AddQueuedArtillery(SpaceDamage(target, self.Damage), "effects/glob_spitter")
+	se:AddQueuedArtillery(SpaceDamage(target, self.Damage), "effects/glob_spitter.png")
 	return se
 end
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -485,6 +487,16 @@ void Board::RenderFinalBomb()
         bombTracker.Update();
         float t = std::clamp(bombTracker.GetProgress(), 0.0f, 1.0f);
         bombExplosionScale = t * 20.0f;
+    }
+    if (bombExplosionScale > 0.0f) {
+        // The blast grows from the bomb's space until it fills the screen.
+        const ImageData* blast = ResourceControl::GetImage("main_menus/final_bomb_explosion.png");
+        const Point p = ToScreen(bombSpace.x, bombSpace.y);
+        const float w = static_cast<float>(blast->GetWidth()) * bombExplosionScale;
+        const float h = static_cast<float>(blast->GetHeight()) * bombExplosionScale;
+        blast->RenderScaled(static_cast<int>(static_cast<float>(p.x) - w / 2.0f),
+                            static_cast<int>(static_cast<float>(p.y) - h / 2.0f), bombExplosionScale, COLOR_WHITE,
+                            false);
     }
 }
 

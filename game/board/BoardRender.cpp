@@ -25,21 +25,20 @@ namespace {
 constexpr int kStencilGreater = 0x204;
 constexpr int kStencilNotEqual = 0x205;
 
-// The dotted arc of an artillery preview: dots along a parabola from the launching space's centre
-// to the target's, rising with the distance.
-void DrawArcDots(const Board& board, const ProjectileAnimation& arc)
+// Where a unit is drawn, in board pixels: its space's top corner moved by the offsets its own
+// drawing applies (the hover of a unit its pilot flies, the hit shake).
+// STAND-IN: units have no drawing position of their own yet (slides, leaps and flights between
+// spaces are drawn at the space); once they do, this reads it instead.
+void UnitDrawPosition(const Board& board, const Pawn& unit, float& px, float& py)
 {
-    float sx = 0.0f, sy = 0.0f, ex = 0.0f, ey = 0.0f;
-    board.ToScreenF(arc.startX, arc.startY, sx, sy);
-    board.ToScreenF(arc.targetX, arc.targetY, ex, ey);
-    const float peak = 30.0f + 0.25f * std::hypot(ex - sx, ey - sy);
-    const int dots = 14;
-    for (int i = 1; i < dots; ++i) {
-        float t = static_cast<float>(i) / dots;
-        float x = sx + (ex - sx) * t;
-        float y = sy + (ey - sy) * t - 4.0f * peak * t * (1.0f - t);
-        DrawImageAt("combat/artillery_dot.png", static_cast<int>(x) - 3, static_cast<int>(y) - 3, arc.colour);
-    }
+    Point p = board.ToScreen(unit.GetSpace().x, unit.GetSpace().y);
+    px = static_cast<float>(p.x);
+    py = static_cast<float>(p.y);
+    std::pair<float, float> shake = unit.GetOffset();
+    px += shake.first;
+    py += shake.second;
+    if (unit.IsFlying() && !unit.bFlying && !unit.IsDead() && !unit.IsFrozen())
+        py += unit.idleTracker.GetProgress() * 4.0f - 7.0f;
 }
 
 void ShakeOffset(const Board& board)
@@ -108,7 +107,7 @@ void Board::Render(int mode)
         RenderLayer(2);
     }
     for (const ProjectileAnimation& arc : arcPreviews)
-        DrawArcDots(*this, arc);
+        arc.DrawArcPreview();
     for (auto& flying : flyingAnimations)
         if (flying)
             flying->Draw();
@@ -226,8 +225,12 @@ void Board::RenderTurnOrder()
             continue;
         if (unit->GetWeaponCount() <= 1 && unit->GetLeader() == 0)
             continue;
-        Point p = ToScreen(unit->GetSpace().x, unit->GetSpace().y);
-        DrawImageAt("combat/icons/damage_" + std::to_string(std::abs(c)) + ".png", p.x - 9, p.y + 9, COLOR_RED);
+        // The number rides with the unit as it is drawn (a sliding or shaking unit takes it along).
+        float px = 0.0f;
+        float py = 0.0f;
+        UnitDrawPosition(*this, *unit, px, py);
+        DrawImageScaled("combat/icons/damage_" + std::to_string(std::abs(c)) + ".png", static_cast<int>(px) - 9,
+                        static_cast<int>(py) + 9, COLOR_RED);
         ++c;
     }
 }

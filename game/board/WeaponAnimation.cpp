@@ -3,6 +3,9 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
@@ -53,6 +56,7 @@ ProjectileAnimation& ProjectileAnimation::operator=(const ProjectileAnimation& o
     lastScreenY = other.lastScreenY;
     direction = other.direction;
     image = other.image;
+    imageData = other.imageData;
     impactSound = other.impactSound;
     startX = other.startX;
     startY = other.startY;
@@ -66,6 +70,13 @@ ProjectileAnimation& ProjectileAnimation::operator=(const ProjectileAnimation& o
 
 static float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
+void ProjectileAnimation::LoadImage(const std::string& name)
+{
+    // No name is no image (a leaping unit flies its arc unseen); a name the archive lacks draws
+    // the null image, which the registry reports by name.
+    imageData = name.empty() ? nullptr : ResourceControl::GetImage(name);
+}
+
 void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, int toX, int toY,
                                    const std::string& imageName)
 {
@@ -75,6 +86,7 @@ void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, in
     direction = GetDirection(toX - fromX, toY - fromY);
     bFlip = direction == 2 || direction == 3;
     image = imageName + ((direction == 0 || direction == 3) ? "_U.png" : "_R.png");
+    LoadImage(image);
     x = static_cast<float>(fromX) + 0.5f;
     y = static_cast<float>(fromY) + 0.5f;
     targetX = static_cast<float>(toX) + 0.5f;
@@ -136,6 +148,7 @@ void ProjectileAnimation::InitArtillery(WeaponTarget* board, int fromX, int from
     verticalSpeed = -v;
     height = -18.0f;
     image = imageName;
+    LoadImage(image);
     lastScreenX = lastScreenY = FLT_MAX;
     startX = x;
     startY = y;
@@ -172,21 +185,26 @@ void ProjectileAnimation::Arrive()
         target->DamageSpace(damage);
 }
 
-void ProjectileAnimation::Step(float dt)
+bool ProjectileAnimation::Move(float dt)
 {
-    if (dt == -1.0f)
-        dt = g_fFrameDelta;
     x += velX * dt;
     y += velY * dt;
     height += verticalSpeed * dt;
     verticalSpeed += GetTuning("gravity", 0.5f) * dt;
     height = std::min(height, 0.0f);
     if (!bFlying)
-        return;
+        return false;
     ++steps;
     float left = std::sqrt((targetX - x) * (targetX - x) + (targetY - y) * (targetY - y));
     float travel = std::sqrt(velX * velX + velY * velY) * dt;
-    if (travel >= left || steps >= kMaxSteps)
+    return travel >= left || steps >= kMaxSteps;
+}
+
+void ProjectileAnimation::Step(float dt)
+{
+    if (dt == -1.0f)
+        dt = g_fFrameDelta;
+    if (Move(dt))
         Arrive();
 }
 
@@ -225,8 +243,76 @@ void ProjectileAnimation::Update()
         if (trailPoints.empty())
             trail->emitting = false;
     }
-    if (bFlying)
-        trailPoints.emplace_back(nx, ny);
+    if (bFlying) {
+        // The trail leaves from the back of the image, half its width behind the centre.
+        float half = imageData ? static_cast<float>(imageData->GetWidth()) * 0.5f : 0.0f;
+        float motion = (angle - 90.0f) * 3.14159265f / 180.0f;
+        trailPoints.emplace_back(nx - std::cos(motion) * half, ny - std::sin(motion) * half);
+    }
+}
+
+void ProjectileAnimation::Draw() { DrawWith(colour); }
+
+void ProjectileAnimation::DrawWith(const GL_Color& tint)
+{
+    if (!IsActive() || !imageData || !imageData->Normal())
+        return;
+    if (trail)
+        trail->Draw();
+    if (!bFlying || !target)
+        return;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    ScreenPoint(sx, sy);
+    const int w = imageData->GetWidth();
+    const int h = imageData->GetHeight();
+    if (!bArc) {
+        if (image.find("grapple") != std::string::npos) {
+            Point from = target->ToScreenF(startX, startY);
+            const float fx = static_cast<float>(from.x);
+            const float fy = static_cast<float>(from.y) - 3.0f;
+            DrawLine(fx, fy, sx, sy - 3.0f, 1.0f, COLOR_BLACK);
+            const float down = (direction == 1 || direction == 2) ? 5.0f : 8.0f;
+            DrawLine(fx, fy + down, sx, sy - 3.0f + down, 1.0f, COLOR_BLACK.WithAlpha(0.3f));
+        }
+        imageData->Render(static_cast<int>(sx) - w / 2, static_cast<int>(sy) - h / 2, bFlip, tint);
+        return;
+    }
+    if (lastScreenX != FLT_MAX)
+        imageData->RenderEx(static_cast<int>(angle), static_cast<int>(lastScreenX) - w / 2,
+                            static_cast<int>(lastScreenY) - h / 2, tint);
+    // The shadow stays on the ground under the shell.
+    Point ground = target->ToScreenF(x, y);
+    DrawCircle(ground.x, ground.y, 3.0f, GL_Color(0.0f, 0.0f, 0.0f, 0.45f));
+}
+
+void ProjectileAnimation::DrawArcPreview() const
+{
+    if (!target)
+        return;
+    const ImageData* dot = ResourceControl::GetImage("combat/artillery_dot.png");
+    ProjectileAnimation path(*this);
+    path.bFlying = true;
+    Point aim = target->ToScreenF(targetX, targetY);
+    bool anyDot = false;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    // A broken tuning value could keep the copy aloft; the step cap ends it like the real shell.
+    while (path.bFlying) {
+        if (path.Move(0.26f))
+            path.bFlying = false;
+        float px = 0.0f;
+        float py = 0.0f;
+        path.ScreenPoint(px, py);
+        if (anyDot && std::hypot(px - lastX, py - lastY) <= 15.0f)
+            continue;
+        anyDot = true;
+        lastX = px;
+        lastY = py;
+        if (std::hypot(px - static_cast<float>(aim.x), py - static_cast<float>(aim.y)) > 10.0f)
+            dot->Render(static_cast<int>(px) - dot->GetWidth() / 2, static_cast<int>(py) - dot->GetHeight() / 2,
+                        false, colour);
+    }
 }
 
 // ---------------------------------------------------------------- air strike
@@ -237,7 +323,10 @@ AirAnimation::AirAnimation(WeaponTarget* board, int fromX, int fromY, int toX, i
     velX *= 0.66f;
     velY *= 0.66f;
     image = imageName;
+    LoadImage(image);
 }
+
+void AirAnimation::Draw() { DrawWith(GL_Color(1.0f, 1.0f, 1.0f, GetAlpha())); }
 
 float AirAnimation::GetAlpha() const
 {
@@ -267,13 +356,53 @@ void LaserAnimation::Init(WeaponTarget* board, int fromX, int fromY, int toX, in
     target = board;
 }
 
+float LaserAnimation::GetAlpha() const
+{
+    float p = timer.GetProgress();
+    return p > 0.6f ? std::max(1.0f - (p - 0.6f) / 0.4f, 0.0f) : 1.0f;
+}
+
+void LaserAnimation::Draw()
+{
+    if (!IsActive() || !target)
+        return;
+    const GL_Color c(1.0f, 1.0f, 1.0f, GetAlpha());
+    const Point step = (direction >= 0 && direction < 4) ? DIR_VECTORS[direction] : Point(0, 0);
+    const bool forward = direction == 0 || direction == 1;
+    Point p = start;
+    // The beam runs along one row or column; the walk ends at the end space or after a board's
+    // length when the two do not share one.
+    for (int i = 0; i < 16; ++i) {
+        const bool first = p == start;
+        const bool last = p == end;
+        const Point s = target->ToScreen(p.x, p.y);
+        PushMatrix();
+        Translate(static_cast<float>(s.x), static_cast<float>(s.y), 0.0f);
+        int piece = 0;
+        if (first && !last)
+            piece = forward ? 2 : 1;
+        else if (last && !first)
+            piece = forward ? 1 : 2;
+        DrawImage(images[piece], c);
+        if (first)
+            DrawImage(images[4], c);
+        if (last || (!first && (target->IsBlocked(p.x, p.y, 2) || target->IsPawnSpace(p, false))))
+            DrawImage(images[3], c);
+        PopMatrix();
+        if (last || step == Point(0, 0))
+            break;
+        p = p + step;
+    }
+}
+
 // ---------------------------------------------------------------- pods and dropped objects
 
 PodAnimation::PodAnimation(WeaponTarget* board, int px, int py, const std::string& sound)
-    : target(board), fallSound(sound), landingSpace(px, py)
+    : target(board), shadow("Shadow_Falling"), fallSound(sound), landing("rock1d"), landingSpace(px, py)
 {
     emitter = std::make_unique<ParticleEmitter>();
     emitter->Load("Emitter_Pod");
+    LoadImages();
     targetX = static_cast<float>(px) + 0.5f;
     targetY = static_cast<float>(py) + 0.5f;
     startX = static_cast<float>(px) + LuaGetValue("pod_x");
@@ -296,13 +425,40 @@ PodAnimation::PodAnimation(WeaponTarget* board, int px, int py, const std::strin
 
 bool PodAnimation::IsActive() const { return IsBusy() || (emitter && emitter->GetLiveCount() > 0); }
 
+void PodAnimation::LoadImages()
+{
+    podImage = ResourceControl::GetImage("combat/pod/pod_air.png");
+    linesImage = ResourceControl::GetImage("combat/pod/pod_lines.png");
+    glowImage = ResourceControl::GetImage("combat/pod/pod_glow.png");
+}
+
+static void RenderCentred(const ImageData* image, int sx, int sy, const GL_Color& colour)
+{
+    if (image)
+        image->Render(sx - image->GetWidth() / 2, sy - image->GetHeight() / 2, false, colour);
+}
+
+void PodAnimation::DrawObject(int sx, int sy)
+{
+    RenderCentred(podImage, sx, sy, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    RenderCentred(linesImage, sx, sy, GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
+    RenderCentred(glowImage, sx, sy, GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
+}
+
 void PodAnimation::Update()
 {
     wait -= g_fFrameDelta * 0.0625f;
-    if (emitter)
+    if (emitter) {
+        // The sparks stream from the falling object (they stay where it landed afterwards).
+        if (!landed && target) {
+            Point s = target->ToScreenF(x, y);
+            emitter->originX = s.x;
+            emitter->originY = static_cast<int>(static_cast<float>(s.y) + height);
+        }
         emitter->Update();
+    }
     if (landed) {
-        landingTimer.Update();
+        landing.Update();
         return;
     }
     if (wait > 0.0f || height >= 0.0f)
@@ -313,10 +469,21 @@ void PodAnimation::Update()
     if (height >= 0.0f) {
         velX = velY = 0.0f;
         landed = true;
-        landingTimer.loop = false;
-        landingTimer.Start(0.0f);
+        // The dust starts part-way through its sheet: the first frames are the rise of the cloud.
+        landing.Restart();
+        if (!landing.empty) {
+            const AnimationDefinition& d = landing.definition;
+            landing.currentFrame = std::max(std::min(d.frameCount - 1, 4), 0);
+            const size_t f = static_cast<size_t>(landing.currentFrame);
+            landing.tracker.duration = f < d.lengths.size() ? d.lengths[f] : d.frameTime;
+        }
         if (emitter) {
+            const int keptX = emitter->originX;
+            const int keptY = emitter->originY;
             emitter->Load("Emitter_Pod_Burst");
+            // The burst table places its area; the sparks fly from where the object came down.
+            emitter->originX = keptX + emitter->originX;
+            emitter->originY = keptY + emitter->originY;
             emitter->Burst(emitter->poolSize);
             emitter->emitting = false;
         }
@@ -325,6 +492,46 @@ void PodAnimation::Update()
         if (!sound.empty())
             PlaySound(sound);
     }
+}
+
+void PodAnimation::Draw()
+{
+    if (wait > 0.0f || !target)
+        return;
+    if (!landed) {
+        const int cx = static_cast<int>(std::floor(x));
+        const int cy = static_cast<int>(std::floor(y));
+        if (target->IsValid(cx, cy)) {
+            // The shadow grows as the object comes down.
+            const int frame = 5 - std::min(static_cast<int>(std::fabs(height)), 200) / 40;
+            const Point s = target->ToScreen(cx, cy);
+            PushMatrix();
+            Translate(static_cast<float>(s.x), static_cast<float>(s.y), 0.0f);
+            shadow.DrawFrame(frame);
+            PopMatrix();
+        }
+        const Point s = target->ToScreenF(x, y);
+        const float dx = static_cast<float>(s.x);
+        const float dy = static_cast<float>(s.y) + height;
+        DrawObject(static_cast<int>(dx), static_cast<int>(dy));
+        const bool inside = dx > 0.0f && dy > 0.0f;
+        const bool wasInside = lastDrawX > 0.0f && lastDrawY > 0.0f;
+        if (inside && drawnYet && !wasInside && HasFallSound() && !fallSound.empty())
+            PlaySound(fallSound);
+        lastDrawX = dx;
+        lastDrawY = dy;
+        drawnYet = true;
+    } else if (!landing.IsDone()) {
+        const Point s = target->ToScreen(landingSpace.x, landingSpace.y);
+        const float count = static_cast<float>(std::max(landing.definition.frameCount, 1));
+        const float done = (static_cast<float>(landing.currentFrame) + landing.tracker.GetProgress()) / count;
+        PushMatrix();
+        Translate(static_cast<float>(s.x), static_cast<float>(s.y), 0.0f);
+        landing.Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.2f + 0.7f * (1.0f - done)));
+        PopMatrix();
+    }
+    if (emitter)
+        emitter->Draw();
 }
 
 void PodAnimation::Land()
@@ -339,6 +546,7 @@ void PodAnimation::Land()
 PylonAnimation::PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName)
     : PodAnimation(board, entry.loc.x, entry.loc.y, std::string()), damage(entry), objectImage(imageName)
 {
+    objectImageData = imageName.empty() ? nullptr : ResourceControl::GetImage(imageName);
     startX = targetX;
     startY = targetY;
     x = startX;
@@ -351,6 +559,8 @@ PylonAnimation::PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, co
     else if (imageName.find("shotdown_rock") != std::string::npos)
         PlaySound("props/boulder_fall");
 }
+
+void PylonAnimation::DrawObject(int sx, int sy) { RenderCentred(objectImageData, sx, sy, GL_Color(1.0f, 1.0f, 1.0f, 1.0f)); }
 
 void PylonAnimation::Land()
 {

@@ -2,17 +2,19 @@
 // Attacks in flight between launch and impact: straight shots, artillery arcs, air strikes,
 // lasers, falling pods and dropped objects. Most carry their effect record and apply it to the
 // board when they arrive. Motion is plain arithmetic in board coordinates (a space's centre is
-// its coordinates + 0.5); the drawing of these belongs to the board's drawing.
+// its coordinates + 0.5); each draws itself in board pixels when the board draws its map.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GL_Color.h"
 #include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/SpaceDamage.h"
 
 class WeaponTarget;
+struct ImageData;
 
 // A sound played on arrival, with its one parameter.
 struct ImpactSound {
@@ -43,8 +45,11 @@ public:
     void InitArc(WeaponTarget* board, int fromX, int fromY, int toX, int toY);
     // One step of motion; -1 means the current frame delta.
     void Step(float dt);
+    // The dotted path the arc would fly, simulated on a copy (nothing lands, nothing is heard).
+    void DrawArcPreview() const;
 
     bool IsActive() const override;
+    void Draw() override;
     bool IsBusy() const override { return bFlying; }
     void SetImpactSound(const ImpactSound& sound) override { impactSound = sound; }
     void Update() override;
@@ -66,6 +71,8 @@ public:
     float lastScreenY;
     int direction = 4;
     std::string image;
+    // The image drawn (null when the animation has none, as a leaping unit's arc).
+    const ImageData* imageData = nullptr;
     ImpactSound impactSound;
     float startX = -1.0f;
     float startY = -1.0f;
@@ -79,9 +86,18 @@ public:
     int steps = 0;
     static constexpr int kMaxSteps = 2000;
 
-private:
-    void Arrive();
+    // The current point in board pixels, the height included.
     void ScreenPoint(float& sx, float& sy) const;
+
+protected:
+    // Draws with the colour given (the air strike fades its own).
+    void DrawWith(const GL_Color& tint);
+    void LoadImage(const std::string& name);
+
+private:
+    // The motion of one step; true when this step reaches the target.
+    bool Move(float dt);
+    void Arrive();
 };
 
 // An air strike crossing the board: no damage of its own, never holds the board.
@@ -89,6 +105,7 @@ class AirAnimation : public ProjectileAnimation {
 public:
     AirAnimation(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     bool IsBusy() const override { return false; }
+    void Draw() override;
     // 1 over the 8 columns, fading out over 3 columns beyond them.
     float GetAlpha() const;
 };
@@ -98,7 +115,10 @@ public:
     LaserAnimation() = default;
     void Init(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     bool IsActive() const override { return timer.running && !timer.finished; }
+    void Draw() override;
     void Update() override { timer.Update(); }
+    // 1, fading to 0 over the last 40 % of the beam's time.
+    float GetAlpha() const;
 
     WeaponTarget* target = nullptr;
     AnimTracker timer{1.75f, false, false};
@@ -113,15 +133,25 @@ public:
     PodAnimation(WeaponTarget* board, int px, int py, const std::string& fallSound);
 
     bool IsActive() const override;
-    bool IsBusy() const override { return height < 0.0f || (landed && landingTimer.running); }
+    bool IsBusy() const override { return !landed || !landing.IsDone(); }
+    void Draw() override;
     void Update() override;
+    // The falling object centred on the point (board pixels).
+    virtual void DrawObject(int sx, int sy);
     virtual bool HasFallSound() const { return true; }
     virtual void Land();
+    virtual void LoadImages();
     virtual std::string GetImpactSound() const { return "/props/pod_impact"; }
 
     WeaponTarget* target = nullptr;
+    const ImageData* podImage = nullptr;
+    const ImageData* linesImage = nullptr;
+    const ImageData* glowImage = nullptr;
+    Animation shadow;
     std::string fallSound;
     std::unique_ptr<ParticleEmitter> emitter;
+    // The landing dust.
+    Animation landing;
     float startX = 0.0f;
     float startY = 0.0f;
     float targetX = 0.0f;
@@ -134,8 +164,10 @@ public:
     float x = 0.0f;
     float y = 0.0f;
     bool landed = false;
-    // The landing dust ("rock1d"); its length stands for the animation's.
-    AnimTracker landingTimer{0.5f, false, false};
+    // Where the object was last drawn (board pixels; unset until the first draw).
+    float lastDrawX = -1.0f;
+    float lastDrawY = -1.0f;
+    bool drawnYet = false;
     Point landingSpace;
 };
 
@@ -143,12 +175,15 @@ public:
 class PylonAnimation : public PodAnimation {
 public:
     PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName);
+    void DrawObject(int sx, int sy) override;
     bool HasFallSound() const override { return false; }
     void Land() override;
+    void LoadImages() override {}
     std::string GetImpactSound() const override;
 
     SpaceDamage damage;
     std::string objectImage;
+    const ImageData* objectImageData = nullptr;
 };
 
 // The animation that carries a projectile entry, by its projectile type; the caller owns it.

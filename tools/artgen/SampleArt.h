@@ -32,6 +32,9 @@ void AddHudArt(std::vector<ArtRecipe>& recipes);
 // The battle screen's panels' pictures (ScreenArt.cpp), appended to the list.
 void AddScreenArt(std::vector<ArtRecipe>& recipes);
 
+// The attacks in flight: shots, shells, the falling pod, dust, particles (ShotArt.cpp).
+void AddShotArt(std::vector<ArtRecipe>& recipes);
+
 // The pilots' portraits, their backgrounds and the status icons (PilotArt.cpp), appended to the list.
 void AddPilotArt(std::vector<ArtRecipe>& recipes);
 
