@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -502,6 +503,23 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
     return true;
 }
 
+void CSaveGameFile::TakeOverFrom(const CSaveGameFile& old)
+{
+    if (old.mDiskDamaged) {
+        mDiskDamaged = true;
+        return;
+    }
+    mDiskReplaced = true;
+    if (old.mDiskReplaced) {
+        mReplacedSize = old.mReplacedSize;
+        mReplacedHash = old.mReplacedHash;
+    } else {
+        const std::string content = old.GetContent();
+        mReplacedSize = content.size();
+        mReplacedHash = std::hash<std::string>()(content);
+    }
+}
+
 std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
 {
     auto copy = std::make_shared<CSaveGameFile>(mName, SAVE_ACTION_NONE, mCopyFlag);
@@ -513,6 +531,8 @@ std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
     copy->mCapacity = mSize;
     copy->mDiskDamaged = mDiskDamaged;
     copy->mDiskReplaced = mDiskReplaced;
+    copy->mReplacedSize = mReplacedSize;
+    copy->mReplacedHash = mReplacedHash;
     return copy;
 }
 
@@ -539,8 +559,12 @@ void CSaveGameFile::Merge(const CSaveGameDirEntry& other)
     mAction = SAVE_ACTION_STORE;
     if (static_cast<const CSaveGameFile&>(other).mDiskDamaged)
         mDiskDamaged = true;
-    if (static_cast<const CSaveGameFile&>(other).mDiskReplaced)
+    const CSaveGameFile& otherFile = static_cast<const CSaveGameFile&>(other);
+    if (otherFile.mDiskReplaced && !mDiskReplaced) {
         mDiskReplaced = true;
+        mReplacedSize = otherFile.mReplacedSize;
+        mReplacedHash = otherFile.mReplacedHash;
+    }
 }
 
 bool CSaveGameFile::HasPendingChanges() const
@@ -553,8 +577,14 @@ bool CSaveGameFile::Flush(const std::string& folderPath, const SaveFlushContext&
     std::string path = folderPath + mName;
     std::string backupPath = path + ".backup";
     if (mAction == SAVE_ACTION_STORE) {
-        bool backup = !context.disableBackups && !IsDiskUnfit() && FindValidationRule(path, context.config, nullptr) &&
+        bool backup = !context.disableBackups && !mDiskDamaged && FindValidationRule(path, context.config, nullptr) &&
                       IsRegularFile(path);
+        if (backup && mDiskReplaced) {
+            std::string onDisk;
+            if (ReadDiskFile(path, context.config.largestFile, onDisk, nullptr) && onDisk.size() == mReplacedSize &&
+                std::hash<std::string>()(onDisk) == mReplacedHash)
+                backup = false;
+        }
         // The damaged file a good backup stood in for is not thrown away by the write: it is
         // kept beside it as ".corrupted" (never read back), unless an earlier one is there.
         if (mDiskDamaged && IsRegularFile(path)) {
@@ -618,10 +648,8 @@ std::shared_ptr<CSaveGameFile> CSaveGameDir::AddFile(const std::string& name, in
     // A file written where one is being deleted or was moved aside (a broken profile kept as
     // ".corrupted") replaces a disk file that must not become the backup.
     auto old = mChildren.find(name);
-    if (old != mChildren.end() && !old->second->IsDirectory() &&
-        (old->second->GetAction() == SAVE_ACTION_DELETE ||
-         static_cast<const CSaveGameFile&>(*old->second).IsDiskUnfit()))
-        file->MarkDiskReplaced();
+    if (old != mChildren.end() && !old->second->IsDirectory() && old->second->GetAction() == SAVE_ACTION_DELETE)
+        file->TakeOverFrom(static_cast<const CSaveGameFile&>(*old->second));
     mChildren[name] = file;
     return file;
 }

@@ -95,9 +95,10 @@ public:
     size_t GetReadPosition() const { return mReadPos; }
     ESaveFileMode GetMode() const { return mMode; }
     const char* GetData() const { return mBuffer.get(); }
-    // The file on the disk is being replaced after it was deleted or moved aside (a broken
-    // profile kept as ".corrupted"): the next write leaves the backup as it is.
-    void MarkDiskReplaced() { mDiskReplaced = true; }
+    // This entry replaces one that was deleted or moved aside (a profile that failed to load,
+    // kept as ".corrupted"). When the disk file still holds what was moved aside, the next write
+    // leaves the backup as it is: a file that failed is never made the backup.
+    void TakeOverFrom(const CSaveGameFile& old);
     bool IsDiskUnfit() const { return mDiskDamaged || mDiskReplaced; }
     std::string GetContent() const { return mSize ? std::string(mBuffer.get(), mSize) : std::string(); }
 
@@ -112,6 +113,9 @@ private:
     // then leaves the good backup in place rather than moving the broken file over it.
     bool mDiskDamaged = false;
     bool mDiskReplaced = false;
+    // Size and hash of the content moved aside (while mDiskReplaced).
+    size_t mReplacedSize = 0;
+    size_t mReplacedHash = 0;
 };
 
 // One step of a path walk: runs on the folder that holds the last part of the path.

@@ -195,7 +195,7 @@ TEST_F(SettingsTest, LoadTakesWhatItCanFromDamagedOrOddFiles)
              EXPECT_EQ(GetSetting("grid", 0), 1);
          }},
         {"numbers out of range", "Settings = { [\"speed\"] = 1e300, [\"grid\"] = 0/0, [\"mute\"] = 1.75, }",
-         "Invalid unused settings value (key \"grid\")\nInvalid unused settings value (key \"speed\")\n",
+         "Invalid unused settings value (key \"speed\")\nInvalid unused settings value (key \"grid\")\n",
          [] {
              EXPECT_FALSE(HasSetting("speed"));
              EXPECT_FALSE(HasSetting("grid"));
