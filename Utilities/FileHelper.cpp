@@ -1,5 +1,6 @@
 #include "Utilities/FileHelper.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -171,8 +172,11 @@ void CheckUserFolder()
     std::printf("Final location for profile file: %s\n", folder.c_str());
     std::printf("Attempting file write check to %s\n", folder.c_str());
     std::string probe = folder + "io_test.txt";
-    int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
+    // Never through a link: the start-up replaces a planted one later, and logs that.
+    int fd = platform::OpenForWriting(probe);
+    if (fd < 0 && platform::IsLink(probe)) {
+        std::printf("File write check skipped: %s is a link\n", probe.c_str());
+    } else if (fd < 0) {
         int err = errno;
         std::printf("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
     } else {
@@ -186,6 +190,19 @@ bool SetUserSubfolder(const std::string& name)
     if (!name.empty() && !platform::IsPlainName(name)) {
         std::printf("Error: \"%s\" is not a valid user folder name\n", name.c_str());
         return false;
+    }
+    // The subfolder must be a real folder inside the user folder: a link planted under its name
+    // would take the settings, profiles and run saves anywhere.
+    std::string current = GetUserFolder(false);
+    std::string root = current.substr(0, current.size() - std::min(current.size(), s_subfolder.size()));
+    if (!name.empty() && !root.empty()) {
+        std::string candidate = root + name;
+        platform::MakeFolder(candidate);
+        if (platform::IsLink(candidate) || !platform::IsFolderInside(candidate, root)) {
+            std::printf("Error: \"%s\" is a link or no folder inside the user folder %s; it is not used\n",
+                        name.c_str(), root.c_str());
+            return false;
+        }
     }
     s_subfolder = name.empty() ? std::string() : name + "/";
     GetSaveGameCache().Init(GetUserFolder(false));

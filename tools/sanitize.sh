@@ -9,7 +9,11 @@
 #   tools/sanitize.sh --ci         what CI runs: the unit tests, the fuzz targets briefly and the
 #                                  short kill soak
 #   tools/sanitize.sh --build-only configure and build only
-set -euo pipefail
+#
+# Every step runs, whatever the one before it gave; the summary at the end names each step that
+# failed, and the exit code is 1 when any did. VORNHOLT_JOBS caps the parallel compilers and tests
+# (on a shared machine).
+set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 mode=full
@@ -19,7 +23,7 @@ case "${1:-}" in
   "") ;;
   *) sed -n 2,12p "$0"; exit 2 ;;
 esac
-./tools/install_deps.sh
+./tools/install_deps.sh || exit 1
 build="${VORNHOLT_ASAN_BUILD_DIR:-build-asan}"
 fuzz_seconds=60
 [ "$mode" = ci ] && fuzz_seconds=20
@@ -27,35 +31,62 @@ fuzz_seconds=60
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DVORNHOLT_SANITIZE=ON -DVORNHOLT_FUZZ=ON -DVORNHOLT_BENCH=OFF -DVORNHOLT_FUZZ_SECONDS=$fuzz_seconds
+  -DVORNHOLT_SANITIZE=ON -DVORNHOLT_FUZZ=ON -DVORNHOLT_BENCH=OFF -DVORNHOLT_FUZZ_SECONDS=$fuzz_seconds || exit 1
 # Sanitized compiles take more memory than plain ones: the same cap on compilers as tools/test.sh.
 jobs=$(nproc)
 mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 2000000 ))
 [ "$mem_jobs" -ge 1 ] || mem_jobs=1
 [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+[ -n "${VORNHOLT_JOBS:-}" ] && [ "$VORNHOLT_JOBS" -lt "$jobs" ] && jobs=$VORNHOLT_JOBS
 if [ "$mode" = ci ]; then
   # CI runs no window or whole-program test in this build: their programs are left out.
   cmake --build "$build" -j "$jobs" --target vornholt_tests save_soak fuzz_seed_corpora \
-    $(printf 'fuzz_%s ' archive font texture texttable settings profile runsave map image)
+    $(printf 'fuzz_%s ' archive font texture texttable settings profile runsave map image) || exit 1
 else
-  cmake --build "$build" -j "$jobs"
+  cmake --build "$build" -j "$jobs" || exit 1
 fi
 [ "$mode" = build ] && exit 0
 
 . "$here/tools/sanitizers/env.sh"
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
-cd "$build"
-ctest --output-on-failure -j"$jobs" -L unit
+[ -n "${VORNHOLT_JOBS:-}" ] && [ "$VORNHOLT_JOBS" -lt "$jobs" ] && jobs=$VORNHOLT_JOBS
+cd "$build" || exit 1
+
+# Runs one step, times it and remembers whether it failed; nothing stops the steps after it.
+failed=()
+summary=()
+step() {
+  local name="$1"
+  shift
+  local start=$SECONDS
+  echo "==== sanitizer step: $name"
+  if "$@"; then
+    summary+=("passed  $name ($((SECONDS - start)) s)")
+  else
+    summary+=("FAILED  $name ($((SECONDS - start)) s)")
+    failed+=("$name")
+  fi
+}
+
+step "unit tests" ctest --output-on-failure -j"$jobs" -L unit
 if [ "$mode" = full ]; then
   if [ -n "${DISPLAY:-}" ]; then
-    ctest --output-on-failure -j"$jobs" -L gl
+    step "window tests" ctest --output-on-failure -j"$jobs" -L gl
   else
-    xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
+    step "window tests" xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
   fi
-  ctest --output-on-failure -j"$jobs" -L e2e
-  ctest --output-on-failure -j"$jobs" -L '^soak-long$'
+  step "whole-program tests" ctest --output-on-failure -j"$jobs" -L e2e
+  step "long kill soak" ctest --output-on-failure -j"$jobs" -L '^soak-long$'
 else
-  ctest --output-on-failure -j"$jobs" -L '^soak$'
+  step "kill soak" ctest --output-on-failure -j"$jobs" -L '^soak$'
 fi
-ctest --output-on-failure -j"$jobs" -L fuzz
+step "fuzz targets" ctest --output-on-failure -j"$jobs" -L fuzz
+
+echo "==== sanitizer summary"
+printf '%s\n' "${summary[@]}"
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "failed steps: ${failed[*]}"
+  exit 1
+fi
+echo "every sanitizer step passed"

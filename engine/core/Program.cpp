@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include <SDL.h>
 
@@ -13,10 +16,38 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
+#include "platform/os/PlatformOS.h"
 
 namespace {
 void OnTerminateSignal(int) { g_bTerminateRequested = 1; }
+
+// A link where the program keeps its own file (a log, the write probe) is replaced by the file:
+// it is removed, and the removal is logged once logging works. Nothing is written through it.
+std::vector<std::string>& RemovedLinks()
+{
+    static std::vector<std::string> paths;
+    return paths;
 }
+
+int OpenOwnFile(const std::string& path)
+{
+    if (platform::IsLink(path) && unlink(path.c_str()) == 0)
+        RemovedLinks().push_back(path);
+    return platform::OpenForWriting(path);
+}
+
+// Points the stream at a fresh file, as freopen would, without following a link.
+bool RedirectStream(FILE* stream, const std::string& path)
+{
+    std::fflush(stream);
+    int fd = OpenOwnFile(path);
+    if (fd < 0)
+        return false;
+    bool ok = dup2(fd, fileno(stream)) >= 0;
+    close(fd);
+    return ok;
+}
+}  // namespace
 
 void ParseCommandLine(int argc, char** argv)
 {
@@ -41,16 +72,18 @@ std::string PrepareProgram(int argc, char** argv)
     SetSetting("launch_failed", 1);
 
     std::string folder = GetUserFolder(false);
-    FILE* probe = std::fopen((folder + "io_test.txt").c_str(), "w");
-    SetSetting("io_failed", probe ? 0 : 1);
-    if (!probe) {
+    // The probe and the logs are opened without following links: a link planted under one of
+    // these names must not make the start-up truncate or fill a file elsewhere.
+    int probe = OpenOwnFile(folder + "io_test.txt");
+    SetSetting("io_failed", probe >= 0 ? 0 : 1);
+    if (probe < 0) {
         folder.clear();
-        probe = std::fopen("io_test.txt", "w");
+        probe = OpenOwnFile("io_test.txt");
     }
-    if (probe) {
-        std::fclose(probe);
-        bool errOk = std::freopen((folder + "error.txt").c_str(), "w", stderr) != nullptr;
-        bool outOk = std::freopen((folder + "log.txt").c_str(), "w", stdout) != nullptr;
+    if (probe >= 0) {
+        close(probe);
+        bool errOk = RedirectStream(stderr, folder + "error.txt");
+        bool outOk = RedirectStream(stdout, folder + "log.txt");
         // Whole lines reach the log as they are printed, so a script error or a hang can be
         // read in the log while the game still runs.
         if (outOk)
@@ -60,6 +93,10 @@ std::string PrepareProgram(int argc, char** argv)
         if (folder.empty())
             std::printf("Redirected logging to installation folder\n");
     }
+    for (const std::string& path : RemovedLinks())
+        std::printf("Removed the link %s: the program writes its own file there, never through a link\n",
+                    path.c_str());
+    RemovedLinks().clear();
     std::fflush(stdout);
 
     ParseCommandLine(argc, argv);
@@ -71,15 +108,16 @@ std::string PrepareProgram(int argc, char** argv)
 int RunProgram(int argc, char** argv)
 {
     InstallCrashHandler();
-    PrepareProgram(argc, argv);
-
     // A terminate request quits like a window close: settings and the profile are saved and
-    // the exit code is 0. (Installed before SDL starts, so SDL keeps its hands off SIGTERM.)
+    // the exit code is 0. (Installed before SDL starts, so SDL keeps its hands off SIGTERM, and
+    // before any user file is read, so that a request during a slow start-up is kept; the data
+    // files' own time limit bounds how long it waits.)
     struct sigaction action;
     std::memset(&action, 0, sizeof(action));
     action.sa_handler = OnTerminateSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    PrepareProgram(argc, argv);
 
     g_pApp = new CApp();
     int result = g_pApp->OnExecute();

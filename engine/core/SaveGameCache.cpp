@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,14 @@ bool ReadDiskFile(const std::string& path, size_t limit, std::string& out, bool*
     return got == static_cast<size_t>(st.st_size);
 }
 
+SaveWriteObserver s_writeObserver = nullptr;
+
+void ReachWritePoint(SaveWritePoint point, const std::string& path)
+{
+    if (s_writeObserver)
+        s_writeObserver(point, path);
+}
+
 bool WriteAll(int fd, const char* data, size_t size)
 {
     size_t done = 0;
@@ -102,24 +111,31 @@ bool WriteFileSafely(const std::string& path, const std::string& backupPath, boo
                      size_t size)
 {
     std::string temp = path + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = platform::CreateTemporaryFile(temp);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    const size_t half = size / 2;
+    bool ok = WriteAll(fd, data, half);
+    if (ok)
+        ReachWritePoint(SaveWritePoint::TempHalfWritten, path);
+    ok = ok && WriteAll(fd, data + half, size - half) && fsync(fd) == 0;
     if (close(fd) != 0)
         ok = false;
     if (!ok) {
         unlink(temp.c_str());
         return false;
     }
+    ReachWritePoint(SaveWritePoint::TempWritten, path);
     // Without a backup the new file is still written: losing the save would be worse than
     // losing the copy of the one before it.
     if (backup && !MakeBackup(path, backupPath))
         SaveCacheLog("could not keep the backup of %s", path.c_str());
+    ReachWritePoint(SaveWritePoint::BackupKept, path);
     if (rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
+    ReachWritePoint(SaveWritePoint::Replaced, path);
     return true;
 }
 
@@ -256,6 +272,8 @@ const char* SaveActionName(int action)
     return action >= 0 && action < 4 ? kActionNames[action] : "Unknown";
 }
 
+void SetSaveWriteObserver(SaveWriteObserver observer) { s_writeObserver = observer; }
+
 void SaveCacheLog(const char* format, ...)
 {
     char message[4096];
@@ -304,17 +322,32 @@ bool FindValidationRule(const std::string& path, const SaveGameCacheConfig& conf
     return false;
 }
 
-bool ValidateLuaFile(const std::string& path, const std::string& check, size_t largestFile)
+bool ValidateLuaFile(const std::string& path, const std::string& check, size_t largestFile, std::string* why)
 {
     std::string text;
-    if (!ReadDiskFile(path, largestFile, text, nullptr))
-        return false;
-    // The same data state that later loads the file: what passes here, loads there.
-    DataFileState lua;
-    std::string chunk = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    if (check.empty())
-        return lua.Compile(text, chunk);
-    return lua.Run(text, chunk) && lua.GlobalIsTrue(check.c_str());
+    bool tooBig = false;
+    std::string reason;
+    bool ok = false;
+    if (!ReadDiskFile(path, largestFile, text, &tooBig)) {
+        reason = tooBig ? "larger than " + std::to_string(largestFile) + " bytes" : "cannot be read";
+    } else {
+        // The same data state that later loads the file: what passes here, loads there.
+        DataFileState lua;
+        std::string chunk = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+        if (check.empty())
+            ok = lua.Compile(text, chunk);
+        else if (!lua.Run(text, chunk))
+            ok = false;
+        else if (!lua.GlobalIsTrue(check.c_str()))
+            reason = text.find_first_not_of(" \t\r\n") == std::string::npos ? "it is empty" : "it sets no " + check;
+        else
+            ok = lua.TryCopy();
+        if (!ok && reason.empty())
+            reason = lua.GetError();
+    }
+    if (why)
+        *why = reason;
+    return ok;
 }
 
 void DeletePhysicalFile(const std::string& path)
@@ -417,27 +450,36 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
 {
     std::string chosen = path;
     std::string check;
-    if (FindValidationRule(path, config, &check) && !ValidateLuaFile(path, check, config.largestFile)) {
+    std::string why;
+    if (FindValidationRule(path, config, &check) && !ValidateLuaFile(path, check, config.largestFile, &why)) {
         // A file over the size limit fails its check unread; it is refused with the size line
         // whether or not its backup can stand in for it.
         struct stat st;
-        const bool tooBig = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                            static_cast<unsigned long long>(st.st_size) > config.largestFile;
+        const bool present = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        const bool tooBig = present && static_cast<unsigned long long>(st.st_size) > config.largestFile;
         if (tooBig)
             SaveCacheLog("File %s is too big. Ignoring it.", path.c_str());
-        if (ValidateLuaFile(path + ".backup", check, config.largestFile)) {
+        else if (present)
+            SaveCacheLog("File %s failed its check: %s", path.c_str(), why.c_str());
+        // A file that failed is never made the backup: the next write leaves the backup alone,
+        // whether the backup stands in now or not.
+        if (present)
+            mDiskDamaged = true;
+        std::string backupWhy;
+        if (ValidateLuaFile(path + ".backup", check, config.largestFile, &backupWhy)) {
             chosen = path + ".backup";
-            if (IsRegularFile(path))
+            if (present)
                 SaveCacheLog("File %s failed its check. Using its backup.", path.c_str());
             else
                 SaveCacheLog("File %s is missing. Using its backup.", path.c_str());
-            // The disk file is damaged: the next write must not move it over the good backup.
             mDiskDamaged = true;
         } else if (tooBig) {
             return false;
-        } else if (IsRegularFile(path)) {
+        } else if (present) {
             // Nothing better exists: the file is kept as it is, and whoever reads it reports
             // what is wrong with it.
+            if (IsRegularFile(path + ".backup"))
+                SaveCacheLog("File %s.backup failed its check too: %s", path.c_str(), backupWhy.c_str());
             SaveCacheLog("File %s failed its check and has no good backup. Keeping it as it is.", path.c_str());
         }
     }
@@ -461,6 +503,23 @@ bool CSaveGameFile::LoadFromDisk(const std::string& path, const SaveGameCacheCon
     return true;
 }
 
+void CSaveGameFile::TakeOverFrom(const CSaveGameFile& old)
+{
+    if (old.mDiskDamaged) {
+        mDiskDamaged = true;
+        return;
+    }
+    mDiskReplaced = true;
+    if (old.mDiskReplaced) {
+        mReplacedSize = old.mReplacedSize;
+        mReplacedHash = old.mReplacedHash;
+    } else {
+        const std::string content = old.GetContent();
+        mReplacedSize = content.size();
+        mReplacedHash = std::hash<std::string>()(content);
+    }
+}
+
 std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
 {
     auto copy = std::make_shared<CSaveGameFile>(mName, SAVE_ACTION_NONE, mCopyFlag);
@@ -471,6 +530,9 @@ std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
     copy->mSize = mSize;
     copy->mCapacity = mSize;
     copy->mDiskDamaged = mDiskDamaged;
+    copy->mDiskReplaced = mDiskReplaced;
+    copy->mReplacedSize = mReplacedSize;
+    copy->mReplacedHash = mReplacedHash;
     return copy;
 }
 
@@ -486,7 +548,7 @@ void CSaveGameFile::Commit()
     if (mAction == SAVE_ACTION_ERROR)
         return;
     if (mAction == SAVE_ACTION_STORE)
-        mDiskDamaged = false;
+        mDiskDamaged = mDiskReplaced = false;
     mAction = SAVE_ACTION_NONE;
 }
 
@@ -497,6 +559,12 @@ void CSaveGameFile::Merge(const CSaveGameDirEntry& other)
     mAction = SAVE_ACTION_STORE;
     if (static_cast<const CSaveGameFile&>(other).mDiskDamaged)
         mDiskDamaged = true;
+    const CSaveGameFile& otherFile = static_cast<const CSaveGameFile&>(other);
+    if (otherFile.mDiskReplaced && !mDiskReplaced) {
+        mDiskReplaced = true;
+        mReplacedSize = otherFile.mReplacedSize;
+        mReplacedHash = otherFile.mReplacedHash;
+    }
 }
 
 bool CSaveGameFile::HasPendingChanges() const
@@ -511,6 +579,20 @@ bool CSaveGameFile::Flush(const std::string& folderPath, const SaveFlushContext&
     if (mAction == SAVE_ACTION_STORE) {
         bool backup = !context.disableBackups && !mDiskDamaged && FindValidationRule(path, context.config, nullptr) &&
                       IsRegularFile(path);
+        if (backup && mDiskReplaced) {
+            std::string onDisk;
+            if (ReadDiskFile(path, context.config.largestFile, onDisk, nullptr) && onDisk.size() == mReplacedSize &&
+                std::hash<std::string>()(onDisk) == mReplacedHash)
+                backup = false;
+        }
+        // The damaged file a good backup stood in for is not thrown away by the write: it is
+        // kept beside it as ".corrupted" (never read back), unless an earlier one is there.
+        if (mDiskDamaged && IsRegularFile(path)) {
+            const std::string kept = path + ".corrupted";
+            struct stat st;
+            if (lstat(kept.c_str(), &st) != 0 && link(path.c_str(), kept.c_str()) == 0)
+                SaveCacheLog("Keeping the damaged file %s as %s", path.c_str(), kept.c_str());
+        }
         bool ok = WriteFileSafely(path, backupPath, backup, mBuffer.get(), mSize);
         SaveCacheLog("Saving physical file %s... %s", path.c_str(), ok ? "Ok" : "Error");
         return ok;
@@ -563,6 +645,11 @@ std::shared_ptr<CSaveGameDir> CSaveGameDir::AddDirectory(const std::string& name
 std::shared_ptr<CSaveGameFile> CSaveGameDir::AddFile(const std::string& name, int copyFlag)
 {
     auto file = std::make_shared<CSaveGameFile>(name, SAVE_ACTION_STORE, copyFlag);
+    // A file written where one is being deleted or was moved aside (a broken profile kept as
+    // ".corrupted") replaces a disk file that must not become the backup.
+    auto old = mChildren.find(name);
+    if (old != mChildren.end() && !old->second->IsDirectory() && old->second->GetAction() == SAVE_ACTION_DELETE)
+        file->TakeOverFrom(static_cast<const CSaveGameFile&>(*old->second));
     mChildren[name] = file;
     return file;
 }
@@ -669,6 +756,12 @@ bool CSaveGameDir::Flush(const std::string& folderPath, const SaveFlushContext& 
 {
     std::string path = mName.empty() ? folderPath : folderPath + mName + "/";
     bool ok = true;
+    // A folder of the tree that became a link on the disk would lead every write below it out of
+    // the user folder.
+    if (!mName.empty() && platform::IsLink(StripTrailingSlash(path))) {
+        SaveCacheLog("Refused folder %s: it is a link; nothing is written into it", path.c_str());
+        return false;
+    }
     if (mAction == SAVE_ACTION_STORE) {
         platform::FolderResult made = platform::MakeFolder(StripTrailingSlash(path));
         bool created = made != platform::FolderResult::Failed;
@@ -886,7 +979,7 @@ void InitSaveGameCache()
     config.largestFile = 8u * 1024u * 1024u;
     config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua", "undoSave.lua",
                         "undoLastSave.lua", "saveData.lua.old", "tuning.lua"};
-    config.checkRules = {{"settings.lua", ""},     {"profile.lua", "Profile"},   {"saveData.lua", ""},
+    config.checkRules = {{"settings.lua", "Settings"}, {"profile.lua", "Profile"},   {"saveData.lua", ""},
                          {"undoSave.lua", ""},     {"undoLastSave.lua", ""},     {"tuning.lua", ""}};
     RescanSaveGameCache();
 }

@@ -95,6 +95,11 @@ public:
     size_t GetReadPosition() const { return mReadPos; }
     ESaveFileMode GetMode() const { return mMode; }
     const char* GetData() const { return mBuffer.get(); }
+    // This entry replaces one that was deleted or moved aside (a profile that failed to load,
+    // kept as ".corrupted"). When the disk file still holds what was moved aside, the next write
+    // leaves the backup as it is: a file that failed is never made the backup.
+    void TakeOverFrom(const CSaveGameFile& old);
+    bool IsDiskUnfit() const { return mDiskDamaged || mDiskReplaced; }
     std::string GetContent() const { return mSize ? std::string(mBuffer.get(), mSize) : std::string(); }
 
 private:
@@ -107,6 +112,10 @@ private:
     // Set when the scan found the disk file broken and took its backup instead; the next write
     // then leaves the good backup in place rather than moving the broken file over it.
     bool mDiskDamaged = false;
+    bool mDiskReplaced = false;
+    // Size and hash of the content moved aside (while mDiskReplaced).
+    size_t mReplacedSize = 0;
+    size_t mReplacedHash = 0;
 };
 
 // One step of a path walk: runs on the folder that holds the last part of the path.
@@ -196,9 +205,22 @@ void RescanSaveGameCache();
 
 // "Save game cache: <message>" on standard output, flushed.
 void SaveCacheLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Runs the check of a kept script file on the disk file itself (never through the cache).
-bool ValidateLuaFile(const std::string& path, const std::string& check, size_t largestFile);
+// Runs the check of a kept script file on the disk file itself (never through the cache): it must
+// compile, and with a check it must run, set that global, and copy as data the way its reader
+// copies it. why (when given) receives the reason of a failure.
+bool ValidateLuaFile(const std::string& path, const std::string& check, size_t largestFile,
+                     std::string* why = nullptr);
 bool FindValidationRule(const std::string& path, const SaveGameCacheConfig& config, std::string* check);
 std::vector<std::string> SplitSavePath(const std::string& path);
 std::string JoinSavePath(const std::vector<std::string>& parts, size_t first);
 void DeletePhysicalFile(const std::string& path);
+
+// Points inside the write of one kept file, in order: half of the new content is in the
+// temporary file, all of it is (and on the disk), the old file became the backup, the new file
+// replaced it.
+enum class SaveWritePoint { TempHalfWritten, TempWritten, BackupKept, Replaced };
+// Called at each point with the path of the file being written (on the writer's thread). Tests of
+// a crash during a save set it in a child process to stop that process at an exact point; null
+// (the default) costs nothing.
+using SaveWriteObserver = void (*)(SaveWritePoint point, const std::string& path);
+void SetSaveWriteObserver(SaveWriteObserver observer);

@@ -9,6 +9,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/Language.h"
 #include "engine/core/SaveThread.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
 
@@ -101,7 +102,10 @@ void ApplySettingsTable(lua_State* L, SettingsStore& store)
         } else if (IsSafeSettingKey(key) && NumberToInt(L, -1, value)) {
             store.settings[key] = value;
         } else {
-            std::printf("Invalid unused settings value\n");
+            // The key is named (shortened and quoted: it comes from the file) so that the user
+            // can find the value.
+            std::printf("Invalid unused settings value (key %s)\n",
+                        LuaWriter::QuoteString(TruncateUtf8(key, 64)).c_str());
         }
         lua_pop(L, 1);
     }

@@ -26,6 +26,19 @@ std::u32string Utf8ToUtf32(const std::string& text)
     return out;
 }
 
+std::string TruncateUtf8(const std::string& text, size_t maxChars)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars == maxChars)
+            return text.substr(0, i);
+        ++chars;
+    }
+    return text;
+}
+
 std::string Utf32ToUtf8(const std::u32string& text)
 {
     std::string out;

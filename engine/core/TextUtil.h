@@ -1,11 +1,16 @@
 #pragma once
 // Text conversions and small string helpers. Texts are UTF-8 outside the text module.
+#include <cstddef>
 #include <string>
 
 std::u32string Utf8ToUtf32(const std::string& text);
 std::string Utf32ToUtf8(const std::u32string& text);
 std::u16string Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::u16string& text);
+// The text up to its first maxChars characters (a character is a UTF-8 lead byte with its
+// continuation bytes), cut on a character boundary; a text that is not longer is returned whole.
+// Counting stops at the cut, so a huge text costs no more than the part kept.
+std::string TruncateUtf8(const std::string& text, size_t maxChars);
 
 // Upper-cases for the current language (Turkish keeps the dot of a small i); cached.
 std::string ToUpperText(const std::string& text);

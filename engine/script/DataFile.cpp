@@ -1,10 +1,12 @@
 #include "engine/script/DataFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <lua.hpp>
 
 #include "platform/os/Log.h"
+#include "platform/os/PlatformOS.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ void CountHook(lua_State* L, lua_Debug*)
     DataFileState::Budget* budget = BudgetOf(L);
     budget->instructions += kHookStep;
     if (budget->instructions > DataFileState::kInstructionLimit)
+        luaL_error(L, "data file runs too long; stopped");
+    if (platform::CounterMilliseconds() > budget->deadline)
         luaL_error(L, "data file runs too long; stopped");
 }
 
@@ -250,6 +254,17 @@ void CopyValue(lua_State* T, CopyContext& ctx, int pIndex, int depth)
         lua_pop(P, 2);
         for (int i = 0; i < argc; ++i) {
             lua_rawgeti(P, pIndex, i + 3);
+            // The constructors take whole numbers and sizes: an infinite or undefined number
+            // would turn silently into 0 (a map of 0 x 0 spaces); it is refused by name.
+            if (lua_type(P, -1) == LUA_TNUMBER && !std::isfinite(lua_tonumber(P, -1))) {
+                lua_pop(P, 1);
+                lua_rawgeti(P, pIndex, 1);
+                // Copied out: the error below leaves this frame by a long jump.
+                char what[64];
+                std::snprintf(what, sizeof(what), "%s", lua_tostring(P, -1) ? lua_tostring(P, -1) : "?");
+                lua_pop(P, 1);
+                luaL_error(T, "%s(...) failed: argument %d is not a finite number (inf or nan)", what, i + 1);
+            }
             CopyValue(T, ctx, lua_gettop(P), depth + 1);
             lua_pop(P, 1);
         }
@@ -367,6 +382,12 @@ void CopyCountHook(lua_State* L, lua_Debug*)
         luaL_error(L, "data file runs too long; stopped");
 }
 
+int BuildEmptyTable(lua_State* L)
+{
+    lua_newtable(L);
+    return 1;
+}
+
 }  // namespace
 
 std::set<std::string>& DataFileState::ConstructorNames()
@@ -435,11 +456,19 @@ bool DataFileState::Load(const std::string& text, const std::string& chunkName)
         return false;
     }
     mBudget.limit = mBudget.used + kMemoryLimit;
+    mBudget.built = 0;
+    mBudget.builtExceeded = false;
+    mBudget.builtLimit = kBuiltLimit;
     mBudget.instructions = 0;
+    mBudget.deadline = platform::CounterMilliseconds() + kTimeLimitMs;
     const std::string name = "@" + chunkName;
-    if (luaL_loadbuffer(mState, text.data(), text.size(), name.c_str()) != 0) {
+    const int loaded = luaL_loadbuffer(mState, text.data(), text.size(), name.c_str());
+    if (loaded != 0) {
         Fail("not enough memory");
+        if (loaded == LUA_ERRMEM)
+            mError = OutOfMemoryText();
         mBudget.limit = 0;
+        mBudget.builtLimit = 0;
         return false;
     }
     PushRegistry(mState, &s_envKey);
@@ -453,6 +482,7 @@ bool DataFileState::Compile(const std::string& text, const std::string& chunkNam
         return false;
     lua_pop(mState, 1);
     mBudget.limit = 0;
+    mBudget.builtLimit = 0;
     return true;
 }
 
@@ -465,12 +495,25 @@ bool DataFileState::Run(const std::string& text, const std::string& chunkName)
     lua_sethook(mState, nullptr, 0, 0);
     // Reading the results afterwards never meets the limit outside a protected call.
     mBudget.limit = 0;
+    mBudget.builtLimit = 0;
     mRan = status == 0;
     if (status != 0) {
         Fail(status == LUA_ERRMEM ? "not enough memory" : "unknown error");
+        // Lua's own memory error names nothing: say which file and which budget.
+        if (status == LUA_ERRMEM)
+            mError = OutOfMemoryText();
         return false;
     }
     return true;
+}
+
+std::string DataFileState::OutOfMemoryText() const
+{
+    if (mBudget.builtExceeded)
+        return mChunk + ": not enough memory (a data file may build at most " + std::to_string(kBuiltLimit >> 20) +
+               " MiB of strings and tables in all)";
+    return mChunk + ": not enough memory (a data file may hold at most " + std::to_string(kMemoryLimit >> 20) +
+           " MiB)";
 }
 
 bool DataFileState::GlobalIsTrue(const char* name)
@@ -482,6 +525,24 @@ bool DataFileState::GlobalIsTrue(const char* name)
     const bool result = lua_toboolean(mState, -1) != 0;
     lua_pop(mState, 2);
     return result;
+}
+
+bool DataFileState::TryCopy()
+{
+    LuaMemoryBudget budget;
+    lua_State* scratch = lua_newstate(LuaBudgetAlloc, &budget);
+    if (!scratch) {
+        mError = mChunk + ": not enough memory for a data file state";
+        return false;
+    }
+    lua_atpanic(scratch, Panic);
+    for (const std::string& name : ConstructorNames()) {
+        lua_pushcfunction(scratch, BuildEmptyTable);
+        lua_setfield(scratch, LUA_GLOBALSINDEX, name.c_str());
+    }
+    const bool ok = CopyGlobalsInto(scratch);
+    lua_close(scratch);
+    return ok;
 }
 
 bool DataFileState::CopyGlobalsInto(lua_State* target)
@@ -510,7 +571,8 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
     const int status = lua_cpcall(target, CopyMain, &ctx);
     if (status != 0) {
         const char* message = lua_tostring(target, -1);
-        mError = mChunk + ": " + (message ? message : (status == LUA_ERRMEM ? "not enough memory" : "unknown error"));
+        mError = status == LUA_ERRMEM ? OutOfMemoryText()
+                                      : mChunk + ": " + (message ? message : "unknown error");
     }
     lua_settop(target, top);
     lua_settop(mState, 0);

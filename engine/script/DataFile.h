@@ -40,6 +40,10 @@ public:
     // the error, when a value cannot be copied (a constructor fails, data nested too deeply, the
     // memory or instruction budget is spent); nothing is half copied into a global then.
     bool CopyGlobalsInto(lua_State* target);
+    // Copies what the file assigned into a scratch state of its own, with every value constructor
+    // standing in as one that builds an empty table: what fails here (data nested too deeply, the
+    // memory budget) fails the real copy too, so a file can be checked before anything uses it.
+    bool TryCopy();
 
     // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
     const std::string& GetError() const { return mError; }
@@ -49,17 +53,26 @@ public:
     static std::set<std::string>& ConstructorNames();
 
     static constexpr size_t kMemoryLimit = 256u * 1024u * 1024u;
+    // The largest data file read from the disk (the kept user files have the same limit).
+    static constexpr size_t kLargestFile = 8u * 1024u * 1024u;
+    // What a file may build in all (strings made and dropped again count too): a loop that
+    // concatenates large strings is stopped long before it spends minutes copying them.
+    static constexpr size_t kBuiltLimit = 1024u * 1024u * 1024u;
     static constexpr long kInstructionLimit = 200L * 1000L * 1000L;
+    // Milliseconds a file may run, whatever its instructions cost.
+    static constexpr double kTimeLimitMs = 3000.0;
     // Deeper nesting than any format writes: refused instead of recursing without end.
     static constexpr int kMaxDepth = 200;
 
     struct Budget : LuaMemoryBudget {
         long instructions = 0;
+        double deadline = 0.0;  // of the monotonic counter, in milliseconds
     };
 
 private:
     bool Load(const std::string& text, const std::string& chunkName);
     void Fail(const char* fallback);
+    std::string OutOfMemoryText() const;
 
     Budget mBudget;
     lua_State* mState = nullptr;

@@ -42,6 +42,16 @@ bool ReadDiskFile(const std::string& path, std::string& text)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    // The size is known before anything is read: a huge file (a map of gigabytes dropped into
+    // the maps folder) is refused instead of being read whole.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > static_cast<std::streamoff>(DataFileState::kLargestFile)) {
+        std::printf("Error: data file %s is too big (%lld bytes; at most %zu are read); it is not loaded\n",
+                    path.c_str(), static_cast<long long>(size), DataFileState::kLargestFile);
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }

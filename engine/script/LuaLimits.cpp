@@ -11,8 +11,15 @@ void* LuaBudgetAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize)
         budget->used -= oldSize;
         return nullptr;
     }
-    if (budget->limit != 0 && newSize > oldSize && budget->used - oldSize + newSize > budget->limit)
-        return nullptr;
+    if (newSize > oldSize) {
+        if (budget->limit != 0 && budget->used - oldSize + newSize > budget->limit)
+            return nullptr;
+        if (budget->builtLimit != 0 && budget->built + (newSize - oldSize) > budget->builtLimit) {
+            budget->builtExceeded = true;
+            return nullptr;
+        }
+        budget->built += newSize - oldSize;
+    }
     void* block = std::realloc(ptr, newSize);
     if (block)
         budget->used = budget->used - oldSize + newSize;

@@ -7,6 +7,11 @@
 struct LuaMemoryBudget {
     size_t used = 0;
     size_t limit = 0;  // 0: no limit
+    // Every byte the state allocated (garbage included): what its string operations and tables
+    // built, as opposed to what is alive. Growth past builtLimit fails like the memory limit.
+    size_t built = 0;
+    size_t builtLimit = 0;  // 0: no limit
+    bool builtExceeded = false;  // set when builtLimit refused an allocation
 };
 
 // A Lua allocator over a LuaMemoryBudget (its user data): growth past the limit fails as a Lua

@@ -161,9 +161,14 @@ std::string SegmentThai(const std::string& text)
     return Utf32ToUtf8(out);
 }
 
-const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& text, float spacing)
+const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& fullText, float spacing)
 {
     LoadCharSets();
+    // No screen shows more characters than this: a longer text (a name read from a damaged or
+    // hostile file) is laid out, keyed and copied only as far as it could be seen.
+    const std::string cut = fullText.size() > kMostCharactersLaidOut ? TruncateUtf8(fullText, kMostCharactersLaidOut)
+                                                                       : std::string();
+    const std::string& text = fullText.size() > kMostCharactersLaidOut ? cut : fullText;
     auto& cache = LayoutCache();
     LayoutKey key = MakeKey(font, width, id, text, spacing);
     if (TextLayout* hit = cache.Find(key))

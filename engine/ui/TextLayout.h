@@ -45,6 +45,9 @@ extern bool g_bArabicMirroring;
 // The colour of the strike and end-marker effects.
 extern GL_Color g_TextRememberedColor;
 
+// The most characters one text is laid out with; the rest is never shown.
+constexpr size_t kMostCharactersLaidOut = 16384;
+
 // trunc(font size / 0.63) adjusted by font id.
 int GetBaseHeight(const Font& font, int id);
 int AdjustBaseHeight(int height, int id);

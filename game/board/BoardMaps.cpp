@@ -46,23 +46,8 @@ bool IsRegularFile(const std::string& path)
 }
 
 // Writes a map file beside its old version and then moves it over it, so that a failed write
-// never leaves a half map where a good one was.
-bool WriteMapFileSafely(const std::string& path, const std::string& text)
-{
-    std::string temp = path + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
+// never leaves a half map where a good one was; a link in the way is never written through.
+bool WriteMapFileSafely(const std::string& path, const std::string& text) { return platform::ReplaceFile(path, text); }
 
 // Reads one map file as data into the map environment; true when it gave the map's global.
 bool ReadMapFile(const std::string& path, const std::string& name)
@@ -413,6 +398,13 @@ bool Board::SaveMapFile(const std::string& name)
     // user's own maps folder, and are read back as data like every other map file.
     std::string folder = GetUserMapFolder();
     std::string path = folder + mapName + kMapExtension;
+    // A "maps" link planted in the user folder would take the file anywhere.
+    if (platform::MakeFolder(folder) != platform::FolderResult::Failed &&
+        !platform::IsFolderInside(folder, GetUserFolder(false))) {
+        std::printf("Error: map %s is not saved: %s is a link or no folder inside the user folder\n",
+                    mapName.c_str(), folder.c_str());
+        return false;
+    }
     if (platform::MakeFolder(folder) == platform::FolderResult::Failed || !WriteMapFileSafely(path, w.text)) {
         std::printf("Error: map %s could not be saved\n", mapName.c_str());
         return false;

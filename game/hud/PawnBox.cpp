@@ -369,7 +369,8 @@ bool PawnBox::MouseMove(int x, int y)
     statusPanel.MouseMove(x, y);
     statusPanel.portraitHovered =
         notControllable && portraitRect.Contains(pointer.x, pointer.y) && unit->GetPilot() != nullptr;
-    Point rel(x - anchor.x, y - anchor.y);
+    // Before the box is first drawn its anchor is no point: nothing of it is under the mouse.
+    Point rel = anchor.IsNone() ? Point(-1, -1) : Point(x - anchor.x, y - anchor.y);
     if (unit->IsMech())
         repairButton.MouseMove(rel.x, rel.y, true);
     bool armed = armedSlot != -1;
@@ -386,6 +387,8 @@ bool PawnBox::MouseMove(int x, int y)
 
 bool PawnBox::IsMouseOver(int x, int y)
 {
+    if (anchor.IsNone())
+        return false;
     Point rel(x - anchor.x, y - anchor.y);
     if (armedSlot == 50 && repairRect.Contains(rel.x, rel.y))
         return true;

@@ -13,6 +13,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
@@ -46,6 +47,20 @@ bool ReadUserText(const std::string& path, std::string& text)
         return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// The most characters of a name read from a profile.
+constexpr size_t kLongestNameRead = 64;
+
+// False when the content's scripts are loaded and define no table of that name (a pilot type, for
+// one): the script calls that build such a thing would fail. Without scripts nothing is called.
+bool IsContentTable(const std::string& name)
+{
+    LuaEnv& env = GetGlobalLuaEnv();
+    if (!env.GetState())
+        return true;
+    luabind::object value = env.GetGlobal(name);
+    return value.is_valid() && luabind::type(value) == LUA_TTABLE;
 }
 
 bool AnyFileExists(const std::string& path) { return FileExists(path) || FileExists(path, true); }
@@ -127,7 +142,17 @@ void Profile::VisitFields(V& v)
             if (!table.IsTrue(key))
                 return;
             LuaTable sub = table.GetTable(key);
-            pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
+            const std::string pilotId = sub.GetString("id", "Pilot_Soldier");
+            // A pilot type the content lacks (a profile from other content, or a damaged file)
+            // is dropped: building it would stop in its script calls.
+            if (!IsContentTable(pilotId)) {
+                std::printf("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
+                            LuaWriter::QuoteString(id).c_str(),
+                            LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
+                pilot.reset();
+                return;
+            }
+            pilot = std::make_shared<Pilot>(pilotId);
             pilot->Load(sub);
         });
     v.NewLine();
@@ -150,6 +175,13 @@ void Profile::ReadTable(const LuaTable& table)
     const bool wasOld = old_profile;
     old_profile = false;
     savefields::LoadFields(*this, table);
+    // A name from the file is shown on every screen: no longer than any name the game lets a
+    // player type (a huge one would be laid out again every frame).
+    if (visible_name.size() > kLongestNameRead) {
+        std::printf("Error: profile %s has a name of %zu bytes; it is cut to %zu characters\n",
+                    LuaWriter::QuoteString(id).c_str(), visible_name.size(), kLongestNameRead);
+        visible_name = TruncateUtf8(visible_name, kLongestNameRead);
+    }
     if (old_profile)
         opening = true;
     old_profile = old_profile || wasOld;

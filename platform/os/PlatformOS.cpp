@@ -6,9 +6,12 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/os/Log.h"
 
 namespace platform {
 namespace {
@@ -154,6 +157,90 @@ bool IsPlainName(const std::string& name)
         return false;
     return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsFolderInside(const std::string& folder, const std::string& root)
+{
+    std::string plain = folder;
+    while (plain.size() > 1 && plain.back() == '/')
+        plain.pop_back();
+    struct stat st;
+    if (lstat(plain.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    char* realFolder = realpath(plain.c_str(), nullptr);
+    char* realRoot = realpath(root.c_str(), nullptr);
+    bool inside = false;
+    if (realFolder && realRoot) {
+        std::string f = realFolder;
+        std::string r = realRoot;
+        if (r.size() > 1 && r.back() == '/')
+            r.pop_back();
+        inside = f == r || (f.size() > r.size() && f.compare(0, r.size(), r) == 0 && (r == "/" || f[r.size()] == '/'));
+    }
+    std::free(realFolder);
+    std::free(realRoot);
+    return inside;
+}
+
+int OpenForWriting(const std::string& path)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        g_lastError = errno;
+    return fd;
+}
+
+int CreateTemporaryFile(const std::string& temp)
+{
+    struct stat st;
+    if (lstat(temp.c_str(), &st) == 0) {
+        const bool link = S_ISLNK(st.st_mode);
+        if (unlink(temp.c_str()) != 0) {
+            g_lastError = errno;
+            Log("Error: cannot remove the stale temporary file %s (%s)\n", temp.c_str(), std::strerror(errno));
+            return -1;
+        }
+        Log("Removed the stale temporary %s %s\n", link ? "link" : "file", temp.c_str());
+    }
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        g_lastError = errno;
+    return fd;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text)
+{
+    const std::string temp = path + ".tmp";
+    int fd = CreateTemporaryFile(temp);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(w);
+    }
+    ok = ok && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    // rename replaces a link at path itself rather than writing through it.
+    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+        g_lastError = errno;
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -33,4 +33,25 @@ bool IsAccessible(const std::string& path);
 // not "." or "..", and without a separator or a zero byte.
 bool IsPlainName(const std::string& name);
 
+// ---- writing where a planted link could lead elsewhere ----
+// Files the program writes in the user folder are opened without following a link in their last
+// part, and folders it writes into must be real folders that resolve inside the user folder: a
+// link planted there must not make the program write (or truncate) a file anywhere else.
+
+// True when the path itself is a symbolic link (the link is not followed).
+bool IsLink(const std::string& path);
+// True when the folder exists, is no link itself, and its real path lies inside (or is) the real
+// path of root.
+bool IsFolderInside(const std::string& folder, const std::string& root);
+// Opens (creating or truncating) a file for writing without following a link in its last part.
+// -1, with the last error set, when the path is a link or cannot be opened.
+int OpenForWriting(const std::string& path);
+// Creates the temporary file of a safe write. A stale one (left by a crash, or a planted link)
+// is removed first and logged, so that it cannot stop every later save; the new one is made
+// exclusively and never through a link. -1 with the last error set when it cannot be made.
+int CreateTemporaryFile(const std::string& temp);
+// Writes the whole text to path + ".tmp", flushes it to the disk and moves it over path: a failed
+// or interrupted write leaves the previous file in place. Links are refused as above.
+bool ReplaceFile(const std::string& path, const std::string& text);
+
 }  // namespace platform

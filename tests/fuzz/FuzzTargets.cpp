@@ -20,6 +20,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/ui/Localization.h"
 #include "game/board/Board.h"
+#include "game/profile/Profile.h"
 #include "support/TestHome.h"
 
 namespace fuzz {
@@ -139,7 +140,25 @@ void RunKeptFile(const char* relative, const uint8_t* data, size_t size, bool se
 }
 
 void RunSettings(const uint8_t* data, size_t size) { RunKeptFile("settings.lua", data, size, true); }
-void RunProfile(const uint8_t* data, size_t size) { RunKeptFile("profile_Fuzz/profile.lua", data, size, false); }
+// A profile as start-up reads it: the cache's check, then Profile::Load with its fallback to the
+// backup, the copy into the record (ReadTable) and the text it would write back.
+void RunProfile(const uint8_t* data, size_t size)
+{
+    std::string folder = GetUserFolder(false);
+    std::string path = folder + "profile_Fuzz/profile.lua";
+    mkdir(folder.c_str(), 0700);
+    mkdir((folder + "profile_Fuzz").c_str(), 0700);
+    WriteBytes(path, data, size);
+    InitSaveGameCache();
+    {
+        Profile profile;
+        profile.Init(false, "Fuzz", "Fuzz");
+        profile.Load();
+        profile.BuildText();
+    }
+    unlink(path.c_str());
+    GetSaveGameCache().Reset();
+}
 void RunRunSave(const uint8_t* data, size_t size) { RunKeptFile("profile_Fuzz/saveData.lua", data, size, false); }
 
 // A map file as the board reads it: the map folder's scan reads it as data in the map

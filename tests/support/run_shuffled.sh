@@ -7,9 +7,7 @@ binary="$1"
 shift
 seed="${VORNHOLT_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}"
 echo "one-process shuffled unit tests, seed $seed (replay: VORNHOLT_TEST_SEED=$seed ctest -R unit_tests_one_process_shuffled)"
-# The crash tests fork savers and kill them after a few milliseconds: under the load of a parallel
-# ctest their timing, not left-behind state, decides them, and they run in their own entries anyway.
-"$binary" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 --gtest_filter='-SaveCrashTest.*' "$@"
+"$binary" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 "$@"
 status=$?
 [ "$status" -eq 0 ] || echo "one-process shuffled unit tests failed with seed $seed"
 exit "$status"

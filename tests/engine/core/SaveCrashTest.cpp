@@ -2,21 +2,17 @@
 // version or the new one, never an empty or cut-off file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Utilities/FileHelper.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
+#include "support/SaveKill.h"
 #include "support/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -51,26 +47,23 @@ long ParseVersion(const KeptFile& file, const std::string& text)
     return k >= 0 && text == Version(file, k) ? k : -1;
 }
 
-// The child: the game's own way of saving, as fast as it can, until it is killed.
-[[noreturn]] void SaveInALoop(const std::string& folder, long first)
+// The child: the game's own way of saving, one whole save after another, until the write point
+// of its round kills it.
+std::string g_folder;
+
+void SaveInALoop(long first)
 {
-    int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-    }
     InitSaveGameCache();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (long k = first; std::chrono::steady_clock::now() < end; ++k) {
+    for (long k = first; k < first + 50; ++k) {
         for (const KeptFile& file : kFiles) {
-            if (!WriteUserFile(folder + file.rel, Version(file, k)))
+            if (!WriteUserFile(g_folder + file.rel, Version(file, k)))
                 _exit(3);
         }
         RequestSave();
         UpdateSaveThread();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        WaitForSaveThread();
+        UpdateSaveThread();
     }
-    _exit(0);
 }
 
 TEST(SaveCrashTest, KilledWhileSavingLeavesEveryKeptFileWhole)
@@ -84,20 +77,14 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesEveryKeptFileWhole)
     for (const KeptFile& file : kFiles)
         ASSERT_TRUE(WriteWholeFile(folder + file.rel, Version(file, 0)));
 
+    g_folder = folder;
     long seen[2] = {0, 0};
     for (int round = 0; round < 20; ++round) {
-        std::fflush(nullptr);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            SaveInALoop(folder, (round + 1) * 100000L);
-        // A different moment in the write cycle each round: before the first write, during a
-        // write, between the renames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 + (round * 37) % 120));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        // Each round stops its child at another point of a write: half-way through the temporary
+        // file, with it complete, after the old file became the backup, after the new one replaced it.
+        const test_support::KillPoint where = test_support::KillPointOfRound(round);
+        std::string why;
+        ASSERT_TRUE(test_support::RunUntilKilled(SaveInALoop, (round + 1) * 100000L, where, why)) << why;
 
         for (size_t i = 0; i < 2; ++i) {
             const KeptFile& file = kFiles[i];

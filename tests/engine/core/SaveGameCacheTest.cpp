@@ -462,3 +462,104 @@ TEST_F(SaveGameCacheTest, NoTreeBeforeTheFirstScan)
 }
 
 }  // namespace
+
+namespace {
+
+void FlushSaves()
+{
+    testing::internal::CaptureStdout();
+    RequestSave();
+    UpdateSaveThread();
+    WaitForSaveThread();
+    UpdateSaveThread();
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+// A settings file that compiles but cannot be used (fails when run, nests too deeply, outgrows the
+// memory budget, holds nothing) loses to its good backup, says why, and is never made the backup:
+// neither when the backup stands in nor when there is no good backup at all.
+TEST_F(SaveGameCacheTest, AnUnusableFileIsNeverMadeTheBackup)
+{
+    const std::string good = "Settings = { [\"speed\"] = 7, }";
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fails when run", "Settings = {} missing_function()", "attempt to call global 'missing_function'"},
+        {"nests too deeply", "local t = {} for i = 1, 300 do t = { t } end Settings = t", "nested more than"},
+        {"outgrows the memory budget", "local s = 'x' for i = 1, 40 do s = s .. s end Settings = {}",
+         "settings.lua: not enough memory"},
+        {"is empty", "", "it is empty"},
+        {"sets no settings", "Other = {}", "it sets no Settings"},
+    };
+    for (const Case& c : cases) {
+        for (bool withGoodBackup : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (withGoodBackup ? ", good backup" : ", broken backup"));
+            SetUp();
+            const std::string backup = withGoodBackup ? good : "Settings = (";
+            Put("settings.lua", c.text);
+            Put("settings.lua.backup", backup);
+            Scan();
+            EXPECT_TRUE(Contains(scanLog, "Save game cache: File " + folder + "settings.lua failed its check: ")) << scanLog;
+            EXPECT_TRUE(Contains(scanLog, c.reason)) << scanLog;
+            EXPECT_EQ(Cached("settings.lua"), withGoodBackup ? good : c.text);
+            ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = {}"));
+            FlushSaves();
+            EXPECT_EQ(Disk("settings.lua"), "Settings = {}");
+            EXPECT_EQ(Disk("settings.lua.backup"), backup);
+            EXPECT_EQ(Disk("settings.lua.corrupted"), c.text) << "the damaged file is kept aside";
+            // Once a good file is on the disk, it is what the next write keeps.
+            ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { [\"speed\"] = 8, }"));
+            FlushSaves();
+            EXPECT_EQ(Disk("settings.lua.backup"), "Settings = {}");
+        }
+    }
+}
+
+// A profile that runs but fails while it is copied is moved aside and written again from its
+// backup: the write replaces the broken file without making it the backup.
+TEST_F(SaveGameCacheTest, AFileMovedAsideAndWrittenAgainKeepsTheBackup)
+{
+    Put("p/profile.lua", "Profile = { broken = true }");
+    Put("p/profile.lua.backup", "Profile = { good = true }");
+    Scan();
+    FlushSaves();
+    ASSERT_TRUE(GetSaveGameCache().RenameFile("p/profile.lua", "p/profile.lua.corrupted", false));
+    ASSERT_TRUE(WriteUserFile(folder + "p/profile.lua", "Profile = { fresh = true }"));
+    FlushSaves();
+    EXPECT_EQ(Disk("p/profile.lua"), "Profile = { fresh = true }");
+    EXPECT_EQ(Disk("p/profile.lua.corrupted"), "Profile = { broken = true }");
+    EXPECT_EQ(Disk("p/profile.lua.backup"), "Profile = { good = true }");
+}
+
+// Links planted in the user folder never lead a save elsewhere: a folder that is a link is not
+// written into, and a stale temporary link beside a kept file is replaced, not written through
+// (nor does it stop the save).
+TEST_F(SaveGameCacheTest, SavesNeverWriteThroughAPlantedLink)
+{
+    fs::path outside = fs::path(test_support::Home()) / "elsewhere";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    WriteWholeFile((outside / "target").string(), "outside");
+    fs::create_symlink(outside, fs::path(folder) / "profile_x");
+    fs::create_symlink(outside / "target", fs::path(folder) / "settings.lua.tmp");
+    Scan();
+    ASSERT_NE(GetSaveGameCache().CreateDirectory("profile_x"), nullptr);
+    ASSERT_TRUE(WriteUserFile(folder + "profile_x/profile.lua", "Profile = {}"));
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = {}"));
+    testing::internal::CaptureStdout();
+    RequestSave();
+    UpdateSaveThread();
+    WaitForSaveThread();
+    UpdateSaveThread();
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Contains(log, "Refused folder " + folder + "profile_x/: it is a link")) << log;
+    EXPECT_TRUE(Contains(log, "Removed the stale temporary link " + folder + "settings.lua.tmp")) << log;
+    EXPECT_EQ(Disk("settings.lua"), "Settings = {}");
+    EXPECT_EQ(ReadWholeFile((outside / "target").string()), "outside");
+    EXPECT_FALSE(fs::exists(outside / "profile.lua"));
+}

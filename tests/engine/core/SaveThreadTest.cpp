@@ -119,7 +119,7 @@ TEST_F(SaveThreadTest, SnapshotReachesTheDiskWithBackupsUnlessDisabled)
     };
     for (const Case& c : {Case{0, true, true}, Case{0, false, true}, Case{1, false, false}}) {
         SetUp();
-        Put("settings.lua", "old = 1");
+        Put("settings.lua", "Settings = { old = 1 }");
         Put("p/saveData.lua.old", "old = 1");
         Scan();
         ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
@@ -135,7 +135,7 @@ TEST_F(SaveThreadTest, SnapshotReachesTheDiskWithBackupsUnlessDisabled)
         EXPECT_EQ(Disk("profile_x/profile.lua"), "Profile = {}");
         EXPECT_EQ(OnDisk("settings.lua.backup"), c.expectBackup) << c.disableBackups;
         if (c.expectBackup) {
-            EXPECT_EQ(Disk("settings.lua.backup"), "old = 1");
+            EXPECT_EQ(Disk("settings.lua.backup"), "Settings = { old = 1 }");
         }
         EXPECT_FALSE(OnDisk("p/saveData.lua.old.backup")) << "no check rule, no backup";
         EXPECT_FALSE(OnDisk("profile_x/profile.lua.backup")) << "nothing to back up yet";
@@ -166,7 +166,7 @@ TEST_F(SaveThreadTest, BrokenFileRestoredFromBackupDoesNotReplaceTheGoodBackup)
 
 TEST_F(SaveThreadTest, NewFileIsWrittenEvenWhenThePreviousCannotBecomeTheBackup)
 {
-    Put("settings.lua", "old = 1");
+    Put("settings.lua", "Settings = { old = 1 }");
     Put("settings.lua.backup/keep", "x");   // a folder in the backup's place cannot be replaced
     Scan();
     ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));

@@ -30,6 +30,22 @@ TEST_F(TextUtilTest, Utf8AndUtf32RoundTrip)
     EXPECT_EQ(Utf32ToUtf8(U""), "");
 }
 
+TEST_F(TextUtilTest, TruncateCountsCharactersAndCutsOnTheirBoundaries)
+{
+    const std::string text = "a\xC3\xBC\xE2\x82\xAC\xF0\x9D\x84\x9E" "b";  // "aü€𝄞b"
+    const struct {
+        size_t chars;
+        std::string expected;
+    } cases[] = {
+        {0, ""}, {1, "a"}, {2, "a\xC3\xBC"}, {3, "a\xC3\xBC\xE2\x82\xAC"}, {4, "a\xC3\xBC\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+        {5, text}, {50, text},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncateUtf8(text, c.chars), c.expected) << c.chars;
+    // Stray continuation bytes at the start belong to no character and are kept with the first.
+    EXPECT_EQ(TruncateUtf8("\x80\x80xy", 1), "\x80\x80x");
+}
+
 TEST_F(TextUtilTest, WideTextUsesSurrogatePairsOutsideTheBasicPlane)
 {
     const std::string text = "a\xC3\xA9\xF0\x9D\x84\x9E";  // "aé𝄞"

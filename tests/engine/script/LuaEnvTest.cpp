@@ -5,9 +5,11 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Utilities/FileHelper.h"
 #include "engine/core/Point.h"
+#include "engine/script/DataFile.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -457,4 +459,63 @@ TEST(LuaEnvTest, GameEnvironmentReloadLeavesTheStackEmpty)
         EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0) << "reload " << i;
     }
     g_ActiveLua.Close();
+}
+
+// A data file's work is bounded by more than its instructions: the bytes its string operations
+// build (garbage included) and the time it runs. Each refusal names the file and the budget, and
+// a value constructor given an infinite or undefined number is refused instead of building 0.
+TEST(LuaEnvTest, DataFilesAreBoundedInWorkAndSayWhichFileAndWhy)
+{
+    LuaEnv env;
+    env.Init();
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a string held too large", "local s = 'x' for i = 1, 40 do s = s .. s end Big = s",
+         "bounded.lua: not enough memory (a data file may hold at most 256 MiB)"},
+        {"strings built and dropped", "local s = 'x' for i = 1, 20 do s = s .. s end for i = 1, 4000000 do local t = s .. 'y' end",
+         "bounded.lua: not enough memory (a data file may build at most 1024 MiB of strings and tables in all)"},
+        {"an infinite size", "Map = { dimensions = Point(1/0, 8) }",
+         "Point(...) failed: argument 1 is not a finite number (inf or nan)"},
+        {"an undefined size", "Map = { dimensions = Point(8, 0/0) }",
+         "Point(...) failed: argument 2 is not a finite number (inf or nan)"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(env.RunDataString(c.text, "bounded.lua")) << c.what;
+        testing::internal::GetCapturedStdout();
+        // Work that builds much may meet the time limit first on a loaded machine; either stops it.
+        const bool stoppedInTime = std::string(c.error).find("not enough memory") != std::string::npos &&
+                                   env.GetLastError().find("data file runs too long; stopped") != std::string::npos;
+        EXPECT_TRUE(stoppedInTime || env.GetLastError().find(c.error) != std::string::npos)
+            << c.what << ": " << env.GetLastError();
+    }
+    EXPECT_FALSE(env.GlobalExists("Map"));
+    EXPECT_TRUE(env.RunDataString("Map = { dimensions = Point(8, 8) }", "bounded.lua")) << env.GetLastError();
+}
+
+// A data file on the disk over the size limit is refused before anything of it is read.
+TEST(LuaEnvTest, OversizedDataFilesAreRefusedUnread)
+{
+    const std::string path = test_support::Home() + "/huge.map";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("Huge = {}", f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(truncate(path.c_str(), 1200L * 1024L * 1024L), 0);  // sparse: costs no disk
+    LuaEnv env;
+    env.Init();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.LoadDataFile(true, path));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error: data file " + path + " is too big (1258291200 bytes; at most 8388608 are read)"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(env.GlobalExists("Huge"));
+    std::remove(path.c_str());
 }

@@ -68,6 +68,25 @@ TEST_F(TextLayoutTest, LatinLinesBreakAtSpacesForTheWidth)
     }
 }
 
+// A text longer than any screen shows (a name of megabytes from a hostile file) is laid out only as
+// far as it could be seen: the layout holds no more characters than that, whatever the input.
+TEST_F(TextLayoutTest, HugeTextsAreLaidOutOnlyAsFarAsTheyCanBeShown)
+{
+    text_test::AddGlyphs(font, "ab", 10.0f);
+    ClearTextLayoutCache();
+    const std::string huge(8u * 1024u * 1024u, 'a');
+    const TextLayout& layout = LayoutText(font, kNoWrap, 30, huge, 1.0f);
+    EXPECT_EQ(layout.text.size(), kMostCharactersLaidOut);
+    size_t laidOut = 0;
+    for (const auto& line : layout.lines)
+        laidOut += line.chars.size();
+    EXPECT_EQ(laidOut, kMostCharactersLaidOut);
+    // A text at the limit is laid out whole; two texts that differ only beyond it look the same.
+    EXPECT_EQ(LayoutText(font, kNoWrap, 30, std::string(kMostCharactersLaidOut, 'b'), 1.0f).text.size(),
+              kMostCharactersLaidOut);
+    EXPECT_EQ(&LayoutText(font, kNoWrap, 30, huge + "b", 1.0f), &LayoutText(font, kNoWrap, 30, huge, 1.0f));
+}
+
 TEST_F(TextLayoutTest, HalfWidthCountsTheTrailingSpace)
 {
     text_test::AddGlyphs(font, "ab", 10.0f);

@@ -1,35 +1,25 @@
 // A program killed while it saves a profile leaves the profile whole: the next start finds it,
 // reads it without the corruption path, and sees one of the versions that were saved.
-#include <chrono>
-#include <cstdio>
-#include <thread>
+#include <string>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "game/profile/ProfileTestSupport.h"
+#include "support/SaveKill.h"
 
 namespace {
 
 // The visible name carries the version, and its length changes with it, so a file cut anywhere
-// is never a version.
-std::string NameOf(long k) { return "v" + std::to_string(k) + std::string(static_cast<size_t>(k % 997), 'x'); }
+// is never a version. (Short enough to be kept whole: names read back are capped.)
+std::string NameOf(long k) { return "v" + std::to_string(k) + std::string(static_cast<size_t>(k % 41), 'x'); }
 
-[[noreturn]] void SaveInALoop(long first)
+void SaveInALoop(long first)
 {
-    int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-        dup2(devNull, 1);
-        dup2(devNull, 2);
-    }
     InitSaveGameCache();
     ResetProfiles();
     ScanProfiles();
     Profile* profile = GetProfile("Kit");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (long k = first; std::chrono::steady_clock::now() < end; ++k) {
+    for (long k = first; k < first + 50; ++k) {
         profile->visible_name = NameOf(k);
         profile->unlocked_island = static_cast<int>(k);
         profile->achievement_tracker.counters["Global_Meta_Block"] = static_cast<int>(k % 90);
@@ -37,9 +27,9 @@ std::string NameOf(long k) { return "v" + std::to_string(k) + std::string(static
             _exit(3);
         RequestSave();
         UpdateSaveThread();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        WaitForSaveThread();
+        UpdateSaveThread();
     }
-    _exit(0);
 }
 
 TEST_F(ProfileFolderTest, KilledWhileSavingAProfileLeavesItWhole)
@@ -52,16 +42,11 @@ TEST_F(ProfileFolderTest, KilledWhileSavingAProfileLeavesItWhole)
 
     long seen = 0;
     for (int round = 0; round < 15; ++round) {
-        std::fflush(nullptr);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            SaveInALoop((round + 1) * 100000L);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40 + (round * 37) % 150));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        // Stopped at another point of the profile's write each round.
+        std::string why;
+        ASSERT_TRUE(test_support::RunUntilKilled(SaveInALoop, (round + 1) * 100000L,
+                                                 test_support::KillPointOfRound(round), why))
+            << why;
 
         SCOPED_TRACE("round " + std::to_string(round));
         testing::internal::CaptureStdout();

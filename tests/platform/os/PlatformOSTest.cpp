@@ -146,3 +146,66 @@ TEST(PlatformOSTest, CounterIsMonotonicMilliseconds)
 }
 
 }  // namespace
+
+namespace {
+
+// A folder with a file outside the user folder that planted links point at.
+struct PlantedLinks {
+    std::string base = test_support::Home() + "/links/";
+    std::string outside = base + "outside/";
+    std::string user = base + "user/";
+    PlantedLinks()
+    {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+        fs::create_directories(outside);
+        fs::create_directories(user + "real");
+        test_support::WriteWholeFile(outside + "target", "outside");
+    }
+};
+
+}  // namespace
+
+// Writes the program makes in the user folder never go through a link, and a folder only counts as
+// the user's when its real path is inside the user folder.
+TEST(PlatformOSTest, WritesNeverFollowAPlantedLink)
+{
+    PlantedLinks p;
+    fs::create_symlink(p.outside + "target", p.user + "log.txt");
+    EXPECT_LT(platform::OpenForWriting(p.user + "log.txt"), 0);
+    EXPECT_EQ(platform::LastError(), ELOOP);
+    EXPECT_TRUE(platform::IsLink(p.user + "log.txt"));
+    EXPECT_FALSE(platform::IsLink(p.outside + "target"));
+
+    // A stale temporary link is removed rather than failing every later save; the link at the
+    // target name itself is replaced by the file, not written through.
+    fs::create_symlink(p.outside + "target", p.user + "a.map.tmp");
+    fs::create_symlink(p.outside + "target", p.user + "b.map");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(platform::ReplaceFile(p.user + "a.map", "first"));
+    EXPECT_TRUE(platform::ReplaceFile(p.user + "a.map", "second"));
+    EXPECT_TRUE(platform::ReplaceFile(p.user + "b.map", "third"));
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Removed the stale temporary link " + p.user + "a.map.tmp"), std::string::npos) << log;
+    EXPECT_EQ(test_support::ReadWholeFile(p.user + "a.map"), "second");
+    EXPECT_EQ(test_support::ReadWholeFile(p.user + "b.map"), "third");
+    EXPECT_FALSE(platform::IsLink(p.user + "b.map"));
+    EXPECT_EQ(test_support::ReadWholeFile(p.outside + "target"), "outside");
+    EXPECT_FALSE(fs::exists(p.user + "a.map.tmp"));
+
+    fs::create_symlink(p.outside, p.user + "maps");
+    fs::create_symlink(p.user + "real", p.user + "inner_link");
+    fs::create_directories(p.user + "real/sub");
+    struct Case {
+        std::string folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {p.user + "real", true},       {p.user + "real/", true},  {p.user + "real/sub", true},
+        {p.user, true},                {p.user + "maps", false},  {p.user + "maps/", false},
+        {p.user + "inner_link", false}, {p.outside, false},       {p.user + "real/../../outside", false},
+        {p.user + "missing", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::IsFolderInside(c.folder, p.user), c.inside) << c.folder;
+}
