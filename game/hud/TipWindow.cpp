@@ -47,6 +47,8 @@ bool IsTutorialSeen(const std::string& textId)
 
 void MarkTutorialSeen(const std::string& textId)
 {
+    if (PreviewScope::IsActive())
+        return;
     if (Profile* profile = CurrentProfile())
         profile->MarkTutorialSeen(textId);
 }

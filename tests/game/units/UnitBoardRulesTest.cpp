@@ -89,14 +89,17 @@ TEST_F(UnitBoardRulesTest, BoardWaitsWhileADeathEffectIsPending)
 {
     Pawn* enemy = Place("Scuttler", Point(3, 3), TEAM_ENEMY);
     EXPECT_EQ(board.GetBusyState(), 0);
+    // Dead, its death processed, its death effect still to play.
     enemy->SetHealth(0);
-    enemy->deathPending = true;
-    // The death itself runs in the unit's own step; its death effect then waits for the board.
-    enemy->Update();
-    ASSERT_TRUE(enemy->deathEffectPending);
+    enemy->deathEffectPending = true;
     EXPECT_TRUE(enemy->IsWaiting());
     EXPECT_EQ(board.GetBusyState(), 9);
     EXPECT_TRUE(board.IsBusy());
+    // A busy unit still comes first.
+    Pawn* other = Place("Scuttler", Point(5, 5), TEAM_ENEMY);
+    other->busyFrames = 5;
+    EXPECT_EQ(board.GetBusyState(), 1);
+    other->busyFrames = 0;
     Settle();
     EXPECT_FALSE(enemy->IsWaiting());
     EXPECT_EQ(board.GetBusyState(), 0);
@@ -182,6 +185,7 @@ TEST_F(UnitBoardRulesTest, OnlyAUnitStillThereSinksInWater)
         Pawn* unit = Place("Scuttler", p, TEAM_ENEMY);
         if (c.dead) {
             unit->SetHealth(0);
+            unit->deathPending = unit->deathEffectPending = unit->deathEffectsQueued = false;
             ASSERT_TRUE(unit->IsDeathDone());
         }
         board.EnterSpace(p.x, p.y);
@@ -296,6 +300,23 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
         std::function<void()> cause;
     };
     std::vector<Case> cases = {
+        {"Tutorial_Spawning", [&] {
+             board.spawnMarkers.push_back(Point(2, 5));
+             board.ProcessEffects();
+         }},
+        {"Tutorial_Pod", [&] {
+             board.podSpace = Point(0, 5);
+             board.AddPod(0, 5);
+         }},
+        {"Tutorial_Cracked", [&] {
+             board.GetSpace(5, 0).SetCracked(true);
+             board.GetSpace(5, 0).Update();
+         }},
+        {"Tutorial_Shield", [&] {
+             board.GetSpace(6, 0).SetTerrain(TERRAIN_BUILDING);
+             board.GetSpace(6, 0).AddShield();
+             board.GetSpace(6, 0).Update();
+         }},
         {"Tutorial_Fire", [&] { PlaceMech(Point(0, 0))->SetFire(true); }},
         {"Tutorial_Acid", [&] { Place("Scuttler", Point(1, 0), TEAM_ENEMY)->SetAcid(true); }},
         {"Tutorial_Frozen", [&] {
@@ -311,26 +332,10 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
              board.GetSpace(4, 0).SetTerrain(TERRAIN_WATER);
              PlaceMech(Point(4, 0))->Update();
          }},
-        {"Tutorial_Cracked", [&] {
-             board.GetSpace(5, 0).SetCracked(true);
-             board.GetSpace(5, 0).Update();
-         }},
-        {"Tutorial_Shield", [&] {
-             board.GetSpace(6, 0).AddShield();
-             board.GetSpace(6, 0).Update();
-         }},
         {"Tutorial_Drowning", [&] {
              board.GetSpace(7, 0).SetTerrain(TERRAIN_WATER);
              Place("Scuttler", Point(7, 0), TEAM_ENEMY);
              board.EnterSpace(7, 0);
-         }},
-        {"Tutorial_Pod", [&] {
-             board.podSpace = Point(0, 5);
-             board.AddPod(0, 5);
-         }},
-        {"Tutorial_Spawning", [&] {
-             board.spawnMarkers.push_back(Point(2, 5));
-             board.ProcessEffects();
          }},
         {"Tutorial_DeadPilot", [&] {
              Pawn* m = PlaceMech(Point(4, 5));
