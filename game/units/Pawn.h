@@ -200,8 +200,7 @@ public:
     Reactor& GetReactor() { return reactor; }
     const Reactor& GetReactor() const { return reactor; }
 
-    // STAND-IN: what the unit rules hand to services that do not exist yet is left out: the kill
-    // statistics (Profile::OnKill) and the run quest's progress on an undo (the campaign's quests).
+    // STAND-IN: the run quest's progress on an undo is left out (the campaign's quests).
 
     // --- selection, firing and bonus actions (PawnAction.cpp)
     void SetSelected(bool selected) override;
