@@ -314,6 +314,7 @@ void BoardPlayer::ResetMissionTrackers()
     Profile* profile = GetProfile("");
     for (const char* name : {"Rust_A_3", "Pinnacle_B_3", "Rust_B_2"})
         profile->UpdateTracker(name, 0, 0);
+    profile->achievement_tracker.ResetMissionCounters();
 }
 
 void BoardPlayer::SetPodReward(const Effect& effect)
@@ -326,6 +327,8 @@ void BoardPlayer::AddSecretPod()
 {
     board->PlaceSecret();
     podReward = Effect();
+    if (Profile* profile = GetProfile(""))
+        podReward.pilot = profile->GetCrossoverPilots();
     podReward.cores = 1;
     podReward.ResolveDrops(0);
     secret = true;

@@ -123,8 +123,13 @@ void BoardPlayer::UpdateTips()
 {
     for (TipWindow& tip : tips)
         tip.Update();
-    if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning())
+    if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning()) {
+        // Once the push tip is read, the slideshow shows pushes and damage at work.
+        bool push = tips.front().GetText() == "Tutorial_CombatPush";
         tips.erase(tips.begin());
+        if (push)
+            tutorialAnim.Open(0);
+    }
 }
 
 // ---------------------------------------------------------------- the effect applier

@@ -233,7 +233,7 @@ void BoardPlayer::ActOnHoveredSpace()
         }
         if (!unit->IsAimComplete()) {
             Sound("/ui/battle/select_twoclick");
-            AddTip("Tutorial_TwoClick", hover);
+            ShowTutorial("Tutorial_TwoClick", hover, false);
         }
         int result = unit->FireWeapon(Point(-1, -1), -1);
         SetTouchTargetZone(Point(-1, -1));
@@ -272,7 +272,7 @@ void BoardPlayer::ActOnHoveredSpace()
 void BoardPlayer::SetTouchTargetZone(const Point& p)
 {
     if (board->IsValid(p))
-        AddTip("Tutorial_TouchAgain", p);
+        ShowTutorial("Tutorial_TouchAgain", p, false);
     board->ClearTargetZone();
     highlightSpaces.clear();
     if (selectedPawn) {

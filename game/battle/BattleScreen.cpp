@@ -176,6 +176,7 @@ void BoardPlayer::MarkBoard()
     if (confirmBox.IsOpen())
         g_CursorKind = 0;
     board->MarkQueuedShots();
+    ai.MarkPlannedMove();
 }
 
 // ---------------------------------------------------------------- drawing

@@ -5,6 +5,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BoardPlayer.h"
@@ -103,6 +104,7 @@ void BoardPlayer::SetupMission()
     ai.aiBoard = board;
     CallLuaMethod<void>(sMission, "BaseStart");
     Event("BaseStart");
+    board->DistributePopulation();
     if (!bTutorial)
         envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
 }
@@ -154,6 +156,8 @@ void BoardPlayer::ResetMissionStats()
 {
     for (const char* name : {"total_damage", "power_damage", "bldg_damage", "space_damage"})
         AddNamedEvent(-GetNamedEventCount(name), name);
+    if (Profile* profile = GetProfile(""))
+        profile->StartMission();
 }
 
 void BoardPlayer::UpdateExitButton()
@@ -286,14 +290,17 @@ void BoardPlayer::UpdateDeployment()
 {
     RefreshUnitActivity();
     int step = iDeployStep;
+    Pawn* chosen = nullptr;
     if (selectedPawn && selectedPawn->IsMech()) {
         iDeployStep = selectedPawn->GetId();
+        chosen = selectedPawn;
     } else if (!board->AllMechsPlaced()) {
         for (int id = 0; id < 3; ++id) {
             Pawn* mech = board->GetPawn(id);
             if (mech && mech->GetSpace().x < 0) {
                 iDeployStep = id;
                 mech->deployState = 1;
+                chosen = mech;
                 break;
             }
         }
@@ -304,6 +311,46 @@ void BoardPlayer::UpdateDeployment()
         RefreshDeployZone();
     if (iDeployStep != 0)
         ClearTips();
+
+    // The mech being placed follows the cursor; a mech already standing under the cursor would
+    // take the moving mech's space, and both show the swap.
+    Pawn* mover = chosen ? chosen : selectedPawn && selectedPawn->IsMech() ? selectedPawn : nullptr;
+    Point cursor = board->cursorSpace;
+    bool inZone = std::find(deployZone.begin(), deployZone.end(), cursor) != deployZone.end();
+    if (mover) {
+        Pawn* other = board->GetPawn(cursor);
+        if (other && other != mover && inZone && mover->GetSpace() != cursor) {
+            board->AddPawnPreviewMove(other, mover->GetSpace());
+            other->deployState = 4;
+            mover->deployState = 4;
+        }
+        if ((board->IsValid(cursor) && inZone) || !board->IsPawnSpace(cursor)) {
+            if (!inZone)
+                mover->deployState = 3;
+            board->AddPawnPreviewMove(mover, cursor);
+        }
+    }
+
+    // Landing preview: a mech that lands anywhere pushes its landing blast onto its neighbours,
+    // sparing the player's units and buildings.
+    for (int id = 0; id < 3; ++id) {
+        Pawn* mech = board->GetPawn(id);
+        if (!mech || !mech->IsMech())
+            continue;
+        Point at = mech == mover ? cursor : Point(-1, -1);
+        if (!board->IsValid(at))
+            at = mech->GetSpace();
+        if (!board->IsValid(at) || !mech->IsAbility("Deploy_Anywhere"))
+            continue;
+        AddGameEvent(EVENT_DEPLOYMENT_CHANGED);
+        for (const Point& step4 : DIR_VECTORS) {
+            Point n = at + step4;
+            if (board->IsPawnTeam(n, TEAM_PLAYER) || board->GetTerrain(n) == TERRAIN_BUILDING)
+                continue;
+            board->MarkSpaceDamage(SpaceDamage(n, 1));
+        }
+    }
+
     if (selectedPawn && selectedPawn->GetArmedWeapon() != -1)
         selectedPawn->ArmWeapon(-1);
 }

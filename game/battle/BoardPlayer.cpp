@@ -7,6 +7,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/ui/Gamepad.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
 #include "game/board/Board.h"
@@ -35,6 +36,17 @@ BoardPlayer::~BoardPlayer()
         g_CurrentGrid = nullptr;
     delete board;
     board = nullptr;
+}
+
+void BoardPlayer::DrawGrid()
+{
+    // A battle that has been left shows only its result window over the screen.
+    if (IsFinished() && victoryScreen.IsOpen()) {
+        victoryScreen.Draw();
+        return;
+    }
+    BoardManager::DrawGrid();
+    ai.DrawDebug(ai.aiUnit);
 }
 
 void BoardPlayer::Sound(const std::string& path)
@@ -183,12 +195,15 @@ void BoardPlayer::LeavePhase(int phase)
     };
     if (phase == PHASE_PLAYER) {
         endTurns(true);
+        // A pod whose arrival failed is launched again.
+        board->RelaunchPod();
         ClearUndo();
     } else if (phase == PHASE_ENEMY) {
         endTurns(false);
     } else if (phase == PHASE_DEPLOYMENT) {
         if (!bTutorial && !bTutorialMission) {
-            board->StartPawnSteps();
+            // The mechs drop onto the spaces they were placed on, hidden until each lands.
+            board->StartMechLeave();
             for (Pawn* pawn : board->pawns)
                 if (pawn->GetId() >= 0 && pawn->GetId() <= 2)
                     pawn->deployState = 0;
@@ -221,6 +236,10 @@ void BoardPlayer::Update()
 {
     if (!board)
         return;
+    if (GetInputMode() == INPUT_GAMEPAD) {
+        bInfoHeld = IsLeftShoulderHeld();
+        bOverlayHeld = IsRightStickHeld();
+    }
     if (bResetPending && !IsBoardBusy()) {
         AddGameEvent(EVENT_RESET_TURN);
         Event("reset_turn");
@@ -254,6 +273,9 @@ void BoardPlayer::Update()
     grid->pending = 0;
     grid->noResist = bTutorial;
     UpdateHudShake();
+    // The tutorial battle's units never run out of actions.
+    if (bTutorial)
+        TutorialRefresh(PlayerControllable());
     if (GetInputMode() == INPUT_GAMEPAD)
         UpdateHover(false);
     if (!IsBoardBusy())
@@ -383,6 +405,11 @@ void BoardPlayer::OnBannerDone()
             if (able && !pawn->IsMech() && pawn->GetWeaponCount() <= 1 && pawn->GetMoveSpeedProperty() == 0)
                 able = false;
             pawn->bActive = able;
+        }
+        // The campaign's tutorial mission explains the attack preview art on its third turn.
+        if (iCurrentTurn == 3 && bTutorialMission) {
+            tutorialAnim.FocusWindow::Open();
+            tutorialAnim.page = 1;
         }
         AddGameEvent(EVENT_UNDO_POINT);
         Event("undo_point");

@@ -66,6 +66,7 @@ public:
     ~BoardPlayer() override;
 
     // --- overrides of the board view manager
+    void DrawGrid() override;
     bool IsConfirmOpen() override { return confirmBox.IsOpen(); }
     void Update() override;
     void BeginBattle() override;

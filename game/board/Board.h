@@ -248,6 +248,8 @@ public:
     void DistributePopulation();
     void StartPopEvent(const std::string& key);
     void ShowKilledNearBuilding(Pawn* pawn, const Point& p);
+    // A unit died at (x, y): a building next to a killed enemy tells of it.
+    void NoticePawnDeath(Pawn* pawn, int x, int y) { ShowKilledNearBuilding(pawn, Point(x, y)); }
     void SetPopulated(bool populated, Point p);
     bool IsPowered(const Point& p) const;
     int GetPopulation() const;
@@ -370,7 +372,9 @@ public:
     void BumpSpace(int x, int y, int dir);
     void Bounce(const Point& p, int amount);
     void MarkArc(const Point& from, const Point& to, const GL_Color& colour, int mode) override;
-    void AddPreviewMove(int x, int y, int toX, int toY) override;
+    void AddPreviewMove(int x, int y, int toX, int toY) override { AddMovePreview(Point(x, y), Point(toX, toY)); }
+    // The unit standing at from is previewed at to (nothing when no unit stands there).
+    void AddMovePreview(const Point& from, const Point& to);
     void MarkSpaceDamage(const SpaceDamage& damage) override;
     void AddPod(int x, int y) override;
     bool HasTempUnits() const;

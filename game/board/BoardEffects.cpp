@@ -12,6 +12,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/hud/TipWindow.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -209,6 +210,8 @@ void Board::AddDelay(float delay) { AddEffectDelayed(SkillEffect(), delay); }
 
 void Board::CancelEffects()
 {
+    for (Pawn* mech : leavingMechs)
+        mech->bLeaving = false;
     leavingMechs.clear();
     spawnMarkers.clear();
     populationSpaces.clear();
@@ -256,6 +259,7 @@ void Board::ProcessEffects()
         if (held)
             return;
         Point p = spawnMarkers.back();
+        ShowTutorial("Tutorial_Spawning", p, false);
         spawnMarkers.pop_back();
         GetSpace(p).SetEmerging(true, false);
         AddDelay(1.0f);
@@ -310,6 +314,7 @@ void Board::StepLeavingMechs()
     if (!mech)
         return;
     if (travelMode == 0) {
+        mech->bLeaving = false;
         mech->SpawnAnimation();
         return;
     }
@@ -342,6 +347,9 @@ int Board::GetBusyState() const
     for (const Pawn* pawn : pawns)
         if (pawn->IsBusy())
             return 1;
+    for (const Pawn* pawn : pawns)
+        if (pawn->IsWaiting())
+            return 9;
     if (!effectQueue.empty())
         return 6;
     if (!pawnSteps.empty())
@@ -405,11 +413,11 @@ void Board::MarkArc(const Point& from, const Point& to, const GL_Color& colour, 
     end.arrowMarkLight[d] = mode == 2;
 }
 
-void Board::AddPreviewMove(int x, int y, int toX, int toY)
+void Board::AddMovePreview(const Point& from, const Point& to)
 {
-    if (!IsPawnSpace(Point(x, y)))
+    if (!IsPawnSpace(from))
         return;
-    previewMoves.push_back(PreviewMove{GetPawn(Point(x, y)), Point(x, y), Point(toX, toY)});
+    previewMoves.push_back(PreviewMove{GetPawn(from), from, to});
 }
 
 // Off the board a damage mark is dropped, not parked on the spare space.

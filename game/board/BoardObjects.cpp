@@ -443,6 +443,8 @@ void Board::StartMechLeave()
     leaveTracker.duration = 0.75f;
     leaveTracker.Stop();
     leavingMechs = GetTeamPawns(TEAM_MECH);
+    for (Pawn* mech : leavingMechs)
+        mech->bLeaving = true;
 }
 
 void Board::StartMechTravel()

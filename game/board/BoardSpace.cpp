@@ -14,6 +14,7 @@
 #include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
@@ -665,6 +666,8 @@ void BoardSpace::DestroyPod()
 {
     PlaySound("/props/pod_destroyed");
     ShowAlert("Alert_PodDestroyed");
+    RemoveMapTipsAt(location);
+    ShowTutorial("Tutorial_PodDestroyed", location, false);
     AddGameEvent(EVENT_POD_DESTROYED, GAME_EVENT_NO_VALUE);
 }
 

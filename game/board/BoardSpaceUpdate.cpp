@@ -9,6 +9,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
@@ -83,6 +84,15 @@ void BoardSpace::Update()
     }
 
     UpdateEmitters();
+
+    // A unit the battle is still placing does not count as standing on the shield yet.
+    if (IsShielded()) {
+        Pawn* standing = GetFirstPawn();
+        if (!standing || standing->deployState == 0)
+            ShowTutorial("Tutorial_Shield", location, false);
+    }
+    if (IsCracked())
+        ShowTutorial("Tutorial_Cracked", location, false);
 
     if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
         bFrozen = false;
@@ -299,15 +309,19 @@ void BoardSpace::OnPawnEnter()
                 continue;
             }
             bool alive = !unit->IsDead();
-            if (!unit->IsBusy() && (alive || !unit->IsCorpse()) && !IsAnimationRunning(animTentacleGrab)) {
+            // A dead unit without a corpse sinks only while its death still plays out.
+            bool dying = !alive && !unit->IsCorpse() && !unit->IsDeathDone();
+            if (!unit->IsBusy() && (alive || dying) && !IsAnimationRunning(animTentacleGrab)) {
                 if (unit->GetType().find("Train_") != std::string::npos) {
                     unit->bCorpse = false;
                     unit->Kill(false);
                     continue;
                 }
                 Splash(2);
-                if (alive)
+                if (alive) {
+                    ShowTutorial("Tutorial_Drowning", location, false);
                     GetProfile("")->UpdateTracker("Archive_A_1", 1, 0);
+                }
                 if (alive && unit->IsTeam(TEAM_ENEMY_NOT_BOT) && !bLava && !state.acid)
                     AddGameEvent(EVENT_VEK_DROWNED, GAME_EVENT_NO_VALUE);
                 unit->Vanish();

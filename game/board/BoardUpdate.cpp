@@ -101,7 +101,7 @@ void Board::Update()
             if (profile->UpdateTracker("Rust_B_3", 1, 0))
                 profile->Save();
         // The unit's own step: slides, walks, landings, a pending death.
-        pawn->Update();
+        pawn->OnLanded();
     }
 
     ProcessEffects();
@@ -203,12 +203,11 @@ void Board::Update()
     BoardSpace& loop = GetSpace(actor->GetSpace());
     if (loop.iLooper == 1) {
         if (actor->GetTeam() == TEAM_PLAYER) {
-            // STAND-IN: the bonus action of the units' rules; the unit is only made active again.
-            actor->SetActive(true);
+            actor->GrantBonusAction();
             loop.iLooper = 0;
         } else if (!actor->HasQueuedShot()) {
             loop.iLooper = 0;
-            // STAND-IN: repeating the unit's last action (SkillManager::RepeatSkill) is missing.
+            actor->RepeatSkill(context.action);
         }
     }
 }

@@ -30,3 +30,17 @@ bool SkillEffect::operator==(const SkillEffect& o) const
            impact_sound == o.impact_sound && piOrigin == o.piOrigin && piTarget == o.piTarget && iTeam == o.iTeam &&
            iOwner == o.iOwner && sSkill == o.sSkill && bNoContext == o.bNoContext && bAltColour == o.bAltColour;
 }
+
+namespace {
+DamageList MovementsOf(const DamageList& list)
+{
+    DamageList moves;
+    for (const SpaceDamage& step : list)
+        if (step.IsMovement())
+            moves.push_back(step);
+    return moves;
+}
+}  // namespace
+
+DamageList SkillEffect::GetMovements() const { return MovementsOf(effect); }
+DamageList SkillEffect::GetQueuedMovements() const { return MovementsOf(q_effect); }

@@ -30,6 +30,10 @@ struct SkillEffect {
     // Entry i (counted from 1) of the list itself; throws std::out_of_range outside 1..count.
     SpaceDamage& GetDamage(int i);
     SpaceDamage& GetQueuedDamage(int i);
+    // The entries that move a unit (a path, not a melee lunge, no projectile): of the immediate
+    // list and of the queued list.
+    DamageList GetMovements() const;
+    DamageList GetQueuedMovements() const;
 
     // The builders that weapon scripts use. Each appends copies; the arguments stay unchanged.
     void AddDamage(const SpaceDamage& d);

@@ -102,6 +102,8 @@ void PushAnim::Step(int step)
 
 void PushAnim::Apply(int step)
 {
+    if (unit)
+        unit->OnLanded();
     if (step == 0) {
         SpaceDamage push(Point(0, 1), pushDamage, DIR_UP);
         GetSpace(0, 1).MarkSpaceDamage(push);
@@ -120,6 +122,7 @@ void DamageAnim::Step(int step)
     currentStep = step;
     if (!unit)
         return;
+    unit->OnLanded();
     if (step != 0) {
         unit->SetHealth(unit->GetHealth() - 1);
         GetSpace(0, 0).AddAnimation("ExploAir2", ANIM_DELAY);
@@ -130,6 +133,8 @@ void DamageAnim::Step(int step)
 
 void DamageAnim::Apply(int step)
 {
+    if (unit)
+        unit->OnLanded();
     if (step == 0)
         GetSpace(0, 0).MarkSpaceDamage(SpaceDamage(Point(0, 0), 1));
 }

@@ -29,6 +29,10 @@ public:
     }
     void Open() { open = true; }
     bool IsOpen() const { return open; }
+    // Drawn by the battle in place of the board once the battle has been left (see above: the
+    // window's own drawing is still missing).
+    void Draw() { ++drawCount; }
+    int drawCount = 0;
 
     Board* board = nullptr;
     std::vector<Pawn*> mechs;

@@ -20,6 +20,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/GameEvents.h"
+#include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "platform/os/PlatformOS.h"
@@ -44,8 +45,6 @@ void Track(int value, const std::string& name)
         profile->UpdateTracker(value, 0, name);
 }
 
-// The tutorial tips of the overpower belong to the tutorial module.
-// STAND-IN: ShowTutorial is not offered from here yet; an unseen tutorial is only skipped.
 bool TutorialSeen(const std::string& id)
 {
     Profile* profile = GetProfile("");
@@ -114,11 +113,17 @@ bool PowerBar::ChangePower(int amount, bool direct)
         if (surplus > 0) {
             for (int i = 0; i < surplus && overflow < MAX_OVERFLOW; ++i)
                 overflow = std::min(MAX_OVERFLOW, overflow + OverflowStep(overflow));
-            if (overflow >= MAX_OVERFLOW)
+            if (overflow >= MAX_OVERFLOW) {
+                ShowTutorial("Tutorial_FullOverpower", Point(anchor.x + 320, 105), false);
                 alert.Show(false, "Alert_FullOverflow", Point(anchor.x + 320, 85));
+            }
             Track(surplus, "Rust_A_1");
-            if (overflow < MAX_OVERFLOW && TutorialSeen("Tutorial_Overpower"))
-                alert.Show(false, "Alert_Overflow", Point(anchor.x + 350, 85));
+            if (overflow < MAX_OVERFLOW) {
+                if (TutorialSeen("Tutorial_Overpower"))
+                    alert.Show(false, "Alert_Overflow", Point(anchor.x + 350, 85));
+                else
+                    ShowTutorial("Tutorial_Overpower", Point(anchor.x + 320, 105), false);
+            }
         }
         PlaySound("/ui/map/gain_power");
     } else if (amount < 0 && !direct) {

@@ -16,6 +16,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/profile/Profile.h"
+#include "game/units/PreviewScope.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -46,17 +47,23 @@ bool IsTutorialSeen(const std::string& textId)
 
 void MarkTutorialSeen(const std::string& textId)
 {
+    if (PreviewScope::IsActive())
+        return;
     if (Profile* profile = CurrentProfile())
         profile->MarkTutorialSeen(textId);
 }
 
 void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 {
-    if (g_TutorialMute || g_GridDown)
+    // A preview (a tooltip's tip image, a weapon preview) runs real rules but teaches nothing.
+    if (g_TutorialMute || g_GridDown || PreviewScope::IsActive())
         return;
     if (IsTutorialSeen(textId) && !force)
         return;
-    if (s_tipHost && s_tipHost->HasOpenTip() && !force)
+    // With no screen to show it the tip waits for the next time it is asked for.
+    if (!s_tipHost)
+        return;
+    if (s_tipHost->HasOpenTip() && !force)
         return;
     MarkTutorialSeen(textId);
     // The two push tutorials explain the same rule: seeing one is seeing both.
@@ -64,8 +71,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
         MarkTutorialSeen("Tutorial_PushDamage");
     else if (textId == "Tutorial_PushDamage")
         MarkTutorialSeen("Tutorial_PushDeath");
-    if (s_tipHost)
-        s_tipHost->AddTutorialTip(textId, anchor);
+    s_tipHost->AddTutorialTip(textId, anchor);
 }
 
 std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)

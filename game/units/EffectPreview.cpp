@@ -99,7 +99,7 @@ void MarkSkillEffect(const SkillEffect& effect, WeaponTarget* board, bool showQu
             if (step.iDamage >= 1 && board->IsFriendlyOccupied(step.loc.x, step.loc.y))
                 friendlyHit = true;
     }
-    DamageList movements = GetMovements(*list);
+    DamageList movements = list == &effect.q_effect ? effect.GetQueuedMovements() : effect.GetMovements();
 
     if (!queuedStyle) {
         AddGameEvent(EVENT_PREVIEW_SHOWN);

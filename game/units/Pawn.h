@@ -151,7 +151,8 @@ public:
     bool IsTeleporter() const { return bTeleporter && !IsDead(); }
     bool IsJumper() const { return bJumper && !IsDead(); }
     bool LeavesCorpse() const { return bCorpse; }
-    bool HasSpaceColor() const { return bSpaceColor; }
+    // A mech the board is flying in or out does not colour the space under it.
+    bool HasSpaceColor() const { return bSpaceColor && !bLeaving; }
     const std::string& GetPortrait() const { return portrait; }
     const std::shared_ptr<Skill>& GetPrimaryOverride() const { return primaryOverride; }
     std::string GetMechName() const;
@@ -199,11 +200,7 @@ public:
     Reactor& GetReactor() { return reactor; }
     const Reactor& GetReactor() const { return reactor; }
 
-    // STAND-IN: what the unit rules hand to services that do not exist yet is left out: the
-    // tutorials they show (fire, acid, frozen, water, armour, damaged mech, push death, webbed,
-    // dead pilot), the kill statistics (Profile::OnKill), the board's death notice and
-    // teleporter-pad bookkeeping of an undo, the action context's "damaged a unit" mark and the run
-    // quest's progress on an undo.
+    // STAND-IN: the run quest's progress on an undo is left out (the campaign's quests).
 
     // --- selection, firing and bonus actions (PawnAction.cpp)
     void SetSelected(bool selected) override;
@@ -211,6 +208,8 @@ public:
     virtual int FireWeapon(const Point& target, int weapon);
     void GrantBonusMove(int n);
     void GrantDoubleShot();
+    // A second action this turn (a loop space): the same grant as the double shot.
+    void GrantBonusAction() { GrantDoubleShot(); }
     int GetMoveSpeed() const;
     void SetActive(bool active);
     bool IsActive() const;
@@ -325,6 +324,9 @@ public:
     // Once per frame for every unit on a board: timers by the frame delta, slides, landings,
     // rifts and burrows finished, the statuses' rules, a pending death started.
     void Update();
+    // The board's and the tip demonstrations' name for the same step: the unit finishes its own
+    // pending landings, slides and flights (and the rest of its frame) there.
+    void OnLanded() { Update(); }
 
     // --- undo point (PawnUndo.cpp)
     void SetUndoPoint(const Point& target);
@@ -377,6 +379,11 @@ public:
     PawnState undo_state;
     bool deathPending = false;
     bool deathEffectPending = false;
+    // The unit waits for the board to settle before its death effect plays; the board counts
+    // as busy meanwhile.
+    bool IsWaiting() const { return deathEffectPending; }
+    // Set for every mech while the board flies the squad in (or away); cleared as each one lands.
+    bool bLeaving = false;
     bool deathEffectsQueued = false;
     bool givesXp = true;
     int exitState = 5;

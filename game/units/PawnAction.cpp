@@ -7,6 +7,7 @@
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/hud/TipWindow.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 
@@ -29,6 +30,8 @@ void Pawn::SetSelected(bool selected)
         g_ActiveLua.CallFunction<void>("SetPawn", this);
     if (!IsActive())
         return;
+    if (!wasSelected && iTeamId == TEAM_PLAYER && !bNeutral && bGrappled && !IsDead())
+        ShowTutorial("Tutorial_Webbed", location, false);
     if (!selectedThisTurn) {
         if (iTurnCount == 1 && IsAbility("Youth_Move"))
             ShowBuff(true, "youthful", COLOR_NONE);

@@ -18,6 +18,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
+#include "game/hud/TipWindow.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -78,6 +79,8 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
                 SetInfected(false);
             if (kind == DAMAGE_KIND_BUMP && IsPassiveSkill("Passive_ForceAmp") && IsTeam(TEAM_ENEMY_NOT_BOT))
                 amount += 1;
+            if (mech && amount > 0)
+                ShowTutorial("Tutorial_DamagedMech", location, false);
         }
         if (amount < 0 && GetHealth() < state.health.GetMax() && board && board->IsValid(location))
             board->AddAlert(location, "Alert_Healed");
@@ -99,6 +102,12 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
             Track("Squad_Heat_3", amount);
         if (Contains(context.action, "Brute_KickBack"))
             Track("Squad_Mist_3", amount);
+        // The action in progress remembers that it hurt a living unit (the void shock of a move
+        // then holds back).
+        if (GetHealth() > 0 && type != "Wall" && type != "RockThrown" && type != "BombRock") {
+            context.damagedBuilding = true;
+            RestoreActionContext(context);
+        }
     }
     ModifyHealth(-amount, true, kind);
     if (acid == EFFECT_CREATE)
@@ -201,6 +210,7 @@ void Pawn::OnDeath()
     if (mech) {
         // The career statistics count the loss against the acting unit's type.
         GetProfile("")->OnKill(TEAM_MECH, actor, type, context.pawnType);
+        ShowTutorial("Tutorial_DeadPilot", location, false);
         AddGameEvent(EVENT_PILOT_DIED, id);
         if (pilot && !pilot->artificial)
             AddGameEvent(EVENT_HUMAN_PILOT_DIED, id);
@@ -253,6 +263,8 @@ void Pawn::OnDeath()
     PlaySound(sSoundLocation + "death");
     if (iTeamId == TEAM_PLAYER)
         state.bOnFire = false;
+    if (board)
+        board->NoticePawnDeath(this, location.x, location.y);
     deathPending = false;
     deathEffectPending = true;
 }

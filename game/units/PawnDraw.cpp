@@ -140,7 +140,8 @@ void Pawn::UpdateStatusOverlays()
 
 void Pawn::Render(bool ghost, int waterMode, int x, int y)
 {
-    if (deployState != 0 || anims.empty())
+    // A mech waiting to be flown in is not on the board yet.
+    if (deployState != 0 || anims.empty() || bLeaving)
         return;
     PushMatrix();
     if (x != -1 || y != -1) {

@@ -17,6 +17,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
+#include "game/hud/TipWindow.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/WeaponScript.h"
 
@@ -155,8 +156,13 @@ void Pawn::FinishPush()
     SpaceDamage bump(location, 1);
     bool wasAlive = !IsDead();
     ApplyDamage(bump, DAMAGE_KIND_BUMP);
-    if (wasAlive && IsDead() && GetActionContext().target == blocker)
-        GetProfile("")->UpdateTracker("Pinnacle_A_1", 1, 0);
+    if (wasAlive && IsDead()) {
+        ShowTutorial("Tutorial_PushDeath", location, false);
+        if (GetActionContext().target == blocker)
+            GetProfile("")->UpdateTracker("Pinnacle_A_1", 1, 0);
+    } else {
+        ShowTutorial("Tutorial_PushDamage", location, false);
+    }
     if (board)
         board->BumpSpace(blocker.x, blocker.y, (dir + 2) % 4);
 }

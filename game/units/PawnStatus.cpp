@@ -13,6 +13,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
+#include "game/hud/TipWindow.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 
@@ -130,6 +131,8 @@ void Pawn::SetFire(bool on)
         SetInfected(false);
         SetFrozen(false);
     }
+    if (state.bOnFire && mech)
+        ShowTutorial("Tutorial_Fire", location, false);
 }
 
 void Pawn::SetAcid(bool on)
@@ -147,6 +150,7 @@ void Pawn::SetAcid(bool on)
     if (on && !state.bAcid) {
         ShowBuff(true, "acid", COLOR_NONE);
         flashColor = COLOR_NONE;
+        ShowTutorial("Tutorial_Acid", location, false);
         SetInfected(false);
     }
     state.bAcid = on;

@@ -4,12 +4,15 @@
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
-void Pawn::SetUndoPoint(const Point&)
+void Pawn::SetUndoPoint(const Point& target)
 {
     undo_point = location;
     undo_ready = true;
     undo_state = state;
     undo_state.iStateBonus = iBonusShift;
+    // A teleporter pad at the target may swap units; the board keeps what to take back.
+    if (board)
+        board->SaveSpaceUndo(target);
 }
 
 bool Pawn::IsUndoPossible() const
@@ -35,7 +38,10 @@ void Pawn::UndoMove()
         profile->UpdateTracker("Detritus_B_1", -d, 0);
     }
     state = undo_state;
+    Point from = location;
     SetSpace(undo_point.x, undo_point.y, true);
+    if (board)
+        board->UndoSpaces(from, undo_point);
     iBonusShift = undo_state.iStateBonus;
     bMoved = false;
     undo_ready = false;

@@ -11,6 +11,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Pawn.h"
+#include "game/hud/TipWindow.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 
@@ -101,6 +102,18 @@ void Pawn::Update()
         default: break;
         }
         exitTracker.Stop();
+    }
+    // 9. What the unit's state teaches, once per profile.
+    if (onBoard) {
+        if (mech && !IsDead() && IsInWater()) {
+            bool undo = IsUndoPossible();
+            ShowTutorial(undo ? "Tutorial_WaterUndo" : "Tutorial_Water", location, false);
+            MarkTutorialSeen(undo ? "Tutorial_Water" : "Tutorial_WaterUndo");
+        }
+        if (IsFrozen())
+            ShowTutorial(mech ? "Tutorial_Frozen_Mech" : "Tutorial_Frozen", location, false);
+        if (IsArmored())
+            ShowTutorial("Tutorial_Armor", location, false);
     }
     // 10. Death, after any slide.
     if (deathPending && onBoard && !pushTracker.running)

@@ -119,6 +119,9 @@ public:
     void SetPriorityTarget(const Point& space) { priorityTarget = space; }
     int GetTargetScore(int i, const Point& target);
     void RepeatLastShot(const std::string& id);
+    // Repeats the named action (a loop space's second go): the weapon fires again at its last
+    // target, moved with the owner.
+    void RepeatSkill(const std::string& id) { RepeatLastShot(id); }
     // The queued-shot keys of the unit's save table; the board-bound keys only while on a board.
     void SaveQueuedShot(LuaWriter& writer) const;
     void LoadQueuedShot(const LuaTable& table);
