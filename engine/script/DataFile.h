@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/script/LuaLimits.h"
 
@@ -41,6 +42,16 @@ public:
     // memory or instruction budget is spent); nothing is half copied into a global then.
     bool CopyGlobalsInto(lua_State* target);
 
+    // Only these names are copied by CopyGlobalsInto (each other name the file assigned is logged
+    // and left out); an empty set takes every name.
+    void TakeOnly(const std::set<std::string>& names) { mOnly = names; }
+    // The names the file assigned, in the order of their first assignment.
+    std::vector<std::string> AssignedNames();
+    // The Lua type (LUA_TNIL ...) of what the file assigned to the global.
+    int GlobalType(const char* name);
+    // True when the global the file assigned is a table whose field is a number.
+    bool TableFieldIsNumber(const char* table, const char* key);
+
     // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
     const std::string& GetError() const { return mError; }
 
@@ -67,4 +78,5 @@ private:
     bool mRan = false;
     std::string mChunk;
     std::string mError;
+    std::set<std::string> mOnly;
 };

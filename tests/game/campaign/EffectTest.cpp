@@ -212,6 +212,11 @@ TEST_F(EffectScriptTest, SaveFormReadsBackEqualForAnyText)
         e.skill1 = text;
         e.skill2 = text;
         e.lua = text;
+        e.function = text;
+        e.manual = text;
+        e.structure_passive = text;
+        e.AddReward(text, -4);
+        e.AddReward("second", 2);
         e.weapon = text;
         e.pilot = text;
         e.structure = text;
