@@ -279,8 +279,10 @@ void GameMap::FreeUnusedPawns()
 {
     std::vector<Pawn*> keep = GetCurrentSquad().mechs;
     auto keepBoard = [&keep](BoardPlayer* b) {
-        if (b && b->board)
+        if (b && b->board) {
             keep.insert(keep.end(), b->board->pawns.begin(), b->board->pawns.end());
+            keep.insert(keep.end(), b->board->spawnQueue.begin(), b->board->spawnQueue.end());
+        }
     };
     keepBoard(activeBattle.get());
     keepBoard(waitingBattle.get());

@@ -157,6 +157,8 @@ public:
 
 private:
     bool IsFinalBattle() const;
+    // The battle of the battle region that the campaign holds (running or waiting), null for none.
+    BoardPlayer* TakenBattle();
     // Hands the campaign's grid to the battle and makes it the running one.
     void ActivateBattle(std::unique_ptr<BoardPlayer> battle);
 };

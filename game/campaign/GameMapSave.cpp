@@ -72,9 +72,19 @@ std::string GameMap::SaveGameData(bool undo)
     if (undo)
         w.AddBool("undosave", true);
     w.EndTable();
-    const bool battle = activeBattle && !victoryInUse && !activeBattle->bTutorial && !activeBattle->bTutorialMission;
+    // The mechs are saved with the battle once they stand on its board; before that (a battle in
+    // its set-up) they are saved with the squad.
+    const bool battle = activeBattle && !victoryInUse && !activeBattle->bTutorial && !activeBattle->bTutorialMission &&
+                        !activeBattle->board->GetTeamPawns(TEAM_MECH).empty();
     const std::string squadText = squad.Save(battle);
     return w.text + " \n\n" + SaveRegions() + " \n\n" + squadText + " \n\n";
+}
+
+BoardPlayer* GameMap::TakenBattle()
+{
+    if (activeBattle && !activeBattle->bTutorial && !activeBattle->bTutorialMission)
+        return activeBattle.get();
+    return waitingBattle.get();
 }
 
 std::string GameMap::SaveRegions()
@@ -107,7 +117,7 @@ std::string GameMap::SaveRegions()
         for (size_t r = 0; r < regions.size(); ++r) {
             w.NewLine();
             w.BeginTable("region" + std::to_string(r));
-            regions[r]->SaveMission(w);
+            regions[r]->SaveMission(w, static_cast<int>(r) == battleRegion ? TakenBattle() : nullptr);
             w.EndTable();
         }
     }
@@ -116,7 +126,7 @@ std::string GameMap::SaveRegions()
     if (IsFinalIslandAvailable() && finalRegion) {
         w.NewLine();
         w.BeginTable("final_region");
-        finalRegion->SaveMission(w);
+        finalRegion->SaveMission(w, battleRegion == kFinalRegion ? TakenBattle() : nullptr);
         w.EndTable();
     }
     w.EndTable();
@@ -214,7 +224,11 @@ void GameMap::LoadGameData()
         if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
             ActivateBattle(std::move(battle));
             CallLuaFunction<void>("SetBoard", activeBattle->board);
-            squad.SetPawns(activeBattle->board->GetTeamPawns(TEAM_MECH));
+            std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
+            if (mechs.empty())
+                activeBattle->AddSquad(GetCurrentSquad());
+            else
+                squad.SetPawns(mechs);
             if (undo) {
                 activeBattle->ConsumeTurnReset();
             } else {

@@ -169,12 +169,13 @@ std::string IncidentRegion::GetStatusText()
     return GetText("Mission_None");
 }
 
-void IncidentRegion::SaveMission(LuaWriter& w)
+void IncidentRegion::SaveMission(LuaWriter& w, BoardPlayer* taken)
 {
     w.AddString("mission", missionId);
-    if (state == STATE_MISSION && battle) {
+    BoardPlayer* saved = taken ? taken : battle.get();
+    if (state == STATE_MISSION && saved) {
         w.BeginTable("player");
-        battle->SaveBattle(w);
+        saved->SaveBattle(w);
         w.EndTable();
     }
     w.AddInt("state", state);

@@ -54,8 +54,9 @@ public:
     std::string GetStatusText();
     std::string GetDifficultyTextId();
 
-    // The region's record in the run save, and its two halves read back.
-    void SaveMission(LuaWriter& writer);
+    // The region's record in the run save, and its two halves read back. The battle the campaign
+    // took over from this region (running or waiting) is saved in its place.
+    void SaveMission(LuaWriter& writer, BoardPlayer* taken = nullptr);
     void LoadObjectives(const LuaTable& table);
     void LoadMission(const LuaTable& table);
 

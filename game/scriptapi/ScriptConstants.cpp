@@ -96,9 +96,6 @@ const IntConstant kConstantsAfterFactory[] = {
 };
 
 bool IsPhoneUI() { return false; }
-bool IsNewMissions() { return GetSetting("new_missions", 0) == 1; }
-bool IsNewEquipment() { return GetSetting("new_equip", 0) == 1; }
-bool IsNewEnemies() { return GetSetting("new_enemies", 0) == 1; }
 int GetScriptDifficulty() { return GetSetting("difficulty", 0); }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/Squad.h"
 
