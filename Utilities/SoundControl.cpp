@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "Utilities/BattleMusic.h"
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
@@ -47,6 +48,8 @@ struct SoundState {
     std::vector<std::string> battlePlaylist;
     int battleTrackIndex = -1;
     EventInstance battleMusicInstance;
+    // Set by StopBattleMusic: the stopped track starts no next one until battle music starts again.
+    bool battleMusicStopped = false;
     float musicFadeTimer = -1.0f;
     std::string ambienceName;
 };
@@ -172,7 +175,7 @@ void HandleBattleTrackStopped()
         return;
     SoundState& s = S();
     s.battleMusicInstance = EventInstance();
-    if (!s.menuMusicActive && s.musicFadeTimer < 0.0f)
+    if (!s.menuMusicActive && s.musicFadeTimer < 0.0f && !s.battleMusicStopped)
         StartNextBattleTrack();
 }
 
@@ -533,6 +536,7 @@ void StartBattleMusic()
     if (s.menuMusicActive || s.musicFadeTimer > 0.0f)
         StopMenuMusic();
     std::printf("Starting Battle Music!\n");
+    s.battleMusicStopped = false;
     int size = static_cast<int>(s.battlePlaylist.size());
     s.battleTrackIndex = size == 0 ? 0 : random_int(size);
     if (s.battleMusicInstance) {
@@ -541,6 +545,16 @@ void StartBattleMusic()
     } else {
         StartNextBattleTrack();
     }
+}
+
+void StopBattleMusic()
+{
+    if (!SoundInitialised)
+        return;
+    SoundState& s = S();
+    s.battleMusicStopped = true;
+    if (s.battleMusicInstance)
+        s.battleMusicInstance.Stop(STOP_ALLOWFADEOUT);
 }
 
 void StartNextBattleTrack()

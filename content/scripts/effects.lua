@@ -36,6 +36,13 @@ function CreateEffect(data)
 			effect[key] = value
 		end
 	end
+	if type(data.rewards) == "table" then
+		for _, entry in ipairs(data.rewards) do
+			if type(entry) == "table" and type(entry.name) == "string" and type(entry.amount) == "number" then
+				effect:AddReward(entry.name, entry.amount)
+			end
+		end
+	end
 	return effect
 end
 

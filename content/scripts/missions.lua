@@ -190,7 +190,3 @@ end
 function getCrackChance(tileset) return 0 end
 function getRainChance(tileset) return 0 end
 
--- The closing line of a lost mission.
-function GetPilotDialog(personality, event)
-	return "Dialog_" .. event
-end

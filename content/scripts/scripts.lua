@@ -18,6 +18,7 @@ local scriptFiles = {
 	"scripts/hud.lua",
 	"scripts/weapons.lua",
 	"scripts/missions.lua",
+	"scripts/campaign.lua",
 	"scripts/ai.lua",
 	"scripts/achievements.lua",
 }

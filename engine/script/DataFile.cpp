@@ -24,7 +24,7 @@ char s_dataOwnedKey;
 // The names of the tables that the game's own data files assign (settings, profile, run save). A
 // data file may always replace one of these while it holds a table, even when the content
 // scripts set up an empty default under the same name.
-const char* const kDataTableNames[] = {"Settings", "Profile", "GameData", "RegionData", "SquadData"};
+const char* const kDataTableNames[] = {"Settings", "Profile", "GameData", "RegionData", "SquadData", "ScriptSaveData"};
 
 constexpr int kHookStep = 1000;
 constexpr int kMaxConstructorArgs = 64;
@@ -202,6 +202,7 @@ bool DataMayAssign(lua_State* T, int ownedIndex)
 struct CopyContext {
     lua_State* P = nullptr;  // the parse state
     int memo = 0;            // T index of the table: parse-state object -> copy
+    const std::set<std::string>* only = nullptr;  // the names taken; null takes every name
 };
 
 // Pushes onto T the copy of the P value at the absolute index pIndex. P is only read (nothing in
@@ -332,6 +333,11 @@ int CopyMain(lua_State* T)
         }
         size_t n = 0;
         const char* name = lua_tolstring(P, nameIndex, &n);
+        if (ctx.only && !ctx.only->count(std::string(name, n))) {
+            std::printf("Error: this data file may not set the global %s; it is left out\n", name);
+            lua_settop(P, nameIndex - 1);
+            continue;
+        }
         lua_pushlstring(T, name, n);
         if (!DataMayAssign(T, owned)) {
             lua_pushvalue(P, nameIndex);
@@ -545,6 +551,53 @@ bool DataFileState::TryCopy()
     return ok;
 }
 
+std::vector<std::string> DataFileState::AssignedNames()
+{
+    std::vector<std::string> names;
+    if (!mState || !mRan)
+        return names;
+    PushRegistry(mState, &s_orderKey);
+    const int count = static_cast<int>(lua_objlen(mState, -1));
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(mState, -1, i);
+        size_t n = 0;
+        const char* name = lua_tolstring(mState, -1, &n);
+        if (name)
+            names.emplace_back(name, n);
+        lua_pop(mState, 1);
+    }
+    lua_pop(mState, 1);
+    return names;
+}
+
+int DataFileState::GlobalType(const char* name)
+{
+    if (!mState || !mRan)
+        return LUA_TNIL;
+    PushRegistry(mState, &s_assignedKey);
+    lua_getfield(mState, -1, name);
+    const int type = lua_type(mState, -1);
+    lua_pop(mState, 2);
+    return type;
+}
+
+bool DataFileState::TableFieldIsNumber(const char* table, const char* key)
+{
+    if (!mState || !mRan)
+        return false;
+    PushRegistry(mState, &s_assignedKey);
+    lua_getfield(mState, -1, table);
+    bool result = false;
+    if (lua_type(mState, -1) == LUA_TTABLE) {
+        lua_pushstring(mState, key);
+        lua_rawget(mState, -2);
+        result = lua_type(mState, -1) == LUA_TNUMBER;
+        lua_pop(mState, 1);
+    }
+    lua_pop(mState, 2);
+    return result;
+}
+
 bool DataFileState::CopyGlobalsInto(lua_State* target)
 {
     if (!mState || !mRan || !target) {
@@ -567,6 +620,7 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
 
     CopyContext ctx;
     ctx.P = mState;
+    ctx.only = mOnly.empty() ? nullptr : &mOnly;
     const int top = lua_gettop(target);
     const int status = lua_cpcall(target, CopyMain, &ctx);
     if (status != 0) {

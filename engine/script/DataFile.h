@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/script/LuaLimits.h"
 
@@ -44,6 +45,16 @@ public:
     // standing in as one that builds an empty table: what fails here (data nested too deeply, the
     // memory budget) fails the real copy too, so a file can be checked before anything uses it.
     bool TryCopy();
+
+    // Only these names are copied by CopyGlobalsInto (each other name the file assigned is logged
+    // and left out); an empty set takes every name.
+    void TakeOnly(const std::set<std::string>& names) { mOnly = names; }
+    // The names the file assigned, in the order of their first assignment.
+    std::vector<std::string> AssignedNames();
+    // The Lua type (LUA_TNIL ...) of what the file assigned to the global.
+    int GlobalType(const char* name);
+    // True when the global the file assigned is a table whose field is a number.
+    bool TableFieldIsNumber(const char* table, const char* key);
 
     // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
     const std::string& GetError() const { return mError; }
@@ -80,4 +91,5 @@ private:
     bool mRan = false;
     std::string mChunk;
     std::string mError;
+    std::set<std::string> mOnly;
 };

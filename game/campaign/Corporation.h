@@ -1,22 +1,40 @@
 #pragma once
-// A corporation: the owner of an island, with its music.
-// STAND-IN: only the music lists the sound module reads; the name, texts, store stock, pilots and
-// the script table reader that fills the record come with the campaign map, which also sets the
-// current record when an island is entered.
+// A corporation: the owner of an island, read from the script table named after its id
+// ("Corp_Grass" ...): names, CEO, pictures, tile set, music and colour. A plain record copied by
+// value; the current one is a program-wide record that the campaign replaces when it enters an
+// island, opens the final region or loads a run.
 #include <string>
 #include <vector>
 
-struct Corporation {
-    // The corporation's name text (a corporate unit's pilot is made from it; empty: none).
-    std::string name;
-    // The campaign's sector 0..3 (recruited pilots bring more experience in later sectors).
-    int sector = 0;
-    // Battle tracks (event paths beginning with "/"), from the script key "Music".
-    std::vector<std::string> Music;
-    // Map music (event paths), from the script key "Map".
-    std::vector<std::string> Map;
+#include "engine/core/GL_Color.h"
 
-    // A copy of the current island's corporation record.
+struct Island;
+
+struct Corporation {
+    std::string name;
+    std::string ceo_personality;
+    std::string ceo_image;
+    std::string office;
+    std::string welcome;
+    std::string ceo_name;
+    std::string pilot;
+    std::string tileset;
+    std::string bark_name;
+    // Battle tracks (event paths), from the script key "Music".
+    std::vector<std::string> music;
+    // Map music (event paths), from the script key "Map"; only the last entry is played.
+    std::vector<std::string> map_music;
+    GL_Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string description;
+    std::string environment;
+    // The campaign's sector when this record became the current corporation.
+    int sector = 0;
+
+    // Fills the island's corporation id and record from the script table named `id`; a missing
+    // table gives a record of defaults.
+    static void Load(Island& island, const std::string& id);
+
+    // A copy of the current corporation record.
     static Corporation Current();
     static void SetCurrent(const Corporation& corporation);
     // An empty record becomes current (tests, a new run).
@@ -25,3 +43,6 @@ struct Corporation {
 
 // The last entry of the corporation's map music list, or "" when the list is empty.
 std::string LastStringOrEmpty(const Corporation& corporation);
+
+// The copy of the current corporation (the script method GetCorp returns the same).
+inline Corporation GetCurrentCorporation() { return Corporation::Current(); }

@@ -131,6 +131,9 @@ std::string Effect::Serialize() const
     std::string out = "CreateEffect({";
     WriteText(out, "Text", Text);
     WriteText(out, "method", method);
+    WriteText(out, "[\"function\"]", function);
+    WriteText(out, "manual", manual);
+    WriteText(out, "structure_passive", structure_passive);
     WriteText(out, "skill1", skill1);
     WriteText(out, "skill2", skill2);
     WriteText(out, "lua", lua);
@@ -145,6 +148,12 @@ std::string Effect::Serialize() const
     WriteInt(out, "cores", cores, cores != 0);
     WriteInt(out, "people", people, IsPeopleSet());
     WriteInt(out, "xp", xp, xp != 0);
+    if (!rewards.empty()) {
+        out += "rewards = {";
+        for (const RewardEntry& r : rewards)
+            out += "{name = " + LuaWriter::QuoteString(r.name) + ", amount = " + std::to_string(r.amount) + "},";
+        out += "},";
+    }
     if (purchase)
         out += "purchase = true,";
     return out + "})";

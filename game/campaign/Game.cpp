@@ -6,9 +6,28 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <set>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/Cursor.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/DataFile.h"
+#include "engine/script/DataFileLoad.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/GameMap.h"
+#include "game/hud/TipWindow.h"
+#include "game/profile/AchievementTracker.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Squad.h"
+#include "game/units/TipImage.h"
 #include "engine/core/Console.h"
 #include "engine/core/Screen.h"
 #include "engine/core/GameOptions.h"
@@ -46,6 +65,8 @@ void Game::Initialize()
 {
     BoardSpace::LoadTileset("tiles_grass");
     mainMenu.Reset(0);
+    if (GetSetting("io_failed", 0) == 1)
+        confirmBox.Inform("Warning_FileWriteIssue");
 }
 
 FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nullptr; }
@@ -77,21 +98,284 @@ void Game::Update()
             confirmBox.Close();
         }
     }
-    if (mode == MODE_MENU && !boardScreen)
+    if (GameEventFired(EVENT_SCRIPTS_RELOADED) && map)
+        CallLuaFunction<void>("LoadGame");
+    if (mode == MODE_MENU && !boardScreen) {
         mainMenu.Update();
+        const int code = mainMenu.pendingAction;
+        mainMenu.pendingAction = -1;
+        if (code != -1)
+            RunTitleAction(code);
+    } else if (mode == MODE_CAMPAIGN && map) {
+        g_GridDown = map->grid.GetValue() == 0;
+        map->Update();
+        if (map->menuRequest)
+            map->menuRequest = false;
+        RunSaveTriggers();
+    }
     if (mode == MODE_EDITOR && editorBoard) {
+        g_TutorialMute = true;
         editorBoard->Update();
         if (editorBoard->IsLeaving())
             ToggleEditorTest();
+        g_TutorialMute = false;
     }
     RunConsoleCommand();
+    PostUpdate();
+}
+
+void Game::RunTitleAction(int code)
+{
+    switch (code) {
+    case 0:
+        if (IsTouch())
+            ResetMousePosition();
+        if (!LoadGame("saveData.lua"))
+            mainMenu.ShowMessage("Warning_SaveFileCorrupted");
+        break;
+    case 1:
+        if (Profile* profile = GetProfile(""))
+            profile->SetPilot(nullptr);
+        StartNewGame(mainMenu.GetSelectedSquad());
+        if (IsTouch())
+            ResetMousePosition();
+        break;
+    case 4:
+        quitRequested = true;
+        break;
+    case 9:
+        ClearCampaign(Squad());
+        if (Profile* profile = GetProfile(""))
+            profile->FlushBufferedSave();
+        mainMenu.Reset(0);
+        break;
+    case 10:
+        ToggleMapEditor();
+        break;
+    default:
+        // STAND-IN: code 2 opens the options (OptionsMenu), which are not built.
+        break;
+    }
+}
+
+void Game::PostUpdate()
+{
+    if (mode == MODE_CAMPAIGN && map) {
+        const int state = map->GetGameOverState();
+        if (state != 0) {
+            DeleteSaves();
+            Profile* profile = GetProfile("");
+            Log("The run is over: %s\n", state == 1 ? "won" : "lost");
+            mainMenu.ShowGameOver(state, profile ? profile->stat_tracker.current.score : 0, map->GetSquadPilots());
+            mode = MODE_MENU;
+            if (profile)
+                profile->EndGame(map->CountSecuredIslands(), state == 1);
+        }
+    }
+}
+
+void Game::RunSaveTriggers()
+{
+    if (!map)
+        return;
+    if (GameEventFired(EVENT_RESET_TURN)) {
+        LoadGame("undoSave.lua");
+    } else if (GameEventFired(EVENT_UNDO_POINT)) {
+        const std::string folder = GetProfileFolder();
+        MoveSaveFile(folder + "undoSave.lua", folder + "undoLastSave.lua");
+        SaveGame("undoSave.lua", true);
+        if (Profile* profile = GetProfile(""))
+            profile->FlushBufferedSave();
+    }
+    if (!map)
+        return;
+    if (autosaveArmed && map->IsIdle())
+        SaveGame("saveData.lua", false);
+    if (GameEventFired(EVENT_SAVE))
+        SaveGame("saveData.lua", false);
+    autosaveArmed = !map->IsIdle();
+}
+
+void Game::StartNewGame(const Squad& squad)
+{
+    DeleteSaves();
+    ClearCampaign(squad);
+    map = std::make_unique<GameMap>();
+    map->StartNewGame(squad);
+    Log("Campaign: new run with %s\n", squad.GetName().c_str());
+    mode = MODE_CAMPAIGN;
+    autosaveArmed = true;
+    SaveGame("saveData.lua", false);
+}
+
+void Game::ClearCampaign(const Squad& keep)
+{
+    ClearTipImages();
+    map.reset();
+    GetPawnFactory().DeleteAllPawns(keep.mechs);
+}
+
+void Game::SaveGame(const std::string& file, bool undo)
+{
+    if (mode == MODE_MENU || mode == MODE_EDITOR || !map || map->GetGameOverState() != 0)
+        return;
+    Profile* profile = GetProfile("");
+    if (!profile)
+        return;
+    profile->Save();
+    const std::string text = map->SaveGameData(undo);
+    // A run is never written as an empty text: that would replace the last good save with nothing.
+    if (text.find("GameData") == std::string::npos) {
+        Log("Error: the run save text is empty; %s is not written\n", file.c_str());
+        return;
+    }
+    if (GetSetting("buffered_save", 0) == 1 && file != "undoSave.lua")
+        profile->SetBufferedSaveData(text, file);
+    else
+        WriteUserFile(GetProfileFolder() + file, text);
+}
+
+void Game::MoveSaveFile(const std::string& from, const std::string& to)
+{
+    if (!FileExists(from))
+        return;
+    MoveUserFile(from, to);
+    lastSaveMoveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Game::DeleteSaves()
+{
+    Profile* profile = GetProfile("");
+    if (!profile)
+        return;
+    profile->buffered_run_text.erase("saveData.lua");
+    const std::string folder = GetProfileFolder();
+    for (const char* name : {"saveData.lua", "saveData.lua.old", "saveData.lua.backup"})
+        if (FileExists(folder + name))
+            DeleteUserFile(folder + name);
+    profile->FlushBufferedSave();
+}
+
+namespace {
+// What a run save must hold to be a run: the three tables and the grid's maximum. Anything less is
+// a damaged file, not an empty run.
+std::string CheckRunSave(DataFileState& data)
+{
+    for (const char* table : {"GameData", "RegionData", "SquadData"})
+        if (data.GlobalType(table) != LUA_TTABLE)
+            return std::string("the run save has no table ") + table;
+    if (!data.TableFieldIsNumber("GameData", "networkMax"))
+        return "the run save has no grid maximum";
+    return "";
+}
+
+// Runs a run-save file as data; only the run's tables and the scripts' own table are taken.
+bool RunSaveFile(const std::string& path)
+{
+    if (path.empty() || !FileExists(path))
+        return false;
+    static const std::set<std::string> kTaken = {"GameData", "RegionData", "SquadData", GameMap::kScriptSaveTable};
+    // A table of the scripts from an earlier load must not survive into a save that has none.
+    g_ActiveLua.RunString(std::string(GameMap::kScriptSaveTable) + " = nil");
+    return LoadDataFileOnly(g_ActiveLua, path, kTaken, CheckRunSave);
+}
+}  // namespace
+
+bool Game::LoadGame(const std::string& file)
+{
+    const std::string folder = GetProfileFolder();
+    const std::string path = folder + file;
+    const bool main = file == "saveData.lua";
+    const std::string backup = main ? folder + "saveData.lua.backup" : "";
+    const std::string undo = main ? folder + "undoSave.lua" : "";
+    // With both main files gone the turn-start undo point is still a run.
+    if (!FileExists(path) && (backup.empty() || !FileExists(backup)) && (undo.empty() || !FileExists(undo))) {
+        Log("No run save to load: %s\n", file.c_str());
+        return false;
+    }
+    TrackingDisabled = true;
+    std::string ran;
+    if (RunSaveFile(path)) {
+        ran = path;
+    } else {
+        g_ActiveLua.ClearLastError();
+        if (FileExists(path)) {
+            RenameUserFile(path, path + ".corrupted", true);
+            Log("Save file corrupted, could not run!\n");
+        }
+        if (!backup.empty() && FileExists(backup)) {
+            Log("Backup exists, loading...\n");
+            if (RunSaveFile(backup))
+                ran = backup;
+            else
+                g_ActiveLua.ClearLastError();
+        } else if (!undo.empty()) {
+            Log("No backup!\n");
+        }
+        if (ran.empty() && !undo.empty()) {
+            Log("Backup failed too! Checking for undo save.\n");
+            if (RunSaveFile(undo))
+                ran = undo;
+            else
+                g_ActiveLua.ClearLastError();
+        }
+        if (ran.empty()) {
+            Log("Undo save failed, giving up.\n");
+            TrackingDisabled = false;
+            return false;
+        }
+    }
+    // The file is good: a fresh campaign is built from it and replaces the live one.
+    std::unique_ptr<GameMap> old = std::move(map);
+    map = std::make_unique<GameMap>();
+    map->LoadGameData();
+    mode = MODE_CAMPAIGN;
+    old.reset();
+    map->FreeUnusedPawns();
+    if (file != "undoSave.lua" && ran != undo) {
+        // The file that ran is kept as ".old" (and the backup stays) until the next frame has
+        // written a fresh save: the only good copy is never deleted before its replacement exists.
+        RenameUserFile(ran, path + ".old", true);
+    }
+    if (!g_bBlockGameEvents) {
+        // Any restored turn is the new undo point: a later turn reset goes back to it, never
+        // forward to the turn that was undone.
+        if (file != "saveData.lua" || ran == undo)
+            AddGameEvent(EVENT_UNDO_POINT, GAME_EVENT_NO_VALUE);
+        AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
+    }
+    TrackingDisabled = false;
+    Log("Campaign: run loaded from %s (%s, turn %d, grid %d)\n", ToUserRelativePath(ran).c_str(),
+        map->worldView ? "world view" : ("island " + std::to_string(map->island)).c_str(), map->turn,
+        map->grid.GetValue());
+    return true;
 }
 
 void Game::RunConsoleCommand()
 {
-    if (Console::IsCommand("mapedit")) {
+    if (Console::IsCommand("save")) {
+        SaveGame("saveData.lua", false);
+    } else if (Console::IsCommand("undolast")) {
+        if (!LoadGame("undoLastSave.lua"))
+            Log("Error: the last turn could not be restored; the run goes on\n");
+    } else if (Console::IsCommand("undoturn")) {
+        if (!LoadGame("undoSave.lua"))
+            Log("Error: the turn could not be restored; the run goes on\n");
+    } else if (Console::IsCommand("loadfonts")) {
+        FontControl::LoadFontScript();
+        Console::AddLine("Reloaded all font styles", GL_Color(255, 255, 50, 1.0f));
+    } else if (Console::IsCommand("mapedit")) {
         if (GetSetting("debug", 0) == 1)
             ToggleMapEditor();
+    } else if (Console::IsCommand("power")) {
+        if (map)
+            map->grid.ChangePower(StringToInt(Console::GetArgument("power")), false);
+    } else if (Console::IsCommand("victory")) {
+        if (map) {
+            Profile* profile = GetProfile("");
+            mainMenu.ShowGameOver(1, profile ? profile->stat_tracker.current.score : 0, map->GetSquadPilots());
+        }
+        mode = MODE_MENU;
     }
 }
 
@@ -142,6 +426,8 @@ void Game::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
     if (mode == MODE_MENU && !boardScreen)
         mainMenu.Render();
+    if (mode == MODE_CAMPAIGN && map)
+        map->Render();
     if (mode == MODE_EDITOR && editorBoard)
         editorBoard->DrawGrid();
     if (confirmBox.open)
@@ -159,12 +445,35 @@ void Game::Shutdown()
     testBoard.reset();
 }
 
+BoardManager* Game::ActiveScreen()
+{
+    if (boardScreen)
+        return boardScreen;
+    if (mode == MODE_CAMPAIGN && map && map->IsBattleRunning())
+        return map->GetActiveBattle();
+    return nullptr;
+}
+
+void Game::LeaveRunToTitle()
+{
+    // The run save is on disk before the campaign goes.
+    WaitForSaveThread();
+    if (Profile* profile = GetProfile(""))
+        profile->FlushBufferedSave();
+    UpdateSaveThread();
+    WaitForSaveThread();
+    ClearCampaign(Squad());
+    mainMenu.Reset(0);
+    mode = MODE_MENU;
+    Log("Campaign: back to the title screen\n");
+}
+
 void Game::MouseButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->MouseButton(state, button);
-    else if (boardScreen)
-        boardScreen->OnMouseButton(state, button);
+    else if (ActiveScreen())
+        ActiveScreen()->OnMouseButton(state, button);
     else if (mode == MODE_MENU)
         mainMenu.MouseButton(state, button);
 }
@@ -185,8 +494,15 @@ void Game::KeyDown(int state, int key)
             ToggleMapEditor();
         return;
     }
-    if (boardScreen) {
-        boardScreen->OnKey(state, key);
+    if (mode == MODE_CAMPAIGN && key == SDLK_ESCAPE) {
+        // STAND-IN: the escape menu (GameMenu) is not built; Escape does what its "back to the
+        // title screen" will do.
+        if (state == 2)
+            LeaveRunToTitle();
+        return;
+    }
+    if (ActiveScreen()) {
+        ActiveScreen()->OnKey(state, key);
         return;
     }
     if (mode == MODE_MENU && mainMenu.Key(state, key))
@@ -201,8 +517,8 @@ void Game::MouseMove(int x, int y)
         overlay->MouseMove(x, y);
         x = -1;
         y = -1;
-    } else if (boardScreen) {
-        boardScreen->OnMouseMove(x, y);
+    } else if (ActiveScreen()) {
+        ActiveScreen()->OnMouseMove(x, y);
     } else if (mode == MODE_MENU) {
         mainMenu.MouseMove(x, y);
     }
@@ -215,8 +531,8 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
-    else if (boardScreen)
-        boardScreen->OnControllerButton(state, button);
+    else if (ActiveScreen())
+        ActiveScreen()->OnControllerButton(state, button);
     else if (mode == MODE_MENU)
         mainMenu.ControllerButton(state, button);
 }
@@ -225,8 +541,8 @@ void Game::MouseEvent(int state, int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchEvent(state, x, y);
-    else if (boardScreen && IsTouch())
-        boardScreen->OnTouch(false, state, x, y);
+    else if (ActiveScreen() && IsTouch())
+        ActiveScreen()->OnTouch(false, state, x, y);
 }
 
 void Game::MouseDrag(int x, int y)

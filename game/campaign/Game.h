@@ -10,6 +10,8 @@
 class BoardEditor;
 class BoardManager;
 class BoardPlayer;
+class GameMap;
+class Squad;
 
 class Game : public GameObject {
 public:
@@ -47,6 +49,29 @@ public:
     void ToggleEditorTest();
     // The game's console commands.
     void RunConsoleCommand();
+    // After the frame's update: the end of a run.
+    void PostUpdate();
+    // Carries out the title screen's choice (0 continue, 1 new run, 2 options, 4 quit, 9 clear
+    // the campaign, 10 the map editor).
+    void RunTitleAction(int code);
+
+    // --- the run
+    void StartNewGame(const Squad& squad);
+    // Ends the campaign object; every unit but the squad's is deleted.
+    void ClearCampaign(const Squad& keep);
+    // Loads a run save of the current profile's folder; the live run is replaced only when the file
+    // (or one of its fallbacks) loaded. False, with the live run untouched, when none did.
+    bool LoadGame(const std::string& file);
+    void SaveGame(const std::string& file, bool undo);
+    void MoveSaveFile(const std::string& from, const std::string& to);
+    void DeleteSaves();
+    // The save and undo triggers of a campaign frame.
+    void RunSaveTriggers();
+    // Puts the run save on disk, ends the campaign and shows the title screen.
+    void LeaveRunToTitle();
+    // The board screen that takes input: the editor's, else the campaign's running battle; null
+    // when none.
+    BoardManager* ActiveScreen();
 
     bool quitRequested = false;
     int mode = MODE_MENU;
@@ -59,6 +84,10 @@ public:
     std::unique_ptr<BoardPlayer> testBoard;
     ConfirmBox confirmBox;
     MainMenu mainMenu;
+    // The current run, null outside one.
+    std::unique_ptr<GameMap> map;
+    bool autosaveArmed = true;
+    double lastSaveMoveMs = -1.0;
 
 private:
     // The first open overlay, in the order that takes input: the confirmation box (the options

@@ -1,14 +1,167 @@
 #pragma once
-// The campaign screen: the whole state of a run.
-// STAND-IN: an empty campaign that applies nothing; islands, regions, the squad, the grid, the
-// run save and the screen itself are not built yet; so neither is the statistics step of a battle
-// left after a victory (the people still living, `Board::GetPopulation`, added to the run's score
-// and the total saved; the board's "enemy_kills" added to the career kills). It exists so that the scripts can be handed
-// the campaign object and hand it back.
-#include "game/campaign/EffectApplier.h"
+// The campaign: the object that holds one run and is its screen between battles. It owns the
+// islands and their regions, the squad with its purse, the run's power grid, the battle in progress
+// and the victory screen that ends it; it applies the run's rewards (the current EffectApplier)
+// and builds and reads the run save's text.
+// STAND-IN: the screen's drawing and input (the world map and island view with their camera,
+// region buttons and windows, the top bar, the background, the radio window, the campaign's own
+// tips and the tutorial slideshow) are not built: input is ignored and Render draws a plain
+// summary. The campaign's developer words of its own screen ("lengthtest", "text", "weapon" ...)
+// and the game-start voice lines are missing.
+#include <memory>
+#include <string>
+#include <vector>
 
-class GameMap : public EffectApplier {
+#include "engine/ui/AnimTracker.h"
+#include "game/campaign/Effect.h"
+#include "game/campaign/EffectApplier.h"
+#include "game/campaign/Island.h"
+#include "game/campaign/SquadControl.h"
+#include "game/hud/PowerBar.h"
+#include "game/hud/RepObj.h"
+#include "game/hud/TipWindow.h"
+
+class BoardPlayer;
+class IncidentRegion;
+class LuaTable;
+class Squad;
+class VictoryScreen;
+
+class GameMap : public EffectApplier, public TipHost {
 public:
-    GameMap() = default;
-    virtual ~GameMap() = default;
+    static constexpr int kIslandCount = 4;
+    static constexpr int kFinalIsland = 4;
+    static constexpr int kRegionCount = 8;
+    static constexpr int kFinalRegion = 20;
+    // The script table a run save may carry for the scripts' own state (the text "SaveGame" returns).
+    static constexpr const char* kScriptSaveTable = "ScriptSaveData";
+
+    GameMap();
+    virtual ~GameMap();
+    GameMap(const GameMap&) = delete;
+    GameMap& operator=(const GameMap&) = delete;
+
+    // --- the run
+    void StartNewGame(const Squad& squad);
+    void Update();
+    void Render();
+    int GetGameOverState();
+    bool IsIdle();
+    bool IsMenuBlocked();
+    std::vector<bool> GetSecuredIslands() const;
+    int CountSecuredIslands() const;
+    std::vector<std::shared_ptr<Pilot>> GetSquadPilots() const;
+    void StartTutorialMission();
+    void EndBattle(VictoryScreen* screen);
+    // The battle that runs now (also under its victory screen); null between battles.
+    BoardPlayer* GetActiveBattle() { return activeBattle.get(); }
+    bool IsBattleRunning() const { return activeBattle && !victoryInUse; }
+    // Frees the units no battle, region or squad holds any more.
+    void FreeUnusedPawns();
+
+    // --- the run save
+    std::string SaveGameData(bool undo);
+    void LoadGameData();
+    std::string SaveRegions();
+    void LoadRegions();
+
+    // --- islands and regions
+    void SetupIslands();
+    bool IsIslandSelectable(int i);
+    bool IsFinalIslandAvailable() const;
+    void EnterIsland(int i);
+    // The player confirms an island on the world map (the screen's choice, and the console).
+    void ChooseIsland(int i);
+    void SetCurrentCorporation(int i);
+    void ResetRegions();
+    void BuildRegions();
+    void NameRegions();
+    void CreateIncidents(int i);
+    void RevealRegions(int a);
+    void AddRegionMission(int r, const std::string& missionId, const std::string& map);
+    std::vector<int> GetRegionNeighbours(int r) const;
+    // Opens the region's window (20 the final region); false when it offers no mission.
+    bool OpenRegion(int r);
+    void CancelPendingRegion();
+    std::unique_ptr<BoardPlayer> TakeStartingBattle();
+    void OnMissionResult(bool won, const std::vector<RepObj>& result);
+    void AdvanceTurn();
+    void StartTowerMission();
+    void SecureIsland();
+    void CreateFinalMission();
+    void PlayFinalMusic();
+    void UpdateIslands();
+    int GetRegionIndex(const IncidentRegion* region) const;
+    int CountActiveRegions() const;
+    std::string PickSavedCorp();
+    // The region of that index (20 the final region), null when there is none.
+    IncidentRegion* GetRegion(int r);
+    // The developer words of the island state ("mission", "final", "secure" ...; "island" and
+    // "region" choose as the player would), and the two that run late in the frame ("leave", "boss").
+    void RunMapConsoleCommand();
+    void RunMapLateConsoleCommand();
+
+    // --- the effect applier
+    void ApplyEffect(Effect effect) override;
+    bool PrepareEffect(Effect& effect) override;
+    ValueBar GetPower() override;
+    int GetPowerOverflow(int amount) override;
+    void CheckEffect(Choice& choice) override;
+    int GetValue(const std::string& name) override;
+    Point GetRewardTarget(int kind) override;
+    int GetReputation() override;
+
+    // --- the keeper of tips between battles
+    void AddTutorialTip(const std::string& textId, const Point& anchor) override;
+    bool HasOpenTip() const override;
+    void RemoveTipsAt(const Point& boardPoint);
+    void ClearTips();
+
+    // --- state (read by the save, the screens and the tests)
+    Island islands[kIslandCount];
+    bool worldView = false;
+    int sector = 0;
+    int island = -1;
+    int previousIsland = -1;
+    int turn = 0;
+    std::vector<std::unique_ptr<IncidentRegion>> regions;
+    std::unique_ptr<IncidentRegion> finalRegion;
+    int towerRegion = 0;
+    int battleRegion = -1;
+    IncidentRegion* pendingRegion = nullptr;
+    std::unique_ptr<BoardPlayer> waitingBattle;
+    std::vector<Effect> podRewards;
+    bool secret = false;
+    bool forcedFinal = false;
+    int spreadSource = -1;
+    std::vector<int> spreadList;
+    AnimTracker spreadTimer{1.0f, false, false};
+    bool spreadRanLastFrame = false;
+    AnimTracker towerTimer{2.0f, false, false};
+    AnimTracker towerTimer2{2.0f, false, false};
+    int towerMission = -1;
+
+    SquadControl squad;
+    PowerBar grid{20};
+    std::unique_ptr<BoardPlayer> activeBattle;
+    VictoryScreen* victoryInUse = nullptr;
+    std::vector<std::unique_ptr<BoardPlayer>> deferredBattles;
+    int language = 0;
+    bool menuRequest = false;
+    bool gameStartVoiceDone = false;
+    bool abandoned = false;
+    int saveVersion = 1;
+    std::vector<TipWindow> tips;
+    // Set when an island was confirmed; the next idle frame takes its entry costs.
+    bool islandEntered = false;
+
+private:
+    bool IsFinalBattle() const;
+    // The battle of the battle region that the campaign holds (running or waiting), null for none.
+    BoardPlayer* TakenBattle();
+    // Hands the campaign's grid to the battle and makes it the running one.
+    void ActivateBattle(std::unique_ptr<BoardPlayer> battle);
 };
+
+// The current campaign (the last one made that is still alive), null outside a run.
+GameMap* GetCurrentGameMap();

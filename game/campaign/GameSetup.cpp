@@ -40,7 +40,7 @@ public:
     {
         Corporation corporation = Corporation::Current();
         mapMusic = LastStringOrEmpty(corporation);
-        battleTracks = corporation.Music;
+        battleTracks = corporation.music;
     }
 
     void ResetTutorials() override { GetProfile("")->tutorials.clear(); }

@@ -1,8 +1,21 @@
-// STAND-IN: see SquadControl.h.
 #include "game/campaign/SquadControl.h"
 
+#include <set>
+
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/hud/TipWindow.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
 #include "game/units/Squad.h"
+#include "game/units/TipImage.h"
 
 Squad& GetCurrentSquad()
 {
@@ -20,4 +33,294 @@ bool SquadHasPoweredPassive(const std::string& passiveId)
         if (mech && mech->HasPoweredPassive(passiveId))
             return true;
     return false;
+}
+
+SquadControl::SquadControl() { research.SetBank(&bank); }
+
+SquadControl::~SquadControl()
+{
+    // The mechs stay with the unit registry; only the record that points at them goes.
+    if (GetCurrentSquad().mechs == installed)
+        ResetCurrentSquad();
+}
+
+namespace {
+void CountCustom(Profile* profile, const char* name)
+{
+    if (profile && profile->achievement_tracker.UpdateTracker(1, 0, name))
+        profile->Save();
+}
+}  // namespace
+
+void SquadControl::SetSquad(Squad squad)
+{
+    bank = BankMeter();
+    research.RefreshMechs();
+    Profile* profile = GetProfile("");
+    if (profile)
+        for (const char* name : {"Custom_1", "Custom_2", "Custom_3"})
+            profile->achievement_tracker.UpdateTracker(0, 1, name);
+    const std::string reference = squad.mechs.empty() || !squad.mechs[0] ? "" : squad.mechs[0]->GetClassName();
+    std::set<std::string> types;
+    std::set<std::string> passives;
+    for (Pawn* mech : squad.mechs) {
+        if (!mech)
+            continue;
+        if (!mech->IsFlying())
+            CountCustom(profile, "Custom_3");
+        if (mech->GetClassName() != reference)
+            CountCustom(profile, "Custom_2");
+        if (types.count(mech->GetType()))
+            CountCustom(profile, "Custom_2");
+        types.insert(mech->GetType());
+        if (types.size() > 1)
+            CountCustom(profile, "Custom_1");
+        std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
+        for (size_t i = 1; i < weapons.size(); ++i) {
+            const std::shared_ptr<Skill>& weapon = weapons[i];
+            if (!weapon)
+                continue;
+            // Two copies of one passive do not add up: the second is taken off its mech.
+            if (weapon->IsPassive() && passives.count(weapon->GetId())) {
+                mech->RemoveWeapon(weapon);
+                mech->UpdatePower();
+                mech->GetReactor().iNormalPower = 0;
+                continue;
+            }
+            if (weapon->IsPassive())
+                passives.insert(weapon->GetId());
+            CallLuaFunction<void>("removeWeapon", weapon->GetId());
+            weapon->bStarting = true;
+        }
+        if (std::shared_ptr<Pilot> pilot = mech->GetPilot()) {
+            CallLuaFunction<void>("removePilot", pilot->GetId());
+            pilot->starting = true;
+            pilot->leveledUp = false;
+            if (pilot->GetXp() == 0 && pilot->GetLevel() == 0)
+                pilot->RollSkills();
+        }
+    }
+    GetCurrentSquad() = squad;
+    SetPawns({});
+}
+
+void SquadControl::SetPawns(const std::vector<Pawn*>& pawns)
+{
+    Squad& squad = GetCurrentSquad();
+    if (!pawns.empty())
+        squad.mechs = pawns;
+    research.SetMechs(squad.mechs);
+    installed = squad.mechs;
+    ClearTipImageUnits();
+    for (size_t i = 0; i < squad.mechs.size(); ++i) {
+        Pawn* mech = squad.mechs[i];
+        if (!mech)
+            continue;
+        mech->SetMech();
+        mech->SetId(static_cast<int>(i));
+        mech->SetOwnerId(static_cast<int>(i));
+        if (std::shared_ptr<Pilot> pilot = mech->GetPilot())
+            pilot->unitId = static_cast<int>(i);
+        SetTipImageUnit(mech->GetClass(), mech->GetType());
+    }
+}
+
+std::string SquadControl::Save(bool battle)
+{
+    LuaWriter w;
+    w.BeginTable("SquadData");
+    w.NewLine();
+    w.AddInt("money", bank.reputation);
+    w.AddInt("cores", bank.cores);
+    w.AddBool("bIsFavor", rewardPending);
+    w.AddInt("repairs", bank.repairs);
+    // STAND-IN: the reward window's entries (CorpReward) belong here.
+    w.NewLine();
+    if (battle) {
+        w.AddBool("skip_pawns", true);
+    } else {
+        const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+        for (size_t i = 0; i < mechs.size(); ++i) {
+            if (!mechs[i])
+                continue;
+            w.NewLine();
+            w.NewLine();
+            w.BeginTable("pawn" + std::to_string(i));
+            mechs[i]->Save(w);
+            w.EndTable();
+        }
+    }
+    w.NewLine();
+    research.SaveStorage(w);
+    // STAND-IN: the store's entries (CorpStore) belong here.
+    w.EndTable();
+    return w.text;
+}
+
+void SquadControl::Load()
+{
+    LuaTable t("SquadData");
+    bank = BankMeter();
+    bank.reputation = t.GetInt("money", 0);
+    bank.cores = t.GetInt("cores", 0);
+    bank.repairs = t.GetInt("repairs", 0);
+    rewardPending = t.GetBool("bIsFavor", false);
+    research.RefreshMechs();
+    if (!t.GetBool("skip_pawns", false)) {
+        ClearTipImageUnits();
+        std::vector<Pawn*> mechs;
+        // Three mechs, whatever the file holds.
+        for (int i = 0; i < 3; ++i) {
+            LuaTable pawnTable = t.GetTable("pawn" + std::to_string(i));
+            Pawn* mech = GetPawnFactory().NewPawn(TEAM_PLAYER, pawnTable.GetString("type", "PunchMech"));
+            mech->Load(pawnTable);
+            SetTipImageUnit(mech->GetClass(), mech->GetType());
+            mechs.push_back(mech);
+        }
+        SetPawns(mechs);
+    }
+    research.Close();
+    research.LoadStorage(t);
+    MarkTutorialSeen("Tutorial_Opening");
+    offerCombatTutorial = !IsTutorialSeen("Tutorial_Combat");
+}
+
+void SquadControl::OnIslandSecured(int)
+{
+    CommitUpgrades();
+    rewardPending = false;
+    offerCombatTutorial = !IsTutorialSeen("Tutorial_Combat");
+    leaveRequested = false;
+    // STAND-IN: the office window (CorpWindow), the store's stock (CorpStore::RollStock) and the
+    // island's rewards (CorpReward::SetupRewards) are not built.
+}
+
+void SquadControl::OnMissionEnd(bool tutorial)
+{
+    for (Pawn* mech : GetCurrentSquad().mechs) {
+        if (!mech)
+            continue;
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        if (!pilot)
+            continue;
+        if (tutorial)
+            pilot->OnMechLost(true);
+        else if (mech->IsDead())
+            pilot->mechLost = true;
+    }
+    // STAND-IN: the unit's own end-of-mission step (Pawn::OnMissionEnd) is not built.
+    ResolvePilotFates();
+}
+
+void SquadControl::ResolvePilotFates()
+{
+    // STAND-IN: the pilot news cards (PilotNews) for losses and promotions are not built.
+    for (Pawn* mech : GetCurrentSquad().mechs) {
+        if (!mech)
+            continue;
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        if (!pilot)
+            continue;
+        pilot->leveledUp = false;
+        if (!pilot->mechLost)
+            continue;
+        if (IsPassiveSkill("Passive_Medical") || pilot->HasSkill("Survive_Death") || pilot->HasSkill("Invulnerable")) {
+            pilot->OnMechLost(false);
+        } else {
+            mech->SetPilot(nullptr);
+            if (Profile* profile = GetProfile(""))
+                profile->OnPilotDeath(pilot->GetId());
+        }
+        mech->UpdatePower();
+    }
+}
+
+void SquadControl::AddPilotXp(int xp)
+{
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->GetPilot())
+            mech->GetPilot()->AddXp(xp);
+}
+
+void SquadControl::CommitUpgrades()
+{
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech)
+            mech->CommitUpgrades();
+}
+
+void SquadControl::AddWeapon(const std::string& id) { research.AddWeapon(id); }
+
+void SquadControl::AddItem(const std::shared_ptr<Skill>& weapon)
+{
+    StorageItem item;
+    item.weapon = weapon;
+    research.AddToStorage(item);
+}
+
+void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
+{
+    if (!pilot)
+        return;
+    // STAND-IN: the voice line of a special pilot found ("WYR_Found") belongs to the voice events.
+    StorageItem item;
+    item.pilot = pilot;
+    research.AddToStorage(item);
+}
+
+std::vector<std::shared_ptr<Pilot>> SquadControl::GetStoredPilots(bool withSquad) const
+{
+    return research.GetStoredPilots(withSquad);
+}
+
+void SquadControl::RefreshNames(int oldLanguage, int newLanguage)
+{
+    for (const std::shared_ptr<Pilot>& pilot : research.GetStoredPilots(false))
+        pilot->ResetName(oldLanguage, newLanguage);
+    GetCurrentSquad().RefreshNames(newLanguage);
+}
+
+void SquadControl::AddCores(int n)
+{
+    const int shortfall = n < 0 && -n > bank.cores ? -n - bank.cores : 0;
+    bank.AddCores(n);
+    research.RemoveCores(shortfall);
+}
+
+bool SquadControl::IsMechClass(const std::string& className) const
+{
+    if (className.empty() || className == "Any")
+        return true;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->GetClass() == className)
+            return true;
+    return false;
+}
+
+Squad SquadControl::GetSquad() const { return GetCurrentSquad(); }
+
+int SquadControl::GetPilotGridBonus() const
+{
+    // STAND-IN: the level-up skills' grid bonus (PilotSkill) is not read yet; no pilot adds grid.
+    return 0;
+}
+
+int SquadControl::GetOtherMechId(int a, int b) const
+{
+    std::vector<int> candidates;
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    for (size_t i = 0; i < mechs.size(); ++i)
+        if (mechs[i] && mechs[i]->GetId() != a && mechs[i]->GetId() != b)
+            candidates.push_back(static_cast<int>(i));
+    if (candidates.empty())
+        return -1;
+    return candidates[static_cast<size_t>(EngineRand()) % candidates.size()];
+}
+
+Pawn* SquadControl::GetPawn(int id) const
+{
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->GetId() == id)
+            return mech;
+    return nullptr;
 }

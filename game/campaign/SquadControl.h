@@ -1,10 +1,70 @@
 #pragma once
-// The squad on the campaign map: the run's current squad and the squad passives.
-// STAND-IN: only the current squad record and the passive test over its mechs' powered weapons;
-// the map squad control (its units on the map, stores, rewards, saving and loading) is missing.
+// The player's side of a run on the campaign map: the squad of mechs with their pilots and weapons,
+// the purse (reputation, reactor cores, repair kits) in the bank meter, the storage of spare
+// weapons and pilots, and the hand-offs after a mission and at the end of an island. Its table in
+// the run save is `SquadData`.
+// STAND-IN: the windows that open between missions (the corporation store, reward and office
+// windows, the pilot news, the leave confirmation and the combat-tutorial offer) and the island
+// window with its buttons are not built; the store's and the reward window's save entries are
+// missing, and the radio-line portrait positions are not given.
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "game/hangar/ResearchControl.h"
+#include "game/hud/BankMeter.h"
+
+class Pawn;
+class Pilot;
+class Skill;
 class Squad;
+
+class SquadControl {
+public:
+    SquadControl();
+    ~SquadControl();
+    SquadControl(const SquadControl&) = delete;
+    SquadControl& operator=(const SquadControl&) = delete;
+
+    // Installs a new run's squad.
+    void SetSquad(Squad squad);
+    // Replaces the current squad's mech list (when the list is not empty) and numbers the mechs.
+    void SetPawns(const std::vector<Pawn*>& pawns);
+    // The table `SquadData`; during a battle the mechs are saved with the battle instead.
+    std::string Save(bool battle);
+    void Load();
+    void OnIslandSecured(int securedIslands);
+    void OnMissionEnd(bool tutorial);
+    void ResolvePilotFates();
+    void AddPilotXp(int xp);
+    void CommitUpgrades();
+    void AddWeapon(const std::string& id);
+    void AddItem(const std::shared_ptr<Skill>& weapon);
+    void AddPilot(const std::shared_ptr<Pilot>& pilot);
+    std::vector<std::shared_ptr<Pilot>> GetStoredPilots(bool withSquad) const;
+    void RefreshNames(int oldLanguage, int newLanguage);
+    void AddCores(int n);
+    bool IsMechClass(const std::string& className) const;
+    Squad GetSquad() const;
+    int GetPilotGridBonus() const;
+    int GetOtherMechId(int a, int b) const;
+    bool IsWindowOpen() const { return research.IsOpen(); }
+    Pawn* GetPawn(int id) const;
+    static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
+
+    ResearchControl research;
+    BankMeter bank;
+    bool startCombatTutorial = false;
+    bool rewardPending = false;
+    bool offerCombatTutorial = false;
+    bool storePending = false;
+    bool leaveRequested = false;
+
+private:
+    // The mech list this object made current; the current squad is cleared with it only while it
+    // still is that list (a run loaded in its place has installed its own).
+    std::vector<Pawn*> installed;
+};
 
 // The run's current squad (one record for the whole program).
 Squad& GetCurrentSquad();

@@ -9,8 +9,9 @@
 #include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
-#include "game/campaign/CounterLabel.h"
 #include "engine/ui/NetworkedBox.h"
+#include "game/campaign/CounterLabel.h"
+#include "game/menus/QuestTracker.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void BankMeter::AddReputation(int n)
         reputationPulse.Start(0.0f);
         PlaySound("/ui/map/gain_reputation");
     }
-    // STAND-IN: the run's quest (id 3 follows the reputation) belongs to the campaign's quests.
+    QuestTracker::SetProgressFor(QuestTracker::QUEST_REPUTATION, reputation);
 }
 
 void BankMeter::AddCores(int n)

@@ -14,13 +14,14 @@
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
-#include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
+#include "engine/script/SaveFields.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/GameEvents.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "platform/os/PlatformOS.h"
@@ -127,7 +128,7 @@ bool PowerBar::ChangePower(int amount, bool direct)
         }
         PlaySound("/ui/map/gain_power");
     } else if (amount < 0 && !direct) {
-        // STAND-IN: the run's quest (id 2 counts power lost) belongs to the campaign's quests.
+        QuestTracker::AddProgress(QuestTracker::QUEST_GRID_LOSS, -amount);
         if (value > 2 && value + amount <= 2)
             AddGameEvent(EVENT_POWER_CRITICAL, GAME_EVENT_NO_VALUE);
         if (Profile* profile = GetProfile(""))

@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
+#include "engine/script/LuaWriter.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/scriptapi/GameScriptAPI.h"
@@ -53,7 +54,10 @@ std::string RepObj::GetText() const
 
 std::string RepObj::GetLuaString() const
 {
-    return "Objective(" + GetText() + "," + std::to_string(rep) + "," + std::to_string(potential) + ")";
+    // The display text is any text a script or a translation gave: quoted, so that the result is
+    // always one valid call whatever quotes or line ends it holds.
+    return "Objective(" + LuaWriter::QuoteString(GetText()) + "," + std::to_string(rep) + "," +
+           std::to_string(potential) + ")";
 }
 
 std::string GetCategoryKey(int category)

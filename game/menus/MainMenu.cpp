@@ -5,9 +5,11 @@
 #include "game/menus/MainMenu.h"
 
 #include <SDL.h>
+#include <luabind/luabind.hpp>
 
 #include <cstdio>
 
+#include "Utilities/FileHelper.h"
 #include "Utilities/FontIds.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -17,6 +19,8 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -28,8 +32,48 @@ MainMenu::MainMenu()
     children = {&selector, &achievements, &profileManager};
     profileButton.SetText("Button_MainProfile");
     achievementsButton.SetText("Button_MainAchievs");
-    for (TamselButton* b : {&profileButton, &achievementsButton})
+    newGameButton.SetText("Button_MainNewGame");
+    continueButton.SetText("Button_MainContinue");
+    for (TamselButton* b : {&profileButton, &achievementsButton, &newGameButton, &continueButton})
         b->SetFont(FONT_LARGE);
+}
+
+bool MainMenu::HasRunSave()
+{
+    const std::string folder = GetProfileFolder();
+    if (folder.empty())
+        return false;
+    for (const char* name : {"saveData.lua", "saveData.lua.backup", "undoSave.lua"})
+        if (FileExists(folder + name))
+            return true;
+    return false;
+}
+
+Squad MainMenu::GetSelectedSquad()
+{
+    std::vector<std::string> entries;
+    luabind::object list = g_ActiveLua.GetGlobal("SquadList");
+    if (list.is_valid() && luabind::type(list) == LUA_TTABLE && luabind::type(list[1]) == LUA_TTABLE)
+        for (int i = 1; i <= 4; ++i)
+            if (boost::optional<std::string> entry = luabind::object_cast_nothrow<std::string>(list[1][i]))
+                entries.push_back(*entry);
+    if (entries.size() != 4)
+        entries = {"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"};
+    std::vector<std::shared_ptr<Pilot>> pilots;
+    for (int i = 0; i < 3; ++i)
+        pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
+    return Squad(entries, pilots);
+}
+
+void MainMenu::ShowMessage(const std::string& textId)
+{
+    Log("Title screen: %s\n", textId.c_str());
+    message = textId;
+}
+
+void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>&)
+{
+    ShowMessage(state == 1 ? "GameOver_Victory" : "GameOver_Defeat");
 }
 
 void MainMenu::Reset(int)
@@ -60,6 +104,16 @@ void MainMenu::Render()
     const GL_Color white(255, 255, 255, 1.0f);
     std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
     DrawText(FONT_LARGE, 40, 70, GetText("Profile_Button_Text", name), white);
+    if (!message.empty())
+        DrawText(FONT_LARGE, 40, 120, GetText(message), GL_Color(255, 255, 50, 1.0f));
+    if (HasCurrentProfile()) {
+        int top = ScreenSizeY() / 2 - 80;
+        newGameButton.hitRect = Rect2D(40, top, 300, 50);
+        newGameButton.Render();
+        continueButton.hitRect = Rect2D(40, top + 70, 300, 50);
+        if (HasRunSave())
+            continueButton.Render();
+    }
     int y = ScreenSizeY() - 160;
     for (TamselButton* b : {&profileButton, &achievementsButton}) {
         b->hitRect = Rect2D(40, y, 300, 50);
@@ -78,12 +132,14 @@ bool MainMenu::MouseMove(int x, int y)
 {
     if (FocusWindow* child = GetOpenChild()) {
         child->MouseMove(x, y);
-        profileButton.MouseMove(-1, -1, true);
-        achievementsButton.MouseMove(-1, -1, true);
+        for (TamselButton* b : {&profileButton, &achievementsButton, &newGameButton, &continueButton})
+            b->MouseMove(-1, -1, true);
         return true;
     }
     profileButton.MouseMove(x, y, false);
     achievementsButton.MouseMove(x, y, false);
+    newGameButton.MouseMove(x, y, false);
+    continueButton.MouseMove(x, y, false);
     return false;
 }
 
@@ -101,6 +157,14 @@ bool MainMenu::MouseButton(int action, int button)
     }
     if (achievementsButton.IsHovered()) {
         achievements.Show(2);
+        return true;
+    }
+    if (HasCurrentProfile() && newGameButton.IsHovered()) {
+        pendingAction = 1;
+        return true;
+    }
+    if (HasCurrentProfile() && continueButton.IsHovered() && HasRunSave()) {
+        pendingAction = 0;
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 // The title screen.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/TamselButton.h"
@@ -8,6 +10,8 @@
 #include "game/profile/ProfileSelector.h"
 
 class FocusWindow;
+class Pilot;
+class Squad;
 
 class MainMenu {
 public:
@@ -25,12 +29,29 @@ public:
     // The first open window, in input order; null when none is open.
     FocusWindow* GetOpenChild();
 
+    // The squad chosen for a new run.
+    // STAND-IN: the hangar is not built; a new run takes the first squad of the scripts' SquadList.
+    Squad GetSelectedSquad();
+    // A message under the title screen (a failed continue).
+    void ShowMessage(const std::string& textId);
+    // The end of a run: 1 won, 2 lost.
+    // STAND-IN: the game-over screen is not built; the result is shown as a message.
+    void ShowGameOver(int state, int score, const std::vector<std::shared_ptr<Pilot>>& pilots);
+    // A run save of the current profile exists ("Continue" is offered).
+    static bool HasRunSave();
+
+    // The choice for the game (0 continue, 1 new run ...), -1 none.
+    int pendingAction = -1;
+    std::string message;
     ProfileSelector selector;
     AchScreen achievements;
     ProfileManager profileManager;
     std::vector<FocusWindow*> children;
     TamselButton profileButton{std::string()};
     TamselButton achievementsButton{std::string()};
+    // STAND-IN: the title screen's menu column is not built; these two start and continue a run.
+    TamselButton newGameButton{std::string()};
+    TamselButton continueButton{std::string()};
 
 private:
     int heldKey = 0;

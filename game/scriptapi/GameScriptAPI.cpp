@@ -1,10 +1,9 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
 //
-// STAND-IN: the classes Choice, Requirement, ChoiceEvent, Corporation, VoiceEvent
-// and VoicePopup and the free functions other than SoundEffect and the text functions
-// are not registered yet (their slots below are empty); GameMap has no methods yet
-// (ScriptObjects.cpp), Board binds only the board operations built so far (ScriptBoard.cpp), and
+// STAND-IN: the classes Choice, Requirement, ChoiceEvent, VoiceEvent
+// and VoicePopup are not registered yet (their slots below are empty); GameMap binds only the
+// campaign operations built so far (ScriptObjects.cpp), Board binds only the board operations built so far (ScriptBoard.cpp), and
 // BoardPawn binds only the unit operations built so far (ScriptUnits.cpp).
 #include "game/scriptapi/GameScriptAPI.h"
 
@@ -49,7 +48,7 @@ const ScriptClassSlot kLaterClasses[] = {
     {"GameMap", &RegisterScriptGameMap},
     {"PawnFactory", &RegisterScriptPawnFactory},
     {"Squad", &RegisterScriptSquad},
-    {"Corporation", nullptr},
+    {"Corporation", &RegisterScriptCorporation},
     {"VoiceEvent", nullptr},
     {"VoicePopup", nullptr},
     {"JoyRumble", &RegisterScriptJoyRumble},

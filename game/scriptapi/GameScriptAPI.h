@@ -37,6 +37,7 @@ void RegisterScriptBoardPawn(lua_State* L);
 void RegisterScriptValueBar(lua_State* L);
 void RegisterScriptObjective(lua_State* L);
 void RegisterScriptGameMap(lua_State* L);
+void RegisterScriptCorporation(lua_State* L);
 void RegisterScriptJoyRumble(lua_State* L);
 // Units (ScriptUnits.cpp); PawnFactory also sets the global PAWN_FACTORY.
 void RegisterScriptPawnFactory(lua_State* L);

@@ -5,11 +5,14 @@
 
 #include <luabind/luabind.hpp>
 
+#include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/GridSearchable.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/scriptapi/TextScriptAPI.h"
 #include "game/scriptapi/WidgetScriptAPI.h"
@@ -92,6 +95,9 @@ const IntConstant kConstantsAfterFactory[] = {
     {"TIER_NORMAL", 0}, {"TIER_ALPHA", 1}, {"TIER_BOSS", 2},
 };
 
+bool IsPhoneUI() { return false; }
+int GetScriptDifficulty() { return GetSetting("difficulty", 0); }
+
 }  // namespace
 
 void RegisterScriptEarlyConstants(lua_State* L) { SetInts(L, kEarlyConstants); }
@@ -114,4 +120,10 @@ void RegisterScriptFunctions(lua_State* L)
     RegisterTextScriptAPI(L);
     RegisterWidgetScriptAPI(L);
     module(L)[def("SoundEffect", &SoundEffect)];
+    module(L)[def("IsPhoneUI", &IsPhoneUI), def("IsTouch", &IsTouch), def("IsGamepad", &IsGamepad),
+              def("IsLargeFont", &IsLargeFont), def("GetDefaultScale", &GetDefaultScale),
+              def("GetBoardScale", &GetBoardScale), def("IsPassiveSkill", &IsPassiveSkill),
+              def("IsMutation", &IsMutation), def("IsNewMissions", &IsNewMissions),
+              def("IsNewEquipment", &IsNewEquipment), def("IsNewEnemies", &IsNewEnemies),
+              def("GetDifficulty", &GetScriptDifficulty)];
 }

@@ -2,15 +2,199 @@
 // unit have their own files (ScriptBoard.cpp, ScriptUnits.cpp). Scripts never create, copy or
 // free them; a null pointer arrives as nil.
 //
-// STAND-IN: the campaign is registered without its methods (GameMap has none yet), so scripts can
-// hold and hand it back but not act on it.
+// The campaign's operations serve the mission scripts during a battle and fall back to the
+// campaign's own objects between battles.
+// STAND-IN: of the campaign's script operations these are missing: the voice operations
+// (GetRandomVoice, AddVoicePopup, IsVoicePopup), AddPilot, RemoveItem, BlockNextTurn,
+// AddInterfaceTip, AddVerticalInterfaceTip and AddPermaTip; AddEvent is accepted and ignored.
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameEventBus.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/Corporation.h"
 #include "game/campaign/GameMap.h"
+#include "game/hud/TipWindow.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/scriptapi/GameScriptAPI.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+#include "game/units/Squad.h"
+
+namespace {
+
+BoardPlayer* Running(GameMap& g) { return g.IsBattleRunning() ? g.GetActiveBattle() : nullptr; }
+
+int GetSector(GameMap& g) { return std::clamp(g.sector + 1, 1, 4); }
+bool IsIslandUnlocked(GameMap&, int n)
+{
+    Profile* profile = GetProfile("");
+    return profile && n <= profile->unlocked_island;
+}
+int GetTeamTurn(GameMap& g) { return g.GetActiveBattle() ? g.GetActiveBattle()->iTeamTurn : 2; }
+int GetTurnCount(GameMap& g) { return g.GetActiveBattle() ? g.GetActiveBattle()->iCurrentTurn : 0; }
+std::string GetSquadName(GameMap&)
+{
+    Profile* profile = GetProfile("");
+    return profile ? profile->GetCurrentSquadName() : "";
+}
+std::string GetSavedCorp(GameMap& g) { return g.PickSavedCorp(); }
+Corporation GetCorp(GameMap&) { return GetCurrentCorporation(); }
+bool IsMechClass(GameMap& g, const std::string& name) { return g.squad.IsMechClass(name); }
+ValueBar GetPowerBar(GameMap& g) { return g.GetPower(); }
+void ModifyPowerGrid(GameMap& g, int amount)
+{
+    BoardPlayer* b = Running(g);
+    if (b && !b->bTutorial && !b->bTutorialMission && !g_bBlockGameEvents)
+        g.grid.ChangePower(amount, false);
+}
+bool IsEvent(GameMap&, int id) { return GetGameEventCount(id) > 0; }
+int GetEventCount(GameMap&, int id) { return GetGameEventCount(id); }
+void AddEventIgnored(GameMap&, const std::string&) {}
+Pawn* GetPawnById(GameMap& g, int id)
+{
+    if (BoardPlayer* b = Running(g))
+        return b->board->GetPawn(id);
+    return g.squad.GetPawn(id);
+}
+int GetAnotherVoice(GameMap& g, int a, int b)
+{
+    if (BoardPlayer* battle = Running(g))
+        return battle->board->GetAnotherPlayerPawn(a, b);
+    return g.squad.GetOtherMechId(a, b);
+}
+void TriggerSound(GameMap&, const std::string& path) { PlaySound(path); }
+void AddWeapon(GameMap& g, const std::string& id) { g.squad.AddWeapon(id); }
+std::string GetItems(GameMap& g)
+{
+    std::string text;
+    for (const StorageItem& item : g.squad.research.storage) {
+        std::string id = item.weapon ? item.weapon->GetId() : item.pilot ? item.pilot->GetId() : "";
+        if (!id.empty())
+            text += id + ",";
+    }
+    return text;
+}
+void AddObjective1(GameMap& g, const std::string& t)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjective(t, 0, 0, 1, 0);
+}
+void AddObjective2(GameMap& g, const std::string& t, int type)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjective(t, type, 0, 1, 0);
+}
+void AddObjective4(GameMap& g, const std::string& t, int type, int category, int count)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjective(t, type, category, count, 0);
+}
+void AddObjective5(GameMap& g, const std::string& t, int type, int category, int count, int lost)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjective(t, type, category, count, lost);
+}
+void AddObjectiveP(GameMap& g, const std::string& t, const std::string& p1, const std::string& p2)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjectiveWithParams(t, p1, p2, 0, 0, 1, 0);
+}
+void AddObjectiveP4(GameMap& g, const std::string& t, const std::string& p1, const std::string& p2, int type)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjectiveWithParams(t, p1, p2, type, 0, 1, 0);
+}
+void AddObjectiveP6(GameMap& g, const std::string& t, const std::string& p1, const std::string& p2, int type, int c,
+                    int n)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjectiveWithParams(t, p1, p2, type, c, n, 0);
+}
+void AddObjectiveP7(GameMap& g, const std::string& t, const std::string& p1, const std::string& p2, int type, int c,
+                    int n, int lost)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddObjectiveWithParams(t, p1, p2, type, c, n, lost);
+}
+void AddNote(GameMap& g, const std::string& t)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddNote(t);
+}
+void AddTip(GameMap& g, const std::string& id, const Point& p)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddTip(id, p);
+    else
+        g.tips.emplace_back(id == "Tutorial_Cores", p, id, Point(-1, -1));
+}
+void AddTutorial(GameMap&, const std::string& id, const Point& p) { ShowTutorial(id, p); }
+bool IsTip(GameMap& g)
+{
+    if (BoardPlayer* b = Running(g))
+        return !b->tips.empty();
+    return !g.tips.empty();
+}
+void ClearTips(GameMap& g)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->ClearTips();
+    else
+        g.ClearTips();
+}
+
+}  // namespace
 
 void RegisterScriptGameMap(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<GameMap>("GameMap")];
+    module(L)[class_<GameMap>("GameMap")
+                  .def("GetSector", &GetSector)
+                  .def("IsIslandUnlocked", &IsIslandUnlocked)
+                  .def("GetTeamTurn", &GetTeamTurn)
+                  .def("GetTurnCount", &GetTurnCount)
+                  .def("GetSquad", &GetSquadName)
+                  .def("GetSavedCorp", &GetSavedCorp)
+                  .def("GetCorp", &GetCorp)
+                  .def("IsMechClass", &IsMechClass)
+                  .def("GetPower", &GetPowerBar)
+                  .def("ModifyPowerGrid", &ModifyPowerGrid)
+                  .def("IsEvent", &IsEvent)
+                  .def("GetEventCount", &GetEventCount)
+                  .def("AddEvent", &AddEventIgnored)
+                  .def("GetPawn", &GetPawnById)
+                  .def("GetAnotherVoice", &GetAnotherVoice)
+                  .def("TriggerSound", &TriggerSound)
+                  .def("AddWeapon", &AddWeapon)
+                  .def("GetItems", &GetItems)
+                  .def("AddObjective", &AddObjective1)
+                  .def("AddObjective", &AddObjective2)
+                  .def("AddObjective", &AddObjective4)
+                  .def("AddObjective", &AddObjective5)
+                  .def("AddObjective", &AddObjectiveP)
+                  .def("AddObjective", &AddObjectiveP4)
+                  .def("AddObjective", &AddObjectiveP6)
+                  .def("AddObjective", &AddObjectiveP7)
+                  .def("AddNote", &AddNote)
+                  .def("AddTip", &AddTip)
+                  .def("AddTutorial", &AddTutorial)
+                  .def("IsTip", &IsTip)
+                  .def("ClearTips", &ClearTips)];
+}
+
+void RegisterScriptCorporation(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Corporation>("Corporation")
+                  .def(constructor<>())
+                  .def_readwrite("name", &Corporation::name)
+                  .def_readwrite("ceo_personality", &Corporation::ceo_personality)
+                  .def_readwrite("ceo_name", &Corporation::ceo_name)
+                  .def_readwrite("bark_name", &Corporation::bark_name)];
 }

@@ -354,12 +354,12 @@ TEST_F(SoundControlTest, EndKindsTwoAndThreeEmptyThePlaylist)
 TEST_F(SoundControlTest, EndKindFourTakesTheCorporationsMusic)
 {
     Corporation corporation;
-    corporation.Music = {"/music/dust/combat_ridge"};
-    corporation.Map = {"/music/grass/map", "/music/dust/map"};
+    corporation.music = {"/music/dust/combat_ridge"};
+    corporation.map_music = {"/music/grass/map", "/music/dust/map"};
     Corporation::SetCurrent(corporation);
     StartBattle({"/music/grass/combat_delta"});
     PlayEndMusic(4);
-    EXPECT_EQ(GetBattlePlaylist(), corporation.Music);
+    EXPECT_EQ(GetBattlePlaylist(), corporation.music);
     EXPECT_EQ(GetMapMusicName(), "/music/dust/map");
     EXPECT_FLOAT_EQ(GetMusicFadeTimer(), 0.5f);
     Advance(0.25f);

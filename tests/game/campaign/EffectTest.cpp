@@ -105,14 +105,19 @@ TEST(EffectTest, SaveForm)
          }),
          "CreateEffect({Text = \"T\",method = \"M\",skill1 = \"K1\",skill2 = \"K2\",lua = \"L\",weapon = \"W\","
          "pilot = \"P\",structure = \"S\",repair = 3,grid = 1,cores = 2,xp = 2,purchase = true,})"},
-        {"members that are not saved",
+        {"the function, manual text, passive structure and rewards are saved",
          Make([](Effect& e) {
              e.function = "F";
              e.manual = "Man";
              e.structure_passive = "SP";
+             e.AddReward("bonus", 3);
+         }),
+         "CreateEffect({[\"function\"] = \"F\",manual = \"Man\",structure_passive = \"SP\","
+         "rewards = {{name = \"bonus\", amount = 3},},})"},
+        {"the store's undo power and the note are not saved",
+         Make([](Effect& e) {
              e.powerUndo = 4;
              e.note = "n";
-             e.AddReward("bonus", 3);
          }),
          "CreateEffect({})"},
     };
@@ -212,6 +217,11 @@ TEST_F(EffectScriptTest, SaveFormReadsBackEqualForAnyText)
         e.skill1 = text;
         e.skill2 = text;
         e.lua = text;
+        e.function = text;
+        e.manual = text;
+        e.structure_passive = text;
+        e.AddReward(text, -4);
+        e.AddReward("second", 2);
         e.weapon = text;
         e.pilot = text;
         e.structure = text;

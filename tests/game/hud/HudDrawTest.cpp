@@ -87,7 +87,7 @@ TEST_F(HudDrawTest, ObjectiveRowIconsAndScriptForms)
     RepObj a = luabind::object_cast<RepObj>(g_ActiveLua.GetGlobal("a"));
     EXPECT_EQ(a.rep, 2);  // Failed left it alone
     EXPECT_TRUE(luabind::object_cast<RepObj>(g_ActiveLua.GetGlobal("g")).failed);
-    EXPECT_EQ(luabind::object_cast<std::string>(g_ActiveLua.GetGlobal("s")), "Objective(X,1,3)");
+    EXPECT_EQ(luabind::object_cast<std::string>(g_ActiveLua.GetGlobal("s")), "Objective(\"X\",1,3)");
 
     // Rep 1 of 3: the first two icons dimmed, the last lit; the text is not red.
     RepObj row("X", 1, 3);

@@ -1,0 +1,4 @@
+#pragma once
+// Stopping the battle playlist (the rest of the music is in SoundControl.h): the campaign stops it
+// when a battle begins or resumes, and no next track follows until StartBattleMusic.
+void StopBattleMusic();

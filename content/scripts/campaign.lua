@@ -1,0 +1,234 @@
+-- The campaign: the four corporations and their islands, the regions of each island with their
+-- neighbours, the missions an island offers, the pods, the quests and the run's own save table.
+
+-- ------------------------------------------------------------------ corporations
+
+Corp_Grass = {
+	Name = "Tillwright Cooperative",
+	Bark_Name = "Tillwright",
+	CEO_Name = "Ansel Brook",
+	CEO_Image = "ceo_grass",
+	CEO_Personality = "CEO_Grass",
+	Office = "office_grass",
+	Pilot = "npcs/grass1.png",
+	Tileset = "grass",
+	Music = { "/music/grass/combat_delta", "/music/grass/combat_holm", "/music/grass/combat_tarn" },
+	Map = { "/music/grass/map" },
+	Color = GL_Color(90, 200, 80),
+	Environment = "Fields and orchards",
+}
+
+Corp_Desert = {
+	Name = "Saltmere Extraction",
+	Bark_Name = "Saltmere",
+	CEO_Name = "Odile Varga",
+	CEO_Image = "ceo_desert",
+	CEO_Personality = "CEO_Desert",
+	Office = "office_desert",
+	Pilot = "npcs/grass1.png",
+	Tileset = "sand",
+	Music = { "/music/dust/combat_ridge" },
+	Map = { "/music/dust/map" },
+	Color = GL_Color(230, 170, 70),
+	Environment = "Dunes and quarries",
+}
+
+-- The two northern corporations have no islands of their own in the sample game yet: they reuse
+-- the first islands' regions.
+Corp_Snow = {
+	Name = "Hoarfrost Works",
+	Bark_Name = "Hoarfrost",
+	CEO_Personality = "CEO_Grass",
+	Tileset = "grass",
+	Music = { "/music/grass/combat_tarn" },
+	Map = { "/music/grass/map" },
+}
+
+Corp_Factory = {
+	Name = "Gearhollow Foundry",
+	Bark_Name = "Gearhollow",
+	CEO_Personality = "CEO_Desert",
+	Tileset = "sand",
+	Music = { "/music/dust/combat_ridge" },
+	Map = { "/music/dust/map" },
+}
+
+-- ------------------------------------------------------------------ islands and regions
+
+-- Where each island's picture sits on the world map.
+Island_Locations = { Point(120, 140), Point(560, 90), Point(300, 380), Point(760, 360) }
+
+-- Each region: its position on the island, its name label's offset and the label's width.
+Region_Data = {}
+local layout = {
+	{ Point(0, 0), Point(20, 40), 140 },
+	{ Point(110, -20), Point(20, 40), 140 },
+	{ Point(220, 10), Point(20, 40), 140 },
+	{ Point(30, 110), Point(20, 40), 140 },
+	{ Point(140, 100), Point(20, 40), 140 },
+	{ Point(250, 120), Point(20, 40), 140 },
+	{ Point(60, 210), Point(20, 40), 140 },
+	{ Point(180, 220), Point(20, 40), 140 },
+}
+for island = 0, 3 do
+	for r = 0, 7 do
+		local entry = layout[r + 1]
+		Region_Data["island_" .. island .. "_" .. r] = RegionInfo(entry[1], entry[2], entry[3])
+	end
+end
+
+-- Neighbours of each region, keyed by the region index as text.
+Network_Island_0 = {
+	["0"] = { 1, 3 },
+	["1"] = { 0, 2, 4 },
+	["2"] = { 1, 5 },
+	["3"] = { 0, 4, 6 },
+	["4"] = { 1, 3, 5, 7 },
+	["5"] = { 2, 4, 7 },
+	["6"] = { 3, 7 },
+	["7"] = { 4, 5, 6 },
+}
+Network_Island_1 = {
+	["0"] = { 1 },
+	["1"] = { 0, 2, 4 },
+	["2"] = { 1, 5 },
+	["3"] = { 4, 6 },
+	["4"] = { 1, 3, 5, 7 },
+	["5"] = { 2, 4 },
+	["6"] = { 3, 7 },
+	["7"] = { 4, 6 },
+}
+Network_Island_2 = Network_Island_0
+Network_Island_3 = Network_Island_1
+
+-- ------------------------------------------------------------------ a new run
+
+function startNewGame()
+	CampaignState = { islandsEntered = 0 }
+end
+
+-- The grid's maximum for the sector.
+function getCityPower(sector)
+	return 7
+end
+
+-- The missions an island offers: seven ordinary ones and the tower mission "Mission8".
+local islandMissions = {
+	Corp_Grass = { "Mission_Purge", "Mission_Ambush", "Mission_Hold" },
+	Corp_Desert = { "Mission_Hold", "Mission_Ambush", "Mission_Crossing" },
+}
+
+function createIncidents(corporation, islandId)
+	local pool = islandMissions[corporation] or islandMissions.Corp_Grass
+	for i = 1, 7 do
+		local base = _G[pool[((i - 1) % #pool) + 1]]
+		_G["Mission" .. i] = base:new{ Name = base.Name, TurnLimit = 2 }
+	end
+	Mission8 = Mission_Tower:new{}
+	if CampaignState then
+		CampaignState.islandsEntered = CampaignState.islandsEntered + 1
+	end
+end
+
+-- The tower: hold the corporation's tower for two turns.
+Mission_Tower = Mission:new{
+	Name = "Mission_Tower",
+	MapList = { "quarry_2" },
+	TurnLimit = 2,
+	Objective = "Mission_Tower_Obj",
+	Spawns = {
+		{ "Scuttler", Point(5, 3) },
+		{ "Spitter", Point(6, 5) },
+	},
+}
+function Mission_Tower:IsObjectiveDone()
+	return Board ~= nil and Board:GetTurn() >= self.TurnLimit
+end
+
+-- The final mission: two parts, the ridge and then the floes, on the volcano's tiles.
+function createFinalMission()
+	Mission0 = Mission_Crossing:new{ Name = "Mission_Final", TurnLimit = 2 }
+end
+
+-- The pods an island places into its battles.
+function getPodList(sector)
+	return { CreateEffect({ money = 1 }), CreateEffect({ cores = 1 }), CreateEffect({ weapon = "random" }) }
+end
+
+function getWeaponList()
+	local list = {}
+	for _, id in ipairs(WeaponDrops) do list[#list + 1] = id end
+	for _, id in ipairs(StoreOnlyWeapons) do list[#list + 1] = id end
+	return list
+end
+
+-- The squad's starting weapons and pilots drop out of the reward pools for this run.
+function removeWeapon(id)
+	for i = #WeaponDrops, 1, -1 do
+		if WeaponDrops[i] == id then table.remove(WeaponDrops, i) end
+	end
+end
+
+function removePilot(id)
+	for i = #PilotDrops, 1, -1 do
+		if PilotDrops[i] == id then table.remove(PilotDrops, i) end
+	end
+end
+
+-- ------------------------------------------------------------------ quests
+
+-- The island quest (0): finish every mission of the island with full rewards.
+function getQuestType(id)
+	if id == 2 then return "less" end
+	return "reach"
+end
+
+function getQuestGoal(id)
+	if id == 0 then return 0 end
+	if id == 2 then return 3 end
+	return 1
+end
+
+-- ------------------------------------------------------------------ the run's own save table
+
+-- The text "SaveGame" returns goes into the run save; it must assign only ScriptSaveData.
+function SaveGame()
+	local n = CampaignState and CampaignState.islandsEntered or 0
+	return "ScriptSaveData = { islandsEntered = " .. string.format("%d", n) .. " }\n"
+end
+
+function LoadGame()
+	CampaignState = { islandsEntered = 0 }
+	if type(ScriptSaveData) == "table" and type(ScriptSaveData.islandsEntered) == "number" then
+		CampaignState.islandsEntered = ScriptSaveData.islandsEntered
+	end
+end
+
+-- ------------------------------------------------------------------ the tutorial battle
+
+function CreateTutorial()
+	Mission_ActiveTutorial = Mission_Purge:new{ Name = "Mission_ActiveTutorial", TurnLimit = 2 }
+end
+
+-- ------------------------------------------------------------------ dialogue
+
+local dialog = {
+	CEO_Grass = {
+		Region_Names = "Ferndale, Hollow Reach, Cobble Fields, Mill Point, Sorrel Bank, Quiet Acre, Bramblegate, Thistle Row",
+		Welcome_Message = "Welcome to the Cooperative. Keep the silos standing and we will keep you fed.",
+	},
+	CEO_Desert = {
+		Region_Names = "Dry Wells, Glass Flats, Red Terrace, Saltpan, Ochre Cut, Windscour, Sunken Yard, Flint Hill",
+		Welcome_Message = "Saltmere pays on delivery. Deliver a working grid.",
+	},
+}
+
+function GetPilotDialog(personality, event)
+	local lines = dialog[personality]
+	if lines and lines[event] then return lines[event] end
+	return "Dialog_" .. event
+end
+
+function GetRegionNamesSeparators()
+	return ","
+end

@@ -1,0 +1,45 @@
+#include "engine/script/DataFileLoad.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "Utilities/FileHelper.h"
+#include "engine/script/DataFile.h"
+#include "engine/script/LuaEnv.h"
+
+bool LoadDataFileOnly(LuaEnv& env, const std::string& path, const std::set<std::string>& names,
+                      const std::function<std::string(DataFileState&)>& check)
+{
+    if (!env.GetState())
+        return false;
+    if (!FileExists(path)) {
+        std::printf("%s doesn't exist!\n", path.c_str());
+        return false;
+    }
+    int handle = OpenFile(path);
+    if (handle < 0) {
+        std::printf("Error opening %s!\n", path.c_str());
+        return false;
+    }
+    const uint32_t size = GetFileSize(handle);
+    std::unique_ptr<char[]> buffer = ReadBytes(handle, size, true);
+    CloseFile(handle);
+    const std::string text(buffer.get());
+
+    DataFileState data;
+    data.SetConstantSource(env.GetState());
+    data.TakeOnly(names);
+    std::string error;
+    if (!data.Run(text, path))
+        error = data.GetError();
+    else if (check)
+        error = check(data);
+    if (error.empty() && !data.CopyGlobalsInto(env.GetState()))
+        error = data.GetError();
+    if (error.empty())
+        return true;
+    std::printf("LoadFile Error: %s\n", error.c_str());
+    env.SetLastError("Lua Error: " + error);
+    return false;
+}

@@ -1,0 +1,550 @@
+// The island state of the campaign: setting up a run's islands, entering an island, building and
+// naming its regions, placing missions, the turn count with the tower sequence, securing an island
+// and the final mission.
+#include <luabind/luabind.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/campaign/RegionInfo.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
+
+namespace {
+const char* const kCorporations[GameMap::kIslandCount] = {"Corp_Grass", "Corp_Desert", "Corp_Snow", "Corp_Factory"};
+
+// The effect records of a script list; anything else in it is left out.
+std::vector<Effect> ToEffectList(const luabind::object& list)
+{
+    std::vector<Effect> effects;
+    if (!list.is_valid() || luabind::type(list) != LUA_TTABLE)
+        return effects;
+    for (luabind::iterator it(list), end; it != end; ++it) {
+        try {
+            effects.push_back(luabind::object_cast<Effect>(*it));
+        } catch (const std::exception&) {
+        }
+    }
+    return effects;
+}
+
+int UnlockedIslands()
+{
+    Profile* profile = GetProfile("");
+    return profile ? profile->unlocked_island : 0;
+}
+
+int GamesPlayed()
+{
+    Profile* profile = GetProfile("");
+    return profile ? profile->GetTrackerValue("Global_Games") : 0;
+}
+}  // namespace
+
+void GameMap::SetupIslands()
+{
+    worldView = true;
+    sector = 0;
+    QuestTracker::Set(QuestTracker::QUEST_NONE, 0);
+    for (int k = 0; k < kIslandCount; ++k) {
+        islands[k].id = k;
+        islands[k].secured = false;
+        Corporation::Load(islands[k], kCorporations[k]);
+    }
+}
+
+bool GameMap::IsFinalIslandAvailable() const { return worldView && (sector >= 2 || forcedFinal); }
+
+bool GameMap::IsIslandSelectable(int i)
+{
+    if (i == kFinalIsland)
+        return IsFinalIslandAvailable();
+    if (i < 0 || i >= kIslandCount)
+        return false;
+    return islands[i].id <= UnlockedIslands();
+}
+
+void GameMap::ChooseIsland(int i)
+{
+    if (!worldView || i < 0 || i >= kIslandCount || islands[i].secured || !IsIslandSelectable(i))
+        return;
+    island = i;
+    worldView = false;
+    islandEntered = true;
+    EnterIsland(i);
+    std::string offered;
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+        if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
+            offered += " " + std::to_string(r);
+    Log("Campaign: island %d entered; missions in regions%s\n", i, offered.c_str());
+}
+
+void GameMap::EnterIsland(int i)
+{
+    podRewards = ToEffectList(CallLuaFunction<luabind::object>("getPodList", sector));
+    SetCurrentCorporation(i);
+    turn = 0;
+    BuildRegions();
+    CreateIncidents(i);
+    QuestTracker::Set(QuestTracker::QUEST_ISLAND, 0);
+}
+
+void GameMap::SetCurrentCorporation(int i)
+{
+    Corporation current = islands[i == kFinalIsland ? 1 : std::clamp(i, 0, kIslandCount - 1)].corporation;
+    current.sector = sector;
+    SetTileset(current.tileset);
+    if (i == kFinalIsland) {
+        current.name.clear();
+        current.bark_name.clear();
+    } else {
+        SetBattlePlaylist(LastStringOrEmpty(current), current.music);
+    }
+    Corporation::SetCurrent(current);
+}
+
+void GameMap::ResetRegions()
+{
+    pendingRegion = nullptr;
+    waitingBattle.reset();
+    regions.clear();
+    for (int r = 0; r < kRegionCount; ++r)
+        regions.push_back(std::make_unique<IncidentRegion>());
+    battleRegion = -1;
+    spreadTimer.Stop();
+    spreadTimer.time = 0.0f;
+    spreadList.clear();
+    spreadSource = -1;
+}
+
+void GameMap::BuildRegions()
+{
+    ResetRegions();
+    // The island data must give a region with two or three neighbours; the search is bounded, so
+    // that data without one falls back to the first such region, or region 0.
+    towerRegion = -1;
+    for (int attempt = 0; attempt < 200 && towerRegion < 0; ++attempt) {
+        const int t = EngineRand() % kRegionCount;
+        const size_t n = GetRegionNeighbours(t).size();
+        if (n == 2 || n == 3)
+            towerRegion = t;
+    }
+    for (int t = 0; t < kRegionCount && towerRegion < 0; ++t) {
+        const size_t n = GetRegionNeighbours(t).size();
+        if (n == 2 || n == 3)
+            towerRegion = t;
+    }
+    if (towerRegion < 0) {
+        Log("Error: island %d has no region with two or three neighbours; the tower stands in region 0\n", island);
+        towerRegion = 0;
+    }
+    PointList locations = GetLuaPointList("Island_Locations");
+    const Point origin = island >= 0 && island < static_cast<int>(locations.size()) ? locations[island] : Point(0, 0);
+    LuaTable data("Region_Data");
+    for (int r = 0; r < kRegionCount; ++r) {
+        const std::string key = "island_" + std::to_string(island) + "_" + std::to_string(r);
+        RegionInfo info(Point(0, 0));
+        luabind::object stored = data.Get<luabind::object>(key, luabind::object());
+        if (stored.is_valid())
+            if (boost::optional<RegionInfo> read = luabind::object_cast_nothrow<RegionInfo>(stored))
+                info = *read;
+        const Point at = info.first + origin;
+        regions[r]->Setup(at.x, at.y, info.second.x, info.second.y, info.number, key, GetText("Default_Region_Name"));
+    }
+    NameRegions();
+}
+
+std::vector<int> GameMap::GetRegionNeighbours(int r) const
+{
+    LuaTable network("Network_Island_" + std::to_string(island));
+    return network.GetIntList(std::to_string(r));
+}
+
+void GameMap::NameRegions()
+{
+    if (regions.empty())
+        return;
+    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(
+        "GetPilotDialog", Corporation::Current().ceo_personality, std::string("Region_Names")));
+    const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>("GetRegionNamesSeparators"));
+    std::vector<std::u32string> pieces(1);
+    for (char32_t c : text) {
+        if (separators.find(c) != std::u32string::npos)
+            pieces.emplace_back();
+        else
+            pieces.back().push_back(c);
+    }
+    std::vector<int> pool;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        pool.push_back(static_cast<int>(i));
+    std::vector<int> chosen(kRegionCount, -1);
+    for (int r = 0; r < kRegionCount; ++r) {
+        if (r == towerRegion || pool.empty())
+            continue;
+        const size_t at = static_cast<size_t>(EngineRand()) % pool.size();
+        chosen[r] = pool[at];
+        pool.erase(pool.begin() + static_cast<long>(at));
+    }
+    for (int r = 0; r < kRegionCount && r < static_cast<int>(regions.size()); ++r) {
+        std::string name = chosen[r] < 0 ? GetText("Default_Region_Name") : Utf32ToUtf8(pieces[chosen[r]]);
+        const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+        name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+        name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+        regions[r]->SetName(name);
+    }
+}
+
+void GameMap::CreateIncidents(int i)
+{
+    Log("Creating incidents for island %s\n", islands[i].corporationId.c_str());
+    CallLuaFunction<void>("createIncidents", islands[i].corporationId, islands[i].id);
+    std::vector<int> pool = {1, 2, 3, 4, 5, 6, 7};
+    for (int r = 0; r < kRegionCount; ++r) {
+        if (r == towerRegion)
+            continue;
+        const size_t at = static_cast<size_t>(EngineRand()) % pool.size();
+        regions[r]->SetMissionId("Mission" + std::to_string(pool[at]));
+        pool.erase(pool.begin() + static_cast<long>(at));
+    }
+    regions[towerRegion]->SetState(IncidentRegion::STATE_SECURED, true);
+    RevealRegions(towerRegion);
+    spreadTimer.Stop();
+    spreadTimer.time = 0.0f;
+}
+
+void GameMap::RevealRegions(int a)
+{
+    spreadList.clear();
+    spreadSource = a;
+    if (turn <= 6)
+        spreadTimer.Start(0.0f);
+    for (int n : GetRegionNeighbours(a)) {
+        if (n < 0 || n >= static_cast<int>(regions.size()))
+            continue;
+        if (regions[n]->GetState() == IncidentRegion::STATE_FREE) {
+            AddRegionMission(n, "", "");
+            spreadList.push_back(n);
+        }
+    }
+}
+
+void GameMap::AddRegionMission(int r, const std::string& missionId, const std::string& map)
+{
+    IncidentRegion* region = GetRegion(r);
+    if (!region)
+        return;
+    region->SetMission(sector, missionId, map);
+    region->SetState(IncidentRegion::STATE_MISSION, true);
+}
+
+IncidentRegion* GameMap::GetRegion(int r)
+{
+    if (r == kFinalRegion)
+        return finalRegion.get();
+    if (r < 0 || r >= static_cast<int>(regions.size()))
+        return nullptr;
+    return regions[r].get();
+}
+
+int GameMap::GetRegionIndex(const IncidentRegion* region) const
+{
+    if (!region)
+        return -1;
+    if (region == finalRegion.get())
+        return kFinalRegion;
+    for (size_t r = 0; r < regions.size(); ++r)
+        if (regions[r].get() == region)
+            return static_cast<int>(r);
+    return -1;
+}
+
+int GameMap::CountActiveRegions() const
+{
+    int n = 0;
+    for (const auto& r : regions)
+        n += r->GetState() == IncidentRegion::STATE_MISSION ? 1 : 0;
+    return n;
+}
+
+bool GameMap::OpenRegion(int r)
+{
+    IncidentRegion* region = GetRegion(r);
+    if (!region || region->GetState() != IncidentRegion::STATE_MISSION || pendingRegion)
+        return false;
+    if (r == kFinalRegion) {
+        SetCurrentCorporation(kFinalIsland);
+        SetTileset("volcano");
+    }
+    pendingRegion = region;
+    region->OpenInfo();
+    return true;
+}
+
+void GameMap::CancelPendingRegion() { pendingRegion = nullptr; }
+
+std::unique_ptr<BoardPlayer> GameMap::TakeStartingBattle()
+{
+    if (pendingRegion)
+        return nullptr;
+    return std::move(waitingBattle);
+}
+
+void GameMap::OnMissionResult(bool won, const std::vector<RepObj>& result)
+{
+    if (battleRegion != -1) {
+        if (IncidentRegion* region = GetRegion(battleRegion)) {
+            region->objectives = result;
+            if (won)
+                region->MarkSecured();
+            else
+                region->MarkLost();
+            if (battleRegion != kFinalRegion)
+                RevealRegions(battleRegion);
+        }
+    }
+    battleRegion = -1;
+}
+
+void GameMap::AdvanceTurn()
+{
+    ++turn;
+    if (turn > 4) {
+        if (Profile* profile = GetProfile(""))
+            profile->OnIslandSecured();
+        if (island >= 0 && island < kIslandCount)
+            islands[island].secured = true;
+        return;
+    }
+    if (turn == 4) {
+        towerTimer.Start(0.0f);
+        towerMission = 0;
+        towerTimer2.Start(0.0f);
+        return;
+    }
+    if (CountActiveRegions() == 0) {
+        std::vector<int> free;
+        for (size_t r = 0; r < regions.size(); ++r)
+            if (regions[r]->GetState() == IncidentRegion::STATE_FREE)
+                free.push_back(static_cast<int>(r));
+        if (!free.empty())
+            AddRegionMission(free[static_cast<size_t>(EngineRand()) % free.size()], "", "");
+    }
+}
+
+void GameMap::StartTowerMission()
+{
+    if (towerMission == -1)
+        return;
+    for (size_t r = 0; r < regions.size(); ++r) {
+        if (static_cast<int>(r) == towerRegion)
+            continue;
+        const int state = regions[r]->GetState();
+        if (state == IncidentRegion::STATE_FREE || state == IncidentRegion::STATE_MISSION)
+            regions[r]->MarkLost();
+    }
+    AddRegionMission(towerRegion, "Mission8", "");
+    if (regions[towerRegion]->GetState() == IncidentRegion::STATE_MISSION && regions[towerRegion]->GetBattle())
+        regions[towerRegion]->GetBattle()->battle_type = 1;
+    PlaySound("/ui/map/map_ping_small");
+    towerMission = -1;
+}
+
+void GameMap::SecureIsland()
+{
+    sector = std::min(sector + 1, 4);
+    SetBattlePlaylist("", {""});
+    if (Profile* profile = GetProfile("")) {
+        // STAND-IN: the unlock notice (UnlockWindow) for a newly opened island is not built; the
+        // profile's count still rises.
+        profile->unlocked_island = std::max(profile->unlocked_island, sector);
+        profile->Save();
+    }
+    worldView = true;
+    QuestTracker::Set(QuestTracker::QUEST_NONE, 0);
+    if (island >= 0 && island < kIslandCount)
+        islands[island].secured = true;
+    previousIsland = island;
+    island = -1;
+    PlaySound("/ui/map/map_flyout");
+    if (IsFinalIslandAvailable())
+        CreateFinalMission();
+    if (Profile* profile = GetProfile("")) {
+        if (sector == 4)
+            profile->UpdateTracker(0, 0, "Detritus_B_2");
+        else if (sector == 2)
+            profile->UpdateTracker(2000000, 0, "Squad_Bomber_1");
+        else if (sector == 3)
+            for (const char* name : {"Global_Challenge_New", "Global_Challenge_Perfect", "Global_Challenge_Power",
+                                     "Global_Challenge_Mods", "Global_Challenge_Pods"})
+                profile->UpdateTracker(0, 0, name);
+        profile->achievement_tracker.ResetIslandCounters();
+    }
+}
+
+void GameMap::CreateFinalMission()
+{
+    CallLuaFunction<void>("createFinalMission");
+    SetTileset("volcano");
+    if (pendingRegion == finalRegion.get())
+        pendingRegion = nullptr;
+    finalRegion = std::make_unique<IncidentRegion>();
+    // STAND-IN: the final island's screen rectangle belongs to the island map screen; the region
+    // stands at its top-left corner, which is the origin until that screen exists.
+    finalRegion->SetupFinal(0, 0);
+    finalRegion->SetMission(0, "Mission0", "");
+    if (finalRegion->GetState() == IncidentRegion::STATE_MISSION && finalRegion->GetBattle())
+        finalRegion->GetBattle()->battle_type = 2;
+}
+
+void GameMap::PlayFinalMusic() { SetBattlePlaylist("/music/general/ending", {"/music/final/boss"}); }
+
+std::string GameMap::PickSavedCorp()
+{
+    std::vector<int> secured;
+    for (int i = 0; i < kIslandCount; ++i)
+        if (islands[i].secured)
+            secured.push_back(i);
+    if (secured.empty())
+        return "";
+    const int i = secured[static_cast<size_t>(EngineRand()) % secured.size()];
+    return LuaTable(islands[i].corporationId).GetString("Name", "");
+}
+
+void GameMap::UpdateIslands()
+{
+    if (islands[1].id <= UnlockedIslands() && sector == 0)
+        ShowTutorial("Tutorial_IslandNewGame", Point(640, 360));
+    spreadTimer.Update();
+    const bool spreadRuns = spreadTimer.IsRunning();
+    if (spreadRanLastFrame && !spreadRuns && towerTimer.IsRunning())
+        PlaySound("/ui/map/seismic_activity");
+    else if (!spreadRanLastFrame && spreadRuns)
+        PlaySound("/ui/map/map_ping_big");
+    spreadRanLastFrame = spreadRuns;
+    if (!spreadRuns) {
+        towerTimer.Update();
+        towerTimer2.Update();
+        if (std::clamp(towerTimer.time / towerTimer.duration, 0.0f, 1.0f) > 0.7f)
+            StartTowerMission();
+    }
+    if (pendingRegion && !pendingRegion->IsInfoOpen() && !pendingRegion->IsClosing())
+        CancelPendingRegion();
+    if (!spreadRuns && !towerTimer.IsRunning())
+        spreadList.clear();
+    for (auto& r : regions)
+        r->UpdateAnimation();
+    if (finalRegion)
+        finalRegion->UpdateAnimation();
+    RunMapConsoleCommand();
+    // The battle starts once the deploy zoom of the open region has ended.
+    if (pendingRegion && pendingRegion->IsDeployDone()) {
+        IncidentRegion* region = pendingRegion;
+        waitingBattle = region->GetState() == IncidentRegion::STATE_MISSION ? region->TakeBattle() : nullptr;
+        if (waitingBattle && !podRewards.empty() && turn < 4) {
+            const int roll = EngineRand() % (4 - turn);
+            if (roll < static_cast<int>(podRewards.size()) && (turn > 0 || GamesPlayed() > 1)) {
+                const size_t at = static_cast<size_t>(EngineRand()) % podRewards.size();
+                Effect reward = podRewards[at];
+                podRewards.erase(podRewards.begin() + static_cast<long>(at));
+                if (waitingBattle->CanPlaceSecretPod() && !secret && EngineRand() % 100 < 15 && GamesPlayed() > 2 &&
+                    sector > 0) {
+                    waitingBattle->AddSecretPod();
+                    secret = true;
+                } else {
+                    waitingBattle->SetPodReward(reward);
+                }
+            }
+        }
+        battleRegion = GetRegionIndex(region);
+        if (region == finalRegion.get())
+            PlayFinalMusic();
+        region->ClearWindowFlags();
+        pendingRegion = nullptr;
+    }
+    RunMapLateConsoleCommand();
+}
+
+void GameMap::RunMapConsoleCommand()
+{
+    const GL_Color red(255, 50, 50, 1.0f);
+    if (Console::IsCommand("mission")) {
+        std::vector<std::string> args = Console::GetArguments("mission");
+        const std::string name = args.empty() ? "" : args[0];
+        if (!name.empty() && g_ActiveLua.GlobalExists(name)) {
+            std::string map;
+            if (args.size() > 1 && !args[1].empty()) {
+                if (Board::MapFileExists(args[1]))
+                    map = args[1];
+                else
+                    Console::AddLine("Map " + args[1] + " doesn't exist! Ignoring map request.", red);
+            }
+            CallLuaFunction<void>("addCustomMission", name);
+            AddRegionMission(0, "Mission0", map);
+            Console::AddLine("Mission added!", GL_Color(255, 255, 50, 1.0f));
+        } else {
+            Console::AddLine("Incident '" + name + "' doesn't exist!", red);
+        }
+    } else if (Console::IsCommand("corp")) {
+        if (!g_ActiveLua.GlobalExists(Console::GetArgument("corp")))
+            Console::AddError("That corporation does not exist");
+    } else if (Console::IsCommand("timeline")) {
+    } else if (Console::IsCommand("zoom")) {
+        // STAND-IN: the island map screen's forced scale is not built; the word is accepted.
+    } else if (Console::IsCommand("explore")) {
+        for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+            RevealRegions(r);
+    } else if (Console::IsCommand("final")) {
+        forcedFinal = true;
+        CreateFinalMission();
+    } else if (Console::IsCommand("secure")) {
+        for (Island& i : islands) {
+            if (!i.secured) {
+                i.secured = true;
+                break;
+            }
+        }
+    } else if (Console::IsCommand("newisland")) {
+        if (!worldView) {
+            BuildRegions();
+            for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+                RevealRegions(r);
+        }
+    } else if (Console::IsCommand("island")) {
+        // The player's choice of an island on the world map, by its index.
+        ChooseIsland(StringToInt(Console::GetArgument("island")));
+    } else if (Console::IsCommand("region")) {
+        // The player's choice of a region and its deployment, by the region's index (20 the final).
+        const int r = StringToInt(Console::GetArgument("region"));
+        if (OpenRegion(r))
+            GetRegion(r)->Deploy();
+    }
+}
+
+void GameMap::RunMapLateConsoleCommand()
+{
+    if (Console::IsCommand("leave")) {
+        if (!worldView) {
+            SecureIsland();
+            if (Profile* profile = GetProfile(""))
+                profile->OnIslandSecured();
+        }
+    } else if (Console::IsCommand("boss")) {
+        while (!worldView && turn < 4)
+            AdvanceTurn();
+    }
+}

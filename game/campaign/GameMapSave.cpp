@@ -1,0 +1,257 @@
+// The run save's text: the tables `GameData` and `RegionData` written by the campaign (the squad
+// writes `SquadData`), and reading them back after the file has run.
+#include <luabind/luabind.hpp>
+
+#include <algorithm>
+
+#include "Utilities/BattleMusic.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameEventBus.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/script/DataFile.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/AchievementTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
+
+namespace {
+const char* const kContentFlags[] = {"new_enemies", "new_missions", "new_equip"};
+
+// The text the scripts' "SaveGame" returns goes into the save only when it is data that assigns
+// the scripts' one table (or nothing): anything else would run, or replace other globals, when the
+// save is loaded.
+std::string CheckedScriptSave(const std::string& text)
+{
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return "";
+    DataFileState data;
+    data.SetConstantSource(g_ActiveLua.GetState());
+    std::string why;
+    if (!data.Run(text, "SaveGame")) {
+        why = data.GetError();
+    } else {
+        std::vector<std::string> names = data.AssignedNames();
+        if (names.size() != 1 || names[0] != GameMap::kScriptSaveTable ||
+            data.GlobalType(GameMap::kScriptSaveTable) != LUA_TTABLE)
+            why = std::string("it must assign the one table ") + GameMap::kScriptSaveTable;
+    }
+    if (why.empty())
+        return text;
+    Log("Error: the scripts' SaveGame text is left out of the save: %s\n", why.c_str());
+    return "";
+}
+}  // namespace
+
+std::string GameMap::SaveGameData(bool undo)
+{
+    LuaWriter w;
+    w.BeginTable("GameData");
+    w.AddInt("save_version", 1);
+    w.AddInt("language", language);
+    grid.Save(w);
+    w.AddInt("new_enemies", GetSetting("new_enemies", 0) == 1 ? 1 : 0);
+    w.AddInt("new_missions", GetSetting("new_missions", 0) == 1 ? 1 : 0);
+    w.AddInt("new_equip", GetSetting("new_equip", 0) == 1 ? 1 : 0);
+    w.AddInt("difficulty", GetDifficulty());
+    w.AddInt("new_abilities", GetSetting("new_abilities", 0) == 1 ? 1 : 0);
+    if (Profile* profile = GetProfile(""))
+        profile->SaveCurrentGame(w);
+    if (undo)
+        w.AddBool("undosave", true);
+    w.EndTable();
+    // The mechs are saved with the battle once they stand on its board; before that (a battle in
+    // its set-up) they are saved with the squad.
+    const bool battle = activeBattle && !victoryInUse && !activeBattle->bTutorial && !activeBattle->bTutorialMission &&
+                        !activeBattle->board->GetTeamPawns(TEAM_MECH).empty();
+    const std::string squadText = squad.Save(battle);
+    return w.text + " \n\n" + SaveRegions() + " \n\n" + squadText + " \n\n";
+}
+
+BoardPlayer* GameMap::TakenBattle()
+{
+    if (activeBattle && !activeBattle->bTutorial && !activeBattle->bTutorialMission)
+        return activeBattle.get();
+    return waitingBattle.get();
+}
+
+std::string GameMap::SaveRegions()
+{
+    LuaWriter w;
+    w.BeginTable("RegionData");
+    w.NewLine();
+    w.AddInt("sector", sector);
+    w.AddInt("island", island);
+    w.AddBool("secret", secret);
+    w.NewLine();
+    for (int i = 0; i < kIslandCount; ++i) {
+        w.BeginTable("island" + std::to_string(i));
+        w.AddString("corporation", islands[i].corporationId);
+        w.AddInt("id", islands[i].id);
+        w.AddBool("secured", islands[i].secured);
+        w.EndTable();
+    }
+    if (island != -1) {
+        w.NewLine();
+        w.AddInt("turn", turn);
+        w.AddInt("iTower", towerRegion);
+        QuestTracker::Save(w);
+        w.BeginTable("podRewards");
+        for (const Effect& e : podRewards) {
+            w.text += e.Serialize() + ", ";
+        }
+        w.EndTable();
+        w.NewLine();
+        for (size_t r = 0; r < regions.size(); ++r) {
+            w.NewLine();
+            w.BeginTable("region" + std::to_string(r));
+            regions[r]->SaveMission(w, static_cast<int>(r) == battleRegion ? TakenBattle() : nullptr);
+            w.EndTable();
+        }
+    }
+    if (battleRegion != -1)
+        w.AddInt("iBattleRegion", battleRegion);
+    if (IsFinalIslandAvailable() && finalRegion) {
+        w.NewLine();
+        w.BeginTable("final_region");
+        finalRegion->SaveMission(w, battleRegion == kFinalRegion ? TakenBattle() : nullptr);
+        w.EndTable();
+    }
+    w.EndTable();
+    return w.text + CheckedScriptSave(CallLuaFunction<std::string>("SaveGame"));
+}
+
+void GameMap::LoadRegions()
+{
+    LuaTable t("RegionData");
+    ResetRegions();
+    sector = std::min(t.GetInt("sector", 0), 4);
+    island = t.GetInt("island", 0);
+    if (island < -1 || island >= kIslandCount) {
+        Log("Error: the run save names island %d; the world view is shown\n", island);
+        island = -1;
+    }
+    secret = t.GetBool("secret", false);
+    for (int i = 0; i < kIslandCount; ++i) {
+        LuaTable it = t.GetTable("island" + std::to_string(i));
+        islands[i].id = it.GetInt("id", 0);
+        islands[i].secured = it.GetBool("secured", false);
+        Corporation::Load(islands[i], it.GetString("corporation", "Corp_Grass"));
+    }
+    worldView = island == -1;
+    if (worldView) {
+        CallLuaFunction<void>("LoadGame");
+    } else {
+        BuildRegions();
+        CallLuaFunction<void>("LoadGame");
+        turn = t.GetInt("turn", 0);
+        towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
+        if (!t.Exists() || t.Get<luabind::object>("quest_id", luabind::object()).is_valid() == false)
+            Log("The run save has no quest id; the grid-loss quest (2) is loaded\n");
+        QuestTracker::Set(t.GetInt("quest_id", QuestTracker::QUEST_GRID_LOSS), t.GetInt("quest_tracker", 0));
+        SetCurrentCorporation(island);
+        for (size_t r = 0; r < regions.size(); ++r)
+            regions[r]->LoadObjectives(t.GetTable("region" + std::to_string(r)));
+        for (size_t r = 0; r < regions.size(); ++r)
+            regions[r]->LoadMission(t.GetTable("region" + std::to_string(r)));
+    }
+    battleRegion = t.GetInt("iBattleRegion", -1);
+    podRewards = t.GetList<Effect>("podRewards");
+    spreadTimer.Stop();
+    spreadTimer.time = 0.0f;
+    if ((worldView && (sector >= 2 || forcedFinal)) || battleRegion == kFinalRegion) {
+        finalRegion = std::make_unique<IncidentRegion>();
+        LuaTable f = t.GetTable("final_region");
+        finalRegion->LoadObjectives(f);
+        finalRegion->SetupFinal(0, 0);
+        finalRegion->LoadMission(f);
+        SetCurrentCorporation(kFinalIsland);
+        SetTileset("volcano");
+        PlayFinalMusic();
+    }
+    if (worldView && battleRegion != kFinalRegion)
+        SetBattlePlaylist("", {""});
+    if (battleRegion != -1) {
+        IncidentRegion* region = GetRegion(battleRegion);
+        waitingBattle = region && region->GetState() == IncidentRegion::STATE_MISSION ? region->TakeBattle() : nullptr;
+    }
+}
+
+void GameMap::LoadGameData()
+{
+    ClearUsedMaps();
+    ClearNamedEvents();
+    SetCurrentApplier(this);
+    const bool wasMuted = SoundMuted;
+    SoundMuted = true;
+    ResetActionContext();
+    gameStartVoiceDone = true;
+
+    LuaTable data("GameData");
+    saveVersion = data.GetInt("save_version", 0);
+    SetSetting("save_version", saveVersion);
+    const bool undo = data.GetBool("undosave", false);
+    grid.Load(data);
+    // A damaged grid value never leaves the grid's range.
+    grid.AddValue(std::clamp(grid.GetValue(), 0, grid.GetMax()) - grid.GetValue());
+    SetDifficulty(data.GetInt("difficulty", 0));
+    for (const char* key : kContentFlags)
+        SetSetting(key, data.GetInt(key, 0));
+    SetSetting("new_abilities", data.GetInt("new_abilities", 0));
+    const int savedLanguage = data.GetInt("language", 0);
+
+    squad.Load();
+    LoadRegions();
+    if (savedLanguage != language) {
+        squad.RefreshNames(savedLanguage, language);
+        NameRegions();
+    }
+
+    bool resumed = false;
+    if (!pendingRegion) {
+        if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
+            ActivateBattle(std::move(battle));
+            CallLuaFunction<void>("SetBoard", activeBattle->board);
+            std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
+            if (mechs.empty())
+                activeBattle->AddSquad(GetCurrentSquad());
+            else
+                squad.SetPawns(mechs);
+            if (undo) {
+                activeBattle->ConsumeTurnReset();
+            } else {
+                StopBattleMusic();
+                if (activeBattle->iState != PHASE_DEPLOYMENT && activeBattle->iState != PHASE_SETUP)
+                    StartBattleMusic();
+            }
+            resumed = true;
+        }
+    }
+    abandoned = false;
+    SoundMuted = wasMuted;
+    if (resumed)
+        PlaySound("/ui/battle/continue_game");
+    PlaySound("/ui/general/continue_game");
+    if (Profile* profile = GetProfile("")) {
+        if (!data.IsTrue("current")) {
+            const int saved = data.GetInt("saved", 0);
+            profile->AddRescued(saved);
+            profile->UpdateTracker(saved, 0, "Global_Meta_Rescue");
+        }
+        profile->LoadCurrentGame(data);
+    }
+    if (undo)
+        TriggerVoiceEvent("Mission_ResetTurn", -1, -1, -1);
+}

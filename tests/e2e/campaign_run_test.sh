@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# A run by input alone: the title's "New Game" starts a run with the first squad, the console's
+# "island 0" and "region <n>" choose an island and a region as the player would, the battle is won
+# with the debug word "win", the run is back on the island; the program is quit and started again,
+# and "Continue" returns to the same island with the same grid, squad and island turn. Screenshots
+# go to build/screens/campaign_*.png and are checked for the null image's magenta.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+
+start_game() {
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1.5
+}
+# Escape leaves a run for the title screen (the run save on disk); Escape there quits.
+quit_game() {
+  xdotool key --window "$win" Escape; sleep 1
+  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  wait_exit "$pid" 20
+  pid=""
+}
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
+}
+command() {
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.3
+  xdotool key --window "$win" grave; sleep 0.3
+}
+shot() {
+  import -window "$win" "$screens/campaign_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/campaign_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+
+start_game
+shot 1_title
+# "New Game" stands in the middle of the left column (the title screen lays it out at
+# y = 720 / 2 - 80, 300 wide and 50 high).
+hold_click 190 305
+wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+[ -f "$user/profile_Runner/saveData.lua" ] || sleep 2
+shot 2_world
+command "island 0"
+wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+[ -n "$region" ] || fail "no region offers a mission"
+shot 3_island
+command "region $region"
+wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the region's battle did not start"; }
+sleep 3
+shot 4_battle
+command "win"
+wait_for_line "$log" "Campaign: battle won; island turn 1" 60 || { tail -n 40 "$log"; fail "the battle was not won"; }
+sleep 2
+shot 5_back_on_island
+# Wait for the background writer to put the save on disk, then quit.
+sleep 2
+quit_game
+save="$user/profile_Runner/saveData.lua"
+[ -f "$save" ] || fail "no saveData.lua after the battle"
+grep -qF '["island"] = 0, ' "$save" || fail "the save is not on island 0: $(head -c 400 "$save")"
+grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
+grid_saved=$(grep -o '\["network"\] = [0-9]*' "$save" | head -n1)
+
+start_game
+shot 6_title_again
+# "Continue" is the button under "New Game".
+hold_click 190 375
+wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
+echo "$line" | grep -qF "island 0, turn 1" || fail "the run came back elsewhere: $line"
+echo "$line" | grep -qF "grid ${grid_saved##* }" || fail "the grid changed: $line vs $grid_saved"
+sleep 1
+shot 7_continued
+quit_game
+echo "PASS"
