@@ -336,6 +336,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddScreenArt(r);
     AddPilotArt(r);
     AddInfoArt(r);
+    AddUnitFxArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });
