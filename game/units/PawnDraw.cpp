@@ -399,9 +399,10 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
         if (animRift.running) {
             Animation rift("UnitRift");
             if (!rift.empty) {
-                int frames = std::max(rift.definition.frameCount, 1);
-                rift.DrawFrameAt(std::min(frames - 1, static_cast<int>(animRift.GetProgress() * frames)), rift.posX,
-                                 rift.posY);
+                const float p = animRift.GetProgress();
+                const int frames = std::max(rift.definition.frameCount, 1);
+                rift.currentFrame = std::min(frames - 1, static_cast<int>(p * static_cast<float>(frames)));
+                rift.Draw(GL_Color(1.0f, 1.0f, 1.0f, 1.0f - p));
             }
         }
         if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())

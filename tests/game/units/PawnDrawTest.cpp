@@ -39,6 +39,15 @@ protected:
         unit->Render(false, 2);
         unit->RenderOverlay(false, unit->GetSpace().x, unit->GetSpace().y);
     }
+    // Draws the unit where the board would: the board's projection with (3, 3) at the origin.
+    static void DrawOnBoard(Pawn* unit)
+    {
+        Point d = unit->GetSpace() - Point(3, 3);
+        PushMatrix();
+        Translate(static_cast<float>((d.x - d.y) * 28), static_cast<float>((d.x + d.y) * 21), 0.0f);
+        unit->Render(false, 2);
+        PopMatrix();
+    }
     bool OnBoard(const Pawn* unit) const
     {
         const std::vector<Pawn*>& list = f->board.pawns;
@@ -83,7 +92,8 @@ TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
 {
     g_fFrameDelta = 1.0f;
     Pawn* target = Sample(TEAM_ENEMY, Point(3, 3), "Scuttler");
-    Frame(target);
+    rec.Clear();
+    DrawOnBoard(target);
     const DrawCall* start = rec.Find("units/aliens/scuttler.png");
     ASSERT_TRUE(start);
     const float x0 = start->sx, y0 = start->sy;
@@ -92,7 +102,7 @@ TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
     std::vector<std::pair<float, float>> path;
     for (int frame = 0; frame < 40 && target->GetSpace() == Point(3, 3); ++frame) {
         rec.Clear();
-        target->Render(false, 2);
+        DrawOnBoard(target);
         const DrawCall* c = rec.Find("units/aliens/scuttler.png");
         ASSERT_TRUE(c);
         path.emplace_back(c->sx - x0, c->sy - y0);
@@ -107,7 +117,7 @@ TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
     EXPECT_GT(path[path.size() / 2].first, 0.0f) << "half way it stands between the spaces";
     EXPECT_LT(path[path.size() / 2].first, 28.0f);
     rec.Clear();
-    target->Render(false, 2);
+    DrawOnBoard(target);
     const DrawCall* end = rec.Find("units/aliens/scuttler.png");
     ASSERT_TRUE(end);
     EXPECT_FLOAT_EQ(end->sx - x0, 28.0f) << "drawn on its new space, one half-step over";
@@ -177,6 +187,8 @@ TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
     rec.Clear();
     mech->RenderOverlay(false, 1, 1);
     EXPECT_TRUE(rec.FindText(mech->GetPilotName(2)));
+    for (const std::string& t : rec.Texts())
+        EXPECT_EQ(t.find("Pilot_"), std::string::npos) << t;
 }
 
 // Mechs and corpse types leave a wreck unless they sank, fell or flew off; the necro effect makes
