@@ -163,6 +163,9 @@ TEST_F(PawnDrawTest, DyingUnitPlaysItsDeathAndKeepsItsExperienceMarkerUp)
 TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
 {
     rec.texts = true;
+    testing::internal::CaptureStdout();
+    LoadTextTables();
+    testing::internal::GetCapturedStdout();
     Pawn* enemy = Sample(TEAM_ENEMY, Point(2, 5), "Spitter");
     enemy->ShowAlert("Alert_Cleared");
     enemy->Update();
@@ -189,6 +192,7 @@ TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
     EXPECT_TRUE(rec.FindText(mech->GetPilotName(2)));
     for (const std::string& t : rec.Texts())
         EXPECT_EQ(t.find("Pilot_"), std::string::npos) << t;
+    ResetTextTables();
 }
 
 // Mechs and corpse types leave a wreck unless they sank, fell or flew off; the necro effect makes
