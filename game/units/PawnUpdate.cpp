@@ -159,6 +159,9 @@ void Pawn::Update()
             board->AddDelay(0.1f);
         }
     }
+    // STAND-IN: the unit's own status animations ("Guarding", "Supply", "OnFire", "Blocking",
+    // "Acid", "Radio") and its second boost emitter and infection emitter are not kept or drawn;
+    // only the boost's sparks are.
     // The boost's sparks keep coming while the unit is boosted, and die out after.
     if (emitterBoost) {
         emitterBoost->emitting = IsBoosted() && !IsDead();
