@@ -112,11 +112,10 @@ EnemyAnims("Scuttler", "scuttler")
 EnemyAnims("Spitter", "spitter")
 EnemyAnims("Gnatwing", "gnatwing")
 
--- What happens to a unit: the ice block forming and breaking, shield bubbles rising and bursting
--- (normal and large over one space, train and dam over two), the rift of a teleport and the jump
--- out of the timeline. Placed like the still pictures they go with.
-ANIMS.IceBlock_Emerge = { Image = "effects/iceblock_form.png", NumFrames = 5, Time = 0.06, PosX = -28, PosY = -26 }
-ANIMS.IceBlock_Death = { Image = "effects/iceblock_break.png", NumFrames = 5, Time = 0.06, PosX = -28, PosY = -26 }
+-- What happens to a unit: shield bubbles rising and bursting (normal and large over one space, train
+-- and dam over two), the rift of a teleport and the jump out of the timeline (the ice block forming
+-- and breaking is shared with the spaces, space_effects.lua). Placed like the still pictures they
+-- go with.
 for _, shape in ipairs({ { "", "" }, { "2", "" }, { "_Train", "_long" }, { "_Dam", "_long" } }) do
 	local x = shape[2] == "" and -28 or -56
 	ANIMS["Shield"..shape[1].."_Emerge"] = { Image = "effects/shield_rise"..shape[2]..".png", NumFrames = 5,
