@@ -81,15 +81,19 @@ for i = 0, 1 do
 	ANIMS["UnitInfected"..i] = BoardAnim("effects/unit_acid.png", 4, 0.25, 0, 0)
 end
 
--- The squad's mechs: one row per squad colour. Variants by suffix: "a" powered and idle,
--- "_broken" the wreck, "w" standing in water.
+-- The squad's mechs. Player art is loaded as a colour sheet: one copy per squad colour for the
+-- default colours, then the same again for each colour mode (palettes.lua), one above the other.
+-- Each copy is one sheet row, so a unit's palette row picks exactly one copy; a row count short of
+-- the copies would make every frame two copies high (a second, recoloured mech under each mech).
+-- Variants by suffix: "a" powered and idle, "_broken" the wreck, "w" standing in water.
+local MECH_ROWS = GetColorCount() * (GetColorModeCount() + 1)
 local function MechAnims(name, file)
-	ANIMS[name] = { Image = "units/player/"..file..".png", NumFrames = 1, Height = 3, PosX = -24, PosY = -24 }
-	ANIMS[name.."a"] = { Image = "units/player/"..file.."_a.png", NumFrames = 2, Height = 3, Time = 0.4,
+	ANIMS[name] = { Image = "units/player/"..file..".png", NumFrames = 1, Height = MECH_ROWS, PosX = -24, PosY = -24 }
+	ANIMS[name.."a"] = { Image = "units/player/"..file.."_a.png", NumFrames = 2, Height = MECH_ROWS, Time = 0.4,
 		Loop = true, PosX = -24, PosY = -24 }
-	ANIMS[name.."_broken"] = { Image = "units/player/"..file.."_broken.png", NumFrames = 1, Height = 3,
+	ANIMS[name.."_broken"] = { Image = "units/player/"..file.."_broken.png", NumFrames = 1, Height = MECH_ROWS,
 		PosX = -24, PosY = -24 }
-	ANIMS[name.."w"] = { Image = "units/player/"..file.."_w.png", NumFrames = 1, Height = 3, PosX = -24, PosY = -16 }
+	ANIMS[name.."w"] = { Image = "units/player/"..file.."_w.png", NumFrames = 1, Height = MECH_ROWS, PosX = -24, PosY = -16 }
 end
 MechAnims("MechRamfist", "mech_punch")
 MechAnims("MechRailbolt", "mech_tank")
@@ -107,6 +111,31 @@ end
 EnemyAnims("Scuttler", "scuttler")
 EnemyAnims("Spitter", "spitter")
 EnemyAnims("Gnatwing", "gnatwing")
+
+-- What happens to a unit: shield bubbles rising and bursting (normal and large over one space, train
+-- and dam over two), the rift of a teleport and the jump out of the timeline (the ice block forming
+-- and breaking is shared with the spaces, space_effects.lua). Placed like the still pictures they
+-- go with.
+for _, shape in ipairs({ { "", "" }, { "2", "" }, { "_Train", "_long" }, { "_Dam", "_long" } }) do
+	local x = shape[2] == "" and -28 or -56
+	ANIMS["Shield"..shape[1].."_Emerge"] = { Image = "effects/shield_rise"..shape[2]..".png", NumFrames = 5,
+		Time = 0.05, PosX = x, PosY = -28 }
+	ANIMS["Shield"..shape[1].."_Death"] = { Image = "effects/shield_burst"..shape[2]..".png", NumFrames = 5,
+		Time = 0.06, PosX = x, PosY = -28 }
+end
+-- The large shapes end their names with the digit: "Shield_Emerge2", "Shield_Death2".
+ANIMS.Shield_Emerge2 = ANIMS.Shield2_Emerge
+ANIMS.Shield_Death2 = ANIMS.Shield2_Death
+ANIMS.Shield2_Emerge = nil
+ANIMS.Shield2_Death = nil
+-- Sparks around a boosted unit (a particle table, read by the emitter).
+Emitter_Boost = {
+	image = "effects/boost_spark.png", x = 0, y = -18, variance_x = 18, variance_y = 10,
+	birth_rate = 0.12, lifespan = 0.7, speed = 0.3, angle = 270, angle_variance = 40,
+	max_particles = 16, burst_count = 8, layer = 2, fade_in = true,
+}
+ANIMS.UnitRift = { Image = "effects/unit_rift.png", NumFrames = 8, Time = 0.06, PosX = -24, PosY = -40 }
+ANIMS.Mech_TimeTravel = { Image = "effects/time_travel.png", NumFrames = 17, Time = 0.08, PosX = -24, PosY = -76 }
 
 -- The island-victory marks of the squad panels: frame 0 no victory, then one frame per difficulty
 -- (easy, normal, hard, unfair). Only single frames are drawn, so they never play.

@@ -7,6 +7,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameEvents.h"
 #include "game/board/Board.h"

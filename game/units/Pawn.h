@@ -16,6 +16,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
 #include "game/hangar/Reactor.h"
+#include "game/hud/AlertText.h"
 #include "game/units/PawnRef.h"
 #include "game/units/SkillManager.h"
 #include "game/units/XpMarker.h"
@@ -23,6 +24,7 @@
 class Board;
 class LuaTable;
 class LuaWriter;
+class ParticleEmitter;
 class Pilot;
 class Skill;
 struct SpaceDamage;
@@ -363,9 +365,13 @@ public:
     std::string GetStatusIcon() const;
     void ShowBuff(bool gained, const std::string& icon, const GL_Color& colour);
     void AddExperience(int xp);
-    bool IsCorpse() const { return bCorpse || mech; }
-    // The board removes a dead unit without a corpse once its death has been processed.
-    bool IsDeathDone() const { return IsDead() && !deathPending && !deathEffectPending && !deathEffectsQueued; }
+    // Leaves a wreck: a mech or a corpse type that did not sink, fall or fly off the board, or any
+    // unit while the necro psion effect reaches it.
+    bool IsCorpse() const;
+    // A dead unit whose death has played out: nothing of its death is pending, it does not move,
+    // its death animation has ended and its experience markers are gone. Only then may the board
+    // drop it.
+    bool IsDeathDone() const;
 
     // --- the unit's rule state (members the board, the battle and the tests read)
     bool bGrappled = false;
@@ -409,9 +415,12 @@ public:
         }
     } walkTimer;
     // A leap or a charge in flight: the unit already stands on its destination; the flight is
-    // only drawn, and its end lands the unit.
+    // only drawn, and its end lands the unit. A charge flies straight and leaves afterimages (the
+    // last points drawn, as screen offsets from the destination); a leap flies an arc.
     AnimTracker flightTracker{0.5f, false, false};
     Point flightFrom{-1, -1};
+    bool flightStraight = false;
+    std::vector<std::pair<float, float>> flightTrail;
     std::string flightSound;
     int flightImpact = 0;
     // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
@@ -419,13 +428,15 @@ public:
     AnimTracker buffTracker{1.0f, false, false};
     std::string buffIcon;
     AnimTracker boostTracker{1.0f, false, false};
+    // Sparks around a boosted unit (made at its first boost).
+    std::unique_ptr<ParticleEmitter> emitterBoost;
     AnimTracker pulseTracker{1.0f, true, false};
-    // The unit's alert (drawn over the unit by its overlay).
-    std::string alertText;
-    AnimTracker alertTracker{1.5f, false, false};
+    // The unit's alert, drawn over the unit by its overlay.
+    AlertText alert;
     bool bHidden = false;
-    std::string animIce;
-    std::string animShield;
+    // The ice block forming or breaking, and the shield rising or bursting (empty when none).
+    Animation animIce;
+    Animation animShield;
     int predictedDamage = 0;
     int predictedDirectDamage = 0;
     int predictedKind = 3;
@@ -468,6 +479,14 @@ public:
     void DrawSprite(int x, int y, float scale, const GL_Color& outline, int palette);
     void DrawHealthBar(int x, int y, int size, const GL_Color& colour);
     void UpdateStatusOverlays();
+    // The slide of a push or a melee lunge, applied to the current drawing matrix.
+    void ApplyPushOffset();
+    // The ice block forming or breaking; false once that animation has ended.
+    bool DrawIceBlock();
+    // The pilot's name as the unit's alert, for a second.
+    void ShowPilotName();
+    // The sprite variant last drawn, in a colour, as its outline (the board marks psion targets).
+    void DrawMutationIcon(const GL_Color& colour);
     GL_Color GetSelectColor() const;
     GL_Color GetEnemyColor() const;
     GL_Color GetDeployColor() const;

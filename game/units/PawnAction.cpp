@@ -39,10 +39,12 @@ void Pawn::SetSelected(bool selected)
     }
 }
 
-void Pawn::ShowAlert(const std::string& textId)
+void Pawn::ShowAlert(const std::string& textId) { alert.Show(false, textId, Point(5, 0)); }
+
+void Pawn::ShowPilotName()
 {
-    alertText = textId;
-    alertTracker.Start(0.0f);
+    alert.Show(false, GetPilotName(2), Point(5, 0));
+    alert.duration = 1.0f;
 }
 
 int Pawn::FireWeapon(const Point& target, int weapon)

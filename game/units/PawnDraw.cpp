@@ -1,6 +1,7 @@
 // How a unit looks: its sprite on the board with its status tints, overlays, ice and shields, its
 // overlay (health bar, turn marks, space marks, experience markers), its sprite on other screens,
-// and the colours by which it is highlighted. Drawing changes no rule state.
+// and the colours by which it is highlighted. Drawing changes no rule state: the timers it shows
+// run in the per-frame update (an arrival that has ended is marked as over here).
 #include <algorithm>
 #include <cmath>
 
@@ -8,10 +9,13 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
+#include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 
@@ -138,11 +142,55 @@ void Pawn::UpdateStatusOverlays()
         acidOverlays.clear();
 }
 
+// Screen offset of a board step (dx, dy) in the board's projection.
+static std::pair<float, float> ScreenStep(float dx, float dy) { return {(dx - dy) * 28.0f, (dx + dy) * 21.0f}; }
+
+void Pawn::ApplyPushOffset()
+{
+    if (!pushTracker.running || pushDir < 0 || pushDir > 3)
+        return;
+    float reach = 1.0f;
+    if (pendingMelee && pendingMelee->iMoveType == MOVE_MELEE)
+        reach = 0.65f;
+    else if (IsPushBlocked(pushDir))
+        reach = 0.75f;
+    static const int kSigns[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    float p = pushTracker.duration > 0.0f ? std::clamp(pushTracker.time / pushTracker.duration, 0.0f, 1.0f) : 1.0f;
+    int ox = static_cast<int>(28.0f * reach * static_cast<float>(kSigns[pushDir][0]) * p);
+    int oy = static_cast<int>(21.0f * reach * static_cast<float>(kSigns[pushDir][1]) * p);
+    if (ox != 0 || oy != 0)
+        Translate(static_cast<float>(ox), static_cast<float>(oy), 0.0f);
+}
+
+bool Pawn::DrawIceBlock()
+{
+    if (animIce.empty)
+        return false;
+    if (animIce.IsDone()) {
+        animIce.tracker.Stop();
+        animIce = Animation();
+        return false;
+    }
+    GL_Color c = IsAcid() ? COLOR_GREEN : COLOR_WHITE;
+    GL_Color colour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
+    animIce.Draw(colour);
+    for (const Point& extra : extraSpaces) {
+        std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
+        PushMatrix();
+        Translate(d.first, d.second, 0.0f);
+        animIce.Draw(colour);
+        PopMatrix();
+    }
+    return true;
+}
+
 void Pawn::Render(bool ghost, int waterMode, int x, int y)
 {
-    // A mech waiting to be flown in is not on the board yet.
+    // 1. A unit being placed is drawn by the deployment screen; a mech waiting to be flown in is
+    // not on the board yet.
     if (deployState != 0 || anims.empty() || bLeaving)
         return;
+    // 2. Position, hover and shake.
     PushMatrix();
     if (x != -1 || y != -1) {
         int dx = x - location.x, dy = y - location.y;
@@ -150,52 +198,132 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             Translate(static_cast<float>((dx - dy) * 28), static_cast<float>((dx + dy) * 21), 0.0f);
     }
     // A unit that flies through its pilot bobs; a type that flies by itself does not.
-    if (IsFlying() && !bFlying && !IsDead() && !IsFrozen())
-        Translate(0.0f, idleTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
+    if (IsFlying() && !bFlying && !IsDead() && !IsEmerging() && !IsFrozen())
+        Translate(0.0f, pulseTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
     std::pair<float, float> shake = GetOffset();
     if (shake.first != 0.0f || shake.second != 0.0f)
         Translate(shake.first, shake.second, 0.0f);
-    idleTracker.Update();
     UpdateStatusOverlays();
 
-    const float tri = idleTracker.GetPulse();
-    const bool onWater = board && board->IsTerrain(location, TERRAIN_WATER);
-    const Animation* waterVariant = Has(anims, kWater) ? &anims[kWater] : nullptr;
-    if (!IsDead() && !bInvisible) {
-        const bool wading = waterMode != 0 && onWater && !IsFlying() && !IsAbility("Freeze_Walk");
-        if (waterMode == 1 && waterVariant) {
-            drawRow = kWater;
-        } else if (wading && !IsMassive()) {
-            drawRow = kNotDrawn;
-        } else if (wading && waterVariant) {
-            drawRow = kWater;
-        } else if (!bPowered && Has(anims, kOff)) {
-            drawRow = kOff;
-        } else if (Has(anims, kActive) && bPowered && !IsFrozen()) {
-            drawRow = kActive;
+    // 3. Flight: the unit already stands on its destination; it is drawn where the flight is.
+    // STAND-IN: a leap or charge keeps its fixed half-second timer and a drawn arc of its own; the
+    // board's projectile motion (its speed, arc height and landing dust) does not carry the unit.
+    const bool flying = flightTracker.running;
+    if (flying) {
+        float t = flightTracker.GetProgress();
+        std::pair<float, float> from = ScreenStep(static_cast<float>(flightFrom.x - location.x),
+                                                  static_cast<float>(flightFrom.y - location.y));
+        float fx = from.first * (1.0f - t), fy = from.second * (1.0f - t);
+        if (!flightStraight) {
+            float distance = std::hypot(static_cast<float>(flightFrom.x - location.x),
+                                        static_cast<float>(flightFrom.y - location.y));
+            fy -= (20.0f + 10.0f * distance) * 4.0f * t * (1.0f - t);
         } else {
-            drawRow = kBody;
+            flightTrail.emplace_back(fx, fy);
+            if (flightTrail.size() > 8)
+                flightTrail.erase(flightTrail.begin());
+            const float count = static_cast<float>(flightTrail.size());
+            for (size_t i = 0; i < flightTrail.size(); ++i) {
+                PushMatrix();
+                Translate(flightTrail[i].first, flightTrail[i].second, 0.0f);
+                anims[kBody].Draw(GL_Color(1.0f, 1.0f, 1.0f, static_cast<float>(i) / count * 0.75f));
+                PopMatrix();
+            }
         }
-        const float alpha = ghost ? 0.35f : 1.0f;
-        const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
+        Translate(fx, fy, 0.0f);
+    } else {
+        flightTrail.clear();
+    }
+
+    // 4. Arrival and exit: landing from above, rising out of the ground, sinking, flying off.
+    bool exitAlpha = false;
+    const bool exiting = exitTracker.running;
+    if (exiting) {
+        float t = exitTracker.GetProgress();
+        float late = std::max(t - 0.7f, 0.0f) / 0.3f;
+        float lift = 0.0f, alpha = 1.0f;
+        switch (exitState) {
+        case 0: lift = -85.0f + 85.0f * t; alpha = 2.0f * t; break;
+        case 1: lift = 55.0f - 55.0f * t; alpha = 2.0f * t; break;
+        case 2: lift = 85.0f * t; alpha = 2.0f * (1.0f - t); break;
+        case 3: lift = -85.0f * t; alpha = 2.0f * (1.0f - t); break;
+        case 4: lift = 85.0f * late; alpha = 2.0f * (1.0f - late); break;
+        default: break;
+        }
+        Translate(0.0f, lift, 0.0f);
+        if (!IsDead()) {
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)));
+            exitAlpha = true;
+        }
+    } else if (exitState != 2 && exitState != 3 && exitState != 4) {
+        exitState = 5;
+    }
+
+    // 5. The slide of a push or a lunge.
+    ApplyPushOffset();
+
+    const float tri = idleTracker.GetPulse();
+    const bool onWater = board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER);
+    if (!IsDead() && !bHidden) {
+        // 6. The living unit.
+        const bool wading = waterMode != 0 && onWater && !exiting && !IsFlying() && !IsAbility("Freeze_Walk");
+        if (waterMode == 1 && Has(anims, kWater))
+            drawRow = kWater;
+        else if (wading && !IsMassive())
+            drawRow = kNotDrawn;
+        else if (wading && Has(anims, kWater))
+            drawRow = kWater;
+        else if (!bPowered && Has(anims, kOff))
+            drawRow = kOff;
+        else if (Has(anims, kActive) && bPowered && !IsFrozen())
+            drawRow = kActive;
+        else
+            drawRow = kBody;
+        GL_Color colour = tint;
+        if (IsQueuedShotHovered() && !GameEventFired(EVENT_WEAPON_ARMED))
+            colour = COLOR_RED;
+        float alpha = ghost ? 0.35f : 1.0f;
+        if (animRift.running)
+            alpha = riftPoint != Point(-1, -1) ? 1.0f - animRift.GetProgress() : animRift.GetProgress();
         const bool shielded = IsShield() || HasTurnShield();
-        GL_Color shieldColour = HasTurnShield() ? COLOR_YELLOW : COLOR_WHITE;
+        GL_Color shieldColour = HasTurnShield() ? COLOR_YELLOW : IsAbility("Ismer_Skill") ? COLOR_GREEN : COLOR_WHITE;
+        // The shield's shape: large, or for a unit over several spaces the train or dam shape.
+        std::string shieldName = HasLargeShield() ? "combat/shield2" : "combat/shield";
+        if (!extraSpaces.empty()) {
+            Point delta = board ? board->ToScreenDelta(location.x, location.y, extraSpaces[0].x, extraSpaces[0].y)
+                                : Point(0, 0);
+            shieldName = GetDirection(location.x - delta.x, location.y - delta.y) == DIR_RIGHT ? "combat/shieldtrain"
+                                                                                               : "combat/shielddam";
+        }
         if (shielded && !bInvisible)
-            DrawImage("combat/shield_back.png", Alpha(shieldColour, alpha));
+            DrawImage(shieldName + "_back.png", Alpha(shieldColour, alpha));
+        Animation& emerge = anims[kEmerge];
+        const bool emerging = !emerge.empty && emerge.tracker.running && emerge.IsPlaying();
         if (ghost) {
             if (drawRow != kNotDrawn)
-                anims[static_cast<size_t>(drawRow)].Draw(white);
+                anims[static_cast<size_t>(drawRow)].Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.35f));
         } else {
-            if (drawRow != kNotDrawn) {
+            if (emerging && !bInvisible) {
+                // Rising out of the ground (the per-frame update advances it).
+                emerge.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));
+                if (IsAcid())
+                    emerge.Draw(Alpha(COLOR_GREEN, tri));
+                if (IsFire())
+                    emerge.Draw(Alpha(kOrange, 1.0f - tri));
+            } else if (!bInvisible && drawRow != kNotDrawn) {
                 Animation& variant = anims[static_cast<size_t>(drawRow)];
-                variant.Update();
+                // The body advances in the per-frame update; the other variants here.
+                if (drawRow != kBody)
+                    variant.Update();
                 GL_Color select = GetSelectColor();
-                if (!IsWhite(select) && !select.IsNone())
+                if (!IsWhite(select) && !select.IsNone() && !exiting)
                     variant.DrawOutline(select.Normalize());
-                variant.Draw(white);
-                if (IsBoosted())
+                if (offset >= 0 && offset < variant.definition.rowCount)
+                    variant.SetRow(offset);
+                variant.Draw(colour.Normalize().WithAlpha(alpha));
+                if (IsBoosted()) {
                     variant.Draw(Alpha(kMagenta, tri * 0.75f));
-                else {
+                } else {
                     if (IsAcid())
                         variant.Draw(Alpha(COLOR_GREEN, tri));
                     if (IsFire())
@@ -204,13 +332,15 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                         variant.Draw(Alpha(kPurple, 1.0f - tri));
                 }
                 if (hitFlashTracker.running) {
-                    hitFlashTracker.Update();
                     float p = hitFlashTracker.GetProgress();
                     GL_Color flash = hitFlashAmount != 0 ? GL_Color(230.0f, 190.0f, 250.0f, 1.0f)
                                                          : GL_Color(175.0f, 175.0f, 175.0f, 1.0f);
                     variant.Draw(Alpha(flash, 0.5f * (1.0f - std::fabs(2.0f * p - 1.0f))));
                 }
             }
+            if (emitterBoost && emitterBoost->GetLiveCount() > 0)
+                emitterBoost->Draw();
+            const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
             for (Animation& o : fireOverlays) {
                 o.Update();
                 o.Draw(white);
@@ -224,27 +354,80 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                 o.Update();
                 o.Draw(white);
             }
-            if (IsFrozen()) {
-                DrawImage("combat/iceblock.png", white);
+            // The ice block: forming or breaking while that plays, else standing while frozen.
+            if (!bInvisible && !DrawIceBlock() && IsFrozen()) {
+                DrawImage("combat/iceblock.png", COLOR_WHITE);
                 if (IsAcid())
                     DrawImage("combat/iceblock.png", Alpha(COLOR_GREEN, tri));
+                for (const Point& extra : extraSpaces) {
+                    std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
+                    PushMatrix();
+                    Translate(d.first, d.second, 0.0f);
+                    DrawImage("combat/iceblock.png", COLOR_WHITE);
+                    PopMatrix();
+                }
             }
-            if (shielded)
-                DrawImage("combat/shield_front.png", Alpha(shieldColour, alpha));
+            if (!animShield.empty && !animShield.IsDone()) {
+                animShield.Update();
+                animShield.Draw(Alpha(shieldColour, alpha));
+            } else if (shielded) {
+                DrawImage(shieldName + "_front.png", Alpha(shieldColour, alpha));
+            }
+            const Animation& body = anims[kBody];
+            const int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
+            const int cy = body.posY + static_cast<int>(static_cast<float>(body.drawHeight) * body.scale / 2.0f);
+            // The buff icon rises from the sprite's centre and fades over its last fifth.
+            if (buffTracker.running && drawRow != kNotDrawn && !flying && !buffIcon.empty()) {
+                float p = buffTracker.GetProgress();
+                float a = p < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (p - 0.8f) / 0.2f);
+                ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + buffIcon + ".png");
+                GL_Color c = buffTracker.reverse ? GL_Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, a)
+                                                 : GL_Color(1.0f, 1.0f, 1.0f, a);
+                icon->Render(cx - icon->GetWidth() / 2, cy - icon->GetHeight() / 2 - static_cast<int>(p * 10.0f),
+                             false, c);
+            }
+            // Armour took a point off: its icon flashes up and fades.
+            if (hitFlashTracker.running && hitFlashAmount == 0) {
+                float p = hitFlashTracker.GetProgress();
+                DrawImage("combat/icons/icon_armor.png", GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)),
+                          body.posX - 11, body.posY + 5);
+            }
         }
+        if (exitAlpha)
+            PopColor();
+        exitAlpha = false;
+        // The rift of a teleport, and the jump out of the timeline.
+        if (animRift.running) {
+            Animation rift("UnitRift");
+            if (!rift.empty) {
+                const float p = animRift.GetProgress();
+                const int frames = std::max(rift.definition.frameCount, 1);
+                rift.currentFrame = std::min(frames - 1, static_cast<int>(p * static_cast<float>(frames)));
+                rift.Draw(GL_Color(1.0f, 1.0f, 1.0f, 1.0f - p));
+            }
+        }
+        if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())
+            animTimeTravel.Draw(COLOR_WHITE);
     } else {
+        // 7. The dead (or hidden) unit: its death while that plays, then its wreck.
         Animation& death = anims[kDeath];
-        if (!death.empty && !death.IsDone()) {
-            death.Update();
-            death.Draw(IsAcid() && !bCorpse ? COLOR_GREEN.Normalize() : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        } else if (IsCorpse()) {
+        if (!death.empty && IsDeathAnimPlaying()) {
+            death.Draw(IsAcid() && !IsCorpse() ? COLOR_GREEN.Normalize() : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        } else if (IsCorpse() && !bHidden) {
             Animation* broken = GetAnim(onWater && Has(anims, kWaterBroken) ? kWaterBroken : kBroken);
-            if (broken && !broken->empty)
+            if (broken && !broken->empty) {
+                if (offset >= 0 && offset < broken->definition.rowCount)
+                    broken->SetRow(offset);
                 broken->Draw(IsAffectedBy(LEADER_NECRO) ? COLOR_WHITE.Normalize() : COLOR_GRAY.Normalize());
+            }
         }
-        if (IsFrozen())
+        if (!DrawIceBlock() && IsFrozen() && IsCorpse() && !bHidden)
             DrawImage("combat/iceblock.png", COLOR_WHITE);
+        if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())
+            animTimeTravel.Draw(COLOR_WHITE);
     }
+    if (exitAlpha)
+        PopColor();
     PopMatrix();
 }
 
@@ -292,63 +475,109 @@ void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour)
     state.health.Draw(x, y, cell, COLOR_BLACK);
 }
 
+void Pawn::DrawMutationIcon(const GL_Color& colour)
+{
+    if (drawRow < 0)
+        return;
+    Animation* variant = GetAnim(drawRow);
+    if (variant && !variant->empty)
+        variant->Draw(colour, true);
+}
+
 void Pawn::RenderOverlay(bool preview, int, int)
 {
+    // 1-2. Nothing for an invisible unit; a unit arriving or leaving shows only its turn marks.
     if (bInvisible)
         return;
-    PushMatrix();
-    if (deployState != 0) {
-        Translate(0.0f, -25.0f, 0.0f);
-        Point icon = LuaGetImageLoc("deployment_icon");
-        if (deployState == 3 && !preview) {
-            SetTint(kSalmon);
-            GL_Color c = GetSelectColor().Normalize();
-            DrawImage("combat/deployment_x.png", c);
-            DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor(), -2);
-        } else {
-            SetTint(IsSelected() ? COLOR_GREEN : COLOR_YELLOW);
-            GL_Color c = GetSelectColor().Normalize().WithAlpha(preview ? 0.55f : 1.0f);
-            DrawImage(deployState == 4 ? "combat/deployment_swap.png" : "combat/deployment_arrow.png", c);
-            DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor().WithAlpha(c.a), -2);
+    const bool leaving = exitTracker.running || exitState == 2 || exitState == 3 || exitState == 4;
+    bool shown = false;
+    if (!leaving) {
+        // 3. Deployment marks, or the lift of a standing unit.
+        PushMatrix();
+        if (deployState != 0) {
+            Translate(0.0f, -25.0f, 0.0f);
+            Point icon = LuaGetImageLoc("deployment_icon");
+            if (deployState == 3 && !preview) {
+                SetTint(kSalmon);
+                GL_Color c = GetSelectColor().Normalize();
+                DrawImage("combat/deployment_x.png", c);
+                DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor(), -2);
+            } else {
+                SetTint(IsSelected() ? COLOR_GREEN : COLOR_YELLOW);
+                GL_Color c = GetSelectColor().Normalize().WithAlpha(preview ? 0.55f : 1.0f);
+                DrawImage(deployState == 4 ? "combat/deployment_swap.png" : "combat/deployment_arrow.png", c);
+                DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor().WithAlpha(c.a), -2);
+            }
+        } else if (!IsDead() && !IsEmerging() && !bFlying && !IsFrozen()) {
+            Translate(0.0f, -5.0f, 0.0f);
         }
-    } else if (!IsDead() && !IsFlying() && !IsFrozen()) {
-        Translate(0.0f, -5.0f, 0.0f);
+        // 4. The bar follows the slide.
+        ApplyPushOffset();
+        // 5. The health bar: under the cursor, selected, changing, or in the preview of an armed
+        // weapon; never in a preview, during a teleport, or for a small unit in water.
+        // STAND-IN: the board has no show-all-bars switch and no per-frame mark of the units whose
+        // bars it wants shown, so those two reasons are missing.
+        shown = IsSelected() || IsUnderCursor() || state.health.HasFades() ||
+                (previewActive && GameEventFired(EVENT_DEPLOYMENT_CHANGED));
+        if (preview || animRift.running)
+            shown = false;
+        if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) && !IsMassive() &&
+            !IsFlying())
+            shown = false;
+        // 6. The bar fades with a dying unit's death; its status icon sits beside it.
+        bool drawAlert = false;
+        bool statusDrawn = false;
+        if (shown) {
+            float a = 1.0f;
+            if (IsDead())
+                a = anims.size() > kDeath && !anims[kDeath].empty
+                        ? (IsDeathAnimPlaying() ? anims[kDeath].GetProgress() : 0.0f)
+                        : 1.0f;
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
+            DrawHealthBar(-19, -4, 0, COLOR_GREEN);
+            std::string status = GetStatusIcon();
+            if (!status.empty()) {
+                DrawImage("combat/icons/icon_" + status + "_glow.png", COLOR_WHITE);
+                statusDrawn = true;
+            }
+            drawAlert = true;
+            PopColor();
+        } else if (alert.IsShowing() && alert.GetId() != "Alert_Level" && alert.GetId() != "Alert_Cleared") {
+            if (!preview)
+                alert.Stop();
+        } else if (alert.IsShowing()) {
+            drawAlert = true;
+        }
+        // 7. The glow of bosses, and of psions for colour-blind players.
+        int tier = GetTier();
+        if (!IsDead() && (tier == 2 || (tier == 1 && IsColorblind()))) {
+            ImageData* glow = ResourceControl::GetImage(tier == 2 ? "combat/icons/icon_boss_glow.png"
+                                                                  : "combat/icons/icon_purple_glow.png");
+            int shift = statusDrawn ? 7 : 0;
+            glow->Render(-glow->GetWidth() / 2 + shift, -glow->GetHeight() / 2 + shift, false, COLOR_WHITE);
+        }
+        // 8. The alert (advanced by the per-frame update), as text over the unit.
+        if (!IsDead() && !animRift.running && drawAlert)
+            alert.Draw();
+        PopMatrix();
     }
-    // The health bar.
-    bool shown = IsSelected() || (board && board->cursorSpace == location) || state.health.HasFades();
-    if (preview)
-        shown = false;
-    if (board && board->IsTerrain(location, TERRAIN_WATER) && !IsMassive() && !IsFlying())
-        shown = false;
-    if (shown) {
-        PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        DrawHealthBar(-19, -4, 0, COLOR_GREEN);
-        PopColor();
-    }
-    // The glow of bosses, and of psions for colour-blind players.
-    int tier = GetTier();
-    if (!IsDead() && (tier == 2 || (tier == 1 && IsColorblind()))) {
-        ImageData* glow = ResourceControl::GetImage(tier == 2 ? "combat/icons/icon_boss_glow.png"
-                                                              : "combat/icons/icon_purple_glow.png");
-        glow->Render(-glow->GetWidth() / 2, -glow->GetHeight() / 2, false, COLOR_WHITE);
-    }
-    // The turn icons of a mech that may still act.
+    // 9. The turn icons of a mech that may still act.
     if (IsActive() && IsPlayerControlled() && !preview && GameEventFired(EVENT_PLAYER_PHASE) &&
         !GameEventFired(EVENT_WEAPON_ARMED)) {
         PushMatrix();
         if (shown)
             Translate(0.0f, -10.0f, 0.0f);
         DrawImage("combat/turn_icon_1.png", COLOR_YELLOW);
-        if (!bMoved && iBonusShift <= 0)
+        if (CanMove() && iBonusShift <= 0)
             DrawImage("combat/turn_icon_2.png", COLOR_WHITE);
         PopMatrix();
     }
-    // What is marked on the unit's space.
+    // 10. What is marked on the unit's space.
     if (!IsDead() && board) {
         float alpha = preview ? 0.6f : 1.0f;
         PushMatrix();
         std::string description = board->GetMarkDescription(location.x, location.y, 0);
-        if (!description.empty() && description.find("arrow_") == std::string::npos) {
+        if (!description.empty() && (description.find("arrow_") == std::string::npos || !pushTracker.running)) {
             ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + description + "_glow.png");
             Point at = icon->location == Point(0, 0) ? Point(-13, 17) : icon->location;
             if (deployState != 0)
@@ -356,18 +585,16 @@ void Pawn::RenderOverlay(bool preview, int, int)
             icon->Render(at.x, at.y, false, GL_Color(1.0f, 1.0f, 1.0f, alpha));
             Translate(0.0f, 8.0f, 0.0f);
         }
+        // STAND-IN: the blocked-emergence mark (animBlocking over a space where an enemy is due)
+        // and the radio animation of units that carry one are not drawn.
         if (board->IsDangerousItem(location)) {
             ImageData* item = ResourceControl::GetImage(GetLuaTableString(board->GetItem(location), "Icon"));
             item->Render(-item->GetWidth() / 2, -item->GetHeight() / 2, false, COLOR_WHITE);
         }
         PopMatrix();
     }
-    PopMatrix();
-    if (!preview) {
+    // 12. The experience markers of kills (their time runs in the per-frame update).
+    if (!preview)
         for (XpMarker& marker : rewardAnims)
             marker.Draw();
-        rewardAnims.erase(std::remove_if(rewardAnims.begin(), rewardAnims.end(),
-                                         [](const XpMarker& m) { return m.IsDone(); }),
-                          rewardAnims.end());
-    }
 }

@@ -305,6 +305,7 @@ void Pawn::Leap(const PointList& path, bool self, const std::string& landSound)
     ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
     SetSpace(dest.x, dest.y, false);
     flightFrom = path.front();
+    flightStraight = false;
     flightSound = sound;
     flightTracker.Start(0.0f);
 }
@@ -323,6 +324,7 @@ void Pawn::Charge(const PointList& path, bool self, const std::string&)
     ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
     SetSpace(dest.x, dest.y, false);
     flightFrom = path.front();
+    flightStraight = true;
     flightSound.clear();
     flightTracker.Start(0.0f);
 }

@@ -200,6 +200,22 @@ bool Pawn::IsEmerging() const
     return Plays(emerge) && emerge.GetName().find("emerge") != std::string::npos;
 }
 
+bool Pawn::IsCorpse() const
+{
+    if ((mech || bCorpse) && exitState != 2 && exitState != 3 && exitState != 4)
+        return true;
+    return IsAffectedBy(LEADER_NECRO);
+}
+
+bool Pawn::IsDeathDone() const
+{
+    if (!IsDead() || deathPending || deathEffectPending || deathEffectsQueued)
+        return false;
+    if (walkTimer.running || pushTracker.running || flightTracker.running || exitTracker.running || animRift.running)
+        return false;
+    return !IsDeathAnimPlaying() && rewardAnims.empty();
+}
+
 bool Pawn::IsDeathAnimPlaying() const { return anims.size() > kVariantDeath && Plays(anims[kVariantDeath]); }
 
 void Pawn::PlayMoveSound() const { PlaySound(sSoundLocation + "move"); }

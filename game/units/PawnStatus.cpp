@@ -7,6 +7,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
@@ -58,7 +59,8 @@ void Pawn::SetShield(bool on)
     bool voiced = iTeamId == TEAM_PLAYER && mech && !IsTechnoVek();
     if (on) {
         if (!HasTurnShield() && !state.bForceField && !IsDead()) {
-            animShield = kEmerge[shape];
+            animShield = Animation(kEmerge[shape]);
+            animShield.Restart();
             if (voiced && iTurnCount > 0)
                 TriggerVoiceEvent("Mech_Shielded", id, -1, -1);
         }
@@ -66,8 +68,10 @@ void Pawn::SetShield(bool on)
             state.bForceField = true;
         return;
     }
-    if (HasTurnShield() || state.bForceField)
-        animShield = kBreak[shape];
+    if (HasTurnShield() || state.bForceField) {
+        animShield = Animation(kBreak[shape]);
+        animShield.Restart();
+    }
     state.bForceField = false;
     if (voiced)
         TriggerVoiceEvent("Mech_ShieldDown", id, -1, -1);
@@ -77,7 +81,8 @@ void Pawn::SetFrozen(bool on)
 {
     if (on != state.bFrozen) {
         if (on) {
-            animIce = "IceBlock_Emerge";
+            animIce = Animation("IceBlock_Emerge");
+            animIce.holdTime = 0.0f;
             PlaySound("/props/freezing");
             if (mech)
                 AddGameEvent(EVENT_MECH_FROZEN, id);
@@ -86,10 +91,13 @@ void Pawn::SetFrozen(bool on)
             else if (IsTeam(TEAM_BOTS))
                 AddGameEvent(EVENT_UNIT_THAWED, GAME_EVENT_NO_VALUE);
         } else {
-            animIce = "IceBlock_Death";
+            animIce = Animation("IceBlock_Death");
+            // The broken block's last frame stays a moment before it counts as ended.
+            animIce.holdTime = 1.0f;
             PlaySound("/props/ice_break");
             GamepadRumbleByName("shield_down");
         }
+        animIce.Restart();
     }
     state.bFrozen = on;
     if (on) {
@@ -173,6 +181,14 @@ void Pawn::SetBoosted(bool on)
         ShowBuff(true, "boosted", kMagenta);
         boostTracker.Start(0.0f);
         PlaySound("/ui/battle/boost_obtained");
+        if (!emitterBoost) {
+            emitterBoost = std::make_unique<ParticleEmitter>();
+            emitterBoost->Load("Emitter_Boost");
+            emitterBoost->emitting = false;
+        }
+        if (!emitterBoost->emitting && emitterBoost->burstCount > 0)
+            emitterBoost->Burst(emitterBoost->burstCount);
+        emitterBoost->emitting = true;
         GetProfile("")->UpdateTracker("Squad_Heat_1", 1, 0);
     } else if (!on && was) {
         PlaySound("/ui/battle/boost_consumed");

@@ -1,11 +1,13 @@
 // The per-frame update of a unit. The order of the steps is fixed: later steps see what earlier
 // ones did in the same frame.
+#include <algorithm>
 #include <cfloat>
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
@@ -18,6 +20,7 @@
 namespace {
 const Point kNoTarget(INT_MAX, INT_MAX);
 constexpr int kVariantEmerge = 3;
+constexpr int kVariantDeath = 6;
 
 // Advances a tracker; true in the frame it finishes.
 bool Finished(AnimTracker& tracker, float delta)
@@ -43,7 +46,7 @@ void Pawn::Update()
     buffTracker.Advance(delta);
     hitFlashTracker.Advance(delta);
     boostTracker.Advance(delta);
-    alertTracker.Advance(delta);
+    alert.Update();
     pulseTracker.Advance(delta);
     if (pulseTracker.TakeFinished() && !pulseTracker.running) {
         if (pulseTracker.reverse)
@@ -169,9 +172,31 @@ void Pawn::Update()
             board->AddDelay(0.1f);
         }
     }
+    // STAND-IN: the unit's own status animations ("Guarding", "Supply", "OnFire", "Blocking",
+    // "Acid", "Radio") and its second boost emitter and infection emitter are not kept or drawn;
+    // only the boost's sparks are.
+    // The boost's sparks keep coming while the unit is boosted, and die out after.
+    if (emitterBoost) {
+        emitterBoost->emitting = IsBoosted() && !IsDead();
+        emitterBoost->Update();
+    }
     // 16. Idle.
+    idleTracker.Advance(delta);
     if (!anims.empty())
         anims[0].Update();
+    // The death animation and the experience markers of a kill run here, once a frame, so that
+    // the board keeps a dead unit exactly until both have played out (IsDeathDone).
+    if (IsDead() && IsDeathAnimPlaying()) {
+        Animation& death = anims[kVariantDeath];
+        death.Update();
+        if (death.IsDone())
+            death.tracker.Stop();
+    }
+    for (XpMarker& marker : rewardAnims)
+        marker.timer.Advance(delta);
+    rewardAnims.erase(std::remove_if(rewardAnims.begin(), rewardAnims.end(),
+                                     [](const XpMarker& m) { return m.IsDone(); }),
+                      rewardAnims.end());
     // 17. Emerging and burrowing.
     Animation& emerge = anims[kVariantEmerge];
     if (!emerge.empty && emerge.tracker.running) {

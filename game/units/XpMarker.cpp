@@ -46,7 +46,6 @@ XpMarker::Fonts XpMarker::GetFonts(int language)
 
 void XpMarker::Draw()
 {
-    timer.Update();
     if (!timer.running)
         return;
     float p = std::clamp(timer.GetProgress(), 0.0f, 1.0f);

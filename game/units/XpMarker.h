@@ -10,7 +10,8 @@ class XpMarker {
 public:
     explicit XpMarker(int amount);
 
-    // Advances the timer and draws; nothing once the timer has finished.
+    // Draws at the timer's progress (its owner advances the timer once a frame); nothing once it
+    // has finished.
     void Draw();
     bool IsDone() const { return !timer.running; }
 

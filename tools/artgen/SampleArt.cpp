@@ -337,6 +337,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddPilotArt(r);
     AddInfoArt(r);
     AddShotArt(r);
+    AddUnitFxArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

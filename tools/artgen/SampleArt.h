@@ -40,6 +40,8 @@ void AddPilotArt(std::vector<ArtRecipe>& recipes);
 
 // The tile information box's line icons (InfoArt.cpp), appended to the list.
 void AddInfoArt(std::vector<ArtRecipe>& recipes);
+// What happens to units on the board: ice, shields, rifts (UnitFxArt.cpp), appended to the list.
+void AddUnitFxArt(std::vector<ArtRecipe>& recipes);
 
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);

@@ -208,7 +208,7 @@ TEST_F(BattleScreenTest, HotkeysArmAndDisarmAndASmokedMechIsTold)
     ASSERT_FALSE(mech->CanAttack());
     EXPECT_TRUE(b.unitPanel.Key(1, key));
     EXPECT_EQ(b.unitPanel.armedSlot, -1);
-    EXPECT_EQ(mech->alertText, "Alert_Smoke");
+    EXPECT_EQ(mech->alert.GetId(), "Alert_Smoke");
     // The slots tell why: the smoke caption over each.
     Record(b);
     EXPECT_TRUE(Drew("In smoke"));
@@ -781,7 +781,7 @@ TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
     Frame(b);
     Frame(b);
     EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 1);
-    EXPECT_EQ(Mech(b, 0)->alertText, "Alert_Action");
+    EXPECT_EQ(Mech(b, 0)->alert.GetId(), "Alert_Action");
     MoveTo(b, 5, 5);
     Frame(b);
     MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);

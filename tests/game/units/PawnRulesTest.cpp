@@ -616,8 +616,8 @@ TEST_F(PawnRulesTest, AQueuedShotInWaterIsClearedWithAnAlertOverTheUnit)
     SetTerrain(Point(2, 2), TERRAIN_WATER);
     wader->Update();
     EXPECT_FALSE(wader->HasQueuedShot());
-    EXPECT_EQ(wader->alertText, "Alert_Cleared");
-    EXPECT_TRUE(wader->alertTracker.running);
+    EXPECT_EQ(wader->alert.GetId(), "Alert_Cleared");
+    EXPECT_TRUE(wader->alert.IsShowing());
 
     Pawn* shooter = Place("Spitter", Point(5, 5));
     shooter->SetQueuedShot(1, Point(5, 2));

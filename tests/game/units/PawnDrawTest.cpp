@@ -1,0 +1,227 @@
+// Units as a player sees them on the board, recorded headless against the sample content: each unit
+// drawn once, a push sliding between spaces, a death played out before the unit leaves the board,
+// alerts drawn as text, and which fallen units leave a wreck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/board/DrawTestSupport.h"
+#include "game/board/SpaceDamage.h"
+#include "game/hud/PawnList.h"
+#include "engine/ui/Localization.h"
+
+namespace {
+
+class PawnDrawTest : public RecordedDrawTest {
+protected:
+    // The copies a player colour sheet holds: one per squad colour in each colour mode.
+    static int SheetCopies()
+    {
+        PaletteSet& p = ResourceControl::GetPalettes();
+        return p.GetPaletteCount() * p.GetPaletteModeCount();
+    }
+    // The calls that draw a player unit's sprite (outlines apart).
+    std::vector<const DrawCall*> MechSprites() const
+    {
+        std::vector<const DrawCall*> out;
+        for (const DrawCall& c : rec.calls)
+            if (c.image.rfind("units/player/", 0) == 0 && c.image.find("#outline") == std::string::npos)
+                out.push_back(&c);
+        return out;
+    }
+    // Runs one frame of the board's units and records one frame of their drawing.
+    void Frame(Pawn* unit)
+    {
+        f->board.Update();
+        rec.Clear();
+        unit->Render(false, 2);
+        unit->RenderOverlay(false, unit->GetSpace().x, unit->GetSpace().y);
+    }
+    // Draws the unit where the board would: the board's projection with (3, 3) at the origin.
+    static void DrawOnBoard(Pawn* unit)
+    {
+        Point d = unit->GetSpace() - Point(3, 3);
+        PushMatrix();
+        Translate(static_cast<float>((d.x - d.y) * 28), static_cast<float>((d.x + d.y) * 21), 0.0f);
+        unit->Render(false, 2);
+        PopMatrix();
+    }
+    bool OnBoard(const Pawn* unit) const
+    {
+        const std::vector<Pawn*>& list = f->board.pawns;
+        return std::find(list.begin(), list.end(), unit) != list.end();
+    }
+};
+
+// A colour sheet holds every squad colour; a sprite that takes more than one copy of it shows a
+// second, recoloured mech under the first. On the board and in the unit list each mech is one
+// sprite of exactly one copy, in its own palette row.
+TEST_F(PawnDrawTest, EachMechIsDrawnOnceFromOneCopyOfItsColourSheet)
+{
+    ASSERT_GT(SheetCopies(), 1) << "the sample palettes give more than one copy";
+    std::vector<Pawn*> mechs = {Sample(TEAM_PLAYER, Point(2, 2), "PunchMech"),
+                                Sample(TEAM_PLAYER, Point(3, 4), "BoltMech"),
+                                Sample(TEAM_PLAYER, Point(5, 5), "MortarMech")};
+    for (Pawn* mech : mechs) {
+        mech->SetMech();
+        rec.Clear();
+        mech->Render(false, 2);
+        std::vector<const DrawCall*> sprites = MechSprites();
+        ASSERT_EQ(sprites.size(), 1u) << mech->GetType();
+        int sheet = ResourceControl::GetImage(sprites[0]->image)->GetHeight();
+        EXPECT_FLOAT_EQ(sprites[0]->h * static_cast<float>(SheetCopies()), static_cast<float>(sheet))
+            << mech->GetType() << ": one copy high";
+    }
+
+    PawnList list;
+    list.SetPawns(mechs);
+    rec.Clear();
+    list.DrawContents();
+    std::vector<const DrawCall*> rows = MechSprites();
+    ASSERT_EQ(rows.size(), mechs.size()) << "one sprite per row of the unit list";
+    for (const DrawCall* row : rows) {
+        int sheet = ResourceControl::GetImage(row->image)->GetHeight();
+        EXPECT_FLOAT_EQ(row->h * static_cast<float>(SheetCopies()), static_cast<float>(sheet)) << row->image;
+    }
+}
+
+// A push keeps the unit on its space while it slides over to the next one, then moves it there.
+TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* target = Sample(TEAM_ENEMY, Point(3, 3), "Scuttler");
+    rec.Clear();
+    DrawOnBoard(target);
+    const DrawCall* start = rec.Find("units/aliens/scuttler.png");
+    ASSERT_TRUE(start);
+    const float x0 = start->sx, y0 = start->sy;
+
+    target->Push(DIR_RIGHT);
+    std::vector<std::pair<float, float>> path;
+    for (int frame = 0; frame < 40 && target->GetSpace() == Point(3, 3); ++frame) {
+        rec.Clear();
+        DrawOnBoard(target);
+        const DrawCall* c = rec.Find("units/aliens/scuttler.png");
+        ASSERT_TRUE(c);
+        path.emplace_back(c->sx - x0, c->sy - y0);
+        Frame(target);
+    }
+    EXPECT_EQ(target->GetSpace(), Point(4, 3)) << "the slide ends on the next space";
+    ASSERT_GE(path.size(), 4u) << "the slide takes several frames";
+    for (size_t i = 1; i < path.size(); ++i) {
+        EXPECT_GE(path[i].first, path[i - 1].first) << "frame " << i << " moves right";
+        EXPECT_GE(path[i].second, path[i - 1].second) << "and down";
+    }
+    EXPECT_GT(path[path.size() / 2].first, 0.0f) << "half way it stands between the spaces";
+    EXPECT_LT(path[path.size() / 2].first, 28.0f);
+    rec.Clear();
+    DrawOnBoard(target);
+    const DrawCall* end = rec.Find("units/aliens/scuttler.png");
+    ASSERT_TRUE(end);
+    EXPECT_FLOAT_EQ(end->sx - x0, 28.0f) << "drawn on its new space, one half-step over";
+    EXPECT_FLOAT_EQ(end->sy - y0, 21.0f);
+}
+
+// A killed enemy stays on the board while its death plays and its "+N XP" marker rises; the board
+// drops it only when both are over.
+TEST_F(PawnDrawTest, DyingUnitPlaysItsDeathAndKeepsItsExperienceMarkerUp)
+{
+    g_fFrameDelta = 1.0f;  // ticks of 1/16 s
+    rec.texts = true;
+    Pawn* victim = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    SpaceDamage hit(Point(4, 4), 10);
+    f->board.DamageSpace(hit);
+    ASSERT_TRUE(victim->IsDead());
+
+    int frames = 0, deathFrames = 0, markerFrames = 0;
+    std::vector<int> columns;
+    for (; frames < 200 && OnBoard(victim); ++frames) {
+        Frame(victim);
+        for (const DrawCall& c : rec.calls)
+            if (c.image == "units/aliens/scuttler_death.png") {
+                ++deathFrames;
+                if (columns.empty() || columns.back() != c.frame)
+                    columns.push_back(c.frame);
+            }
+        if (rec.FindText("+3"))
+            ++markerFrames;
+        EXPECT_EQ(rec.Count("units/aliens/scuttler.png"), 0) << "the living sprite is gone at frame " << frames;
+    }
+    EXPECT_FALSE(OnBoard(victim)) << "the board lets go in the end";
+    EXPECT_GE(columns.size(), 6u) << "every frame of the death is shown";
+    EXPECT_TRUE(std::is_sorted(columns.begin(), columns.end()));
+    // 1 s = 16 frames of 1/16 s: the marker shows for all of them, the unit stays at least that long.
+    EXPECT_GE(markerFrames, 15) << "the experience marker stays up its full second";
+    EXPECT_GE(frames, 16);
+    EXPECT_GT(deathFrames, 0);
+}
+
+// An alert over a unit is its text, never the text id; every alert a unit or space shows exists
+// in the sample text tables.
+TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
+{
+    rec.texts = true;
+    testing::internal::CaptureStdout();
+    LoadTextTables();
+    testing::internal::GetCapturedStdout();
+    Pawn* enemy = Sample(TEAM_ENEMY, Point(2, 5), "Spitter");
+    enemy->ShowAlert("Alert_Cleared");
+    enemy->Update();
+    rec.Clear();
+    enemy->RenderOverlay(false, 2, 5);
+    EXPECT_TRUE(rec.FindText(GetText("Alert_Cleared"))) << "a cleared attack stays readable without the bar";
+    for (const std::string& t : rec.Texts())
+        EXPECT_EQ(t.find("Alert_"), std::string::npos) << t;
+
+    const char* const ids[] = {"Alert_Threat", "Alert_Cleared", "Alert_Level", "Alert_Regen", "Alert_Action",
+                               "Alert_NoTarget", "Alert_Smoke", "Alert_Water", "Alert_Resisted", "Alert_Power",
+                               "Alert_FirePsion", "Alert_Warning", "Alert_PodDestroyed", "Alert_PodSecured"};
+    for (const char* id : ids)
+        EXPECT_TRUE(IsText(id)) << id << " has no text in the sample tables";
+
+    // The pilot's name, for a second, over the selected mech.
+    Pawn* mech = Sample(TEAM_PLAYER, Point(1, 1), "PunchMech");
+    mech->SetMech();
+    mech->ShowPilotName();
+    EXPECT_FLOAT_EQ(mech->alert.duration, 1.0f);
+    mech->SetSelected(true);
+    rec.Clear();
+    mech->RenderOverlay(false, 1, 1);
+    EXPECT_TRUE(rec.FindText(mech->GetPilotName(2)));
+    for (const std::string& t : rec.Texts())
+        EXPECT_EQ(t.find("Pilot_"), std::string::npos) << t;
+    ResetTextTables();
+}
+
+// Mechs and corpse types leave a wreck unless they sank, fell or flew off; the necro effect makes
+// any unit's body stay.
+TEST_F(PawnDrawTest, WreckFollowsTheExitState)
+{
+    struct Case {
+        bool mech;
+        bool corpseType;
+        int exitState;
+        bool necro;
+        bool corpse;
+    } cases[] = {
+        {true, false, 5, false, true},    {true, false, 0, false, true},   {true, false, 1, false, true},
+        {true, false, 2, false, false},   {true, false, 3, false, false},  {true, false, 4, false, false},
+        {false, true, 5, false, true},    {false, true, 2, false, false},  {false, true, 4, false, false},
+        {false, false, 5, false, false},  {false, false, 5, true, true},   {false, false, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        Pawn unit(TEAM_ENEMY, "Scuttler");
+        if (c.mech)
+            unit.SetMech();
+        unit.bCorpse = c.corpseType;
+        unit.exitState = c.exitState;
+        if (c.necro)
+            unit.iMutation = LEADER_NECRO;
+        EXPECT_EQ(unit.IsCorpse(), c.corpse) << "mech " << c.mech << " corpse type " << c.corpseType << " exit "
+                                             << c.exitState << " necro " << c.necro;
+    }
+}
+
+}  // namespace
