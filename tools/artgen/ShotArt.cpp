@@ -119,10 +119,9 @@ void AddShotArt(std::vector<ArtRecipe>& r)
             return c;
         });
     });
-    add("effects/particle_spark.png", [] { return Particle(Rgba(255, 220, 120), 2.0f); });
+    // The spark and acid particles are the space effects' own (SpaceFxArt).
     add("effects/particle_smoke.png", [] { return Particle(Rgba(190, 190, 190, 200), 3.5f); });
     add("effects/particle_fire.png", [] { return Particle(Rgba(250, 140, 40), 3.0f); });
-    add("effects/particle_acid.png", [] { return Particle(Rgba(130, 220, 60), 2.5f); });
     // The final blast: a bright disc with a hot core, drawn growing twenty-fold.
     add("main_menus/final_bomb_explosion.png", [] {
         Canvas c(64, 64, kClear);

@@ -186,6 +186,9 @@ TEST_F(UnitBoardRulesTest, OnlyAUnitStillThereSinksInWater)
         if (c.dead) {
             unit->SetHealth(0);
             unit->deathPending = unit->deathEffectPending = unit->deathEffectsQueued = false;
+            // Its death animation and experience marker play out first.
+            for (int frame = 0; frame < 2000 && !unit->IsDeathDone(); ++frame)
+                unit->Update();
             ASSERT_TRUE(unit->IsDeathDone());
         }
         board.EnterSpace(p.x, p.y);
