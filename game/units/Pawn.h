@@ -202,8 +202,6 @@ public:
     Reactor& GetReactor() { return reactor; }
     const Reactor& GetReactor() const { return reactor; }
 
-    // STAND-IN: the run quest's progress on an undo is left out (the campaign's quests).
-
     // --- selection, firing and bonus actions (PawnAction.cpp)
     void SetSelected(bool selected) override;
     void ShowAlert(const std::string& textId) override;

@@ -1,6 +1,7 @@
 // The undo point of a mech's move: what the unit records just before the move and what it takes
 // back, with the corrections of the trackers the move had counted.
 #include "game/board/Board.h"
+#include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
@@ -32,6 +33,8 @@ void Pawn::UndoMove()
         GrantBonusMove(IsAbility("Shifty") ? 1 : GetBaseMove());
     int d = healthBefore - undo_state.health.GetValue();
     iMissionDamage += d;
+    // The run's damage quest counts what the unit's own counter counts.
+    QuestTracker::AddProgress(1, d);
     Profile* profile = GetProfile("");
     if (d > 0) {
         profile->UpdateTracker("Squad_Mist_1", -d, 0);

@@ -35,6 +35,7 @@
 #include "game/campaign/SquadControl.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/menus/QuestTracker.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -70,6 +71,7 @@ void ResetProgramState()
     ResetPilotNameLists();
     ResetCurrentSquad();
     Corporation::ResetCurrent();
+    QuestTracker::Reset();
     ClearPassiveSkills();
     ClearTipImages();
     ResetWeaponScriptCalls();

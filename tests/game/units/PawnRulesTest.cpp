@@ -10,6 +10,7 @@
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
+#include "game/menus/QuestTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/PawnLimits.h"
@@ -317,6 +318,7 @@ TEST_F(PawnRulesTest, UndoPointRestoresPositionAndState)
     mech->SetMech();
     mech->SetActive(true);
     mech->OnTurnStart(3);
+    QuestTracker::Set(1, 5);  // the run's damage quest follows the unit's own counter
     mech->SetUndoPoint(Point(1, 3));
     EXPECT_EQ(mech->FireWeapon(Point(1, 3), 0), USE_FIRED);
     Settle();
@@ -330,6 +332,8 @@ TEST_F(PawnRulesTest, UndoPointRestoresPositionAndState)
     EXPECT_FALSE(mech->IsFire());
     EXPECT_FALSE(mech->bMoved);
     EXPECT_EQ(mech->iMissionDamage, -1) << "the health the undo took back";
+    EXPECT_EQ(QuestTracker::GetProgress(), 4);
+    QuestTracker::Reset();
     EXPECT_FALSE(mech->IsUndoPossible());
 
     Pawn* enemy = Place("Scuttler", Point(5, 5));
