@@ -21,22 +21,8 @@ trap 'cp "$log" "$screens/battle2t_log.txt" 2>/dev/null; e2e_cleanup' EXIT
 
 e2e_start_debug_game
 
-# The centre of board space (x, y) on the 1280x720 screen: the board's top corner is at
-# (640, 213) and a space is 56 x 42 pixels.
-space() { echo $((640 + ($1 - $2) * 28)) $((213 + ($1 + $2) * 21 + 21)); }
-# Runs a line in the console's script mode (Tab) and prints what it leaves in `answer`.
-ask() {
-  local n
-  n=$(date +%s%N)
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool key --window "$win" Tab; sleep 0.1
-  xdotool type --window "$win" --delay 4 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.2
-  xdotool key --window "$win" Tab; sleep 0.1
-  xdotool key --window "$win" grave; sleep 0.3
-  wait_for_line "$log" "E2E$n " 10 || { tail -n 20 "$log"; fail "the console did not answer: $1"; }
-  grep -F "E2E$n " "$log" | tail -n1 | sed "s/^E2E$n //"
-}
+space() { board_space "$@"; }
+ask() { console_answer "$1"; }
 shot() { import -window "$win" "$screens/battle2t_$1.png" || fail "no screenshot $1"; }
 # What stands on a space: "<type> <health>", or "none".
 unit_at() { ask "local u = Board:GetPawn(Point($1, $2)) answer = u and (u:GetType() .. ' ' .. u:GetHealth()) or 'none'"; }

@@ -84,6 +84,24 @@ hold_click() {
 }
 type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 
+# The centre of board space (x, y) on the 1280x720 screen: the board's top corner is at
+# (640, 213) and a space is 56 x 42 pixels.
+board_space() { echo $((640 + ($1 - $2) * 28)) $((213 + ($1 + $2) * 21 + 21)); }
+# Runs a line in the console's script mode (Tab) and prints what it leaves in `answer`. Call it in
+# $(...), a shell of its own, so each question's mark is made fresh.
+console_answer() {
+  local n
+  n=$(date +%s%N)
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool key --window "$win" Tab; sleep 0.1
+  xdotool type --window "$win" --delay 6 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.2
+  xdotool key --window "$win" Tab; sleep 0.1
+  xdotool key --window "$win" grave; sleep 0.3
+  wait_for_line "$log" "E2E$n " 10 || { tail -n 20 "$log"; fail "the console did not answer: $1"; }
+  grep -F "E2E$n " "$log" | tail -n1 | sed "s/^E2E$n //"
+}
+
 # Opens the map editor through the console's "mapedit" and loads a map by typing its name into
 # the "Load map" field of the "Save / Load" window.
 editor_load_map() {
