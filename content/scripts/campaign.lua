@@ -38,6 +38,9 @@ Corp_Desert = {
 Corp_Snow = {
 	Name = "Hoarfrost Works",
 	Bark_Name = "Hoarfrost",
+	CEO_Name = "Runa Kessel",
+	CEO_Image = "ceo_snow",
+	Environment = "Ice shelves and mine heads",
 	CEO_Personality = "CEO_Grass",
 	Tileset = "grass",
 	Music = { "/music/grass/combat_tarn" },
@@ -47,6 +50,9 @@ Corp_Snow = {
 Corp_Factory = {
 	Name = "Gearhollow Foundry",
 	Bark_Name = "Gearhollow",
+	CEO_Name = "Tobin Ashcroft",
+	CEO_Image = "ceo_factory",
+	Environment = "Slag fields and pylons",
 	CEO_Personality = "CEO_Desert",
 	Tileset = "sand",
 	Music = { "/music/dust/combat_ridge" },
@@ -55,20 +61,21 @@ Corp_Factory = {
 
 -- ------------------------------------------------------------------ islands and regions
 
--- Where each island's picture sits on the world map.
-Island_Locations = { Point(120, 140), Point(560, 90), Point(300, 380), Point(760, 360) }
+-- Where each island's picture sits on the world map (the map's own units; its centre is 255, 146).
+Island_Locations = { Point(20, 10), Point(290, 0), Point(10, 170), Point(300, 165) }
 
--- Each region: its position on the island, its name label's offset and the label's width.
+-- Each region: its position on the island, its name label's offset and the label's width. The
+-- region pictures ("islands/island_<island>_<region>.png") tile the island's 150 x 110 picture.
 Region_Data = {}
 local layout = {
-	{ Point(0, 0), Point(20, 40), 140 },
-	{ Point(110, -20), Point(20, 40), 140 },
-	{ Point(220, 10), Point(20, 40), 140 },
-	{ Point(30, 110), Point(20, 40), 140 },
-	{ Point(140, 100), Point(20, 40), 140 },
-	{ Point(250, 120), Point(20, 40), 140 },
-	{ Point(60, 210), Point(20, 40), 140 },
-	{ Point(180, 220), Point(20, 40), 140 },
+	{ Point(8, 8), Point(0, -14), 140 },
+	{ Point(52, 4), Point(0, -14), 140 },
+	{ Point(96, 10), Point(0, -14), 140 },
+	{ Point(6, 42), Point(0, -14), 140 },
+	{ Point(52, 40), Point(0, -14), 140 },
+	{ Point(98, 44), Point(0, -14), 140 },
+	{ Point(26, 74), Point(0, -14), 140 },
+	{ Point(74, 72), Point(0, -14), 140 },
 }
 for island = 0, 3 do
 	for r = 0, 7 do

@@ -83,6 +83,13 @@ function Mission:BaseCompletedObjectives()
 	return list
 end
 function Mission:IsObjectiveDone() return Board ~= nil and Board:GetEnemyCount() == 0 end
+-- What the island map shows of a mission before it is played: its objective and what it pays.
+function Mission:GetObjectiveList()
+	if self.Objective == nil or self.Objective == "" then
+		return {}
+	end
+	return { Objective(self.Objective, self.ObjectiveRep or 1) }
+end
 
 -- ------------------------------------------------------------------ the sample missions
 

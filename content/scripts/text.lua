@@ -13,8 +13,12 @@ function GetText(id, a, b, c)
 	return Fill(GetLocalizedText(id), a, b, c)
 end
 
+-- A spoken line: the text of an id, or the line itself when the scripts said it in their own words.
 function GetDialogText(id)
-	return GetText(id)
+	if IsText(id) then
+		return GetText(id)
+	end
+	return id
 end
 
 function IsText(id)

@@ -5,6 +5,7 @@
 #include <luabind/luabind.hpp>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
@@ -135,6 +136,8 @@ void BoardPlayer::GameOver()
     GetProfile("")->stat_tracker.kills += board->enemyKills;
     board->StartMechTravel();
     TriggerVoiceEvent("Gameover", -1, -1, -1);
+    // The run is over: nothing more is said until the next run starts.
+    s_bPopupsDisabled = true;
     GamepadRumbleByName("gameover");
     std::vector<Point> candidates;
     for (int x = 0; x < 8; ++x)

@@ -46,6 +46,8 @@ void BoardPlayer::DrawGrid()
         return;
     }
     BoardManager::DrawGrid();
+    radio.Render();
+    objectives.radio.Render();
     ai.DrawDebug(ai.aiUnit);
 }
 
@@ -303,6 +305,12 @@ void BoardPlayer::Update()
     }
     if (iState == PHASE_LEFT)
         return;
+    // The battle's window takes the queued lines first; the objective box's window only shows
+    // the briefing.
+    radio.owner = &voiceHolder;
+    objectives.briefing = sBriefingMessage;
+    radio.Update();
+    objectives.radio.Update();
     UpdateTurn();
     bInputBlocked = false;
     if (!sMission.empty() && (grid == &ownGrid || grid->GetValue() > 0) && iState != PHASE_OVER &&
@@ -349,7 +357,7 @@ void BoardPlayer::UpdateTurn()
     case PHASE_END_TURN:
         ApplyEnvironmentEffect();
         DeselectPawn();
-        if (!queuedShooter && !bEnvPending && fEnvTimer < 0.0f && !IsBoardBusy() && tips.empty())
+        if (!queuedShooter && !bEnvPending && fEnvTimer < 0.0f && !IsBoardBusy() && tips.empty() && !radio.IsBusy())
             SetPhase(PHASE_ENEMY);
         break;
     case PHASE_ENEMY: {

@@ -23,6 +23,8 @@
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
+#include "game/battle/BattleVoiceHolder.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
@@ -280,6 +282,10 @@ public:
     PowerBar ownGrid{7};
     ObjectiveList objectives;
     VictoryScreen victoryScreen;
+    // The battle's radio window: the pilots' and the CEO's lines during the battle. The enemy
+    // phase waits while it speaks.
+    RadioWindow radio;
+    BattleVoiceHolder voiceHolder{this};
     AnimTracker fadeAnim{1.0f, true, true};
     std::vector<TipWindow> tips;
     bool bInputBlocked = false;

@@ -202,6 +202,8 @@ void Game::StartNewGame(const Squad& squad)
     ClearCampaign(squad);
     map = std::make_unique<GameMap>();
     map->StartNewGame(squad);
+    // The map rises into view from the hangar below it.
+    map->StartIntro();
     Log("Campaign: new run with %s\n", squad.GetName().c_str());
     mode = MODE_CAMPAIGN;
     autosaveArmed = true;
@@ -472,6 +474,8 @@ void Game::MouseButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->MouseButton(state, button);
+    else if (CampaignTakesInput())
+        map->MouseButton(state, button);
     else if (ActiveScreen())
         ActiveScreen()->OnMouseButton(state, button);
     else if (mode == MODE_MENU)
@@ -494,11 +498,19 @@ void Game::KeyDown(int state, int key)
             ToggleMapEditor();
         return;
     }
+    if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {
+        map->KeyDown(state, key);
+        return;
+    }
     if (mode == MODE_CAMPAIGN && key == SDLK_ESCAPE) {
         // STAND-IN: the escape menu (GameMenu) is not built; Escape does what its "back to the
         // title screen" will do.
         if (state == 2)
             LeaveRunToTitle();
+        return;
+    }
+    if (CampaignTakesInput()) {
+        map->KeyDown(state, key);
         return;
     }
     if (ActiveScreen()) {
@@ -517,6 +529,8 @@ void Game::MouseMove(int x, int y)
         overlay->MouseMove(x, y);
         x = -1;
         y = -1;
+    } else if (CampaignTakesInput()) {
+        map->MouseMove(x, y);
     } else if (ActiveScreen()) {
         ActiveScreen()->OnMouseMove(x, y);
     } else if (mode == MODE_MENU) {
@@ -531,6 +545,8 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
+    else if (CampaignTakesInput())
+        map->ControllerButton(state, button);
     else if (ActiveScreen())
         ActiveScreen()->OnControllerButton(state, button);
     else if (mode == MODE_MENU)
@@ -541,6 +557,8 @@ void Game::MouseEvent(int state, int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchEvent(state, x, y);
+    else if (CampaignTakesInput())
+        map->MouseEvent(state, x, y);
     else if (ActiveScreen() && IsTouch())
         ActiveScreen()->OnTouch(false, state, x, y);
 }
@@ -549,4 +567,8 @@ void Game::MouseDrag(int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchMove(x, y);
+    else if (CampaignTakesInput())
+        map->MouseDrag(x, y);
 }
+
+bool Game::CampaignTakesInput() const { return mode == MODE_CAMPAIGN && map && !boardScreen; }

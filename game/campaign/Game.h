@@ -72,6 +72,8 @@ public:
     // The board screen that takes input: the editor's, else the campaign's running battle; null
     // when none.
     BoardManager* ActiveScreen();
+    // In a run the campaign routes the input itself (to its battle while one runs).
+    bool CampaignTakesInput() const;
 
     bool quitRequested = false;
     int mode = MODE_MENU;

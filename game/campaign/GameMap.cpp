@@ -7,6 +7,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/Language.h"
@@ -92,6 +93,10 @@ void GameMap::StartNewGame(const Squad& newSquad)
     ClearUsedMaps();
     ClearNamedEvents();
     gameStartVoiceDone = false;
+    // A new run speaks again, whatever the last one's end silenced.
+    s_bPopupsDisabled = false;
+    ClearVoicePopupQueue();
+    radio.Reset();
     SetCurrentApplier(this);
     CallLuaFunction<void>("startNewGame");
     squad.SetSquad(newSquad);
@@ -186,6 +191,10 @@ void GameMap::Update()
             squad.bank.AddReputation(-1000);
         }
         squad.storePending = turn == 5 && !worldView;
+        squad.UpdateWindows();
+        radio.owner = this;
+        radio.chainLines = true;
+        radio.Update();
         if (!squad.IsWindowOpen())
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
@@ -431,42 +440,3 @@ void GameMap::RemoveTipsAt(const Point& boardPoint)
 }
 
 void GameMap::ClearTips() { tips.clear(); }
-
-// ---------------------------------------------------------------- drawing
-
-void GameMap::Render()
-{
-    if (IsBattleRunning() || victoryInUse) {
-        activeBattle->DrawGrid();
-        return;
-    }
-    // STAND-IN: the world map and the island view are not drawn yet; a plain panel lists the run's
-    // state and the regions, so that a person can follow a run.
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(20, 44, 66, 1.0f));
-    std::string head = worldView ? "World view  sector " + std::to_string(sector)
-                                 : "Island " + std::to_string(island) + "  turn " + std::to_string(turn);
-    head += "   grid " + std::to_string(grid.GetValue()) + "/" + std::to_string(grid.GetMax()) + "   reputation " +
-            std::to_string(squad.bank.reputation);
-    DrawText(FONT_NORMAL, 40, 40, head, GL_Color(255, 255, 255, 1.0f));
-    int y = 80;
-    if (worldView) {
-        for (int i = 0; i < kIslandCount; ++i) {
-            std::string line = std::to_string(i) + "  " + GetText(islands[i].corporation.name) +
-                               (islands[i].secured ? "  secured" : IsIslandSelectable(i) ? "  open" : "  locked");
-            DrawText(FONT_NORMAL, 60, y, line, GL_Color(217, 235, 200, 1.0f));
-            y += 28;
-        }
-        if (finalRegion)
-            DrawText(FONT_NORMAL, 60, y, "20  " + finalRegion->GetName(), GL_Color(255, 127, 0, 1.0f));
-        return;
-    }
-    static const char* const kStates[] = {"free", "mission", "secured", "lost"};
-    for (size_t r = 0; r < regions.size(); ++r) {
-        const IncidentRegion& region = *regions[r];
-        std::string line = std::to_string(r) + "  " + region.GetName() + "  " + kStates[region.GetState() & 3] +
-                           (static_cast<int>(r) == towerRegion ? "  (tower)" : "");
-        DrawText(FONT_NORMAL, 60, y, line,
-                 region.GetState() == 1 ? GL_Color(255, 255, 50, 1.0f) : GL_Color(217, 235, 200, 1.0f));
-        y += 28;
-    }
-}

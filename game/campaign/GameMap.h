@@ -3,21 +3,24 @@
 // islands and their regions, the squad with its purse, the run's power grid, the battle in progress
 // and the victory screen that ends it; it applies the run's rewards (the current EffectApplier)
 // and builds and reads the run save's text.
-// STAND-IN: the screen's drawing and input (the world map and island view with their camera,
-// region buttons and windows, the top bar, the background, the radio window, the campaign's own
-// tips and the tutorial slideshow) are not built: input is ignored and Render draws a plain
-// summary. The campaign's developer words of its own screen ("lengthtest", "text", "weapon" ...)
-// and the game-start voice lines are missing.
+// The screen between battles (the world map, the island view with its regions and windows, the top
+// bar, the background and the radio window) is drawn by GameMapDraw.cpp and IslandMap.cpp.
+// STAND-IN: the tutorial slideshow, the touch controls of the squad windows, and the campaign's
+// developer words of its own screen ("lengthtest", "text", "weapon" ...) are missing.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Utilities/LayoutBox.h"
 #include "engine/ui/AnimTracker.h"
+#include "engine/ui/Shaker.h"
+#include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/campaign/Island.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/PowerBar.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 #include "game/hud/TipWindow.h"
 
@@ -27,7 +30,7 @@ class LuaTable;
 class Squad;
 class VictoryScreen;
 
-class GameMap : public EffectApplier, public TipHost {
+class GameMap : public EffectApplier, public TipHost, public PawnHolder {
 public:
     static constexpr int kIslandCount = 4;
     static constexpr int kFinalIsland = 4;
@@ -154,6 +157,97 @@ public:
     std::vector<TipWindow> tips;
     // Set when an island was confirmed; the next idle frame takes its entry costs.
     bool islandEntered = false;
+
+    // --- the screen: drawing and input (GameMapDraw.cpp)
+    void RenderBackground();
+    void RenderTopBar();
+    void DrawDimOverlay(float fade);
+    void MouseMove(int x, int y);
+    void MouseButton(int state, int button);
+    void MouseEvent(int kind, int x, int y);
+    void MouseDrag(int x, int y);
+    void ControllerButton(int state, int button);
+    void KeyDown(int state, int key);
+    // The slide that brings the map up from the hangar, and its fade.
+    void StartIntro();
+    bool IsIntroSliding() const { return introSlide.IsRunning(); }
+    // The radio window's speakers between battles: the squad's mechs.
+    Pawn* GetPawn(int id) override;
+    Point GetVoicePortrait(int id) override;
+    int GetVoiceBoxWidth(int id) override { return SquadControl::GetVoiceBoxWidth(id); }
+
+    // --- the island map screen (IslandMap.cpp)
+    int GetMapScale() const;
+    Point GetMapOrigin() const;
+    Point GetIslandLayoutShift(int i) const;
+    Rect2D GetIslandRect(int i) const;
+    Rect2D GetIslandScreenRect(int i) const;
+    Point GetIslandCentre(int i) const;
+    Point GetIslandMagicOffset(int i) const;
+    Point IslandToScreen(int x, int y) const;
+    Point ScreenToIsland(int x, int y) const;
+    Rect2D GetRegionScreenRect(IncidentRegion* region) const;
+    int GetIslandAt(int x, int y) const;
+    void ComputeCameraTarget(int mode, float& zoom, Point& centre) const;
+    void SetCameraMode(int mode);
+    void RenderIslands(bool busy, int filter, bool highlight);
+    void DrawRegionSpread();
+    void RenderIslandScreen();
+    Rect2D RenderIslandInfo(int i);
+    void RenderEndWarning();
+    void DrawMapGamepadHints();
+    void UpdateMapCursor();
+    void IslandMouseMove(int x, int y);
+    void IslandMouseClick();
+    void ConfirmIsland();
+    // Opens the hovered region's window.
+    void OpenRegion();
+    void IslandControllerButton(bool pressed, int button);
+    void IslandKeyDown(int key);
+    void BackToWorldView();
+    bool IsIslandInputBusy() const { return pendingRegion != nullptr || islandPreview; }
+    void LayoutRegionButtons();
+
+    // --- screen state
+    RadioWindow radio;
+    LayoutBox topBar{"top_bar"};
+    TamselButton topPeople{Rect2D(-1, -1, 0, 0)};
+    TamselButton topTimer{Rect2D(-1, -1, 0, 0)};
+    Point topBarOffset{0, 0};
+    int topBarShift = 0;
+    int topFocus = -1;
+    Point backgroundBuiltFor{0, 0};
+    AnimTracker resistFlash{1.5f, false, false};
+    float darkBackground = 0.0f;
+    float mapDim = 1.0f;
+    AnimTracker introSlide{1.0f, false, false};
+    AnimTracker introFade{0.5f, false, false};
+    TamselButton optionsButton{Rect2D(-1, -1, 40, 40)};
+    bool optionsEnabled = true;
+    bool mapTipShown = false;
+    TamselButton selectButton{"Select", Rect2D(-1, -1, 160, 40)};
+    int cameraMode = 3;
+    float cameraZoom = 1.0f;
+    Point cameraCentre{255, 146};
+    float cameraStartZoom = 1.0f;
+    Point cameraStartCentre{255, 146};
+    float cameraTargetZoom = 1.0f;
+    Point cameraTargetCentre{255, 146};
+    AnimTracker cameraTimer{0.5f, false, false};
+    float forcedMapScale = 0.0f;
+    int hoveredIsland = -1;
+    int previewedIsland = -1;
+    bool islandPreview = false;
+    IncidentRegion* hoveredRegion = nullptr;
+    Point islandPointer{-2147483647, -2147483647};
+    float cursorX = -1.0f;
+    float cursorY = -1.0f;
+    bool stickMoving = false;
+    bool button9 = false;
+    std::string mapTutorialId;
+    AnimTracker warningFade{1.0f, false, false};
+    Rect2D panelRect{0, 0, 0, 0};
+    Shaker mapShaker;
 
 private:
     bool IsFinalBattle() const;

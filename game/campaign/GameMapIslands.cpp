@@ -403,9 +403,9 @@ void GameMap::CreateFinalMission()
     if (pendingRegion == finalRegion.get())
         pendingRegion = nullptr;
     finalRegion = std::make_unique<IncidentRegion>();
-    // STAND-IN: the final island's screen rectangle belongs to the island map screen; the region
-    // stands at its top-left corner, which is the origin until that screen exists.
-    finalRegion->SetupFinal(0, 0);
+    // The final region covers the final island's world-map picture.
+    const Rect2D finalRect = GetIslandRect(kFinalIsland);
+    finalRegion->SetupFinal(finalRect.x, finalRect.y);
     finalRegion->SetMission(0, "Mission0", "");
     if (finalRegion->GetState() == IncidentRegion::STATE_MISSION && finalRegion->GetBattle())
         finalRegion->GetBattle()->battle_type = 2;

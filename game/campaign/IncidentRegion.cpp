@@ -98,6 +98,9 @@ void IncidentRegion::OpenInfo()
         return;
     infoOpen = true;
     deploying = false;
+    gamepadRow = -1;
+    radio.owner = this;
+    radio.Reset();
     openTimer.Start(0.0f);
     deployTimer.Stop();
     PlaySound("/ui/map/window_open");
@@ -106,6 +109,7 @@ void IncidentRegion::OpenInfo()
 void IncidentRegion::CloseInfo()
 {
     infoOpen = false;
+    radio.Reset();
     closeTimer.Start(0.0f);
     PlaySound("/ui/map/window_close");
 }
@@ -119,6 +123,7 @@ void IncidentRegion::Deploy()
 
 void IncidentRegion::UpdateAnimation()
 {
+    shaker.Update();
     openTimer.Update();
     deployTimer.Update();
     closeTimer.Update();

@@ -2,30 +2,32 @@
 // One mission region of an island: its state (free, mission available, secured, lost), the mission
 // placed on it with the battle prepared for it, its display name and the objectives of the mission
 // (after the mission, their results). The island holds eight of them; the final island one.
-// STAND-IN: the region is not yet a button on the island map: its drawing, pointer shape and
-// hover, pulse and ping animations, the information window's layout, objective rows, gamepad rows
-// and radio window, and its alert and shake belong to the region drawing; here the window is only
-// its open, deploy and close state with their timers, so that a battle can be launched.
+// On the island map the region draws itself (RegionDraw.cpp): its shape in state colours, its ping,
+// its label with reward icons and its mission window with the CEO briefing and the board preview
+// whose deploy button launches the battle.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
+#include "engine/ui/Shaker.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 
 class BoardPlayer;
 class LuaTable;
 class LuaWriter;
 
-class IncidentRegion {
+class IncidentRegion : public PawnHolder {
 public:
     enum State { STATE_FREE = 0, STATE_MISSION = 1, STATE_SECURED = 2, STATE_LOST = 3 };
     // Objectives a region record keeps at most.
     static constexpr int kMaxObjectives = 5;
 
     IncidentRegion();
-    ~IncidentRegion();
+    ~IncidentRegion() override;
     IncidentRegion(const IncidentRegion&) = delete;
     IncidentRegion& operator=(const IncidentRegion&) = delete;
 
@@ -73,8 +75,52 @@ public:
     // The alert the region shows ("Alert_Secured", "Alert_Lost"), "" when none was shown.
     const std::string& GetAlert() const { return alert; }
 
+    // --- drawing and pointer (RegionDraw.cpp)
+    void Render(const std::string& fillName, const std::string& outlineName);
+    void RenderPing();
+    void RenderLabel(int x, int y);
+    void RenderInfoWindow(int x, int y, int w, int h);
+    // Measures the window: width, height and the content top.
+    void LayoutInfoPanel(int& width, int& height, int& contentTop);
+    void RenderInfoPanel();
+    void RenderMissionView();
+    void RenderHologram();
+    void RenderTooltips();
+    void DrawSectionTitle(int y, const std::string& text);
+    GL_Color GetDifficultyColour();
+    void MouseMove(int x, int y);
+    bool IsClicked() const { return hovered; }
+    bool Click();
+    void ControllerButton(int action, int button);
+    void Ping();
+    // The fill picture ("islands/" + image name) and its size; the traced outline of its shape.
+    std::string GetImageName() const { return "islands/" + image + ".png"; }
+    Point GetImageSize() const;
+    Point GetPictureCentre() const;
+    void SetButtonPosition(const Point& p) { buttonPosition = p; }
+    bool IsDeploying() const { return deploying; }
+    Pawn* GetPawn(int id) override;
+    Point GetVoicePortrait(int id) override;
+
     std::vector<RepObj> objectives;
     std::string briefing;
+    RadioWindow radio;
+    bool hovered = false;
+    Point lastPointer{-1, -1};
+    AnimTracker pingTimer{1.0f, false, false};
+    bool pinged = false;
+    bool deployHovered = false;
+    int hoveredObjective = -1;
+    int gamepadRow = -1;
+    Point windowPosition{0, 0};
+    Rect2D infoRect{0, 0, 0, 0};
+    Rect2D hologramRect{0, 0, 0, 0};
+    Rect2D statusRect{0, 0, 0, 0};
+    Rect2D secondaryRect{0, 0, 0, 0};
+    std::vector<Rect2D> objectiveRows;
+    GL_Color colour{255, 255, 255, 1.0f};
+    Point buttonPosition{0, 0};
+    Shaker shaker;
 
 private:
     // The prepared battle; made when the region first needs one.

@@ -3,14 +3,19 @@
 // the purse (reputation, reactor cores, repair kits) in the bank meter, the storage of spare
 // weapons and pilots, and the hand-offs after a mission and at the end of an island. Its table in
 // the run save is `SquadData`.
-// STAND-IN: the windows that open between missions (the corporation store, reward and office
-// windows, the pilot news, the leave confirmation and the combat-tutorial offer) and the island
-// window with its buttons are not built; the store's and the reward window's save entries are
-// missing, and the radio-line portrait positions are not given.
+// The island window (store, reward and leave buttons), the leave confirmation and the
+// combat-tutorial offer are drawn and routed by SquadWindows.cpp.
+// STAND-IN: the corporation store, reward and office windows and the pilot news are not built:
+// the store and reward buttons only raise their requests (storeRequested, rewardRequested); the
+// store's and the reward window's save entries are missing.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Utilities/LayoutBox.h"
+#include "engine/ui/ChoiceBox.h"
+#include "engine/ui/ConfirmBox.h"
+#include "engine/ui/TamselButton.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/BankMeter.h"
 
@@ -48,9 +53,37 @@ public:
     Squad GetSquad() const;
     int GetPilotGridBonus() const;
     int GetOtherMechId(int a, int b) const;
-    bool IsWindowOpen() const { return research.IsOpen(); }
+    bool IsWindowOpen() const { return research.IsOpen() || leaveConfirm.open || tutorialOffer.open; }
     Pawn* GetPawn(int id) const;
     static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
+
+    // --- the island window and the squad's windows (SquadWindows.cpp)
+    void UpdateWindows();
+    void Render(float alpha, bool flag);
+    void RenderIslandWindow(bool flag);
+    void RenderWindows(bool flag);
+    bool MouseMove(int x, int y);
+    void MouseButton(int button, int action);
+    void ControllerButton(int action, int button);
+    bool KeyDown(int action, int key);
+    int MouseEvent(int action, int x, int y);
+    int MouseDrag(int x, int y);
+    void RequestLeave();
+    void ShowCombatTutorialOffer();
+    // The first open window of the list, null for none.
+    FocusWindow* GetOpenWindow();
+
+    TamselButton storeButton{"Button_Store", Rect2D(0, 0, 250, 45)};
+    TamselButton rewardButton{"Button_Reward", Rect2D(0, 0, 250, 45)};
+    TamselButton leaveButton{"Button_LeaveIsland", Rect2D(0, 0, 250, 45)};
+    Rect2D holderRect{0, 0, 0, 0};
+    AnimTracker highlightPulse{1.5f, true, true};
+    ConfirmBox leaveConfirm;
+    ChoiceBox tutorialOffer;
+    bool tutorialOfferOpen = false;
+    // Raised by the island window's buttons for the store and reward windows.
+    bool storeRequested = false;
+    bool rewardRequested = false;
 
     ResearchControl research;
     BankMeter bank;

@@ -1,5 +1,7 @@
-// STAND-IN: see VoiceEvents.h.
 #include "game/campaign/VoiceEvents.h"
+
+#include "engine/core/EngineCommands.h"
+#include "engine/script/LuaCall.h"
 
 namespace {
 std::vector<TriggeredVoiceEvent>& Triggered()
@@ -11,8 +13,31 @@ std::vector<TriggeredVoiceEvent>& Triggered()
 
 void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
 {
+    if (s_bPopupsDisabled)
+        return;
     Triggered().push_back(TriggeredVoiceEvent{id, pawn1, pawn2, extra});
+    const VoiceEvent event(id, pawn1, pawn2);
+    // The call helper runs the script in protected mode: an error inside it is logged as the
+    // pending script error and answered with nothing.
+    if (extra != -1)
+        CallLuaFunction<void>("TriggerVoiceEvent", event, extra);
+    else
+        CallLuaFunction<void>("TriggerVoiceEvent", event);
 }
 
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return Triggered(); }
 void ClearTriggeredVoiceEvents() { Triggered().clear(); }
+
+std::vector<VoicePopup>& GetVoicePopupQueue()
+{
+    static std::vector<VoicePopup> queue;
+    return queue;
+}
+
+void AddVoicePopup(const VoicePopup& popup)
+{
+    if (!s_bPopupsDisabled)
+        GetVoicePopupQueue().push_back(popup);
+}
+
+void ClearVoicePopupQueue() { GetVoicePopupQueue().clear(); }

@@ -234,13 +234,16 @@ bool ObjectiveList::MouseButton(int button, int action)
     if (collapsed) {
         if (expandButton.IsHovered() && !entries.empty()) {
             collapsed = false;
-            // STAND-IN: the radio window (its objective briefing, and this box as the portrait
-            // holder of its voice lines) is not built yet; expanding replays no briefing.
+            if (!briefing.empty()) {
+                const Rect2D r = expandButton.hitRect;
+                radio.ShowObjectiveBriefing(briefing, r.x - 20, r.y + r.h + 30);
+            }
             PlaySound("/ui/battle/bonus_objective_down");
             used = true;
         }
     } else if (boxHovered) {
         collapsed = true;
+        radio.Reset();
         PlaySound("/ui/battle/bonus_objective_up");
         used = true;
     }

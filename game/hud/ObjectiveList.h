@@ -11,6 +11,7 @@
 #include "engine/ui/TamselButton.h"
 #include "engine/ui/TextData.h"
 #include "engine/ui/NetworkedBox.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 
 
@@ -87,4 +88,10 @@ public:
     TamselButton expandButton{Rect2D(-1, -1, 0, 0)};
     std::vector<Rect2D> rectangles;
     int lastHover = -1;
+
+public:
+    // Expanding the box replays the mission's CEO briefing (its text id) in this window, beside
+    // the box; collapsing it ends the briefing. The battle updates and draws the window.
+    RadioWindow radio;
+    std::string briefing;
 };

@@ -49,8 +49,8 @@ const ScriptClassSlot kLaterClasses[] = {
     {"PawnFactory", &RegisterScriptPawnFactory},
     {"Squad", &RegisterScriptSquad},
     {"Corporation", &RegisterScriptCorporation},
-    {"VoiceEvent", nullptr},
-    {"VoicePopup", nullptr},
+    {"VoiceEvent", &RegisterScriptVoiceEvent},
+    {"VoicePopup", &RegisterScriptVoicePopup},
     {"JoyRumble", &RegisterScriptJoyRumble},
 };
 

@@ -17,6 +17,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameMap.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -151,6 +152,11 @@ void ClearTips(GameMap& g)
 
 }  // namespace
 
+namespace {
+// Scripts queue their lines through the campaign; the queue itself is the program's.
+void AddVoicePopupFromScript(GameMap&, const VoicePopup& popup) { AddVoicePopup(popup); }
+}  // namespace
+
 void RegisterScriptGameMap(lua_State* L)
 {
     using namespace luabind;
@@ -185,7 +191,8 @@ void RegisterScriptGameMap(lua_State* L)
                   .def("AddTip", &AddTip)
                   .def("AddTutorial", &AddTutorial)
                   .def("IsTip", &IsTip)
-                  .def("ClearTips", &ClearTips)];
+                  .def("ClearTips", &ClearTips)
+                  .def("AddVoicePopup", &AddVoicePopupFromScript)];
 }
 
 void RegisterScriptCorporation(lua_State* L)

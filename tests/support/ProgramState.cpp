@@ -10,6 +10,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -80,6 +81,8 @@ void ResetProgramState()
     ResetGameEvents();
     ResetActionContext();
     ClearTriggeredVoiceEvents();
+    ClearVoicePopupQueue();
+    s_bPopupsDisabled = false;
     ResetProfiles();
     TrackingDisabled = false;
 

@@ -45,6 +45,8 @@ void AddUnitFxArt(std::vector<ArtRecipe>& recipes);
 
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);
+// The campaign map: islands, regions, water, backgrounds, CEO portraits (MapArt.cpp).
+void AddMapArt(std::vector<ArtRecipe>& recipes);
 
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);

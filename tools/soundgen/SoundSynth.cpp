@@ -366,6 +366,22 @@ const std::map<std::string, Recipe>& Recipes()
             return out;
         };
         r["ui_mission_start.wav"] = [] { return Chime({57, 64, 69, 72}, 0.2f, 1.5f, SAW); };
+        // The campaign map: pings, region results, the fly in and out, the window of a region,
+        // the seismic rumble before the hive breaks through, and the map's sea bed.
+        r["ui_map_ping_small.wav"] = [] { return Blip(1200.0f, 1180.0f, 0.25f, SINE); };
+        r["ui_map_ping_big.wav"] = [] { return Chime({76, 83}, 0.15f, 0.9f, SINE); };
+        r["ui_map_highlight_region.wav"] = [] { return Blip(900.0f, 1100.0f, 0.07f, SINE); };
+        r["ui_map_region_secured.wav"] = [] { return Chime({67, 71, 74, 79}, 0.1f, 0.8f, TRIANGLE); };
+        r["ui_map_region_lost.wav"] = [] { return Chime({62, 58, 53}, 0.15f, 0.9f, SAW); };
+        r["ui_map_flyin.wav"] = [] { return Blip(200.0f, 700.0f, 0.5f, TRIANGLE); };
+        r["ui_map_flyout.wav"] = [] { return Blip(700.0f, 200.0f, 0.5f, TRIANGLE); };
+        r["ui_map_window_open.wav"] = [] { return Blip(400.0f, 1000.0f, 0.25f, TRIANGLE); };
+        r["ui_map_window_close.wav"] = [] { return Blip(1000.0f, 400.0f, 0.25f, TRIANGLE); };
+        r["ui_map_seismic.wav"] = [] { return Explosion(1.6f, 910u); };
+        r["ui_map_gain_repairs.wav"] = [] { return Chime({72, 79}, 0.1f, 0.5f, SQUARE); };
+        r["ui_radio_in.wav"] = [] { return Blip(1800.0f, 2400.0f, 0.08f, SQUARE); };
+        r["ui_radio_out.wav"] = [] { return Blip(2400.0f, 1600.0f, 0.08f, SQUARE); };
+        r["amb_map.wav"] = [] { return NoiseLoop(6.0f, 0.97f, 0.5f, 920u, 0.5f); };
         for (int m = 0; m < 8; ++m)
             r["impact_hit_" + std::to_string(m) + ".wav"] = [m] { return Hit(m); };
         r["impact_explosion.wav"] = [] { return Explosion(1.2f, 300u); };

@@ -1,0 +1,173 @@
+-- The campaign map's screen: where the world map's islands, the top bar, the mission window, the
+-- island window and the warnings stand, the region colours, and the voice lines the pilots and the
+-- CEOs say when the program reports an event.
+
+-- ------------------------------------------------------------------ places
+
+-- World-map pictures (150 x 110) and their island-view pictures (three times as large, drawn at a
+-- third) share one place each; the final island sits between them.
+local ISLAND_PLACES = { Point(20, 10), Point(290, 0), Point(10, 170), Point(300, 165), Point(210, 118) }
+
+local MAP_LOCATIONS = {
+	options_menu = function() return Point(ScreenSizeX() - 60, 12) end,
+	peopleline1 = function() return Point(500, 12) end,
+	peopleline2 = function() return Point(500, 46) end,
+	top_people = function() return Point(515, 16) end,
+	top_people_tip = function() return Point(500, 70) end,
+	top_timer_tip = function() return Point(720, 70) end,
+	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
+	map_mission_secondary = function() return Point(0, 150) end,
+	event_queue = function() return Point(20, 120) end,
+	battle_radio = function() return Point(25, 380) end,
+	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
+	bank_rep_meter = function() return Point(22, 16) end,
+	cores = function() return Point(132, 16) end,
+	bankline1 = function() return Point(112, 12) end,
+	bankline2 = function() return Point(222, 12) end,
+	morale_bar = function() return Point(250, 10) end,
+}
+for i = 0, 3 do
+	MAP_LOCATIONS["island_warning_" .. i] = function() return Point(ScreenSizeX() - 390, 90) end
+end
+for i = 0, 4 do
+	MAP_LOCATIONS["strategy/island1x_" .. i .. ".png"] = function() return ISLAND_PLACES[i + 1] end
+	MAP_LOCATIONS["strategy/island1x_" .. i .. "_out.png"] = function() return ISLAND_PLACES[i + 1] end
+end
+for i = 0, 3 do
+	MAP_LOCATIONS["strategy/island" .. i .. ".png"] = function() return ISLAND_PLACES[i + 1] end
+end
+
+local mapImageLoc = GetImageLoc
+function GetImageLoc(name)
+	local loc = MAP_LOCATIONS[name]
+	if loc ~= nil then
+		return loc()
+	end
+	return mapImageLoc(name)
+end
+
+local MAP_BOXES = {
+	top_bar = function() return Rect2D(0, 6, 720, 52) end,
+	map_info = function() return Rect2D(0, 0, 420, 200) end,
+	map_offensive = function() return Rect2D(0, 0, 360, 120) end,
+	map_hologram = function() return Rect2D(440, 0, 400, 330) end,
+	mission_box = function() return Rect2D(0, 0, 420, 200) end,
+	select_mission_holder = function() return Rect2D(ScreenSizeX() - 320, ScreenSizeY() - 190, 300, 150) end,
+}
+
+local mapBox = GetBox
+function GetBox(name)
+	local box = MAP_BOXES[name]
+	if box ~= nil then
+		return box()
+	end
+	return mapBox(name)
+end
+
+local MAP_TEXTS = {
+	map_offensive_title = function() return Text("Incident_Warning_Title", Point(0, 14), 18) end,
+	map_offensive_text = function()
+		local t = Text("Incident_Warning", Point(18, 48), 12)
+		t.width = 324
+		return t
+	end,
+}
+
+local mapTextData = GetTextData
+function GetTextData(name)
+	local text = MAP_TEXTS[name]
+	if text ~= nil then
+		return text()
+	end
+	return mapTextData(name)
+end
+
+-- The island view's fine shift of each island's centre.
+Island_Magic = { Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0) }
+
+-- ------------------------------------------------------------------ colours
+
+local COLORS = {
+	region_dark = GL_Color(52, 64, 78),
+	region_red = GL_Color(150, 58, 52),
+	region_red_OL = GL_Color(242, 82, 78),
+	region_red_highlight = GL_Color(250, 140, 110),
+	region_green = GL_Color(58, 128, 60),
+	region_green_OL = GL_Color(100, 221, 78),
+	region_green_highlight = GL_Color(150, 240, 120),
+	region_lost = GL_Color(70, 58, 110),
+	region_lost_OL = GL_Color(126, 115, 204),
+	-- Colour-blind forms: orange and blue in place of red and green.
+	region_dark_cb = GL_Color(52, 64, 78),
+	region_red_cb = GL_Color(170, 100, 30),
+	region_red_OL_cb = GL_Color(255, 170, 60),
+	region_red_highlight_cb = GL_Color(255, 200, 120),
+	region_green_cb = GL_Color(40, 90, 160),
+	region_green_OL_cb = GL_Color(90, 160, 255),
+	region_green_highlight_cb = GL_Color(150, 200, 255),
+	region_lost_cb = GL_Color(70, 58, 110),
+	region_lost_OL_cb = GL_Color(126, 115, 204),
+}
+
+local otherColor = GetColor
+function GetColor(name)
+	local c = COLORS[name]
+	if c ~= nil then
+		return c
+	end
+	if otherColor ~= nil then
+		return otherColor(name)
+	end
+	return GL_Color(255, 255, 255)
+end
+
+-- ------------------------------------------------------------------ voice lines
+
+-- Each event: who speaks ("mech": the unit named by the event, else the first mech; "ceo": the
+-- current corporation's CEO) and the lines to choose from.
+local VOICE = {
+	MissionStart = { "mech", { "Grid's humming. Let's keep it that way.", "Boots down. Nobody touches the silos." } },
+	Mission_Repair_Start = { "mech", { "Repair crew is on the board. Cover them." } },
+	Mission_Repair_Response = { "ceo", { "Every bolt they turn is paid for. Keep them breathing." } },
+	MissionFinal_Start = { "mech", { "This is the hive. No second pass." } },
+	MissionFinal_StartResponse = { "ceo", { "Whatever it costs. End it here." } },
+	MissionFinal_CaveStart = { "mech", { "Into the dark, then." } },
+	Emerge_Detected = { "mech", { "Ground's shifting. Something is coming up." } },
+	Emerge_Success = { "mech", { "They're through. Watch the new ones." } },
+	Emerge_FailedMech = { "mech", { "Sat right on the hole. It's not coming out." } },
+	Emerge_FailedVek = { "mech", { "Plugged it. Good." } },
+	Mech_Shielded = { "mech", { "Shield's up. Try me." } },
+	Mech_ShieldDown = { "mech", { "Lost the shield!" } },
+	Mech_Webbed = { "mech", { "I'm stuck in this muck!" } },
+	PodCollected = { "mech", { "Pod secured. Whatever's inside is ours." } },
+	Mission_ResetTurn = { "mech", { "Let's run that again." } },
+	Gameover = { "ceo", { "The grid is dark. There is nothing left to defend." } },
+	Game_Start = { "ceo", { "Welcome aboard. The islands are counting on you." } },
+}
+
+local voiceTurn = 0
+function TriggerVoiceEvent(event, extra)
+	if Game == nil or event == nil then
+		return
+	end
+	local entry = VOICE[event.id]
+	if entry == nil then
+		return
+	end
+	local lines = entry[2]
+	voiceTurn = voiceTurn + 1
+	local popup = VoicePopup()
+	if entry[1] == "ceo" then
+		popup.pawn = 2000
+	elseif event.pawn1 ~= nil and event.pawn1 >= 0 and event.pawn1 < 1000 then
+		popup.pawn = event.pawn1
+	else
+		popup.pawn = 0
+	end
+	popup.text = lines[(voiceTurn - 1) % #lines + 1]
+	popup.nativeText = popup.text
+	Game:AddVoicePopup(popup)
+end
+
+-- The mission window's deploy button: the board preview's box, in the window's coordinates.
+MAP_BUTTON = { Point(460, 0), Point(860, 0), Point(860, 330), Point(460, 330) }

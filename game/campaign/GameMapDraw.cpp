@@ -1,0 +1,431 @@
+// The campaign's screen between battles: what GameMap draws every frame (the map or the running
+// battle over its background, the top bar, the options button, the tips, the intro slide from the
+// hangar) and the order in which its windows, the squad, the island map and a battle receive input.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/CounterLabel.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/events/VictoryScreen.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kHighlight(255, 255, 50, 1.0f);
+
+// Repeats the picture from the top-left corner until the virtual screen is covered.
+void DrawTiled(const std::string& name, float alpha)
+{
+    ImageData* image = ResourceControl::GetImage(name);
+    const int w = std::max(1, image->GetWidth());
+    const int h = std::max(1, image->GetHeight());
+    const GL_Color colour(255, 255, 255, alpha);
+    for (int y = 0; y < ScreenSizeY(); y += h)
+        for (int x = 0; x < ScreenSizeX(); x += w)
+            DrawImage(name, colour, x, y);
+}
+
+float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
+}  // namespace
+
+// ---------------------------------------------------------------- the radio window's speakers
+
+Pawn* GameMap::GetPawn(int id) { return squad.GetPawn(id); }
+
+Point GameMap::GetVoicePortrait(int) { return Point(40, ScreenSizeY() - 300); }
+
+void GameMap::StartIntro()
+{
+    introSlide.Start(0.0f);
+    introFade.Stop();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GameMap::DrawDimOverlay(float fade)
+{
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()),
+             GL_Color(0, 0, 0, 0.85f * fade));
+}
+
+void GameMap::Render()
+{
+    const int Wv = ScreenSizeX();
+    const int Hv = ScreenSizeY();
+    const float seconds = g_fFrameDelta * 0.0625f;
+    introSlide.Update();
+    if (!introSlide.IsRunning() && introSlide.finished) {
+        introSlide.finished = false;
+        introFade.Start(0.0f);
+    }
+    introFade.Update();
+    const bool sliding = introSlide.IsRunning();
+    const bool fading = introFade.IsRunning();
+
+    if (!IsBattleRunning()) {
+        // The island screen's per-frame state: the gamepad cursor, and a touch preview that ends
+        // outside touch input.
+        if (GetInputMode() == INPUT_GAMEPAD)
+            UpdateMapCursor();
+        else
+            button9 = false;
+        if (GetInputMode() != INPUT_TOUCH && islandPreview) {
+            hoveredIsland = -1;
+            islandPreview = false;
+            SetCameraMode(1);
+        }
+        LayoutRegionButtons();
+    }
+    PushMatrix();
+    if (sliding)
+        TranslateInt(0, static_cast<int>(static_cast<float>(Hv + 150) * (1.0f - Progress(introSlide))));
+    const bool regionOpen = pendingRegion != nullptr;
+    const bool flag = regionOpen || islandPreview;
+    if (IsBattleRunning()) {
+        RenderBackground();
+        activeBattle->DrawGrid();
+    } else {
+        const float introAlpha = fading ? Progress(introFade) : sliding ? 0.0f : 1.0f;
+        mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
+        RenderBackground();
+        if (!victoryInUse) {
+            RenderIslands(squad.IsWindowOpen() || !tips.empty(), -1, false);
+            squad.Render(introAlpha, flag);
+            RenderEndWarning();
+            if (!squad.IsWindowOpen())
+                RenderIslandScreen();
+        }
+        radio.Render();
+        if (regionOpen && pendingRegion->IsInfoOpen())
+            mapDim = std::max(0.0f, mapDim - seconds * 6.0f);
+        else
+            mapDim = sliding || fading ? introAlpha : 1.0f;
+    }
+    if (victoryInUse) {
+        DrawDimOverlay(1.0f);
+        activeBattle->DrawGrid();
+    }
+    if (!IsBattleRunning())
+        squad.RenderWindows(flag);
+    const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
+    if (dimmed)
+        PushColor(GL_Color(255, 255, 255, mapDim));
+    if (!IsBattleRunning()) {
+        RenderTopBar();
+        // STAND-IN: the touch controls of the squad's windows (the store's buy and sell buttons)
+        // come with the store.
+    }
+    // The options button; the battle has its own.
+    if (GetInputMode() == INPUT_GAMEPAD || IsBattleRunning()) {
+        optionsEnabled = false;
+    } else {
+        optionsEnabled = true;
+        Point p = LuaGetImageLoc("options_menu");
+        if (IsStretched()) {
+            p += Point(-5, -3);
+            if (GetSetting("timer_ui", 0) == 1)
+                p.y += 55;
+        }
+        optionsButton.hitRect = Rect2D(p.x, p.y, 40, 40);
+        DrawTooltipBox(optionsButton.hitRect);
+        optionsButton.Render();
+        ImageData* icon = ResourceControl::GetImage("ui/options.png");
+        DrawImage("ui/options.png", kWhite, p.x + 20 - icon->GetWidth() / 2, p.y + 20 - icon->GetHeight() / 2);
+    }
+    if (dimmed)
+        PopColor();
+    if (!regionOpen && !islandPreview && !victoryInUse && !IsBattleRunning()) {
+        if (tips.empty()) {
+            mapTipShown = false;
+        } else if (squad.IsWindowOpen()) {
+            if (mapTipShown)
+                ClearTips();
+        } else {
+            if (tips.front().GetText() == "Tutorial_Money")
+                tips.front().SetAnchor(topBarOffset.x + 75, topBarOffset.y + 45);
+            tips.front().Render();
+            mapTipShown = true;
+        }
+        // STAND-IN: the tutorial slideshow (the campaign's picture tutorial) is not built.
+    }
+    if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH)
+        DrawTooltipByKey(optionsButton.hitRect.x + 75, optionsButton.hitRect.y + 15, "Menu");
+    if (sliding) {
+        DrawImageScaled("strategy/waterbg_transition.png", 0, -150, kWhite, 1.0f);
+        DrawRect(0.0f, static_cast<float>(-150 - Hv), static_cast<float>(Wv), static_cast<float>(Hv), GL_Color(9, 7, 8, 1.0f));
+        ImageData* hangar = ResourceControl::GetImage("strategy/hangar_fake.png");
+        const int hw = std::max(1, hangar->GetWidth());
+        const int hh = std::max(1, hangar->GetHeight());
+        const int s = std::max(1, std::min({Hv / hh, Wv / hw, 3}));
+        DrawImageScaled("strategy/hangar_fake.png", Wv / 2 - hw * s + 100 * s, Hv / 2 - hh * s / 2 - 100 - 150 - Hv,
+                        kWhite, static_cast<float>(s));
+    }
+    PopMatrix();
+}
+
+void GameMap::RenderBackground()
+{
+    const int Wv = ScreenSizeX();
+    const int Hv = ScreenSizeY();
+    if (GameEventFired(EVENT_BUILDING_RESISTED))
+        resistFlash.Start(0.0f);
+    // Tiled pictures are repeated from the corner each frame; the size is remembered for the
+    // pictures that are built for one screen.
+    backgroundBuiltFor = Point(Wv, Hv);
+    const bool battle = IsBattleRunning();
+    if (battle) {
+        const float glow = activeBattle->iState == PHASE_ENEMY || activeBattle->iState == PHASE_END_TURN ? 1.0f : 0.0f;
+        if (glow < 1.0f)
+            DrawTiled("strategy/bg.png", 1.0f);
+        if (glow > 0.0f)
+            DrawTiled("combat/background_warning.png", glow);
+    } else {
+        ImageData* water = ResourceControl::GetImage("strategy/waterbg.png");
+        const float sx = static_cast<float>(Wv) / std::max(1, water->GetWidth());
+        const float sy = static_cast<float>(Hv) / std::max(1, water->GetHeight());
+        const float s = std::max(sx, sy);
+        const int w = static_cast<int>(water->GetWidth() * s);
+        const int h = static_cast<int>(water->GetHeight() * s);
+        DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, kWhite, s);
+        DrawTiled("strategy/watertile.png", 1.0f);
+    }
+    if (!battle)
+        return;
+    if (resistFlash.IsRunning()) {
+        resistFlash.Update();
+        const float p = Progress(resistFlash);
+        const float a = p < 0.2f ? p / 0.2f : p > 0.8f ? (1.0f - p) / 0.2f : 1.0f;
+        DrawTiled("combat/background_resist.png", a);
+    }
+    const Rect2D ui = GetLayoutBox("ui_box");
+    if (ui.y < 25 && ui.y > 0) {
+        DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(ui.y), GL_Color(13, 15, 23, 1.0f));
+        DrawLine(0.0f, static_cast<float>(ui.y), static_cast<float>(Wv), static_cast<float>(ui.y), 1.0f, GL_Color(73, 92, 121, 1.0f));
+        DrawRect(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.y), GL_Color(13, 15, 23, 1.0f));
+        DrawLine(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.h), 1.0f, GL_Color(73, 92, 121, 1.0f));
+    }
+    if (GetCurrentTileset() == "tiles_lava") {
+        darkBackground += g_fFrameDelta * 0.0625f * 3.0f;
+        DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(Hv),
+                 GL_Color(10, 13, 14, std::min(darkBackground, 1.0f)));
+    } else {
+        darkBackground = 0.0f;
+    }
+}
+
+void GameMap::RenderTopBar()
+{
+    const bool gamepad = GetInputMode() == INPUT_GAMEPAD;
+    const bool timer = GetSetting("timer_ui", 0) == 1;
+    topBarShift = gamepad ? 240 : (grid.GetMax() + 12) * 20 - 200;
+    const Rect2D box = topBar.GetRect();
+    Rect2D bar(box.x, box.y - 2, box.w - 35 + topBarShift, box.h);
+    topBarOffset = Point(std::max(0, ScreenSizeX() / 2 - bar.w / 2), 0);
+    if (timer) {
+        topBarOffset.x -= 67;
+        bar.w += 135;
+    }
+    PushMatrix();
+    TranslateInt(topBarOffset.x, topBarOffset.y);
+    DrawRectOutline(bar.x, bar.y, bar.w, bar.h, 2, kFrame, kFill);
+    if (!squad.IsWindowOpen())
+        DrawTooltipBox(bar);
+    squad.bank.Render(topFocus);
+    const bool onMap = grid.onMap;
+    grid.onMap = true;
+    grid.Render(topFocus);
+    grid.onMap = onMap;
+    if (gamepad && !pendingRegion && !islandPreview && !squad.IsWindowOpen() && !victoryInUse) {
+        const int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle") - 2;
+        if (timer || IsNarrowScreen())
+            DrawGamepadHint(18, style, true, 1000, bar.x + bar.w - 50 - 200, bar.y + bar.h + 10, GetText("Gamepad_Examine"));
+        else
+            DrawGamepadHint(18, style, true, 1000, bar.x + bar.w + 15, bar.y + 15, GetText("Gamepad_Examine"));
+    }
+    PushMatrix();
+    TranslateInt(topBarShift, 0);
+    const Point l1 = LuaGetImageLoc("peopleline1");
+    const Point l2 = LuaGetImageLoc("peopleline2");
+    DrawLine(static_cast<float>(l1.x), static_cast<float>(l1.y), static_cast<float>(l2.x), static_cast<float>(l2.y), 2.0f, kFrame);
+    const Point peopleAt = LuaGetImageLoc("top_people");
+    Profile* profile = GetProfile("");
+    const int rescued = profile ? profile->stat_tracker.current.score : 0;
+    const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
+    const Point peopleEnd = DrawCounterLabel(rescued, "ui/strategy/people.png", peopleAt, peopleLit ? kHighlight : kWhite);
+    topPeople.hitRect = Rect2D(peopleAt.x, peopleAt.y, std::max(40, peopleEnd.x - peopleAt.x), 30);
+    if (timer) {
+        DrawLine(static_cast<float>(l1.x + 175), static_cast<float>(l1.y), static_cast<float>(l2.x + 175), static_cast<float>(l2.y), 2.0f, kFrame);
+        const bool timerLit = topTimer.IsHovered() || topFocus == 5;
+        const std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
+        DrawTextWrapped(FONT_NORMAL, static_cast<float>(l2.x + 260), static_cast<float>(l2.y - 25), 700, time,
+                        timerLit ? kHighlight : kWhite);
+        topTimer.hitRect = Rect2D(l2.x + 200, l2.y - 30, 150, 30);
+        if (timerLit) {
+            const Point tip = LuaGetImageLoc("top_timer_tip");
+            DrawTooltipByKey(tip.x - 100, tip.y, "TimerBattle");
+        }
+    }
+    PopMatrix();
+    PopMatrix();
+    if (peopleLit) {
+        const Point tip = LuaGetImageLoc("top_people_tip");
+        DrawTooltipByKey(tip.x + topBarShift + topBarOffset.x, tip.y + topBarOffset.y, "Saved");
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+void GameMap::MouseMove(int x, int y)
+{
+    if (IsBattleRunning()) {
+        activeBattle->OnMouseMove(x, y);
+        return;
+    }
+    if (introSlide.IsRunning())
+        return;
+    optionsButton.MouseMove(x, y, false);
+    squad.bank.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
+    topPeople.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
+    topTimer.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
+    grid.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
+    // STAND-IN: the victory screen (VictoryScreen) takes no pointer yet; the map ignores it
+    // while one is in use.
+    if (victoryInUse)
+        x = y = -1;
+    const bool squadTook = IsIslandInputBusy() ? squad.MouseMove(-1, -1) : squad.MouseMove(x, y);
+    bool tipUnder = false;
+    if (!tips.empty())
+        tipUnder = tips.front().MouseMove(x, y);
+    if (tipUnder || squadTook || (squad.IsWindowOpen() && !IsIslandInputBusy()))
+        IslandMouseMove(-1, -1);
+    else
+        IslandMouseMove(x, y);
+}
+
+void GameMap::MouseButton(int state, int button)
+{
+    const bool leftPress = state == 1 && button == 1;
+    if (optionsEnabled && optionsButton.IsHovered() && !IsBattleRunning()) {
+        if (leftPress)
+            menuRequest = true;
+        return;
+    }
+    if (IsBattleRunning()) {
+        activeBattle->OnMouseButton(state, button);
+        return;
+    }
+    if (victoryInUse)
+        return;
+    if (leftPress) {
+        if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
+            const bool wasBusy = IsIslandInputBusy();
+            IslandMouseClick();
+            if (!wasBusy && IsIslandInputBusy())
+                squad.bank.ShowCoresAlert();
+        }
+        if (!tips.empty())
+            tips.front().HandleClick();
+    }
+    if (!IsIslandInputBusy())
+        squad.MouseButton(button, state);
+}
+
+void GameMap::MouseEvent(int kind, int x, int y)
+{
+    if (IsBattleRunning()) {
+        // The battle reads touches only; a mouse's presses reach it as buttons.
+        if (IsTouch())
+            activeBattle->OnTouch(false, kind, x, y);
+        return;
+    }
+    if (!pendingRegion && !islandPreview)
+        squad.MouseEvent(kind, x, y);
+}
+
+void GameMap::MouseDrag(int x, int y)
+{
+    if (IsBattleRunning() && IsTouch())
+        activeBattle->OnTouchMove(false, x, y);
+    if (!pendingRegion && !islandPreview)
+        squad.MouseDrag(x, y);
+}
+
+void GameMap::ControllerButton(int state, int button)
+{
+    if (IsBattleRunning()) {
+        activeBattle->OnControllerButton(state, button);
+        return;
+    }
+    if (state == 1 && button == 6)
+        menuRequest = true;
+    if (victoryInUse)
+        return;
+    if (!tips.empty() && tips.front().Dismiss(state, button != 0))
+        return;
+    if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
+        const bool wasBusy = IsIslandInputBusy();
+        IslandControllerButton(state == 1, button);
+        if (!wasBusy && IsIslandInputBusy())
+            squad.bank.ShowCoresAlert();
+    }
+    if (!pendingRegion && !islandPreview)
+        squad.ControllerButton(state, button);
+    if (pendingRegion || islandPreview || squad.IsWindowOpen())
+        return;
+    if (button >= 11 && button <= 14) {
+        if (state != 1)
+            return;
+        const int last = GetSetting("timer_ui", 0) == 1 ? 5 : 4;
+        if (topFocus > last)
+            topFocus = last;
+        if (button == 11 || button == 14)
+            topFocus = topFocus >= last ? -1 : topFocus + 1;
+        else
+            topFocus = topFocus == -1 ? last : topFocus - 1;
+        PlaySound("/ui/general/highlight_button");
+    } else if (button < 19 || button > 22) {
+        topFocus = -1;
+    }
+}
+
+void GameMap::KeyDown(int state, int key)
+{
+    if (IsBattleRunning()) {
+        activeBattle->OnKey(state, key);
+        return;
+    }
+    if (victoryInUse)
+        return;
+    if (state == 2)
+        return;
+    IslandKeyDown(key);
+    if (!pendingRegion && !islandPreview)
+        squad.KeyDown(state, key);
+}

@@ -1,0 +1,686 @@
+// The strategic map screen: the world view with the four islands (and the final island once it is
+// open) and the island view with one island's regions. Its camera, geometry, drawing and the
+// selection of islands and regions by pointer, controller and keys.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawState.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextData.h"
+#include "engine/ui/TextLayout.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "platform/os/Log.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kYellow(255, 255, 100, 1.0f);
+const GL_Color kGreen(100, 221, 78, 1.0f);
+const GL_Color kGrey(190, 190, 190, 1.0f);
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const Point kWorldCentre(255, 146);
+constexpr int kStencilAlways = 0x207;
+constexpr int kStencilEqual = 0x202;
+
+std::string WorldPicture(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + ".png"; }
+std::string WorldOutline(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + "_out.png"; }
+float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+int GameMap::GetMapScale() const
+{
+    if (forcedMapScale > 0.0f)
+        return static_cast<int>(forcedMapScale);
+    const int W = ScreenSizeX();
+    const int H = ScreenSizeY();
+    if (H < 980 || W < 1320)
+        return 2;
+    if (H < 1440 || W < 2560)
+        return 3;
+    return 4;
+}
+
+Point GameMap::GetMapOrigin() const { return Point(ScreenSizeX() / 2 + 35, ScreenSizeY() / 2 + 25); }
+
+Point GameMap::GetIslandLayoutShift(int i) const
+{
+    if (!(IsStretched() || (GetMapScale() == 3 && ScreenSizeX() <= 1799)))
+        return Point(0, 0);
+    if (i == 0 || i == kFinalIsland)
+        return Point(50, 0);
+    if (i == 3)
+        return Point(-80, 15);
+    return Point(0, 0);
+}
+
+Rect2D GameMap::GetIslandRect(int i) const
+{
+    ImageData* image = ResourceControl::GetImage(WorldPicture(i));
+    const Point at = image->location + GetIslandLayoutShift(i);
+    return Rect2D(at.x, at.y, image->GetWidth(), image->GetHeight());
+}
+
+Rect2D GameMap::GetIslandScreenRect(int i) const
+{
+    const Rect2D r = GetIslandRect(i);
+    const Point p = IslandToScreen(r.x, r.y);
+    const int s = GetMapScale();
+    return Rect2D(p.x, p.y, r.w * s, r.h * s);
+}
+
+Point GameMap::GetIslandCentre(int i) const
+{
+    if (i == -1)
+        return kWorldCentre;
+    const Rect2D r = GetIslandRect(i);
+    return Point(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+Point GameMap::GetIslandMagicOffset(int i) const
+{
+    if (i == -1)
+        return Point(0, 0);
+    const PointList list = GetLuaPointList("Island_Magic");
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : Point(0, 0);
+}
+
+Point GameMap::IslandToScreen(int x, int y) const
+{
+    const int s = GetMapScale();
+    const Point o = GetMapOrigin();
+    const int current = worldView ? -1 : island;
+    const Point c = GetIslandCentre(current);
+    const Point m = GetIslandMagicOffset(current);
+    return Point(static_cast<int>(std::lround((x - c.x) * s)) + o.x - m.x * s,
+                 static_cast<int>(std::lround((y - c.y) * s)) + o.y - m.y * s);
+}
+
+Point GameMap::ScreenToIsland(int x, int y) const
+{
+    const float s = static_cast<float>(GetMapScale());
+    const Point o = GetMapOrigin();
+    const int current = worldView ? -1 : island;
+    const Point c = GetIslandCentre(current);
+    const Point m = GetIslandMagicOffset(current);
+    const Point h = GetIslandLayoutShift(current);
+    return Point(static_cast<int>(std::lround((x + c.x * s - o.x - std::lround(h.x * s)) / s)) + m.x,
+                 static_cast<int>(std::lround((y + c.y * s - o.y - std::lround(h.y * s)) / s)) + m.y);
+}
+
+Rect2D GameMap::GetRegionScreenRect(IncidentRegion* region) const
+{
+    if (!region)
+        return Rect2D(0, 0, 0, 0);
+    if (region->IsFinal())
+        return GetIslandScreenRect(kFinalIsland);
+    const Point at = region->GetPosition() + GetIslandLayoutShift(island);
+    // The island view's camera: zoom 3 x map scale about the island's centre.
+    const float zoom = cameraZoom;
+    const Point o = GetMapOrigin();
+    const Point size = region->GetImageSize();
+    return Rect2D(o.x + static_cast<int>((at.x - cameraCentre.x) * zoom), o.y + static_cast<int>((at.y - cameraCentre.y) * zoom),
+                  static_cast<int>(size.x * zoom), static_cast<int>(size.y * zoom));
+}
+
+int GameMap::GetIslandAt(int x, int y) const
+{
+    if (x < 0 || y < 0)
+        return -1;
+    for (int i = 0; i < kIslandCount; ++i) {
+        const Rect2D r = GetIslandScreenRect(i);
+        if (x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h && !islands[i].secured)
+            return i;
+    }
+    if (IsFinalIslandAvailable()) {
+        const Rect2D r = GetIslandScreenRect(kFinalIsland);
+        if (x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h)
+            return kFinalIsland;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- camera
+
+void GameMap::ComputeCameraTarget(int mode, float& zoom, Point& centre) const
+{
+    const float s = static_cast<float>(GetMapScale());
+    if (mode == 0) {
+        zoom = 1.5f * s;
+        centre = GetIslandCentre(hoveredIsland) + Point(s <= 2.0f ? 105 : 75, 0);
+    } else if (mode == 2) {
+        zoom = 3.0f * s;
+        centre = GetIslandCentre(island);
+    } else {
+        zoom = s;
+        centre = kWorldCentre;
+    }
+}
+
+void GameMap::SetCameraMode(int mode)
+{
+    cameraStartZoom = cameraZoom;
+    cameraStartCentre = cameraCentre;
+    ComputeCameraTarget(mode, cameraTargetZoom, cameraTargetCentre);
+    cameraTimer.duration = GetInputMode() == INPUT_TOUCH && mode != 3 ? 0.35f : 0.5f;
+    cameraTimer.Start(0.0f);
+    cameraMode = mode;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GameMap::RenderIslands(bool busy, int filter, bool highlight)
+{
+    (void)busy;
+    // The camera follows the run: entering an island (by the map or the console) flies in, leaving
+    // it flies out.
+    if (filter == -1 && !worldView && cameraMode != 2)
+        SetCameraMode(2);
+    else if (filter == -1 && worldView && cameraMode == 2)
+        SetCameraMode(3);
+    cameraTimer.Update();
+    if (cameraTimer.IsRunning()) {
+        const float p = Progress(cameraTimer);
+        cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;
+        cameraCentre = Point(cameraStartCentre.x + static_cast<int>((cameraTargetCentre.x - cameraStartCentre.x) * p),
+                             cameraStartCentre.y + static_cast<int>((cameraTargetCentre.y - cameraStartCentre.y) * p));
+    } else {
+        ComputeCameraTarget(cameraMode, cameraTargetZoom, cameraTargetCentre);
+        cameraZoom = cameraTargetZoom;
+        cameraCentre = cameraTargetCentre;
+    }
+    if (filter == -1)
+        warningFade.Update();
+    if (filter == -1 && towerTimer.IsRunning() && !spreadTimer.IsRunning() && mapShaker.GetOffset() == std::make_pair(0.0f, 0.0f))
+        mapShaker.Shake(2.0f, -1.0f);
+    const std::pair<float, float> shake = filter == -1 ? mapShaker.Update() : mapShaker.GetOffset();
+    const bool moving = cameraTimer.IsRunning();
+    const float progress = Progress(cameraTimer);
+
+    const Point o = GetMapOrigin();
+    PushMatrix();
+    Translate(shake.first, shake.second, 0.0f);
+    TranslateInt(o.x, o.y);
+    ScaleUniform(cameraZoom);
+    TranslateInt(-cameraCentre.x, -cameraCentre.y);
+
+    float fade;
+    if (cameraMode == 0 || cameraMode == 1)
+        fade = 1.0f;
+    else if (moving)
+        fade = worldView ? progress : 1.0f - progress;
+    else
+        fade = worldView ? 1.0f : 0.0f;
+    for (int i = 0; i < kIslandCount; ++i) {
+        if (filter != -1 && i != filter)
+            continue;
+        const Rect2D r = GetIslandRect(i);
+        const GL_Color colour = IsIslandSelectable(i) ? kWhite.WithAlpha(fade) : GL_Color(125, 125, 125, fade);
+        DrawImage(WorldPicture(i), colour, r.x, r.y);
+        GL_Color outline(0, 0, 0, 0);
+        bool drawn = false;
+        if (islandPreview) {
+            drawn = highlight;
+            outline = kYellow;
+        } else if (worldView && (i == hoveredIsland || islands[i].secured) && !(moving && i == previousIsland)) {
+            drawn = true;
+            outline = islands[i].secured ? kGreen : IsIslandSelectable(i) ? kYellow : kGrey;
+        }
+        if (drawn)
+            DrawImage(WorldOutline(i), outline.WithAlpha(fade), r.x, r.y);
+    }
+    if (filter == -1 && worldView && IsFinalIslandAvailable()) {
+        const Rect2D r = GetIslandRect(kFinalIsland);
+        DrawImage(WorldPicture(kFinalIsland), kWhite, r.x, r.y);
+        if (hoveredIsland == kFinalIsland)
+            DrawImage(WorldOutline(kFinalIsland), kYellow, r.x, r.y);
+    }
+    // The island-view picture with its regions.
+    int shown = -1;
+    if (!worldView)
+        shown = island;
+    else if (moving && (cameraMode == 2 || cameraMode == 3))
+        shown = previousIsland;
+    if (filter == -1 && shown >= 0 && shown < kIslandCount) {
+        float alpha = moving ? progress : 1.0f;
+        if (worldView)
+            alpha = moving ? 1.0f - progress : 0.0f;
+        const std::string name = "strategy/island" + std::to_string(shown) + ".png";
+        const Point at = ResourceControl::GetImage(name)->location + GetIslandLayoutShift(shown);
+        PushColor(kWhite.WithAlpha(alpha));
+        DrawImageScaled(name, at.x, at.y, kWhite.WithAlpha(alpha), 1.0f / 3.0f);
+        if (!worldView) {
+            const Point shift = GetIslandLayoutShift(shown);
+            PushMatrix();
+            TranslateInt(shift.x, shift.y);
+            for (auto& r : regions)
+                r->Render("", "");
+            DrawRegionSpread();
+            for (auto& r : regions)
+                r->RenderPing();
+            PopMatrix();
+        }
+        PopColor();
+    }
+    PopMatrix();
+
+    if (filter != -1)
+        return;
+    if (worldView && !moving && !islandPreview) {
+        for (int i = 0; i < kIslandCount; ++i) {
+            const Rect2D r = GetIslandScreenRect(i);
+            const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
+            if (islands[i].secured)
+                DrawTextOutlinedCentered(13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
+                                         GL_Color(0, 0, 0, 1.0f));
+            else if (!IsIslandSelectable(i))
+                DrawTextOutlinedCentered(13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
+                                         kGrey, GL_Color(0, 0, 0, 1.0f));
+        }
+    }
+    if (!worldView && !moving) {
+        for (auto& r : regions) {
+            const Rect2D rect = GetRegionScreenRect(r.get());
+            r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
+        }
+    }
+    if (!worldView && turn == 4 && !victoryInUse && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
+        const Point corner = LuaGetImageLoc("island_warning_" + std::to_string(island));
+        Rect2D box = GetLayoutBox("map_offensive");
+        box.x = corner.x;
+        box.y = corner.y - (island == 1 ? 5 : 0);
+        if (GetSetting("large_font", 0) == 1) {
+            const int need = static_cast<int>(GetTextSizeForStyle(18, 1000, GetText("Incident_Warning_Title")).x) + 40;
+            if (need > box.w) {
+                box.x -= need - box.w;
+                box.w = need;
+            }
+        }
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+        TextData& title = ResourceControl::GetTextData("map_offensive_title");
+        TextData& text = ResourceControl::GetTextData("map_offensive_text");
+        DrawTextCentered(18, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
+                         GL_Color(242, 82, 78, 1.0f));
+        DrawTextWrapped(12, static_cast<float>(box.x + text.pos.x), static_cast<float>(box.y + text.pos.y),
+                        text.width > 0 && text.width < box.w ? text.width : box.w - 30, GetText("Incident_Warning"), kWhite);
+    }
+    if (!worldView)
+        DrawMapGamepadHints();
+    if (mapTutorialId == "Tutorial_IslandNewGame")
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
+}
+
+void GameMap::DrawRegionSpread()
+{
+    spreadList.erase(std::remove_if(spreadList.begin(), spreadList.end(),
+                                    [this](int r) { return !GetRegion(r) || GetRegion(r)->GetState() == IncidentRegion::STATE_LOST; }),
+                     spreadList.end());
+    if (!spreadTimer.IsRunning())
+        return;
+    IncidentRegion* source = GetRegion(spreadSource);
+    if (!source)
+        return;
+    source->Render("region_red", "region_red_OL");
+    for (int r : spreadList)
+        GetRegion(r)->Render("region_dark", "");
+    const float p = Progress(spreadTimer);
+    const float q = std::max(p - 0.05f, 0.0f) / 0.95f;
+    const Point c = source->GetPictureCentre();
+    PushStencilMode();
+    SetStencilMode(STENCIL_WRITE, 4, 4, kStencilAlways);
+    DrawArc(c.x, c.y, q * 200.0f, 360.0f, GL_Color(0, 0, 0, 0.0f));
+    SetStencilMode(STENCIL_TEST, 4, 4, kStencilEqual);
+    DrawCircle(c.x, c.y, q * 210.0f, GL_Color(255, 255, 255, (1.0f - q) * 0.5f));
+    for (int r : spreadList) {
+        IncidentRegion* region = GetRegion(r);
+        region->Render("", "");
+        const Point rc = region->GetPictureCentre();
+        const float dx = static_cast<float>(rc.x - c.x);
+        const float dy = static_cast<float>(rc.y - c.y);
+        if (std::sqrt(dx * dx + dy * dy) < q * 200.0f)
+            region->Ping();
+    }
+    PopStencilMode();
+}
+
+void GameMap::RenderIslandScreen()
+{
+    const bool moving = cameraTimer.IsRunning();
+    if (moving && (cameraMode == 2 || cameraMode == 3))
+        return;
+    const bool mouse = GetInputMode() != INPUT_GAMEPAD || !stickMoving;
+    if (!worldView || IsFinalIslandAvailable()) {
+        if (hoveredRegion && hoveredRegion != pendingRegion && !moving && !pendingRegion && (mouse || IsTouchHold())) {
+            const Rect2D r = GetRegionScreenRect(hoveredRegion);
+            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h);
+            if (hoveredRegion->IsFinal())
+                DrawTooltipByKey(r.x - (IsStretched() ? 100 : 300), r.y, "FinalMission");
+        }
+        if (pendingRegion) {
+            const Rect2D r = GetRegionScreenRect(pendingRegion);
+            pendingRegion->RenderInfoWindow(r.x, r.y, r.w, r.h);
+        }
+    }
+    if (mouse && worldView && !moving && hoveredIsland >= 0 && !islandPreview)
+        panelRect = RenderIslandInfo(hoveredIsland);
+    if (islandPreview || (moving && cameraMode == 1)) {
+        const float fade = moving ? (cameraMode == 1 ? 1.0f - Progress(cameraTimer) : Progress(cameraTimer)) : 1.0f;
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f * fade));
+        if (previewedIsland >= 0) {
+            RenderIslands(false, previewedIsland, selectButton.IsHovered() && IsIslandSelectable(previewedIsland));
+            if (islandPreview && !moving) {
+                const Rect2D r = GetIslandScreenRect(previewedIsland);
+                const bool selectable = IsIslandSelectable(previewedIsland);
+                DrawTextCentered(18, r.x + r.w / 2, r.y + r.h + 10,
+                                 GetText(selectable ? "Island_Confirm_Text" : "Island_Unavailable_Text"),
+                                 selectable ? kYellow : kGrey);
+            }
+            panelRect = RenderIslandInfo(previewedIsland);
+        }
+    }
+    // STAND-IN: the unlock notice window (UnlockWindow) for a newly opened island is not built.
+}
+
+Rect2D GameMap::RenderIslandInfo(int i)
+{
+    if (i < 0 || i >= kIslandCount)
+        return Rect2D(0, 0, 0, 0);
+    const int W = ScreenSizeX();
+    const int H = ScreenSizeY();
+    const int textLanguage = GetTextLanguage();
+    const int textFont = FontControl::GetFontStyle(textLanguage, "CorpText");
+    const int headFont = FontControl::GetFontStyle(textLanguage, "CorpHeadings");
+    const Rect2D r = GetIslandScreenRect(i);
+    const bool selectable = IsIslandSelectable(i);
+    int x = r.x + r.w + 25;
+    int y = r.y + 50;
+    if (selectable)
+        y = std::min(y, H - 570);
+    if (x > W - 500)
+        x = r.x - 450;
+    if (islandPreview || (cameraTimer.IsRunning() && cameraMode == 1)) {
+        x = W / 2 + 25 - (GetMapScale() <= 2 ? 30 : 0);
+        y = H / 2 - r.h / 2 - 75;
+    }
+    const Corporation& corp = islands[i].corporation;
+    Rect2D panel(x, y, 0, 0);
+    if (!selectable) {
+        panel.w = 511;
+        panel.h = 88;
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
+        DrawTooltipBox(panel);
+        DrawTextCentered(headFont, x + panel.w / 2, y + 12, GetText("Island_Locked_Text"), kWhite);
+        const std::string body = GetText(islands[i].id == 1 ? "Island_Unlock_Single" : "Island_Unlock_Mult") + " " +
+                                 GetText("Island_Unlock", std::to_string(islands[i].id));
+        DrawTextWrapped(textFont, static_cast<float>(x + 20), static_cast<float>(y + 42), panel.w - 40, body, kWhite);
+        return panel;
+    }
+    const std::string description = GetText(corp.description);
+    const TextSize wrapped = GetTextSizeForStyle(textFont, 416, description);
+    panel.w = 491;
+    panel.h = static_cast<int>(wrapped.y) + 278;
+    DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
+    DrawTooltipBox(panel);
+    DrawTextCentered(FONT_TITLE, x + panel.w / 2, y + 14, GetText(corp.name), kWhite);
+    DrawTextWrapped(textFont, static_cast<float>(x + (panel.w - 416) / 2), static_cast<float>(y + 50), 416, description, kWhite);
+    int top = y + 50 + static_cast<int>(wrapped.y) + 14;
+    DrawLine(static_cast<float>(x + 20), static_cast<float>(top), static_cast<float>(x + panel.w - 20), static_cast<float>(top), 2.0f, kFrame);
+    DrawTextCentered(headFont, x + panel.w / 4, top + 8, GetText("Island_CEO"), kWhite);
+    DrawTextCentered(headFont, x + 3 * panel.w / 4, top + 8, GetText("Island_Environment"), kWhite);
+    top += 34;
+    const int px = x + panel.w / 4 - 62;
+    DrawRectOutline(px, top, 123, 123, 2, kFrame, kFill);
+    if (!corp.ceo_image.empty())
+        DrawImage("portraits/" + corp.ceo_image + ".png", kWhite, px, top);
+    const int ex = x + 3 * panel.w / 4 - 62;
+    DrawRectOutline(ex, top, 123, 123, 2, kFrame, kFill);
+    DrawImage("strategy/corp/" + corp.tileset + "_env.png", kWhite, ex, top);
+    DrawTextCentered(textFont, x + panel.w / 4, top + 130, GetText(corp.ceo_name), kWhite);
+    DrawTextCentered(textFont, x + 3 * panel.w / 4, top + 130, GetText(corp.environment), kWhite);
+    DrawLine(static_cast<float>(x + panel.w / 2), static_cast<float>(top - 30), static_cast<float>(x + panel.w / 2),
+             static_cast<float>(top + 150), 2.0f, kFrame);
+    // STAND-IN: the threat scanner (the island's enemy preview under the panel) is not built: the
+    // scripts' GetIslandList and the unit types' preview sprites are not offered yet.
+    return panel;
+}
+
+void GameMap::RenderEndWarning()
+{
+    if (!towerTimer.IsRunning() || spreadTimer.IsRunning())
+        return;
+    const std::string text = GetText("Island_End_Warning");
+    const int textLanguage = GetTextLanguage();
+    int font = 12;
+    float fontScale = 1.0f;
+    static const int kLanguages[] = {2, 10, 11, 12, 15, 17};
+    static const int kFonts[] = {110, 210, 310, 410, 510, 610};
+    for (int k = 0; k < 6; ++k)
+        if (textLanguage == kLanguages[k]) {
+            font = kFonts[k];
+            fontScale = 0.5f;
+        }
+    const float width = GetTextSizeForStyle(font, 10000, text).x * fontScale;
+    const float banner = width + 25.0f <= 275.0f ? 4.0f : 3.0f;
+    const float m = warningFade.duration / 2.0f;
+    const float a = m > 0.0f ? std::clamp((m - std::fabs(warningFade.time - m)) / m, 0.0f, 1.0f) : 1.0f;
+    const GL_Color colour = kWhite.WithAlpha(std::max(a, 0.35f));
+    PushMatrix();
+    TranslateInt(ScreenSizeX() / 2, ScreenSizeY() - 150);
+    ScaleUniform(banner);
+    const int half = static_cast<int>(width / 2.0f);
+    DrawImage("ui/strategy/text_shadow_left.png", colour, -half - 12, -6);
+    ImageData* middle = ResourceControl::GetImage("ui/strategy/text_shadow_middle.png");
+    for (int x = -half; x < half; x += std::max(1, middle->GetWidth()))
+        DrawImage("ui/strategy/text_shadow_middle.png", colour, x, -6);
+    DrawImage("ui/strategy/text_shadow_right.png", colour, half, -6);
+    PushMatrix();
+    ScaleUniform(fontScale);
+    DrawTextCentered(font, 0, 0, text, GL_Color(242, 82, 78, colour.a));
+    PopMatrix();
+    PopMatrix();
+}
+
+void GameMap::DrawMapGamepadHints()
+{
+    if (GetInputMode() != INPUT_GAMEPAD || pendingRegion || islandPreview)
+        return;
+    if (!worldView && (turn == 5 || victoryInUse))
+        return;
+    bool active;
+    if (worldView)
+        active = hoveredIsland >= 0 && IsIslandSelectable(hoveredIsland);
+    else
+        active = hoveredRegion && hoveredRegion->GetState() == IncidentRegion::STATE_MISSION && !pendingRegion;
+    GamepadHintList hints(1);
+    hints[0].button = 0;
+    hints[0].text = GetText("Gamepad_Select");
+    hints[0].active = active;
+    DrawGamepadHints(true, 12, hints, ScreenSizeX() / 2, ScreenSizeY() - 75);
+    const int cx = static_cast<int>(cursorX);
+    const int cy = static_cast<int>(cursorY);
+    if (active)
+        DrawImage("gamepad/cursor_on.png", kWhite, cx - 25, cy - 25);
+    else
+        DrawImage("gamepad/cursor_off.png", kWhite, cx - 21, cy - 21);
+}
+
+void GameMap::UpdateMapCursor()
+{
+    if (pendingRegion)
+        return;
+    if (!mapTutorialId.empty() || (!worldView && turn == 5)) {
+        cursorX = cursorY = -1.0f;
+        return;
+    }
+    if (cursorX == -1.0f && cursorY == -1.0f) {
+        cursorX = static_cast<float>(ScreenSizeX() / 2 - 50);
+        cursorY = static_cast<float>(ScreenSizeY() / 2);
+    }
+    // STAND-IN: the second stick's axes are not kept by the gamepad state; the cursor stays where
+    // it starts and the d-pad, not the stick, moves the focus.
+    stickMoving = false;
+    IslandMouseMove(static_cast<int>(cursorX), static_cast<int>(cursorY));
+}
+
+void GameMap::LayoutRegionButtons()
+{
+    const Point base = LuaGetImageLoc("event_queue");
+    for (size_t r = 0; r < regions.size(); ++r)
+        regions[r]->SetButtonPosition(Point(base.x, base.y + 55 * static_cast<int>(r)));
+}
+
+// ---------------------------------------------------------------- input
+
+void GameMap::IslandMouseMove(int x, int y)
+{
+    if (spreadTimer.IsRunning() || towerTimer.IsRunning() || !mapTutorialId.empty() || cameraTimer.IsRunning())
+        x = y = -1;
+    if (pendingRegion) {
+        pendingRegion->MouseMove(x, y);
+        return;
+    }
+    IncidentRegion* previous = hoveredRegion;
+    hoveredRegion = nullptr;
+    if (worldView) {
+        selectButton.MouseMove(x, y, false);
+        if (islandPreview)
+            return;
+        const int g = GetIslandAt(x, y);
+        if (g != -1 && g != hoveredIsland)
+            PlaySound("/ui/map/highlight_region");
+        hoveredIsland = g;
+        if (g == kFinalIsland)
+            hoveredRegion = finalRegion.get();
+        return;
+    }
+    hoveredIsland = -1;
+    // Region shapes live in map coordinates: the pointer goes through the island view's camera.
+    const Point o = GetMapOrigin();
+    const Point shift = GetIslandLayoutShift(island);
+    Point p(-1, -1);
+    if (x >= 0 && y >= 0 && cameraZoom > 0.0f)
+        p = Point(static_cast<int>(std::floor((x - o.x) / cameraZoom)) + cameraCentre.x - shift.x,
+                  static_cast<int>(std::floor((y - o.y) / cameraZoom)) + cameraCentre.y - shift.y);
+    islandPointer = p;
+    IncidentRegion* found = nullptr;
+    for (auto& r : regions) {
+        r->MouseMove(p.x, p.y);
+        if (r->IsClicked())
+            found = r.get();
+    }
+    if (found && found != previous)
+        PlaySound("/ui/map/highlight_region");
+    hoveredRegion = found;
+}
+
+void GameMap::IslandMouseClick()
+{
+    if (pendingRegion) {
+        pendingRegion->Click();
+        return;
+    }
+    if (worldView) {
+        if (islandPreview && !selectButton.IsHovered()) {
+            const Point m = GetMousePosition();
+            if (m.x > panelRect.x && m.x < panelRect.x + panelRect.w && m.y > panelRect.y && m.y < panelRect.y + panelRect.h)
+                return;
+            BackToWorldView();
+        }
+        ConfirmIsland();
+        if (worldView && hoveredIsland >= 0 && hoveredIsland < kIslandCount) {
+            islandPreview = GetInputMode() == INPUT_TOUCH;
+            if (islandPreview) {
+                ResetMousePosition();
+                SetCameraMode(0);
+                previewedIsland = hoveredIsland;
+            }
+        }
+    }
+    if (hoveredRegion && hoveredRegion->GetState() == IncidentRegion::STATE_MISSION) {
+        const SDL_Keymod mods = SDL_GetModState();
+        if ((mods & KMOD_CTRL) && GetSetting("debug", 0) == 1 && !hoveredRegion->IsFinal()) {
+            hoveredRegion->MarkSecured();
+            RevealRegions(GetRegionIndex(hoveredRegion));
+            AdvanceTurn();
+        } else {
+            OpenRegion();
+        }
+    }
+}
+
+void GameMap::ConfirmIsland()
+{
+    if (!worldView || hoveredIsland < 0 || hoveredIsland >= kIslandCount)
+        return;
+    if (!IsIslandSelectable(hoveredIsland) || islands[hoveredIsland].secured)
+        return;
+    if (GetInputMode() == INPUT_TOUCH && !islandPreview)
+        return;
+    const int chosen = hoveredIsland;
+    ChooseIsland(chosen);
+    if (worldView)
+        return;
+    SetCameraMode(2);
+    islandPreview = false;
+    hoveredIsland = -1;
+    ClearTips();
+    PlaySound("/ui/map/map_flyin");
+}
+
+void GameMap::OpenRegion()
+{
+    if (!hoveredRegion || hoveredRegion->GetState() != IncidentRegion::STATE_MISSION || hoveredRegion == pendingRegion)
+        return;
+    OpenRegion(GetRegionIndex(hoveredRegion));
+}
+
+void GameMap::IslandControllerButton(bool pressed, int button)
+{
+    if (button == 9)
+        button9 = pressed;
+    if (!pressed)
+        return;
+    if (pendingRegion) {
+        pendingRegion->ControllerButton(1, button);
+        return;
+    }
+    if (button == 0) {
+        ConfirmIsland();
+        OpenRegion();
+    }
+}
+
+void GameMap::IslandKeyDown(int key)
+{
+    if ((key == 27 || key == 0x4000010E) && pendingRegion) {
+        if (pendingRegion->IsInfoOpen())
+            pendingRegion->CloseInfo();
+        CancelPendingRegion();
+    }
+}
+
+void GameMap::BackToWorldView()
+{
+    hoveredIsland = -1;
+    islandPreview = false;
+    if (GetInputMode() == INPUT_TOUCH)
+        ResetMousePosition();
+    SetCameraMode(1);
+}

@@ -1,0 +1,507 @@
+// How a mission region draws itself on the island map and answers the pointer: its shape in the
+// state colours (colour-blind variants too), its ping ring, its label with the reward icons, and
+// the mission window with its status, objectives, the CEO briefing in the radio window and the
+// board preview whose deploy button zooms into the battle.
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawState.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadControl.h"
+#include "game/units/Pawn.h"
+#include "game/units/Squad.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kLit(255, 255, 50, 1.0f);
+constexpr int kStencilAlways = 0x207;
+constexpr int kStencilNotEqual = 0x205;
+
+float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
+
+// The traced outline of a region picture, as a closed line.
+void DrawShapeOutline(const std::vector<Point>& shape, const Point& at, const GL_Color& colour)
+{
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const Point& a = shape[i];
+        const Point& b = shape[(i + 1) % shape.size()];
+        DrawLine(static_cast<float>(at.x + a.x), static_cast<float>(at.y + a.y), static_cast<float>(at.x + b.x),
+                 static_cast<float>(at.y + b.y), 1.0f, colour);
+    }
+}
+}  // namespace
+
+Point IncidentRegion::GetImageSize() const
+{
+    ImageData* picture = ResourceControl::GetImage(GetImageName());
+    return Point(picture->GetWidth(), picture->GetHeight());
+}
+
+Point IncidentRegion::GetPictureCentre() const
+{
+    const Point size = GetImageSize();
+    return Point(position.x + size.x / 2, position.y + size.y / 2);
+}
+
+Pawn* IncidentRegion::GetPawn(int id)
+{
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->GetId() == id)
+            return mech;
+    return nullptr;
+}
+
+// The briefing opens to the left of its point: the point stands under the board preview's right
+// edge, so that the portrait and the line sit below the window.
+Point IncidentRegion::GetVoicePortrait(int)
+{
+    const int below = std::max(infoRect.h, hologramRect.y + hologramRect.h - windowPosition.y) + 20;
+    return Point(std::min(windowPosition.x + 800, ScreenSizeX() - 20), windowPosition.y + below);
+}
+
+// ---------------------------------------------------------------- the shape
+
+void IncidentRegion::Render(const std::string& fillName, const std::string& outlineName)
+{
+    PushMatrix();
+    const std::pair<float, float> shake = shaker.GetOffset();
+    Translate(shake.first, shake.second, 0.0f);
+    const std::string suffix = GetSetting("colorblind", 0) == 1 ? "_cb" : "";
+    const std::string picture = GetImageName();
+    const std::vector<Point> shape = ResourceControl::GetIslandOutline(picture);
+    if (!fillName.empty()) {
+        colour = LuaGetColor(fillName + suffix);
+        DrawImage(picture, colour, position.x, position.y);
+        if (!outlineName.empty())
+            DrawShapeOutline(shape, position, LuaGetColor(outlineName + suffix));
+        PopMatrix();
+        return;
+    }
+    static const char* const kFillNames[] = {"region_dark", "region_red", "region_green", "region_lost"};
+    static const char* const kOutlineNames[] = {"", "region_red_OL", "region_green_OL", "region_lost_OL"};
+    static const char* const kHighlightNames[] = {"", "region_red_highlight", "region_green_highlight", "region_lost_OL"};
+    const int s = std::clamp(state, 0, 3);
+    if (IsClicked() && s != STATE_FREE) {
+        DrawImage(picture, LuaGetColor(kHighlightNames[s] + suffix), position.x, position.y);
+    } else {
+        colour = LuaGetColor(kFillNames[s] + suffix);
+        DrawImage(picture, colour, position.x, position.y);
+        if (s != STATE_FREE)
+            DrawShapeOutline(shape, position, LuaGetColor(kOutlineNames[s] + suffix));
+    }
+    PopMatrix();
+}
+
+void IncidentRegion::Ping()
+{
+    if (pinged)
+        return;
+    pinged = true;
+    pingTimer.Start(0.0f);
+    PlaySound("/ui/map/map_ping_small");
+}
+
+void IncidentRegion::RenderPing()
+{
+    pingTimer.Update();
+    if (pingTimer.IsRunning()) {
+        const float p = std::min(Progress(pingTimer), 1.0f);
+        const Point c = GetPictureCentre();
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 8, 8, kStencilAlways);
+        DrawCircle(c.x, c.y, 40.0f * p, GL_Color(0, 0, 0, 0.0f));
+        SetStencilMode(STENCIL_TEST, 8, 8, kStencilNotEqual);
+        DrawCircle(c.x, c.y, 46.0f * p, GL_Color(255, 255, 255, 1.0f - p));
+        PopStencilMode();
+    }
+}
+
+// ---------------------------------------------------------------- the label
+
+void IncidentRegion::RenderLabel(int x, int y)
+{
+    if (objectives.empty())
+        FetchObjectives(state);
+    Point at = Point(x, y) + labelOffset;
+    int iconTop = at.y + 30;
+    if (state != STATE_FREE) {
+        int font = 12;
+        if (GetTextSizeForStyle(12, 10000, name).x > labelWidth + 30)
+            font = 11;
+        const int nameY = at.y + (state == STATE_LOST ? 15 : 0);
+        const TextSize size = DrawTextOutlinedCentered(font, at.x, nameY, name, kWhite, GL_Color(0, 0, 0, 1.0f));
+        iconTop = nameY + static_cast<int>(size.y) + 15;
+    }
+    if (state == STATE_LOST)
+        return;
+    std::vector<std::pair<ImageData*, bool>> icons;
+    for (const RepObj& o : objectives)
+        for (int j = 0; j < o.potential; ++j)
+            icons.emplace_back(GetRewardIcon(o.category, state == STATE_SECURED && j < o.rep, true), state == STATE_SECURED && j < o.rep);
+    if (icons.empty())
+        return;
+    int total = 0;
+    for (auto& icon : icons)
+        total += icon.first->GetWidth() + 3;
+    int ix = at.x - total / 2;
+    const GL_Color tint = kWhite.WithAlpha(state == STATE_FREE ? 0.55f : 1.0f);
+    for (auto& icon : icons) {
+        icon.first->Render(ix, iconTop, false, tint);
+        ix += icon.first->GetWidth() + 3;
+    }
+}
+
+// ---------------------------------------------------------------- the mission window
+
+GL_Color IncidentRegion::GetDifficultyColour()
+{
+    if (state != STATE_MISSION || !battle)
+        return COLOR_NONE;
+    const int diff = battle->GetDiffMod();
+    if (diff == 1)
+        return GL_Color(75, 75, 255, 1.0f);
+    if (diff == 2)
+        return GL_Color(242, 82, 78, 1.0f);
+    return COLOR_NONE;
+}
+
+void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
+{
+    const Rect2D box = GetLayoutBox("map_info");
+    height = LuaGetImageLoc("map_mission_secondary").y + (objectives.empty() ? -20 : 25);
+    int candidate = static_cast<int>(GetTextSizeForStyle(18, 10000, name).x) + 40;
+    for (const RepObj& o : objectives) {
+        const Point m = o.Measure();
+        height += m.y + 16;
+        candidate = std::max(candidate, m.x + 80);
+    }
+    if (GetInputMode() == INPUT_GAMEPAD)
+        candidate = std::max(candidate, 360);
+    // STAND-IN: the battle's secondary line (BoardPlayer::GetSecondaryText, its image and tooltip)
+    // is not offered by the battle yet; the window has no warning section.
+    width = std::max(box.w, candidate);
+    contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
+}
+
+void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
+{
+    int W = 0;
+    int H = 0;
+    int T = 0;
+    if (state == STATE_MISSION && objectives.empty())
+        FetchObjectives(state);
+    LayoutInfoPanel(W, H, T);
+    const Rect2D box = GetLayoutBox("map_info");
+    int wx = x + w + 20;
+    if (wx + W > ScreenSizeX())
+        wx = x - W - 20;
+    if (wx < 0)
+        wx = 15;
+    int wy = y + h / 2 - box.h / 2;
+    wy = std::max(std::min(wy, ScreenSizeY() - H - T - 25), 100);
+    if (infoOpen || closeTimer.IsRunning()) {
+        if (briefing.empty() && battle)
+            briefing = battle->sBriefingMessage;
+        if (infoOpen && !radio.IsBusy() && !radio.HasPending() && !briefing.empty())
+            radio.ShowBriefing(briefing);
+    }
+    float p = infoOpen || closeTimer.IsRunning() ? std::min(Progress(openTimer), 1.0f) : 0.0f;
+    if (infoOpen || closeTimer.IsRunning()) {
+        const Point target = LuaGetImageLoc("mission_info_location") - Point((W - box.w) / 2, 0);
+        const float k = std::sqrt(p);
+        wx += static_cast<int>(std::lround((target.x - wx) * k));
+        wy += static_cast<int>(std::lround((target.y - wy) * k));
+        const float dim = closeTimer.IsRunning() ? 0.75f * (1.0f - Progress(closeTimer)) : 0.75f * p;
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, dim));
+    }
+    windowPosition = Point(wx, wy);
+    infoRect = Rect2D(wx, wy, W, H + T + 10);
+    PushMatrix();
+    TranslateInt(wx, wy);
+    if (state == STATE_MISSION)
+        RenderMissionView();
+    else
+        RenderInfoPanel();
+    PopMatrix();
+}
+
+void IncidentRegion::DrawSectionTitle(int y, const std::string& text)
+{
+    const int W = infoRect.w;
+    const std::string shown = GetText(text);
+    const int tw = static_cast<int>(GetTextSizeForStyle(12, 10000, shown).x);
+    DrawTextCentered(12, W / 2, y, shown, kWhite);
+    const int len = (W - tw - 70) / 2;
+    if (len > 0) {
+        DrawLine(25.0f, static_cast<float>(y + 8), static_cast<float>(25 + len), static_cast<float>(y + 8), 2.0f, kFrame);
+        DrawLine(static_cast<float>(W - 25 - len), static_cast<float>(y + 8), static_cast<float>(W - 25), static_cast<float>(y + 8),
+                 2.0f, kFrame);
+    }
+}
+
+void IncidentRegion::RenderInfoPanel()
+{
+    int W = 0;
+    int H = 0;
+    int T = 0;
+    LayoutInfoPanel(W, H, T);
+    DrawRectOutline(0, 0, W, H + T + 10, 2, kFrame, kFill);
+    DrawTooltipBox(0, 0, W, H + T + 10);
+    PushMatrix();
+    TranslateInt(0, T + 10);
+    if (state == STATE_MISSION)
+        for (RepObj& o : objectives)
+            o.rep = 0;
+    const GL_Color nameColour = state == STATE_MISSION
+                                    ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor("region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
+                                : state == STATE_LOST ? GL_Color(126.25f, 115.0f, 203.75f, 1.0f)
+                                                      : GL_Color(100, 221, 78, 1.0f);
+    DrawTextCentered(18, W / 2, 20, name, nameColour);
+    const std::string status = GetStatusText();
+    const std::string difficulty = GetDifficultyTextId();
+    const bool statusHovered = statusRect.w > 0 && lastPointer.x > statusRect.x && lastPointer.x < statusRect.x + statusRect.w &&
+                               lastPointer.y > statusRect.y && lastPointer.y < statusRect.y + statusRect.h;
+    const int statusFont = FontControl::GetFontStyle(GetTextLanguage(), "Objectives");
+    const TextSize st = DrawTextCentered(statusFont, W / 2, 70, status,
+                                         statusHovered && !difficulty.empty() ? GL_Color(255, 255, 0, 1.0f) : kWhite);
+    statusRect = Rect2D(W / 2 - static_cast<int>(st.x) / 2, 70, static_cast<int>(st.x), static_cast<int>(st.y));
+    const GL_Color diffColour = GetDifficultyColour();
+    if (diffColour.r != COLOR_NONE.r && st.x < W - 60) {
+        DrawImage("ui/warning_symbol.png", diffColour, statusRect.x - 29, 67);
+        DrawImage("ui/warning_symbol.png", diffColour, statusRect.x + statusRect.w + 10, 67);
+    }
+    objectiveRows.clear();
+    if (!objectives.empty()) {
+        DrawSectionTitle(115, "Bonus_Objetives_Title");
+        int y = 140;
+        for (size_t i = 0; i < objectives.size(); ++i) {
+            const bool lit = static_cast<int>(i) == hoveredObjective || static_cast<int>(i) == gamepadRow - 1;
+            if (lit)
+                PushTextColor(kLit);
+            const TextSize size = objectives[i].Draw(1000, -1, 1.0f, W / 2, y);
+            if (lit)
+                PopTextColor();
+            objectiveRows.push_back(objectives[i].drawnBox);
+            y += static_cast<int>(size.y) + 16;
+        }
+    } else {
+        RepObj none("None", 0, 0);
+        none.Draw(1000, -1, 1.0f, W / 2, 140);
+    }
+    if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
+        GamepadHintList hints;
+        GamepadHint start;
+        start.button = 0;
+        start.text = GetText("Gamepad_Start_Mission");
+        hints.push_back(start);
+        if (!final) {
+            GamepadHint info;
+            info.button = 18;
+            info.text = GetText("Gamepad_Mission_Info");
+            hints.push_back(info);
+        }
+        GamepadHint cancel;
+        cancel.button = 1;
+        cancel.text = GetText("Gamepad_Cancel");
+        hints.push_back(cancel);
+        DrawGamepadHints(true, 12, hints, W * 3 / 5, std::max(H + 15, 175));
+    }
+    PopMatrix();
+}
+
+void IncidentRegion::RenderMissionView()
+{
+    const float close = closeTimer.IsRunning() ? Progress(closeTimer) : 0.0f;
+    if (close > 0.5f) {
+        const float k = ((1.0f - 2.0f * (close - 0.5f)) + 0.1f) / 1.1f;
+        const int w = static_cast<int>(k * static_cast<float>(infoRect.w));
+        const int left = (infoRect.w - w) / 2;
+        PushScissor(windowPosition.x + left, windowPosition.y, w, infoRect.h, true);
+        PushColor(kWhite.WithAlpha(1.0f - 2.0f * (close - 0.5f)));
+        RenderInfoPanel();
+        PopColor();
+        PopScissor();
+        DrawRectOutline(left, 0, w, infoRect.h, 2, kFrame);
+    } else {
+        RenderInfoPanel();
+    }
+    if (infoOpen || closeTimer.IsRunning()) {
+        if (!closeTimer.IsRunning()) {
+            radio.chainLines = true;
+            radio.owner = this;
+            radio.Update();
+            PushMatrix();
+            TranslateInt(-windowPosition.x, -windowPosition.y);
+            radio.Render();
+            PopMatrix();
+        }
+        RenderHologram();
+    }
+    RenderTooltips();
+}
+
+void IncidentRegion::RenderTooltips()
+{
+    if (hoveredObjective >= 0 && hoveredObjective < static_cast<int>(objectiveRows.size())) {
+        const Rect2D& r = objectiveRows[static_cast<size_t>(hoveredObjective)];
+        const std::string key = GetCategoryKey(objectives[static_cast<size_t>(hoveredObjective)].category);
+        if (!key.empty())
+            DrawTooltipByKey(r.x + r.w + 25, r.y + infoRect.y - windowPosition.y, key);
+    }
+    const std::string difficulty = GetDifficultyTextId();
+    const bool statusHovered = statusRect.w > 0 && lastPointer.x > statusRect.x && lastPointer.x < statusRect.x + statusRect.w &&
+                               lastPointer.y > statusRect.y && lastPointer.y < statusRect.y + statusRect.h;
+    if (!difficulty.empty() && (statusHovered || gamepadRow == 0))
+        DrawTooltipByKey(statusRect.x + statusRect.w + 55, statusRect.y, difficulty);
+}
+
+void IncidentRegion::RenderHologram()
+{
+    const Rect2D box = GetLayoutBox("map_hologram");
+    Rect2D r(infoRect.w - box.w + box.x, box.y, box.w, box.h);
+    const float d = deploying ? Progress(deployTimer) : 0.0f;
+    if (deploying) {
+        const Rect2D full(-windowPosition.x, -windowPosition.y, ScreenSizeX(), ScreenSizeY());
+        r = Rect2D(r.x + static_cast<int>((full.x - r.x) * d), r.y + static_cast<int>((full.y - r.y) * d),
+                   r.w + static_cast<int>((full.w - r.w) * d), r.h + static_cast<int>((full.h - r.h) * d));
+    } else if (openTimer.IsRunning()) {
+        r.w = static_cast<int>(r.w * Progress(openTimer));
+    } else if (closeTimer.IsRunning()) {
+        r.w = static_cast<int>(r.w * std::max(1.0f - 2.0f * Progress(closeTimer), 0.0f));
+    }
+    hologramRect = Rect2D(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h);
+    if (r.w <= 5)
+        return;
+    DrawRectOutline(r.x, r.y, r.w, r.h, deploying ? 0 : 2, kFrame, kFill);
+    DrawTooltipBox(r);
+    const bool lit = deployHovered && infoOpen && !openTimer.IsRunning() && !deploying && !closeTimer.IsRunning();
+    if (!deploying) {
+        const GL_Color outline = lit ? kLit : kFrame;
+        DrawImage("strategy/minimap_outline.png", outline, r.x + r.w / 2 - 128, r.y + r.h / 2 - 101);
+    }
+    if (battle && battle->board) {
+        const float s = static_cast<float>(battle->board->GetScale());
+        const float scale = 1.0f + (s - 1.0f) * d;
+        Point origin(r.x + r.w / 2 - 256 / 2 * 1, r.y + r.h / 2 - 202 / 2 * 1);
+        // At rest the board sits in the box at half its size; the zoom carries it to the battle.
+        float restScale = 0.5f;
+        if (deploying) {
+            const Point battleOrigin = battle->board->GetOrigin(s) - windowPosition;
+            origin = Point(origin.x + static_cast<int>((battleOrigin.x - origin.x) * d),
+                           origin.y + static_cast<int>((battleOrigin.y - origin.y) * d));
+            restScale = 0.5f + (scale - 0.5f) * d;
+        }
+        PushScissor(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h, true);
+        const float saved = battle->board->scale;
+        battle->board->scale = restScale;
+        PushColor(GetInputMode() == INPUT_TOUCH ? GL_Color(190, 190, 190, 1.0f) : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
+        PushMatrix();
+        TranslateInt(origin.x, origin.y);
+        battle->board->Render(0);
+        PopMatrix();
+        PopColor();
+        battle->board->scale = saved;
+        PopScissor();
+    }
+    if ((lit || GetInputMode() == INPUT_TOUCH) && !deploying && Progress(deployTimer) < 1.0f)
+        DrawTextOutlinedCentered(18, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("mission_map_deploy"), kLit,
+                                 GL_Color(0, 0, 0, 1.0f));
+}
+
+// ---------------------------------------------------------------- the pointer
+
+void IncidentRegion::MouseMove(int x, int y)
+{
+    if (infoOpen || closeTimer.IsRunning()) {
+        hoveredObjective = -1;
+        if (openTimer.IsRunning() || closeTimer.IsRunning())
+            return;
+        // The deploy shape: the board preview's box (the script point list "MAP_BUTTON" when it
+        // gives a shape, relative to the box).
+        const PointList shape = GetLuaPointList("MAP_BUTTON");
+        if (shape.size() >= 3) {
+            const Rect2D box = GetLayoutBox("map_info");
+            deployHovered = PointInPolygon(shape, x + box.w - windowPosition.x - infoRect.w, y - windowPosition.y);
+        } else {
+            deployHovered = x > hologramRect.x && x < hologramRect.x + hologramRect.w && y > hologramRect.y &&
+                            y < hologramRect.y + hologramRect.h;
+        }
+        int contentTop = 0;
+        int W = 0;
+        int H = 0;
+        LayoutInfoPanel(W, H, contentTop);
+        lastPointer = Point(x - windowPosition.x, y - windowPosition.y - contentTop - 10);
+        for (size_t i = 0; i < objectiveRows.size(); ++i) {
+            const Rect2D& r = objectiveRows[i];
+            if (lastPointer.x > r.x && lastPointer.x < r.x + r.w && lastPointer.y > r.y && lastPointer.y < r.y + r.h)
+                hoveredObjective = static_cast<int>(i);
+        }
+        return;
+    }
+    const Point size = GetImageSize();
+    if (state != STATE_FREE && x > position.x && x < position.x + size.x && y > position.y && y < position.y + size.y) {
+        const std::vector<Point> shape = ResourceControl::GetIslandOutline(GetImageName());
+        hovered = shape.size() >= 3 ? PointInPolygon(shape, x - position.x, y - position.y) : true;
+        lastPointer = Point(x, y);
+    } else {
+        hovered = false;
+    }
+}
+
+bool IncidentRegion::Click()
+{
+    if (!infoOpen || deployTimer.IsRunning())
+        return false;
+    if (deployHovered) {
+        Deploy();
+        return false;
+    }
+    const Point m = GetMousePosition();
+    const bool inWindow = m.x > infoRect.x && m.x < infoRect.x + infoRect.w && m.y > infoRect.y && m.y < infoRect.y + infoRect.h;
+    const bool inHologram = m.x > hologramRect.x && m.x < hologramRect.x + hologramRect.w && m.y > hologramRect.y &&
+                            m.y < hologramRect.y + hologramRect.h;
+    if (!inWindow && !inHologram)
+        CloseInfo();
+    return false;
+}
+
+void IncidentRegion::ControllerButton(int action, int button)
+{
+    if (action != 1 || !infoOpen || deployTimer.IsRunning())
+        return;
+    if (button == 1) {
+        CloseInfo();
+    } else if (button == 0) {
+        if (!closeTimer.IsRunning())
+            Deploy();
+    } else if (button >= 11 && button <= 14 && !final) {
+        const int n = static_cast<int>(objectives.size());
+        gamepadRow = std::min(gamepadRow, n);
+        if (button == 11 || button == 13)
+            gamepadRow = gamepadRow == -1 ? n : gamepadRow - 1;
+        else
+            gamepadRow = gamepadRow == -1 ? 0 : gamepadRow >= n ? -1 : gamepadRow + 1;
+        PlaySound("/ui/general/highlight_button");
+        return;
+    }
+    if (button < 19 || button > 22)
+        gamepadRow = -1;
+}

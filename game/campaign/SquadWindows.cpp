@@ -1,0 +1,257 @@
+// The squad's windows between missions: the island window over a secured island (store, reward
+// and leave buttons, in mouse and gamepad form), the leave confirmation and the combat-tutorial
+// offer, and the routing of input and drawing to the first open window.
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/campaign/SquadControl.h"
+#include "game/hud/TipWindow.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kMouseFill(13, 15, 23, 1.0f);
+const GL_Color kPadFill(24, 28, 41, 1.0f);
+}  // namespace
+
+FocusWindow* SquadControl::GetOpenWindow()
+{
+    if (tutorialOffer.open)
+        return &tutorialOffer;
+    // STAND-IN: the pilot news (PilotNews), the office window (CorpWindow), the reward window
+    // (CorpReward) and the store (CorpStore) take their places in this list when they exist.
+    if (leaveConfirm.open)
+        return &leaveConfirm;
+    return nullptr;
+}
+
+void SquadControl::RequestLeave()
+{
+    if (bank.reputation > 0)
+        leaveConfirm.Ask(false, true, "Leave_Confirm");
+    else
+        leaveRequested = true;
+}
+
+void SquadControl::ShowCombatTutorialOffer()
+{
+    std::unique_ptr<ChoiceBox> offer = OfferCombatTutorial("Tutorial_Combat");
+    tutorialOffer.SetChoices(offer->bodyText, offer->choices);
+    tutorialOffer.SetText(offer->title);
+    tutorialOffer.chosen = -1;
+    if (!offer->choices.empty()) {
+        tutorialOffer.Open();
+        tutorialOfferOpen = true;
+    }
+    offerCombatTutorial = false;
+}
+
+void SquadControl::UpdateWindows()
+{
+    storeButton.SetEnabled(storePending && !rewardPending);
+    rewardButton.SetEnabled(rewardPending);
+    leaveButton.SetEnabled(storePending && !rewardPending);
+    // STAND-IN: the reward's arrival (the island quest achieved while the reward window's claimed
+    // flag is clear) is decided with the reward window (CorpReward); rewardPending is set by the
+    // campaign's rules.
+    if (tutorialOffer.open && tutorialOffer.chosen != -1) {
+        const int answer = tutorialOffer.chosen;
+        tutorialOffer.open = false;
+        tutorialOffer.chosen = -1;
+        if (tutorialOfferOpen) {
+            tutorialOfferOpen = false;
+            if (answer == 0) {
+                startCombatTutorial = true;
+            } else {
+                MarkTutorialSeen("Tutorial_Combat");
+                if (answer == 2)
+                    if (Profile* profile = GetProfile("")) {
+                        profile->hide_tutorials = true;
+                        profile->Save();
+                    }
+            }
+            ShowTutorial("Tutorial_PowerGrid", Point(-1, -1));
+        }
+    }
+    highlightPulse.Update();
+    tutorialOffer.Update();
+    leaveConfirm.Update();
+    if (!IsWindowOpen() && offerCombatTutorial)
+        ShowCombatTutorialOffer();
+    if (leaveConfirm.open && leaveConfirm.answer == ConfirmBox::ANSWER_NO) {
+        leaveConfirm.Close();
+        leaveConfirm.answer = ConfirmBox::ANSWER_PENDING;
+    } else if (leaveConfirm.open && leaveConfirm.answer == ConfirmBox::ANSWER_YES) {
+        leaveConfirm.Close();
+        leaveConfirm.answer = ConfirmBox::ANSWER_PENDING;
+        leaveRequested = true;
+    }
+}
+
+void SquadControl::Render(float alpha, bool flag)
+{
+    PushColor(GL_Color(255, 255, 255, alpha));
+    RenderIslandWindow(flag);
+    PopColor();
+    if (flag)
+        return;
+    if (FocusWindow* window = GetOpenWindow())
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()),
+                 GL_Color(0, 0, 0, 0.75f * window->GetOpenProgress()));
+}
+
+void SquadControl::RenderWindows(bool flag)
+{
+    if (flag)
+        return;
+    if (FocusWindow* window = GetOpenWindow())
+        window->Render();
+}
+
+void SquadControl::RenderIslandWindow(bool flag)
+{
+    if (flag)
+        return;
+    if (GetInputMode() == INPUT_GAMEPAD) {
+        if (IsWindowOpen())
+            return;
+        GamepadHintList hints;
+        auto hint = [&hints](int button, const std::string& id) {
+            GamepadHint h;
+            h.button = button;
+            h.text = GetText(id);
+            hints.push_back(h);
+        };
+        if (rewardPending) {
+            hint(3, "Gamepad_Claim_Reward");
+        } else if (storePending) {
+            hint(3, "Gamepad_Spend_Reputation");
+            hint(1, "Gamepad_Leave_Island");
+        }
+        if (hints.empty())
+            return;
+        const int font = FontControl::GetFontStyle(GetTextLanguage(), "GamepadStore");
+        const int total = GetGamepadHintsWidth(hints, font);
+        const Rect2D box(ScreenSizeX() / 2 - (total + 20) / 2, ScreenSizeY() - 86, total + 20, 43);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPadFill);
+        const float half = highlightPulse.duration / 2.0f;
+        const float pulse = 0.75f * (half - std::fabs(highlightPulse.time - half)) / half;
+        const GL_Color gold(217, 199, 136, pulse);
+        if (rewardPending) {
+            DrawRectInt(box.x + 3, box.y + 3, box.w - 6, 37, gold);
+        } else {
+            GamepadHintList first(hints.begin(), hints.begin() + 1);
+            const int w1 = GetGamepadHintsWidth(first, font) + 2;
+            if (bank.reputation > 0)
+                DrawRectInt(box.x + 3, box.y + 3, w1 + 1 - 6, 37, gold);
+            else
+                DrawRectInt(box.x + w1 - 1 + 3, box.y + 3, box.w - w1 + 1 - 6, 37, gold);
+            DrawLine(static_cast<float>(box.x + w1), static_cast<float>(box.y), static_cast<float>(box.x + w1),
+                     static_cast<float>(box.y + 43), 1.0f, kFrame);
+        }
+        DrawGamepadHints(true, font, hints, ScreenSizeX() / 2, ScreenSizeY() - 75);
+        return;
+    }
+    const Rect2D box = GetLayoutBox("select_mission_holder");
+    if (rewardPending) {
+        holderRect = Rect2D(box.x, box.y + 50, box.w, box.h);
+        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        rewardButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
+        rewardButton.SetFont(FitFontSize(12, GetText("Button_Reward"), rewardButton.hitRect.w - 20));
+        rewardButton.Render();
+    } else if (storePending) {
+        holderRect = box;
+        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        const bool wide = GetTextSizeForStyle(12, 10000, GetText("Button_Store")).x > storeButton.hitRect.w - 20;
+        storeButton.SetFont(wide ? 15 : 12);
+        storeButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
+        leaveButton.SetPosition(holderRect.x + 25, storeButton.hitRect.y + storeButton.hitRect.h + 10);
+        storeButton.Render();
+        leaveButton.Render();
+    }
+}
+
+bool SquadControl::MouseMove(int x, int y)
+{
+    FocusWindow* open = GetOpenWindow();
+    if (open)
+        open->MouseMove(x, y);
+    const int bx = open ? -1 : x;
+    const int by = open ? -1 : y;
+    storeButton.MouseMove(bx, by, false);
+    rewardButton.MouseMove(bx, by, false);
+    leaveButton.MouseMove(bx, by, false);
+    const bool inHolder = (storePending || rewardPending) && x > holderRect.x && x < holderRect.x + holderRect.w &&
+                          y > holderRect.y && y < holderRect.y + holderRect.h;
+    return open != nullptr || inHolder;
+}
+
+void SquadControl::MouseButton(int button, int action)
+{
+    if (FocusWindow* open = GetOpenWindow()) {
+        open->MouseButton(action, button);
+        return;
+    }
+    if (button != 1 || action != 1)
+        return;
+    if (storeButton.IsHovered() && storeButton.IsEnabled())
+        storeRequested = true;
+    else if (rewardButton.IsHovered() && rewardButton.IsEnabled())
+        rewardRequested = true;
+    else if (leaveButton.IsHovered() && leaveButton.IsEnabled())
+        RequestLeave();
+}
+
+void SquadControl::ControllerButton(int action, int button)
+{
+    if (FocusWindow* open = GetOpenWindow()) {
+        open->ControllerButton(action, button);
+        return;
+    }
+    if (action != 1)
+        return;
+    if (rewardPending) {
+        if (button == 3)
+            rewardRequested = true;
+    } else if (storePending) {
+        if (button == 3)
+            storeRequested = true;
+        else if (button == 1)
+            RequestLeave();
+    }
+}
+
+bool SquadControl::KeyDown(int action, int key)
+{
+    if (action == 2)
+        return false;
+    if (FocusWindow* open = GetOpenWindow()) {
+        open->Key(action, key);
+        return true;
+    }
+    return false;
+}
+
+int SquadControl::MouseEvent(int action, int x, int y)
+{
+    if (FocusWindow* open = GetOpenWindow())
+        open->TouchEvent(action, x, y);
+    return 0;
+}
+
+int SquadControl::MouseDrag(int x, int y)
+{
+    if (FocusWindow* open = GetOpenWindow())
+        open->TouchMove(x, y);
+    return 0;
+}

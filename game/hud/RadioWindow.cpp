@@ -1,0 +1,320 @@
+#include "game/hud/RadioWindow.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/campaign/Corporation.h"
+#include "game/units/Pawn.h"
+#include "game/units/PilotNames.h"
+#include "game/units/Pilot.h"
+#include "platform/os/Log.h"
+
+namespace {
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+constexpr int kPortraitSize = 122;
+constexpr int kArabic = 17;
+
+// The first `count` code points of a text, and the text from code point `count` on.
+std::string Head(const std::string& text, size_t count)
+{
+    std::u32string u = Utf8ToUtf32(text);
+    return Utf32ToUtf8(u.substr(0, std::min(count, u.size())));
+}
+std::string Tail(const std::string& text, size_t count)
+{
+    std::u32string u = Utf8ToUtf32(text);
+    return count >= u.size() ? std::string() : Utf32ToUtf8(u.substr(count));
+}
+}  // namespace
+
+RadioWindow::RadioWindow()
+    : radioAnim("Radio"), timeTravelAnim("Pilot_TimeTravel"), languageSeen(currentLanguage)
+{
+}
+
+void RadioWindow::Reset()
+{
+    if (IsShowing() || !pending.empty())
+        pending.clear();
+    displayTimer.Stop();
+    slideTimer.Stop();
+    nativeTimer.Stop();
+    briefingShown = false;
+    briefingTitleShown = false;
+}
+
+bool RadioWindow::TimersRun() const
+{
+    return (displayTimer.IsRunning() && !displayTimer.finished) || (slideTimer.IsRunning() && !slideTimer.finished);
+}
+
+bool RadioWindow::IsBusy() const { return TimersRun() || briefingShown; }
+
+bool RadioWindow::IsShowing() const { return IsBusy() && !current.text.empty(); }
+
+float RadioWindow::GetReadTime(const VoicePopup& popup) const
+{
+    const float t = 1.0f + 0.03f * static_cast<float>(GetDialogText(popup.text).size());
+    return std::min(t, readTimeCap);
+}
+
+void RadioWindow::PlayVoice()
+{
+    if (current.speaker)
+        if (std::shared_ptr<Pilot> pilot = current.speaker->GetPilot())
+            if (!pilot->GetVoice().empty())
+                PlaySound(pilot->GetVoice());
+    PlaySound("/ui/battle/radio_window_in");
+}
+
+void RadioWindow::Begin(const VoicePopup& popup, bool slide)
+{
+    current = popup;
+    if (current.text.empty())
+        return;
+    PlayVoice();
+    Log("Radio window: %s\n", current.text.c_str());
+    const float read = GetReadTime(current);
+    const float n = current.nativeText != current.text ? read : 0.0f;
+    displayTimer.duration = current.timetravel ? n + 4.0f : 1.5f * read + n;
+    displayTimer.Start(0.0f);
+    nativeTimer.duration = n;
+    nativeTimer.Start(0.0f);
+    if (slide)
+        slideTimer.Start(0.0f);
+    timeTravelStarted = false;
+    briefingShown = false;
+    briefingTitleShown = false;
+}
+
+void RadioWindow::StartNext()
+{
+    if (pending.empty())
+        return;
+    VoicePopup next = pending.front();
+    pending.erase(pending.begin());
+    Begin(next, true);
+}
+
+void RadioWindow::ShowBriefing(const std::string& textId)
+{
+    const Corporation corp = GetCurrentCorporation();
+    current = VoicePopup();
+    current.portrait = "portraits/" + corp.ceo_image;
+    current.nativeLanguage = 0;
+    current.nativeText = current.text = GetDialogText(textId);
+    PlaySound("/ui/battle/radio_window_in");
+    Log("Radio window: briefing %s\n", textId.c_str());
+    briefingShown = true;
+    briefingTitleShown = false;
+    slideTimer.Start(0.0f);
+    displayTimer.duration = 1.5f * GetReadTime(current);
+    displayTimer.Start(0.0f);
+    nativeTimer.duration = 0.1f;
+    nativeTimer.Start(0.0f);
+    leftSide = true;
+}
+
+void RadioWindow::ShowObjectiveBriefing(const std::string& textId, int x, int y)
+{
+    ShowBriefing(textId);
+    current.position = Point(x, y);
+    briefingTitleShown = true;
+    leftSide = GetTextLanguage() != kArabic;
+}
+
+void RadioWindow::ShowOfficeLine(const std::string& textId)
+{
+    ShowBriefing(textId);
+    leftSide = false;
+}
+
+void RadioWindow::AddLine(const std::string& textId, const std::string& portrait, int x, int y, int radioX,
+                          int radioY, const std::string& speakerName)
+{
+    VoicePopup popup;
+    popup.nativeText = popup.text = GetDialogText(textId);
+    popup.portrait = portrait;
+    popup.position = Point(x, y);
+    popup.radioPosition = Point(radioX, radioY);
+    popup.speakerName = speakerName;
+    pending.push_back(popup);
+}
+
+void RadioWindow::Update()
+{
+    if (currentLanguage != languageSeen) {
+        Reset();
+        ClearVoicePopupQueue();
+        languageSeen = currentLanguage;
+    }
+    if (GetSetting("hidebarks", 0) == 1)
+        return;
+    std::vector<VoicePopup>& queue = GetVoicePopupQueue();
+    if (ignoreBarks) {
+        queue.clear();
+    } else {
+        std::vector<VoicePopup> taken;
+        taken.swap(queue);
+        for (VoicePopup& popup : taken) {
+            if (!owner || popup.pawn == -1)
+                continue;
+            Pawn* unit = popup.pawn < 1000 ? owner->GetPawn(popup.pawn) : nullptr;
+            if (unit) {
+                popup.speaker = unit;
+                if (std::shared_ptr<Pilot> pilot = unit->GetPilot())
+                    popup.portrait = pilot->GetPortraitImage();
+                popup.speakerName = unit->GetPilotName(2);
+            } else if (popup.pawn >= 2000) {
+                const Corporation corp = GetCurrentCorporation();
+                popup.speakerName = WrapPilotName(2, 10, 105, GetText(corp.ceo_name));
+                popup.portrait = "portraits/" + corp.ceo_image;
+            }
+            pending.push_back(popup);
+        }
+    }
+    if (TimersRun() || briefingShown) {
+        slideTimer.Update();
+        const bool slidIn = !slideTimer.reverse && (!slideTimer.IsRunning() || slideTimer.finished);
+        if (slidIn) {
+            const bool wasRunning = displayTimer.IsRunning();
+            displayTimer.Update();
+            nativeTimer.Update();
+            if (current.timetravel && displayTimer.duration - displayTimer.time < 0.8f) {
+                if (!timeTravelStarted) {
+                    timeTravelStarted = true;
+                    const bool lastHealth = current.speaker && current.speaker->GetHealth() <= 1;
+                    timeTravelAnim = Animation(lastHealth ? "Pilot_TimeTravelDamaged" : "Pilot_TimeTravel");
+                    timeTravelAnim.Restart();
+                }
+                timeTravelAnim.Update();
+            }
+            if (wasRunning && !displayTimer.IsRunning() && !briefingShown) {
+                if (chainLines && !pending.empty() && pending.front().portrait == current.portrait) {
+                    VoicePopup next = pending.front();
+                    pending.erase(pending.begin());
+                    Begin(next, false);
+                } else {
+                    displayTimer.Stop();
+                    nativeTimer.Stop();
+                    slideTimer.StartReverse();
+                    PlaySound("/ui/battle/radio_window_out");
+                }
+            }
+        } else {
+            timeTravelStarted = false;
+        }
+        // STAND-IN: the speaking unit's radio mark (the units' "Radio" status animation) and its
+        // yellow highlight are not drawn: the units keep no such status yet.
+    }
+    if (!TimersRun() && !briefingShown)
+        StartNext();
+}
+
+std::pair<std::string, std::string> RadioWindow::GetShownText() const
+{
+    if (current.nativeText == current.text)
+        return {std::string(), current.nativeText};
+    const float p = nativeTimer.duration > 0.0f ? nativeTimer.GetProgress() : 1.0f;
+    const size_t n = static_cast<size_t>(p * static_cast<float>(Utf8ToUtf32(current.text).size()));
+    const size_t m = static_cast<size_t>(p * static_cast<float>(Utf8ToUtf32(current.nativeText).size()));
+    return {Head(current.text, n), Tail(current.nativeText, m)};
+}
+
+void RadioWindow::Render()
+{
+    if (!IsBusy() || current.text.empty())
+        return;
+    const int language = GetTextLanguage();
+    int width;
+    if (briefingShown)
+        width = 660 + 40 * FontControl::GetFontStyleSizeOffset(language, "CeoBriefing");
+    else {
+        const int ownerWidth = owner ? owner->GetVoiceBoxWidth(current.pawn) : 0;
+        width = (ownerWidth > 0 ? ownerWidth : 450) + 20 * FontControl::GetFontStyleSizeOffset(language, "PilotBarks");
+    }
+    if (widthOverride > 0)
+        width = widthOverride;
+    const int font =
+        FontControl::GetFontStyle(current.nativeLanguage, briefingShown ? "CeoBriefing" : "PilotBarks");
+    Point at = current.position;
+    if (at == Point(0, 0) && owner)
+        at = owner->GetVoicePortrait(current.pawn);
+    if (centred)
+        at.x += (leftSide ? 1 : -1) * (width / 2 + 61);
+    const GL_Color frame = briefingShown ? kFrame : kWhite;
+    const std::pair<std::string, std::string> shown = GetShownText();
+    const Rect2D measured = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text);
+    const int textX = leftSide ? at.x - width : at.x + 120;
+    const int textY = at.y + 61 - measured.h / 2;
+
+    // Sliding: first a growing line, then the box opens from its point.
+    const float slide = slideTimer.IsRunning() ? slideTimer.GetProgress() : 1.0f;
+    PushMatrix();
+    if (slide < 1.0f) {
+        if (slide < 0.5f) {
+            const float len = static_cast<float>(kPortraitSize) * slide * 2.0f;
+            DrawLine(static_cast<float>(at.x), static_cast<float>(at.y + 61), static_cast<float>(at.x) + (leftSide ? -len : len),
+                     static_cast<float>(at.y + 61), 2.0f, frame);
+            PopMatrix();
+            return;
+        }
+        const float s = (slide - 0.5f) * 2.0f;
+        Translate(static_cast<float>(at.x), static_cast<float>(at.y + 61), 0.0f);
+        Scale(1.0f, s, 1.0f);
+        Translate(static_cast<float>(-at.x), static_cast<float>(-(at.y + 61)), 0.0f);
+    }
+    if (!noPortrait) {
+        int frameW = kPortraitSize;
+        int frameH = kPortraitSize;
+        std::string name;
+        if (!briefingShown && !current.speakerName.empty()) {
+            name = current.speakerName;
+            frameH = language == kArabic ? 152 : 145;
+            frameW = std::max(frameW, static_cast<int>(GetTextSizeForStyle(FontControl::GetFontStyle(language, "TooltipText"), 1000, name).x) + 10);
+        }
+        const int px = leftSide ? at.x - width - 10 - frameW : at.x;
+        DrawRectOutline(px, at.y, frameW, frameH, 2, frame, GL_Color(13, 15, 23, 1.0f));
+        std::shared_ptr<Pilot> pilot = current.speaker ? current.speaker->GetPilot() : nullptr;
+        if (pilot)
+            pilot->DrawAnimatedPortrait(px + (frameW - kPortraitSize) / 2, at.y, 1.0f);
+        else if (!current.portrait.empty())
+            DrawImage(current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : ""), kWhite,
+                      px + (frameW - kPortraitSize) / 2, at.y);
+        if (timeTravelStarted && timeTravelAnim.IsPlaying()) {
+            timeTravelAnim.SetPosition(static_cast<float>(px), static_cast<float>(at.y));
+            timeTravelAnim.Draw(kWhite);
+        }
+        if (!name.empty())
+            DrawTextCentered(FontControl::GetFontStyle(language, "TooltipText"), px + frameW / 2, at.y + kPortraitSize + 3,
+                             name, kWhite);
+    }
+    SpeechBoxDesc d;
+    d.x = textX;
+    d.y = textY;
+    d.outline = frame;
+    d.languageA = language;
+    d.languageB = current.nativeLanguage;
+    d.textA = shown.first;
+    d.textB = shown.second;
+    d.extraWidthA = width - 30 - measured.w;
+    if (briefingTitleShown)
+        d.title = "Title_CEO_Briefing";
+    DrawSpeechBox(font, width - 30, d);
+    PopMatrix();
+    if (current.radioPosition.x > 0) {
+        radioAnim.SetPosition(static_cast<float>(current.radioPosition.x), static_cast<float>(current.radioPosition.y));
+        radioAnim.Update();
+        radioAnim.Draw(kWhite);
+    }
+}

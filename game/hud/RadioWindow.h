@@ -1,0 +1,86 @@
+#pragma once
+// The radio window: the portrait box that slides in beside a screen, says one line after another
+// with the speaker's portrait, name and voice, and slides out. Every screen that talks owns one;
+// the lines come from the program-wide popup queue (the scripts' answers to voice events) or from
+// the owner (a CEO briefing, the title's lines).
+#include <string>
+#include <vector>
+
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
+#include "game/campaign/VoiceEvents.h"
+
+class Pawn;
+
+// What a radio window asks of the screen that owns it about the units that speak.
+class PawnHolder {
+public:
+    virtual ~PawnHolder() = default;
+    // The unit of that id, null when there is none.
+    virtual Pawn* GetPawn(int id) = 0;
+    // The screen point of the box for a unit's lines.
+    virtual Point GetVoicePortrait(int id) = 0;
+    // The box width for a unit's lines (0: the usual width).
+    virtual int GetVoiceBoxWidth(int id)
+    {
+        (void)id;
+        return 0;
+    }
+};
+
+class RadioWindow {
+public:
+    static constexpr float kReadTimeCap = 3.5f;
+
+    RadioWindow();
+
+    void Reset();
+    void Update();
+    void Render();
+    bool IsBusy() const;
+    void ShowBriefing(const std::string& textId);
+    void ShowObjectiveBriefing(const std::string& textId, int x, int y);
+    void ShowOfficeLine(const std::string& textId);
+    void AddLine(const std::string& textId, const std::string& portrait, int x, int y, int radioX, int radioY,
+                 const std::string& speakerName);
+
+    // The read time of a line: 1 s plus 0.03 s per byte of its dialogue text, at most the cap.
+    float GetReadTime(const VoicePopup& popup) const;
+    // A line shows (sliding, staying or a briefing) and has text.
+    bool IsShowing() const;
+    bool HasPending() const { return !pending.empty(); }
+    const VoicePopup& GetCurrent() const { return current; }
+    const std::vector<VoicePopup>& GetPending() const { return pending; }
+    // The two parts of the line now shown: the part in the player's language, then the rest of
+    // the native line.
+    std::pair<std::string, std::string> GetShownText() const;
+
+    AnimTracker displayTimer{3.5f, false, false};
+    AnimTracker slideTimer{0.23f, false, false};
+    AnimTracker nativeTimer{1.0f, false, false};
+    PawnHolder* owner = nullptr;
+    std::vector<VoicePopup> pending;
+    bool briefingShown = false;
+    bool briefingTitleShown = false;
+    bool chainLines = false;
+    bool ignoreBarks = false;
+    bool leftSide = false;
+    VoicePopup current;
+    int widthOverride = 0;
+    bool noPortrait = false;
+    int textStyle = 12;
+    bool centred = false;
+    Animation radioAnim;
+    Animation timeTravelAnim;
+    float readTimeCap = kReadTimeCap;
+    int languageSeen = 0;
+
+private:
+    void StartNext();
+    // Makes the popup the current line and starts its timers (sliding in unless chained).
+    void Begin(const VoicePopup& popup, bool slide);
+    void PlayVoice();
+    bool TimersRun() const;
+    bool timeTravelStarted = false;
+};

@@ -1,0 +1,318 @@
+// The campaign screen on the sample content, recorded without a window: the world map and its
+// islands, the island view with its regions, the mission window with its briefing and board
+// preview, the island window and the leave confirmation, the top bar's gamepad focus, and how
+// pointer, keys and controller reach each of them.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/HeadlessResources.h"
+#include "../battle/BattleTestSupport.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/FileHelper.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/hud/TipWindow.h"
+#include "engine/ui/Localization.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/ProfileTable.h"
+
+namespace {
+
+class CampaignScreenTest : public battle_test::BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        GetSaveGameCache().Reset();
+        const std::string user = GetUserFolder(false);
+        std::filesystem::remove_all(user);
+        std::filesystem::create_directories(user);
+        InitSaveGameCache();
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Runner", false));
+        QuestTracker::Reset();
+        testing::internal::CaptureStdout();
+        const bool loaded = PreloadHeadlessResources(nextTexture);
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << log;
+        rec.texts = true;
+        game = std::make_unique<Game>();
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        ASSERT_TRUE(game->map);
+        map = game->map.get();
+        // A new run's map slides in from the hangar; these tests start on the map.
+        map->introSlide.Stop();
+        map->introSlide.finished = false;
+        // The map tutorials would hold the pointer; this run has seen them.
+        MarkTutorialSeen("Tutorial_IslandNewGame");
+        MarkTutorialSeen("Tutorial_Combat");
+        map->ClearTips();
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        ResetInputMode();
+        SetSetting("timer_ui", 0);
+        map = nullptr;
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+        ResetProfiles();
+        ResourceControl::Reset();
+        BattleFixture::TearDown();
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+    }
+    void Record()
+    {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        game->Render();
+    }
+    // A pointer move and a left click there, as the window routes them.
+    void Click(const Point& p)
+    {
+        SetMousePosition(p);
+        game->MouseMove(p.x, p.y);
+        game->MouseButton(1, 1);
+        game->MouseButton(2, 1);
+    }
+    void Move(const Point& p)
+    {
+        SetMousePosition(p);
+        game->MouseMove(p.x, p.y);
+    }
+    static Point Centre(const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); }
+    bool Drew(const std::string& text) const { return rec.FindText(text) != nullptr; }
+    bool DrewImage(const std::string& image) const { return rec.Find(image) != nullptr; }
+
+    // Enters island 0 by the pointer and lets the camera arrive.
+    void EnterFirstIsland()
+    {
+        Record();
+        Click(Centre(map->GetIslandScreenRect(0)));
+        ASSERT_FALSE(map->worldView);
+        // The camera flies in as the screen is drawn.
+        for (int i = 0; i < 4; ++i) {
+            Frames(1);
+            Record();
+        }
+    }
+    // The first region with a mission, and the centre of its shape on the screen.
+    IncidentRegion* MissionRegion(Point& at)
+    {
+        for (auto& r : map->regions) {
+            if (r->GetState() != IncidentRegion::STATE_MISSION)
+                continue;
+            at = Centre(map->GetRegionScreenRect(r.get()));
+            return r.get();
+        }
+        return nullptr;
+    }
+
+    unsigned int nextTexture = 0;
+    DrawRecorder rec;
+    std::unique_ptr<Game> game;
+    GameMap* map = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CampaignScreenTest, TheWorldMapShowsTheIslandsOverTheWaterAndTheTopBar)
+{
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/waterbg.png"));
+    for (int i = 0; i < GameMap::kIslandCount; ++i)
+        EXPECT_TRUE(DrewImage("strategy/island1x_" + std::to_string(i) + ".png")) << i;
+    // Only island 0 is open to a new profile: the others carry the locked label.
+    EXPECT_TRUE(Drew(GetText("Island_Unavailable_Text")));
+    EXPECT_TRUE(DrewImage("ui/options.png"));
+    EXPECT_TRUE(DrewImage("ui/strategy/people.png"));
+    EXPECT_FALSE(DrewImage("strategy/island0.png")) << "no island view yet";
+
+    SetGamepadInputMode();
+    Record();
+    EXPECT_FALSE(DrewImage("ui/options.png")) << "the options button is not drawn in gamepad mode";
+}
+
+TEST_F(CampaignScreenTest, HoveringAnIslandHighlightsItAndAClickEntersOnlyAnOpenOne)
+{
+    Record();
+    Move(Centre(map->GetIslandScreenRect(1)));
+    EXPECT_EQ(map->hoveredIsland, 1);
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/island1x_1_out.png"));
+    EXPECT_TRUE(Drew(GetText("Island_Locked_Text"))) << "a locked island's panel says so";
+    game->MouseButton(1, 1);
+    EXPECT_TRUE(map->worldView) << "a locked island is not entered";
+
+    EnterFirstIsland();
+    EXPECT_EQ(map->island, 0);
+    EXPECT_EQ(map->cameraMode, 2);
+    EXPECT_TRUE(DrewImage("strategy/island0.png"));
+    EXPECT_TRUE(DrewImage("islands/island_0_0.png"));
+    // Each region with a mission carries its name.
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    EXPECT_TRUE(Drew(region->GetName()));
+}
+
+TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    ASSERT_EQ(map->hoveredRegion, region) << at.GetString();
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    EXPECT_TRUE(region->IsInfoOpen());
+    Frames(4);
+    // The radio window slides in over two drawn frames.
+    Record();
+    Record();
+    EXPECT_TRUE(Drew(region->GetName()));
+    EXPECT_TRUE(Drew(GetText("Bonus_Objetives_Title")));
+    EXPECT_TRUE(DrewImage("strategy/minimap_outline.png")) << "the board preview";
+    EXPECT_TRUE(region->radio.briefingShown) << "the CEO briefs the mission";
+    EXPECT_TRUE(Drew(GetText(region->briefing))) << region->briefing;
+
+    // A click beside the window and its preview closes it; the map forgets the region.
+    Click(Point(5, 700));
+    Frames(6);
+    EXPECT_FALSE(region->IsInfoOpen());
+    EXPECT_EQ(map->pendingRegion, nullptr);
+
+    // Escape closes it too.
+    Move(at);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    game->KeyDown(1, SDLK_ESCAPE);
+    EXPECT_EQ(map->pendingRegion, nullptr);
+    Frames(6);
+
+    // The deploy button (the board preview) launches the battle once the zoom ends.
+    Move(at);
+    Click(at);
+    Frames(4);
+    Record();
+    const Rect2D preview = region->hologramRect;
+    ASSERT_GT(preview.w, 5);
+    Move(Centre(preview));
+    EXPECT_TRUE(region->deployHovered);
+    Record();
+    EXPECT_TRUE(Drew(GetText("mission_map_deploy")));
+    game->MouseButton(1, 1);
+    Frames(20);
+    ASSERT_TRUE(map->GetActiveBattle());
+    EXPECT_TRUE(map->IsBattleRunning());
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
+}
+
+TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
+{
+    for (int timer : {0, 1}) {
+        SetSetting("timer_ui", timer);
+        map->topFocus = -1;
+        const int last = timer == 1 ? 5 : 4;
+        std::vector<int> seen;
+        for (int i = 0; i < last + 2; ++i) {
+            game->ControllerButton(1, 14);
+            seen.push_back(map->topFocus);
+        }
+        std::vector<int> expected;
+        for (int k = 0; k <= last; ++k)
+            expected.push_back(k);
+        expected.push_back(-1);
+        EXPECT_EQ(seen, expected) << timer;
+        game->ControllerButton(1, 12);
+        EXPECT_EQ(map->topFocus, last) << "backward from -1 goes to the last item";
+        game->ControllerButton(1, 3);
+        EXPECT_EQ(map->topFocus, -1) << "another button clears the focus";
+    }
+}
+
+TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
+{
+    EnterFirstIsland();
+    map->turn = 5;
+    for (int reputation : {0, 1}) {
+        map->squad.bank.reputation = reputation;
+        map->squad.leaveRequested = false;
+        Frames(1);
+        Record();
+        ASSERT_TRUE(map->squad.storePending);
+        EXPECT_TRUE(Drew(GetText("Button_Store")));
+        EXPECT_TRUE(Drew(GetText("Button_LeaveIsland")));
+        const Rect2D leave = map->squad.leaveButton.hitRect;
+        SetMousePosition(Centre(leave));
+        map->squad.MouseMove(Centre(leave).x, Centre(leave).y);
+        map->squad.MouseButton(1, 1);
+        if (reputation == 0) {
+            EXPECT_TRUE(map->squad.leaveRequested) << "nothing to spend: it leaves at once";
+            continue;
+        }
+        EXPECT_FALSE(map->squad.leaveRequested);
+        ASSERT_TRUE(map->squad.leaveConfirm.open) << "reputation left: it asks first";
+        EXPECT_EQ(map->squad.leaveConfirm.text, "Leave_Confirm");
+        Record();
+        EXPECT_TRUE(Drew(GetText("Leave_Confirm")));
+        // A click outside the box counts as no; the yes button leaves.
+        map->squad.MouseMove(2, 2);
+        map->squad.MouseButton(1, 1);
+        map->squad.UpdateWindows();
+        EXPECT_FALSE(map->squad.leaveConfirm.open);
+        EXPECT_FALSE(map->squad.leaveRequested);
+        map->squad.RequestLeave();
+        map->squad.leaveConfirm.Layout();
+        const Point yes = Centre(map->squad.leaveConfirm.yesButton.hitRect);
+        SetMousePosition(yes);
+        map->squad.MouseMove(yes.x, yes.y);
+        map->squad.MouseButton(1, 1);
+        map->squad.UpdateWindows();
+        EXPECT_TRUE(map->squad.leaveRequested);
+    }
+    // The store button raises the store's request.
+    map->squad.leaveRequested = false;
+    const Point store = Centre(map->squad.storeButton.hitRect);
+    map->squad.MouseMove(store.x, store.y);
+    map->squad.MouseButton(1, 1);
+    EXPECT_TRUE(map->squad.storeRequested);
+}
+
+TEST_F(CampaignScreenTest, TheIntroSlideIgnoresThePointerAndTheOptionsButtonAsksForTheMenu)
+{
+    map->StartIntro();
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/hangar_fake.png"));
+    Move(Centre(map->GetIslandScreenRect(0)));
+    EXPECT_EQ(map->hoveredIsland, -1) << "the pointer waits for the map";
+    for (int i = 0; i < 8; ++i)
+        Record();
+    EXPECT_FALSE(DrewImage("strategy/hangar_fake.png"));
+
+    const Point options = Centre(map->optionsButton.hitRect);
+    Click(options);
+    EXPECT_TRUE(map->menuRequest);
+    EXPECT_TRUE(map->worldView) << "the click goes no further";
+}

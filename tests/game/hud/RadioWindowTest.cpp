@@ -1,0 +1,245 @@
+// The radio window's timing: read and display times, the turn from the native line into the
+// player's, the global queue and who takes it, the "hidebarks" setting, a language change, lines of
+// one speaker chained on the campaign screen and slid out and in on the battle screen; and the
+// voice event's way out to the scripts.
+#include <memory>
+#include <string>
+
+#include "../battle/BattleTestSupport.h"
+#include "engine/core/EngineCommands.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/hud/RadioWindow.h"
+#include "game/scriptapi/ActiveLua.h"
+
+namespace {
+
+class NoUnits : public PawnHolder {
+public:
+    Pawn* GetPawn(int) override { return nullptr; }
+    Point GetVoicePortrait(int) override { return Point(30, 40); }
+};
+
+class RadioWindowTest : public battle_test::BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        ClearVoicePopupQueue();
+        s_bPopupsDisabled = false;
+        SetSetting("hidebarks", 0);
+        // A sixteenth of a second per frame: the timers are checked to a frame.
+        g_fFrameDelta = 1.0f;
+        radio.owner = &holder;
+    }
+    void TearDown() override
+    {
+        ClearVoicePopupQueue();
+        SetSetting("hidebarks", 0);
+        BattleFixture::TearDown();
+    }
+
+    static VoicePopup Line(const std::string& text, const std::string& native = "", int pawn = 2000)
+    {
+        VoicePopup p;
+        p.pawn = pawn;
+        p.text = text;
+        p.nativeText = native.empty() ? text : native;
+        return p;
+    }
+    // Frames until the window is idle again; the number of frames it took.
+    int RunUntilIdle(int limit = 1000)
+    {
+        int frames = 0;
+        while (radio.IsBusy() && frames < limit) {
+            radio.Update();
+            ++frames;
+        }
+        return frames;
+    }
+
+    NoUnits holder;
+    RadioWindow radio;
+};
+
+}  // namespace
+
+TEST_F(RadioWindowTest, ReadAndDisplayTimesFollowTheLineLength)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string native;
+        float read;
+        float display;
+    };
+    const std::string hundred(100, 'a');
+    const Case cases[] = {
+        {"ten bytes", "0123456789", "", 1.3f, 1.95f},
+        {"a hundred bytes reads for the cap", hundred, "", 3.5f, 5.25f},
+        {"a native line shows 2.5 read times", "0123456789", "abcdefghij", 1.3f, 3.25f},
+    };
+    for (const Case& c : cases) {
+        radio.Reset();
+        AddVoicePopup(Line(c.text, c.native));
+        radio.Update();
+        ASSERT_TRUE(radio.IsShowing()) << c.name;
+        EXPECT_NEAR(radio.GetReadTime(radio.GetCurrent()), c.read, 1e-4f) << c.name;
+        EXPECT_NEAR(radio.displayTimer.duration, c.display, 1e-4f) << c.name;
+        // It slides in (0.23 s), stays for the display time, then slides out (0.23 s).
+        const int frames = RunUntilIdle();
+        EXPECT_NEAR(frames / 16.0f, c.display + 0.46f, 0.2f) << c.name;
+    }
+}
+
+TEST_F(RadioWindowTest, ANativeLineTurnsIntoThePlayersLanguageDuringOneReadTime)
+{
+    AddVoicePopup(Line("BBBBBBBBBB", "AAAAAAAAAA"));
+    radio.Update();
+    EXPECT_EQ(radio.GetShownText(), std::make_pair(std::string(), std::string("AAAAAAAAAA")));
+    // Slide in, then half the read time (1.3 s): half the line has turned.
+    while (radio.slideTimer.IsRunning())
+        radio.Update();
+    for (int i = 0; i < static_cast<int>(0.65f * 16); ++i)
+        radio.Update();
+    const auto half = radio.GetShownText();
+    EXPECT_EQ(half.first.size() + half.second.size(), 10u);
+    EXPECT_GE(half.first.size(), 4u);
+    EXPECT_LE(half.first.size(), 6u);
+    EXPECT_EQ(half.first.find_first_not_of('B'), std::string::npos);
+    for (int i = 0; i < 16; ++i)
+        radio.Update();
+    EXPECT_EQ(radio.GetShownText(), std::make_pair(std::string("BBBBBBBBBB"), std::string()));
+}
+
+TEST_F(RadioWindowTest, TheQueueGoesToTheFirstWindowWithAnOwner)
+{
+    AddVoicePopup(Line("first"));
+    AddVoicePopup(Line("no speaker", "", -1));
+    AddVoicePopup(Line("second"));
+    RadioWindow orphan;
+    orphan.Update();
+    EXPECT_TRUE(GetVoicePopupQueue().empty()) << "a window without an owner drops what it takes";
+    EXPECT_FALSE(orphan.IsBusy());
+
+    AddVoicePopup(Line("first"));
+    AddVoicePopup(Line("no speaker", "", -1));
+    AddVoicePopup(Line("second"));
+    radio.Update();
+    orphan.Update();
+    EXPECT_EQ(radio.GetCurrent().text, "first");
+    ASSERT_EQ(radio.GetPending().size(), 1u) << "the line without a speaker is dropped";
+    EXPECT_EQ(radio.GetPending()[0].text, "second");
+    // A CEO line takes the current corporation's portrait.
+    EXPECT_EQ(radio.GetCurrent().portrait.rfind("portraits/", 0), 0u);
+    EXPECT_TRUE(radio.IsBusy());
+}
+
+TEST_F(RadioWindowTest, HiddenBarksWaitAndALanguageChangeDropsEverything)
+{
+    AddVoicePopup(Line("one"));
+    radio.Update();
+    AddVoicePopup(Line("two"));
+    SetSetting("hidebarks", 1);
+    const float before = radio.slideTimer.time;
+    for (int i = 0; i < 100; ++i)
+        radio.Update();
+    EXPECT_EQ(GetVoicePopupQueue().size(), 1u) << "nothing is taken while barks are hidden";
+    EXPECT_EQ(radio.slideTimer.time, before) << "no timer advances";
+    EXPECT_EQ(radio.GetCurrent().text, "one");
+    SetSetting("hidebarks", 0);
+    radio.Update();
+    EXPECT_EQ(radio.GetPending().size(), 1u);
+
+    const int saved = currentLanguage;
+    currentLanguage = saved + 1;
+    AddVoicePopup(Line("three"));
+    radio.Update();
+    currentLanguage = saved;
+    EXPECT_FALSE(radio.IsBusy());
+    EXPECT_TRUE(radio.GetPending().empty());
+    EXPECT_TRUE(GetVoicePopupQueue().empty());
+    radio.Update();
+}
+
+TEST_F(RadioWindowTest, LinesOfOneSpeakerChainOnTheCampaignAndSlideOnTheBattle)
+{
+    for (bool chain : {true, false}) {
+        RadioWindow window;
+        window.owner = &holder;
+        window.chainLines = chain;
+        AddVoicePopup(Line("first"));
+        AddVoicePopup(Line("second"));
+        window.Update();
+        ASSERT_EQ(window.GetCurrent().text, "first");
+        bool slidOut = false;
+        for (int i = 0; i < 400 && window.GetCurrent().text == "first"; ++i) {
+            window.Update();
+            slidOut = slidOut || window.slideTimer.reverse;
+        }
+        EXPECT_EQ(window.GetCurrent().text, "second") << chain;
+        EXPECT_EQ(slidOut, !chain) << (chain ? "chained lines follow at once" : "the box slides out between lines");
+    }
+}
+
+TEST_F(RadioWindowTest, ABriefingStaysUntilResetAndAnObjectiveBriefingShowsItsTitle)
+{
+    radio.ShowObjectiveBriefing("Mission_Briefing_Mission_Purge", 500, 300);
+    EXPECT_TRUE(radio.briefingShown);
+    EXPECT_TRUE(radio.briefingTitleShown);
+    EXPECT_EQ(radio.GetCurrent().position, Point(500, 300));
+    for (int i = 0; i < 400; ++i)
+        radio.Update();
+    EXPECT_TRUE(radio.IsBusy()) << "a briefing does not slide out by itself";
+    EXPECT_FALSE(radio.slideTimer.reverse);
+    radio.Reset();
+    EXPECT_FALSE(radio.IsBusy());
+}
+
+TEST_F(RadioWindowTest, VoiceEventsGoToTheScriptAndAScriptErrorIsOnlyLogged)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("heard = '' function TriggerVoiceEvent(e, extra) heard = e.id .. ':' .. e.pawn1 .. "
+                                     "':' .. e.pawn2 .. ':' .. tostring(extra) end"),
+              "");
+    TriggerVoiceEvent("MissionStart", 1000, -1, -1);
+    EXPECT_EQ(GetLuaTableString("_G", "heard"), "MissionStart:1000:-1:nil");
+    TriggerVoiceEvent("Custom", 2, 3, 100);
+    EXPECT_EQ(GetLuaTableString("_G", "heard"), "Custom:2:3:100");
+
+    s_bPopupsDisabled = true;
+    TriggerVoiceEvent("Silenced", 1, -1, -1);
+    AddVoicePopup(Line("silenced"));
+    s_bPopupsDisabled = false;
+    EXPECT_EQ(GetLuaTableString("_G", "heard"), "Custom:2:3:100");
+    EXPECT_TRUE(GetVoicePopupQueue().empty());
+
+    ASSERT_EQ(g_ActiveLua.RunString("function TriggerVoiceEvent(e) error('broken line table') end"), "");
+    ClearLastLuaError();
+    testing::internal::CaptureStdout();
+    TriggerVoiceEvent("MissionStart", -1, -1, -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(GetLastLuaError().find("TriggerVoiceEvent"), std::string::npos) << GetLastLuaError();
+    ClearLastLuaError();
+}
+
+TEST_F(RadioWindowTest, TheEnemyPhaseWaitsWhileTheBattleRadioSpeaks)
+{
+    g_fFrameDelta = 4.0f;
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    ASSERT_EQ(b.iState, PHASE_PLAYER);
+    // A briefing keeps the window busy until it is reset.
+    b.radio.ShowBriefing("Mission_Briefing_Mission_Purge");
+    b.EndTurnPressed();
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_END_TURN; }, 50));
+    for (int i = 0; i < 120; ++i) {
+        Frame(b);
+        ASSERT_NE(b.iState, PHASE_ENEMY) << "frame " << i;
+    }
+    b.radio.Reset();
+    EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_ENEMY; }, 200));
+}
