@@ -18,7 +18,7 @@ local MAP_LOCATIONS = {
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,
 	event_queue = function() return Point(20, 120) end,
-	battle_radio = function() return Point(25, 380) end,
+	battle_radio = function() return Point(250, ScreenSizeY() - 185) end,
 	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
 	bank_rep_meter = function() return Point(22, 16) end,
 	cores = function() return Point(132, 16) end,

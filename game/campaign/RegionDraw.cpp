@@ -296,7 +296,7 @@ void IncidentRegion::RenderInfoPanel()
             const bool lit = static_cast<int>(i) == hoveredObjective || static_cast<int>(i) == gamepadRow - 1;
             if (lit)
                 PushTextColor(kLit);
-            const TextSize size = objectives[i].Draw(1000, -1, 1.0f, W / 2, y);
+            const TextSize size = objectives[i].Draw(W - 60, -1, 1.0f, W / 2, y);
             if (lit)
                 PopTextColor();
             objectiveRows.push_back(objectives[i].drawnBox);
@@ -304,7 +304,7 @@ void IncidentRegion::RenderInfoPanel()
         }
     } else {
         RepObj none("None", 0, 0);
-        none.Draw(1000, -1, 1.0f, W / 2, 140);
+        none.Draw(W - 60, -1, 1.0f, W / 2, 140);
     }
     if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
         GamepadHintList hints;

@@ -1,6 +1,7 @@
 #include "game/hud/RadioWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -286,8 +287,12 @@ void RadioWindow::Render()
         const int px = leftSide ? at.x - width - 10 - frameW : at.x;
         DrawRectOutline(px, at.y, frameW, frameH, 2, frame, GL_Color(13, 15, 23, 1.0f));
         std::shared_ptr<Pilot> pilot = current.speaker ? current.speaker->GetPilot() : nullptr;
-        if (pilot)
-            pilot->DrawAnimatedPortrait(px + (frameW - kPortraitSize) / 2, at.y, 1.0f);
+        if (pilot) {
+            // Pilot portraits are drawn at the scale that fills the frame.
+            const ImageData* face = ResourceControl::FindImage("img/" + pilot->GetPortraitImage());
+            const float scale = face && face->GetWidth() > 0 ? static_cast<float>(kPortraitSize) / face->GetWidth() : 1.0f;
+            pilot->DrawAnimatedPortrait(px + (frameW - kPortraitSize) / 2, at.y, std::max(1.0f, std::floor(scale)));
+        }
         else if (!current.portrait.empty())
             DrawImage(current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : ""), kWhite,
                       px + (frameW - kPortraitSize) / 2, at.y);
