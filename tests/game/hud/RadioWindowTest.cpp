@@ -34,6 +34,8 @@ protected:
         // A sixteenth of a second per frame: the timers are checked to a frame.
         g_fFrameDelta = 1.0f;
         radio.owner = &holder;
+        // The window was made before the fixture chose the language.
+        radio.languageSeen = currentLanguage;
     }
     void TearDown() override
     {
@@ -121,6 +123,7 @@ TEST_F(RadioWindowTest, TheQueueGoesToTheFirstWindowWithAnOwner)
     AddVoicePopup(Line("no speaker", "", -1));
     AddVoicePopup(Line("second"));
     RadioWindow orphan;
+    orphan.languageSeen = currentLanguage;
     orphan.Update();
     EXPECT_TRUE(GetVoicePopupQueue().empty()) << "a window without an owner drops what it takes";
     EXPECT_FALSE(orphan.IsBusy());
@@ -170,6 +173,7 @@ TEST_F(RadioWindowTest, LinesOfOneSpeakerChainOnTheCampaignAndSlideOnTheBattle)
     for (bool chain : {true, false}) {
         RadioWindow window;
         window.owner = &holder;
+        window.languageSeen = currentLanguage;
         window.chainLines = chain;
         AddVoicePopup(Line("first"));
         AddVoicePopup(Line("second"));
