@@ -289,22 +289,36 @@ void IncidentRegion::RenderInfoPanel()
         DrawImage("ui/warning_symbol.png", diffColour, statusRect.x + statusRect.w + 10, 67);
     }
     objectiveRows.clear();
+    // One row per objective: its reward icons (not yet earned) and its text, centred as a pair.
+    auto drawRow = [&](const RepObj& o, int y, bool lit) {
+        const std::string text = o.GetText();
+        const int font = FontControl::GetFontStyle(GetTextLanguage(), "Objectives");
+        const TextSize ts = GetTextSizeForStyle(font, W - 60, text);
+        ImageData* icon = GetRewardIcon(o.category, false, true);
+        const int iconsW = o.potential > 0 ? o.potential * (icon->GetWidth() + 3) + 8 : 0;
+        const int rowW = iconsW + static_cast<int>(ts.x);
+        const int rowH = std::max(icon->GetHeight(), static_cast<int>(ts.y));
+        int x = W / 2 - rowW / 2;
+        for (int j = 0; j < o.potential; ++j) {
+            icon->Render(x, y + rowH / 2 - icon->GetHeight() / 2, false, kWhite);
+            x += icon->GetWidth() + 3;
+        }
+        x += o.potential > 0 ? 5 : 0;
+        DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y + rowH / 2 - static_cast<int>(ts.y) / 2), W - 60, text,
+                        lit ? kLit : kWhite);
+        objectiveRows.push_back(Rect2D(W / 2 - rowW / 2, y, rowW, rowH));
+        return rowH;
+    };
     if (!objectives.empty()) {
         DrawSectionTitle(115, "Bonus_Objetives_Title");
         int y = 140;
         for (size_t i = 0; i < objectives.size(); ++i) {
             const bool lit = static_cast<int>(i) == hoveredObjective || static_cast<int>(i) == gamepadRow - 1;
-            if (lit)
-                PushTextColor(kLit);
-            const TextSize size = objectives[i].Draw(W - 60, -1, 1.0f, W / 2, y);
-            if (lit)
-                PopTextColor();
-            objectiveRows.push_back(objectives[i].drawnBox);
-            y += static_cast<int>(size.y) + 16;
+            y += drawRow(objectives[i], y, lit) + 16;
         }
     } else {
-        RepObj none("None", 0, 0);
-        none.Draw(W - 60, -1, 1.0f, W / 2, 140);
+        drawRow(RepObj("None", 0, 0), 140, false);
+        objectiveRows.clear();
     }
     if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
         GamepadHintList hints;
