@@ -8,7 +8,10 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -17,6 +20,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
 
 namespace {
 const GL_Color kFrame(73, 92, 121, 1.0f);
@@ -56,11 +60,60 @@ void SquadControl::ShowCombatTutorialOffer()
     offerCombatTutorial = false;
 }
 
+namespace {
+// The developer console's words for the squad and the purse ("money 5", "rich", "store" ...).
+void RunConsoleWords(SquadControl& squad)
+{
+    BankMeter& bank = squad.bank;
+    const GL_Color yellow(255, 255, 50, 1.0f);
+    if (Console::IsCommand("store"))
+        squad.storeRequested = true;
+    if (Console::IsCommand("reward")) {
+        squad.rewardRequested = true;
+        return;
+    }
+    if (Console::IsCommand("money")) {
+        const int n = StringToInt(Console::GetArgument("money"));
+        bank.AddReputation(n);
+        Console::AddLine(std::to_string(n) + " reputation added!", yellow);
+    } else if (Console::IsCommand("repair")) {
+        const int n = StringToInt(Console::GetArgument("repair"));
+        bank.repairs += n;
+        Console::AddLine(std::to_string(n) + " repair kits added!", yellow);
+    } else if (Console::IsCommand("cores")) {
+        const int n = StringToInt(Console::GetArgument("cores"));
+        squad.AddCores(n);
+        Console::AddLine(std::to_string(n) + " cores added!", yellow);
+    } else if (Console::IsCommand("pilot")) {
+        const std::string id = Console::GetArgument("pilot");
+        if (!id.empty() && GetGlobalLuaEnv().GlobalExists(id)) {
+            squad.AddPilot(std::make_shared<Pilot>(id));
+            Console::AddLine(id + " pilot added!", yellow);
+        } else if (id.empty()) {
+            squad.AddPilot(std::make_shared<Pilot>(CallLuaFunction<std::string>("getPilotDrop")));
+            Console::AddLine("Added random pilot using RARITY!!", yellow);
+        } else {
+            Console::AddLine(id + " doesn't exist!", yellow);
+        }
+    } else if (Console::IsCommand("rich")) {
+        bank.AddReputation(1000);
+        bank.AddCores(30);
+        squad.research.RemoveCores(0);
+        Console::AddLine("You are rich!", yellow);
+    } else if (Console::IsCommand("xp")) {
+        squad.AddPilotXp(StringToInt(Console::GetArgument("xp")));
+    } else if (Console::IsCommand("skill")) {
+        // STAND-IN: forcing a pilot skill (Pilot::ForceSkill) is not built; the word is accepted.
+    }
+}
+}  // namespace
+
 void SquadControl::UpdateWindows()
 {
     storeButton.SetEnabled(storePending && !rewardPending);
     rewardButton.SetEnabled(rewardPending);
     leaveButton.SetEnabled(storePending && !rewardPending);
+    RunConsoleWords(*this);
     // STAND-IN: the reward's arrival (the island quest achieved while the reward window's claimed
     // flag is clear) is decided with the reward window (CorpReward); rewardPending is set by the
     // campaign's rules.

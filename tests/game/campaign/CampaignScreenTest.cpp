@@ -316,3 +316,25 @@ TEST_F(CampaignScreenTest, TheIntroSlideIgnoresThePointerAndTheOptionsButtonAsks
     EXPECT_TRUE(map->menuRequest);
     EXPECT_TRUE(map->worldView) << "the click goes no further";
 }
+
+TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
+{
+    auto command = [this](const std::string& line) {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        Frames(1);
+    };
+    const int before = map->squad.bank.reputation;
+    command("money 5");
+    EXPECT_EQ(map->squad.bank.reputation, before + 5);
+    ASSERT_FALSE(Console::GetLines().empty());
+    EXPECT_EQ(Console::GetLines().back().text, "5 reputation added!");
+    const int repairs = map->squad.bank.repairs;
+    command("repair 2");
+    EXPECT_EQ(map->squad.bank.repairs, repairs + 2);
+    command("store");
+    EXPECT_TRUE(map->squad.storeRequested);
+}
