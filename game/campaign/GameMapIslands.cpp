@@ -504,7 +504,8 @@ void GameMap::RunMapConsoleCommand()
             Console::AddError("That corporation does not exist");
     } else if (Console::IsCommand("timeline")) {
     } else if (Console::IsCommand("zoom")) {
-        // STAND-IN: the island map screen's forced scale is not built; the word is accepted.
+        // The island map's scale, forced (0 goes back to the automatic one).
+        forcedMapScale = static_cast<float>(std::max(0, StringToInt(Console::GetArgument("zoom"))));
     } else if (Console::IsCommand("explore")) {
         for (int r = 0; r < static_cast<int>(regions.size()); ++r)
             RevealRegions(r);
