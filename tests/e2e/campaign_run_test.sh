@@ -58,6 +58,10 @@ wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fai
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 shot 3_island
+# A new profile's first island offers the training battle: its third row skips it and every other
+# tutorial, and the map takes input again.
+hold_click 450 415
+sleep 0.5
 command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the region's battle did not start"; }
 sleep 3
