@@ -38,7 +38,9 @@ Corp_Desert = {
 Corp_Snow = {
 	Name = "Hoarfrost Works",
 	Bark_Name = "Hoarfrost",
+	CEO_Image = "ceo_snow",
 	CEO_Personality = "CEO_Grass",
+	Office = "office_snow",
 	Tileset = "grass",
 	Music = { "/music/grass/combat_tarn" },
 	Map = { "/music/grass/map" },
@@ -47,7 +49,9 @@ Corp_Snow = {
 Corp_Factory = {
 	Name = "Gearhollow Foundry",
 	Bark_Name = "Gearhollow",
+	CEO_Image = "ceo_factory",
 	CEO_Personality = "CEO_Desert",
+	Office = "office_factory",
 	Tileset = "sand",
 	Music = { "/music/dust/combat_ridge" },
 	Map = { "/music/dust/map" },
@@ -216,10 +220,12 @@ local dialog = {
 	CEO_Grass = {
 		Region_Names = "Ferndale, Hollow Reach, Cobble Fields, Mill Point, Sorrel Bank, Quiet Acre, Bramblegate, Thistle Row",
 		Welcome_Message = "Welcome to the Cooperative. Keep the silos standing and we will keep you fed.",
+		Island_Perfect = "Dialog_CEO_Grass_Island_Perfect",
 	},
 	CEO_Desert = {
 		Region_Names = "Dry Wells, Glass Flats, Red Terrace, Saltpan, Ochre Cut, Windscour, Sunken Yard, Flint Hill",
 		Welcome_Message = "Saltmere pays on delivery. Deliver a working grid.",
+		Island_Perfect = "Dialog_CEO_Desert_Island_Perfect",
 	},
 }
 

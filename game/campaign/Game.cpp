@@ -69,7 +69,12 @@ void Game::Initialize()
         confirmBox.Inform("Warning_FileWriteIssue");
 }
 
-FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nullptr; }
+FocusWindow* Game::GetInputOverlay()
+{
+    if (confirmBox.open)
+        return &confirmBox;
+    return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
+}
 
 void Game::AskConfirm(const std::string& textId)
 {
@@ -476,6 +481,8 @@ void Game::MouseButton(int state, int button)
         ActiveScreen()->OnMouseButton(state, button);
     else if (mode == MODE_MENU)
         mainMenu.MouseButton(state, button);
+    else if (mode == MODE_CAMPAIGN && map)
+        map->WindowMouseButton(state, button);
 }
 
 void Game::KeyDown(int state, int key)
@@ -521,6 +528,8 @@ void Game::MouseMove(int x, int y)
         ActiveScreen()->OnMouseMove(x, y);
     } else if (mode == MODE_MENU) {
         mainMenu.MouseMove(x, y);
+    } else if (mode == MODE_CAMPAIGN && map) {
+        map->WindowMouseMove(x, y);
     }
     AchievementTracker& tracker = GetProfileAchievements();
     const Rect2D& r = tracker.popupRect;

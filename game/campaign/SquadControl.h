@@ -3,14 +3,16 @@
 // the purse (reputation, reactor cores, repair kits) in the bank meter, the storage of spare
 // weapons and pilots, and the hand-offs after a mission and at the end of an island. Its table in
 // the run save is `SquadData`.
-// STAND-IN: the windows that open between missions (the corporation store, reward and office
-// windows, the pilot news, the leave confirmation and the combat-tutorial offer) and the island
-// window with its buttons are not built; the store's and the reward window's save entries are
-// missing, and the radio-line portrait positions are not given.
+// STAND-IN: the windows that open between missions (the pilot news, the leave confirmation and
+// the combat-tutorial offer) and the island window with its buttons are not built, and the
+// radio-line portrait positions are not given.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/events/CorpReward.h"
+#include "game/events/CorpWindow.h"
+#include "game/events/Store.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/BankMeter.h"
 
@@ -48,12 +50,22 @@ public:
     Squad GetSquad() const;
     int GetPilotGridBonus() const;
     int GetOtherMechId(int a, int b) const;
-    bool IsWindowOpen() const { return research.IsOpen(); }
+    bool IsWindowOpen() const
+    {
+        return research.IsOpen() || office.IsOpen() || reward.IsOpen() || store.IsOpen();
+    }
     Pawn* GetPawn(int id) const;
     static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
 
+    // The first open window of the office, the reward window and the store, null when none is:
+    // it takes the input and is drawn.
+    FocusWindow* GetOpenWindow();
+
     ResearchControl research;
     BankMeter bank;
+    CorpStore store;
+    CorpReward reward;
+    CorpWindow office;
     bool startCombatTutorial = false;
     bool rewardPending = false;
     bool offerCombatTutorial = false;

@@ -338,6 +338,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddInfoArt(r);
     AddShotArt(r);
     AddUnitFxArt(r);
+    AddRewardArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

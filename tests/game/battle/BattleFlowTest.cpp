@@ -299,12 +299,13 @@ TEST_F(BattleFlowTest, LeftBattleDrawsOnlyItsResultWindow)
         return rec.calls.size();
     };
     EXPECT_GT(record(), 0u) << "a running battle draws its board";
-    EXPECT_EQ(b.victoryScreen.drawCount, 0);
+    EXPECT_GT(rec.Count("combat/map_shadow.png"), 0);
+    EXPECT_FALSE(b.victoryScreen.IsShown());
 
     b.iState = PHASE_LEFT;
     b.victoryScreen.Open();
-    EXPECT_EQ(record(), 0u) << "no board under the result window";
-    EXPECT_EQ(b.victoryScreen.drawCount, 1);
+    EXPECT_GT(record(), 0u) << "the result window draws";
+    EXPECT_EQ(rec.Count("combat/map_shadow.png"), 0) << "no battle board under the result window";
 }
 
 TEST_F(BattleFlowTest, EnemyPlannerMarksThePlannedMove)
