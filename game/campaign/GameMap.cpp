@@ -178,7 +178,9 @@ void GameMap::Update()
         }
         squad.storePending = turn == 5 && !worldView;
         UpdateWindows();
-        if (!squad.IsWindowOpen())
+        // The island goes on under the office, reward and store windows (they take the input);
+        // only the upgrade screen holds it.
+        if (!squad.research.IsOpen())
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
             ShowTutorial("Tutorial_Money", Point(ScreenSizeX() / 2, 60));

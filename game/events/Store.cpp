@@ -341,7 +341,10 @@ void CorpStore::Load(const LuaTable& t)
         stock.emplace_back(e);
     }
     islandStoreCount = t.GetInt("island_store_count", 0);
-    if (stock.size() < 6)
+    // A run saved before its first island has an empty stock and keeps it; a missing or short
+    // list is rolled afresh.
+    const bool neverStocked = t.GetTable("CorpStore").Exists() && stock.empty();
+    if (stock.size() < 6 && !neverStocked)
         RollStock(islandStoreCount);
     const int m = t.GetInt("store_undo_size", 0);
     for (int i = 0; i < m; ++i) {

@@ -167,6 +167,9 @@ void VictoryScreen::Update()
     closing.Update();
     if (IsFinished())
         return;
+    // The opening runs with the steps, so that the rows start (and pay) whether or not the window
+    // is drawn.
+    opening.Update();
     if (!podShown)
         StepRows();
     if (podOpened) {
@@ -360,7 +363,6 @@ void VictoryScreen::DrawMap()
                      static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
         }
     }
-    opening.Update();
     if (!board || closing.finished)
         return;
     board->autoScale = false;
