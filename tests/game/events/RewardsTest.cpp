@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
