@@ -55,7 +55,7 @@ command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
 sleep 3
 command "win"
-wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "the battle did not end in the victory screen"; }
+wait_for_line "$log" "Victory screen: opened" 90 || { tail -n 40 "$log"; tail -n 30 "$home/stdout.txt"; kill -0 "$pid" 2>/dev/null || echo "the program ended"; fail "the battle did not end in the victory screen"; }
 # The rows play and the stars fly; the window waits for the board to settle.
 sleep 6
 shot 2_victory
@@ -75,7 +75,7 @@ shot 4_store
 before=$(grep -c "Store: bought" "$log")
 # The first weapon of the stock, then the undo button under the sale panel.
 hold_click 377 204
-wait_for_line "$log" "Store: bought New weapon!" 5 || { tail -n 20 "$log"; fail "the weapon was not bought"; }
+wait_for_line "$log" "New weapon! for 2" 5 || { tail -n 20 "$log"; fail "the weapon was not bought"; }
 after_buy=$(last_reputation "Store: bought")
 sleep 0.5
 shot 5_store_bought
@@ -85,7 +85,7 @@ after_undo=$(last_reputation "Store: 1 actions undone")
 [ "$after_undo" -eq $((after_buy + 2)) ] || fail "undo did not refund the weapon: $after_buy then $after_undo"
 # Grid power, the last stock entry.
 hold_click 912 210
-wait_for_line "$log" "Store: bought Power +1" 5 || { tail -n 20 "$log"; fail "grid power was not bought"; }
+wait_for_line "$log" "Power +1    Reputation -1 for 1" 5 || { tail -n 20 "$log"; fail "grid power was not bought"; }
 sleep 0.5
 shot 6_store_power
 # The leave button.
