@@ -104,8 +104,8 @@ void CorpStore::Render()
     // The stock.
     DrawPanel(buyPanel, "Store_BuyTitle");
     DrawStarCaption("Store_Purchase", FONT_NORMAL_12, buyPanel.x + 20, buyPanel.y + 14, buyPanel.x + buyPanel.w);
-    DrawSectionCaption("Store_Weapons", buyPanel.x + 232, buyPanel.y + 45);
-    DrawSectionCaption("Store_Supplies", buyPanel.x + 575, buyPanel.y + 45);
+    DrawSectionCaption("Store_Weapons", buyPanel.x + 232, buyPanel.y + 33);
+    DrawSectionCaption("Store_Supplies", buyPanel.x + 575, buyPanel.y + 33);
     StoreItem* cursor = GetGamepadItem();
     for (size_t i = 0; i < stock.size(); ++i) {
         StoreItem& item = stock[i];

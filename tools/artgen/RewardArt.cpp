@@ -160,14 +160,14 @@ Canvas SpaceStars()
 }
 Canvas Planet(bool glow)
 {
-    Canvas img(420, 260);
+    Canvas img(320, 180);
     if (glow)
-        img.FillEllipse(140.0f, 170.0f, 132.0f, 132.0f, Rgba(255, 150, 60, 120));
+        img.FillEllipse(120.0f, 110.0f, 64.0f, 64.0f, Rgba(255, 150, 60, 120));
     else
-        img.FillEllipse(140.0f, 170.0f, 120.0f, 120.0f, Rgba(40, 90, 150));
+        img.FillEllipse(120.0f, 110.0f, 58.0f, 58.0f, Rgba(40, 90, 150));
     if (!glow) {
-        img.FillEllipse(110.0f, 150.0f, 40.0f, 20.0f, Rgba(70, 130, 80));
-        img.FillEllipse(170.0f, 200.0f, 30.0f, 14.0f, Rgba(70, 130, 80));
+        img.FillEllipse(105.0f, 100.0f, 20.0f, 10.0f, Rgba(70, 130, 80));
+        img.FillEllipse(135.0f, 125.0f, 15.0f, 7.0f, Rgba(70, 130, 80));
     }
     return img;
 }
@@ -226,7 +226,7 @@ void AddRewardArt(std::vector<ArtRecipe>& r)
     add("main_menus/space_stars.png", [] { return SpaceStars(); });
     add("main_menus/space_planet.png", [] { return Planet(false); });
     add("main_menus/space_planet_glow.png", [] { return Planet(true); });
-    add("main_menus/space_explosion.png", [] { return Blast(60, 60, Rgba(255, 200, 90)); });
+    add("main_menus/space_explosion.png", [] { return Blast(24, 24, Rgba(255, 200, 90)); });
     add("main_menus/space_glow.png", [] { return Blast(298, 192, Rgba(255, 140, 60, 110)); });
     add("main_menus/space_lines.png", [] { return Lines(); });
     add("main_menus/final_column_light.png", [] { return ColumnLight(); });
