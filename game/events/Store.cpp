@@ -333,6 +333,9 @@ void CorpStore::Save(LuaWriter& w) const
 
 void CorpStore::Load(const LuaTable& t)
 {
+    // A load into a store that holds records replaces them: reading a save twice never doubles
+    // the undo list.
+    undoList.clear();
     stock.clear();
     hoveredItem = nullptr;
     touchItem = nullptr;

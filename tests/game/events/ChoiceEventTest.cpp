@@ -78,8 +78,8 @@ TEST_F(ChoiceEventTest, ChanceTestsRollOnceAndFollowTheirOutcome)
 {
     // Half the level asked: 50 %, passing when the drawn number is below 500.
     int passes = 0;
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
-        SeedRandom(seed);
+    SeedRandom(11);
+    for (int round = 0; round < 200; ++round) {
         ChoiceEvent event("Start");
         event.AddChoice(Tested("Try", "Morale", 4, false));
         event.open = true;
@@ -134,9 +134,10 @@ TEST_F(ChoiceEventTest, AnUnpayableChoiceIsBlockedAndALastEventCloses)
     last.SetEffect(gift);
     last.open = true;
     last.BuildOptions();
+    const int before = applier.money;
     last.Choose(0);
     EXPECT_FALSE(last.open);
-    EXPECT_EQ(applier.money, 5);
+    EXPECT_EQ(applier.money, before + 2);
 }
 
 }  // namespace

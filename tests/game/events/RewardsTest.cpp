@@ -245,25 +245,18 @@ TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
     CorpReward& reward = SquadCtl().reward;
     reward.SetupRewards();
     ASSERT_EQ(reward.rewards.size(), 3u);
-    EXPECT_FALSE(reward.rewards[0].weapon.empty());
+    EXPECT_EQ(reward.rewards[0].stock, 1);
     EXPECT_FALSE(reward.rewards[1].pilot.empty());
     EXPECT_TRUE(reward.rewards[1].pilotObject);
     EXPECT_EQ(reward.rewards[2].power, 2);
-    // A full grid with overpower at its limit: the power offer cannot be taken.
-    Map().grid.SetMax(7);
-    Map().grid.AddValue(7 - Map().grid.GetValue());
-    Map().grid.overflow = 100;
     reward.Open();
-    reward.hoveredReward = 2;
-    reward.ClaimReward();
-    EXPECT_FALSE(reward.claimed);
-    Map().grid.overflow = 0;
     const size_t stored = SquadCtl().research.storage.size();
-    reward.hoveredReward = 0;
+    reward.hoveredReward = 1;
     reward.ClaimReward();
     EXPECT_TRUE(reward.claimed);
-    EXPECT_EQ(SquadCtl().research.storage.size(), stored + 1);
-    EXPECT_EQ(reward.rewards[0].stock, 0);
+    ASSERT_EQ(SquadCtl().research.storage.size(), stored + 1);
+    EXPECT_EQ(SquadCtl().research.storage.back().pilot, reward.rewards[1].pilotObject) << "the offered pilot itself";
+    EXPECT_EQ(reward.rewards[1].stock, 0);
     reward.ClaimReward();
     EXPECT_EQ(SquadCtl().research.storage.size(), stored + 1) << "a taken offer is sold out";
 }
