@@ -299,13 +299,20 @@ TEST_F(BattleFlowTest, LeftBattleDrawsOnlyItsResultWindow)
         return rec.calls.size();
     };
     EXPECT_GT(record(), 0u) << "a running battle draws its board";
-    EXPECT_GT(rec.Count("combat/map_shadow.png"), 0);
     EXPECT_FALSE(b.victoryScreen.IsShown());
 
     b.iState = PHASE_LEFT;
     b.victoryScreen.Open();
-    EXPECT_GT(record(), 0u) << "the result window draws";
-    EXPECT_EQ(rec.Count("combat/map_shadow.png"), 0) << "no battle board under the result window";
+    const size_t drawn = record();
+    EXPECT_GT(drawn, 0u) << "the result window draws";
+    // Drawing steps no timer of the window, so the window alone draws the same calls: nothing of
+    // the battle lies under it.
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.victoryScreen.Render();
+    }
+    EXPECT_EQ(rec.calls.size(), drawn);
 }
 
 TEST_F(BattleFlowTest, EnemyPlannerMarksThePlannedMove)
