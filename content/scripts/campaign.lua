@@ -42,6 +42,7 @@ Corp_Snow = {
 	CEO_Image = "ceo_snow",
 	Environment = "Ice shelves and mine heads",
 	CEO_Personality = "CEO_Grass",
+	Office = "office_snow",
 	Tileset = "grass",
 	Music = { "/music/grass/combat_tarn" },
 	Map = { "/music/grass/map" },
@@ -54,6 +55,7 @@ Corp_Factory = {
 	CEO_Image = "ceo_factory",
 	Environment = "Slag fields and pylons",
 	CEO_Personality = "CEO_Desert",
+	Office = "office_factory",
 	Tileset = "sand",
 	Music = { "/music/dust/combat_ridge" },
 	Map = { "/music/dust/map" },
@@ -223,10 +225,12 @@ local dialog = {
 	CEO_Grass = {
 		Region_Names = "Ferndale, Hollow Reach, Cobble Fields, Mill Point, Sorrel Bank, Quiet Acre, Bramblegate, Thistle Row",
 		Welcome_Message = "Welcome to the Cooperative. Keep the silos standing and we will keep you fed.",
+		Island_Perfect = "Dialog_CEO_Grass_Island_Perfect",
 	},
 	CEO_Desert = {
 		Region_Names = "Dry Wells, Glass Flats, Red Terrace, Saltpan, Ochre Cut, Windscour, Sunken Yard, Flint Hill",
 		Welcome_Message = "Saltmere pays on delivery. Deliver a working grid.",
+		Island_Perfect = "Dialog_CEO_Desert_Island_Perfect",
 	},
 }
 

@@ -303,13 +303,13 @@ void BoardPlayer::PrepareVictoryScreen()
         victoryScreen.ComputeReward({failed});
         closing = CallLuaFunction<std::string>("GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
     } else if (!bTutorialMission) {
-        victoryScreen.SetMission(podReward, secret, board->GetPodState());
+        victoryScreen.SetMission(board->GetPodState(), podReward, secret);
         closing = CallLuaMethod<std::string>(sMission, "GetCeoClosing", personality);
     } else {
         victoryScreen.title = "Victory_Simulation";
         closing = GetText("Victory_SimulationText");
     }
-    victoryScreen.closing = closing;
+    victoryScreen.SetCeoLine(closing);
 }
 
 void BoardPlayer::ResetMissionTrackers()

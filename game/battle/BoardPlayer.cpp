@@ -41,8 +41,8 @@ BoardPlayer::~BoardPlayer()
 void BoardPlayer::DrawGrid()
 {
     // A battle that has been left shows only its result window over the screen.
-    if (IsFinished() && victoryScreen.IsOpen()) {
-        victoryScreen.Draw();
+    if (IsFinished() && victoryScreen.IsShown()) {
+        victoryScreen.Render();
         return;
     }
     BoardManager::DrawGrid();

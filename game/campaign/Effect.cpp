@@ -1,4 +1,3 @@
-// STAND-IN: the icons, the reward box and the tooltips come with the reward windows.
 #include "game/campaign/Effect.h"
 
 #include <cstdlib>

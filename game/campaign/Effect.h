@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GL_Color.h"
+#include "engine/core/Rect2D.h"
+
 class Pilot;
 class Skill;
 
@@ -62,6 +65,16 @@ struct Effect {
     void ResolveDrops(int storeFlag);
     // The save form: "CreateEffect({...})" with every member that differs from its default.
     std::string Serialize() const;
+
+    // The icons of the gifts with their top-left corner at (x, y): scale 1 the store list's compact
+    // form, 2 the large form of the reward boxes.
+    void DrawIcons(int scale, int x, int y) const;
+    // The reward box (128 x 88, taller with a pilot) with its icons; answers its rectangle.
+    Rect2D DrawBox(int x, int y, const GL_Color& colour) const;
+    // Draws the tooltip near (x, y) and answers its rectangle; w and h size a weapon's tooltip.
+    Rect2D GetTooltip(int x, int y, int w, int h) const;
+    // The rectangle GetTooltip would use, at (0, 0).
+    Rect2D GetTooltipRect() const;
 
     // Every member the save form and the scripts carry (objects compared by identity).
     bool operator==(const Effect& o) const;

@@ -3,6 +3,7 @@
 // pilots and battles apply effects of their own kind through the same interface. The slot order
 // is fixed and there is deliberately no virtual destructor: appliers are never deleted through it.
 #include <string>
+#include <vector>
 
 #include "engine/core/Point.h"
 #include "engine/ui/ValueBar.h"
@@ -26,6 +27,10 @@ public:
     // The screen point a reward of kind 0 (reputation), 1 (grid power) or 2 (cores) flies to.
     virtual Point GetRewardTarget(int) { return Point(-1, -1); }
     virtual int GetReputation() { return 0; }
+
+    // Evaluates every choice for this applier: the cost check, then the skill test (a hard
+    // requirement, or a chance that is rolled again only when this applier offers a better one).
+    void EvaluateChoices(std::vector<Choice>& choices);
 
 protected:
     ~EffectApplier() = default;

@@ -69,7 +69,12 @@ void Game::Initialize()
         confirmBox.Inform("Warning_FileWriteIssue");
 }
 
-FocusWindow* Game::GetInputOverlay() { return confirmBox.open ? &confirmBox : nullptr; }
+FocusWindow* Game::GetInputOverlay()
+{
+    if (confirmBox.open)
+        return &confirmBox;
+    return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
+}
 
 void Game::AskConfirm(const std::string& textId)
 {

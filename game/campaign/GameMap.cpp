@@ -160,22 +160,13 @@ void GameMap::Update()
         if (GameEventFired(EVENT_OPEN_MENU))
             menuRequest = true;
     } else if (victoryInUse) {
-        // STAND-IN: the victory screen (VictoryScreen) has no window yet: the campaign pays the
-        // objectives' rewards (the stars' flight) and the pod's reward at once and closes it.
-        VictoryScreen* screen = victoryInUse;
-        for (const RepObj& o : screen->objectives) {
-            if (o.category == REWARD_REP)
-                squad.bank.AddReputation(o.rep);
-            else if (o.category == REWARD_POWER || o.category == REWARD_POWER_UNFAIR)
-                grid.ChangePower(o.rep, true);
-            else if (o.category == REWARD_CORE)
-                squad.AddCores(o.rep);
+        // The window pays its rows' stars while it steps; the battle ends once it has closed.
+        victoryInUse->Update();
+        if (victoryInUse->IsFinished()) {
+            VictoryScreen* screen = victoryInUse;
+            victoryInUse = nullptr;
+            EndBattle(screen);
         }
-        if (screen->victory == VICTORY_WON && !screen->podReward.IsEmpty() && screen->podState != 0)
-            ApplyEffect(screen->podReward);
-        screen->open = false;
-        EndBattle(screen);
-        victoryInUse = nullptr;
     } else {
         SetTipHost(this);
         if (squad.leaveRequested) {
@@ -402,10 +393,14 @@ ValueBar GameMap::GetPower() { return GetBarCopy(grid); }
 
 int GameMap::GetPowerOverflow(int amount) { return grid.GetOverflowGain(amount); }
 
-void GameMap::CheckEffect(Choice&)
+void GameMap::CheckEffect(Choice& choice)
 {
-    // STAND-IN: the choice record (Choice) holds no effect or note yet, so no unpayable cost can be
-    // marked.
+    // The cost is the effect that taking the choice applies: its follow-up event's.
+    const Effect& cost = choice.choiceEvent.effect;
+    if (cost.money < 0 && -cost.money > squad.bank.reputation)
+        choice.blockedText = "[Not enough credits]";
+    if (cost.cores < 0 && -cost.cores > squad.bank.cores)
+        choice.blockedText = "[Not enough cores]";
 }
 
 int GameMap::GetValue(const std::string& name) { return name == "Morale" ? grid.GetValue() : -1; }

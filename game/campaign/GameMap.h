@@ -25,6 +25,7 @@
 #include "game/hud/TipWindow.h"
 
 class BoardPlayer;
+class FocusWindow;
 class IncidentRegion;
 class LuaTable;
 class Squad;
@@ -113,6 +114,12 @@ public:
     int GetValue(const std::string& name) override;
     Point GetRewardTarget(int kind) override;
     int GetReputation() override;
+
+    // --- the windows between battles and the mission-end window (GameMapWindows.cpp)
+    // The window that takes the input now: the mission-end window while it shows, else the first
+    // open window of the squad (office, reward, store); null when none is.
+    FocusWindow* GetOpenWindow();
+    // Presses and moves on the campaign screen while no window is open.
 
     // --- the keeper of tips between battles
     void AddTutorialTip(const std::string& textId, const Point& anchor) override;

@@ -131,6 +131,7 @@ void GameMap::Render()
     if (victoryInUse) {
         DrawDimOverlay(1.0f);
         activeBattle->DrawGrid();
+        victoryInUse->RenderOverlay();
     }
     if (!IsBattleRunning())
         squad.RenderWindows(flag);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
@@ -35,7 +36,12 @@ bool SquadHasPoweredPassive(const std::string& passiveId)
     return false;
 }
 
-SquadControl::SquadControl() { research.SetBank(&bank); }
+SquadControl::SquadControl()
+{
+    research.SetBank(&bank);
+    store.research = &research;
+    store.bank = &bank;
+}
 
 SquadControl::~SquadControl()
 {
@@ -134,7 +140,7 @@ std::string SquadControl::Save(bool battle)
     w.AddInt("cores", bank.cores);
     w.AddBool("bIsFavor", rewardPending);
     w.AddInt("repairs", bank.repairs);
-    // STAND-IN: the reward window's entries (CorpReward) belong here.
+    reward.Save(w);
     w.NewLine();
     if (battle) {
         w.AddBool("skip_pawns", true);
@@ -152,7 +158,8 @@ std::string SquadControl::Save(bool battle)
     }
     w.NewLine();
     research.SaveStorage(w);
-    // STAND-IN: the store's entries (CorpStore) belong here.
+    w.NewLine();
+    store.Save(w);
     w.EndTable();
     return w.text;
 }
@@ -181,18 +188,22 @@ void SquadControl::Load()
     }
     research.Close();
     research.LoadStorage(t);
+    reward.Load(t);
+    // After the storage: the store's undo records find the very items they bought in it.
+    store.Load(t);
     MarkTutorialSeen("Tutorial_Opening");
     offerCombatTutorial = !IsTutorialSeen("Tutorial_Combat");
 }
 
-void SquadControl::OnIslandSecured(int)
+void SquadControl::OnIslandSecured(int securedIslands)
 {
     CommitUpgrades();
     rewardPending = false;
     offerCombatTutorial = !IsTutorialSeen("Tutorial_Combat");
     leaveRequested = false;
-    // STAND-IN: the office window (CorpWindow), the store's stock (CorpStore::RollStock) and the
-    // island's rewards (CorpReward::SetupRewards) are not built.
+    office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2);
+    store.RollStock(securedIslands);
+    reward.SetupRewards();
 }
 
 void SquadControl::OnMissionEnd(bool tutorial)

@@ -4,10 +4,9 @@
 // weapons and pilots, and the hand-offs after a mission and at the end of an island. Its table in
 // the run save is `SquadData`.
 // The island window (store, reward and leave buttons), the leave confirmation and the
-// combat-tutorial offer are drawn and routed by SquadWindows.cpp.
-// STAND-IN: the corporation store, reward and office windows and the pilot news are not built:
-// the store and reward buttons only raise their requests (storeRequested, rewardRequested); the
-// store's and the reward window's save entries are missing.
+// combat-tutorial offer are drawn and routed by SquadWindows.cpp; the store, the reward window and
+// the office are their own windows (game/events).
+// STAND-IN: the pilot news is not built, and the radio-line portrait positions are not given.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,9 @@
 #include "engine/ui/ChoiceBox.h"
 #include "engine/ui/ConfirmBox.h"
 #include "engine/ui/TamselButton.h"
+#include "game/events/CorpReward.h"
+#include "game/events/CorpWindow.h"
+#include "game/events/Store.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/BankMeter.h"
 
@@ -53,7 +55,11 @@ public:
     Squad GetSquad() const;
     int GetPilotGridBonus() const;
     int GetOtherMechId(int a, int b) const;
-    bool IsWindowOpen() const { return research.IsOpen() || leaveConfirm.open || tutorialOffer.open; }
+    bool IsWindowOpen() const
+    {
+        return research.IsOpen() || leaveConfirm.open || tutorialOffer.open || office.IsOpen() || reward.IsOpen() ||
+               store.IsOpen();
+    }
     Pawn* GetPawn(int id) const;
     static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
 
@@ -70,7 +76,8 @@ public:
     int MouseDrag(int x, int y);
     void RequestLeave();
     void ShowCombatTutorialOffer();
-    // The first open window of the list, null for none.
+    // The first open window (the office, the reward window, the store, the island's own boxes), null
+    // when none is: it takes the input and is drawn.
     FocusWindow* GetOpenWindow();
 
     TamselButton storeButton{"Button_Store", Rect2D(0, 0, 250, 45)};
@@ -87,6 +94,9 @@ public:
 
     ResearchControl research;
     BankMeter bank;
+    CorpStore store;
+    CorpReward reward;
+    CorpWindow office;
     bool startCombatTutorial = false;
     bool rewardPending = false;
     bool offerCombatTutorial = false;

@@ -32,8 +32,11 @@ FocusWindow* SquadControl::GetOpenWindow()
 {
     if (tutorialOffer.open)
         return &tutorialOffer;
-    // STAND-IN: the pilot news (PilotNews), the office window (CorpWindow), the reward window
-    // (CorpReward) and the store (CorpStore) take their places in this list when they exist.
+    // STAND-IN: the pilot news (PilotNews) takes its place in this list when it exists.
+    for (FocusWindow* w : {static_cast<FocusWindow*>(&office), static_cast<FocusWindow*>(&reward),
+                           static_cast<FocusWindow*>(&store)})
+        if (w->IsOpen())
+            return w;
     if (leaveConfirm.open)
         return &leaveConfirm;
     return nullptr;
@@ -110,13 +113,12 @@ void RunConsoleWords(SquadControl& squad)
 
 void SquadControl::UpdateWindows()
 {
+    // The reward waits while the island is secured and the reward window's pick is not made.
+    rewardPending = storePending && !reward.claimed && !reward.rewards.empty();
     storeButton.SetEnabled(storePending && !rewardPending);
     rewardButton.SetEnabled(rewardPending);
     leaveButton.SetEnabled(storePending && !rewardPending);
     RunConsoleWords(*this);
-    // STAND-IN: the reward's arrival (the island quest achieved while the reward window's claimed
-    // flag is clear) is decided with the reward window (CorpReward); rewardPending is set by the
-    // campaign's rules.
     if (tutorialOffer.open && tutorialOffer.chosen != -1) {
         const int answer = tutorialOffer.chosen;
         tutorialOffer.open = false;
@@ -136,6 +138,21 @@ void SquadControl::UpdateWindows()
             ShowTutorial("Tutorial_PowerGrid", Point(-1, -1));
         }
     }
+    // The island window's buttons (and the console's words) ask for the store and the reward window.
+    if (storeRequested) {
+        storeRequested = false;
+        if (!IsWindowOpen())
+            store.Open();
+    }
+    if (rewardRequested) {
+        rewardRequested = false;
+        if (!IsWindowOpen() && !reward.claimed && !reward.rewards.empty())
+            reward.Open();
+    }
+    for (FocusWindow* w : {static_cast<FocusWindow*>(&office), static_cast<FocusWindow*>(&reward),
+                           static_cast<FocusWindow*>(&store)})
+        if (w->IsOpen())
+            w->Update();
     highlightPulse.Update();
     tutorialOffer.Update();
     leaveConfirm.Update();
@@ -169,6 +186,7 @@ void SquadControl::RenderWindows(bool flag)
         return;
     if (FocusWindow* window = GetOpenWindow())
         window->Render();
+    store.TouchAction();
 }
 
 void SquadControl::RenderIslandWindow(bool flag)

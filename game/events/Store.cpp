@@ -1,4 +1,624 @@
-// STAND-IN: no store yet, so there is no label to scroll.
 #include "game/events/Store.h"
 
-void UpdateStoreMarquee() {}
+#include <algorithm>
+
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/core/GameOptions.h"
+#include "platform/os/Log.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/ui/Cursor.h"
+#include "game/board/BoardTypes.h"
+#include "game/campaign/EffectApplier.h"
+#include "game/hangar/ResearchControl.h"
+#include "game/hud/BankMeter.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+
+// STAND-IN: the upgrade screen (ResearchControl) does not yet answer which weapons may be sold,
+// take an item out of the squad or take a bought item back; these read and change its storage
+// list directly. Weapons on the mechs are not offered for sale until it does.
+std::vector<std::shared_ptr<Skill>> SellableWeapons(const ResearchControl& research)
+{
+    std::vector<std::shared_ptr<Skill>> list;
+    for (const StorageItem& item : research.storage)
+        if (item.weapon)
+            list.push_back(item.weapon);
+    return list;
+}
+
+void RemoveFromSquad(ResearchControl& research, const std::shared_ptr<Skill>& weapon,
+                     const std::shared_ptr<Pilot>& pilot)
+{
+    auto& s = research.storage;
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [&](const StorageItem& i) {
+                               return (weapon && i.weapon == weapon) || (pilot && i.pilot == pilot);
+                           }),
+            s.end());
+}
+
+// The storage slot that holds the very weapon or pilot object, -1 when none does.
+int FindStorageSlot(const ResearchControl& research, const std::shared_ptr<Skill>& weapon,
+                    const std::shared_ptr<Pilot>& pilot)
+{
+    int slot = 0;
+    for (const StorageItem& i : research.storage) {
+        if (!i.weapon && !i.pilot)
+            continue;  // not saved, so not counted
+        if ((weapon && i.weapon == weapon) || (pilot && i.pilot == pilot))
+            return slot;
+        ++slot;
+    }
+    return -1;
+}
+
+float s_marqueePhase = 0.0f;
+
+}  // namespace
+
+void UpdateStoreMarquee()
+{
+    // The label's width sets the speed, so that a long label swings as fast as a short one.
+    const std::string label = GetText("Store_Equipped");
+    const float width = GetTextSize(FontControl::GetFont(FONT_BOLD), 1000, FONT_BOLD, label).x;
+    s_marqueePhase += g_fFrameDelta * 0.0625f * 10.0f / std::max(1.0f, width);
+    s_marqueePhase -= static_cast<float>(static_cast<int>(s_marqueePhase));
+}
+
+float GetStoreMarqueePhase() { return s_marqueePhase; }
+
+CorpStore::CorpStore()
+{
+    silent = true;
+    arrows = {&weaponsLeft, &weaponsRight, &pilotsLeft, &pilotsRight};
+}
+
+// ---------------------------------------------------------------- stock, buying, selling
+
+void CorpStore::RollStock(int n)
+{
+    islandStoreCount = n;
+    undoList.clear();
+    stock.clear();
+    hoveredItem = nullptr;
+    touchItem = nullptr;
+    const int weapons = std::min(n + 2, 4);
+    for (int i = 0; i < weapons; ++i) {
+        Effect e;
+        e.weapon = "random";
+        e.ResolveDrops(1);
+        e.money = -2;
+        stock.emplace_back(e);
+    }
+    for (int i = 0; i < 4 - weapons; ++i) {
+        Effect e;
+        e.stock = 0;
+        stock.emplace_back(e);
+    }
+    Effect core;
+    core.cores = 1;
+    core.money = -3;
+    core.stock = -1;
+    stock.emplace_back(core);
+    Effect power;
+    power.power = 1;
+    power.money = -1;
+    power.stock = -1;
+    stock.emplace_back(power);
+}
+
+void CorpStore::Refresh()
+{
+    // The sale rows are rebuilt: a reference into them would dangle, one into the stock stays.
+    auto inStock = [this](const StoreItem* item) {
+        return item && !stock.empty() && item >= &stock.front() && item <= &stock.back();
+    };
+    if (!inStock(hoveredItem))
+        hoveredItem = nullptr;
+    if (!inStock(touchItem))
+        touchItem = nullptr;
+    pilotsForSale.clear();
+    weaponsForSale.clear();
+    if (research) {
+        for (const std::shared_ptr<Pilot>& p : research->GetStoredPilots(false))
+            pilotsForSale.emplace_back(p);
+        for (const std::shared_ptr<Skill>& w : SellableWeapons(*research))
+            weaponsForSale.emplace_back(w);
+    }
+    if (weaponPage != 0 && weaponPage >= static_cast<int>(weaponsForSale.size()))
+        weaponPage = std::max(0, weaponPage - 6);
+    if (pilotPage != 0 && pilotPage >= static_cast<int>(pilotsForSale.size()))
+        pilotPage = std::max(0, pilotPage - 6);
+    ClampGamepadCursor(-1);
+}
+
+StoreItem CorpStore::MakePurchaseRecord(const StoreItem& item) const
+{
+    StoreItem record = item;
+    Effect& e = record.effect;
+    e.money = item.GetPrice();
+    e.cores = -item.effect.cores;
+    const int p = GetDifficulty() == 3 ? item.effect.power * 2 : item.effect.power;
+    int overflow = 0;
+    int topUp = 0;
+    if (EffectApplier* applier = GetCurrentApplier(); applier && p > 0) {
+        overflow = applier->GetPowerOverflow(p);
+        ValueBar bar = applier->GetPower();
+        topUp = std::clamp(bar.max - bar.value, 0, p);
+    }
+    // The refund takes back exactly what the purchase gave: the part that filled the grid and the
+    // overpower that the surplus bought, each on its own.
+    e.grid = -overflow;
+    e.powerUndo = -p;
+    e.power = -topUp;
+    return record;
+}
+
+void CorpStore::Transact(StoreItem* item)
+{
+    if (!item)
+        return;
+    if (item->soldWeapon) {
+        StoreItem record = *item;
+        record.effect.money = -1;
+        undoList.push_back(record);
+        if (research)
+            RemoveFromSquad(*research, item->soldWeapon, nullptr);
+        if (bank)
+            bank->AddReputation(1);
+        Refresh();
+        PlaySound("/ui/map/sell");
+        return;
+    }
+    if (item->soldPilot) {
+        const int value = item->GetSaleValue();
+        StoreItem record = *item;
+        record.effect.money = -value;
+        undoList.push_back(record);
+        if (research)
+            RemoveFromSquad(*research, nullptr, item->soldPilot);
+        if (bank)
+            bank->AddReputation(value);
+        Refresh();
+        PlaySound("/ui/map/sell");
+        return;
+    }
+    const int reputation = bank ? bank->reputation : 0;
+    if (item->effect.stock == 0 || reputation < item->GetPrice() || item->effect.IsPowerWasted())
+        return;
+    undoList.push_back(MakePurchaseRecord(*item));
+    BuyItem(item);
+    Log("Store: bought %s for %d; reputation %d\n", item->effect.GetSummaryText().c_str(), item->GetPrice(),
+        bank ? bank->reputation : 0);
+}
+
+void CorpStore::BuyItem(StoreItem* item)
+{
+    const int price = item->GetPrice();
+    if (EffectApplier* applier = GetCurrentApplier())
+        applier->ApplyEffect(item->effect);
+    if (item->effect.stock > 0)
+        --item->effect.stock;
+    PlaySound("/ui/map/buy");
+    if (Profile* profile = GetProfile("")) {
+        profile->UpdateTracker("Global_Meta_Reputation", price, 0);
+        profile->UpdateTracker("Random_2", 1, 0);
+    }
+    Refresh();
+}
+
+void CorpStore::RemoveBoughtGoods(const StoreItem& record)
+{
+    if (!research)
+        return;
+    const Effect& e = record.effect;
+    // The very object that was bought leaves the storage; a duplicate the squad owned before stays.
+    if (e.weaponObject || e.pilotObject) {
+        const size_t before = research->storage.size();
+        RemoveFromSquad(*research, e.weaponObject, e.pilotObject);
+        if (research->storage.size() != before)
+            return;
+    }
+    // Without the object (it left the storage since), one stored item of that id goes back, the
+    // newest; an empty id takes nothing.
+    auto& s = research->storage;
+    for (auto it = s.rbegin(); it != s.rend(); ++it) {
+        if ((!e.weapon.empty() && it->weapon && it->weapon->GetId() == e.weapon) ||
+            (!e.pilot.empty() && it->pilot && it->pilot->GetId() == e.pilot)) {
+            s.erase(std::next(it).base());
+            return;
+        }
+    }
+    if (!e.weapon.empty() || !e.pilot.empty())
+        Log("Store: the bought %s is no longer in the storage; nothing taken back\n",
+            (e.weapon.empty() ? e.pilot : e.weapon).c_str());
+}
+
+void CorpStore::Undo()
+{
+    if (undoList.empty())
+        return;
+    Profile* profile = GetProfile("");
+    for (auto it = undoList.rbegin(); it != undoList.rend(); ++it) {
+        StoreItem& record = *it;
+        if (record.effect.money < 0) {
+            if (research) {
+                if (record.soldPilot)
+                    research->AddToStorage(StorageItem{nullptr, record.soldPilot});
+                if (record.soldWeapon)
+                    research->AddToStorage(StorageItem{record.soldWeapon, nullptr});
+            }
+            if (bank)
+                bank->AddReputation(record.effect.money);
+            continue;
+        }
+        if (!record.effect.weapon.empty() || !record.effect.pilot.empty() || record.effect.weaponObject ||
+            record.effect.pilotObject) {
+            auto slot = std::find_if(stock.begin(), stock.end(), [](const StoreItem& s) { return s.effect.stock == 0; });
+            if (slot != stock.end()) {
+                *slot = record;
+                slot->effect.money = -record.effect.money;
+                slot->effect.cores = -record.effect.cores;
+                slot->effect.power = 0;
+                slot->effect.grid = 0;
+                slot->effect.powerUndo = 0;
+                slot->effect.stock = 1;
+            }
+            RemoveBoughtGoods(record);
+            if (bank)
+                bank->AddReputation(record.effect.money);
+            if (record.effect.weaponObject)
+                record.effect.weaponObject->ClearPower();
+            if (record.effect.pilotObject) {
+                PowerSlotList none = record.effect.pilotObject->GetPowerSlots();
+                for (int& v : none.slots)
+                    v = 0;
+                record.effect.pilotObject->SetPowerSlots(none);
+            }
+        } else {
+            if (record.effect.powerUndo < 0 && profile)
+                profile->UpdateTracker("Global_Island_Power", record.effect.powerUndo, 0);
+            if (EffectApplier* applier = GetCurrentApplier())
+                applier->ApplyEffect(record.effect);
+        }
+        if (profile)
+            profile->UpdateTracker("Global_Meta_Reputation", -record.effect.money, 0);
+    }
+    Log("Store: %d actions undone; reputation %d\n", static_cast<int>(undoList.size()), bank ? bank->reputation : 0);
+    undoList.clear();
+    Refresh();
+    PlaySound("/ui/map/sell");
+}
+
+// ---------------------------------------------------------------- save entries
+
+void CorpStore::Save(LuaWriter& w) const
+{
+    w.BeginTable("CorpStore");
+    for (const StoreItem& item : stock)
+        w.AddField("", item.effect.Serialize());
+    w.EndTable();
+    w.AddInt("island_store_count", islandStoreCount);
+    w.AddInt("store_undo_size", static_cast<int>(undoList.size()));
+    for (size_t i = 0; i < undoList.size(); ++i) {
+        const StoreItem& record = undoList[i];
+        w.BeginTable("store_undo_" + std::to_string(i));
+        if (record.soldPilot) {
+            w.BeginTable("Pilot");
+            record.soldPilot->Save(w);
+            w.EndTable();
+        } else if (record.soldWeapon) {
+            w.AddString("Weapon", record.soldWeapon->GetId());
+        }
+        w.AddField("Effect", record.effect.Serialize());
+        // Which stored item the purchase brought, so that undo after a load takes back that one.
+        if (research && (record.effect.weaponObject || record.effect.pilotObject)) {
+            const int slot = FindStorageSlot(*research, record.effect.weaponObject, record.effect.pilotObject);
+            if (slot >= 0)
+                w.AddInt("storage_slot", slot);
+        }
+        w.EndTable();
+    }
+}
+
+void CorpStore::Load(const LuaTable& t)
+{
+    // A load into a store that holds records replaces them: reading a save twice never doubles
+    // the undo list.
+    undoList.clear();
+    stock.clear();
+    hoveredItem = nullptr;
+    touchItem = nullptr;
+    for (Effect e : t.GetList<Effect>("CorpStore")) {
+        e.ResolveDrops(1);
+        stock.emplace_back(e);
+    }
+    islandStoreCount = t.GetInt("island_store_count", 0);
+    // A run saved before its first island has an empty stock and keeps it; a missing or short
+    // list is rolled afresh.
+    const bool neverStocked = t.GetTable("CorpStore").Exists() && stock.empty();
+    if (stock.size() < 6 && !neverStocked)
+        RollStock(islandStoreCount);
+    const int m = t.GetInt("store_undo_size", 0);
+    for (int i = 0; i < m; ++i) {
+        LuaTable sub = t.GetTable("store_undo_" + std::to_string(i));
+        StoreItem record(sub.Get<Effect>("Effect", Effect()));
+        if (sub.IsTrue("Weapon")) {
+            record.soldWeapon = std::make_shared<Skill>(nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
+        } else if (sub.IsTrue("Pilot")) {
+            LuaTable pilot = sub.GetTable("Pilot");
+            record.soldPilot = std::make_shared<Pilot>(pilot.GetString("id", "Pilot_Soldier"));
+            record.soldPilot->Load(pilot);
+        }
+        const int slot = sub.GetInt("storage_slot", -1);
+        if (research && slot >= 0 && slot < static_cast<int>(research->storage.size())) {
+            const StorageItem& stored = research->storage[static_cast<size_t>(slot)];
+            if (stored.weapon && stored.weapon->GetId() == record.effect.weapon)
+                record.effect.weaponObject = stored.weapon;
+            else if (stored.pilot && stored.pilot->GetId() == record.effect.pilot)
+                record.effect.pilotObject = stored.pilot;
+        }
+        undoList.push_back(record);
+    }
+}
+
+// ---------------------------------------------------------------- window and input
+
+void CorpStore::Open()
+{
+    openTimer.duration = 0.35f;
+    openTimer.loop = false;
+    openTimer.Start(0.0f);
+    FocusWindow::Open();
+    Log("Store: opened\n");
+    pilotPage = 0;
+    weaponPage = 0;
+    Refresh();
+    PlaySound("/ui/map/window_open");
+}
+
+void CorpStore::Close()
+{
+    if (openTimer.IsRunning() && openTimer.reverse)
+        return;
+    PlaySound("/ui/map/window_close");
+    openTimer.StartReverse(-1.0f);
+}
+
+float CorpStore::GetAlpha() const
+{
+    if (!openTimer.IsRunning())
+        return 1.0f;
+    return std::min(openTimer.GetProgress() / 0.65f, 1.0f);
+}
+
+void CorpStore::Update()
+{
+    if (!IsTouch() && touchItem) {
+        touchItem = nullptr;
+        hoveredItem = nullptr;
+    }
+    if (confirmBox.open) {
+        StoreItem* item = IsGamepad() ? GetGamepadItem() : hoveredItem;
+        if (confirmBox.answer == ConfirmBox::ANSWER_YES) {
+            Transact(item);
+            confirmBox.Close();
+        } else if (confirmBox.answer == ConfirmBox::ANSWER_NO) {
+            confirmBox.Close();
+        }
+    }
+    weaponsLeft.SetEnabled(weaponPage != 0);
+    weaponsRight.SetEnabled(weaponPage + 6 < static_cast<int>(weaponsForSale.size()));
+    pilotsLeft.SetEnabled(pilotPage != 0);
+    pilotsRight.SetEnabled(pilotPage + 6 < static_cast<int>(pilotsForSale.size()));
+}
+
+void CorpStore::MouseMove(int x, int y)
+{
+    if (confirmBox.open) {
+        confirmBox.MouseMove(x, y);
+        return;
+    }
+    touchActionButton.MouseMove(x, y, false);
+    touchCancelButton.MouseMove(x, y, false);
+    if (touchItem) {
+        touchItem->UpdateHover(x, y);
+        return;
+    }
+    leaveButton.MouseMove(x, y, false);
+    undoButton.MouseMove(x, y, false);
+    hoveredItem = nullptr;
+    for (StoreItem& item : stock)
+        if (item.UpdateHover(x, y))
+            hoveredItem = &item;
+    for (Button* arrow : arrows)
+        arrow->MouseMove(x, y, false);
+    for (int i = pilotPage; i < pilotPage + 6 && i < static_cast<int>(pilotsForSale.size()); ++i)
+        if (pilotsForSale[static_cast<size_t>(i)].UpdateHover(x, y))
+            hoveredItem = &pilotsForSale[static_cast<size_t>(i)];
+    for (int i = weaponPage; i < weaponPage + 6 && i < static_cast<int>(weaponsForSale.size()); ++i)
+        if (weaponsForSale[static_cast<size_t>(i)].UpdateHover(x, y))
+            hoveredItem = &weaponsForSale[static_cast<size_t>(i)];
+}
+
+void CorpStore::Confirm()
+{
+    StoreItem* item = IsGamepad() ? GetGamepadItem() : hoveredItem;
+    if (IsTouch()) {
+        if (!touchItem) {
+            touchItem = hoveredItem;
+            ResetMousePosition();
+            return;
+        }
+        Point p = GetMousePosition();
+        if (touchActionButton.IsEnabled() && touchActionButton.IsHovered()) {
+            Transact(touchItem);
+            if (touchItem && touchItem->effect.stock != -1) {
+                touchItem = nullptr;
+                hoveredItem = nullptr;
+            }
+            return;
+        }
+        const Rect2D& t = touchTooltipRect;
+        const Rect2D a = touchActionButton.GetRect();
+        const bool inTip = p.x > t.x && p.x < t.x + t.w && p.y > t.y && p.y < t.y + t.h;
+        const bool inAction = p.x > a.x && p.x < a.x + a.w && p.y > a.y && p.y < a.y + a.h;
+        if (touchItem->hovered || touchItem->selected || inTip || inAction)
+            return;
+        touchItem = nullptr;
+        hoveredItem = nullptr;
+        PlaySound("/ui/map/window_close");
+        ResetMousePosition();
+        return;
+    }
+    if (!item)
+        return;
+    if (item->soldPilot) {
+        confirmBox.AskStoreItem(item, "SellPilot_Confirm");
+    } else if (item->soldWeapon) {
+        confirmBox.AskStoreItem(item, "SellWeapon_Confirm");
+    } else {
+        const int reputation = bank ? bank->reputation : 0;
+        if (item->effect.stock != 0 && reputation >= item->GetPrice() && !item->effect.IsPowerWasted()) {
+            if (IsGamepad())
+                confirmBox.AskStoreItem(item, "Buy_Confirm");
+            else
+                Transact(item);
+        }
+    }
+    infoHeld = false;
+}
+
+void CorpStore::MouseButton(int action, int button)
+{
+    if (action != 1 || button != 1 || openTimer.IsRunning())
+        return;
+    if (confirmBox.open) {
+        confirmBox.MouseButton(action, button);
+        return;
+    }
+    if (leaveButton.IsHovered()) {
+        Close();
+        return;
+    }
+    if (undoButton.IsHovered() && undoButton.IsEnabled()) {
+        Undo();
+        return;
+    }
+    Point p = GetMousePosition();
+    auto inside = [&](const Rect2D& r) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; };
+    if (!IsGamepad() && !touchItem && !inside(buyPanel) && !inside(sellPanel)) {
+        Close();
+        return;
+    }
+    Confirm();
+    if (weaponsRight.IsEnabled() && weaponsRight.IsHovered())
+        weaponPage += 6;
+    else if (weaponsLeft.IsEnabled() && weaponsLeft.IsHovered())
+        weaponPage = std::max(0, weaponPage - 6);
+    else if (pilotsRight.IsEnabled() && pilotsRight.IsHovered())
+        pilotPage += 6;
+    else if (pilotsLeft.IsEnabled() && pilotsLeft.IsHovered())
+        pilotPage = std::max(0, pilotPage - 6);
+}
+
+StoreItem* CorpStore::GetGamepadItem()
+{
+    if (!IsGamepad())
+        return nullptr;
+    std::vector<StoreItem>& list = cursorList == 0 ? stock : cursorList == 1 ? weaponsForSale : pilotsForSale;
+    if (cursorIndex < 0 || cursorIndex >= static_cast<int>(list.size()))
+        return nullptr;
+    return &list[static_cast<size_t>(cursorIndex)];
+}
+
+bool CorpStore::HasEntries(int list) const
+{
+    if (list == 0)
+        return true;
+    if (list == 1)
+        return !weaponsForSale.empty();
+    if (list == 2)
+        return !pilotsForSale.empty();
+    return false;
+}
+
+void CorpStore::ClampGamepadCursor(int column)
+{
+    if (!IsGamepad())
+        return;
+    cursorList = std::min(cursorList, 2);
+    while (cursorList >= 1 && !HasEntries(cursorList))
+        --cursorList;
+    if (cursorList >= 1) {
+        const int count = static_cast<int>(cursorList == 1 ? weaponsForSale.size() : pilotsForSale.size());
+        int& page = cursorList == 1 ? weaponPage : pilotPage;
+        if (column >= 0)
+            cursorIndex = column + page;
+        cursorIndex = std::clamp(cursorIndex, 0, count - 1);
+        if (cursorIndex >= page + 6)
+            ++page;
+        if (cursorIndex < page)
+            --page;
+        return;
+    }
+    const int count = static_cast<int>(stock.size());
+    if (count == 0)
+        return;
+    cursorIndex = std::clamp(cursorIndex, 0, count - 1);
+    while (cursorIndex < count - 1 && stock[static_cast<size_t>(cursorIndex)].effect.stock == 0)
+        ++cursorIndex;
+}
+
+void CorpStore::GamepadInput(int action, int button)
+{
+    if (confirmBox.open) {
+        confirmBox.ControllerButton(action, button);
+        return;
+    }
+    if (button == 9)
+        infoHeld = action == 1;
+    if (action != 1)
+        return;
+    switch (button) {
+    case 0: Confirm(); return;
+    case 1: Close(); return;
+    case 10: Undo(); return;
+    case 19:
+    case 20: {
+        int column = cursorIndex - (cursorList == 1 ? weaponPage : cursorList == 2 ? pilotPage : 0);
+        int list = cursorList;
+        const int step = button == 19 ? -1 : 1;
+        do {
+            list += step;
+        } while (list >= 1 && list <= 2 && !HasEntries(list));
+        if (list >= 0 && list <= 2 && HasEntries(list)) {
+            cursorList = list;
+            ClampGamepadCursor(column);
+        }
+        return;
+    }
+    case 21:
+    case 22: {
+        const int step = button == 21 ? -1 : 1;
+        cursorIndex += step;
+        if (cursorList == 0)
+            while (cursorIndex >= 0 && cursorIndex < static_cast<int>(stock.size()) &&
+                   stock[static_cast<size_t>(cursorIndex)].effect.stock == 0)
+                cursorIndex += step;
+        ClampGamepadCursor(-1);
+        return;
+    }
+    default: return;
+    }
+}

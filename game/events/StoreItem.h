@@ -1,19 +1,57 @@
 #pragma once
-// One entry of a corporate store.
-// STAND-IN: no goods yet: the entry holds neither the pilot nor the weapon it sells (so it has no
-// picture name) and draws a plain framed box with its name; its tooltip is its name.
+// One entry of the corporate store's lists: a purchase (an Effect whose negative money is the
+// price), a spare weapon offered for sale, or a spare pilot offered for sale. The undo list keeps
+// entries too: a copy of the acted-on entry with the refund or the sale's value in its effect.
+#include <memory>
 #include <string>
 
+#include "engine/core/GL_Color.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/StoreItemView.h"
+#include "game/campaign/Effect.h"
+
+class Pilot;
+class Skill;
 
 class StoreItem : public StoreItemView {
 public:
-    // The picture of what it sells: the pilot's portrait, else the weapon's icon; "" for none.
-    std::string GetPictureName() const override { return std::string(); }
-    // Draws the entry with its top-left at (x, y) and answers the rectangle it covers.
-    Rect2D Render() override;
-    void RenderTooltip(int x, int y) override;
+    StoreItem() = default;
+    explicit StoreItem(const Effect& e) : effect(e) {}
+    explicit StoreItem(const std::shared_ptr<Pilot>& pilot) : soldPilot(pilot) {}
+    explicit StoreItem(const std::shared_ptr<Skill>& weapon) : soldWeapon(weapon) {}
 
-    std::string name;
+    bool IsPurchase() const { return !soldPilot && !soldWeapon; }
+    // The price of a purchase (the absolute value of its money).
+    int GetPrice() const { return effect.money < 0 ? -effect.money : effect.money; }
+    // What a sale of this entry gives: 1 for a weapon, 4 for a popular pilot, else 1.
+    int GetSaleValue() const;
+
+    // The picture a confirmation shows: the sold pilot's portrait, else the weapon's icon.
+    std::string GetPictureName() const override;
+    Rect2D Render() override { return Render(false); }
+    // Draws the entry at (x, y), stores its box as the hit box and answers it.
+    Rect2D Render(bool large);
+    void RenderTooltip(int px, int py) override { RenderTooltipRect(px, py); }
+    // Draws the tooltip beside the hit box and answers its rectangle.
+    Rect2D RenderTooltipRect(int px, int py);
+    // 1 pilot, 2 pilot in a mech, 3 weapon (or plain purchase), 4 weapon on a mech (or a purchase
+    // with a caption).
+    int GetBoxType(bool large) const;
+    // Sets hovered and pointerOver from the point; answers hovered.
+    bool UpdateHover(int px, int py);
+
+    Effect effect;
+    std::shared_ptr<Skill> soldWeapon;
+    std::shared_ptr<Pilot> soldPilot;
+    Rect2D hitBox{-1, -1, 0, 0};
+    bool hovered = false;
+    bool pointerOver = false;
+    bool selected = false;
 };
+
+// The entry box of a kind at (x, y): frame, top strip and footer; dimmed when not available.
+Rect2D GetStoreBoxRect(int kind, int x, int y, const GL_Color& colour, bool available, bool large);
+// The size of a box kind as the touch overlay draws it (kind 0 the overlay's own panel).
+Rect2D GetStoreTouchBoxRect(int kind);
+// A caption centred on x: the text on a filled strip with a triangle at each end.
+void DrawSectionCaption(const std::string& textId, int x, int y);

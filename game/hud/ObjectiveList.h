@@ -3,6 +3,7 @@
 // under a small box that counts the turns until the enemies retreat (and optionally a box with the
 // run's play time). It collapses to one button and expands again; hovering the turn box shows the
 // victory tooltip.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,11 @@ public:
     void AddObjective(const std::string& text, const std::string& p1, const std::string& p2, int state, int category,
                       int count, int lost)
     {
-        RepObj o(text, p1, p2, category, count);
-        o.category = state;
+        // The record reads the numbers as the box does: the category is the reward kind, the count
+        // the icons; a failed entry pays none and the lost icons are not paid.
+        RepObj o(text, p1, p2, state == OBJ_FAILED ? 0 : std::max(0, count - lost), count);
+        o.category = category;
+        o.failed = state == OBJ_FAILED;
         objectives.push_back(o);
         further.push_back(lost);
         entries.push_back(ObjectiveEntry{text, p1, p2, state, category, count, lost});

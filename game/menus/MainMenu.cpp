@@ -71,9 +71,19 @@ void MainMenu::ShowMessage(const std::string& textId)
     message = textId;
 }
 
-void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>&)
+void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>& pilots)
 {
     ShowMessage(state == 1 ? "GameOver_Victory" : "GameOver_Defeat");
+    // STAND-IN: the game-over summary starts the ending for a won run; until it is built the
+    // ending plays straight from here.
+    if (state == 1) {
+        std::vector<std::string> names;
+        for (const std::shared_ptr<Pilot>& pilot : pilots)
+            if (pilot)
+                names.push_back(pilot->GetName());
+        Profile* profile = GetProfile("");
+        ending.Init(names, profile ? profile->stat_tracker.current.score : 0);
+    }
 }
 
 void MainMenu::Reset(int)
@@ -101,6 +111,10 @@ void MainMenu::Update()
 
 void MainMenu::Render()
 {
+    if (ending.active) {
+        ending.Render();
+        return;
+    }
     const GL_Color white(255, 255, 255, 1.0f);
     std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
     DrawText(FONT_LARGE, 40, 70, GetText("Profile_Button_Text", name), white);
@@ -145,6 +159,12 @@ bool MainMenu::MouseMove(int x, int y)
 
 bool MainMenu::MouseButton(int action, int button)
 {
+    if (ending.active) {
+        if (action == 1)
+            ending.Step();
+        ending.active = !ending.finished;
+        return true;
+    }
     if (FocusWindow* child = GetOpenChild()) {
         child->MouseButton(action, button);
         return true;
@@ -172,6 +192,12 @@ bool MainMenu::MouseButton(int action, int button)
 
 bool MainMenu::ControllerButton(int action, int button)
 {
+    if (ending.active) {
+        if (action == 1 && (button == 0 || button == 6))
+            ending.Step();
+        ending.active = !ending.finished;
+        return true;
+    }
     if (FocusWindow* child = GetOpenChild()) {
         child->ControllerButton(action, button);
         return true;
@@ -191,6 +217,12 @@ bool MainMenu::ControllerButton(int action, int button)
 
 bool MainMenu::Key(int action, int key)
 {
+    if (ending.active) {
+        if (action == 1)
+            ending.Step();
+        ending.active = !ending.finished;
+        return true;
+    }
     if (action != 1) {
         // The release of a key whose press a window took stays with the window; Escape's release
         // that no window wanted still leaves the program.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/TamselButton.h"
+#include "game/menus/Ending.h"
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProfileSelector.h"
@@ -44,6 +45,8 @@ public:
     int pendingAction = -1;
     std::string message;
     ProfileSelector selector;
+    // The ending and credits of a won run; drawn in place of the title while active.
+    Ending ending;
     AchScreen achievements;
     ProfileManager profileManager;
     std::vector<FocusWindow*> children;

@@ -58,8 +58,12 @@ wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fai
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 shot 3_island
-# A new profile's first island offers the training battle: its third row skips it and every other
-# tutorial, and the map takes input again.
+# Entering the island opens the corporation's office; a click beside its picture dismisses it.
+sleep 0.6
+hold_click 100 100
+# Then a new profile's first island offers the training battle: its third row skips it and every
+# other tutorial, and the map takes input again.
+sleep 0.6
 hold_click 450 415
 sleep 0.5
 command "region $region"
@@ -67,6 +71,10 @@ wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -
 sleep 3
 shot 4_battle
 command "win"
+# The mission-end window plays its rows; its done button at the panel's bottom right ends it.
+wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
+sleep 6
+hold_click 620 533
 wait_for_line "$log" "Campaign: battle won; island turn 1" 60 || { tail -n 40 "$log"; fail "the battle was not won"; }
 sleep 2
 shot 5_back_on_island

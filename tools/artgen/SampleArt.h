@@ -48,6 +48,9 @@ void AddAchievementArt(std::vector<ArtRecipe>& recipes);
 // The campaign map: islands, regions, water, backgrounds, CEO portraits (MapArt.cpp).
 void AddMapArt(std::vector<ArtRecipe>& recipes);
 
+// The rewards', the store's and the mission-end window's pictures (RewardArt.cpp), appended to the list.
+void AddRewardArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 

@@ -299,12 +299,20 @@ TEST_F(BattleFlowTest, LeftBattleDrawsOnlyItsResultWindow)
         return rec.calls.size();
     };
     EXPECT_GT(record(), 0u) << "a running battle draws its board";
-    EXPECT_EQ(b.victoryScreen.drawCount, 0);
+    EXPECT_FALSE(b.victoryScreen.IsShown());
 
     b.iState = PHASE_LEFT;
     b.victoryScreen.Open();
-    EXPECT_EQ(record(), 0u) << "no board under the result window";
-    EXPECT_EQ(b.victoryScreen.drawCount, 1);
+    const size_t drawn = record();
+    EXPECT_GT(drawn, 0u) << "the result window draws";
+    // Drawing steps no timer of the window, so the window alone draws the same calls: nothing of
+    // the battle lies under it.
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.victoryScreen.Render();
+    }
+    EXPECT_EQ(rec.calls.size(), drawn);
 }
 
 TEST_F(BattleFlowTest, EnemyPlannerMarksThePlannedMove)

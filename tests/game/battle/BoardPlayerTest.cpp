@@ -86,7 +86,7 @@ TEST_F(BattleTest, FightingSquadClearsTheOrchard)
     EXPECT_EQ(b->victoryScreen.victory, VICTORY_WON);
     ASSERT_FALSE(b->victoryScreen.objectives.empty());
     EXPECT_EQ(b->victoryScreen.objectives[0].text, "Mission_Purge_Obj");
-    EXPECT_EQ(b->victoryScreen.reward, 1);
+    EXPECT_EQ(b->victoryScreen.objectives[0].rep, 1);
     EXPECT_GT(saveRequests, 3);
 }
 

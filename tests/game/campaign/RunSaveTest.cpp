@@ -246,6 +246,8 @@ TEST_F(RunSaveTest, AFailingUndoLeavesTheLiveRunWhole)
 {
     StartRun();
     EnterIsland(0);
+    // The next frame hands the squad the island (its store stock and reward offers).
+    GameFrame();
     const std::string before = Text();
     // The run's own state (a frame adds play time to the profile's part).
     auto run = [](const std::string& text) { return text.substr(text.find("RegionData")); };

@@ -1,0 +1,57 @@
+-- The places of the mission-end window, the time pod's panel, the island reward window and the
+-- corporate store, by layout name (GetImageLoc), box (GetBox) and button (GetButton). Computed on
+-- each request, so a refresh after a screen size change moves them.
+
+local REWARD_LOCATIONS = {
+	-- the mission-end window: objectives, pilots, people saved, the thumbnail and the CEO's line
+	victory_reputation = function() return Point(ScreenSizeX() / 2 - 250, 150) end,
+	victory_pilot = function() return Point(ScreenSizeX() / 2 - 540, 330) end,
+	victory_civilians = function() return Point(ScreenSizeX() / 2 - 120, 370) end,
+	victory_map = function() return Point(ScreenSizeX() / 2 + 104, 96) end,
+	victory_ceo_portrait = function() return Point(ScreenSizeX() / 2 + 100, 530) end,
+	-- the time pod
+	pod_image = function() return Point(ScreenSizeX() / 2 - 520, 220) end,
+	pod_reward = function() return Point(ScreenSizeX() / 2 - 300, 240) end,
+	pod_reward2 = function() return Point(ScreenSizeX() / 2 - 150, 240) end,
+}
+
+local rewardImageLoc = GetImageLoc
+function GetImageLoc(name)
+	local loc = REWARD_LOCATIONS[name]
+	if loc ~= nil then
+		return loc()
+	end
+	return rewardImageLoc(name)
+end
+
+local REWARD_BOXES = {
+	victory_stats = function() return Rect2D(ScreenSizeX() / 2 - 560, 90, 640, 420) end,
+	victory_map = function() return Rect2D(ScreenSizeX() / 2 + 100, 90, 530, 420) end,
+	pod_door = function() return Rect2D(ScreenSizeX() / 2 - 490, 250, 120, 150) end,
+	pod_box = function() return Rect2D(ScreenSizeX() / 2 - 320, 200, 330, 260) end,
+	-- the island window's place, from which the store grows
+	select_mission_holder = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
+}
+
+local rewardBox = GetBox
+function GetBox(name)
+	local b = REWARD_BOXES[name]
+	if b ~= nil then
+		return b()
+	end
+	return rewardBox(name)
+end
+
+local REWARD_BUTTONS = {
+	upgrade_armory_left = function() return Button(Rect2D(0, 0, 30, 60), "Store_Arrow_Left", 18) end,
+	upgrade_armory_right = function() return Button(Rect2D(0, 0, 30, 60), "Store_Arrow_Right", 18) end,
+}
+
+local rewardButton = GetButton
+function GetButton(id)
+	local b = REWARD_BUTTONS[id]
+	if b ~= nil then
+		return b()
+	end
+	return rewardButton(id)
+end

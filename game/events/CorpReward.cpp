@@ -1,0 +1,278 @@
+#include "game/events/CorpReward.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/campaign/EffectApplier.h"
+
+namespace {
+
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+}  // namespace
+
+CorpReward::CorpReward()
+{
+    openTimer.eased = true;
+    openTimer.easeIn = 0.25f;
+    openTimer.easeOut = 0.15f;
+}
+
+void CorpReward::SetupRewards()
+{
+    rewards.clear();
+    rewardRects.clear();
+    Effect weapon;
+    weapon.weapon = "random";
+    weapon.ResolveDrops(0);
+    rewards.push_back(weapon);
+    Effect pilot;
+    pilot.pilot = "random";
+    pilot.ResolveDrops(0);
+    rewards.push_back(pilot);
+    Effect power;
+    power.power = 2;
+    rewards.push_back(power);
+    claimed = false;
+    state = 0;
+}
+
+void CorpReward::SetupDialog()
+{
+    FocusWindow::Open();
+    corporation = GetCurrentCorporation();
+    ceoLine = CallLuaFunction<std::string>("GetPilotDialog", corporation.ceo_personality, std::string("Island_Perfect"));
+    corpImage = ResourceControl::GetImage("ui/corps/" + corporation.office + "_small.png");
+    hoveredReward = -1;
+}
+
+void CorpReward::Open()
+{
+    SetupDialog();
+    if (IsGamepad())
+        hoveredReward = 0;
+    openTimer.Start(0.0f);
+    PlaySound("/ui/map/window_open");
+}
+
+void CorpReward::Close()
+{
+    PlaySound("/ui/map/window_close");
+    openTimer.StartReverse(-1.0f);
+}
+
+float CorpReward::GetAlpha() const
+{
+    if (!openTimer.IsRunning())
+        return 1.0f;
+    return std::clamp(openTimer.GetTime() / openTimer.duration, 0.0f, 1.0f);
+}
+
+void CorpReward::ClaimReward()
+{
+    if (hoveredReward < 0 || hoveredReward >= static_cast<int>(rewards.size()))
+        return;
+    Effect& reward = rewards[static_cast<size_t>(hoveredReward)];
+    if (reward.stock == 0 || reward.IsPowerWasted())
+        return;
+    if (reward.stock > 0)
+        --reward.stock;
+    if (EffectApplier* applier = GetCurrentApplier())
+        applier->ApplyEffect(reward);
+    Close();
+    claimed = true;
+    PlaySound("/ui/map/buy");
+}
+
+void CorpReward::Save(LuaWriter& w) const
+{
+    w.BeginTable("CorpReward");
+    for (const Effect& e : rewards)
+        w.AddField("", e.Serialize());
+    w.EndTable();
+    w.AddBool("RewardClaimed", claimed);
+}
+
+void CorpReward::Load(const LuaTable& t)
+{
+    rewards = t.GetList<Effect>("CorpReward");
+    for (Effect& e : rewards)
+        e.ResolveDrops(0);
+    rewardRects.clear();
+    claimed = t.GetBool("RewardClaimed", false);
+}
+
+// ---------------------------------------------------------------- input
+
+void CorpReward::MouseMove(int x, int y)
+{
+    if (!open)
+        return;
+    claimButton.MouseMove(x, y, false);
+    hoveredReward = -1;
+    if (touchReward != -1)
+        return;
+    continueButton.MouseMove(x, y, false);
+    for (size_t i = 0; i < rewardRects.size() && i < rewards.size(); ++i) {
+        const Rect2D& r = rewardRects[i];
+        if (x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h && rewards[i].stock != 0)
+            hoveredReward = static_cast<int>(i);
+    }
+}
+
+void CorpReward::MouseButton(int action, int button)
+{
+    if (action != 1 || button != 1 || !open || openTimer.IsRunning())
+        return;
+    if (continueButton.IsHovered()) {
+        if (state == 0) {
+            state = 1;
+            PlaySound("/ui/general/button_confirm");
+        } else {
+            Close();
+        }
+        return;
+    }
+    Point p = GetMousePosition();
+    const bool inPanel = p.x > panelRect.x && p.x < panelRect.x + panelRect.w && p.y > panelRect.y &&
+                         p.y < panelRect.y + panelRect.h;
+    if (!inPanel && state == 1 && touchReward == -1) {
+        Close();
+        return;
+    }
+    if (IsTouch()) {
+        if (touchReward == -1) {
+            touchReward = hoveredReward;
+        } else if (claimButton.IsHovered()) {
+            hoveredReward = touchReward;
+            ClaimReward();
+        } else {
+            const Rect2D& t = tooltipRect;
+            if (!(p.x > t.x && p.x < t.x + t.w && p.y > t.y && p.y < t.y + t.h)) {
+                touchReward = -1;
+                ResetMousePosition();
+            }
+        }
+        return;
+    }
+    if (state == 1)
+        ClaimReward();
+}
+
+void CorpReward::GamepadInput(int action, int button)
+{
+    if (button == 9)
+        gamepadInfoHeld = action == 1;
+    if (action != 1)
+        return;
+    if (state == 1 && (button == 21 || button == 22))
+        hoveredReward = std::clamp(hoveredReward + (button == 22 ? 1 : -1), 0, 2);
+    if (button == 0) {
+        if (state == 0) {
+            state = 1;
+            PlaySound("/ui/general/button_confirm");
+        } else {
+            ClaimReward();
+        }
+    } else if (button == 1 && state == 1) {
+        Close();
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void CorpReward::Render()
+{
+    if (!IsGamepad())
+        gamepadInfoHeld = false;
+    if (!IsTouch())
+        touchReward = -1;
+    openTimer.Update();
+    if (openTimer.reverse && !openTimer.IsRunning()) {
+        openTimer.reverse = false;
+        FocusWindow::Close();
+        return;
+    }
+    const float alpha = GetAlpha();
+    const bool large = GetSetting("large_font", 0) == 1;
+    const int dialogue = large ? 100 : 85;
+    const int imageW = corpImage ? corpImage->GetWidth() : 560;
+    const int imageH = corpImage ? corpImage->GetHeight() : 160;
+    panelRect = Rect2D(ScreenSizeX() / 2 - imageW / 2, ScreenSizeY() / 2 - 285, imageW, imageH + 75 + dialogue);
+    const Rect2D& p = panelRect;
+    DrawRectOutline(p.x, p.y, p.w, p.h, 2, kFrame, GL_Color(13, 15, 23, alpha));
+    if (corpImage)
+        corpImage->Render(p.x, p.y, false, GL_Color(255, 255, 255, alpha));
+    DrawRectOutline(p.x, p.y, imageW, imageH, 2, kFrame);
+    DrawUiWindow(0, 0, 0, p, GetText("Reward_Title"), openTimer.IsRunning() ? "" : GetText("Reward_Subheading"));
+    const int boxY = p.y + imageH;
+    if (state == 0) {
+        DrawRectOutline(p.x, boxY, p.w, p.h - imageH, 2, kFrame);
+        ImageData* portrait = ResourceControl::GetImage("portraits/" + corporation.ceo_image + ".png");
+        portrait->RenderScaled(p.x + 10, boxY + 10, 2.0f, GL_Color(255, 255, 255, alpha), false);
+        const std::string line = GetText(ceoLine);
+        int font = FontControl::GetFontStyle(GetTextLanguage(), "CeoBriefing");
+        for (int step = 0; step < 3 && GetTextSizeForStyle(font, imageW - 100, line).y > 85; ++step)
+            --font;
+        const int textH = static_cast<int>(GetTextSizeForStyle(font, imageW - 140, line).y);
+        DrawTextWrapped(font, static_cast<float>(p.x + 100 + 20), static_cast<float>(boxY + 10 + (large ? 10 : 0) +
+                                                                                         (dialogue - textH) / 2),
+                        imageW - 140, line, kWhite);
+        continueButton.SetText("Button_Continue");
+    } else if (!openTimer.IsRunning()) {
+        DrawRectOutline(p.x, boxY, p.w, 159, 2, kFrame);
+        rewardRects.clear();
+        if (IsGamepad() && hoveredReward == -1)
+            hoveredReward = 2;
+        for (size_t i = 0; i < rewards.size(); ++i) {
+            const bool lit = static_cast<int>(i) == hoveredReward;
+            rewardRects.push_back(rewards[i].DrawBox(p.x + 100 + 180 * static_cast<int>(i), boxY + 30, lit ? kGold : kFrame));
+        }
+        continueButton.SetText("Button_Wait");
+        if (IsGamepad()) {
+            GamepadHintList hints{GamepadHint(0, GetText("Gamepad_Select_Reward")), GamepadHint(9, GetText("Gamepad_Info")),
+                                  GamepadHint(1, GetText("Gamepad_Pick_Later"))};
+            DrawGamepadHints(true, FONT_TITLE, hints, p.x + p.w / 2, p.y + p.h + 20);
+        }
+    }
+    Rect2D cont = continueButton.GetRect();
+    continueButton.SetPosition(p.x + p.w - cont.w, p.y + p.h - 1);
+    continueButton.Render();
+
+    if (touchReward == -1) {
+        if (hoveredReward >= 0 && hoveredReward < static_cast<int>(rewardRects.size()) &&
+            (!IsGamepad() || gamepadInfoHeld)) {
+            const Rect2D& r = rewardRects[static_cast<size_t>(hoveredReward)];
+            const Effect& e = rewards[static_cast<size_t>(hoveredReward)];
+            Rect2D size = e.GetTooltipRect();
+            tooltipRect = e.GetTooltip(r.x + r.w + 10, r.y, size.w, size.h);
+        }
+    } else if (touchReward < static_cast<int>(rewardRects.size())) {
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.8f));
+        const Rect2D& r = rewardRects[static_cast<size_t>(touchReward)];
+        const Effect& e = rewards[static_cast<size_t>(touchReward)];
+        e.DrawBox(r.x, r.y, kGold);
+        claimButton.SetTextAndRect("Gamepad_Select", Rect2D(r.x, r.y + r.h + 10, r.w, 50));
+        claimButton.Render();
+        Rect2D size = e.GetTooltipRect();
+        tooltipRect = e.GetTooltip(r.x + r.w + 10, r.y, size.w, size.h);
+    }
+}

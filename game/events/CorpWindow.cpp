@@ -1,0 +1,132 @@
+#include "game/events/CorpWindow.h"
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "platform/os/Log.h"
+
+namespace {
+
+float Progress(const AnimTracker& t) { return std::clamp(t.GetTime() / t.duration, 0.0f, 1.0f); }
+
+bool Finished(const AnimTracker& t) { return !t.IsRunning() && t.GetTime() >= t.duration; }
+
+}  // namespace
+
+CorpWindow::CorpWindow() { silent = true; }
+
+void CorpWindow::SetCorporation(int x, int y)
+{
+    corporation = GetCurrentCorporation();
+    if (!corporation.office.empty())
+        office = ResourceControl::GetImage("ui/corps/" + corporation.office + ".png");
+    growTimer.eased = true;
+    growTimer.easeIn = 0.25f;
+    growTimer.easeOut = 0.15f;
+    growTimer.Start(0.0f);
+    barTimer.Stop();
+    anchorX = static_cast<float>(x);
+    anchorY = static_cast<float>(y);
+    welcome = corporation.welcome;
+    welcomeShown = false;
+    PlaySound("/ui/map/hq_dialog_open");
+    silent = true;
+    FocusWindow::Open();
+    Log("Office: opened\n");
+}
+
+void CorpWindow::Close()
+{
+    Log("Office: closed\n");
+    PlaySound("/ui/map/window_close");
+    FocusWindow::Close();
+}
+
+float CorpWindow::GetAlpha() const { return Progress(growTimer); }
+
+Point CorpWindow::GetVoicePortrait() const
+{
+    const int h = office ? office->GetHeight() : 0;
+    return Point(static_cast<int>(targetX) + 25, static_cast<int>(targetY) + h - 150);
+}
+
+void CorpWindow::Render()
+{
+    const bool growing = growTimer.IsRunning();
+    growTimer.Update();
+    if (growing && !growTimer.IsRunning())
+        barTimer.Start(0.0f);
+    const float t = Progress(growTimer);
+    // Without an office picture of its own the window lays itself out as a plain panel.
+    const int w = office ? office->GetWidth() : 600;
+    const int h = office ? office->GetHeight() : 360;
+    targetX = static_cast<float>(ScreenSizeX() / 2 - w / 2);
+    targetY = static_cast<float>(ScreenSizeY() / 2 - h / 2);
+    const int px = static_cast<int>(anchorX + (targetX - anchorX) * t);
+    const int py = static_cast<int>(anchorY + (targetY - anchorY) * t);
+    if (office)
+        office->RenderScaled(px, py, t, GL_Color(255, 255, 255, 1.0f), false);
+    else
+        DrawRectOutline(px, py, static_cast<int>(w * t), static_cast<int>(h * t), 2, GL_Color(73, 92, 121, 1.0f),
+                        GL_Color(13, 15, 23, 1.0f));
+    pictureRect = Rect2D(static_cast<int>(targetX), static_cast<int>(targetY), w, h);
+    float b = 0.0f;
+    if (!growTimer.IsRunning()) {
+        barTimer.Update();
+        b = Progress(barTimer);
+        Rect2D r = doneButton.GetRect();
+        doneButton.SetPosition(px + w - r.w, py + h - 1);
+        doneButton.Render();
+    }
+    if (ImageData* bar = ResourceControl::GetImage("ui/combat/turn_box.png"))
+        bar->RenderSmooth(px + 2, py + 35, static_cast<int>((w - 2) * b), 55, GL_Color(255, 255, 255, 1.0f));
+    DrawTextCentered(FONT_TITLE, px + w / 2, py + 45 - 10, GetText("Island_Office", GetText(corporation.name)),
+                     GL_Color(255, 255, 255, b));
+    if (!growTimer.IsRunning() && Finished(barTimer) && !welcome.empty())
+        welcomeShown = true;
+    // STAND-IN: the radio window (RadioWindow) that speaks the CEO's line belongs to the campaign
+    // screens; until it lands the line stands in a framed box under the CEO's portrait.
+    if (welcomeShown) {
+        Point portrait = GetVoicePortrait();
+        ImageData* face = ResourceControl::GetImage("portraits/" + corporation.ceo_image + ".png");
+        const int boxW = w - 200;
+        DrawRectOutline(portrait.x, portrait.y, boxW, 130, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.9f));
+        face->Render(portrait.x + 8, portrait.y + 8, false, GL_Color(255, 255, 255, 1.0f));
+        DrawTextWrapped(FONT_NORMAL, static_cast<float>(portrait.x + face->GetWidth() + 20),
+                        static_cast<float>(portrait.y + 14), boxW - face->GetWidth() - 30, IsText(welcome) ? GetText(welcome) : welcome,
+                        GL_Color(255, 255, 255, 1.0f));
+    }
+}
+
+void CorpWindow::MouseMove(int x, int y) { doneButton.MouseMove(x, y, false); }
+
+void CorpWindow::MouseButton(int action, int button)
+{
+    if (button != 1 || action != 1)
+        return;
+    if (doneButton.IsHovered()) {
+        Close();
+        return;
+    }
+    Point p = GetMousePosition();
+    const Rect2D& r = pictureRect;
+    if (p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h)
+        return;
+    if (!growTimer.IsRunning())
+        Close();
+}
+
+void CorpWindow::GamepadInput(int action, int button)
+{
+    if (action == 1 && button == 0)
+        Close();
+}

@@ -1,0 +1,539 @@
+#include "game/events/VictoryScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/LayoutBox.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/board/Board.h"
+#include "game/campaign/CounterLabel.h"
+#include "game/campaign/EffectApplier.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "platform/os/Log.h"
+
+namespace {
+
+const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kPanel(13, 15, 23, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+bool Inside(const Rect2D& r, const Point& p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; }
+
+void EasedTimer(AnimTracker& t, float in, float out)
+{
+    t.eased = true;
+    t.easeIn = in;
+    t.easeOut = out;
+}
+
+}  // namespace
+
+VictoryScreen::VictoryScreen()
+{
+    EasedTimer(opening, 0.15f, 0.35f);
+    EasedTimer(closing, 0.15f, 0.35f);
+}
+
+void VictoryScreen::ComputeReward(const std::vector<RepObj>& list)
+{
+    objectives = list;
+    reward = Effect();
+    Profile* profile = GetProfile("");
+    for (const RepObj& o : objectives) {
+        if (o.category == REWARD_CORE) {
+            reward.cores = 1;
+            reward.ResolveDrops(0);
+        }
+        if (o.rep != o.potential) {
+            if (QuestTracker::GetId() == QuestTracker::QUEST_ISLAND)
+                QuestTracker::SetProgress(1);
+            if (profile) {
+                profile->UpdateTracker("Global_Island_Perfect", 1, 0);
+                profile->UpdateTracker("Global_Challenge_Perfect", 1, 0);
+                ++profile->stat_tracker.current.failures;
+            }
+        }
+        if (o.category == REWARD_REP && profile)
+            profile->UpdateTracker("Global_Island_Rep", o.rep, 0);
+    }
+}
+
+void VictoryScreen::SetMission(int kind, const Effect& pod, bool isSecret)
+{
+    podKind = kind;
+    if (kind == 1 || kind == 3) {
+        podEffect = pod;
+        podShown = false;
+    }
+    secret = isSecret;
+}
+
+void VictoryScreen::SetCeoLine(const std::string& line) { ceoLine = line; }
+
+void VictoryScreen::Open()
+{
+    if (open || closing.IsRunning())
+        return;
+    missionXp.clear();
+    promoted.clear();
+    closed = false;
+    showAllTooltips = false;
+    closing.Stop();
+    closing.finished = false;
+    rows.clear();
+    endSequenceStarted = false;
+    podOpened = false;
+    doorFlight.Stop();
+    doorFlight.finished = false;
+    contentsTimer.Stop();
+    contentsTimer.finished = false;
+    for (Pawn* mech : mechs) {
+        std::shared_ptr<Pilot> pilot = mech ? mech->GetPilot() : nullptr;
+        // STAND-IN: the units keep no count of the experience a mission gave; the row shows the
+        // pilot's standing without the gain.
+        missionXp.push_back(0);
+        promoted.push_back(pilot && pilot->leveledUp);
+    }
+    FocusWindow::Open();
+    opening.Start(0.0f);
+    Log("Victory screen: opened with %d objectives\n", static_cast<int>(objectives.size()));
+}
+
+void VictoryScreen::Close()
+{
+    if (closed)
+        return;
+    closed = true;
+    Log("Victory screen: closed\n");
+    EffectApplier* applier = GetCurrentApplier();
+    if (podShown) {
+        podEffect.ResolveDrops(0);
+        if (applier)
+            applier->ApplyEffect(podEffect);
+    }
+    if (applier)
+        applier->ApplyEffect(Effect());
+    FocusWindow::Close();
+    closing.Start(0.0f);
+}
+
+bool VictoryScreen::AreRewardsDone() const
+{
+    if (board && board->IsBusy())
+        return false;
+    if (rows.size() < objectives.size())
+        return false;
+    return std::all_of(rows.begin(), rows.end(), [](const RewardRow& r) { return r.IsDone(); });
+}
+
+void VictoryScreen::StepRows()
+{
+    if (rows.size() < objectives.size() && !opening.IsRunning() && (rows.empty() || rows.back().IsDone())) {
+        const RepObj& next = objectives[rows.size()];
+        PlaySound(next.rep != 0 ? "/ui/battle/mission_complete_objective_completed"
+                                : "/ui/battle/mission_complete_objective_failed");
+        rows.emplace_back(next);
+        if (next.category == REWARD_CORE)
+            rows.back().reward = reward;
+    }
+    for (RewardRow& row : rows)
+        row.Step();
+}
+
+void VictoryScreen::Update()
+{
+    if (!IsShown())
+        return;
+    closing.Update();
+    if (IsFinished())
+        return;
+    // The opening runs with the steps, so that the rows start (and pay) whether or not the window
+    // is drawn.
+    opening.Update();
+    if (!podShown)
+        StepRows();
+    if (podOpened) {
+        doorFlight.Update();
+        const bool was = contentsTimer.IsRunning();
+        contentsTimer.Update();
+        if (was && !contentsTimer.IsRunning())
+            PlaySound("/props/pod_item_recovered");
+    }
+    doorPulse.Update();
+    const bool enabled =
+        (podShown ? PodContentsShown() : AreRewardsDone()) && !closing.IsRunning() && !closed;
+    doneButton.SetEnabled(enabled);
+}
+
+Rect2D VictoryScreen::StatsBox() const
+{
+    static LayoutBox stats("victory_stats");
+    Rect2D box = stats.GetRect();
+    const int n = static_cast<int>(objectives.size());
+    if (n == 3)
+        box.h += 35;
+    if (n >= 4) {
+        box.y -= 35;
+        box.h += 70;
+    }
+    return box;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void VictoryScreen::Render()
+{
+    if (!IsShown())
+        return;
+    if (!IsGamepad())
+        showAllTooltips = false;
+    if (board)
+        board->Update();
+    const Rect2D box = StatsBox();
+    contentOffset = podShown ? 0 : (objectives.size() >= 3 ? 35 : 0);
+    if (IsGamepad()) {
+        GamepadHintList hints;
+        if (podShown && DoorIdle())
+            hints.emplace_back(0, GetText("Gamepad_Open_Pod"));
+        if (doneButton.IsEnabled()) {
+            if (podShown)
+                hints.emplace_back(9, GetText("Gamepad_Info"));
+            hints.emplace_back(0, GetText("Gamepad_Continue"));
+        }
+        DrawGamepadHints(true, FONT_TITLE, hints, box.x + box.w / 2, box.y + box.h + contentOffset + 9);
+    }
+    if (podShown) {
+        DrawMap();
+        DrawPod();
+    } else {
+        // STAND-IN: the board's end sequence (Board::StartEndSequence) is not built; nothing starts.
+        endSequenceStarted = endSequenceStarted || (!opening.IsRunning() && victory != 3);
+        const float cp = closing.GetProgress();
+        if (closed && cp > 0.5f) {
+            const float keep = (1.0f - 2.0f * (cp - 0.5f) + 0.1f) / 1.1f;
+            const int w = static_cast<int>(box.w * std::max(0.0f, keep));
+            PushScissor(box.x + box.w - w, 0, w, ScreenSizeY(), true);
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::max(0.0f, 2.0f - 2.0f * cp)));
+            DrawStats();
+            PopColor();
+            PopScissor();
+        } else if (!closed || cp <= 0.5f) {
+            DrawStats();
+        }
+        DrawMap();
+    }
+    if (doneButton.IsEnabled()) {
+        doneButton.SetText("Button_Victory_Done");
+        doneButton.SetFont(FONT_TITLE);
+        const int label = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Button_Victory_Done")).x);
+        const int w = IsGamepad() ? 230 : std::max(label + 20, 200);
+        const int top = podShown ? box.y - 50 + box.h + 50 - 1 : box.y + box.h + contentOffset - 1;
+        doneButton.SetTextAndRect("Button_Victory_Done", Rect2D(box.x + box.w - w, top, w, 49));
+        if (!IsGamepad())
+            doneButton.Render();
+    }
+}
+
+void VictoryScreen::DrawStats()
+{
+    Rect2D box = StatsBox();
+    const int n = static_cast<int>(objectives.size());
+    DrawRectOutline(box.x, box.y, box.w, box.h + contentOffset, 2, kFrame, kPanel);
+    const std::string heading = title.empty() ? GetText("Victory_Title") : GetDialogText(title);
+    DrawTextCentered(FONT_HEADLINE, box.x + box.w / 2, box.y + 14 - (n >= 4 ? 35 : 0) + (n >= 4 ? 35 : 0), heading, kWhite);
+    // The CEO's closing line, under the title.
+    // STAND-IN: the radio window (RadioWindow) belongs to the campaign screens; the line stands in
+    // the panel beside the CEO's portrait until it lands.
+    if (!opening.IsRunning() && !ceoLine.empty()) {
+        Point at = LuaGetImageLoc("victory_ceo_portrait");
+        DrawRectOutline(at.x, at.y, 420, 90, 2, kFrame, kPanel);
+        DrawTextWrapped(FONT_NORMAL, static_cast<float>(at.x + 12), static_cast<float>(at.y + 10), 396,
+                        GetDialogText(ceoLine), kWhite);
+    }
+    if (Console::IsCommand("reset"))
+        rows.clear();
+    Point rep = LuaGetImageLoc("victory_reputation");
+    int y = rep.y + (n == 1 ? 5 : n == 3 ? -10 : n >= 4 ? -50 : 0);
+    for (RewardRow& row : rows) {
+        row.Draw(rep.x, y);
+        y += 43;
+    }
+    DrawPilots(box.y);
+    Point civ = LuaGetImageLoc("victory_civilians");
+    DrawTextCenteredAt(FONT_NORMAL, civ.x + 11, civ.y - 40 + contentOffset, 180, 1.0f, GetText("Victory_Civilians"), kWhite);
+    DrawCounterLabel(board ? board->GetPopulation() : 0, "ui/strategy/people.png", Point(civ.x + 11, civ.y + contentOffset),
+                     kWhite);
+    const int lineX = box.x + box.w / 2 + 30;
+    DrawLine(static_cast<float>(lineX), static_cast<float>(box.y + 210 + contentOffset), static_cast<float>(lineX),
+             static_cast<float>(box.y + box.h + contentOffset - 10), 2.0f, kFrame);
+    DrawLine(static_cast<float>(box.x + 10), static_cast<float>(box.y + 200 + contentOffset),
+             static_cast<float>(box.x + box.w - 10), static_cast<float>(box.y + 200 + contentOffset), 2.0f, kFrame);
+}
+
+void VictoryScreen::DrawPilots(int)
+{
+    Point at = LuaGetImageLoc("victory_pilot");
+    at.y += contentOffset;
+    for (size_t i = 0; i < mechs.size(); ++i) {
+        Pawn* mech = mechs[i];
+        if (!mech)
+            continue;
+        const int x = at.x + 95 * static_cast<int>(i);
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        ResourceControl::GetImage("portraits/pilots/back_1.png")->Render(x + 15, at.y, false, kWhite);
+        if (pilot)
+            pilot->DrawPortrait(x + 15, at.y, 1.0f);
+        DrawRectOutline(x + 15, at.y, 61, 61, 1, kFrame);
+        mech->DrawSprite(x + 20, at.y + 45, 1.0f, kFrame, -1);
+        std::string text;
+        std::string second;
+        GL_Color colour = kWhite;
+        const bool alive = !mech->IsDead() || mech->IsAbility("Invulnerable");
+        if (pilot && pilot->GetId() == "Pilot_Artificial") {
+            text = "---";
+        } else if (alive) {
+            const int xp = i < missionXp.size() ? missionXp[i] : 0;
+            const std::string gain =
+                GetText(xp < 0 ? "Victory_XP_Loss" : "Victory_XP_Gain", std::to_string(std::abs(xp))) + " \n";
+            if (i < promoted.size() && promoted[i]) {
+                text = gain;
+                second = GetText("Victory_Promoted");
+            } else if (pilot && (pilot->GetXp() == pilot->GetXpMax() || pilot->GetLevel() == 2)) {
+                text = GetText("Victory_Max_Level");
+            } else if (pilot) {
+                text = gain + std::to_string(pilot->GetXp()) + "/" + std::to_string(pilot->GetXpMax());
+            }
+        } else {
+            text = GetText(pilot && pilot->HasSkill("Survive_Death") ? "Victory_Severely_Injured"
+                                                                      : "Victory_Killed_In_Action");
+            colour = GL_Color(255, 50, 50, 1.0f);
+        }
+        DrawTextCenteredAt(FONT_NORMAL, x + 45, at.y + 75, 90, 1.0f, text, colour);
+        if (!second.empty())
+            DrawTextCenteredAt(FONT_NORMAL, x + 45, at.y + 75, 90, 1.0f, second, GL_Color(255, 255, 50, 1.0f));
+    }
+}
+
+void VictoryScreen::DrawMap()
+{
+    static LayoutBox mapLayout("victory_map");
+    Rect2D m = mapLayout.GetRect();
+    const float op = opening.IsRunning() ? opening.GetProgress() : 1.0f;
+    const float W = static_cast<float>(ScreenSizeX());
+    const float H = static_cast<float>(ScreenSizeY());
+    if (opening.IsRunning()) {
+        const float f = std::min(2.0f * op, 1.0f);
+        m = Rect2D(static_cast<int>(m.x * f), static_cast<int>(m.y * f), static_cast<int>(W + (m.w - W) * f),
+                   static_cast<int>(H + (m.h - H) * f));
+    }
+    if (closed) {
+        const float g = std::max(1.0f - 2.0f * closing.GetProgress(), 0.0f);
+        const int w = static_cast<int>(m.w * g);
+        m.x += m.w - w;
+        m.w = w;
+    }
+    if (m.w > 1) {
+        DrawRect(static_cast<float>(m.x), static_cast<float>(m.y), static_cast<float>(m.w), static_cast<float>(m.h), kPanel);
+        if (op > 0.5f) {
+            DrawLine(static_cast<float>(m.x + 1), static_cast<float>(m.y), static_cast<float>(m.x + m.w),
+                     static_cast<float>(m.y), 2.0f, kFrame);
+            DrawLine(static_cast<float>(m.x + 1), static_cast<float>(m.y + m.h + 1), static_cast<float>(m.x + m.w),
+                     static_cast<float>(m.y + m.h + 1), 2.0f, kFrame);
+            DrawLine(static_cast<float>(m.x), static_cast<float>(m.y - 1), static_cast<float>(m.x),
+                     static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
+        }
+    }
+    if (!board || closing.finished)
+        return;
+    board->autoScale = false;
+    const float A = static_cast<float>(std::min(GetSetting("max_scale", 5), GetDefaultScale()));
+    const Point O = board->GetOrigin(A);
+    const Point L = LuaGetImageLoc("victory_map");
+    const float t = opening.IsRunning() ? opening.GetProgress() : 1.0f;
+    PushMatrix();
+    Translate(static_cast<float>(O.x + std::lround((L.x - O.x) * t)), static_cast<float>(O.y + std::lround((L.y - O.y) * t)),
+              0.0f);
+    const float s = A + (1.0f - A) * t;
+    Scale(s, s, 1.0f);
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, closed ? std::max(0.0f, 1.0f - 2.0f * closing.GetProgress()) : 1.0f));
+    board->Render(2);
+    PopColor();
+    PopMatrix();
+}
+
+void VictoryScreen::DrawPod()
+{
+    Rect2D box = StatsBox();
+    box.y -= 50;
+    box.h += 50;
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
+    const Point origin = LuaGetImageLoc("pod_image");
+    static LayoutBox doorBox("pod_door");
+    const Rect2D door = doorBox.GetRect();
+    Point mouse = GetMousePosition();
+    mouse.y += 50;
+    doorHovered = Inside(door, mouse);
+    const float glow = doorHovered ? 1.0f : doorPulse.GetPulse();
+    PushMatrix();
+    TranslateInt(origin.x, origin.y - 50);
+    ScaleUniform(2.0f);
+    ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, kWhite);
+    if (podOpened) {
+        const float d = 45.0f * (doorFlight.IsRunning() ? doorFlight.GetProgress() : 1.0f);
+        const float k = 1.0f / std::sqrt(26.0f);
+        ResourceControl::GetImage("ui/combat/pod_door.png")
+            ->Render(static_cast<int>(d * k), static_cast<int>(-5.0f * d * k), false, kWhite);
+    } else {
+        ResourceControl::GetImage("ui/combat/pod_door.png")->Render(0, 0, false, kWhite);
+        if (doorHovered)
+            ResourceControl::GetImage("ui/combat/pod_door_selected.png")->Render(0, 0, false, kWhite);
+    }
+    ResourceControl::GetImage(secret ? "ui/combat/pod_base_wyr.png" : "ui/combat/pod_base.png")->Render(0, 0, false, kWhite);
+    if (!podOpened) {
+        ImageData* outline = ResourceControl::GetImage("ui/combat/pod_door_OL.png");
+        outline->Render(0, 0, false, kWhite);
+        outline->Render(0, 0, false, GL_Color(kGold.r, kGold.g, kGold.b, glow));
+    }
+    PopMatrix();
+    podContents[0] = podEffect;
+    podContents[1] = podEffect;
+    contentBoxes.clear();
+    if (PodContentsShown()) {
+        const bool two = podContents[0].cores >= 1 && (!podContents[0].weapon.empty() || podContents[0].pilotObject);
+        static LayoutBox contentsBox("pod_box");
+        Rect2D cb = contentsBox.GetRect();
+        cb.y -= 50;
+        if (two) {
+            podContents[0].cores = 0;
+            podContents[1].weapon.clear();
+            podContents[1].weaponObject.reset();
+            podContents[1].pilotObject.reset();
+        } else {
+            cb.h -= 110;
+        }
+        DrawRectOutline(cb.x, cb.y, cb.w, cb.h, 2, kFrame, GL_Color(35, 42, 59, 1.0f));
+        Point r1 = LuaGetImageLoc("pod_reward");
+        contentBoxes.push_back(podContents[0].DrawBox(r1.x, r1.y - 50, hoveredContent == 0 ? kGold : kFrame));
+        if (two) {
+            Point r2 = LuaGetImageLoc("pod_reward2");
+            contentBoxes.push_back(podContents[1].DrawBox(r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
+        }
+        DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);
+    }
+    DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + 14, GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
+}
+
+void VictoryScreen::RenderOverlay()
+{
+    if (closing.finished || !IsShown())
+        return;
+    if (podShown) {
+        for (size_t i = 0; i < contentBoxes.size(); ++i) {
+            if (static_cast<int>(i) != hoveredContent && !showAllTooltips)
+                continue;
+            const Effect& c = podContents[i];
+            const Rect2D& b = contentBoxes[i];
+            int y = b.y;
+            if (!c.pilot.empty() || c.pilotObject)
+                y -= 45;
+            if (c.cores >= 1)
+                y -= 25;
+            int x = IsGamepad() && c.cores < 1 ? b.x - 275 : b.x + 160;
+            Rect2D size = c.GetTooltipRect();
+            c.GetTooltip(x, y, size.w, size.h);
+        }
+    }
+    if (!IsGamepad() && doneButton.IsEnabled() && doneButton.IsHovered())
+        doneButton.Render();
+}
+
+// ---------------------------------------------------------------- input
+
+void VictoryScreen::MouseMove(int x, int y)
+{
+    doneButton.MouseMove(x, y, false);
+    hoveredContent = -1;
+    if (PodContentsShown())
+        for (size_t i = 0; i < contentBoxes.size(); ++i)
+            if (Inside(contentBoxes[i], Point(x, y + 50)))
+                hoveredContent = static_cast<int>(i);
+}
+
+void VictoryScreen::OpenPod()
+{
+    PlaySound("/ui/battle/pod_open");
+    GamepadRumble(0.8f, 500);
+    if (Profile* profile = GetProfile(""))
+        profile->OnPodCollected(secret);
+    doorFlight.Start(0.0f);
+    contentsTimer.Start(0.0f);
+    podOpened = true;
+}
+
+void VictoryScreen::Confirm()
+{
+    if (closed || closing.IsRunning())
+        return;
+    if (!podShown) {
+        if (doneButton.IsEnabled() && doneButton.IsHovered()) {
+            if (podKind == 1 || podKind == 3) {
+                podShown = true;
+                doneButton.SetEnabled(false);
+                PlaySound("/ui/general/button_confirm");
+            } else {
+                Close();
+            }
+        }
+        return;
+    }
+    static LayoutBox doorBox("pod_door");
+    Point p = GetMousePosition();
+    p.y += 50;
+    if (Inside(doorBox.GetRect(), p) && DoorIdle())
+        OpenPod();
+    else if (doneButton.IsEnabled() && doneButton.IsHovered())
+        Close();
+}
+
+void VictoryScreen::GamepadInput(int action, int button)
+{
+    if (closed)
+        return;
+    if (button == 9)
+        showAllTooltips = action == 1;
+    if (action != 1 || button != 0)
+        return;
+    if (doneButton.IsEnabled()) {
+        if (podShown) {
+            Close();
+        } else if (podKind == 1 || podKind == 3) {
+            podShown = true;
+            doneButton.SetEnabled(false);
+            PlaySound("/ui/general/button_confirm");
+        } else {
+            Close();
+        }
+    } else if (podShown && DoorIdle()) {
+        OpenPod();
+    }
+}

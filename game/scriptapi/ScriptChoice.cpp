@@ -1,0 +1,42 @@
+// The script faces of the choice events: "Requirement", "Choice" and "ChoiceEvent".
+#include <luabind/luabind.hpp>
+
+#include "game/events/Choice.h"
+#include "game/scriptapi/GameScriptAPI.h"
+
+void RegisterScriptRequirement(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Requirement>("Requirement")
+                  .def(constructor<>())
+                  .def_readwrite("skill", &Requirement::skill)
+                  .def_readwrite("level", &Requirement::level)
+                  .def_readwrite("required", &Requirement::required)
+                  .def_readwrite("Text", &Requirement::Text)];
+}
+
+void RegisterScriptChoice(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Choice>("Choice")
+                  .def(constructor<>())
+                  .def_readwrite("text", &Choice::text)
+                  .def_readwrite("choiceEvent", &Choice::choiceEvent)
+                  .def_readwrite("req", &Choice::req)
+                  .def_readwrite("failEvent", &Choice::failEvent)
+                  .def_readwrite("bHidden", &Choice::bHidden)];
+}
+
+void RegisterScriptChoiceEvent(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<ChoiceEvent>("ChoiceEvent")
+                  .def(constructor<>())
+                  .def(constructor<const std::string&>())
+                  .def("AddChoice", &ChoiceEvent::AddChoice)
+                  .def("SetEffect", &ChoiceEvent::SetEffect)
+                  .def("GetText", &ChoiceEvent::GetText)
+                  .def("SetHiddenEffects", &ChoiceEvent::SetHiddenEffects)
+                  .def("SetUniqueMech", &ChoiceEvent::SetUniqueMech)
+                  .def("SetStartText", &ChoiceEvent::SetStartText)];
+}

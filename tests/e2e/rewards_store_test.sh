@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Rewards and the store by input: a new run enters island 0 and the corporation's office greets
+# the squad; a battle won with the debug word "win" ends in the mission-end window whose stars pay
+# the reputation; back on the island the store is opened, a weapon bought and the purchase undone,
+# grid power bought, and the store left. The debug word "victory" then plays the ending. Every
+# screenshot goes to build/screens/rewards_*.png and is checked for the null image's magenta.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+win=$(wait_for_window) || fail "no window titled Vornholt"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 1.5
+
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
+}
+command() {
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.3
+  xdotool key --window "$win" grave; sleep 0.3
+}
+shot() {
+  import -window "$win" "$screens/rewards_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/rewards_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+last_reputation() { grep -F "$1" "$log" | tail -n1 | sed 's/.*reputation //'; }
+
+# "New Game" in the title's left column.
+hold_click 190 305
+wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+sleep 1
+command "island 0"
+wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
+sleep 1.5
+shot 1_office
+# A click beside the office picture dismisses it.
+hold_click 100 100
+wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+# Then a new profile's first island offers the training battle: its third row skips it.
+sleep 0.6
+hold_click 450 415
+sleep 0.5
+region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+[ -n "$region" ] || fail "no region offers a mission"
+command "region $region"
+wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
+sleep 3
+command "win"
+wait_for_line "$log" "Victory screen: opened" 90 || { tail -n 40 "$log"; tail -n 30 "$home/stdout.txt"; kill -0 "$pid" 2>/dev/null || echo "the program ended"; fail "the battle did not end in the victory screen"; }
+# The rows play and the stars fly; the window waits for the board to settle.
+sleep 6
+shot 2_victory
+# The done button stands at the stats panel's bottom right.
+hold_click 620 533
+wait_for_line "$log" "Victory screen: closed" 10 || { tail -n 30 "$log"; fail "the done button did not close the victory screen"; }
+wait_for_line "$log" "Campaign: battle won; island turn 1" 10 || { tail -n 30 "$log"; fail "the battle was not counted won"; }
+sleep 1
+shot 3_island
+
+command "money 6"
+wait_for_line "$log" "6 reputation added!" 5 || true
+# The island window offers the store once the island is secured; before that the debug word opens it.
+command "store"
+wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }
+sleep 1
+shot 4_store
+before=$(grep -c "Store: bought" "$log")
+# The first weapon of the stock, then the undo button under the sale panel.
+hold_click 377 204
+wait_for_line "$log" "New weapon! for 2" 5 || { tail -n 20 "$log"; fail "the weapon was not bought"; }
+after_buy=$(last_reputation "Store: bought")
+sleep 0.5
+shot 5_store_bought
+hold_click 391 699
+wait_for_line "$log" "Store: 1 actions undone" 5 || { tail -n 20 "$log"; fail "the purchase was not undone"; }
+after_undo=$(last_reputation "Store: 1 actions undone")
+[ "$after_undo" -eq $((after_buy + 2)) ] || fail "undo did not refund the weapon: $after_buy then $after_undo"
+# Grid power, the last stock entry.
+hold_click 912 210
+wait_for_line "$log" "Power +1    Reputation -1 for 1" 5 || { tail -n 20 "$log"; fail "grid power was not bought"; }
+sleep 0.5
+shot 6_store_power
+# The leave button.
+hold_click 890 699
+sleep 1
+shot 7_store_left
+
+command "victory"
+sleep 2.5
+shot 8_ending_island
+sleep 6
+shot 9_ending_space
+
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
+echo "PASS"

@@ -1,0 +1,324 @@
+// The rewards between missions on the sample content, headless: the corporate store (stock, buying,
+// selling, undo, save entries), the island's reward window, the mission-end window's reward rows
+// (paid once, drawn or not) and its objective records.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/FileHelper.h"
+#include "engine/core/Console.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/Random.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameMap.h"
+#include "game/events/VictoryScreen.h"
+#include "game/hud/ObjectiveList.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+#include "support/SaveRoundTrip.h"
+
+namespace {
+
+class RewardsTest : public battle_test::BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        GetSaveGameCache().Reset();
+        const std::string user = GetUserFolder(false);
+        std::filesystem::remove_all(user);
+        std::filesystem::create_directories(user);
+        InitSaveGameCache();
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Runner", false));
+        QuestTracker::Reset();
+        SetDifficulty(1);
+        SeedRandom(7);
+        game = std::make_unique<Game>();
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        ASSERT_TRUE(game->map);
+        // Entering an island hands the squad its office, store stock and reward offers.
+        game->map->ChooseIsland(0);
+        for (int i = 0; i < 5; ++i)
+            game->Update();
+        ASSERT_FALSE(game->map->squad.store.stock.empty());
+    }
+    void TearDown() override
+    {
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+        ResetProfiles();
+        SetDifficulty(1);
+        BattleFixture::TearDown();
+    }
+
+    GameMap& Map() { return *game->map; }
+    SquadControl& SquadCtl() { return game->map->squad; }
+    CorpStore& Store() { return game->map->squad.store; }
+    int Reputation() { return SquadCtl().bank.reputation; }
+    int StoredWeapons(const std::string& id)
+    {
+        int n = 0;
+        for (const StorageItem& i : SquadCtl().research.storage)
+            n += i.weapon && i.weapon->GetId() == id ? 1 : 0;
+        return n;
+    }
+    // The squad's table as the run save writes it, read back into the squad.
+    void SaveAndLoadSquad()
+    {
+        const std::string text = SquadCtl().Save(false);
+        ASSERT_TRUE(g_ActiveLua.RunDataString(text, "squad"));
+        SquadCtl().Load();
+    }
+
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(RewardsTest, StockShapeFollowsTheIslandCount)
+{
+    for (int n : {0, 1, 2, 5}) {
+        Store().RollStock(n);
+        ASSERT_EQ(Store().stock.size(), 6u) << n;
+        int weapons = 0, soldOut = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Effect& e = Store().stock[static_cast<size_t>(i)].effect;
+            if (e.stock == 0) {
+                ++soldOut;
+            } else {
+                ++weapons;
+                EXPECT_FALSE(e.weapon.empty()) << n;
+                EXPECT_TRUE(e.weaponObject) << n;
+                EXPECT_EQ(e.money, -2);
+            }
+        }
+        EXPECT_EQ(weapons, std::min(n + 2, 4)) << n;
+        EXPECT_EQ(soldOut, 4 - weapons) << n;
+        EXPECT_EQ(Store().stock[4].effect.cores, 1);
+        EXPECT_EQ(Store().stock[4].effect.money, -3);
+        EXPECT_EQ(Store().stock[5].effect.power, 1);
+        EXPECT_EQ(Store().stock[5].effect.stock, -1);
+    }
+}
+
+TEST_F(RewardsTest, BuyingAndUndoingRestoresPurseStockAndStorage)
+{
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 10;
+    StoreItem* weapon = &Store().stock[0];
+    const std::string id = weapon->effect.weapon;
+    Store().Transact(weapon);
+    EXPECT_EQ(Reputation(), 8);
+    EXPECT_EQ(Store().stock[0].effect.stock, 0) << "a weapon sells out";
+    EXPECT_EQ(StoredWeapons(id), 1);
+    Store().Transact(&Store().stock[0]);
+    EXPECT_EQ(Reputation(), 8) << "a sold-out entry is refused";
+    Store().Transact(&Store().stock[4]);
+    Store().Transact(&Store().stock[4]);
+    EXPECT_EQ(Reputation(), 2) << "the core twice costs 6";
+    EXPECT_EQ(SquadCtl().bank.cores, 2);
+    ASSERT_EQ(Store().undoList.size(), 3u);
+    // Closing and reopening keeps the undo scope.
+    Store().Open();
+    Store().Close();
+    Store().Undo();
+    EXPECT_EQ(Reputation(), 10);
+    EXPECT_EQ(SquadCtl().bank.cores, 0);
+    EXPECT_EQ(StoredWeapons(id), 0);
+    EXPECT_EQ(Store().stock[0].effect.stock, 1);
+    EXPECT_EQ(Store().stock[0].effect.weapon, id);
+    EXPECT_EQ(Store().stock[0].effect.money, -2);
+    EXPECT_TRUE(Store().undoList.empty());
+    // An empty undo list does nothing.
+    Store().Undo();
+    EXPECT_EQ(Reputation(), 10);
+}
+
+TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
+{
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 10;
+    const std::string id = Store().stock[0].effect.weapon;
+    // The squad owns a copy already; two more of the same id are bought.
+    SquadCtl().AddWeapon(id);
+    Store().stock[1].effect = Store().stock[0].effect;
+    Store().stock[1].effect.ResolveDrops(1);
+    Store().stock[1].effect.weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, id);
+    std::shared_ptr<Skill> owned = SquadCtl().research.storage.back().weapon;
+    Store().Transact(&Store().stock[0]);
+    Store().Transact(&Store().stock[1]);
+    ASSERT_EQ(StoredWeapons(id), 3);
+
+    SaveAndLoadSquad();
+    ASSERT_EQ(Store().undoList.size(), 2u);
+    EXPECT_EQ(StoredWeapons(id), 3);
+    // The owned copy is the first stored one: mark it by its uses to find it after the load.
+    SquadCtl().research.storage.front().weapon->SetUses(5);
+    Store().Undo();
+    EXPECT_EQ(StoredWeapons(id), 1) << "only the two bought copies leave";
+    ASSERT_EQ(SquadCtl().research.storage.size(), 1u);
+    EXPECT_EQ(SquadCtl().research.storage.front().weapon->GetUses(), 5) << "the copy owned before stays";
+    EXPECT_EQ(Reputation(), 10);
+    // Both weapon slots come back, the later purchase into the first sold-out slot.
+    EXPECT_EQ(Store().stock[0].effect.stock, 1);
+    EXPECT_EQ(Store().stock[1].effect.stock, 1);
+    (void)owned;
+}
+
+TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
+{
+    struct Case {
+        int difficulty;
+        int value;  // grid power before, of the maximum below
+        int max;
+    };
+    const Case cases[] = {{1, 3, 7}, {1, 7, 7}, {3, 3, 7}, {3, 6, 7}, {3, 7, 7}};
+    for (const Case& c : cases) {
+        SetDifficulty(c.difficulty);
+        Store().RollStock(0);
+        SquadCtl().bank.reputation = 5;
+        Map().grid.SetMax(c.max);
+        Map().grid.AddValue(c.value - Map().grid.GetValue());
+        Map().grid.overflow = 0;
+        Store().Transact(&Store().stock[5]);
+        ASSERT_EQ(Store().undoList.size(), 1u);
+        const Effect& record = Store().undoList[0].effect;
+        EXPECT_EQ(record.powerUndo, c.difficulty == 3 ? -2 : -1) << c.difficulty << " " << c.value;
+        const bool changed = Map().grid.GetValue() != c.value || Map().grid.overflow != 0;
+        EXPECT_TRUE(changed) << "the purchase gave something";
+        Store().Undo();
+        EXPECT_EQ(Map().grid.GetValue(), c.value) << c.difficulty << " " << c.value;
+        EXPECT_EQ(Map().grid.overflow, 0) << c.difficulty << " " << c.value;
+        EXPECT_EQ(Reputation(), 5);
+    }
+}
+
+TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
+{
+    Store().RollStock(1);
+    SquadCtl().bank.reputation = 10;
+    Store().Transact(&Store().stock[0]);
+    Store().Transact(&Store().stock[5]);
+    // A sale record too: a stored pilot given back.
+    SquadCtl().AddPilot(std::make_shared<Pilot>("Pilot_Original"));
+    Store().Refresh();
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    Store().Transact(&Store().pilotsForSale[0]);
+    ASSERT_EQ(Store().undoList.size(), 3u);
+    SquadCtl().reward.SetupRewards();
+    const std::string first = SquadCtl().Save(false);
+    EXPECT_NE(first.find("store_undo_2"), std::string::npos);
+    EXPECT_NE(first.find("RewardClaimed"), std::string::npos);
+    const std::string weapon = SquadCtl().reward.rewards[0].weapon;
+    const std::string pilot = SquadCtl().reward.rewards[1].pilot;
+    SaveAndLoadSquad();
+    EXPECT_EQ(SquadCtl().Save(false), first);
+    EXPECT_EQ(SquadCtl().reward.rewards[0].weapon, weapon);
+    EXPECT_EQ(SquadCtl().reward.rewards[1].pilot, pilot);
+
+    // A save whose stock list is short is rolled again, but its undo records are still read.
+    ASSERT_TRUE(g_ActiveLua.RunDataString("SquadData = { CorpStore = { CreateEffect({cores = 1,}) }, "
+                                          "island_store_count = 2, store_undo_size = 1, "
+                                          "store_undo_0 = { Effect = CreateEffect({money = 3,cores = -1,}) } }",
+                                          "short"));
+    SquadCtl().Load();
+    EXPECT_EQ(Store().stock.size(), 6u);
+    EXPECT_EQ(Store().islandStoreCount, 2);
+    ASSERT_EQ(Store().undoList.size(), 1u);
+    EXPECT_EQ(Store().undoList[0].effect.money, 3);
+}
+
+TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
+{
+    CorpReward& reward = SquadCtl().reward;
+    reward.SetupRewards();
+    ASSERT_EQ(reward.rewards.size(), 3u);
+    EXPECT_EQ(reward.rewards[0].stock, 1);
+    EXPECT_FALSE(reward.rewards[1].pilot.empty());
+    EXPECT_TRUE(reward.rewards[1].pilotObject);
+    EXPECT_EQ(reward.rewards[2].power, 2);
+    reward.Open();
+    const size_t stored = SquadCtl().research.storage.size();
+    reward.hoveredReward = 1;
+    reward.ClaimReward();
+    EXPECT_TRUE(reward.claimed);
+    ASSERT_EQ(SquadCtl().research.storage.size(), stored + 1);
+    EXPECT_EQ(SquadCtl().research.storage.back().pilot, reward.rewards[1].pilotObject) << "the offered pilot itself";
+    EXPECT_EQ(reward.rewards[1].stock, 0);
+    reward.ClaimReward();
+    EXPECT_EQ(SquadCtl().research.storage.size(), stored + 1) << "a taken offer is sold out";
+}
+
+TEST_F(RewardsTest, VictoryRowsPayEachStarOnceWhetherDrawnOrNot)
+{
+    for (bool drawn : {false, true}) {
+        VictoryScreen screen;
+        RepObj rep("Mission_Purge_Obj", 2, 3);
+        RepObj core("Core_Obj", "x");
+        screen.ComputeReward({rep, core, core});
+        EXPECT_EQ(screen.reward.cores, 1) << "two core objectives still give one core";
+        const int before = Reputation();
+        const int coresBefore = SquadCtl().bank.cores;
+        screen.Open();
+        DrawRecorder rec;
+        for (int frame = 0; frame < 400; ++frame) {
+            screen.Update();
+            if (drawn) {
+                ScopedDrawRecording recording(rec);
+                screen.Render();
+                rec.Clear();
+            }
+        }
+        EXPECT_TRUE(screen.AreRewardsDone()) << drawn;
+        EXPECT_EQ(Reputation() - before, 2) << drawn;
+        EXPECT_EQ(SquadCtl().bank.cores - coresBefore, 2) << "one core per core objective's star";
+        // Closing twice pays nothing more.
+        screen.Close();
+        screen.Close();
+        for (int frame = 0; frame < 20; ++frame)
+            screen.Update();
+        EXPECT_TRUE(screen.IsFinished());
+        EXPECT_EQ(Reputation() - before, 2) << drawn;
+    }
+}
+
+TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
+{
+    Profile* profile = GetProfile("");
+    const int failures = profile->stat_tracker.current.failures;
+    QuestTracker::Set(QuestTracker::QUEST_ISLAND, 0);
+    VictoryScreen screen;
+    screen.ComputeReward({RepObj("A", 2, 2), RepObj("B", 0, 1)});
+    EXPECT_EQ(profile->stat_tracker.current.failures, failures + 1);
+    EXPECT_EQ(QuestTracker::GetProgress(), 1);
+}
+
+TEST(ObjectiveRecordTest, RecordsKeepTheCategoryTheBoxShows)
+{
+    ObjectiveList list;
+    // (text, state, category, count, lost): a complete objective paying two grid power.
+    list.AddObjective("Obj_Power", OBJ_COMPLETE, REWARD_POWER, 2, 0);
+    list.AddObjective("Obj_Failed", OBJ_FAILED, REWARD_REP, 3, 0);
+    ASSERT_EQ(list.objectives.size(), 2u);
+    EXPECT_EQ(list.objectives[0].category, list.entries[0].category);
+    EXPECT_EQ(list.objectives[0].category, REWARD_POWER);
+    EXPECT_EQ(list.objectives[0].potential, 2);
+    EXPECT_EQ(list.objectives[0].rep, 2);
+    EXPECT_EQ(list.objectives[1].category, REWARD_REP);
+    EXPECT_EQ(list.objectives[1].rep, 0) << "a failed objective pays nothing";
+    EXPECT_TRUE(list.objectives[1].failed);
+}
+
+}  // namespace
