@@ -21,6 +21,7 @@ local scriptFiles = {
 	"scripts/campaign.lua",
 	"scripts/ai.lua",
 	"scripts/achievements.lua",
+	"scripts/upgrade.lua",
 }
 
 function GetScripts()

@@ -476,6 +476,8 @@ void Game::MouseButton(int state, int button)
         ActiveScreen()->OnMouseButton(state, button);
     else if (mode == MODE_MENU)
         mainMenu.MouseButton(state, button);
+    else if (mode == MODE_CAMPAIGN && map && !map->victoryInUse)
+        map->squad.MouseButton(button, state);
 }
 
 void Game::KeyDown(int state, int key)
@@ -494,6 +496,8 @@ void Game::KeyDown(int state, int key)
             ToggleMapEditor();
         return;
     }
+    if (mode == MODE_CAMPAIGN && map && !ActiveScreen() && !map->victoryInUse && map->squad.KeyDown(state, key))
+        return;
     if (mode == MODE_CAMPAIGN && key == SDLK_ESCAPE) {
         // STAND-IN: the escape menu (GameMenu) is not built; Escape does what its "back to the
         // title screen" will do.
@@ -521,6 +525,8 @@ void Game::MouseMove(int x, int y)
         ActiveScreen()->OnMouseMove(x, y);
     } else if (mode == MODE_MENU) {
         mainMenu.MouseMove(x, y);
+    } else if (mode == MODE_CAMPAIGN && map && !map->victoryInUse) {
+        map->squad.MouseMove(x, y);
     }
     AchievementTracker& tracker = GetProfileAchievements();
     const Rect2D& r = tracker.popupRect;
@@ -535,6 +541,8 @@ void Game::ControllerButton(int state, int button)
         ActiveScreen()->OnControllerButton(state, button);
     else if (mode == MODE_MENU)
         mainMenu.ControllerButton(state, button);
+    else if (mode == MODE_CAMPAIGN && map && !map->victoryInUse)
+        map->squad.ControllerButton(state, button);
 }
 
 void Game::MouseEvent(int state, int x, int y)

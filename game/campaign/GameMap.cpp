@@ -186,6 +186,7 @@ void GameMap::Update()
             squad.bank.AddReputation(-1000);
         }
         squad.storePending = turn == 5 && !worldView;
+        squad.UpdateWindows();
         if (!squad.IsWindowOpen())
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
@@ -208,8 +209,23 @@ void GameMap::StartTutorialMission()
         return;
     const bool tutorialRequest = squad.startCombatTutorial;
     squad.startCombatTutorial = false;
+    Pawn* testMech = squad.TakeTestMech();
     std::unique_ptr<BoardPlayer> battle;
-    if (tutorialRequest) {
+    if (!tutorialRequest && testMech) {
+        // The mech test: one mech on the test board, as a tutorial battle that counts for nothing.
+        if (squad.IsWindowOpen())
+            squad.research.Close();
+        battle = std::make_unique<BoardPlayer>();
+        battle->StartMission(2, 1, "Mission_Test", "");
+        battle->board->StartSpawning();
+        Squad single;
+        single.AddPawn(testMech);
+        ActivateBattle(std::move(battle));
+        activeBattle->AddSquad(single);
+        activeBattle->StartTutorial();
+        g_TutorialMute = true;
+        Log("Campaign: mech test started\n");
+    } else if (tutorialRequest) {
         battle = std::make_unique<BoardPlayer>();
         CallLuaFunction<void>("CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
@@ -458,6 +474,7 @@ void GameMap::Render()
         }
         if (finalRegion)
             DrawText(FONT_NORMAL, 60, y, "20  " + finalRegion->GetName(), GL_Color(255, 127, 0, 1.0f));
+        squad.RenderWindows();
         return;
     }
     static const char* const kStates[] = {"free", "mission", "secured", "lost"};
@@ -469,4 +486,5 @@ void GameMap::Render()
                  region.GetState() == 1 ? GL_Color(255, 255, 50, 1.0f) : GL_Color(217, 235, 200, 1.0f));
         y += 28;
     }
+    squad.RenderWindows();
 }

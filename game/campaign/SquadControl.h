@@ -49,6 +49,16 @@ public:
     int GetPilotGridBonus() const;
     int GetOtherMechId(int a, int b) const;
     bool IsWindowOpen() const { return research.IsOpen(); }
+    // The upgrade screen on the campaign map (SquadControlWindows.cpp): its tabs while it is
+    // closed, the screen itself while it is open, and the input it takes.
+    void UpdateWindows();
+    void RenderWindows();
+    bool MouseMove(int x, int y);
+    void MouseButton(int button, int action);
+    void ControllerButton(int action, int button);
+    bool KeyDown(int action, int key);
+    // The mech the player asked to test, taken (the campaign starts the test battle).
+    Pawn* TakeTestMech() { return research.TakeTestMech(); }
     Pawn* GetPawn(int id) const;
     static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
 

@@ -46,6 +46,9 @@ void AddUnitFxArt(std::vector<ArtRecipe>& recipes);
 // The achievement icons, coins and victory frames (AchievementArt.cpp), appended to the list.
 void AddAchievementArt(std::vector<ArtRecipe>& recipes);
 
+// The upgrade screen's power pips, outlines and icons (UpgradeArt.cpp), appended to the list.
+void AddUpgradeArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 
