@@ -2,12 +2,22 @@
 // closed its mech tabs stand on the map and open it; while it is open it takes the input and draws
 // over a dimmed map.
 #include "Utilities/CSurface.h"
+#include "engine/core/Console.h"
 #include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/Squad.h"
 
 void SquadControl::UpdateWindows()
 {
+    // The developer word that fills the purse with cores, for trying the upgrade screen.
+    // STAND-IN: the squad's other console words ("store", "reward", "money", "repair", "pilot",
+    // "rich", "xp", "skill") belong to the squad's update with the windows that are not built.
+    if (Console::IsCommand("cores")) {
+        const int n = StringToInt(Console::GetArgument("cores"));
+        AddCores(n);
+        Console::AddLine(std::to_string(n) + " cores added!", GL_Color(255, 255, 255, 1.0f));
+    }
     research.SetMechs(GetCurrentSquad().mechs);
     research.Update();
 }

@@ -138,7 +138,8 @@ void ResearchControl::DrawTitleBar()
     }
     const std::string title = GetTitle();
     const Point tab = DrawUiWindow(0, IsGamepad() ? 0 : 60, 15, Rect2D(x, y - 10, w, r.h + 10), title, "");
-    const int T = std::max(0, tab.x - x);
+    // The answer's x is the drawn title tab's width.
+    const int T = std::max(0, tab.x);
     titleRect = Rect2D(x, y - 40, w, 40);
     classTip.hitRect = Rect2D(x + T + 24, y - 47, std::max(0, w - T - 24), 40);
     if (currentLanguage == 17)
@@ -280,7 +281,7 @@ void ResearchControl::DrawTestMech()
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);
     DrawTooltipBox(box);
     testButton.Render();
-    DrawTextCenteredAt(11, centre - wrap / 2, box.y + 3 + box.h / 2 - static_cast<int>(size.y) / 2, wrap, 0.0f, text, kWhite);
+    DrawTextCenteredAt(11, centre, box.y + 3 + box.h / 2, wrap, 0.0f, text, kWhite);
 }
 
 void ResearchControl::DrawTooltips()

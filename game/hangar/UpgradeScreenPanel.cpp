@@ -92,9 +92,8 @@ void ResearchControl::DrawPanel()
         item.SelectToggle(slot == i ? upgrade : -1);
         DrawItem(item, IsGamepad() ? 15 : 0);
     }
+    // The health and move toggles are drawn inside the upgrades panel, under their labels.
     DrawUpgradesPanel();
-    healthToggle.Render();
-    moveToggle.Render();
     DrawReactorPanel();
     DrawPilotPanel();
     static const char* const kDividers[] = {"upgrade_divider_weapons", "upgrade_divider_1", "upgrade_divider_2",
@@ -184,6 +183,12 @@ void ResearchControl::DrawUpgradesPanel()
                          gamepadFocus == FOCUS_HEALTH || gamepadFocus == FOCUS_MOVE);
     moveToggle.SetSelected(gamepadFocus == FOCUS_MOVE);
     healthToggle.SetSelected(gamepadFocus == FOCUS_HEALTH);
+    healthToggle.ownSlots = selectedMech->GetHealthPower();
+    moveToggle.ownSlots = selectedMech->GetMovePower();
+    healthToggle.label.clear();
+    moveToggle.label.clear();
+    healthToggle.Render();
+    moveToggle.Render();
     DrawHealthUpgrade();
     DrawMoveUpgrade();
 }
@@ -203,9 +208,6 @@ void ResearchControl::DrawHealthUpgrade()
     healthTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
     selectedMech->DrawStatIcon(0, hover, iconX + 4, r.y + 6);
-    healthToggle.ownSlots = selectedMech->GetHealthPower();
-    // The toggle draws its own label too; this one carries the stat icon beside it.
-    healthToggle.label.clear();
 }
 
 void ResearchControl::DrawMoveUpgrade()
@@ -222,9 +224,7 @@ void ResearchControl::DrawMoveUpgrade()
     const bool hover = moveToggle.IsHovered() || moveTip.IsHovered();
     moveTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
-    selectedMech->DrawStatIcon(1, hover, iconX, r.y + 6);
-    moveToggle.ownSlots = selectedMech->GetMovePower();
-    moveToggle.label.clear();
+    selectedMech->DrawStatIcon(1, hover, iconX + 8, r.y + 6);
 }
 
 bool ResearchControl::IsReactorHot()
@@ -324,7 +324,9 @@ void ResearchControl::LayoutSkillSlots()
     for (int i = 0; i < 3; ++i) {
         TamselButton& button = skillButtons[i];
         if (pilot) {
-            button.SetText(pilot->GetSkillShortName(i + 1));
+            // A level-up skill not earned yet has no name of its own.
+            const std::string key = pilot->GetSkillShortName(i + 1);
+            button.SetText(key == "??" ? "Upgrade_SkillLocked" : key);
             const bool earned = i < pilot->GetLevel() || i == 2;
             button.SetColors(button.IsHovered() || button.clicked ? kGold : kEdgeBlue, earned ? kPlate : kDark);
         } else {
