@@ -16,6 +16,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/hangar/ResearchControl.h"
+#include "game/hangar/UpgradeTestBox.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -240,6 +241,19 @@ void ResearchControl::DrawArmory()
     PopMatrix();
 }
 
+int FitTestTextWrap(int wrap, int unwrappedWidth, int boxHeight, const std::function<int(int)>& heightAt)
+{
+    // While the text is too tall the column widens by 10, but never past the text's unwrapped
+    // width: there it is one line and cannot get any shorter (one long word would otherwise
+    // widen it for ever).
+    int height = heightAt(wrap);
+    while ((height > boxHeight || height > 65) && wrap < unwrappedWidth) {
+        wrap += 10;
+        height = heightAt(wrap);
+    }
+    return wrap;
+}
+
 void ResearchControl::DrawTestMech()
 {
     Rect2D box = testBoxLayout.GetRect();
@@ -264,18 +278,13 @@ void ResearchControl::DrawTestMech()
         centre -= diff;
     }
     const std::string text = GetText("Upgrade_Test");
-    // The text wraps at 175 first; while it is too tall the column widens (and the box with it),
-    // but never past the text's unwrapped width, where it cannot get any shorter.
     const int unwrapped = static_cast<int>(GetTextSizeForStyle(11, INT_MAX, text).x) + 1;
-    int wrap = 175;
-    TextSize size = GetTextSizeForStyle(11, wrap, text);
-    while ((size.y > box.h || size.y > 65) && wrap < unwrapped) {
-        wrap += 10;
-        box.x -= 10;
-        box.w += 10;
-        centre -= 5;
-        size = GetTextSizeForStyle(11, wrap, text);
-    }
+    const int wrap = FitTestTextWrap(175, unwrapped, box.h, [&text](int width) {
+        return static_cast<int>(GetTextSizeForStyle(11, width, text).y);
+    });
+    box.x -= wrap - 175;
+    box.w += wrap - 175;
+    centre -= (wrap - 175) / 2;
     testBox = box;
     testButton.hitRect = b;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);

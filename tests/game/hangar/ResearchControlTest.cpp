@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/hangar/ResearchControl.h"
+#include "game/hangar/UpgradeTestBox.h"
 #include "game/hud/BankMeter.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -280,6 +282,31 @@ TEST_F(ResearchControlTest, ADamagedStoredSizeIsCappedByTheEntriesPresent)
     ResearchControl loaded;
     LoadText(loaded, cases[0].text);
     EXPECT_EQ(loaded.items[5]->GetId(), "Pilot_Soldier");
+}
+
+TEST(UpgradeTestBoxTest, TheWrapWidthGrowsUntilTheTextFitsOrCannotWrapAnyMore)
+{
+    struct Case {
+        const char* what;
+        int unwrapped;
+        int boxHeight;
+        std::function<int(int)> heightAt;
+        int wrap;
+    } cases[] = {
+        {"fits at once", 400, 90, [](int) { return 40; }, 175},
+        {"fits after two steps", 400, 90, [](int w) { return w < 195 ? 80 : 60; }, 195},
+        {"one long word never gets shorter", 600, 30, [](int) { return 80; }, 605},
+        {"taller than the box but not 65", 400, 30, [](int w) { return w < 215 ? 50 : 20; }, 215},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        const int wrap = FitTestTextWrap(175, c.unwrapped, c.boxHeight, [&](int w) {
+            ++calls;
+            return c.heightAt(w);
+        });
+        EXPECT_EQ(wrap, c.wrap) << c.what;
+        EXPECT_LT(calls, 100) << c.what;
+    }
 }
 
 TEST_F(ResearchControlTest, AMissingLayoutLocationMapsToASafePosition)
