@@ -423,6 +423,10 @@ void ResearchControl::DrawTabFace(int index, int x, int y, GL_Color)
     Pawn* mech = mechs[static_cast<size_t>(index)];
     if (!open)
         DrawMechAlert(mech, x + 30, y - 30, false);
+    // While the window is open the current tab is tall and reaches up to the mech of the tab
+    // below it; only the current mech stands over its tab then.
+    if (open && index != currentTab)
+        return;
     const Point at = UpgradeLoc("upgrade_platform_unit");
     mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -1);
 }
