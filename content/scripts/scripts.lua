@@ -23,6 +23,7 @@ local scriptFiles = {
 	"scripts/achievements.lua",
 	"scripts/map.lua",
 	"scripts/rewards.lua",
+	"scripts/upgrade.lua",
 }
 
 function GetScripts()

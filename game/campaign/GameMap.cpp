@@ -208,8 +208,23 @@ void GameMap::StartTutorialMission()
         return;
     const bool tutorialRequest = squad.startCombatTutorial;
     squad.startCombatTutorial = false;
+    Pawn* testMech = squad.TakeTestMech();
     std::unique_ptr<BoardPlayer> battle;
-    if (tutorialRequest) {
+    if (!tutorialRequest && testMech) {
+        // The mech test: one mech on the test board, as a tutorial battle that counts for nothing.
+        if (squad.IsWindowOpen())
+            squad.research.Close();
+        battle = std::make_unique<BoardPlayer>();
+        battle->StartMission(2, 1, "Mission_Test", "");
+        battle->board->StartSpawning();
+        Squad single;
+        single.AddPawn(testMech);
+        ActivateBattle(std::move(battle));
+        activeBattle->AddSquad(single);
+        activeBattle->StartTutorial();
+        g_TutorialMute = true;
+        Log("Campaign: mech test started\n");
+    } else if (tutorialRequest) {
         battle = std::make_unique<BoardPlayer>();
         CallLuaFunction<void>("CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");

@@ -41,6 +41,7 @@ SquadControl::SquadControl()
     research.SetBank(&bank);
     store.research = &research;
     store.bank = &bank;
+    research.SetSquad(this);
 }
 
 SquadControl::~SquadControl()
@@ -264,9 +265,7 @@ void SquadControl::AddWeapon(const std::string& id) { research.AddWeapon(id); }
 
 void SquadControl::AddItem(const std::shared_ptr<Skill>& weapon)
 {
-    StorageItem item;
-    item.weapon = weapon;
-    research.AddToStorage(item);
+    research.AddToStorage(weapon, nullptr);
 }
 
 void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
@@ -274,9 +273,7 @@ void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
     if (!pilot)
         return;
     // STAND-IN: the voice line of a special pilot found ("WYR_Found") belongs to the voice events.
-    StorageItem item;
-    item.pilot = pilot;
-    research.AddToStorage(item);
+    research.AddToStorage(nullptr, pilot);
 }
 
 std::vector<std::shared_ptr<Pilot>> SquadControl::GetStoredPilots(bool withSquad) const

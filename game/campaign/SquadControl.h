@@ -60,6 +60,8 @@ public:
         return research.IsOpen() || leaveConfirm.open || tutorialOffer.open || office.IsOpen() || reward.IsOpen() ||
                store.IsOpen();
     }
+    // The mech the player asked to test, taken (the campaign starts the test battle).
+    Pawn* TakeTestMech() { return research.TakeTestMech(); }
     Pawn* GetPawn(int id) const;
     static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
 

@@ -34,7 +34,7 @@ FocusWindow* SquadControl::GetOpenWindow()
         return &tutorialOffer;
     // STAND-IN: the pilot news (PilotNews) takes its place in this list when it exists.
     for (FocusWindow* w : {static_cast<FocusWindow*>(&office), static_cast<FocusWindow*>(&reward),
-                           static_cast<FocusWindow*>(&store)})
+                           static_cast<FocusWindow*>(&store), static_cast<FocusWindow*>(&research)})
         if (w->IsOpen())
             return w;
     if (leaveConfirm.open)
@@ -153,6 +153,9 @@ void SquadControl::UpdateWindows()
                            static_cast<FocusWindow*>(&store)})
         if (w->IsOpen())
             w->Update();
+    // The upgrade screen steps always: its mech tabs stand on the map while it is closed.
+    research.SetMechs(GetCurrentSquad().mechs);
+    research.Update();
     highlightPulse.Update();
     tutorialOffer.Update();
     leaveConfirm.Update();
@@ -184,6 +187,8 @@ void SquadControl::RenderWindows(bool flag)
 {
     if (flag)
         return;
+    if (!research.IsOpen())
+        research.DrawTabs();
     if (FocusWindow* window = GetOpenWindow())
         window->Render();
     store.TouchAction();
@@ -262,9 +267,10 @@ bool SquadControl::MouseMove(int x, int y)
     storeButton.MouseMove(bx, by, false);
     rewardButton.MouseMove(bx, by, false);
     leaveButton.MouseMove(bx, by, false);
+    const bool onTabs = research.MouseMoveTabs(bx, by);
     const bool inHolder = (storePending || rewardPending) && x > holderRect.x && x < holderRect.x + holderRect.w &&
                           y > holderRect.y && y < holderRect.y + holderRect.h;
-    return open != nullptr || inHolder;
+    return open != nullptr || inHolder || onTabs;
 }
 
 void SquadControl::MouseButton(int button, int action)
@@ -281,6 +287,8 @@ void SquadControl::MouseButton(int button, int action)
         rewardRequested = true;
     else if (leaveButton.IsHovered() && leaveButton.IsEnabled())
         RequestLeave();
+    else
+        research.SlidingWindow::HandleClick();  // a mech tab opens the upgrade screen
 }
 
 void SquadControl::ControllerButton(int action, int button)
@@ -289,16 +297,15 @@ void SquadControl::ControllerButton(int action, int button)
         open->ControllerButton(action, button);
         return;
     }
-    if (action != 1)
-        return;
-    if (rewardPending) {
-        if (button == 3)
-            rewardRequested = true;
-    } else if (storePending) {
+    if (action == 1 && rewardPending && button == 3) {
+        rewardRequested = true;
+    } else if (action == 1 && storePending && !rewardPending && (button == 3 || button == 1)) {
         if (button == 3)
             storeRequested = true;
-        else if (button == 1)
+        else
             RequestLeave();
+    } else {
+        research.ControllerButton(action, button);
     }
 }
 
@@ -310,7 +317,9 @@ bool SquadControl::KeyDown(int action, int key)
         open->Key(action, key);
         return true;
     }
-    return false;
+    // The upgrade screen's keys open it from the map.
+    research.Key(action, key);
+    return research.IsOpen();
 }
 
 int SquadControl::MouseEvent(int action, int x, int y)

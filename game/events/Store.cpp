@@ -24,42 +24,50 @@
 
 namespace {
 
-// STAND-IN: the upgrade screen (ResearchControl) does not yet answer which weapons may be sold,
-// take an item out of the squad or take a bought item back; these read and change its storage
-// list directly. Weapons on the mechs are not offered for sale until it does.
+// What the squad may sell: its stored weapons and the weapons on its mechs.
 std::vector<std::shared_ptr<Skill>> SellableWeapons(const ResearchControl& research)
 {
-    std::vector<std::shared_ptr<Skill>> list;
-    for (const StorageItem& item : research.storage)
-        if (item.weapon)
-            list.push_back(item.weapon);
-    return list;
+    return research.GetAllWeapons();
 }
 
+// Takes the very weapon or pilot object out of the squad (a mech's slot or the storage).
 void RemoveFromSquad(ResearchControl& research, const std::shared_ptr<Skill>& weapon,
                      const std::shared_ptr<Pilot>& pilot)
 {
-    auto& s = research.storage;
-    s.erase(std::remove_if(s.begin(), s.end(),
-                           [&](const StorageItem& i) {
-                               return (weapon && i.weapon == weapon) || (pilot && i.pilot == pilot);
-                           }),
-            s.end());
+    if (weapon)
+        research.RemoveItem(weapon, nullptr);
+    if (pilot)
+        research.RemoveItem(nullptr, pilot);
 }
 
-// The storage slot that holds the very weapon or pilot object, -1 when none does.
+// The storage slot (its index in the saved storage) that holds the very weapon or pilot object,
+// -1 when none does.
 int FindStorageSlot(const ResearchControl& research, const std::shared_ptr<Skill>& weapon,
                     const std::shared_ptr<Pilot>& pilot)
 {
-    int slot = 0;
-    for (const StorageItem& i : research.storage) {
-        if (!i.weapon && !i.pilot)
-            continue;  // not saved, so not counted
-        if ((weapon && i.weapon == weapon) || (pilot && i.pilot == pilot))
-            return slot;
-        ++slot;
+    for (size_t i = ResearchControl::kFirstStored; i < research.items.size(); ++i) {
+        const InventoryItem& item = *research.items[i];
+        if ((weapon && item.GetWeapon() == weapon) || (pilot && item.GetPilot() == pilot))
+            return static_cast<int>(i);
     }
     return -1;
+}
+
+// Whether the squad still holds the object: in the storage or on a mech.
+bool SquadHolds(const ResearchControl& research, const std::shared_ptr<Skill>& weapon,
+                const std::shared_ptr<Pilot>& pilot)
+{
+    if (FindStorageSlot(research, weapon, pilot) >= 0)
+        return true;
+    if (weapon)
+        for (const std::shared_ptr<Skill>& w : research.GetAllWeapons())
+            if (w == weapon)
+                return true;
+    if (pilot)
+        for (const std::shared_ptr<Pilot>& p : research.GetStoredPilots(true))
+            if (p == pilot)
+                return true;
+    return false;
 }
 
 float s_marqueePhase = 0.0f;
@@ -222,20 +230,18 @@ void CorpStore::RemoveBoughtGoods(const StoreItem& record)
     if (!research)
         return;
     const Effect& e = record.effect;
-    // The very object that was bought leaves the storage; a duplicate the squad owned before stays.
-    if (e.weaponObject || e.pilotObject) {
-        const size_t before = research->storage.size();
+    // The very object that was bought leaves the squad; a duplicate the squad owned before stays.
+    if ((e.weaponObject || e.pilotObject) && SquadHolds(*research, e.weaponObject, e.pilotObject)) {
         RemoveFromSquad(*research, e.weaponObject, e.pilotObject);
-        if (research->storage.size() != before)
-            return;
+        return;
     }
-    // Without the object (it left the storage since), one stored item of that id goes back, the
+    // Without the object (it left the squad since), one stored item of that id goes back, the
     // newest; an empty id takes nothing.
-    auto& s = research->storage;
-    for (auto it = s.rbegin(); it != s.rend(); ++it) {
-        if ((!e.weapon.empty() && it->weapon && it->weapon->GetId() == e.weapon) ||
-            (!e.pilot.empty() && it->pilot && it->pilot->GetId() == e.pilot)) {
-            s.erase(std::next(it).base());
+    for (size_t i = research->items.size(); i-- > ResearchControl::kFirstStored;) {
+        InventoryItem& item = *research->items[i];
+        if ((!e.weapon.empty() && item.GetWeapon() && item.GetWeapon()->GetId() == e.weapon) ||
+            (!e.pilot.empty() && item.GetPilot() && item.GetPilot()->GetId() == e.pilot)) {
+            item.TakeEntry();
             return;
         }
     }
@@ -254,9 +260,9 @@ void CorpStore::Undo()
         if (record.effect.money < 0) {
             if (research) {
                 if (record.soldPilot)
-                    research->AddToStorage(StorageItem{nullptr, record.soldPilot});
+                    research->AddToStorage(nullptr, record.soldPilot);
                 if (record.soldWeapon)
-                    research->AddToStorage(StorageItem{record.soldWeapon, nullptr});
+                    research->AddToStorage(record.soldWeapon, nullptr);
             }
             if (bank)
                 bank->AddReputation(record.effect.money);
@@ -361,12 +367,12 @@ void CorpStore::Load(const LuaTable& t)
             record.soldPilot->Load(pilot);
         }
         const int slot = sub.GetInt("storage_slot", -1);
-        if (research && slot >= 0 && slot < static_cast<int>(research->storage.size())) {
-            const StorageItem& stored = research->storage[static_cast<size_t>(slot)];
-            if (stored.weapon && stored.weapon->GetId() == record.effect.weapon)
-                record.effect.weaponObject = stored.weapon;
-            else if (stored.pilot && stored.pilot->GetId() == record.effect.pilot)
-                record.effect.pilotObject = stored.pilot;
+        if (research && slot >= ResearchControl::kFirstStored && slot < static_cast<int>(research->items.size())) {
+            const InventoryItem& stored = *research->items[static_cast<size_t>(slot)];
+            if (stored.GetWeapon() && stored.GetWeapon()->GetId() == record.effect.weapon)
+                record.effect.weaponObject = stored.GetWeapon();
+            else if (stored.GetPilot() && stored.GetPilot()->GetId() == record.effect.pilot)
+                record.effect.pilotObject = stored.GetPilot();
         }
         undoList.push_back(record);
     }

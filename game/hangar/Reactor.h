@@ -2,9 +2,9 @@
 // A mech's reactor and the power slot lists that draw from it. Every weapon, weapon upgrade, move
 // and health upgrade and pilot ability keeps one slot per core it needs; the reactor counts what
 // is available and what is spent of each kind of power.
-// STAND-IN: the records and their rules only; drawing a slot list as a row of core boxes belongs
-// to the upgrade screen, which is not built yet.
 #include <vector>
+
+struct GL_Color;
 
 class LuaWriter;
 class LuaTable;
@@ -16,7 +16,7 @@ constexpr int POWER_BONUS = 2;
 constexpr int POWER_UNDO = 3;  // placed in the open upgrade screen, not yet confirmed
 
 // One int per core and one flag (for a weapon's own list: its class does not fit the mech).
-struct PowerSlotList {
+struct PowerSlots {
     std::vector<int> slots;
     bool flag = false;
 
@@ -27,9 +27,17 @@ struct PowerSlotList {
     // Every pending slot becomes a normal one.
     void Commit();
     // Takes the entries (not the flag) of another list.
-    void Fill(const PowerSlotList& other) { slots = other.slots; }
-    bool operator==(const PowerSlotList& o) const { return slots == o.slots && flag == o.flag; }
+    void Fill(const PowerSlots& other) { slots = other.slots; }
+    bool operator==(const PowerSlots& o) const { return slots == o.slots && flag == o.flag; }
+
+    // One core picture per slot in a row centred on x: a normal row shows each slot's state, a
+    // small row only the cost (every slot drawn off). The tint colours the off pictures.
+    void DrawRow(bool small, int x, int y, const GL_Color& tint) const;
+    // The outline picture over every slot position of a normal row.
+    void DrawOutlines(int x, int y, const GL_Color& colour) const;
 };
+// The name the unit code uses for the same list.
+using PowerSlotList = PowerSlots;
 
 // n slots, all off, flag cleared.
 PowerSlotList ZeroIntList(int n);
@@ -51,6 +59,20 @@ struct Reactor {
     // Takes power back that an item held outside the pool (a pilot leaving the mech): each slot
     // goes back to the available power of its kind and leaves the spent count.
     void Refund(const PowerSlotList& power);
+    // Takes every slot of the list from the kind it names again (the inverse of Refund); the
+    // caller has checked that the pool can pay it.
+    void Respend(const PowerSlotList& power);
+    // Takes up to n undo cores out of the record (free ones first, then used ones) and answers how
+    // many it took. What used undo power paid for stays on: the unit rebuilds its pool after this.
+    int RemoveUndo(int n);
+    // free = normal + bonus + undo power (what Spend can hand out).
+    int GetFreePower() const { return iNormalPower + iBonusPower + iUndoPower; }
+    // The cores in the mech: bonus power is no core.
+    int GetCoreCount() const { return iNormalPower + iUsedPower + iUndoPower + iUsedUndo; }
+    bool HasUndoPower() const { return iUndoPower != 0 || iUsedUndo != 0; }
+    // The reactor as a column of pips with its top-left at (x, y): free power lit, power in use
+    // dimmed, and a dash where the mech has no core.
+    void DrawPips(int x, int y, bool selected) const;
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);

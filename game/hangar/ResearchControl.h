@@ -1,12 +1,30 @@
 #pragma once
-// The upgrade screen: the squad's mechs with their reactor cores and weapon power, and the storage
-// of spare weapons and pilots.
-// STAND-IN: only the storage list with its save table ("storage" + index: a weapon id or a pilot
-// record) and the mech list; the screen itself, installing and removing cores (RemoveCores takes
-// nothing yet), the panels, equipping from the storage and the drawing are missing.
+// The upgrade screen of a run. Between missions the player opens it from the campaign map to work
+// on the squad's three mechs, one tab per mech: install reactor cores from the squad's purse and
+// spend their power on weapons, weapon upgrades, the move and health upgrades and the pilot's
+// ability; move weapons and pilots between the mech and the squad's storage; rename the mech and
+// its pilot; ask for a test battle with the mech. Cores installed during a visit stay removable
+// until the campaign makes the upgrades final when a mission starts.
+//
+// The rules live in ResearchControl.cpp (storage and equipment) and UpgradeScreenPower.cpp (cores
+// and power); the pointer and keyboard input in UpgradeScreenInput.cpp, the controller in
+// UpgradeScreenGamepad.cpp, and the drawing in UpgradeScreenPanel.cpp and UpgradeScreenDraw.cpp.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Utilities/LayoutBox.h"
+#include "engine/core/GL_Color.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ConfirmBox.h"
+#include "engine/ui/SlidingWindow.h"
+#include "engine/ui/TamselButton.h"
+#include "engine/ui/TextBox.h"
+#include "engine/ui/TextData.h"
+#include "game/hangar/InventoryItem.h"
+#include "game/hangar/OnScreenRename.h"
+#include "game/hud/TipWindow.h"
 
 class BankMeter;
 class LuaTable;
@@ -14,30 +32,225 @@ class LuaWriter;
 class Pawn;
 class Pilot;
 class Skill;
+class SquadControl;
+struct Reactor;
 
-struct StorageItem {
-    std::shared_ptr<Skill> weapon;
-    std::shared_ptr<Pilot> pilot;
+// Gamepad focus ids of the upgrade screen.
+enum UpgradeFocus {
+    FOCUS_PILOT = 0,
+    FOCUS_HEALTH = 2,
+    FOCUS_MOVE = 3,
+    FOCUS_WEAPON0 = 4,
+    FOCUS_WEAPON1 = 5,
+    FOCUS_ABILITY = 50,
+    FOCUS_SKILL1 = 51,
+    FOCUS_SKILL2 = 52,
+    FOCUS_PICKER = 800,
+    // Groups for IsGamepadFocus.
+    FOCUS_GROUP_WEAPONS = 600,
+    FOCUS_GROUP_STATS = 700,
+    FOCUS_GROUP_PILOT = 900,
 };
 
-class ResearchControl {
+class ResearchControl : public SlidingWindow {
 public:
+    // The drop target that puts a held item into the storage.
+    static constexpr int kToStorage = 100;
+    static constexpr int kMaxCores = 10;
+    static constexpr int kFirstStored = 3;
+
+    ResearchControl();
+    ~ResearchControl() override;
+    ResearchControl(const ResearchControl&) = delete;
+    ResearchControl& operator=(const ResearchControl&) = delete;
+
+    // --- owner
+    void SetSquad(SquadControl* owner) { squad = owner; }
     void SetBank(BankMeter* meter) { bank = meter; }
-    void RefreshMechs() {}
-    void SetMechs(const std::vector<Pawn*>& list) { mechs = list; }
-    // A weapon by id ("random" asks the scripts for a drop).
+    void SetMechs(const std::vector<Pawn*>& list);
+    // Empties every item (slots and storage) and closes the window without its own closing steps.
+    void RefreshMechs();
+    // The mech the player asked to test, taken (the owner starts the test battle).
+    Pawn* TakeTestMech();
+
+    // --- FocusWindow / SlidingWindow
+    void Close() override;
+    void Update() override;
+    void Render() override;
+    void MouseMove(int x, int y) override;
+    void MouseButton(int action, int button) override;
+    void TouchEvent(int action, int x, int y) override;
+    void ControllerButton(int action, int button) override;
+    void Key(int action, int key) override;
+    void OnTabStep(int target) override { Flash(target); }
+    void OnTabChanged(int tab) override { SelectMech(tab); }
+    void DrawGamepadTabs() override { DrawClosedView(); }
+    void DrawPanel() override;
+    void DrawContents() override { DrawOverlays(); }
+    void DrawTabFace(int index, int x, int y, GL_Color colour) override;
+    void DrawTabPreview(int index, int x, int y) override;
+    std::string GetTextA() override { return GetTitle(); }
+    std::string GetTextB() override { return GetSubtitle(); }
+    int GetInitialTab() override;
+    bool IsPointerOverContents() override { return IsMouseOverContent(); }
+
+    void SelectMech(int tab);
+    std::string GetTitle();
+    std::string GetSubtitle();
+    bool IsMouseOverContent();
+    void UpdateHover(int x, int y);
+    void HandleClick(int state, int button);
+    bool IsDragging() const;
+    void ClickButtons();
+    void StartRename();
+    void FinishRename();
+    Point GetVoicePortrait();
+
+    // --- cores and power
+    bool InstallCore();
+    bool RemoveCore();
+    // Takes up to n cores installed during this visit out of the mechs in squad order; answers
+    // how many it took (the rest of a price that no mech can pay back).
+    int RemoveCores(int n);
+    bool SetWeaponPowered(bool on, const std::shared_ptr<Skill>& weapon);
+    void ClickPower();
+    void PlayPilotVoice(const std::string& event);
+    void DrawMechAlert(Pawn* mech, int x, int y, bool small);
+    void Flash(int target);
+    int GetFreeCores() const;
+    void SetFreeCores(int cores);
+
+    // --- storage and equipment
+    void InstallItem(int from, int to);
+    bool AcceptsDrop(int target, int held) const;
+    void AddToStorage(const std::shared_ptr<Skill>& weapon, const std::shared_ptr<Pilot>& pilot);
     void AddWeapon(const std::string& id);
-    void AddToStorage(const StorageItem& item) { storage.push_back(item); }
-    // The stored pilots (the flag also counts the pilots seated in the squad's mechs).
-    std::vector<std::shared_ptr<Pilot>> GetStoredPilots(bool withSquad) const;
-    // Installed cores taken out of the mechs to pay a price in cores.
-    void RemoveCores(int count);
+    void AddPilot(const std::string& id);
+    void RemoveFromStorage(const std::string& id);
+    void RemoveItem(const std::shared_ptr<Skill>& weapon, const std::shared_ptr<Pilot>& pilot);
+    std::vector<std::shared_ptr<Pilot>> GetStoredPilots(bool all) const;
+    std::vector<std::shared_ptr<Skill>> GetAllWeapons() const;
+    std::vector<std::string> GetItemIds() const;
+    bool HasStoredKind(int kind) const;
     void SaveStorage(LuaWriter& writer) const;
     void LoadStorage(const LuaTable& table);
-    bool IsOpen() const { return false; }
-    void Close() {}
+    void CompactStorage();
+    int FindFreeStorageSlot();
+    void FixStoragePaging();
+    int GetStoredCount() const { return static_cast<int>(items.size()) - kFirstStored; }
 
-    std::vector<StorageItem> storage;
-    std::vector<Pawn*> mechs;
+    // --- gamepad
+    bool IsGamepadFocus(int id) const;
+    bool IsValidFocus(int f) const;
+    static void FocusToUpgrade(int f, int& slot, int& upgrade);
+    void OpenPicker(int kind);
+    void ClosePicker();
+    void FinishOnScreenRename();
+    void DrawGamepadHints();
+    void DrawClosedView();
+    bool PilotHasAbility() const;
+
+    // --- drawing
+    void DrawReactorPanel();
+    void DrawUpgradesPanel();
+    void DrawHealthUpgrade();
+    void DrawMoveUpgrade();
+    void DrawPilotPanel();
+    void LayoutSkillSlots();
+    void DrawItem(InventoryItem& item, int offset);
+    bool IsReactorHot();
+    void DrawOverlays();
+    void DrawTitleBar();
+    void DrawArmory();
+    void DrawTestMech();
+    void DrawTooltips();
+    void DrawTouchConfirm();
+    void PlaceTutorialTips();
+    GL_Color GetClassHintColour();
+    // The item states for the next draw: only valid targets can be hovered while dragging.
+    void UpdateItemStates();
+
+    // The mech's pilot when it has one of its own (not the fallback), else null.
+    std::shared_ptr<Pilot> GetOwnPilot() const;
+    Reactor* GetReactor() const { return reactor; }
+    Pawn* GetSelectedMech() const { return selectedMech; }
+
+    std::vector<std::unique_ptr<InventoryItem>> items;
+    std::vector<int> pickerList;
+    InventoryItem spareItem;
+    Pawn* testMech = nullptr;
+    SquadControl* squad = nullptr;
     BankMeter* bank = nullptr;
+    Pawn* selectedMech = nullptr;
+    std::vector<Pawn*> mechs;
+    std::vector<Button*> hoverList;
+    TamselButton testButton{"upgrade_test"};
+    LayoutBox testBoxLayout{"upgrade_test"};
+    Rect2D testBox{-1, -1, 0, 0};
+    TextLabel testText{"upgrade_test_text"};
+    TamselButton installButton{"upgrade_reactor"};
+    TamselButton undoButton{"upgrade_undo"};
+    SkillToggle pilotPowerToggle{"upgrade_health_button"};
+    SkillToggle healthToggle{"upgrade_health_button"};
+    SkillToggle moveToggle{"upgrade_movement_button"};
+    LayoutBox armoryLayout{"upgrade_armory"};
+    Rect2D armoryBox{-1, -1, 0, 0};
+    Reactor* reactor = nullptr;
+    int corePrice = 1;
+    int heldItem = -1;
+    Point pickUpPoint;
+    TamselButton mechNameButton{"upgrade_pilotName"};
+    TextLabel moveText{"upgrade_move"};
+    TextLabel healthText{"upgrade_health"};
+    TextLabel healthNumber{"upgrade_health_num"};
+    TamselButton pilotNameButton{"upgrade_pilotName"};
+    TextLabel pilotNameText{"upgrade_pilotName"};
+    TextLabel pilotRankText{"upgrade_pilotRank"};
+    TamselButton skillButtons[3] = {TamselButton("upgrade_pilotskill1"), TamselButton("upgrade_pilotskill2"),
+                                    TamselButton("upgrade_pilotskill3")};
+    TextBox renameField{14};
+    bool renamingPilot = false;
+    LayoutBox reactorBox{"reactor_box"};
+    Button healthTip{"upgrade_health"};
+    Button xpTip;
+    Button classTip;
+    Button moveTip{"upgrade_move"};
+    TextLabel newItemText{"inventory_new"};
+    int pointerX = -1;
+    int pointerY = -1;
+    std::vector<std::unique_ptr<TipWindow>> tips;
+    ConfirmBox confirmBox;
+    int storageView = kFirstStored;
+    Button pageUp{"upgrade_storage_up"};
+    Button pageDown{"upgrade_storage_down"};
+    bool armoryHot = false;
+    Rect2D titleRect{-1, -1, 0, 0};
+    bool leftSlot = false;
+    int classFit = 0;
+    bool reactorHot = false;
+    AnimTracker voiceTimer{5.0f, false, false};
+    LayoutBox gamepadReactorBox{"reactor_box_gamepad"};
+    int gamepadFocus = FOCUS_WEAPON0;
+    int pickerSlot = -1;
+    int pickerChoice = -1;
+    int pickerScroll = 0;
+    int flashTarget = -1;
+    AnimTracker flashTimer{0.5f, false, false};
+    OnScreenRename keyboard;
+    int tutorialStep = -1;
+    int touchChoice = -1;
+    int touchSubChoice = -1;
+    TamselButton touchConfirm{"Buy", Rect2D(-1, -1, 0, 0)};
+
+private:
+    // Writes the slot items back into the selected mech.
+    void WriteSlotsToMech();
+    void DrawFlash(int target, const Rect2D& r, const GL_Color& colour);
+    float FlashAlpha() const;
+    void ShowTip(const std::string& textId, int style);
+    void DeleteTips();
+    bool leftShoulderHeld = false;
 };
+
+// Font of the screen's small labels in the current language.
+int GetUpgradeFontId();

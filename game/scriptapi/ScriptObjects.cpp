@@ -74,8 +74,9 @@ void AddWeapon(GameMap& g, const std::string& id) { g.squad.AddWeapon(id); }
 std::string GetItems(GameMap& g)
 {
     std::string text;
-    for (const StorageItem& item : g.squad.research.storage) {
-        std::string id = item.weapon ? item.weapon->GetId() : item.pilot ? item.pilot->GetId() : "";
+    const auto& items = g.squad.research.items;
+    for (size_t i = ResearchControl::kFirstStored; i < items.size(); ++i) {
+        std::string id = items[i]->GetId();
         if (!id.empty())
             text += id + ",";
     }

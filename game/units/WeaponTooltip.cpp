@@ -64,19 +64,17 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
         s.replace(p, from.size(), to);
 }
 
-// STAND-IN: the hangar's core boxes are not built yet; a core is a small square, filled when its
-// slot is powered.
-int DrawCoreRow(int centreX, int y, int count, const PowerSlotList* slots)
+// A row of core pictures: count slots, filled from the given list where it has entries; the
+// last one is the extra slot of a weapon of the wrong class when extra is set.
+int DrawCoreRow(int centreX, int y, int count, const PowerSlotList* slots, bool extra = false)
 {
-    const int size = 12;
-    const int gap = 4;
-    int width = count * size + std::max(0, count - 1) * gap;
-    int x = centreX - width / 2;
-    for (int i = 0; i < count; ++i) {
-        bool on = slots && i < static_cast<int>(slots->slots.size()) && slots->slots[static_cast<size_t>(i)] != POWER_OFF;
-        DrawRectOutline(x + i * (size + gap), y, size, size, 1, kBorder, on ? kClassGood : kFill);
-    }
-    return size;
+    PowerSlots row = ZeroIntList(count);
+    if (slots)
+        for (size_t i = 0; i < row.slots.size() && i < slots->slots.size(); ++i)
+            row.slots[i] = slots->slots[i];
+    row.flag = extra && count > 0;
+    row.DrawRow(false, centreX, y, kBorder);
+    return 12;
 }
 
 struct Layout {
@@ -277,7 +275,8 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
     cy += 125;
 
     if (rows) {
-        cy += DrawCoreRow(centre, cy, c.powerCost + (c.wrongClass ? 1 : 0), slots.empty() ? nullptr : &slots[0]);
+        cy += DrawCoreRow(centre, cy, c.powerCost + (c.wrongClass ? 1 : 0), slots.empty() ? nullptr : &slots[0],
+                          c.wrongClass);
         cy += 25;
     }
     auto labelLine = [&](const std::string& label, const std::string& value) {

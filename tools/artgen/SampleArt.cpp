@@ -333,6 +333,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddSpaceFxArt(r);
     AddAchievementArt(r);
     AddHudArt(r);
+    AddUpgradeArt(r);
     AddScreenArt(r);
     AddPilotArt(r);
     AddInfoArt(r);

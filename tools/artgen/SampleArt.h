@@ -51,6 +51,9 @@ void AddMapArt(std::vector<ArtRecipe>& recipes);
 // The rewards', the store's and the mission-end window's pictures (RewardArt.cpp), appended to the list.
 void AddRewardArt(std::vector<ArtRecipe>& recipes);
 
+// The upgrade screen's power pips, outlines and icons (UpgradeArt.cpp), appended to the list.
+void AddUpgradeArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 

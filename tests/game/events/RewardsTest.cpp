@@ -69,12 +69,29 @@ protected:
     SquadControl& SquadCtl() { return game->map->squad; }
     CorpStore& Store() { return game->map->squad.store; }
     int Reputation() { return SquadCtl().bank.reputation; }
+    // The squad's stored items that hold something, in storage order.
+    std::vector<InventoryItem*> Stored()
+    {
+        std::vector<InventoryItem*> list;
+        const auto& items = SquadCtl().research.items;
+        for (size_t i = ResearchControl::kFirstStored; i < items.size(); ++i)
+            if (items[i]->GetWeapon() || items[i]->GetPilot())
+                list.push_back(items[i].get());
+        return list;
+    }
     int StoredWeapons(const std::string& id)
     {
         int n = 0;
-        for (const StorageItem& i : SquadCtl().research.storage)
-            n += i.weapon && i.weapon->GetId() == id ? 1 : 0;
+        for (InventoryItem* i : Stored())
+            n += i->GetWeapon() && i->GetWeapon()->GetId() == id ? 1 : 0;
         return n;
+    }
+    bool Stores(const std::shared_ptr<Pilot>& pilot)
+    {
+        for (InventoryItem* i : Stored())
+            if (i->GetPilot() == pilot)
+                return true;
+        return false;
     }
     // The squad's table as the run save writes it, read back into the squad.
     void SaveAndLoadSquad()
@@ -156,7 +173,7 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     Store().stock[1].effect = Store().stock[0].effect;
     Store().stock[1].effect.ResolveDrops(1);
     Store().stock[1].effect.weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, id);
-    std::shared_ptr<Skill> owned = SquadCtl().research.storage.back().weapon;
+    std::shared_ptr<Skill> owned = Stored().back()->GetWeapon();
     Store().Transact(&Store().stock[0]);
     Store().Transact(&Store().stock[1]);
     ASSERT_EQ(StoredWeapons(id), 3);
@@ -165,11 +182,11 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     ASSERT_EQ(Store().undoList.size(), 2u);
     EXPECT_EQ(StoredWeapons(id), 3);
     // The owned copy is the first stored one: mark it by its uses to find it after the load.
-    SquadCtl().research.storage.front().weapon->SetUses(5);
+    Stored().front()->GetWeapon()->SetUses(5);
     Store().Undo();
     EXPECT_EQ(StoredWeapons(id), 1) << "only the two bought copies leave";
-    ASSERT_EQ(SquadCtl().research.storage.size(), 1u);
-    EXPECT_EQ(SquadCtl().research.storage.front().weapon->GetUses(), 5) << "the copy owned before stays";
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(Stored().front()->GetWeapon()->GetUses(), 5) << "the copy owned before stays";
     EXPECT_EQ(Reputation(), 10);
     // Both weapon slots come back, the later purchase into the first sold-out slot.
     EXPECT_EQ(Store().stock[0].effect.stock, 1);
@@ -250,15 +267,15 @@ TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
     EXPECT_TRUE(reward.rewards[1].pilotObject);
     EXPECT_EQ(reward.rewards[2].power, 2);
     reward.Open();
-    const size_t stored = SquadCtl().research.storage.size();
+    const size_t stored = Stored().size();
     reward.hoveredReward = 1;
     reward.ClaimReward();
     EXPECT_TRUE(reward.claimed);
-    ASSERT_EQ(SquadCtl().research.storage.size(), stored + 1);
-    EXPECT_EQ(SquadCtl().research.storage.back().pilot, reward.rewards[1].pilotObject) << "the offered pilot itself";
+    ASSERT_EQ(Stored().size(), stored + 1);
+    EXPECT_TRUE(Stores(reward.rewards[1].pilotObject)) << "the offered pilot itself";
     EXPECT_EQ(reward.rewards[1].stock, 0);
     reward.ClaimReward();
-    EXPECT_EQ(SquadCtl().research.storage.size(), stored + 1) << "a taken offer is sold out";
+    EXPECT_EQ(Stored().size(), stored + 1) << "a taken offer is sold out";
 }
 
 TEST_F(RewardsTest, VictoryRowsPayEachStarOnceWhetherDrawnOrNot)

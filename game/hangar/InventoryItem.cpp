@@ -1,0 +1,479 @@
+#include "game/hangar/InventoryItem.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <set>
+
+#include "Utilities/CSurface.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "platform/os/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/board/BoardTypes.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kBlue(73, 92, 121, 1.0f);
+const GL_Color kPlateFill(35, 42, 59, 1.0f);
+const GL_Color kItemFill(34, 34, 42, 1.0f);
+const GL_Color kDarkFill(13, 15, 23, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kYellow(255, 255, 50, 1.0f);
+const GL_Color kRed(255, 50, 50, 1.0f);
+const GL_Color kDarkRed(156, 76, 76, 1.0f);
+const GL_Color kGreen(50, 255, 50, 1.0f);
+const GL_Color kBlack(0, 0, 0, 1.0f);
+
+// Languages whose toggles and labels need no extra room: English and the non-Latin scripts.
+bool IsCompactLanguage(int language)
+{
+    static const std::set<int> kCompact = {1, 2, 10, 11, 12, 15, 17};
+    return kCompact.count(language) != 0;
+}
+
+int ToggleFont(int language)
+{
+    switch (language) {
+    case 2: return 100;
+    case 12: return 400;
+    case 10: return 200;
+    case 11: return 300;
+    case 15: return 500;
+    case 17: return 600;
+    default: return 9;
+    }
+}
+
+bool IsRealPilot(const std::shared_ptr<Pilot>& pilot) { return pilot && !pilot->artificial; }
+
+// The alert in red over a column while its timer runs; the timer advances here.
+bool DrawAlert(AnimTracker& timer, const std::string& text, int font, int cx, int cy, int width)
+{
+    if (!timer.running)
+        return false;
+    timer.Update();
+    if (!timer.running)
+        return false;
+    DrawTextCenteredAt(font, cx, cy, width, 0.0f, text, kRed);
+    return true;
+}
+}  // namespace
+
+// --- layout lookups ---------------------------------------------------------------------------
+
+Point SafeLayoutPoint(const Point& p)
+{
+    if (!p.IsNone())
+        return p;
+    return Point(-10000, -10000);
+}
+
+Point UpgradeLoc(const std::string& name)
+{
+    Point p = LuaGetImageLoc(name);
+    if (p.IsNone()) {
+        static std::set<std::string> logged;
+        if (logged.insert(name).second)
+            Log("Upgrade screen: no layout location \"%s\"\n", name.c_str());
+    }
+    return SafeLayoutPoint(p);
+}
+
+// --- InventoryEntry ---------------------------------------------------------------------------
+
+std::string InventoryEntry::GetName() const
+{
+    if (weapon)
+        return weapon->GetName();
+    if (IsRealPilot(pilot))
+        return pilot->GetName();
+    return std::string();
+}
+
+void InventoryEntry::MoveAssign(InventoryEntry& other)
+{
+    weapon = std::move(other.weapon);
+    pilot = std::move(other.pilot);
+    other.Clear();
+}
+
+// --- SkillToggle ------------------------------------------------------------------------------
+
+SkillToggle::SkillToggle(const std::string& boxName) : box(boxName)
+{
+    Rect2D r = box.GetRect();
+    hitRect = Rect2D(r.x, r.y, r.w, r.h);
+}
+
+void SkillToggle::SetUpgrade(int i, const std::shared_ptr<Skill>& w)
+{
+    weapon = w;
+    label.clear();
+    if (!w)
+        return;
+    upgrade = i;
+    std::vector<std::string> names = Skill::GetUpgradeNames(w->GetId());
+    if (i >= 0 && i < static_cast<int>(names.size()))
+        label = names[static_cast<size_t>(i)];
+}
+
+void SkillToggle::ShowAlert(const std::string& text)
+{
+    alertText = text;
+    alertTimer.Start(0.0f);
+}
+
+PowerSlots SkillToggle::GetSlots() const { return weapon ? weapon->GetUpgradeSlots(upgrade) : ownSlots; }
+
+bool SkillToggle::IsOn() const
+{
+    if (weapon)
+        return weapon->IsUpgraded(upgrade);
+    return ownSlots.IsPowered();
+}
+
+void SkillToggle::Render()
+{
+    const bool on = IsOn();
+    const bool highlighted = IsHighlighted();
+    GL_Color fill = on ? kPlateFill : kDarkFill;
+    if (IsGamepad() && highlighted) {
+        const float f = on ? 0.5f : 0.15f;
+        fill = GL_Color(kGold.r * f, kGold.g * f, kGold.b * f, 1.0f);
+    }
+    GL_Color frame = highlighted ? kGold : kBlue;
+    if (weapon) {
+        // An upgrade at or above the weapon's usable count is broken.
+        const int usable = weapon->iAvailableUpgrades;
+        const bool broken = upgrade == -1 ? usable < weapon->GetUpgradeCount() : upgrade >= usable;
+        if (broken && usable < weapon->GetUpgradeCount())
+            frame = on ? kRed : kDarkRed;
+    }
+    const Rect2D r = hitRect;
+    DrawRectOutline(r.x, r.y, r.w, r.h, 1, frame, fill);
+    if (IsEnabled())
+        DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, frame);
+    const int font = ToggleFont(currentLanguage);
+    const int cx = r.x + r.w / 2;
+    const int cy = r.y + r.h / 2 - 10;
+    if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty())
+        DrawTextCenteredAt(font, cx, cy, r.w, 0.0f, GetText(label), on ? kWhite : kBlue);
+    if (IsEnabled())
+        GetSlots().DrawRow(false, cx, r.y + r.h - 9 - 10, frame);
+}
+
+// --- InventoryItem ----------------------------------------------------------------------------
+
+InventoryItem::InventoryItem() : Button("upgrade_skill") {}
+
+bool InventoryItem::SetEntry(InventoryEntry e)
+{
+    if (e.pilot && e.pilot->artificial)
+        return false;
+    entry.MoveAssign(e);
+    toggles.clear();
+    if (entry.weapon) {
+        for (int i = 0; i < entry.weapon->GetUpgradeCount(); ++i) {
+            auto toggle = std::make_unique<SkillToggle>("upgrade_upgrade_0");
+            toggle->SetUpgrade(i, entry.weapon);
+            toggles.push_back(std::move(toggle));
+        }
+    }
+    return true;
+}
+
+InventoryEntry InventoryItem::TakeEntry()
+{
+    InventoryEntry out;
+    out.MoveAssign(entry);
+    return out;
+}
+
+void InventoryItem::RemoveById(const std::string& id)
+{
+    if (GetId() == id)
+        TakeEntry();
+}
+
+std::string InventoryItem::GetId() const
+{
+    if (entry.pilot)
+        return entry.pilot->GetId();
+    if (entry.weapon)
+        return entry.weapon->GetId();
+    return std::string();
+}
+
+int InventoryItem::GetKind() const
+{
+    if (entry.weapon)
+        return KIND_WEAPON;
+    if (entry.pilot)
+        return KIND_PILOT;
+    return kind;
+}
+
+bool InventoryItem::IsEmpty() const { return !entry.weapon && !IsRealPilot(entry.pilot); }
+
+void InventoryItem::Save(LuaWriter& w) const
+{
+    if (entry.weapon) {
+        w.AddString("weapon", entry.weapon->GetId());
+    } else if (IsRealPilot(entry.pilot)) {
+        w.AddBool("pilot", true);
+        entry.pilot->Save(w);
+    }
+}
+
+void InventoryItem::Load(const LuaTable& t)
+{
+    const std::string weapon = t.GetString("weapon", "");
+    if (!weapon.empty()) {
+        SetEntry(InventoryEntry(std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon)));
+    } else if (t.GetBool("pilot", false)) {
+        auto pilot = std::make_shared<Pilot>(t.GetString("id", "Pilot_Soldier"));
+        pilot->Load(t);
+        SetEntry(InventoryEntry(pilot));
+    }
+}
+
+void InventoryItem::UpdateHover(int x, int y)
+{
+    MouseMove(x, y, false);
+    if (IsEnabled())
+        for (auto& toggle : toggles)
+            toggle->MouseMove(x, y, false);
+}
+
+void InventoryItem::SelectToggle(int i)
+{
+    selectedToggle = i;
+    for (size_t t = 0; t < toggles.size(); ++t)
+        toggles[t]->SetSelected(static_cast<int>(t) == i);
+}
+
+int InventoryItem::GetHighlightedToggle()
+{
+    // Toggles are only shown for a weapon in a mech.
+    if (!entry.weapon)
+        return -1;
+    for (size_t t = 0; t < toggles.size(); ++t)
+        if (toggles[t]->IsHighlighted())
+            return static_cast<int>(t);
+    return -1;
+}
+
+void InventoryItem::ShowAlert(const std::string& text)
+{
+    alertText = text;
+    alertTimer.Start(0.0f);
+}
+
+Rect2D InventoryItem::Layout()
+{
+    const int s = doubleSize ? 2 : 1;
+    const Point p = Point(hitRect.x, hitRect.y);
+    Rect2D r;
+    if (entry.pilot || (!entry.weapon && kind == KIND_PILOT)) {
+        const int side = small ? 64 : 125;
+        r = Rect2D(p.x, p.y, side, side);
+    } else {
+        Rect2D b = small ? smallBox.GetRect() : bigBox.GetRect();
+        r = Rect2D(p.x + (small ? 2 : 0), p.y, b.w, b.h);
+    }
+    r.w *= s;
+    r.h *= s;
+    // The hit rectangle keeps the item's own position; only the size follows the contents.
+    hitRect.w = r.w;
+    hitRect.h = r.h;
+    return r;
+}
+
+void InventoryItem::Render(int xOffset, int part)
+{
+    const int s = doubleSize ? 2 : 1;
+    const std::string name = entry.GetName();
+    const int nameFont = currentLanguage == 10 ? 201 : currentLanguage == 11 ? 301 : 10;
+    const float textW = GetTextSizeForStyle(nameFont, INT_MAX, name).x;
+    const Point loc = UpgradeLoc("upgrade_skillimage");
+    const Rect2D r = Layout();
+    if (hidden)
+        plate = Rect2D(0, 0, r.w, loc.y);
+
+    const bool isItem = part == kItemOnly || part == kAllParts;
+    const bool highlighted = IsHighlighted();
+    const bool unitWeapon = entry.weapon && entry.weapon->GetOwnerId() != -1;
+    if (isItem) {
+        scrollPhase += g_fFrameDelta * 0.0625f * 50.0f / std::max(textW, 1.0f);
+        scrollPhase -= std::floor(scrollPhase);
+        DrawRectOutline(r.x, r.y, r.w, r.h, s, highlighted ? kGold : kBlue, kItemFill);
+        if (!small && (kind == KIND_STORAGE || kind == KIND_PILOT))
+            DrawPortraitBackground(2.0f * s, 0, r.x + 1, r.y + 1);
+        if (IsEmpty() || hidden) {
+            if (IsGamepad() && highlighted)
+                DrawRectInt(r.x, r.y, r.w, r.h, kGold.WithAlpha(0.25f));
+        } else {
+            PushMatrix();
+            TranslateInt(r.x, r.y);
+            bool lit = true;
+            if (!small && unitWeapon && entry.weapon->GetPowerCost() != 0 && !entry.weapon->GetPowerSlots().IsPowered())
+                lit = false;
+            if (entry.weapon && !small) {
+                const int maxW = r.w - 6;
+                TextSize wrapped = GetTextSizeForStyle(nameFont, maxW, name);
+                const int extra = (wrapped.x * 0.8f > maxW || wrapped.y * 0.8f > loc.y - 4) ? 10 : 0;
+                int room = r.w - 5 + extra;
+                TextSize measured = GetTextSizeForStyle(nameFont, room - 4, name);
+                if (currentLanguage == 2 || currentLanguage == 12)
+                    room += 5;
+                plate = Rect2D(-extra / 2, 0, r.w + extra, loc.y);
+                DrawRectOutlineEx(plate, 1, highlighted ? kGold : kBlue, kPlateFill);
+                const GL_Color nameColour = lit ? kWhite : kBlue;
+                if (measured.x * 0.8f <= room && measured.y * 0.8f <= loc.y - 4) {
+                    DrawTextCenteredAt(nameFont, r.w / 2, 16, room - 6, 0.0f, name, nameColour);
+                } else {
+                    // Too long for the plate: the name scrolls back and forth inside it.
+                    const int d = static_cast<int>(
+                        (textW - maxW) * std::sin(2.0f * 3.14159265f * scrollPhase) * 1.15f * 0.5f - 1.0f);
+                    PushScissor(r.x + xOffset + 3, r.y, r.w - 6, loc.y, true);
+                    DrawTextCenteredAt(nameFont, r.w / 2 + d, 16, INT_MAX, 0.0f, name, nameColour);
+                    PopScissor();
+                }
+            }
+            if (entry.weapon && small && unitWeapon) {
+                if (highlighted)
+                    DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, kGold, kGold.WithAlpha(0.1f));
+                const std::string unequip = GetText("Upgrade_Unequip");
+                if (GetTextSizeForStyle(9, INT_MAX, unequip).x > r.w)
+                    DrawRectOutline(r.w / 2 - 54, r.h / 2 - 12, 108, 25, 1, highlighted ? kGold : kBlue, kPlateFill);
+                DrawTextOutlinedCentered(9, r.w / 2, r.h / 2 - 7, unequip, kYellow, kBlack);
+            } else if (entry.weapon) {
+                const GL_Color tint = lit ? kWhite : GL_Color(75, 75, 75, 1.0f);
+                if (small)
+                    entry.weapon->DrawIcon(s, 2 * s, s, tint);
+                else
+                    entry.weapon->DrawIcon(loc.x * s, loc.y * s, 2 * s, tint);
+                if (IsGamepad() && highlighted) {
+                    if (plate.w == r.w)
+                        DrawRectInt(0, 0, r.w, r.h, kGold.WithAlpha(0.25f));
+                    else
+                        DrawRectInt(plate.x, plate.y, plate.w, r.h, kGold.WithAlpha(0.25f));
+                    if (small)
+                        DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, kGold);
+                }
+                if (DrawAlert(alertTimer, alertText, 9, r.w / 2, r.h / 2, r.w - 8)) {
+                } else if (!lit && !small) {
+                    DrawTextCenteredAt(9, r.w / 2, r.h / 2, r.w, 0.0f, GetText("Upgrade_NotPowered"), kYellow);
+                }
+                if (entry.weapon->GetPowerCost() > 0)
+                    entry.weapon->GetPowerSlots().DrawRow(small && !doubleSize, r.w / 2, r.h - 9 - 20, kBlue);
+            } else if (entry.pilot) {
+                if (small)
+                    DrawRectInt(s, s, 62 * s, 62 * s, kPlateFill);
+                if (small && entry.pilot->unitId != -1) {
+                    DrawTextOutlinedCentered(9, r.w / 2, r.h / 2 - 7, GetText("Upgrade_Unequip"), kYellow, kBlack);
+                } else if (!small && !entry.pilot->artificial) {
+                    entry.pilot->SetPortraitMode(0);
+                    entry.pilot->DrawAnimatedPortrait(s, s, 2.0f * s);
+                } else {
+                    entry.pilot->DrawPortrait(s, s, small ? 1.0f * s : 2.0f * s);
+                }
+                if (IsGamepad() && highlighted) {
+                    DrawRectInt(0, 0, r.w, r.h, kGold.WithAlpha(0.25f));
+                    if (small)
+                        DrawRectOutline(0, 0, r.w, r.h, 4, kGold);
+                }
+            }
+            PopMatrix();
+        }
+    }
+    if (part == kItemOnly || small || !unitWeapon || toggles.empty())
+        return;
+    const int pad = IsCompactLanguage(currentLanguage) ? 0 : 24;
+    for (size_t i = 0; i < toggles.size(); ++i) {
+        if (part != kAllParts && part != static_cast<int>(i))
+            continue;
+        SkillToggle& toggle = *toggles[i];
+        Rect2D size = toggle.GetBoxRect();
+        size.w += pad;
+        if (IsTouch())
+            size.h += 32;
+        Point at = UpgradeLoc("upgrade_upgrade_" + std::to_string(i));
+        at.x += r.x - pad / 2;
+        at.y += r.y + (IsTouch() && i == 1 ? 32 : 0);
+        toggle.hitRect = Rect2D(at.x, at.y, size.w, size.h);
+        toggle.Render();
+    }
+}
+
+void InventoryItem::DrawDropTarget(bool valid)
+{
+    const bool hover = IsHovered();
+    const GL_Color outline = valid && hover ? kGold : kYellow;
+    const GL_Color fill = valid ? kGreen.WithAlpha(hover ? 0.35f : 0.15f) : COLOR_NONE;
+    const Rect2D r = hitRect;
+    if (kind == KIND_PILOT) {
+        DrawRectOutline(r.x, r.y, 125, 125, 2, outline, fill);
+        return;
+    }
+    if (plate.w > 0 && plate.w != r.w) {
+        Rect2D p(plate.x + r.x, plate.y + r.y, plate.w, plate.h);
+        DrawRectOutlineEx(p, 2, outline);
+        DrawRectInt(r.x, r.y + plate.h, r.w, r.h - plate.h, fill);
+        DrawLine(static_cast<float>(r.x), static_cast<float>(r.y + plate.h), static_cast<float>(r.x),
+                 static_cast<float>(r.y + r.h), 2.0f, outline);
+        DrawLine(static_cast<float>(r.x + r.w), static_cast<float>(r.y + plate.h), static_cast<float>(r.x + r.w),
+                 static_cast<float>(r.y + r.h), 2.0f, outline);
+        DrawLine(static_cast<float>(r.x), static_cast<float>(r.y + r.h), static_cast<float>(r.x + r.w),
+                 static_cast<float>(r.y + r.h), 2.0f, outline);
+    } else {
+        if (plate.w > 0)
+            DrawRectOutline(r.x + plate.x, r.y + plate.y, plate.w, plate.h, 2, outline);
+        DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
+    }
+    if (entry.weapon && !hidden) {
+        PowerSlots slots = entry.weapon->GetPowerSlots();
+        slots.DrawRow(small, r.x + r.w / 2, r.y + r.h - 9 - 20, kBlue);
+        if (!small)
+            slots.DrawOutlines(r.x + r.w / 2, r.y + r.h - 9 - 20, outline);
+    }
+}
+
+void InventoryItem::DrawDragged(int x, int y) const
+{
+    if (entry.pilot) {
+        DrawRectInt(x, y, 123, 123, kPlateFill);
+        entry.pilot->DrawPortrait(x, y, 2.0f);
+        DrawRectOutline(x - 1, y - 1, 125, 125, 1, kBlue);
+    } else if (entry.weapon) {
+        entry.weapon->DrawIcon(x, y, 2, kWhite);
+        DrawRectOutline(x - 1, y - 1, 122, 82, 1, kBlue);
+    }
+}
+
+void InventoryItem::DrawTooltip()
+{
+    const Point p(hitRect.x, hitRect.y);
+    int x = p.x + 145;
+    const int y = p.y - 65;
+    if (x + 250 > ScreenSizeX())
+        x = p.x - 225;
+    if (entry.weapon) {
+        const int t = GetHighlightedToggle();
+        if (t == -1)
+            entry.weapon->RenderTooltipWithCore(x, y, nullptr, !small);
+        else
+            entry.weapon->RenderUpgradeTooltip(x, y, t);
+    } else if (entry.pilot && small) {
+        entry.pilot->RenderPanel(false, false, x, y);
+    }
+}

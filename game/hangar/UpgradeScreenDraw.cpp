@@ -1,0 +1,444 @@
+// The upgrade screen around its panel: one frame's drawing, the mech tabs, the title bar with the
+// mech's name and class, the storage ("armory") with its pages or the controller's picker, the
+// test mech box, the tooltips, the dragged item, the tips and the touch confirmation.
+#include <algorithm>
+#include <climits>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/hangar/ResearchControl.h"
+#include "game/hangar/UpgradeTestBox.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kPlate(35, 42, 59, 1.0f);
+const GL_Color kEdgeBlue(73, 92, 121, 1.0f);
+const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kYellow(255, 255, 50, 1.0f);
+const GL_Color kGreen(50, 255, 50, 1.0f);
+const GL_Color kAlertRed(255, 50, 50, 1.0f);
+}  // namespace
+
+// Whether a weapon of that class suits a mech of that class.
+static bool WeaponFitsMech(const std::string& weaponClass, const std::string& mechClass)
+{
+    if (mechClass == "TechnoVek")
+        return weaponClass == "TechnoVek";
+    return mechClass.empty() || weaponClass.empty() || weaponClass == "Any" || weaponClass == "Passive" ||
+           weaponClass == mechClass;
+}
+
+void ResearchControl::Render()
+{
+    if (!open)
+        return;
+    UpdateItemStates();
+    Draw();
+    if (IsDragging())
+        items[static_cast<size_t>(heldItem)]->DrawDragged(pointerX - 35, pointerY - 35);
+    if (confirmBox.open) {
+        confirmBox.Render();
+        return;
+    }
+    if (!tips.empty()) {
+        PlaceTutorialTips();
+        tips.front()->Render();
+    }
+    if (IsGamepad())
+        FinishRename();
+}
+
+void ResearchControl::DrawOverlays()
+{
+    if (!selectedMech)
+        return;
+    DrawTitleBar();
+    if (renameField.IsActive()) {
+        if (!renamingPilot) {
+            const Rect2D r = GetPanelRect();
+            if (currentLanguage == 17)
+                renameField.RenderRight(r.x + r.w - 15, r.y - 45, kWhite);
+            else
+                renameField.Render(18, r.x + 15, r.y - 45, kWhite);
+        } else {
+            const TextData& data = pilotNameText.GetData();
+            const Point p = SafeLayoutPoint(data.pos);
+            renameField.Render(13, p.x - 60 + (currentLanguage == 17 && !IsGamepad() ? 20 : 0), p.y - (IsTouch() ? 32 : 0),
+                               kWhite);
+        }
+    }
+    if (!IsGamepad() || gamepadFocus == FOCUS_PICKER)
+        DrawArmory();
+    if (!IsGamepad())
+        DrawTestMech();
+    classFit = 0;
+    if (!IsDragging() && touchChoice == -1) {
+        const bool shoulder = !IsGamepad() || IsLeftShoulderHeld();
+        for (size_t i = 0; i < items.size() && shoulder; ++i) {
+            InventoryItem& item = *items[i];
+            if (gamepadFocus == FOCUS_PICKER && i < kFirstStored)
+                continue;
+            const bool visible = i < kFirstStored || (static_cast<int>(i) >= storageView && static_cast<int>(i) < storageView + 3);
+            if (!visible || item.IsEmpty())
+                continue;
+            if (item.IsHighlighted() || item.GetHighlightedToggle() != -1) {
+                item.DrawTooltip();
+                if (std::shared_ptr<Skill> weapon = item.GetWeapon())
+                    classFit = WeaponFitsMech(weapon->GetClass(), selectedMech->GetClass()) ? 1 : 2;
+            }
+        }
+    }
+    DrawTooltips();
+    // STAND-IN: the pilot's radio window (RadioWindow) is not built; nothing is drawn for it.
+    if (keyboard.open)
+        keyboard.Render();
+    DrawTouchConfirm();
+}
+
+GL_Color ResearchControl::GetClassHintColour()
+{
+    if (classFit == 2)
+        return kAlertRed;
+    if (classFit == 1)
+        return kGreen;
+    return classTip.IsHovered() ? kYellow : kWhite;
+}
+
+void ResearchControl::DrawTitleBar()
+{
+    Rect2D r = panelBox.GetRect();
+    if (IsGamepad()) {
+        r.x += 15;
+        r.w += 15;
+    } else if (IsTouch()) {
+        r.y -= 32;
+        r.h += 96;
+    }
+    int x = r.x, y = r.y, w = r.w;
+    if (IsGamepad()) {
+        DrawRectOutline(x, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
+        DrawRectOutline(x + 80, y - 48, 100, 40, 2, kEdgeBlue, kPlate);
+        DrawRectOutline(x + w - 70, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
+        DrawFlash(5, Rect2D(x + 3, y - 45, 64, 34), kGold);
+        DrawFlash(4, Rect2D(x + w - 67, y - 45, 64, 34), kGold);
+        x += 165;
+        w -= 245;
+    }
+    const std::string title = GetTitle();
+    const Point tab = DrawUiWindow(0, IsGamepad() ? 0 : 60, 15, Rect2D(x, y - 10, w, r.h + 10), title, "");
+    // The answer's x is the drawn title tab's width.
+    const int T = std::max(0, tab.x);
+    titleRect = Rect2D(x, y - 40, w, 40);
+    classTip.hitRect = Rect2D(x + T + 24, y - 47, std::max(0, w - T - 24), 40);
+    if (currentLanguage == 17)
+        mechNameButton.hitRect = Rect2D(x + w + 28 - T - 40, y - 50 + 10, 28, 28);
+    else
+        mechNameButton.hitRect = Rect2D(x + T - 40, y - 50 + 10, 28, 28);
+    DrawTextCentered(16, x + T + 10 + (w - T) / 2, y - 35, GetSubtitle(), GetClassHintColour());
+    if (!IsGamepad()) {
+        const Rect2D b = mechNameButton.hitRect;
+        DrawRectInt(b.x - 1, b.y - 1, b.w + 2, b.h + 2, kDark);
+        if (renameField.IsActive()) {
+            mechNameButton.SetEnabled(false);
+        } else {
+            mechNameButton.SetEnabled(true);
+            mechNameButton.Render();
+            ResourceControl::GetImage("ui/rename_small.png")->Render(b.x + 6, b.y + 5, false, kWhite);
+        }
+    }
+}
+
+void ResearchControl::DrawArmory()
+{
+    Rect2D r = armoryLayout.GetRect();
+    if (IsGamepad())
+        r.x += 30;
+    const std::string title = GetText(pickerSlot == 2 ? "Upgrade_Armory_Pilots" : "Upgrade_Armory");
+    const int needed = static_cast<int>(GetTextSizeForStyle(12, INT_MAX, GetText("Upgrade_Armory")).x) + 40;
+    if (r.w < needed) {
+        r.x -= (needed - r.w) / 2;
+        r.w = needed;
+    }
+    armoryBox = r;
+    PushMatrix();
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, IsGamepad() ? kGold : kEdgeBlue, kDark.WithAlpha(0.95f));
+    DrawTooltipBox(r);
+    DrawText(12, r.x + 10, r.y + 6, title, IsGamepad() ? kGold : kWhite);
+    DrawLine(static_cast<float>(r.x), static_cast<float>(r.y + 30), static_cast<float>(r.x + r.w),
+             static_cast<float>(r.y + 30), 2.0f, kEdgeBlue);
+    if (!IsGamepad()) {
+        const int stored = std::max(0, GetStoredCount());
+        const int page = storageView / 3;
+        const int pages = std::max(1, (stored + 2) / 3);
+        DrawTextCentered(5, r.x + r.w / 2, r.y + r.h - 23 - 8, GetText("Upgrade_Page", std::to_string(page), std::to_string(pages)),
+                         kWhite);
+    }
+    for (int k = 0; k < 3; ++k) {
+        InventoryItem* item = nullptr;
+        if (gamepadFocus == FOCUS_PICKER) {
+            const int c = pickerScroll + k;
+            if (c < static_cast<int>(pickerList.size()))
+                item = items[static_cast<size_t>(pickerList[static_cast<size_t>(c)])].get();
+            if (item)
+                item->SetSelected(c == pickerChoice);
+        } else if (storageView + k < static_cast<int>(items.size())) {
+            item = items[static_cast<size_t>(storageView + k)].get();
+        }
+        if (!item)
+            item = &spareItem;
+        Point at = UpgradeLoc("upgrade_armory" + std::to_string(k));
+        if (IsGamepad())
+            at.x += 30;
+        // A slot item shown in the picker keeps its own place in the panel.
+        if (item != &spareItem && gamepadFocus == FOCUS_PICKER && item->kind != InventoryItem::KIND_STORAGE) {
+            const bool wasSmall = item->small;
+            const Point old = item->GetPosition();
+            item->small = true;
+            item->SetPosition(at);
+            DrawItem(*item, 0);
+            item->small = wasSmall;
+            item->SetPosition(old);
+            continue;
+        }
+        item->small = true;
+        item->SetPosition(at);
+        DrawItem(*item, 0);
+    }
+    const Point up = UpgradeLoc("upgrade_storage_up");
+    const Point down = UpgradeLoc("upgrade_storage_down");
+    pageUp.SetPosition(up);
+    pageDown.SetPosition(down);
+    if (!IsGamepad() || pageUp.IsEnabled()) {
+        pageUp.Render();
+        DrawArrow(pageUp.hitRect.x + pageUp.hitRect.w / 2 - 6, pageUp.hitRect.y + 8, 12, 12, 0,
+                  pageUp.IsEnabled() ? kWhite : kEdgeBlue);
+    }
+    if (!IsGamepad() || pageDown.IsEnabled()) {
+        pageDown.Render();
+        DrawArrow(pageDown.hitRect.x + pageDown.hitRect.w / 2 - 6, pageDown.hitRect.y + 8, 12, 12, 2,
+                  pageDown.IsEnabled() ? kWhite : kEdgeBlue);
+    }
+    const bool slotDragged = IsDragging() && (heldItem < kFirstStored || leftSlot);
+    if (slotDragged) {
+        if (armoryHot)
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kGold, kGreen.WithAlpha(0.35f));
+        else
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kYellow, kGreen.WithAlpha(0.15f));
+    }
+    PopMatrix();
+}
+
+int FitTestTextWrap(int wrap, int unwrappedWidth, int boxHeight, const std::function<int(int)>& heightAt)
+{
+    // While the text is too tall the column widens by 10, but never past the text's unwrapped
+    // width: there it is one line and cannot get any shorter (one long word would otherwise
+    // widen it for ever).
+    int height = heightAt(wrap);
+    while ((height > boxHeight || height > 65) && wrap < unwrappedWidth) {
+        wrap += 10;
+        height = heightAt(wrap);
+    }
+    return wrap;
+}
+
+void ResearchControl::DrawTestMech()
+{
+    Rect2D box = testBoxLayout.GetRect();
+    box.x -= 5;
+    box.w += 5;
+    Rect2D b = LayoutBox("upgrade_test_button").GetRect();
+    const int dy = IsTouch() ? 54 : -10;
+    box.y += dy;
+    b.y += dy;
+    if (IsTouch()) {
+        box.h += 32;
+        b.h += 32;
+    }
+    int centre = b.x + 90;
+    const int preferred = testButton.GetPreferredWidth();
+    if (preferred > b.w) {
+        const int diff = preferred - b.w;
+        b.w = preferred;
+        box.x -= diff;
+        box.w += diff;
+        b.x -= diff;
+        centre -= diff;
+    }
+    const std::string text = GetText("Upgrade_Test");
+    const int unwrapped = static_cast<int>(GetTextSizeForStyle(11, INT_MAX, text).x) + 1;
+    const int wrap = FitTestTextWrap(175, unwrapped, box.h, [&text](int width) {
+        return static_cast<int>(GetTextSizeForStyle(11, width, text).y);
+    });
+    box.x -= wrap - 175;
+    box.w += wrap - 175;
+    centre -= (wrap - 175) / 2;
+    testBox = box;
+    testButton.hitRect = b;
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);
+    DrawTooltipBox(box);
+    testButton.Render();
+    DrawTextCenteredAt(11, centre, box.y + 3 + box.h / 2, wrap, 0.0f, text, kWhite);
+}
+
+void ResearchControl::DrawTooltips()
+{
+    if (IsDragging() || !tips.empty() || !selectedMech)
+        return;
+    auto at = [](const std::string& name) { return UpgradeLoc(name); };
+    if (IsReactorHot()) {
+        Point p = at("reactor_tooltip");
+        if (IsGamepad()) {
+            p.x += 20;
+            p.y -= 50;
+        }
+        DrawTooltipByKey(p.x, p.y, "UpgradeReactor");
+    } else if (undoButton.IsHovered()) {
+        const Point p = at("reactor_undoTip");
+        DrawTooltipByKey(p.x, p.y, "UndoCore");
+    } else if (healthTip.IsHovered() || healthToggle.IsShoulderHeldWhileHighlighted()) {
+        const Point p = at("upgrade_healthTip");
+        DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildHealthTooltip(), GetText("TipTitle_Health"));
+    } else if (moveTip.IsHovered() || moveToggle.IsShoulderHeldWhileHighlighted()) {
+        const Point p = at("upgrade_moveTip");
+        DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildMoveTooltip(), GetText("TipTitle_Move"));
+    } else if (classTip.IsHovered()) {
+        const Point p = at("upgrade_classTip");
+        DrawTooltipByKey(p.x, p.y, selectedMech->IsTechnoVek() ? "Cyborg" : "MechClass");
+    } else if (xpTip.IsHovered()) {
+        const Point p = at("upgrade_xpTip");
+        selectedMech->GetPilot()->DrawXpTooltip(p.x, p.y);
+    } else if (pilotNameButton.IsHovered()) {
+        DrawTooltipByKey(pilotNameButton.hitRect.x + 45, pilotNameButton.hitRect.y, "RenamePilot");
+    } else if (mechNameButton.IsHovered()) {
+        DrawTooltipByKey(mechNameButton.hitRect.x + 45, mechNameButton.hitRect.y, "RenameMech");
+    } else if (selectedMech->IsAbility("Ismer_Skill") && healthToggle.hitRect.Contains(pointerX, pointerY)) {
+        DrawTooltipByKey(healthToggle.hitRect.x + 145, healthToggle.hitRect.y, "IsmerHealth");
+    }
+    std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    if (!pilot)
+        return;
+    for (int i = 2; i >= 0; --i) {
+        TamselButton& button = skillButtons[i];
+        if (i == 2 && !PilotHasAbility())
+            continue;
+        if (i == 2 && IsTouch() && pilot->GetPowerCost() > 0 && !IsTouchHold())
+            continue;
+        button.SetEnabled(false);
+        const int focus = i == 0 ? FOCUS_SKILL1 : i == 1 ? FOCUS_SKILL2 : FOCUS_ABILITY;
+        const bool shown = button.hitRect.Contains(pointerX, pointerY) ||
+                           (gamepadFocus == focus && IsLeftShoulderHeld() && tutorialStep == -1);
+        if (shown)
+            pilot->GetSkillTooltip(button.hitRect.x + 185 + (IsGamepad() ? 130 : 0), button.hitRect.y - 25, i + 1);
+    }
+}
+
+void ResearchControl::DrawTouchConfirm()
+{
+    if (touchChoice == -1)
+        return;
+    DrawRectInt(0, 0, ScreenSizeX(), ScreenSizeY(), GL_Color(0, 0, 0, 0.85f));
+    DrawReactorPanel();
+    Rect2D element(-1, -1, 0, 0);
+    bool freeWeapon = false;
+    if (touchChoice >= 0 && touchChoice < kFirstStored) {
+        InventoryItem& item = *items[static_cast<size_t>(touchChoice)];
+        item.SetSelected(true);
+        if (touchSubChoice == -1) {
+            item.Render(0, InventoryItem::kItemOnly);
+            element = item.GetRect();
+            freeWeapon = item.GetWeapon() && item.GetWeapon()->GetPowerCost() == 0;
+        } else if (touchSubChoice < static_cast<int>(item.toggles.size())) {
+            item.Render(0, touchSubChoice);
+            element = item.toggles[static_cast<size_t>(touchSubChoice)]->hitRect;
+            element.y += 15;
+        }
+        item.DrawTooltip();
+    } else if (touchChoice == 1001) {
+        healthToggle.Render();
+        element = healthToggle.hitRect;
+        element.y += 15;
+        const Point p = UpgradeLoc("upgrade_healthTip");
+        DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildHealthTooltip(), GetText("TipTitle_Health"));
+    } else if (touchChoice == 1002) {
+        moveToggle.Render();
+        element = moveToggle.hitRect;
+        element.y += 15;
+        const Point p = UpgradeLoc("upgrade_moveTip");
+        DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildMoveTooltip(), GetText("TipTitle_Move"));
+    } else if (touchChoice == 1000) {
+        pilotPowerToggle.Render();
+        element = pilotPowerToggle.hitRect;
+        element.y += 15;
+        if (std::shared_ptr<Pilot> pilot = GetOwnPilot())
+            pilot->GetSkillTooltip(pilotPowerToggle.hitRect.x + 350, pilotPowerToggle.hitRect.y - 25, 3);
+    }
+    touchConfirm.hitRect = Rect2D(element.x, element.y + element.h, element.w, 80);
+    touchConfirm.SetText("Upgrade_Toggle_Power");
+    touchConfirm.SetEnabled(!freeWeapon);
+    touchConfirm.Render();
+    if (freeWeapon)
+        DrawTextCentered(12, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),
+                         kWhite);
+}
+
+void ResearchControl::PlaceTutorialTips()
+{
+    for (auto& tip : tips) {
+        Point anchor(-1, -1);
+        const std::string text = tip->GetText();
+        if (text == "Tutorial_Cores2") {
+            if (IsGamepad()) {
+                const Rect2D r = gamepadReactorBox.GetRect();
+                anchor = Point(r.x + r.w, r.y + r.h - 45);
+            } else {
+                anchor = Point(installButton.hitRect.x + 75, installButton.hitRect.y + 12);
+            }
+        } else if (text == "Tutorial_Cores3") {
+            anchor = Point(healthToggle.hitRect.x + 150, healthToggle.hitRect.y + 50);
+        } else if (text == "Tutorial_PoweredPilot") {
+            anchor = Point(pilotPowerToggle.hitRect.x + pilotPowerToggle.hitRect.w, pilotPowerToggle.hitRect.y + 5);
+        }
+        if (anchor != tip->anchor && anchor != Point(-1, -1))
+            tip->SetAnchor(anchor.x, anchor.y);
+    }
+}
+
+void ResearchControl::DrawTabFace(int index, int x, int y, GL_Color)
+{
+    if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)])
+        return;
+    Pawn* mech = mechs[static_cast<size_t>(index)];
+    if (!open)
+        DrawMechAlert(mech, x + 30, y - 30, false);
+    // While the window is open the current tab is tall and reaches up to the mech of the tab
+    // below it; only the current mech stands over its tab then.
+    if (open && index != currentTab)
+        return;
+    const Point at = UpgradeLoc("upgrade_platform_unit");
+    mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -1);
+}
+
+void ResearchControl::DrawTabPreview(int index, int x, int y)
+{
+    if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)])
+        return;
+    // STAND-IN: the hangar's mech card (DrawMechCard) is not built; the preview shows the mech's
+    // name and class in a gold box.
+    Pawn* mech = mechs[static_cast<size_t>(index)];
+    DrawRectOutline(x, y, 220, 60, 2, kGold, kDark.WithAlpha(0.95f));
+    DrawText(12, x + 10, y + 8, mech->GetMechName(), kWhite);
+    DrawText(9, x + 10, y + 34, GetText("Upgrade_Class", mech->GetClassName()), kGold);
+}

@@ -1,0 +1,308 @@
+// The upgrade screen with a controller: a focus moves over the panel's elements with the d-pad,
+// A and X act on the focused element, a picker of stored items replaces drag and drop, and the
+// on-screen keyboard replaces the text field. With the window closed the campaign map shows the
+// three mechs with their alerts.
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/script/ScriptLine.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/UiSound.h"
+#include "game/hangar/ResearchControl.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+bool InPilotArea(int f) { return f == FOCUS_PILOT || (f >= FOCUS_ABILITY && f <= FOCUS_SKILL2); }
+bool InWeaponArea(int f) { return f > FOCUS_MOVE && f != FOCUS_PICKER && !InPilotArea(f); }
+}  // namespace
+
+bool ResearchControl::PilotHasAbility() const
+{
+    std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    return pilot && !pilot->GetAbility().empty();
+}
+
+bool ResearchControl::IsGamepadFocus(int id) const
+{
+    if (!IsGamepad())
+        return false;
+    const int f = gamepadFocus;
+    switch (id) {
+    case FOCUS_GROUP_WEAPONS: return InWeaponArea(f);
+    case FOCUS_GROUP_STATS: return f == FOCUS_HEALTH || f == FOCUS_MOVE;
+    case FOCUS_GROUP_PILOT: return InPilotArea(f);
+    default: return f == id;
+    }
+}
+
+void ResearchControl::FocusToUpgrade(int f, int& slot, int& upgrade)
+{
+    if (f < 6) {
+        slot = -1;
+        upgrade = -1;
+        return;
+    }
+    slot = f % 2;
+    upgrade = (f - slot - 4) / 2 - 1;
+}
+
+bool ResearchControl::IsValidFocus(int f) const
+{
+    if (f == FOCUS_ABILITY)
+        return PilotHasAbility();
+    if (f == FOCUS_SKILL1 || f == FOCUS_SKILL2 || (f >= 0 && f <= 5))
+        return true;
+    if (f >= 6 && f <= 9) {
+        int slot = -1, upgrade = -1;
+        FocusToUpgrade(f, slot, upgrade);
+        std::shared_ptr<Skill> weapon = items[static_cast<size_t>(slot)]->GetWeapon();
+        return weapon && upgrade >= 0 && upgrade < weapon->GetUpgradeCount();
+    }
+    return false;
+}
+
+void ResearchControl::OpenPicker(int kind)
+{
+    gamepadFocus = FOCUS_PICKER;
+    pickerChoice = 0;
+    pickerScroll = 0;
+    pickerList.clear();
+    if (pickerSlot >= 0 && pickerSlot < kFirstStored && !items[static_cast<size_t>(pickerSlot)]->IsEmpty())
+        pickerList.push_back(pickerSlot);
+    for (size_t i = kFirstStored; i < items.size(); ++i) {
+        const int k = items[i]->GetKind();
+        if ((kind == FOCUS_GROUP_WEAPONS && k == InventoryItem::KIND_WEAPON && items[i]->GetWeapon()) ||
+            (kind == 0 && k == InventoryItem::KIND_PILOT && !items[i]->IsEmpty()))
+            pickerList.push_back(static_cast<int>(i));
+    }
+    PlayUiSound("ui/map/window_open");
+}
+
+void ResearchControl::ClosePicker()
+{
+    gamepadFocus = pickerSlot == 2 ? FOCUS_PILOT : pickerSlot + 4;
+    pickerSlot = -1;
+    pickerScroll = 0;
+    pickerChoice = -1;
+    PlayUiSound("ui/map/window_close");
+}
+
+void ResearchControl::FinishOnScreenRename()
+{
+    if (!keyboard.open || !keyboard.accepted)
+        return;
+    keyboard.accepted = false;
+    if (selectedMech) {
+        if (renamingPilot) {
+            if (std::shared_ptr<Pilot> pilot = GetOwnPilot())
+                pilot->Rename(keyboard.GetName());
+        } else {
+            selectedMech->SetMechName(keyboard.GetName());
+        }
+    }
+    keyboard.FocusWindow::Close();
+}
+
+void ResearchControl::ControllerButton(int action, int button)
+{
+    if (!tips.empty()) {
+        if (tips.front()->Dismiss(action, false) && button == 0)
+            return;
+        if (tutorialStep == 0 && button != 3)
+            return;
+        if (tutorialStep == 1 && button != 0)
+            return;
+    }
+    if (keyboard.open) {
+        keyboard.ControllerButton(action, button);
+        FinishOnScreenRename();
+        return;
+    }
+    if (button == 9)
+        leftShoulderHeld = action == 1;
+    if (action != 1 || !open) {
+        SlidingWindow::ControllerButton(action, button);
+        return;
+    }
+    const int f = gamepadFocus;
+    if (f == FOCUS_PICKER) {
+        const int n = static_cast<int>(pickerList.size());
+        if ((button == 19 || button == 20) && n > 0) {
+            pickerChoice = std::max(0, std::min(n - 1, pickerChoice + (button == 20 ? 1 : -1)));
+            if (pickerChoice >= pickerScroll + 3)
+                ++pickerScroll;
+            if (pickerChoice < pickerScroll)
+                --pickerScroll;
+        } else if (button == 0) {
+            if (n > 0 && pickerChoice >= 0 && pickerChoice < n) {
+                const int candidate = pickerList[static_cast<size_t>(pickerChoice)];
+                if (candidate == pickerSlot)
+                    InstallItem(pickerSlot, kToStorage);
+                else
+                    InstallItem(candidate, pickerSlot);
+            }
+            ClosePicker();
+        } else if (button == 1) {
+            ClosePicker();
+        } else if (button == 16 || button == 17) {
+            ClosePicker();
+            SlidingWindow::ControllerButton(action, button);
+        }
+        return;
+    }
+    int next = f;
+    bool moved = false;
+    if (button == 22) {
+        moved = true;
+        if (InPilotArea(f))
+            next = FOCUS_WEAPON0;
+        else if (InWeaponArea(f))
+            next = f % 2 == 1 ? f : f + 1;
+        else
+            next = f == FOCUS_MOVE ? f : f + 1;
+    } else if (button == 21) {
+        moved = true;
+        if (InWeaponArea(f))
+            next = f % 2 == 0 ? FOCUS_PILOT : f - 1;
+        else
+            next = f == FOCUS_HEALTH ? FOCUS_PILOT : f - 1;
+    } else if (button == 19) {
+        moved = true;
+        const int firstSkill = PilotHasAbility() ? FOCUS_ABILITY : FOCUS_SKILL1;
+        if (InPilotArea(f))
+            next = f == firstSkill ? FOCUS_PILOT : f == FOCUS_PILOT ? f : f - 1;
+        else
+            next = f >= 4 ? f - 2 : f;
+    } else if (button == 20) {
+        moved = true;
+        const int firstSkill = PilotHasAbility() ? FOCUS_ABILITY : FOCUS_SKILL1;
+        if (InPilotArea(f)) {
+            if (GetOwnPilot())
+                next = f == FOCUS_PILOT ? firstSkill : f == FOCUS_SKILL2 ? f : f + 1;
+        } else {
+            next = f >= 2 ? f + 2 : f;
+        }
+    }
+    if (moved) {
+        if (IsValidFocus(next) && next != f) {
+            gamepadFocus = next;
+            PlayUiSound("/ui/general/highlight_button");
+        }
+    } else if (button == 0 || button == 2) {
+        if ((f >= 0 && f <= 3) || InPilotArea(f)) {
+            if (f == FOCUS_PILOT && selectedMech && !selectedMech->IsTechnoVek()) {
+                pickerSlot = 2;
+                OpenPicker(0);
+            }
+        } else if (InWeaponArea(f)) {
+            const int slot = f % 2;
+            if (f <= FOCUS_WEAPON1 && (button == 2 || items[static_cast<size_t>(slot)]->IsEmpty())) {
+                pickerSlot = slot;
+                OpenPicker(FOCUS_GROUP_WEAPONS);
+            }
+        }
+        if (button == 0 && gamepadFocus != FOCUS_PICKER)
+            ClickPower();
+    } else if (button == 7 && f == FOCUS_PILOT && GetOwnPilot()) {
+        renamingPilot = true;
+        keyboard.Open(GetOwnPilot()->GetName(), 0);
+        FinishOnScreenRename();
+    } else if (button == 8 && selectedMech) {
+        renamingPilot = false;
+        keyboard.Open(selectedMech->GetMechName(), 0);
+        FinishOnScreenRename();
+    } else if (button == 3) {
+        Flash(InstallCore() ? 2 : 3);
+    } else if (button == 4) {
+        testMech = selectedMech;
+    } else if (button == 10) {
+        Flash(RemoveCore() ? 0 : 1);
+    }
+    SlidingWindow::ControllerButton(action, button);
+}
+
+void ResearchControl::DrawGamepadHints()
+{
+    if (!IsGamepad())
+        return;
+    const Rect2D r = GetPanelRect();
+    const int f = gamepadFocus;
+    GamepadHintList hints;
+    std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    const bool vek = selectedMech && selectedMech->IsTechnoVek();
+    if (tutorialStep == 0) {
+    } else if (tutorialStep == 1) {
+        hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
+    } else if (f == FOCUS_PILOT) {
+        if (!pilot || !vek)
+            hints.emplace_back(2, GetText("Gamepad_Equip"));
+        if (pilot)
+            hints.emplace_back(7, GetText("Gamepad_Rename"));
+    } else if (f == FOCUS_ABILITY || f == FOCUS_SKILL1 || f == FOCUS_SKILL2) {
+        if (f == FOCUS_ABILITY && pilot && pilot->GetPowerCost() > 0)
+            hints.emplace_back(0, GetText("Gamepad_Power"));
+        hints.emplace_back(9, GetText("Gamepad_Info"));
+    } else if (f == FOCUS_HEALTH || f == FOCUS_MOVE || (f >= 6 && f <= 9)) {
+        hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
+        hints.emplace_back(9, GetText("Gamepad_Info"));
+    } else if (f == FOCUS_WEAPON0 || f == FOCUS_WEAPON1) {
+        if (items[static_cast<size_t>(f % 2)]->GetWeapon()) {
+            hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
+            hints.emplace_back(9, GetText("Gamepad_Info"));
+        }
+        hints.emplace_back(2, GetText("Gamepad_Equip"));
+    } else if (f == FOCUS_PICKER) {
+        if (!pickerList.empty()) {
+            hints.emplace_back(0, GetText("Gamepad_Select"));
+            hints.emplace_back(9, GetText("Gamepad_Info"));
+        }
+        hints.emplace_back(1, GetText("Gamepad_Cancel"));
+    }
+    const int hx = f == FOCUS_PICKER ? r.x + r.w : r.x + r.w / 2;
+    if (!hints.empty())
+        ::DrawGamepadHints(true, 12, hints, hx, r.y + r.h + 25);
+    ScriptLine divider3("upgrade_divider_3");
+    ScriptLine divider4("upgrade_divider_4");
+    const Point d3 = SafeLayoutPoint(divider3.GetFirstPoint());
+    const Point d4 = SafeLayoutPoint(divider4.GetFirstPoint());
+    const Point d4b = SafeLayoutPoint(divider4.GetSecondPoint());
+    if (InPilotArea(f))
+        DrawRectOutline(r.x - 15, r.y, d3.x + 1 - (r.x - 15), r.h, 2, kGold);
+    else if (f == FOCUS_HEALTH || f == FOCUS_MOVE)
+        DrawRectOutline(d3.x, d3.y, r.x + r.w - 15 - d3.x, d4.y - r.y, 2, kGold);
+    else if (InWeaponArea(f))
+        DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, kGold);
+    if (f != FOCUS_PICKER && tutorialStep == -1) {
+        const int x = r.x + r.w + 10;
+        const int y = r.y + r.h - 25;
+        DrawGamepadHint(1, 1, true, 1000, x, y, GetText("Gamepad_Close"));
+        DrawGamepadHint(4, 1, true, 1000, x, y - 30, GetText("Gamepad_Test_Mech"));
+        DrawGamepadHint(8, 1, true, 1000, x, y - 60, GetText("Customize_Title"));
+    }
+}
+
+void ResearchControl::DrawClosedView()
+{
+    const int y0 = ScreenSizeY() - 225;
+    ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, kWhite);
+    static const Point kAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
+    static const int kAlert[3] = {0, 3, 25};
+    for (size_t i = 0; i < mechs.size() && i < 3; ++i) {
+        if (!mechs[i])
+            continue;
+        PushMatrix();
+        TranslateInt(kAt[i].x, y0 + kAt[i].y);
+        mechs[i]->DrawSprite(0, 0, 2.0f, kWhite, -1);
+        DrawMechAlert(mechs[i], 0, kAlert[i], true);
+        PopMatrix();
+    }
+    DrawGamepadHint(2, 1, true, 1000, 80, y0 + 150, GetText("Gamepad_Upgrades"));
+}

@@ -1,0 +1,389 @@
+// The upgrade screen's frame update and its pointer, touch and keyboard input: hover, drag and
+// drop between the slots and the storage, clicks on the power toggles and the buttons, renaming.
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/core/GameEventBus.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "platform/os/Log.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSound.h"
+#include "game/hangar/ResearchControl.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGrey(190, 190, 190, 1.0f);
+
+// A finger held this long shows information instead of clicking.
+bool IsLongTouch() { return IsTouch() && IsTouchHold(); }
+}  // namespace
+
+void ResearchControl::Close()
+{
+    FinishRename();
+    if (confirmBox.open)
+        confirmBox.Close();
+    SlidingWindow::Close();
+    DeleteTips();
+    tutorialStep = -1;
+    heldItem = -1;
+}
+
+void ResearchControl::Update()
+{
+    if (!open)
+        return;
+    if (GameEventFired(71) && IsGamepad() && !tips.empty() && tips.front()->GetText() == "Tutorial_Cores3") {
+        gamepadFocus = FOCUS_HEALTH;
+        tutorialStep = 1;
+    }
+    if (tutorialStep == 0 && !flashTimer.running)
+        Flash(2);
+    if (flashTimer.running)
+        flashTimer.Update();
+    if (!IsGamepad()) {
+        gamepadFocus = -1;
+        pickerSlot = -1;
+        if (keyboard.open)
+            keyboard.Close();
+    } else if (gamepadFocus == -1) {
+        gamepadFocus = FOCUS_PILOT;
+    }
+    if (touchChoice == -1)
+        voiceTimer.Update();
+    renameField.Update();
+
+    // The reactor's two buttons share one width, wide enough for the longer label.
+    int w = std::max(undoButton.GetPreferredWidth(), 85);
+    w = std::max(w, static_cast<int>(GetTextSizeForStyle(12, 100000, GetText("Upgrade_Install")).x) + 25);
+    w = std::min(w, 108);
+    const Point at = UpgradeLoc("upgrade_button");
+    const int touchExtra = IsTouch() ? 32 : 0;
+    installButton.hitRect = Rect2D(at.x - (w - 85) / 2, at.y, w, LayoutBox("upgrade_reactor_box").GetRect().h + touchExtra);
+    undoButton.hitRect = Rect2D(at.x - (w - 85) / 2, at.y + (IsTouch() ? 97 : 65), w,
+                                LayoutBox("upgrade_undo_box").GetRect().h + touchExtra);
+    const bool undo = reactor && reactor->HasUndoPower();
+    undoButton.SetEnabled(undo);
+    undoButton.textColour = undo ? kWhite : kGrey;
+
+    if (selectedMech && reactor) {
+        const bool ismer = selectedMech->IsAbility("Ismer_Skill");
+        if (ismer && selectedMech->GetHealthPower().IsPowered()) {
+            reactor->Refund(selectedMech->GetHealthPower());
+            selectedMech->ResetHealthPower();
+        }
+        healthToggle.SetEnabled(!ismer);
+    }
+
+    if (!tips.empty()) {
+        tips.front()->Update();
+        if (tips.front()->IsClosed() && !tips.front()->IsClosingRunning()) {
+            tips.erase(tips.begin());
+            ResetMousePosition();
+        }
+    }
+    if (GetFreeCores() >= 1 && reactor && reactor->GetCoreCount() < kMaxCores && tips.empty() &&
+        !IsTutorialSeen("Tutorial_Cores2")) {
+        MarkTutorialSeen("Tutorial_Cores");
+        MarkTutorialSeen("Tutorial_Cores2");
+        ShowTip("Tutorial_Cores2", 0);
+        tutorialStep = 0;
+    }
+    if (HasStoredKind(InventoryItem::KIND_PILOT))
+        MarkTutorialSeen("Tutorial_Pilot");
+    if (HasStoredKind(InventoryItem::KIND_WEAPON))
+        MarkTutorialSeen("Tutorial_Weapon");
+    FixStoragePaging();
+    if (selectedMech)
+        for (auto& item : items)
+            if (std::shared_ptr<Skill> weapon = item->GetWeapon())
+                if (weapon->GetOwnerId() == -1)
+                    weapon->SetMechClass(selectedMech->GetClass());
+}
+
+bool ResearchControl::IsMouseOverContent()
+{
+    if (!tips.empty() && tips.front()->IsHovered())
+        return true;
+    return armoryBox.Contains(pointerX, pointerY) || testBox.Contains(pointerX, pointerY) ||
+           titleRect.Contains(pointerX, pointerY);
+}
+
+void ResearchControl::MouseMove(int x, int y)
+{
+    MouseMoveTabs(x, y);
+    UpdateHover(x, y);
+}
+
+void ResearchControl::UpdateHover(int x, int y)
+{
+    if (touchChoice != -1) {
+        touchConfirm.MouseMove(x, y, false);
+        installButton.MouseMove(x, y, false);
+        undoButton.MouseMove(x, y, false);
+        return;
+    }
+    if (slideTracker.running) {
+        x = -1;
+        y = -1;
+    }
+    if (confirmBox.open) {
+        confirmBox.MouseMove(x, y);
+        x = -1;
+        y = -1;
+    }
+    if (!tips.empty() && tips.front()->MouseMove(x, y)) {
+        x = -1;
+        y = -1;
+    }
+    const bool dragging = IsDragging();
+    for (int i = 0; i < 3; ++i)
+        items[static_cast<size_t>(i)]->UpdateHover(x, y);
+    if (dragging && heldItem >= 0 && heldItem < kFirstStored && !items[static_cast<size_t>(heldItem)]->Contains(x, y))
+        leftSlot = true;
+    if (!dragging)
+        for (int k = 0; k < 3; ++k) {
+            const size_t i = static_cast<size_t>(storageView + k);
+            if (i < items.size())
+                items[i]->UpdateHover(x, y);
+        }
+    pointerX = x;
+    pointerY = y;
+    armoryHot = armoryBox.Contains(x, y);
+    if (dragging && heldItem >= kFirstStored && !armoryHot)
+        leftSlot = true;
+    if (dragging) {
+        x = -1;
+        y = -1;
+    }
+    for (Button* button : hoverList)
+        button->MouseMove(x, y, false);
+    if (PilotHasAbility())
+        pilotPowerToggle.MouseMove(x, y, false);
+    mechNameButton.MouseMove(x, y, false);
+    pilotNameButton.MouseMove(x, y, false);
+    for (int i = 0; i < 3; ++i)
+        if (i < 2 || PilotHasAbility())
+            skillButtons[i].MouseMove(x, y, true);
+    classTip.MouseMove(x, y, true);
+    healthTip.MouseMove(x, y, true);
+    moveTip.MouseMove(x, y, true);
+    xpTip.MouseMove(x, y, true);
+    const bool hot = IsReactorHot();
+    if (hot && !reactorHot)
+        PlayUiSound("/ui/general/highlight_button");
+    reactorHot = hot;
+}
+
+bool ResearchControl::IsDragging() const
+{
+    if (heldItem < 0 || heldItem >= static_cast<int>(items.size()) || pickUpPoint.IsNone())
+        return false;
+    const double dx = static_cast<double>(pointerX) - pickUpPoint.x;
+    const double dy = static_cast<double>(pointerY) - pickUpPoint.y;
+    return std::sqrt(dx * dx + dy * dy) > (IsTouch() ? 10.0 : 5.0);
+}
+
+void ResearchControl::MouseButton(int action, int button)
+{
+    if (IsTouch())
+        return;
+    HandleClick(action, button);
+}
+
+void ResearchControl::TouchEvent(int action, int x, int y)
+{
+    MouseMove(x, y);
+    HandleClick(action, 1);
+}
+
+void ResearchControl::HandleClick(int state, int button)
+{
+    if (touchChoice != -1) {
+        if (state != 2)
+            return;
+        if (touchConfirm.IsHovered()) {
+            ClickPower();
+        } else if (installButton.IsHovered()) {
+            InstallCore();
+            ResetMousePosition();
+        } else if (undoButton.IsHovered()) {
+            RemoveCore();
+            ResetMousePosition();
+        } else {
+            touchChoice = -1;
+            touchSubChoice = -1;
+            ResetMousePosition();
+        }
+        return;
+    }
+    if (state == 1 && button == 1) {
+        SlidingWindow::HandleClick();
+        if (!open || closing)
+            return;
+    }
+    if (confirmBox.open) {
+        confirmBox.MouseButton(state, button);
+        return;
+    }
+    if (button == 2) {
+        pointerX = -1;
+        pointerY = -1;
+        if (state == 1 && storageView > kFirstStored)
+            storageView = std::max(kFirstStored, storageView - 3);
+        else if (state == 2 && storageView + 3 < static_cast<int>(items.size()))
+            storageView += 3;
+        return;
+    }
+    if (button == 1 && state == 2) {
+        if (heldItem == -1 || !IsDragging()) {
+            if (!IsLongTouch())
+                ClickPower();
+        } else if (!armoryHot) {
+            for (size_t j = 0; j < items.size(); ++j) {
+                InventoryItem& item = *items[j];
+                // Disabled items (not valid targets) are never hovered.
+                if (static_cast<int>(j) != heldItem && item.Contains(pointerX, pointerY) &&
+                    AcceptsDrop(static_cast<int>(j), heldItem)) {
+                    const bool visible = j < kFirstStored ||
+                                         (static_cast<int>(j) >= storageView && static_cast<int>(j) < storageView + 3);
+                    if (!visible)
+                        continue;
+                    InstallItem(heldItem, static_cast<int>(j));
+                    ResetMousePosition();
+                    break;
+                }
+            }
+        } else {
+            InstallItem(heldItem, kToStorage);
+        }
+        if (IsTouch()) {
+            StartRename();
+            ClickButtons();
+        }
+        heldItem = -1;
+        pickUpPoint = Point();
+        return;
+    }
+    if (button == 1 && state == 1) {
+        for (size_t j = 0; j < items.size(); ++j) {
+            InventoryItem& item = *items[j];
+            const bool visible =
+                j < kFirstStored || (static_cast<int>(j) >= storageView && static_cast<int>(j) < storageView + 3);
+            if (!visible || item.IsEmpty() || !item.Contains(pointerX, pointerY))
+                continue;
+            if (j == 2 && selectedMech && selectedMech->IsTechnoVek() && item.GetPilot())
+                continue;
+            heldItem = static_cast<int>(j);
+        }
+        if (heldItem != -1) {
+            pickUpPoint = Point(pointerX, pointerY);
+            leftSlot = false;
+        }
+        if (!IsTouch()) {
+            StartRename();
+            ClickButtons();
+        }
+        return;
+    }
+    if (state == 1 && button != 1)
+        Close();
+}
+
+void ResearchControl::ClickButtons()
+{
+    if (IsLongTouch())
+        return;
+    if (!tips.empty() && tips.front()->HandleClick())
+        return;
+    if (testButton.IsHovered())
+        testMech = selectedMech;
+    if (installButton.IsHovered()) {
+        InstallCore();
+        ResetMousePosition();
+    }
+    if (pageUp.IsHovered()) {
+        storageView = std::max(kFirstStored, storageView - 3);
+        ResetMousePosition();
+    } else if (pageDown.IsHovered()) {
+        storageView += 3;
+        ResetMousePosition();
+    }
+    if (renameField.IsActive() && !mechNameButton.IsHovered() && !pilotNameButton.IsHovered())
+        FinishRename();
+    if (undoButton.IsHovered()) {
+        RemoveCore();
+        ResetMousePosition();
+    }
+}
+
+void ResearchControl::StartRename()
+{
+    if (!selectedMech)
+        return;
+    if (mechNameButton.IsHovered()) {
+        renameField.SetText(selectedMech->GetMechName());
+        renameField.StartInput(mechNameButton.GetRect());
+        renamingPilot = false;
+    } else if (pilotNameButton.IsHovered() && GetOwnPilot()) {
+        renamingPilot = true;
+        renameField.SetText(GetOwnPilot()->GetName());
+        renameField.StartInput(pilotNameButton.GetRect());
+    }
+}
+
+void ResearchControl::FinishRename()
+{
+    if (!renameField.IsActive())
+        return;
+    if (selectedMech) {
+        if (!renamingPilot)
+            selectedMech->SetMechName(renameField.GetText());
+        else if (std::shared_ptr<Pilot> pilot = GetOwnPilot())
+            pilot->Rename(renameField.GetText());
+    }
+    renameField.StopInput();
+}
+
+void ResearchControl::Key(int action, int key)
+{
+    if (!renameField.IsActive()) {
+        SlidingWindow::Key(action, key);
+        return;
+    }
+    if (key == 27 || key == 0x4000010E) {
+        FinishRename();
+    } else if (key == 13) {
+        const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+        if (!IsCJKLanguage() || ctrl)
+            FinishRename();
+    }
+}
+
+Point ResearchControl::GetVoicePortrait()
+{
+    Point p = items[2]->GetPosition();
+    return Point(p.x + 1, p.y);
+}
+
+void ResearchControl::UpdateItemStates()
+{
+    const bool dragging = IsDragging();
+    for (size_t j = 0; j < items.size(); ++j) {
+        InventoryItem& item = *items[j];
+        if (!dragging)
+            item.SetEnabled(!item.IsEmpty());
+        else
+            item.SetEnabled(AcceptsDrop(static_cast<int>(j), heldItem));
+        item.hidden = dragging && static_cast<int>(j) == heldItem;
+    }
+}

@@ -1,0 +1,438 @@
+// The inside of the upgrade screen's panel: the slot items with their upgrade toggles, the health
+// and move upgrades, the reactor with its install and undo controls, the pilot panel and the drop
+// targets while an item is dragged. Every element is laid out here each frame from the scripts'
+// layout, so the hit tests use the positions of the last drawn frame.
+#include <algorithm>
+#include <climits>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/script/ScriptLine.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "game/hangar/ResearchControl.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kPlate(35, 42, 59, 1.0f);
+const GL_Color kEdgeBlue(73, 92, 121, 1.0f);
+const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kPanelDark(24, 28, 41, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kRed(242, 82, 78, 1.0f);
+const GL_Color kGrey(190, 190, 190, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kYellow(255, 255, 50, 1.0f);
+
+int TouchUp() { return IsTouch() ? 32 : 0; }
+}  // namespace
+
+int GetUpgradeFontId()
+{
+    switch (currentLanguage) {
+    case 2: return 100;
+    case 10: return 200;
+    case 11: return 300;
+    case 12: return 400;
+    case 15: return 500;
+    case 17: return 600;
+    default: return 9;
+    }
+}
+
+// STAND-IN: the shared header tag of the hangar screens (DrawHeaderTag) is not built; the tag is
+// drawn here as its text over a line as wide as its anchor.
+void DrawUpgradeHeaderTag(const std::string& text, const Point& at, int font, int anchorWidth, bool highlighted)
+{
+    const GL_Color colour = highlighted ? kGold : kWhite;
+    DrawText(font, at.x, at.y, text, colour);
+    DrawLine(static_cast<float>(at.x), static_cast<float>(at.y + 22), static_cast<float>(at.x + anchorWidth),
+             static_cast<float>(at.y + 22), 2.0f, highlighted ? kGold : kEdgeBlue);
+}
+
+void ResearchControl::DrawFlash(int target, const Rect2D& r, const GL_Color& colour)
+{
+    if (flashTarget != target || !flashTimer.running)
+        return;
+    DrawRectInt(r.x, r.y, r.w, r.h, colour.WithAlpha(FlashAlpha()));
+}
+
+void ResearchControl::DrawPanel()
+{
+    if (!selectedMech)
+        return;
+    PushMatrix();
+    ScriptLine divider1("upgrade_divider_1");
+    if (IsGamepad()) {
+        const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
+        DrawTextRight(12, p.x, p.y - 25, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
+    }
+    for (int i = 0; i < 3; ++i) {
+        InventoryItem& item = *items[static_cast<size_t>(i)];
+        item.SetSelected(false);
+        Point at = UpgradeLoc("upgrade_skillbutton" + std::to_string(i));
+        if (i == 2) {
+            at.y -= TouchUp();
+            if (IsGamepad())
+                at.x += 130;
+        }
+        item.SetPosition(at);
+        const int focusFor = i == 0 ? FOCUS_WEAPON0 : i == 1 ? FOCUS_WEAPON1 : FOCUS_PILOT;
+        item.SetSelected(gamepadFocus == focusFor || pickerSlot == i);
+        int slot = -1, upgrade = -1;
+        FocusToUpgrade(gamepadFocus, slot, upgrade);
+        item.SelectToggle(slot == i ? upgrade : -1);
+        DrawItem(item, IsGamepad() ? 15 : 0);
+    }
+    // The health and move toggles are drawn inside the upgrades panel, under their labels.
+    DrawUpgradesPanel();
+    DrawReactorPanel();
+    DrawPilotPanel();
+    static const char* const kDividers[] = {"upgrade_divider_weapons", "upgrade_divider_1", "upgrade_divider_2",
+                                            "upgrade_divider_3", "upgrade_divider_4"};
+    for (const char* name : kDividers) {
+        const std::string id = name;
+        if (id == "upgrade_divider_2" && IsGamepad())
+            continue;
+        ScriptLine line(id);
+        PointList points = line.GetPoints();
+        if (points.size() < 2 || points[0].IsNone() || points[1].IsNone())
+            continue;
+        Point a = points[0];
+        Point b = points[1];
+        if (IsTouch() && (id == "upgrade_divider_2" || id == "upgrade_divider_3")) {
+            a.y -= 32;
+            b.y += 64;
+        }
+        DrawLine(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y),
+                 2.0f, kEdgeBlue);
+    }
+    DrawGamepadHints();
+
+    // Drop targets: where the held item (or the stored item under the pointer) may go.
+    const bool dragging = IsDragging();
+    InventoryItem* source = nullptr;
+    if (dragging) {
+        source = items[static_cast<size_t>(heldItem)].get();
+    } else {
+        for (size_t i = kFirstStored; i < items.size(); ++i)
+            if (items[i]->IsHovered()) {
+                source = items[i].get();
+                break;
+            }
+    }
+    if (source && !source->IsEmpty()) {
+        const int kind = source->GetKind();
+        for (int j = 0; j < 3; ++j) {
+            InventoryItem& item = *items[static_cast<size_t>(j)];
+            if (item.kind != InventoryItem::KIND_STORAGE && item.kind != kind)
+                continue;
+            if (selectedMech->IsTechnoVek() && item.GetPilot())
+                continue;
+            if (dragging && j == heldItem && !leftSlot)
+                continue;
+            item.DrawDropTarget(dragging);
+        }
+    }
+    PopMatrix();
+}
+
+void ResearchControl::DrawItem(InventoryItem& item, int offset)
+{
+    item.hidden = IsDragging() && items[static_cast<size_t>(heldItem)].get() == &item;
+    item.Render(offset, InventoryItem::kAllParts);
+    if (IsGamepad() && item.IsEmpty() && &item != (pickerSlot >= 0 ? items[static_cast<size_t>(pickerSlot)].get() : nullptr)) {
+        std::string text;
+        if (item.GetKind() == InventoryItem::KIND_WEAPON && HasStoredKind(InventoryItem::KIND_WEAPON))
+            text = GetText("Weapon_Available");
+        else if (item.GetKind() == InventoryItem::KIND_PILOT && HasStoredKind(InventoryItem::KIND_PILOT))
+            text = GetText("Pilot_Available");
+        if (!text.empty()) {
+            const Rect2D r = item.GetRect();
+            DrawTextOutlinedCentered(12, r.x + r.w / 2, r.y + r.h / 2 - 20, text, kYellow, kDark);
+        }
+    }
+}
+
+void ResearchControl::DrawUpgradesPanel()
+{
+    Rect2D size = LayoutBox("upgrade_upgrade_0").GetRect();
+    size.h += TouchUp();
+    Point move = UpgradeLoc("upgrade_movement_loc");
+    Point health = UpgradeLoc("upgrade_health_loc");
+    move.y -= TouchUp();
+    health.y -= TouchUp();
+    moveToggle.hitRect = Rect2D(move.x, move.y, size.w, size.h);
+    healthToggle.hitRect = Rect2D(health.x, health.y, size.w, size.h);
+    moveToggle.SetFont(GetUpgradeFontId());
+    healthToggle.SetFont(GetUpgradeFontId());
+    Point header = UpgradeLoc("upgrades_header");
+    header.y -= TouchUp();
+    ScriptLine divider4("upgrade_divider_4");
+    const Point a = SafeLayoutPoint(divider4.GetFirstPoint());
+    const Point b = SafeLayoutPoint(divider4.GetSecondPoint());
+    DrawUpgradeHeaderTag(GetText("Upgrade_Stats"), header, 12, b.x - a.x + (IsGamepad() ? 15 : 0),
+                         gamepadFocus == FOCUS_HEALTH || gamepadFocus == FOCUS_MOVE);
+    moveToggle.SetSelected(gamepadFocus == FOCUS_MOVE);
+    healthToggle.SetSelected(gamepadFocus == FOCUS_HEALTH);
+    healthToggle.ownSlots = selectedMech->GetHealthPower();
+    moveToggle.ownSlots = selectedMech->GetMovePower();
+    healthToggle.label.clear();
+    moveToggle.label.clear();
+    healthToggle.Render();
+    moveToggle.Render();
+    DrawHealthUpgrade();
+    DrawMoveUpgrade();
+}
+
+void ResearchControl::DrawHealthUpgrade()
+{
+    const std::string label = GetText("Upgrade_HealthLabel");
+    const int w = static_cast<int>(GetTextSizeForStyle(GetUpgradeFontId(), INT_MAX, label).x);
+    const Rect2D r = healthToggle.hitRect;
+    int labelX = r.x + r.w / 2 - (w + 30) / 2;
+    int iconX = labelX + w;
+    if (currentLanguage == 17) {
+        labelX = r.x + r.w / 2;
+        iconX = labelX - 35;
+    }
+    const bool hover = healthToggle.IsHovered() || healthTip.IsHovered();
+    healthTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
+    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
+    selectedMech->DrawStatIcon(0, hover, iconX + 4, r.y + 6);
+}
+
+void ResearchControl::DrawMoveUpgrade()
+{
+    const std::string label = GetText("Upgrade_MoveLabel");
+    const int w = static_cast<int>(GetTextSizeForStyle(GetUpgradeFontId(), INT_MAX, label).x);
+    const Rect2D r = moveToggle.hitRect;
+    int labelX = r.x + r.w / 2 - (w + 30) / 2;
+    int iconX = labelX + w + 5;
+    if (currentLanguage == 17) {
+        labelX = r.x + r.w / 2;
+        iconX = labelX - 30;
+    }
+    const bool hover = moveToggle.IsHovered() || moveTip.IsHovered();
+    moveTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
+    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
+    selectedMech->DrawStatIcon(1, hover, iconX + 8, r.y + 6);
+}
+
+bool ResearchControl::IsReactorHot()
+{
+    if (IsDragging())
+        return false;
+    const bool inBox = reactorBox.GetRect().Contains(pointerX, pointerY);
+    if (IsTouch())
+        return inBox || (installButton.IsHovered() && IsTouchHold()) || (installButton.clicked && !installButton.enabled);
+    return inBox || installButton.IsHovered();
+}
+
+void ResearchControl::DrawReactorPanel()
+{
+    if (!reactor)
+        return;
+    Rect2D panel;
+    if (IsGamepad()) {
+        panel = gamepadReactorBox.GetRect();
+        panel.w += 15;
+    } else {
+        ScriptLine d2("upgrade_divider_2");
+        ScriptLine d3("upgrade_divider_3");
+        const Point a = SafeLayoutPoint(d2.GetFirstPoint());
+        const Point b = SafeLayoutPoint(d3.GetSecondPoint());
+        panel = Rect2D(a.x, a.y - TouchUp(), b.x - a.x, b.y + (IsTouch() ? 64 : 0) - (a.y - TouchUp()));
+    }
+    if (IsGamepad() || touchChoice != -1)
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kEdgeBlue, kPanelDark);
+    Point pips = UpgradeLoc("upgrade_reactor_bubbles");
+    if (IsGamepad()) {
+        pips.x -= 202;
+        pips.y += 40;
+    } else if (IsTouch()) {
+        pips.y += 3;
+    }
+    Rect2D flash(panel.x + 3, panel.y + 3, panel.w - 6, panel.h - 6);
+    if (IsGamepad()) {
+        flash.h -= 94;
+        flash.y += 20;
+    }
+    DrawFlash(6, flash, kRed);
+    Point header = UpgradeLoc(IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
+    header.y -= TouchUp();
+    DrawUpgradeHeaderTag(GetText("Upgrade_Reactor"), header, 12, panel.w - 20, false);
+    reactor->DrawPips(pips.x, pips.y, IsReactorHot());
+
+    const bool freeCore = GetFreeCores() >= corePrice;
+    if (IsGamepad()) {
+        const int x = panel.x, w = panel.w;
+        const int top = panel.y + panel.h - 75;
+        DrawRectInt(x, top, w, 38, freeCore ? kPlate : kDark);
+        DrawFlash(2, Rect2D(x + 4, top + 3, w - 8, 32), kGold);
+        DrawFlash(3, Rect2D(x + 4, top + 3, w - 8, 32), kRed);
+        DrawLine(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w), static_cast<float>(top), 2.0f,
+                 kEdgeBlue);
+        DrawGamepadHint(3, 12, freeCore && reactor->GetCoreCount() < kMaxCores, 1000, x + 7, top + 8,
+                        GetText("Gamepad_Upgrade"));
+        DrawRectInt(x, top + 38, w, 38, reactor->HasUndoPower() ? kPlate : kDark);
+        DrawFlash(0, Rect2D(x + 4, top + 41, w - 8, 30), kGold);
+        DrawFlash(1, Rect2D(x + 4, top + 41, w - 8, 30), kRed);
+        DrawLine(static_cast<float>(x), static_cast<float>(top + 38), static_cast<float>(x + w),
+                 static_cast<float>(top + 38), 2.0f, kEdgeBlue);
+        DrawGamepadHint(10, 12, reactor->HasUndoPower(), 1000, x + 7, top + 46, GetText("Gamepad_Undo"));
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kEdgeBlue);
+        return;
+    }
+    undoButton.SetFont(currentLanguage == 8 ? 11 : 12);
+    undoButton.SetText("Upgrade_Undo");
+    undoButton.Render();
+    DrawFlash(0, undoButton.hitRect, kGold);
+    DrawFlash(1, undoButton.hitRect, kRed);
+    installButton.Render();
+    DrawFlash(2, installButton.hitRect, kGold);
+    DrawFlash(3, installButton.hitRect, kRed);
+    const Rect2D r = installButton.hitRect;
+    if (reactor->GetCoreCount() < kMaxCores) {
+        installButton.SetText("");
+        installButton.SetEnabled(freeCore);
+        const GL_Color colour = freeCore ? kWhite : kGrey;
+        const int cx = r.x + r.w / 2;
+        const int cy = r.y + r.h / 2;
+        DrawTextCentered(12, cx, cy - 17, GetText("Upgrade_Install"), colour);
+        ResourceControl::GetImage("ui/strategy/icon_cores.png")->Render(cx - 10, cy, false, colour);
+    } else {
+        installButton.SetEnabled(false);
+        installButton.SetText("Upgrade_Max");
+    }
+}
+
+void ResearchControl::LayoutSkillSlots()
+{
+    Rect2D size = LayoutBox("upgrade_upgrade_0").GetRect();
+    size.h += TouchUp();
+    std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    const bool ability = PilotHasAbility();
+    for (int i = 0; i < 3; ++i) {
+        TamselButton& button = skillButtons[i];
+        if (pilot) {
+            // A level-up skill not earned yet has no name of its own.
+            const std::string key = pilot->GetSkillShortName(i + 1);
+            button.SetText(key == "??" ? "Upgrade_SkillLocked" : key);
+            const bool earned = i < pilot->GetLevel() || i == 2;
+            button.SetColors(button.IsHovered() || button.clicked ? kGold : kEdgeBlue, earned ? kPlate : kDark);
+        } else {
+            button.SetText("");
+            button.SetColors(kEdgeBlue, kDark);
+        }
+    }
+    if (ability && pilot)
+        pilotPowerToggle.SetText(pilot->GetSkillShortName(3));
+    static const int kCompact[] = {1, 2, 10, 11, 12, 15, 17};
+    const bool compact = std::find(std::begin(kCompact), std::end(kCompact), currentLanguage) != std::end(kCompact);
+    const int b = compact ? 0 : 36;
+    const int width = 122 + b;
+    auto place = [&](Button& button, Point at) {
+        button.hitRect = Rect2D(at.x - b / 2, at.y, width, size.h);
+    };
+    if (ability) {
+        Point p1 = UpgradeLoc("upgrade_pilotskill1_3");
+        Point p2 = UpgradeLoc("upgrade_pilotskill2_3");
+        Point p3 = UpgradeLoc("upgrade_pilotskill3_3");
+        p2.y += TouchUp();
+        p3.y -= TouchUp();
+        place(skillButtons[0], p1);
+        place(skillButtons[1], p2);
+        place(skillButtons[2], p3);
+        place(pilotPowerToggle, p3);
+    } else {
+        Point p1 = UpgradeLoc("upgrade_pilotskill1_2");
+        Point p2 = UpgradeLoc("upgrade_pilotskill2_2");
+        p1.y -= TouchUp();
+        place(skillButtons[0], p1);
+        place(skillButtons[1], p2);
+        skillButtons[2].hitRect = Rect2D(-100, -100, 0, 0);
+    }
+}
+
+void ResearchControl::DrawPilotPanel()
+{
+    PushMatrix();
+    if (IsGamepad())
+        TranslateInt(130, 0);
+    LayoutSkillSlots();
+    Point header = UpgradeLoc("pilot_header");
+    header.y -= TouchUp();
+    const Rect2D box = GetPanelRect();
+    ScriptLine divider(IsGamepad() ? "upgrade_divider_3" : "upgrade_divider_2");
+    const Point dp = SafeLayoutPoint(divider.GetFirstPoint());
+    const int anchor = IsGamepad() ? dp.x - 160 + 13 - box.x : dp.x - 2 - box.x;
+    DrawUpgradeHeaderTag(GetText("Upgrade_Pilot"), header, 12, std::max(0, anchor - (header.x - box.x)),
+                         gamepadFocus == FOCUS_PILOT || (gamepadFocus >= FOCUS_ABILITY && gamepadFocus <= FOCUS_SKILL2));
+    std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    if (pilot) {
+        const bool ability = PilotHasAbility();
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2 && !ability)
+                continue;
+            skillButtons[i].SetFont(GetUpgradeFontId());
+            const int focus = i == 0 ? FOCUS_SKILL1 : i == 1 ? FOCUS_SKILL2 : FOCUS_ABILITY;
+            skillButtons[i].SetSelected(gamepadFocus == focus);
+            skillButtons[i].Render();
+        }
+        if (ability && pilot->GetPowerCost() > 0) {
+            pilotPowerToggle.ownSlots = pilot->GetPowerSlots();
+            pilotPowerToggle.Render();
+            if (!IsTutorialSeen("Tutorial_PoweredPilot")) {
+                ShowTip("Tutorial_PoweredPilot", 0);
+                MarkTutorialSeen("Tutorial_PoweredPilot");
+            }
+        }
+    }
+    TextData& nameData = pilotNameText.GetData();
+    const Point namePos = SafeLayoutPoint(nameData.pos);
+    if (renameField.IsActive() && renamingPilot) {
+        pilotNameButton.SetEnabled(false);
+    } else {
+        int shift = (currentLanguage == 17 && !IsGamepad()) ? 20 : 0;
+        const std::string name =
+            pilot ? pilot->WrapName(0, nameData.size, 160) : GetText("Research_No_Pilot");
+        const int x = namePos.x + shift + (IsGamepad() ? 13 : 0);
+        const int y = namePos.y - TouchUp();
+        TextSize drawn = DrawTextCentered(nameData.size, x, y, name, kWhite);
+        const int W = static_cast<int>(drawn.x);
+        if (pilot) {
+            int d = std::min(W / 2 + 5, 78);
+            if (currentLanguage == 17)
+                d = -5 - W / 2 - pilotNameButton.hitRect.w;
+            pilotNameButton.hitRect = Rect2D(x + d, y - 5 - TouchUp(), 28, 28);
+        } else {
+            pilotNameButton.hitRect = Rect2D(-100, -100, 28, 28);
+        }
+        pilotNameButton.SetEnabled(!IsGamepad());
+        if (pilot) {
+            pilotNameButton.Render();
+            ResourceControl::GetImage("ui/rename_small.png")
+                ->Render(pilotNameButton.hitRect.x + 6, pilotNameButton.hitRect.y + 5, false, kWhite);
+        }
+    }
+    // The experience hot spot, centred on its place.
+    TextData& rankData = pilotRankText.GetData();
+    const Point rankPos = SafeLayoutPoint(rankData.pos);
+    std::shared_ptr<Pilot> shown = selectedMech->GetPilot();
+    const GL_Color rankColour = xpTip.IsHovered() ? kYellow : kWhite;
+    const std::string rank = shown->GetXpText();
+    TextSize rankSize = GetTextSizeForStyle(rankData.size, 175, rank);
+    xpTip.hitRect = Rect2D(rankPos.x - static_cast<int>(rankSize.x) / 2, rankPos.y - TouchUp(),
+                           static_cast<int>(rankSize.x), static_cast<int>(rankSize.y));
+    DrawTextCentered(rankData.size, rankPos.x, rankPos.y - TouchUp(), rank, rankColour);
+    PopMatrix();
+}

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The upgrade screen by input alone: a new run from the title, cores for the purse from the
+# console's "cores", the second mech's tab clicked open, a core installed with the Install button,
+# the mech's weapon dragged into the storage and back and powered with a click, the third mech's
+# weapon left in the storage; the window closed (the run saves), the program quit and started
+# again, and "Continue" brings back the same reactors and storage. Screenshots go to
+# build/screens/upgrade_*.png and are checked for the null image's magenta.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+save="$user/profile_Runner/saveData.lua"
+
+start_game() {
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1.5
+}
+quit_game() {
+  xdotool key --window "$win" Escape; sleep 1
+  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  wait_exit "$pid" 20
+  pid=""
+}
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown "${3:-1}"; sleep 0.2; xdotool mouseup "${3:-1}"; sleep 0.4
+}
+# A drag as a hand makes it: press, a few steps of movement, release.
+drag() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2
+  local i
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$win" $(($1 + ($3 - $1) * i / 6)) $(($2 + ($4 - $2) * i / 6)); sleep 0.08
+  done
+  sleep 0.2; xdotool mouseup 1; sleep 0.4
+}
+command() {
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.3
+  xdotool key --window "$win" grave; sleep 0.3
+}
+shot() {
+  import -window "$win" "$screens/upgrade_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/upgrade_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+# The reactor and storage lines of the run save: the mechs' "reactor" tables and the storage.
+state_of_save() {
+  tr ',' '\n' < "$save" | grep -E 'iNormalPower|iUsedPower|iUndoPower|iUsedUndo|storage_size|"weapon"' | tr -d ' \t{}'
+}
+
+# Screen places on the 1280x720 screen (content/scripts/upgrade.lua and widgets.lua): the tabs
+# stand at the left edge, the window box starts at (160, 80).
+tab2="75 509"
+tab3="75 629"
+install="525 427"
+slot0="730 320"
+armory="1200 300"
+stored0="1201 166"
+
+start_game
+hold_click 190 305
+wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+sleep 1
+command "cores 3"
+shot 1_campaign_tabs
+
+# The second mech: one core in, its weapon into the storage and back, then powered by a click.
+hold_click $tab2
+sleep 1
+shot 2_open
+hold_click $install
+shot 3_core_installed
+drag $slot0 $armory
+shot 4_weapon_stored
+drag $stored0 $slot0
+hold_click $slot0
+sleep 0.5
+shot 5_weapon_back_powered
+
+# The third mech's weapon stays in the storage.
+hold_click $tab3
+sleep 1
+drag $slot0 $armory
+shot 6_third_weapon_stored
+
+# A right click closes the window; the idle campaign saves the run, which is on disk once the
+# run is left for the title.
+hold_click 640 700 3
+sleep 2
+shot 7_closed
+quit_game
+[ -f "$save" ] || fail "no saveData.lua"
+grep -qF '["storage_size"] = 4' "$save" || fail "the storage is not one weapon: $(grep -o 'storage[^}]*' "$save" | head)"
+grep -qF '["storage_3"] = {["weapon"]' "$save" || fail "no stored weapon in the save"
+grep -qE '\["iUndoPower"\] = [1-9]|\["iUsedUndo"\] = [1-9]' "$save" || fail "no installed core in the save"
+grep -qF '["cores"] = 2' "$save" || fail "the purse did not pay one core: $(grep -o '\["cores"\] = [0-9]*' "$save")"
+first=$(state_of_save)
+
+start_game
+shot 8_title_again
+hold_click 190 375
+wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+sleep 1
+hold_click $tab3
+sleep 1
+shot 9_continued_storage
+hold_click 640 700 3
+sleep 2
+quit_game
+second=$(state_of_save)
+[ "$first" = "$second" ] || fail "reactor or storage changed over Continue: $(diff <(echo "$first") <(echo "$second"))"
+grep -q "Text not found" "$log" && grep "Text not found" "$log" | grep -qE "Upgrade_|Alert_|Gamepad_|Tutorial_Cores|TipT" &&
+  fail "the upgrade screen asked for missing texts: $(grep 'Text not found' "$log" | sort -u | head)"
+echo "PASS"
