@@ -48,6 +48,10 @@ void AddAchievementArt(std::vector<ArtRecipe>& recipes);
 // The campaign map: islands, regions, water, backgrounds, CEO portraits (MapArt.cpp).
 void AddMapArt(std::vector<ArtRecipe>& recipes);
 
+// The title screen's landscape and title, and the hangar of the new-run screen (HangarArt.cpp);
+// the colour patches take the squad colours' main colours.
+void AddHangarArt(std::vector<ArtRecipe>& recipes, const std::vector<Rgba>& patchColours);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 
