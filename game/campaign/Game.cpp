@@ -75,13 +75,10 @@ FocusWindow* Game::GetInputOverlay()
 {
     if (confirmBox.open)
         return &confirmBox;
-    // The campaign map's notices (pilot news, an unlocked island) take the input while shown.
-    if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning()) {
-        if (GetPilotNews().open)
-            return &GetPilotNews();
-        if (GetUnlockWindow().open)
-            return &GetUnlockWindow();
-    }
+    // The notice of an unlocked island takes the input while shown over the campaign map (the
+    // pilot news is one of the squad's windows).
+    if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning() && GetUnlockWindow().open)
+        return &GetUnlockWindow();
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/hangar/PilotNews.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
@@ -32,8 +33,10 @@ FocusWindow* SquadControl::GetOpenWindow()
 {
     if (tutorialOffer.open)
         return &tutorialOffer;
-    // STAND-IN: the pilot news (PilotNews), the office window (CorpWindow), the reward window
-    // (CorpReward) and the store (CorpStore) take their places in this list when they exist.
+    if (GetPilotNews().open)
+        return &GetPilotNews();
+    // STAND-IN: the office window (CorpWindow), the reward window (CorpReward) and the store
+    // (CorpStore) take their places in this list when they exist.
     if (leaveConfirm.open)
         return &leaveConfirm;
     return nullptr;
