@@ -24,6 +24,7 @@ local scriptFiles = {
 	"scripts/map.lua",
 	"scripts/rewards.lua",
 	"scripts/upgrade.lua",
+	"scripts/hangar.lua",
 }
 
 function GetScripts()

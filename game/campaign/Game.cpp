@@ -1,5 +1,5 @@
-// STAND-IN: of the modes only the map editor is real. The title screen is a backdrop that quits on
-// Escape, there is no campaign, escape menu, options or choice box yet; the confirmation box
+// STAND-IN: there is no escape menu, options or choice box yet (Escape on the title screen quits
+// where the options would open); the confirmation box
 // keeps its input order. In the map editor Escape does what the escape menu's editor choices will
 // do: back from the test battle to editing, or out of the editor.
 #include "game/campaign/Game.h"
@@ -21,6 +21,8 @@
 #include "engine/script/DataFileLoad.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"
+#include "game/hangar/PilotNews.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/ProfileTable.h"
@@ -73,6 +75,10 @@ FocusWindow* Game::GetInputOverlay()
 {
     if (confirmBox.open)
         return &confirmBox;
+    // The notice of an unlocked island takes the input while shown over the campaign map; then the
+    // campaign's own windows (the mission-end window, the squad's windows).
+    if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning() && GetUnlockWindow().open)
+        return &GetUnlockWindow();
     return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
 }
 
@@ -114,6 +120,7 @@ void Game::Update()
     } else if (mode == MODE_CAMPAIGN && map) {
         g_GridDown = map->grid.GetValue() == 0;
         map->Update();
+        GetPilotNews().Update();
         if (map->menuRequest)
             map->menuRequest = false;
         RunSaveTriggers();
@@ -433,8 +440,11 @@ void Game::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
     if (mode == MODE_MENU && !boardScreen)
         mainMenu.Render();
-    if (mode == MODE_CAMPAIGN && map)
+    if (mode == MODE_CAMPAIGN && map) {
         map->Render();
+        if (FocusWindow* notice = GetInputOverlay(); notice && notice != &confirmBox)
+            notice->Render();
+    }
     if (mode == MODE_EDITOR && editorBoard)
         editorBoard->DrawGrid();
     if (confirmBox.open)

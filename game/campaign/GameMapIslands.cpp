@@ -17,6 +17,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameMap.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/RegionInfo.h"
 #include "game/menus/QuestTracker.h"
@@ -369,8 +370,10 @@ void GameMap::SecureIsland()
     sector = std::min(sector + 1, 4);
     SetBattlePlaylist("", {""});
     if (Profile* profile = GetProfile("")) {
-        // STAND-IN: the unlock notice (UnlockWindow) for a newly opened island is not built; the
-        // profile's count still rises.
+        if (sector < 4 && sector > profile->unlocked_island) {
+            GetUnlockWindow().Open();
+            GetUnlockWindow().islandIndex = sector;
+        }
         profile->unlocked_island = std::max(profile->unlocked_island, sector);
         profile->Save();
     }

@@ -395,7 +395,7 @@ void GameMap::RenderIslandScreen()
             panelRect = RenderIslandInfo(previewedIsland);
         }
     }
-    // STAND-IN: the unlock notice window (UnlockWindow) for a newly opened island is not built.
+    // The unlock notice of a newly opened island (UnlockWindow) is drawn over the map by the game.
 }
 
 Rect2D GameMap::RenderIslandInfo(int i)

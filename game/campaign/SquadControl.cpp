@@ -9,6 +9,7 @@
 #include "engine/script/Random.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/TipWindow.h"
+#include "game/hangar/PilotNews.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
@@ -226,13 +227,16 @@ void SquadControl::OnMissionEnd(bool tutorial)
 
 void SquadControl::ResolvePilotFates()
 {
-    // STAND-IN: the pilot news cards (PilotNews) for losses and promotions are not built.
     for (Pawn* mech : GetCurrentSquad().mechs) {
         if (!mech)
             continue;
         std::shared_ptr<Pilot> pilot = mech->GetPilot();
         if (!pilot)
             continue;
+        if (pilot->mechLost)
+            GetPilotNews().AddLostPilot(pilot);
+        if (pilot->leveledUp)
+            GetPilotNews().AddPromotedPilot(pilot);
         pilot->leveledUp = false;
         if (!pilot->mechLost)
             continue;
@@ -245,6 +249,7 @@ void SquadControl::ResolvePilotFates()
         }
         mech->UpdatePower();
     }
+    GetPilotNews().Update();
 }
 
 void SquadControl::AddPilotXp(int xp)

@@ -16,6 +16,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/hangar/PilotNews.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
@@ -32,7 +33,8 @@ FocusWindow* SquadControl::GetOpenWindow()
 {
     if (tutorialOffer.open)
         return &tutorialOffer;
-    // STAND-IN: the pilot news (PilotNews) takes its place in this list when it exists.
+    if (GetPilotNews().open)
+        return &GetPilotNews();
     for (FocusWindow* w : {static_cast<FocusWindow*>(&office), static_cast<FocusWindow*>(&reward),
                            static_cast<FocusWindow*>(&store), static_cast<FocusWindow*>(&research)})
         if (w->IsOpen())

@@ -1,16 +1,192 @@
 #pragma once
-// The hangar of the new-run screen.
-// STAND-IN: only the catalogue entry that the random squad draws from exists; the hangar itself
-// (roster, squads, pilots, editor, drawing and input) is missing.
+// The new-run setup screen, a member of the title screen: the squad of three mechs, the pilot who
+// flies with them, their names and colours, the custom squad editor, and the launch that drops the
+// mechs out of the hangar before the run begins. The title screen forwards input while it is open,
+// draws it every frame and takes the chosen squad when the launch request is raised.
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "Utilities/LayoutBox.h"
+#include "engine/core/Rect2D.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TamselButton.h"
+#include "engine/ui/TextBox.h"
+#include "game/hangar/AdvancedOptions.h"
+#include "game/hangar/OnScreenRename.h"
+#include "game/hangar/PhoneRename.h"
+#include "game/hangar/PilotScreen.h"
+#include "game/hangar/SquadList.h"
+#include "game/profile/AchButton.h"
+#include "game/units/PawnRef.h"
+#include "game/units/Squad.h"
+#include "platform/sound/SoundRuntime.h"
 
 class Pawn;
+class Pilot;
 
 // One mech option of the catalogue from which random and custom squads are made.
 struct CustomMechOption {
+    explicit CustomMechOption(const std::string& unitType = "") : type(unitType) {}
     bool unlocked = false;      // the source squad is unlocked in the current profile
     std::string type;           // unit type id (a script table name)
     std::string squadName;      // name id of the source squad
     std::string mechClass;      // the unit type's class
     Pawn* preview = nullptr;    // owned by the unit registry
+};
+
+// One class page of the catalogue.
+struct CustomClassGroup {
+    explicit CustomClassGroup(const std::string& className = "") : mechClass(className) {}
+    std::string mechClass;
+    std::vector<TamselButton> buttons;
+    std::vector<int> optionIndexes;
+};
+
+class Hangar {
+public:
+    // The classes a squad is ordered by, in order.
+    static const char* const kClassOrder[5];
+
+    Hangar();
+    ~Hangar();
+    Hangar(const Hangar&) = delete;
+    Hangar& operator=(const Hangar&) = delete;
+
+    // Title screen's calls.
+    void Open();
+    void Render();
+    void MouseMove(int x, int y);
+    void MouseButton(int action, int button);
+    void ControllerButton(int action, int button);
+    void Key(int action, int key);
+    bool IsOpen() const;
+    Squad GetSquad() const { return currentSquad; }
+    // The current squad's units now belong to the run: the next opening leaves them alone.
+    void HandOverSquad();
+
+    // Roster.
+    std::vector<std::string> GetStartingSquad(int index);
+    std::vector<std::string> MakeRandomSquad(bool chaos);
+    void RerollRandomSquad(bool chaos);
+    void BuildCustomOptions();
+    void ApplyCustomSquad();
+    void SelectSquad(int index);
+    void MovePilot();
+    void RandomizePilot();
+    void TakeSquadListChoice();
+    void TakePilotListChoice();
+    void BuildRoster();
+
+    // Custom squad editor.
+    void OpenCustomEditor(bool gamepad);
+    void CloseCustomEditor();
+    void ToggleCustomMech(int option, bool remove);
+    void CustomEditorClick(bool rightButton);
+    void SelectFirstOptionOfClass();
+    void DrawCustomEditor();
+
+    // Renaming.
+    void CommitRename();
+    void TakeOnScreenRenameResult();
+    void TakePhoneRenameResult();
+
+    // Scene and launch.
+    void DrawScene();
+    void BeginLaunch();
+    void ResetLaunch();
+
+    // Panels.
+    void DrawButtons();
+    int GetPilotPanelX() const;
+    void DrawPilotPanel();
+    void DrawSquadPanel();
+    void DrawHoverTooltip();
+
+    bool IsMechItemFocused() const { return gamepadItem >= 4 && gamepadItem <= 6; }
+    bool IsPilotColumnFocused() const;
+    bool IsSquadColumnFocused() const;
+    std::vector<std::shared_ptr<Pilot>> GetPilots() const { return pilots; }
+    // Every unit the hangar made that still exists (tests, benchmark).
+    int CountOwnUnits() const;
+
+    std::vector<Squad> squads;
+    std::vector<std::shared_ptr<Pilot>> pilots;
+    AnimTracker openTimer{0.35f, false, false};
+    bool open = false;
+    Squad currentSquad;
+    int squadIndex = 0;
+    TamselButton startButton{"hangar_start"};
+    TamselButton backButton{"hangar_back"};
+    TamselButton squadButton{"hangar_squad"};
+    TamselButton pilotsButton{"hangar_pilots"};
+    TamselButton randomPilotButton{"hangar_random_pilot"};
+    std::vector<TamselButton> mechColumns;
+    LayoutBox selectBox{"hangar_select"};
+    bool launchRequest = false;
+    SquadAchievementPanel achievements{1};
+    float interfaceOpacity = 1.0f;
+    std::string hangarImage;
+    float skyOffset = 0.0f;
+    AnimTracker sceneTimer{1.0f, false, true};
+    std::vector<Animation> dropAnims;
+    int launchStage = -2;
+    std::vector<AnimTracker> dropTimers;
+    AnimTracker stageTimer{1.0f, false, false};
+    SoundRuntime::EventInstance startSound;
+    TamselButton balancedRerollButton{"hangar_reroll_small"};
+    TamselButton chaosRerollButton{"hangar_reroll_chaos"};
+    TamselButton recustomButton{"hangar_recustom"};
+    std::vector<TamselButton> colourButtons;
+    std::vector<Animation> colourPatches;
+    std::vector<TamselButton> nameFields;
+    TamselButton pilotNameField{"hangar_color"};
+    int renameTarget = -1;
+    TextBox textBox{14};
+    std::vector<Button> weaponBoxes;
+    TamselButton movePilotButton{"hangar_travelmech"};
+    int pilotSlot = 0;
+    std::vector<Button> movementButtons;
+    std::vector<Button> classButtons;
+    std::vector<Button> flyingButtons;
+    std::vector<Button> healthButtons;
+    std::vector<CustomMechOption> mechOptions;
+    bool editorOpen = false;
+    std::vector<CustomClassGroup> classGroups;
+    std::vector<TamselButton> classHeaderButtons;
+    int selectedClass = 0;
+    TamselButton editorConfirmButton{"victory_done"};
+    std::vector<int> customPicks;
+    std::vector<int> appliedCustomPicks;
+    SquadList squadList;
+    PilotScreen pilotList;
+    int gamepadColumn = 0;
+    int gamepadItem = 7;
+    int gamepadOption = -1;
+    bool leftShoulderHeld = false;
+    AnimTracker pilotMoveTimer{0.5f, false, false};
+    OnScreenRename onScreenKeyboard;
+    PhoneRename touchRename;
+    std::vector<Button> editorSlotButtons;
+    Rect2D editorArea = Rect2D(-1, -1, 0, 0);
+    Rect2D hoverBlockArea;
+    Rect2D pilotNameArea;
+    int namesLanguage = 0;
+    AdvancedOptions advancedOptions;
+
+private:
+    // Units made by the hangar, by reference, so that units the run deleted meanwhile are never
+    // touched again: the squads' mechs and the catalogue's previews.
+    void DeleteUnits(std::vector<PawnRef>& refs);
+    void DeleteSquadUnits(Squad& squad);
+    void SeatPilots();
+    void StopStartSound();
+
+    std::vector<PawnRef> squadUnits;
+    std::vector<PawnRef> previewUnits;
+    int tooltipWeapon = -1;
+    Point tooltipWeaponAt;
+    bool duplicateHovered = false;
 };

@@ -1,21 +1,27 @@
-// STAND-IN: the title screen has no menu column, landscape, music or run actions yet; reopening
-// it clears "launch_failed" and hands the scripts a nil unit, board and campaign. What is real:
-// its profile selector (opened by itself while no profile is current, and from its profile button
-// or the P key), its achievements window (button or A key) and the profile manager (M key).
 #include "game/menus/MainMenu.h"
 
 #include <SDL.h>
-#include <luabind/luabind.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Console.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -25,54 +31,58 @@
 
 namespace {
 bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+
+const char* const kButtonTexts[MainMenu::BUTTON_COUNT] = {
+    "Button_MainContinue", "Button_MainNew",     "Button_MainOptions", "Button_MainCredits",
+    "Button_MainQuit",     "Button_MainProfile", "Button_MainAchievs", "Button_MainStats"};
+const GL_Color kSky(112, 139, 185, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const int kLayerSlide[4] = {100, 175, 400, 2000};
+
+std::string BackgroundName(int layer) { return "main_menus/bg" + std::to_string(layer) + ".png"; }
 }  // namespace
 
 MainMenu::MainMenu()
 {
-    children = {&selector, &achievements, &profileManager};
-    profileButton.SetText("Button_MainProfile");
-    achievementsButton.SetText("Button_MainAchievs");
-    newGameButton.SetText("Button_MainNewGame");
-    continueButton.SetText("Button_MainContinue");
-    for (TamselButton* b : {&profileButton, &achievementsButton, &newGameButton, &continueButton})
-        b->SetFont(FONT_LARGE);
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        buttons.push_back(std::make_unique<MenuButton>(kButtonTexts[i], i == BUTTON_STATS || i == BUTTON_ACHIEVEMENTS));
+    children = {&confirm, &selector, &achievements, &stats, &profileManager};
+    introTimer.eased = true;
+    introTimer.easeIn = 0.0f;
+    introTimer.easeOut = 0.3f;
 }
 
-bool MainMenu::HasRunSave()
+MainMenu::~MainMenu() = default;
+
+bool MainMenu::HasSaveGame()
 {
     const std::string folder = GetProfileFolder();
     if (folder.empty())
         return false;
-    for (const char* name : {"saveData.lua", "saveData.lua.backup", "undoSave.lua"})
-        if (FileExists(folder + name))
-            return true;
-    return false;
+    return FileExists(folder + "saveData.lua") || FileExists(folder + "saveData.lua.backup");
 }
 
 Squad MainMenu::GetSelectedSquad()
 {
-    std::vector<std::string> entries;
-    luabind::object list = g_ActiveLua.GetGlobal("SquadList");
-    if (list.is_valid() && luabind::type(list) == LUA_TTABLE && luabind::type(list[1]) == LUA_TTABLE)
-        for (int i = 1; i <= 4; ++i)
-            if (boost::optional<std::string> entry = luabind::object_cast_nothrow<std::string>(list[1][i]))
-                entries.push_back(*entry);
-    if (entries.size() != 4)
-        entries = {"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"};
-    std::vector<std::shared_ptr<Pilot>> pilots;
-    for (int i = 0; i < 3; ++i)
-        pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
-    return Squad(entries, pilots);
+    // A run started without the hangar (the console, tests) takes the profile's last squad.
+    if (hangar.squads.empty()) {
+        hangar.BuildCustomOptions();
+        hangar.BuildRoster();
+    }
+    return hangar.GetSquad();
 }
 
 void MainMenu::ShowMessage(const std::string& textId)
 {
     Log("Title screen: %s\n", textId.c_str());
     message = textId;
+    confirm.Inform(textId);
 }
 
 void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>& pilots)
 {
+    gameOverResult = state;
+    Reset(state == 1);
     ShowMessage(state == 1 ? "GameOver_Victory" : "GameOver_Defeat");
     // STAND-IN: the game-over summary starts the ending for a won run; until it is built the
     // ending plays straight from here.
@@ -86,11 +96,46 @@ void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pi
     }
 }
 
-void MainMenu::Reset(int)
+void MainMenu::Reset(bool victory)
 {
     SetSetting("launch_failed", 0);
+    if (!victory) {
+        SetBattlePlaylist("/music/general/main_menu", {"/music/grass/combat_delta"});
+        PlayMenuMusic();
+    }
+    SoundRuntime::EventInstance music = GetMenuMusicInstance();
+    if (IsMenuMusicActive() && music) {
+        if (MenuMusicStage == 2)
+            music.Start();
+        MenuMusicStage = 0;
+        music.SetParameterValue("main_menu", 0.0f);
+        music.SetParameterValue("start_game", 0.0f);
+    }
+    MapMusicStage = 0;
     if (g_ActiveLua.GetState())
         g_ActiveLua.OnScriptsLoaded();
+    if (!windowOpen) {
+        introTimer.Start(0.0f);
+        rightLayerSounded = false;
+    }
+    windowOpen = true;
+    columnTimer.Stop();
+    columnTimer.time = 0.0f;
+    slideOut = false;
+    gameOverResult = 0;
+    slideIndex = 0;
+    stepTimer = AnimTracker(0.1f, false, false);
+    for (auto& b : buttons) {
+        b->ResetState();
+        b->slideTracker.Stop();
+        b->slideTracker.time = 0.0f;
+    }
+    pendingAction = -1;
+    if (!imagesLoaded) {
+        for (int i = 0; i < 4; ++i)
+            ResourceControl::GetImage(BackgroundName(i));
+        imagesLoaded = true;
+    }
 }
 
 FocusWindow* MainMenu::GetOpenChild()
@@ -103,57 +148,269 @@ FocusWindow* MainMenu::GetOpenChild()
 
 void MainMenu::Update()
 {
-    if (!HasCurrentProfile() && !selector.open && !profileManager.open) {
-        Log("Profile selector: opened, no profile is chosen\n");
+    if (!HasCurrentProfile()) {
+        if (!selector.open && !profileManager.open && !introTimer.running) {
+            Log("Profile selector: opened, no profile is chosen\n");
+            selector.Open();
+        }
+    } else if (!confirm.open) {
+        Profile* profile = GetProfile("");
+        if (profile->old_profile) {
+            profile->old_profile = false;
+            confirm.Inform("Tutorial_OldProfile_Text");
+        }
+        std::string warning = profile->TakeCorruptionWarning();
+        if (!warning.empty())
+            confirm.Inform(warning);
+    }
+    if (hangar.launchRequest) {
+        SoundRuntime::EventInstance music = GetMenuMusicInstance();
+        if (IsMenuMusicActive() && music) {
+            MenuMusicStage = 2;
+            music.SetParameterValue("main_menu", 1.0f);
+            music.SetParameterValue("start_game", 1.0f);
+        }
+        pendingAction = 1;
+        hangar.HandOverSquad();
+        hangar.open = false;
+        hangar.openTimer.Stop();
+        hangar.openTimer.time = 0.0f;
+        hangar.launchRequest = false;
+        if (hangar.launchStage < 2 && hangar.startSound)
+            hangar.startSound.Stop(SoundRuntime::STOP_IMMEDIATE);
+        Log("Title screen: the hangar launched %s\n", hangar.currentSquad.GetName().c_str());
+    }
+    if (confirm.open && confirm.answer != ConfirmBox::ANSWER_PENDING) {
+        if (askedNewGame && confirm.answer == ConfirmBox::ANSWER_YES)
+            BeginNewGame();
+        askedNewGame = false;
+        confirm.answer = ConfirmBox::ANSWER_PENDING;
+        confirm.Close();
+    }
+}
+
+void MainMenu::BeginNewGame()
+{
+    SaveSettings();
+    PlayUiSound("/ui/general/button_confirm");
+    fadeOutTimer.Start(0.0f);
+    stepTimer.duration = 0.05f;
+    slideOut = true;
+    slideIndex = 0;
+    Log("Title screen: new game\n");
+}
+
+void MainMenu::OpenHangar()
+{
+    // STAND-IN: the title's radio window (RadioWindow) is not built; nothing to reset here.
+    slideIndex = BUTTON_COUNT;
+    hangar.Open();
+    SoundRuntime::EventInstance music = GetMenuMusicInstance();
+    if (IsMenuMusicActive() && music) {
+        if (MenuMusicStage == 2)
+            music.Start();
+        MenuMusicStage = 1;
+        music.SetParameterValue("main_menu", 1.0f);
+        music.SetParameterValue("start_game", 0.0f);
+    }
+}
+
+void MainMenu::PlayOpeningIfDue()
+{
+    Profile* profile = GetProfile("");
+    if (!profile || profile->opening)
+        return;
+    // STAND-IN: the opening cinematic's five lines go to the title's radio window (RadioWindow),
+    // which is not built; the profile is marked as having seen it, so it is not owed later.
+    Log("Title screen: the opening cinematic is due (no radio window to show it)\n");
+    profile->opening = true;
+}
+
+void MainMenu::OnButton()
+{
+    float before = introTimer.GetProgress();
+    introTimer.time = introTimer.duration;
+    if (before < 0.45f)
+        return;
+    if (highlighted != -1 && !HasCurrentProfile() && !selector.open) {
         selector.Open();
+        highlighted = -1;
+        return;
+    }
+    switch (highlighted) {
+    case BUTTON_NEW:
+        if (buttons[BUTTON_CONTINUE]->IsEnabled()) {
+            confirm.Ask(false, true, "NewGame_Confirm");
+            askedNewGame = true;
+        } else {
+            BeginNewGame();
+        }
+        if (IsTouch())
+            ResetMousePosition();
+        break;
+    case BUTTON_PROFILE: selector.Open(); break;
+    case BUTTON_ACHIEVEMENTS: achievements.Show(2); break;
+    case BUTTON_STATS: stats.Open(); break;
+    case BUTTON_CREDITS:
+        ending.StartCreditsOnly();
+        break;
+    case BUTTON_CONTINUE:
+    case BUTTON_OPTIONS:
+    case BUTTON_QUIT:
+    case -1: pendingAction = highlighted; break;
+    default: break;
+    }
+}
+
+void MainMenu::RenderSlideIn()
+{
+    introTimer.Update();
+    float progress = introTimer.GetProgress();
+    if (progress > 0.35f && !columnTimer.running && columnTimer.time <= 0.0f) {
+        PlayUiSound("/ui/general/main_menu_in_left");
+        columnTimer.Start(0.0f);
+        stepTimer.Start(0.0f);
+    }
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kSky);
+    const ImageData* front = ResourceControl::GetImage(BackgroundName(3));
+    backgroundScale = ScreenSizeY() < 1080 ? 2 : ScreenSizeY() / std::max(1, front->GetHeight() + 50);
+    const int s = backgroundScale;
+    for (int i = 0; i < 4; ++i) {
+        const ImageData* image = ResourceControl::GetImage(BackgroundName(i));
+        int w = static_cast<int>(std::lround(image->GetWidth() * static_cast<float>(s)));
+        int h = static_cast<int>(std::lround(image->GetHeight() * static_cast<float>(s)));
+        if (w <= 0 || h <= 0)
+            continue;
+        int y = ScreenSizeY() - h;
+        int x = (ScreenSizeX() - w) + static_cast<int>((1.0f - progress) * kLayerSlide[i] * s);
+        int copies = i == 3 ? 1 : (ScreenSizeX() + w - 1) / w + (x > 0 ? 1 : 0);
+        for (int c = 0; c < copies; ++c) {
+            PushMatrix();
+            Translate(static_cast<float>(x - c * w), static_cast<float>(y), 0.0f);
+            Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
+            image->Render(0, 0, false, kWhite);
+            PopMatrix();
+        }
+        if (i == 3) {
+            anchor = Point(x, y);
+            if (x < ScreenSizeX() && !rightLayerSounded) {
+                PlayUiSound("/ui/general/main_menu_in_right");
+                rightLayerSounded = true;
+            }
+        }
     }
 }
 
 void MainMenu::Render()
 {
+    if (Console::IsCommand("reset"))
+        Reset(false);
     if (ending.active) {
         ending.Render();
         return;
     }
-    const GL_Color white(255, 255, 255, 1.0f);
-    std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
-    DrawText(FONT_LARGE, 40, 70, GetText("Profile_Button_Text", name), white);
-    if (!message.empty())
-        DrawText(FONT_LARGE, 40, 120, GetText(message), GL_Color(255, 255, 50, 1.0f));
-    if (HasCurrentProfile()) {
-        int top = ScreenSizeY() / 2 - 80;
-        newGameButton.hitRect = Rect2D(40, top, 300, 50);
-        newGameButton.Render();
-        continueButton.hitRect = Rect2D(40, top + 70, 300, 50);
-        if (HasRunSave())
-            continueButton.Render();
+    stepTimer.Update();
+    fadeOutTimer.Update();
+    if (!stepTimer.running && slideIndex < BUTTON_COUNT && columnTimer.GetProgress() > 0.0f) {
+        MenuButton& b = *buttons[static_cast<size_t>(slideIndex)];
+        if (slideOut) {
+            b.SlideOut();
+            if (slideIndex == BUTTON_COUNT - 1)
+                PlayOpeningIfDue();
+        } else {
+            b.ResetState();
+        }
+        ++slideIndex;
+        stepTimer.Start(0.0f);
     }
-    int y = ScreenSizeY() - 160;
-    for (TamselButton* b : {&profileButton, &achievementsButton}) {
-        b->hitRect = Rect2D(40, y, 300, 50);
-        b->Render();
-        y += 70;
+    columnTimer.Update();
+    buttons[BUTTON_CONTINUE]->SetEnabled(HasSaveGame());
+    RenderSlideIn();
+    const bool large = ScreenSizeX() >= 1500 && ScreenSizeY() >= 800;
+    const float titleScale = large ? 3.0f : 2.0f;
+    const float titleAlpha = slideOut ? 1.0f - fadeOutTimer.GetProgress() : 1.0f;
+    PushMatrix();
+    Scale(titleScale, titleScale, 1.0f);
+    if (currentLanguage == 10) {
+        Translate(50.0f, 30.0f, 0.0f);
+        Scale(0.5f, 0.5f, 1.0f);
+        DrawImageAt("main_menus/title_large_jp.png", 0, 0, kWhite.WithAlpha(titleAlpha));
+    } else {
+        DrawImageAt("main_menus/title_large.png", 25, 15, kWhite.WithAlpha(titleAlpha));
     }
+    PopMatrix();
+    if (IsGamepad()) {
+        if (highlighted == -1)
+            highlighted = 0;
+        if (highlighted == 0 && !HasSaveGame())
+            highlighted = 1;
+    }
+    std::string profileName = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
+    // The profile button's label names the profile: drawn here, over the button's empty label.
+    buttons[BUTTON_PROFILE]->SetText("");
+    const std::string profileLabel = GetText("Profile_Button_Text", profileName);
+    int y = (large ? 135 : 60) + 150;
+    bool sliding = false;
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        MenuButton& b = *buttons[static_cast<size_t>(i)];
+        if (i == BUTTON_PROFILE)
+            y = ScreenSizeY() - (2 * MenuButton::GetButtonHeight(true) + 30) - MenuButton::GetButtonHeight(false);
+        b.SetSelected(i == highlighted);
+        b.SetRow(y);
+        b.Draw();
+        if (i == BUTTON_PROFILE && b.slideTracker.GetProgress() >= 0.35f)
+            DrawText(FONT_TITLE, b.hitRect.x + 70, b.hitRect.y + b.hitRect.h / 2 - 12, profileLabel,
+                     b.IsEnabled() ? kWhite : GL_Color(190, 190, 190, 1.0f));
+        y += b.hitRect.h + 7;
+        float p = b.slideTracker.GetProgress();
+        if (p < 1.0f && p > 0.5f)
+            sliding = true;
+    }
+    if (!sliding && !hangar.IsOpen() && slideOut && slideIndex >= BUTTON_COUNT)
+        OpenHangar();
+    const int copyrightFont = FontControl::GetFontStyle(currentLanguage, "Copyright");
+    DrawTextRight(copyrightFont, ScreenSizeX() - 15, ScreenSizeY() - 25, "Vornholt  v. " + GetVersionString(), kWhite);
+    DrawTextCentered(copyrightFont, ScreenSizeX() / 2, ScreenSizeY() - (IsTouch() ? 40 : 25), GetText("Title_Legal"),
+                     kWhite);
+    hangar.Render();
+    SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
     for (FocusWindow* child : children)
         if (child->open)
             child->Render();
-    // A profile that could not be saved is remembered under the title screen.
     if (!selector.open)
         selector.RenderSaveWarning();
 }
 
+void MainMenu::AfterHangarInput(bool wasShown)
+{
+    if (wasShown && !hangar.IsOpen() && pendingAction != 1 && !hangar.launchRequest) {
+        Log("Title screen: back from the hangar\n");
+        Reset(false);
+    }
+}
+
 bool MainMenu::MouseMove(int x, int y)
 {
+    if (ending.active)
+        return true;
     if (FocusWindow* child = GetOpenChild()) {
         child->MouseMove(x, y);
-        for (TamselButton* b : {&profileButton, &achievementsButton, &newGameButton, &continueButton})
+        for (auto& b : buttons)
             b->MouseMove(-1, -1, true);
         return true;
     }
-    profileButton.MouseMove(x, y, false);
-    achievementsButton.MouseMove(x, y, false);
-    newGameButton.MouseMove(x, y, false);
-    continueButton.MouseMove(x, y, false);
+    if (hangar.IsOpen()) {
+        hangar.MouseMove(x, y);
+        return true;
+    }
+    highlighted = -1;
+    if (slideOut)
+        return false;
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        buttons[static_cast<size_t>(i)]->MouseMove(x, y, false);
+        if (buttons[static_cast<size_t>(i)]->IsHovered())
+            highlighted = i;
+    }
     return false;
 }
 
@@ -169,25 +426,15 @@ bool MainMenu::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return true;
     }
+    if (hangar.IsOpen()) {
+        hangar.MouseButton(action, button);
+        AfterHangarInput(true);
+        return true;
+    }
     if (action != 1 || button != 1)
         return false;
-    if (profileButton.IsHovered()) {
-        selector.Open();
-        return true;
-    }
-    if (achievementsButton.IsHovered()) {
-        achievements.Show(2);
-        return true;
-    }
-    if (HasCurrentProfile() && newGameButton.IsHovered()) {
-        pendingAction = 1;
-        return true;
-    }
-    if (HasCurrentProfile() && continueButton.IsHovered() && HasRunSave()) {
-        pendingAction = 0;
-        return true;
-    }
-    return false;
+    OnButton();
+    return true;
 }
 
 bool MainMenu::ControllerButton(int action, int button)
@@ -198,18 +445,39 @@ bool MainMenu::ControllerButton(int action, int button)
         ending.active = !ending.finished;
         return true;
     }
-    if (FocusWindow* child = GetOpenChild()) {
-        child->ControllerButton(action, button);
+    if (hangar.IsOpen()) {
+        hangar.ControllerButton(action, button);
+        AfterHangarInput(true);
         return true;
     }
+    for (FocusWindow* child : {static_cast<FocusWindow*>(&achievements), static_cast<FocusWindow*>(&stats),
+                               static_cast<FocusWindow*>(&selector), static_cast<FocusWindow*>(&profileManager)})
+        if (child->open) {
+            child->ControllerButton(action, button);
+            return true;
+        }
     if (action != 1)
         return false;
-    if (button == 2) {
-        selector.Open();
+    if (slideOut && !hangar.IsOpen()) {
+        if (button == 6)
+            OpenHangar();
         return true;
     }
-    if (button == 3) {
-        achievements.Show(2);
+    if (confirm.open) {
+        confirm.ControllerButton(action, button);
+        return true;
+    }
+    if (button == 0) {
+        OnButton();
+        return true;
+    }
+    if (button == 19 || button == 20) {
+        int low = HasSaveGame() ? 0 : 1;
+        int next = std::clamp(highlighted + (button == 19 ? -1 : 1), low, BUTTON_COUNT - 1);
+        if (next != highlighted) {
+            highlighted = next;
+            PlayUiSound("/ui/general/highlight_button");
+        }
         return true;
     }
     return false;
@@ -225,7 +493,7 @@ bool MainMenu::Key(int action, int key)
     }
     if (action != 1) {
         // The release of a key whose press a window took stays with the window; Escape's release
-        // that no window wanted still leaves the program.
+        // that no window wanted still goes to the game (which opens the options, or quits).
         if (key == passedKey) {
             passedKey = 0;
             return false;
@@ -234,24 +502,36 @@ bool MainMenu::Key(int action, int key)
             heldKey = 0;
             if (FocusWindow* child = GetOpenChild())
                 child->Key(action, key);
+            else if (hangar.IsOpen())
+                hangar.Key(action, key);
             return true;
         }
         if (FocusWindow* child = GetOpenChild()) {
             child->Key(action, key);
             return true;
         }
+        if (hangar.IsOpen()) {
+            hangar.Key(action, key);
+            return true;
+        }
         return false;
     }
     FocusWindow* child = GetOpenChild();
     if (!child) {
-        if (key == SDLK_p)
+        if (hangar.IsOpen()) {
+            hangar.Key(action, key);
+            AfterHangarInput(true);
+        } else if (slideOut && IsLeaveKey(key)) {
+            OpenHangar();
+        } else if (key == SDLK_p) {
             selector.Open();
-        else if (key == SDLK_a)
+        } else if (key == SDLK_a) {
             achievements.Show(2);
-        else if (key == SDLK_m)
+        } else if (key == SDLK_m) {
             profileManager.Open();
-        else
+        } else {
             return false;
+        }
         heldKey = key;
         return true;
     }

@@ -1,11 +1,18 @@
 #pragma once
-// The title screen.
+// The title screen: the game's title over a sliding landscape, the column of menu buttons, the
+// profile button, the version line and the legal notice. It hosts the hangar of a new run, the
+// profile selector, the achievements and statistics windows and the messages of the title.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Point.h"
+#include "engine/ui/AnimTracker.h"
+#include "engine/ui/ConfirmBox.h"
 #include "engine/ui/TamselButton.h"
 #include "game/menus/Ending.h"
+#include "game/hangar/Hangar.h"
+#include "game/menus/StatScreen.h"
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProfileSelector.h"
@@ -16,13 +23,17 @@ class Squad;
 
 class MainMenu {
 public:
+    // Button indexes.
+    enum { BUTTON_CONTINUE, BUTTON_NEW, BUTTON_OPTIONS, BUTTON_CREDITS, BUTTON_QUIT, BUTTON_PROFILE,
+           BUTTON_ACHIEVEMENTS, BUTTON_STATS, BUTTON_COUNT };
+
     MainMenu();
-    // Reopens the title screen.
-    void Reset(int flag);
-    // Every frame on the title screen: opens the profile selector while no profile is current.
+    ~MainMenu();
+    // (Re)opens the title screen; victory only stops the battle music (the ending plays).
+    void Reset(bool victory);
     void Update();
     void Render();
-    // Input for the title screen; true when it was taken (an open window takes all of it).
+    // Input for the title screen; true when it was taken.
     bool MouseMove(int x, int y);
     bool MouseButton(int action, int button);
     bool ControllerButton(int action, int button);
@@ -30,33 +41,55 @@ public:
     // The first open window, in input order; null when none is open.
     FocusWindow* GetOpenChild();
 
-    // The squad chosen for a new run.
-    // STAND-IN: the hangar is not built; a new run takes the first squad of the scripts' SquadList.
+    // The squad chosen in the hangar; before the hangar opened, the profile's last squad.
     Squad GetSelectedSquad();
-    // A message under the title screen (a failed continue).
+    // A message in the title screen's box (a failed continue).
     void ShowMessage(const std::string& textId);
     // The end of a run: 1 won, 2 lost.
-    // STAND-IN: the game-over screen is not built; the result is shown as a message.
+    // STAND-IN: the game-over summary with its pilot choice is not built; the result is shown as
+    // a message of the title screen.
     void ShowGameOver(int state, int score, const std::vector<std::shared_ptr<Pilot>>& pilots);
     // A run save of the current profile exists ("Continue" is offered).
-    static bool HasRunSave();
+    static bool HasSaveGame();
+    static bool HasRunSave() { return HasSaveGame(); }
 
-    // The choice for the game (0 continue, 1 new run ...), -1 none.
+    void OnButton();
+    void BeginNewGame();
+    void OpenHangar();
+    void RenderSlideIn();
+
+    // The choice for the game (0 continue, 1 start the new run, 2 options, 4 quit), -1 none.
     int pendingAction = -1;
+    int gameOverResult = 0;
     std::string message;
+    std::vector<std::unique_ptr<MenuButton>> buttons;
+    int slideIndex = 0;
+    AnimTracker stepTimer{0.1f, false, false};
+    bool slideOut = false;
+    AnimTracker fadeOutTimer{0.5f, false, false};
+    AnimTracker columnTimer{0.25f, false, false};
+    AnimTracker introTimer{3.0f, false, false};
+    bool imagesLoaded = false;
+    Point anchor = Point(-1, -1);
+    int backgroundScale = 1;
+    int highlighted = -1;
+    Hangar hangar;
     ProfileSelector selector;
     // The ending and credits of a won run; drawn in place of the title while active.
     Ending ending;
+    ConfirmBox confirm;
+    bool rightLayerSounded = false;
+    bool windowOpen = false;
     AchScreen achievements;
+    StatScreen stats;
     ProfileManager profileManager;
     std::vector<FocusWindow*> children;
-    TamselButton profileButton{std::string()};
-    TamselButton achievementsButton{std::string()};
-    // STAND-IN: the title screen's menu column is not built; these two start and continue a run.
-    TamselButton newGameButton{std::string()};
-    TamselButton continueButton{std::string()};
 
 private:
+    bool HangarShown() const { return hangar.IsOpen(); }
+    void AfterHangarInput(bool wasShown);
+    void PlayOpeningIfDue();
     int heldKey = 0;
     int passedKey = 0;
+    bool askedNewGame = false;
 };

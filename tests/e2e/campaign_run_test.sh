@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A run by input alone: the title's "New Game" starts a run with the first squad, the console's
+# A run by input alone: the title's "New Game" opens the hangar, whose Start and the advanced
+# options' Start launch a run with the first squad, the console's
 # "island 0" and "region <n>" choose an island and a region as the player would, the battle is won
 # with the debug word "win", the run is back on the island; the program is quit and started again,
 # and "Continue" returns to the same island with the same grid, squad and island turn. Screenshots
@@ -9,7 +10,7 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 
 start_game() {
   printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
@@ -18,7 +19,8 @@ start_game() {
   wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
   win=$(wait_for_window) || fail "no window titled Vornholt"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-  sleep 1.5
+  # The title's landscape slides in, then its buttons.
+  sleep 4.5
 }
 # Escape leaves a run for the title screen (the run save on disk); Escape there quits.
 quit_game() {
@@ -47,10 +49,16 @@ shot() {
 
 start_game
 shot 1_title
-# "New Game" stands in the middle of the left column (the title screen lays it out at
-# y = 720 / 2 - 80, 300 wide and 50 high).
-hold_click 190 305
-wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+# "New Game" is the second button of the title's column (Continue at y 210, 45 high, then 7 apart);
+# the hangar's Start stands at its top right, and the advanced options log their Start's place.
+hold_click 150 284
+wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "New Game did not open the hangar"; }
+sleep 1
+hold_click 1005 67
+wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
+read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+hold_click "$sx" "$sy"
+wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
 [ -f "$user/profile_Runner/saveData.lua" ] || sleep 2
 shot 2_world
 command "island 0"
@@ -89,8 +97,8 @@ grid_saved=$(grep -o '\["network"\] = [0-9]*' "$save" | head -n1)
 
 start_game
 shot 6_title_again
-# "Continue" is the button under "New Game".
-hold_click 190 375
+# "Continue" heads the title's column.
+hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
 echo "$line" | grep -qF "island 0, turn 1" || fail "the run came back elsewhere: $line"

@@ -211,6 +211,11 @@ void AddPilotArt(std::vector<ArtRecipe>& r)
         {"Pilot_Courier", {Rgba(150, 105, 75), Rgba(30, 25, 20), Rgba(60, 80, 120), 0}},
         {"Pilot_Veteran", {Rgba(235, 200, 175), Rgba(205, 205, 210), Rgba(90, 60, 70), 1}},
         {"Pilot_Drone", {Rgba(150, 160, 175), Rgba(150, 160, 175), Rgba(70, 75, 90), 3}},
+        {"Pilot_Original", {Rgba(230, 190, 160), Rgba(120, 40, 30), Rgba(60, 70, 100), 1}},
+        {"Pilot_Artificial", {Rgba(170, 180, 200), Rgba(90, 100, 120), Rgba(50, 55, 70), 3}},
+        {"Pilot_Quillan", {Rgba(120, 85, 60), Rgba(20, 20, 20), Rgba(110, 60, 40), 0}},
+        {"Pilot_Tarrow", {Rgba(240, 205, 180), Rgba(220, 170, 60), Rgba(40, 90, 80), 1}},
+        {"Pilot_Ismer", {Rgba(200, 160, 130), Rgba(60, 60, 60), Rgba(90, 90, 60), 2}},
     };
     for (const PilotFace& p : pilots) {
         std::string base = std::string("portraits/pilots/") + p.id;

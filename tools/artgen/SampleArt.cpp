@@ -350,6 +350,17 @@ std::vector<ArtRecipe> SampleArtRecipes()
         c.FillRect(16, 20, 16, 3, Rgba(255, 255, 255));
         return c;
     });
+    // The hangar's sprites ("_ns", the mech as it stands in its bay) and their lit hangar pictures.
+    add("units/player/mech_punch_ns.png", [] { return Mech(0); });
+    add("units/player/mech_tank_ns.png", [] { return Mech(1); });
+    add("units/player/mech_artillery_ns.png", [] { return Mech(2); });
+    for (int kind = 1; kind <= 2; ++kind)
+        add(std::string("units/player/") + (kind == 1 ? "mech_tank_h.png" : "mech_artillery_h.png"), [kind] {
+            Canvas c = Mech(kind);
+            c.FillRect(16, 20, 16, 3, Rgba(255, 255, 255));
+            return c;
+        });
+    AddHangarArt(r, {Rgba(88, 104, 64), Rgba(60, 90, 140), Rgba(140, 60, 60)});
     add("units/aliens/beetle.png", [] { return Creature(Rgba(120, 60, 140), Rgba(200, 150, 90), false); });
     add("units/aliens/hornet.png", [] { return Creature(Rgba(200, 160, 40), Rgba(60, 40, 20), true); });
 

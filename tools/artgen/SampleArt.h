@@ -53,6 +53,9 @@ void AddRewardArt(std::vector<ArtRecipe>& recipes);
 
 // The upgrade screen's power pips, outlines and icons (UpgradeArt.cpp), appended to the list.
 void AddUpgradeArt(std::vector<ArtRecipe>& recipes);
+// The title screen's landscape and title, and the hangar of the new-run screen (HangarArt.cpp);
+// the colour patches take the squad colours' main colours.
+void AddHangarArt(std::vector<ArtRecipe>& recipes, const std::vector<Rgba>& patchColours);
 
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);

@@ -311,14 +311,14 @@ TEST_F(ProfileSelectorTest, TheOnScreenKeyboardNamesANewProfile)
     ASSERT_TRUE(menu.selector.keyboard.open);
     EXPECT_EQ(menu.selector.keyboard.GetName(), "Alpha") << "the keyboard starts with the field's text";
     for (int i = 0; i < 5; ++i)
-        Pad(menu, SDL_CONTROLLER_BUTTON_X);  // delete
+        Pad(menu, 16);  // the right trigger deletes
     // "q" is the key below "1"; then "w" to its right.
     Pad(menu, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     Pad(menu, SDL_CONTROLLER_BUTTON_A);
     Pad(menu, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     Pad(menu, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(menu.selector.nameField.GetText(), "Alpha") << "nothing changes before the name is accepted";
-    Pad(menu, SDL_CONTROLLER_BUTTON_START);
+    Pad(menu, SDL_CONTROLLER_BUTTON_X);  // accepts
     EXPECT_FALSE(menu.selector.keyboard.open);
     EXPECT_EQ(menu.selector.nameField.GetText(), "qw");
     Pad(menu, SDL_CONTROLLER_BUTTON_A);

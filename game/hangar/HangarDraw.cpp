@@ -1,0 +1,785 @@
+// The hangar's drawing: the scene with its launch sequence, the start and back buttons, the pilot
+// and squad panels, the hover tooltip and the custom squad editor.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawState.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/hangar/Hangar.h"
+#include "game/hangar/HangarShared.h"
+#include "game/hangar/MechCard.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+
+namespace {
+const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kPlate(35, 42, 59, 1.0f);
+const GL_Color kDark(24, 28, 41, 1.0f);
+const GL_Color kWindowFill(13, 15, 23, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGrey(125, 125, 125, 1.0f);
+const GL_Color kYellow(255, 255, 50, 1.0f);
+const GL_Color kGreen(50, 255, 50, 1.0f);
+const GL_Color kPurple(255, 50, 255, 1.0f);
+constexpr int kStencilEqual = 0x202;
+constexpr int kStencilGreater = 0x204;
+constexpr int kStencilAlways = 0x207;
+
+const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
+const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};
+const Point kBayShadow[3] = {Point(213, 163), Point(168, 197), Point(123, 231)};
+
+int ImageWidth(const std::string& name) { return ResourceControl::GetImage(name)->GetWidth(); }
+}  // namespace
+
+void Hangar::ResetLaunch()
+{
+    dropAnims.clear();
+    dropTimers.clear();
+    for (int i = 0; i < 3; ++i) {
+        dropAnims.emplace_back("hangar_drop");
+        dropAnims.back().tracker.Stop();
+        dropAnims.back().tracker.time = 0.0f;
+        dropTimers.emplace_back(0.5f, false, false);
+    }
+    stageTimer = AnimTracker(1.0f, false, false);
+    interfaceOpacity = 1.0f;
+    launchStage = -2;
+}
+
+void Hangar::BeginLaunch()
+{
+    SoundRuntime::EventInstance music = GetMenuMusicInstance();
+    if (GetSetting("music_version", 0) == 0 && IsMenuMusicActive() && music) {
+        MenuMusicStage = 2;
+        music.SetParameterValue("main_menu", 1.0f);
+        music.SetParameterValue("start_game", 1.0f);
+    }
+    startSound = PlaySoundWithParam("event:/ui/general/start_game", "", -1);
+    ResetLaunch();
+    for (Animation& a : dropAnims)
+        a.Restart();
+    launchStage = -1;
+    sceneTimer = AnimTracker(0.5f, true, true);
+    GamepadRumbleByName("start_hangar");
+    std::printf("Hangar: launch of %s\n", currentSquad.GetName().c_str());
+}
+
+void Hangar::DrawScene()
+{
+    const ImageData* image = ResourceControl::GetImage(hangarImage);
+    const int s = GetImageFitScale(image);
+    const int w = image->GetWidth(), h = image->GetHeight();
+    const int ws = w * s, hs = h * s;
+    const int x0 = ScreenSizeX() / 2 - ws + 100 * s;
+    const int y0 = ScreenSizeY() / 2 - hs / 2 - 100;
+    PushMatrix();
+    Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
+    Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
+
+    // The sky scrolls behind the picture's window, cut out by the stencil picture.
+    PushStencilMode();
+    SetStencilMode(STENCIL_WRITE, 2, 2, kStencilAlways);
+    DrawImageAt("strategy/hangar_stencil.png", 0, 0, kWhite);
+    SetStencilMode(STENCIL_TEST, 2, 2, kStencilEqual);
+    DrawImageAt("strategy/hangar_sky_top.png", 33, 34, kWhite);
+    skyOffset += g_fFrameDelta * 0.75f;
+    const int skyW = std::max(1, ImageWidth("strategy/hangar_sky_bottom.png"));
+    if (skyOffset > skyW)
+        skyOffset = 0.0f;
+    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, kWhite);
+    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, kWhite);
+    PopStencilMode();
+    DrawImageAt(hangarImage, 0, 0, kWhite);
+
+    Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
+    for (int i = 0; i < 3; ++i)
+        shadows[i].SetPosition(static_cast<float>(kBayShadow[i].x), static_cast<float>(kBayShadow[i].y));
+    sceneTimer.Update();
+    for (int i = 0; i < 3; ++i) {
+        dropAnims[static_cast<size_t>(i)].Update();
+        dropTimers[static_cast<size_t>(i)].Update();
+    }
+    // The launch goes on once the last bay's drop animation has reached its frame, or played out
+    // (a frame skipped by a long step must not stall it).
+    const Animation& last = dropAnims[2];
+    bool dropReady = launchStage != -2 && (last.currentFrame >= 13 || (!last.empty && last.IsDone()) ||
+                                           (last.empty && launchStage == -1));
+    if (dropReady && !stageTimer.running && launchStage == -1 && stageTimer.time <= 0.0f)
+        stageTimer = AnimTracker(1.0f, true, false);
+    stageTimer.Update();
+    if (stageTimer.TakeFinished()) {
+        if (launchStage < 2) {
+            ++launchStage;
+            dropTimers[static_cast<size_t>(launchStage)].Start(0.0f);
+            stageTimer = AnimTracker(launchStage == 2 ? 1.0f : 0.5f, true, false);
+            GamepadRumbleByName("single_hangar");
+        } else if (!launchRequest) {
+            launchRequest = true;
+            pilotList.ClearList();
+            std::printf("Hangar: the squad has dropped\n");
+        }
+    }
+
+    if (currentSquad.mechs.size() == 3) {
+        for (int i = 0; i < 3; ++i) {
+            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+            float d = sceneTimer.duration;
+            float pulse = d > 0.0f ? (d / 2 - std::fabs(sceneTimer.time - d / 2)) / (d / 2) : 1.0f;
+            float alpha = i <= launchStage ? 1.0f : std::max(0.25f, pulse);
+            GL_Color light = launchStage == -2 ? GL_Color(255, 184, 31, alpha) : GL_Color(255, 31, 31, alpha);
+            DrawImageAt("strategy/hangar_lights.png", kBayLight[i].x, kBayLight[i].y, light);
+
+            PushStencilMode();
+            SetStencilMode(STENCIL_WRITE, 4, 4, kStencilGreater);
+            DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, kWhite);
+            SetStencilMode(STENCIL_TEST, 4, 4, kStencilEqual);
+            const AnimTracker& t = dropTimers[static_cast<size_t>(i)];
+            float p = t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 0.0f;
+            int opening = p > 0.0f ? static_cast<int>(std::min(p, 0.25f) * 4 * 30) : 0;
+            int descent = p >= 0.25f ? static_cast<int>((p - 0.25f) * 75) : 0;
+            int y = kBayA[i].y + dropAnims[static_cast<size_t>(i)].currentFrame + descent;
+            DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, kWhite);
+            DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, kWhite);
+            if (mech) {
+                std::string spriteName = CallLuaGetter<std::string>(mech->GetType(), "Image");
+                Animation offsetAnim(spriteName + "a");
+                float ox = 0.0f, oy = 0.0f;
+                offsetAnim.GetPosition(ox, oy);
+                int mx = kBayA[i].x + static_cast<int>(ox) + 29;
+                int my = y + 14 + static_cast<int>(oy) + (spriteName == "MechHornet" ? 4 : 0);
+                Animation sprite(Pawn::GetImage(mech->GetType()));
+                sprite.scale = 1.0f;
+                if (mech->GetImageOffset() < sprite.definition.rowCount)
+                    sprite.SetRow(mech->GetImageOffset());
+                sprite.posX = mx;
+                sprite.posY = my;
+                sprite.Draw(kWhite);
+                std::string path = sprite.definition.imageName;
+                size_t at = path.find("_ns.png");
+                std::string hangarPicture = at == std::string::npos ? std::string() : path.substr(0, at) + "_h.png" +
+                                                                                          path.substr(at + 7);
+                if (path.rfind("img/", 0) == 0 && !hangarPicture.empty())
+                    hangarPicture = hangarPicture.substr(4);
+                if (!hangarPicture.empty() && ResourceControl::ImageExists(hangarPicture))
+                    DrawImageAt(hangarPicture, mx, my, kWhite);
+                else
+                    DrawTextOutlinedCentered(FONT_BOLD, mx, my, "Missing _h.png file?", GL_Color(255, 50, 50, 1.0f),
+                                             GL_Color(0, 0, 0, 1.0f));
+            }
+            PopStencilMode();
+            shadows[i].DrawFrame(dropAnims[static_cast<size_t>(i)].currentFrame);
+        }
+    }
+    DrawImageAt("strategy/hangar_crane.png", 243, 163, kWhite);
+    PopMatrix();
+    const GL_Color box(9, 7, 8, 1.0f);
+    const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
+    DrawRect(0.0f, 0.0f, static_cast<float>(x0), sy, box);
+    DrawRect(static_cast<float>(x0), 0.0f, static_cast<float>(ws), static_cast<float>(y0), box);
+    DrawRect(static_cast<float>(x0), static_cast<float>(y0 + hs), static_cast<float>(ws), sy - hs / 2.0f, box);
+    DrawRect(static_cast<float>(x0 + ws), 0.0f, sx - x0 - ws, sy, box);
+}
+
+int Hangar::GetPilotPanelX() const
+{
+    int s = GetImageFitScale(hangarImage);
+    return ScreenSizeX() / 2 - 460 + (s > 2 ? 75 * (s - 2) : 0);
+}
+
+void Hangar::DrawButtons()
+{
+    const int s = GetImageFitScale(hangarImage);
+    int x0 = ScreenSizeX() / 2 + 50;
+    int y0 = (ScreenSizeY() - 720) / 2 + 25;
+    if (s > 2) {
+        x0 += 75 * (s - 2);
+        if (!IsGamepad())
+            y0 += 50 * (s - 2);
+    }
+    const bool hasMechs = !currentSquad.mechs.empty();
+    if (IsGamepad()) {
+        std::string start = GetText("Button_Hangar_Start");
+        std::string back = GetText("Button_Hangar_Back");
+        int sw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, start).x);
+        int bw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, back).x);
+        int W = sw + bw + 150;
+        int X = ScreenSizeX() / 2 - W / 2, Y = y0 + 30;
+        DrawUiBorder(X, Y, W, 70);
+        DrawTooltipBox(X, Y, W, 70);
+        DrawText(FONT_TITLE, X + 54, Y + 20, back, kWhite);
+        GetGamepadGlyph(1)->Render(X + 20, Y + 22, false, kWhite);
+        GL_Color c = hasMechs ? kWhite : kGrey;
+        DrawText(FONT_TITLE, X + 130 + bw, Y + 20, start, c);
+        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_start.png",
+                    X + 96 + bw - (GetSetting("gamepad_image", 0) == 1 ? 5 : 0), Y + 22, c);
+        DrawLine(static_cast<float>(X + 70 + bw), static_cast<float>(Y), static_cast<float>(X + 70 + bw),
+                 static_cast<float>(Y + 70), 2.0f, kFrameBlue);
+        return;
+    }
+    startButton.SetText("Button_Hangar_Start");
+    backButton.SetText("Button_Hangar_Back");
+    int size = s > 2 ? 18 : 20;
+    startButton.SetFont(FitFontSize(size, GetText("Button_Hangar_Start"), 340));
+    backButton.SetFont(size);
+    int bw = backButton.GetPreferredWidth();
+    int sw = startButton.GetPreferredWidth();
+    int total = std::max(sw + bw, 420);
+    int X = x0 + 420 - total;
+    if (s > 2) {
+        DrawUiBorder(X, y0, total, 85);
+        DrawTooltipBox(X, y0, total, 85);
+        int startW = std::max(sw, (total - 12) / 2);
+        int backW = total - startW - 12;
+        startButton.hitRect = Rect2D(X + total - startW - 4, y0 + 4, startW, 77);
+        backButton.hitRect = Rect2D(X + 4, y0 + 4, backW, 77);
+    } else {
+        int backW = std::max(bw, 210), startW = std::max(sw, 210);
+        startButton.hitRect = Rect2D(X + total - startW, y0 + 4, startW, 77);
+        backButton.hitRect = Rect2D(GetPilotPanelX(), y0 + 4, backW, 77);
+    }
+    startButton.SetEnabled(hasMechs);
+    startButton.Render();
+    backButton.Render();
+}
+
+void Hangar::DrawPilotPanel()
+{
+    if (pilots.empty())
+        return;
+    const bool hasMechs = !currentSquad.mechs.empty();
+    if (hasMechs && currentSquad.mechs[static_cast<size_t>(pilotSlot)]->IsTechnoVek() && !launchRequest)
+        return;
+    const int s = GetImageFitScale(hangarImage);
+    Pilot& pilot = *pilots[static_cast<size_t>(pilotSlot)];
+    const bool traveller = pilotList.GetFirstPilot() == pilots[static_cast<size_t>(pilotSlot)];
+    const int x = GetPilotPanelX();
+    int y = ScreenSizeY() / 2 + 121 + (s > 2 ? 50 * (s - 2) : 0);
+    int h = 209;
+    randomPilotButton.SetEnabled(pilotList.CountAvailablePilots() > 1);
+    if (IsGamepad()) {
+        h = 125;
+        y += 40;
+    } else if (!randomPilotButton.IsEnabled()) {
+        h = 165;
+        y += 44;
+    }
+    const GL_Color outline = IsPilotColumnFocused() ? kGold : kFrameBlue;
+    DrawRectOutline(x, y, 420, h, 2, outline, kWindowFill);
+    randomPilotButton.SetPosition(x + 4, y + h - 88);
+    pilot.DrawAnimatedPortrait(x + 37, y + 2, 2.0f);
+    DrawRectOutline(x + 35, y, 125, 125, 2, traveller ? kPurple : outline);
+    DrawLine(static_cast<float>(x), static_cast<float>(y + h - 1), static_cast<float>(x + 420),
+             static_cast<float>(y + h - 1), 2.0f, outline);
+    if (hasMechs) {
+        movePilotButton.SetColors(outline, kDark);
+        movePilotButton.SetEnabled(!IsGamepad());
+        movePilotButton.SetPosition(x + 7, y + 29);
+        movePilotButton.Render();
+        Rect2D r = movePilotButton.GetRect();
+        if (pilotMoveTimer.running) {
+            pilotMoveTimer.Update();
+            float d = pilotMoveTimer.duration, t = pilotMoveTimer.time;
+            DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
+                     static_cast<float>(r.h - 6), kGold.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));
+        }
+        currentSquad.mechs[static_cast<size_t>(pilotSlot)]->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 1.0f, kFrameBlue, -2);
+    }
+    const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+    const int nx = x + 267;
+    const int ny = y + 30 - (pilot.GetLevel() > 0 ? 12 : 0);
+    std::string shown = renameTarget == 3 ? textBox.GetText() : pilot.GetName();
+    if (renameTarget == 3)
+        textBox.RenderCentered(nameStyle, nx, ny, 300);
+    else
+        DrawTextCentered(nameStyle, nx + (IsGamepad() ? 20 : 0), ny, shown, kWhite);
+    int w = static_cast<int>(GetTextSizeForStyle(nameStyle, 300, shown).x);
+    pilotNameField.SetText("");
+    pilotNameField.SetEnabled(renameTarget != 3);
+    pilotNameField.SetPosition(nx + w / 2 + 5, ny - 22);
+    pilotNameArea = pilotNameField.GetRect();
+    int u = ny + 30 - (pilot.GetLevel() > 0 ? 3 : 0);
+    DrawLine(static_cast<float>(nx - 76), static_cast<float>(u), static_cast<float>(nx + 110), static_cast<float>(u),
+             2.0f, kFrameBlue);
+    std::string ability = GetText(pilot.GetAbilityInfo().desc);
+    if (pilot.GetAbilityInfo().desc.empty() || ability.empty())
+        ability = GetText("Hangar_NoAbility");
+    DrawTextCenteredAtScaled(FONT_SMALL, nx + 22, u + 31 - (pilot.GetLevel() > 0 ? 3 : 0), 250, ability, kWhite);
+    if (pilot.GetLevel() > 0) {
+        std::string skills = GetText(pilot.GetSkillShortName(1));
+        if (pilot.GetLevel() > 1)
+            skills += ", " + GetText(pilot.GetSkillShortName(2));
+        DrawTextCentered(FONT_SMALL, nx + 22, u + 31 + 23, skills, kYellow);
+    }
+    DrawUiWindow(IsPilotColumnFocused() ? 2 : 0, 0, 0, Rect2D(x, y, 420, h), GetText("Hangar_Traveler_Heading"), "");
+    DrawTooltipBox(x, y, 420, h);
+    if (IsGamepad()) {
+        if (!editorOpen) {
+            GamepadHintList hints;
+            if (IsPilotColumnFocused()) {
+                hints.emplace_back(0, GetText("Gamepad_Change"));
+                if (pilotList.CountAvailablePilots() > 1)
+                    hints.emplace_back(2, GetText("Gamepad_Random"));
+                hints.emplace_back(3, GetText("Gamepad_Mech"));
+                hints.emplace_back(4, GetText("Gamepad_Rename"));
+            } else {
+                hints.emplace_back(17, GetText("Gamepad_Edit_Pilot"));
+            }
+            DrawGamepadHints(true, FONT_LARGE, hints, x + 210, y + h + 10);
+        }
+        return;
+    }
+    pilotNameField.SetEnabled(true);
+    pilotNameField.Render();
+    pilotsButton.SetText("Button_Hangar_Pilot");
+    pilotsButton.hitRect = Rect2D(x + 4, y + h - 40 - 4, 412, 40);
+    pilotsButton.Render();
+    Point np = pilotNameField.GetPosition();
+    DrawImageAt("ui/rename.png", np.x + 7, np.y + 8, kWhite);
+    if (randomPilotButton.IsEnabled())
+        randomPilotButton.Render();
+}
+
+void Hangar::DrawSquadPanel()
+{
+    const int s = GetImageFitScale(hangarImage);
+    int px = ScreenSizeX() / 2 + 50;
+    int py = (ScreenSizeY() - 720) / 2 + 209;
+    if (s > 2) {
+        px += 75 * (s - 2);
+        py += 50 * (s - 2);
+    }
+    int wy = py, h = 480;
+    const bool randomOrCustom = squadIndex == 8 || squadIndex == 9;
+    if (IsGamepad()) {
+        wy = py + 16;
+        h = 420;
+        py += 40;
+    } else if (randomOrCustom) {
+        wy = py - 13;
+        h = 493;
+    }
+    const bool focused = IsSquadColumnFocused();
+    DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, 420, h), currentSquad.GetName(), "");
+    DrawRectOutline(px, wy, 420, h, 2, focused ? kGold : kFrameBlue, kWindowFill);
+    squadButton.SetText("Button_Hangar_Squad");
+    squadButton.SetFont(FONT_BOLD);
+    squadButton.hitRect = Rect2D(px + 4, wy + h - 40 - 4, 412, 40);
+    const bool hasMechs = !currentSquad.mechs.empty();
+    if (IsGamepad()) {
+        if (squadIndex == 9 && !hasMechs && focused) {
+            GamepadHintList hints;
+            hints.emplace_back(3, GetText("Customize_Title"), true, 1000);
+            DrawGamepadHints(false, FONT_LARGE, hints, px + 130, wy + h / 2 + 20);
+        }
+    } else {
+        squadButton.Render();
+        if (squadIndex == 8) {
+            balancedRerollButton.SetEnabled(true);
+            chaosRerollButton.SetEnabled(true);
+            balancedRerollButton.hitRect = Rect2D(px + 211, wy + h - 88, 205, 40);
+            chaosRerollButton.hitRect = Rect2D(px + 4, wy + h - 88, 205, 40);
+            balancedRerollButton.Render();
+            chaosRerollButton.Render();
+        } else if (squadIndex == 9) {
+            recustomButton.SetEnabled(true);
+            recustomButton.hitRect =
+                hasMechs ? Rect2D(px + 4, wy + h - 88, 412, 40) : Rect2D(px + 110, wy + h / 2 - 35, 200, 75);
+            recustomButton.Render();
+        }
+    }
+    DrawTooltipBox(px, wy, 420, h);
+    const Point A(px + 106, randomOrCustom ? wy + 15 : wy + 25);
+    int cx = px + 65, cy = py + 115;
+    if (IsGamepad()) {
+        cx = px + 5;
+        cy = py + 81;
+    } else if (randomOrCustom) {
+        cy = py + 79;
+    }
+    tooltipWeapon = -1;
+    duplicateHovered = false;
+    Skill* hoveredSkill = nullptr;
+    const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+    if (hasMechs) {
+        SeatPilots();
+        std::set<std::string> passives;
+        for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
+            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+            const int keptPalette = mech->GetImageOffset();
+            TamselButton& column = mechColumns[static_cast<size_t>(i)];
+            bool lit = IsGamepad() ? (focused && gamepadItem == 4 + i) : renameTarget == i;
+            column.SetEnabled(false);
+            column.disabledLineWidth = lit ? 4 : 2;
+            column.SetColors(lit ? kGold : kFrameBlue, lit ? kPlate : kDark);
+            column.hitRect = Rect2D(cx, cy, IsGamepad() ? 338 : 400, 95);
+            column.Render();
+            Rect2D r = column.GetRect();
+            mech->DrawSprite(cx + r.h / 2, cy + r.h / 2, 2.0f, lit ? kGold : kFrameBlue, -2);
+            int nx = cx + 51 + r.h / 2;
+            int ny = cy - 35 + r.h / 2 - (currentLanguage == 17 ? 5 : 0);
+            if (renameTarget == i)
+                textBox.Render(nameStyle, nx, ny, kWhite);
+            else
+                DrawText(nameStyle, nx, ny, mech->GetMechName(), kWhite);
+            DrawLine(static_cast<float>(nx), static_cast<float>(ny + 22), static_cast<float>(nx + 165),
+                     static_cast<float>(ny + 22), 2.0f, kFrameBlue);
+            std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
+            int wx = nx + 2;
+            const int wy2 = ny + 30;
+            for (int j = 1; j <= 2; ++j) {
+                Button& wb = weaponBoxes[static_cast<size_t>(2 * i + j - 1)];
+                wb.hitRect = Rect2D(wx - 2, wy2 - 2, 64, 44);
+                if (j < static_cast<int>(weapons.size())) {
+                    Skill& skill = *weapons[static_cast<size_t>(j)];
+                    skill.DrawIcon(wx, wy2, 1, kWhite);
+                    DrawRectOutline(wb.hitRect.x, wb.hitRect.y, wb.hitRect.w, wb.hitRect.h, 2,
+                                    wb.IsHovered() ? kGold : kFrameBlue);
+                    bool duplicate = false;
+                    if (skill.IsPassive()) {
+                        duplicate = passives.count(skill.GetId()) > 0;
+                        passives.insert(skill.GetId());
+                    }
+                    if (duplicate) {
+                        DrawRect(static_cast<float>(wx), static_cast<float>(wy2), 60.0f, 40.0f, GL_Color(0, 0, 0, 0.35f));
+                        DrawImageAt("ui/weapon_box_duplicate.png", wx, wy2, kWhite);
+                    }
+                    if (wb.IsHovered()) {
+                        tooltipWeapon = 2 * i + j - 1;
+                        tooltipWeaponAt = wb.GetPosition();
+                        hoveredSkill = &skill;
+                        duplicateHovered = duplicate;
+                    }
+                }
+                wx += 67;
+            }
+            if (weapons.size() < 3)
+                wx -= 67;
+            const int sx = wx, sy = wy2;
+            healthButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 2, sy + 2, 25, 20);
+            movementButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 30, sy + 2, 22, 20);
+            flyingButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 55, sy + 2, 22, 20);
+            mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen);
+            DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,
+                                     GL_Color(0, 0, 0, 1.0f));
+            mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
+            std::string className = mech->GetClassName();
+            Button& cb = classButtons[static_cast<size_t>(i)];
+            TextSize cs = GetTextSizeForStyle(FONT_SMALL, kNoWrap, className);
+            cb.hitRect = Rect2D(sx + 2, sy + 25, static_cast<int>(cs.x), static_cast<int>(cs.y));
+            DrawText(FONT_SMALL, sx + 2, sy + 25, className, cb.IsHovered() ? kGreen : kYellow);
+            std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
+                                                : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
+            if (!icon.empty())
+                DrawImageAt(icon, sx + 53, sy, kWhite);
+            if (IsGamepad() && lit) {
+                DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, kWhite);
+                DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,
+                                 GetText("Gamepad_Edit"), kWhite);
+            }
+            cy += 105;
+            if (!IsGamepad()) {
+                TamselButton& nf = nameFields[static_cast<size_t>(i)];
+                TamselButton& colour = colourButtons[static_cast<size_t>(i)];
+                nf.SetEnabled(renameTarget != i);
+                colour.SetEnabled(true);
+                colour.SetText("");
+                colour.hitRect = Rect2D(r.x - 50, r.y + 50, 45, 45);
+                colour.Render();
+                Animation& patch = colourPatches[static_cast<size_t>(i)];
+                patch.SetPosition(static_cast<float>(r.x - 50 + 7), static_cast<float>(r.y + 50 + 7));
+                if (mech->GetImageOffset() < patch.definition.frameCount)
+                    patch.currentFrame = mech->GetImageOffset();
+                patch.Draw(kWhite);
+                nf.SetText("");
+                nf.hitRect = Rect2D(r.x - 50, r.y, 45, 45);
+                nf.Render();
+                DrawImageAt("ui/rename.png", r.x - 50 + 7, r.y + 8, kWhite);
+            }
+            mech->SetImageOffset(keptPalette);
+        }
+    }
+    achievements.SetSelection(focused ? gamepadItem : -1);
+    achievements.Render(A.x + 80, A.y, 10);
+    achievements.RenderVictories(A.x - 100, A.y + 20);
+    if (hoveredSkill) {
+        Point p(tooltipWeaponAt.x + 100, tooltipWeaponAt.y);
+        if (IsTouch() || IsStretched()) {
+            p.x -= 450;
+            p.y -= 165;
+        }
+        if (duplicateHovered) {
+            DrawTooltipByKey(p.x - 50, p.y, "Repeat");
+        } else {
+            int tw = hoveredSkill->GetTooltipRect(false).w;
+            int x = p.x + 15 + tw > ScreenSizeX() ? tooltipWeaponAt.x - tw - 15 : p.x;
+            Point m = GetMousePosition();
+            hoverBlockArea = hoveredSkill->RenderTooltip(false, x, p.y, m.x, m.y);
+        }
+    }
+    if (IsGamepad() && IsMechItemFocused() && gamepadItem - 4 < static_cast<int>(currentSquad.mechs.size())) {
+        std::vector<std::shared_ptr<Skill>> weapons = currentSquad.mechs[static_cast<size_t>(gamepadItem - 4)]->GetWeapons(true);
+        int n = static_cast<int>(weapons.size());
+        int tw = IsLargeFont() ? 260 : 230;
+        for (int j = 1; j < n; ++j)
+            weapons[static_cast<size_t>(j)]->RenderTooltip(false, px + (1 - n) * tw + (j - 1) * tw, wy + 55, -1, -1);
+    }
+    achievements.RenderTooltips(A.x - 130, A.y, true);
+    if (IsGamepad() && !editorOpen) {
+        GamepadHintList hints;
+        if (focused) {
+            hints.emplace_back(0, GetText("Gamepad_Change_Squad"));
+            if (squadIndex == 9)
+                hints.emplace_back(3, GetText("Customize_Title"));
+            else if (squadIndex == 8)
+                hints.emplace_back(3, GetText("Gamepad_Reroll"));
+            else
+                hints.emplace_back(18, GetText("Gamepad_Examine"));
+        } else {
+            hints.emplace_back(16, GetText("Gamepad_Edit_Squad"));
+        }
+        DrawGamepadHints(true, FONT_LARGE, hints, px + 210, wy + h + 10);
+    }
+}
+
+void Hangar::DrawHoverTooltip()
+{
+    std::string key;
+    Rect2D rect;
+    bool besideLeft = false;
+    bool atPoint = false;
+    Point point;
+    if (pilotNameField.IsHovered() && !IsTouch()) {
+        key = "PilotName";
+        rect = pilotNameField.GetRect();
+    }
+    if (!currentSquad.mechs.empty()) {
+        if (movePilotButton.IsHovered()) {
+            key = "PilotMech";
+            rect = movePilotButton.GetRect();
+        }
+        for (int i = 0; i < static_cast<int>(currentSquad.mechs.size()) && i < 3; ++i) {
+            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+            if (colourButtons[static_cast<size_t>(i)].IsHovered() && !IsTouch()) {
+                key = "MechColor";
+                rect = colourButtons[static_cast<size_t>(i)].GetRect();
+            }
+            if (nameFields[static_cast<size_t>(i)].IsHovered() && !IsTouch()) {
+                key = "MechName";
+                rect = nameFields[static_cast<size_t>(i)].GetRect();
+            }
+            Button* stat = nullptr;
+            std::string statKey;
+            if (flyingButtons[static_cast<size_t>(i)].IsHovered() && (mech->IsFlying() || mech->IsArmored())) {
+                stat = &flyingButtons[static_cast<size_t>(i)];
+                statKey = mech->IsFlying() ? "HangarFlying" : "HangarArmor";
+            } else if (movementButtons[static_cast<size_t>(i)].IsHovered()) {
+                stat = &movementButtons[static_cast<size_t>(i)];
+                statKey = "HangarMovement";
+            } else if (healthButtons[static_cast<size_t>(i)].IsHovered()) {
+                stat = &healthButtons[static_cast<size_t>(i)];
+                statKey = "HangarHealth";
+            } else if (classButtons[static_cast<size_t>(i)].IsHovered()) {
+                stat = &classButtons[static_cast<size_t>(i)];
+                statKey = std::string("HangarClass") + (mech->IsTechnoVek() ? "Cyborg" : "");
+            }
+            if (stat) {
+                key = statKey;
+                rect = stat->GetRect();
+                if (IsStretched()) {
+                    atPoint = true;
+                    Point np = nameFields[static_cast<size_t>(i)].GetPosition();
+                    point = Point(np.x + 50, np.y);
+                    besideLeft = true;
+                }
+            }
+        }
+    }
+    if (squadIndex == 8) {
+        if (balancedRerollButton.IsHovered())
+            key = "BalancedRoll";
+        else if (chaosRerollButton.IsHovered())
+            key = "ChaosRoll";
+        if (balancedRerollButton.IsHovered() || chaosRerollButton.IsHovered()) {
+            rect = chaosRerollButton.GetRect();
+            besideLeft = true;
+            atPoint = false;
+        }
+    }
+    if (key.empty())
+        return;
+    if (atPoint)
+        DrawTooltipByKeyAtPoint(point.x, point.y, key);
+    else
+        DrawTooltipByKeyBesideRect(rect, besideLeft, key);
+}
+
+void Hangar::DrawCustomEditor()
+{
+    if (IsGamepad()) {
+        if (gamepadOption == -1)
+            SelectFirstOptionOfClass();
+    } else {
+        gamepadOption = -1;
+    }
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
+    Rect2D box = selectBox.GetRect();
+    DrawUiBorder(box.x, box.y, box.w, box.h - 200);
+    DrawUiWindow(0, 0, 0, Rect2D(box.x, box.y - 10, box.w, box.h - 200), GetText("Hangar_Custom"),
+                 (!IsGamepad() && !IsTouch()) ? GetText("Customize_Instructions") : std::string());
+    const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
+        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+        Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
+        int ox = box.x + 60, oy = box.y + 20;
+        for (size_t i = 0; i < g.buttons.size(); ++i) {
+            if (i > 0 && i % 6 == 0) {
+                ox = box.x + 60;
+                oy += first.h + 85;
+            }
+            TamselButton& b = g.buttons[i];
+            const int option = g.optionIndexes[i];
+            const CustomMechOption& o = mechOptions[static_cast<size_t>(option)];
+            if (o.mechClass == "TechnoVek" && !lastUnlocked)
+                break;
+            b.SetSelected(option == gamepadOption);
+            b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
+            int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
+            bool lit = b.IsHovered() || b.IsHighlighted();
+            GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
+            GL_Color border = picked ? kPlate : kDark;
+            if (lit && !picked) {
+                fill = GL_Color(255, 255, 100, 1.0f);
+                border = kPlate;
+            }
+            GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
+            Rect2D r = b.hitRect;
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
+            DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, border);
+            if ((!picked && !lit) || (lit && !o.unlocked))
+                DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                         static_cast<float>(r.h), GL_Color(0, 0, 0, 0.35f));
+            if (o.preview) {
+                o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, fill, -2);
+                if (!o.unlocked) {
+                    PushColor(GL_Color(0, 0, 0, 1.0f));
+                    o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, COLOR_NONE, -2);
+                    PopColor();
+                }
+            }
+            if (picked)
+                DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
+                                 GL_Color(0, 0, 0, 1.0f));
+            ox += first.w + 25;
+        }
+    }
+    // Class tabs along the bottom of the window, sharing the spare width.
+    int tx = box.x;
+    int tabsW = 0;
+    std::vector<int> widths;
+    for (TamselButton& t : classHeaderButtons) {
+        widths.push_back(static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText(t.textKey)).x) + 40);
+        tabsW += widths.back();
+    }
+    int n = static_cast<int>(classHeaderButtons.size());
+    int spare = n > 0 ? (box.w - tabsW) / n : 0;
+    int rest = n > 0 ? (box.w - tabsW) - spare * n : 0;
+    for (int i = 0; i < n; ++i) {
+        TamselButton& t = classHeaderButtons[static_cast<size_t>(i)];
+        int w = widths[static_cast<size_t>(i)] + spare + (i == n - 1 ? rest : 0);
+        t.SetFont(FONT_TITLE);
+        t.hitRect = Rect2D(tx, box.y + box.h - 200, w, 60);
+        t.SetSelected(i == selectedClass);
+        t.Render();
+        tx += w;
+    }
+    editorArea = Rect2D(box.x + box.w - 290, box.y + box.h - 100, 300, 105);
+    DrawRectOutline(editorArea.x, editorArea.y, editorArea.w, editorArea.h, 2, kPlate, kFrameBlue);
+    for (size_t k = 0; k < customPicks.size() && k < 3; ++k) {
+        Button& slot = editorSlotButtons[k];
+        slot.hitRect = Rect2D(editorArea.x + 8 + 95 * static_cast<int>(k), editorArea.y + 8, 95, editorArea.h - 10);
+        int pick = customPicks[k];
+        if (pick >= 0 && pick < static_cast<int>(mechOptions.size()) && mechOptions[static_cast<size_t>(pick)].preview)
+            mechOptions[static_cast<size_t>(pick)].preview->DrawSprite(
+                editorArea.x + 53 + 95 * static_cast<int>(k), editorArea.y + 53, 2.0f,
+                slot.IsHovered() ? kGold : kFrameBlue, -2);
+    }
+    for (size_t k = customPicks.size(); k < editorSlotButtons.size(); ++k)
+        editorSlotButtons[k].hitRect = Rect2D(-1, -1, 0, 0);
+    const bool ready = customPicks.size() == 3;
+    editorConfirmButton.SetEnabled(ready);
+    editorConfirmButton.SetText("Button_Deployment_Done");
+    int cw = std::max(200, static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText("Button_Deployment_Done")).x) + 30);
+    editorConfirmButton.hitRect = Rect2D(editorArea.x + 1 - cw, editorArea.y + 20, cw, editorArea.h - 40);
+    Rect2D cr = editorConfirmButton.hitRect;
+    if (!ready || IsGamepad()) {
+        DrawRectOutline(cr.x, cr.y, cr.w, cr.h, 2, kWindowFill, kFrameBlue);
+        if (!ready)
+            DrawTextCenteredBoth(FONT_BOLD, cr.x + cr.w / 2, cr.y + cr.h / 2, GetText("Hangar_Num_Mech_Error"), kWhite);
+        else {
+            GamepadHintList hints;
+            hints.emplace_back(6, GetText("Gamepad_Confirm_Squad"));
+            DrawGamepadHints(false, FONT_LARGE, hints, cr.x + 15, cr.y + 20);
+        }
+    } else {
+        editorConfirmButton.Render();
+    }
+    if (IsTouch())
+        DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
+                      GetText("Customize_Instructions_Touch"), kWhite);
+    if (IsGamepad()) {
+        bool optionUnlocked = gamepadOption >= 0 && gamepadOption < static_cast<int>(mechOptions.size()) &&
+                              mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
+        bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
+        GamepadHintList hints;
+        hints.emplace_back(0, GetText("Gamepad_Add"), optionUnlocked && customPicks.size() < 3);
+        hints.emplace_back(2, GetText("Gamepad_Remove"), optionPicked);
+        hints.emplace_back(9, GetText("Gamepad_Info"));
+        hints.emplace_back(1, GetText("Gamepad_Cancel"));
+        hints.emplace_back(17, GetText("Gamepad_Prev_Class"));
+        hints.emplace_back(16, GetText("Gamepad_Next_Class"));
+        DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
+    }
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
+        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+        for (size_t i = 0; i < g.buttons.size(); ++i) {
+            TamselButton& b = g.buttons[i];
+            const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
+            bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked || (!IsGamepad() && !IsTouch()))) ||
+                        (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
+            if (!show)
+                continue;
+            Point pos(b.hitRect.x + 140, b.hitRect.y);
+            if (!o.unlocked) {
+                int w = 300;
+                if (pos.x + w > ScreenSizeX())
+                    pos.x = b.hitRect.x - (w + 25);
+                DrawTooltipAtPoint(pos.x, pos.y, GetText("Hangar_Custom_Locked", GetText(o.squadName)),
+                                   GetText("Hangar_Custom_Locked_Title"));
+            } else {
+                if (pos.x + 257 > ScreenSizeX())
+                    pos.x = b.hitRect.x - (257 + 15);
+                DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
+            }
+        }
+    }
+}

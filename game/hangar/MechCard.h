@@ -1,0 +1,9 @@
+#pragma once
+// A compact card for one mech: name, powered weapons, health, move, flying or armour, class.
+#include "engine/core/GL_Color.h"
+#include "engine/core/Rect2D.h"
+
+class Pawn;
+
+// Draws the card with its reference point at (x, y); returns the card's rectangle.
+Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background);

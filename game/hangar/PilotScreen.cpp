@@ -1,0 +1,280 @@
+#include "game/hangar/PilotScreen.h"
+
+#include <SDL.h>
+
+#include "Utilities/FontIds.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
+#include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
+
+namespace {
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kBlack(0, 0, 0, 1.0f);
+const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const char* const kCrossover[3] = {"Pilot_Quillan", "Pilot_Tarrow", "Pilot_Ismer"};
+const int kCrossoverAt[3] = {4, 10, 16};
+}  // namespace
+
+PilotScreen::PilotScreen() = default;
+
+PilotScreen::~PilotScreen() = default;
+
+void PilotScreen::OpenList(int listMode)
+{
+    FocusWindow::Open();
+    mode = listMode;
+    BuildList();
+    chosenPilot = -1;
+    touchSlot = -1;
+}
+
+void PilotScreen::BuildList()
+{
+    if (listLanguage != currentLanguage) {
+        ClearList();
+        listLanguage = currentLanguage;
+    }
+    if (pilots.empty()) {
+        pilots.push_back(nullptr);
+        for (const std::string& id : GetLuaStringList("PilotList"))
+            pilots.push_back(std::make_shared<Pilot>(id));
+        // A short table puts a crossover pilot at the end instead of past it.
+        for (int i = 0; i < 3; ++i) {
+            size_t at = std::min(static_cast<size_t>(kCrossoverAt[i]), pilots.size());
+            pilots.insert(pilots.begin() + static_cast<long>(at), std::make_shared<Pilot>(kCrossover[i]));
+        }
+        for (size_t i = 0; i < pilots.size(); ++i)
+            pilotButtons.push_back(std::make_unique<TamselButton>(i == 0 ? "hangar_timetravel" : "hangar_pilot"));
+    }
+    Profile* profile = GetProfile("");
+    pilots[0] = profile ? profile->GetPilot() : nullptr;
+}
+
+void PilotScreen::ClearList()
+{
+    pilots.clear();
+    pilotButtons.clear();
+}
+
+std::shared_ptr<Pilot> PilotScreen::GetPilot(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(pilots.size()))
+        return nullptr;
+    return pilots[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<Pilot> PilotScreen::GetFirstPilot() const { return pilots.empty() ? nullptr : pilots[0]; }
+
+bool PilotScreen::IsPilotAvailable(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(pilots.size()))
+        return false;
+    const std::shared_ptr<Pilot>& p = pilots[static_cast<size_t>(index)];
+    if (index == 0)
+        return p != nullptr;
+    Profile* profile = GetProfile("");
+    return p && profile && profile->IsPilotUnlocked(p->GetId());
+}
+
+int PilotScreen::CountAvailablePilots() const
+{
+    int n = 0;
+    for (int i = 1; i < static_cast<int>(pilots.size()); ++i)
+        n += IsPilotAvailable(i) ? 1 : 0;
+    return n;
+}
+
+int PilotScreen::PickRandomPilot(const std::shared_ptr<Pilot>& current) const
+{
+    std::vector<int> candidates;
+    for (int i = 0; i < static_cast<int>(pilots.size()); ++i)
+        if (IsPilotAvailable(i) && pilots[static_cast<size_t>(i)] && pilots[static_cast<size_t>(i)] != current)
+            candidates.push_back(i);
+    if (candidates.empty())
+        return 1;
+    return candidates[static_cast<size_t>(EngineRand()) % candidates.size()];
+}
+
+Point PilotScreen::GetGridPosition(int index) const
+{
+    // Row 0 keeps column 1 free for the traveller's label (mode 0); rows of six follow.
+    int col = 0;
+    int row = 0;
+    if (index < 5) {
+        col = mode == 1 ? index : (index == 0 ? 0 : index + 1);
+    } else {
+        row = 1 + (index - 5) / 6;
+        col = (index - 5) % 6;
+        if (row > 3) {
+            row = 3;
+            col = index - 17;
+        }
+    }
+    return Point(windowRect.x + 35 + col * 155, windowRect.y + 43 + row * 155);
+}
+
+void PilotScreen::DrawPilotButton(int index, int bx, int by)
+{
+    const std::shared_ptr<Pilot>& p = pilots[static_cast<size_t>(index)];
+    if (!p) {
+        if (index == 0)
+            DrawTextCentered(FONT_BOLD, bx + 155, by + 55, GetText("Hangar_NoTraveler"), kFrameBlue);
+        return;
+    }
+    if (index == 0) {
+        DrawImageAt("ui/hangar/big_swirl.png", bx + 4, by + 4, kWhite);
+        std::string label = GetText("Hangar_Traveler");
+        int ly = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x > 160 ? 40 : 30;
+        DrawTextOutlinedCentered(FONT_TITLE, bx + 200, by + ly, label, kWhite, kBlack);
+    }
+    if (IsPilotAvailable(index)) {
+        p->DrawPortrait(bx + 4, by + 4, 2.0f);
+    } else {
+        PushColor(kBlack);
+        p->DrawPortrait(bx + 4, by + 4, 2.0f);
+        PopColor();
+        DrawImageAt("main_menus/lock.png", bx + 60, by + 55, kWhite);
+    }
+}
+
+void PilotScreen::Render()
+{
+    if (!IsGamepad())
+        cursor = -1;
+    Rect2D box = windowBox.GetRect();
+    windowRect = Rect2D(box.x, box.y - 25, box.w, box.h + 120);
+    PushColor(GL_Color(0, 0, 0, 1.0f));
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 1.0f));
+    PopColor();
+    DrawUiWindowTitled(windowRect, GetText("Hangar_Pilot"));
+    bool anyLocked = false;
+    for (int i = 0; i < static_cast<int>(pilots.size()); ++i) {
+        TamselButton& b = *pilotButtons[static_cast<size_t>(i)];
+        if (IsGamepad())
+            b.SetSelected(i == cursor);
+        else if (IsTouch())
+            b.SetSelected(i == touchSlot);
+        if (mode == 1 && i == 0) {
+            b.SetEnabled(false);
+            continue;
+        }
+        Point at = GetGridPosition(i);
+        b.SetEnabled(pilots[static_cast<size_t>(i)] != nullptr);
+        b.SetPosition(at.x, at.y);
+        b.Render();
+        DrawPilotButton(i, at.x, at.y);
+        if (i > 0 && pilots[static_cast<size_t>(i)] && !IsPilotAvailable(i))
+            anyLocked = true;
+    }
+    if (anyLocked)
+        DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), kWhite);
+    // STAND-IN: the gamepad hint rows and the touch detail view of the pilot grid are not drawn.
+    if (!IsTouch()) {
+        for (int i = 0; i < static_cast<int>(pilots.size()); ++i) {
+            TamselButton& b = *pilotButtons[static_cast<size_t>(i)];
+            if (!b.IsHighlighted() || !IsPilotAvailable(i))
+                continue;
+            if (IsGamepad() && !infoHeld && !IsTouchHold())
+                continue;
+            const Pilot& p = *pilots[static_cast<size_t>(i)];
+            bool compact = i != 0;
+            Rect2D r = b.GetRect();
+            Rect2D panel = p.GetPanelRect(compact, false);
+            int x = r.x + r.w + 10;
+            if (x + panel.w > ScreenSizeX())
+                x = r.x - 15 - panel.w;
+            p.RenderPanel(compact, false, x, r.y);
+        }
+    }
+}
+
+void PilotScreen::MouseMove(int x, int y)
+{
+    selectButton.MouseMove(x, y, false);
+    if (touchSlot != -1)
+        return;
+    for (auto& b : pilotButtons)
+        b->MouseMove(x, y, false);
+    doneButton.MouseMove(x, y, false);
+}
+
+void PilotScreen::MouseButton(int action, int button)
+{
+    if (action != 1 || button != 1)
+        return;
+    if (IsTouch() && touchSlot != -1) {
+        if (selectButton.IsHovered()) {
+            chosenPilot = touchSlot;
+            Close();
+        }
+        touchSlot = -1;
+        return;
+    }
+    Point m = GetMousePosition();
+    bool inside = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
+                  m.y < windowRect.y + windowRect.h;
+    if (doneButton.IsHovered() || !inside) {
+        Close();
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(pilotButtons.size()); ++i) {
+        if (!pilotButtons[static_cast<size_t>(i)]->IsHovered() || !IsPilotAvailable(i))
+            continue;
+        if (IsTouch()) {
+            touchSlot = i;
+        } else {
+            chosenPilot = i;
+            Close();
+        }
+        return;
+    }
+}
+
+void PilotScreen::ControllerButton(int action, int button)
+{
+    if (button == 9)
+        infoHeld = action == 1;
+    if (action != 1)
+        return;
+    int next = cursor;
+    int down = (mode == 1 && cursor < 5) ? 5 : 6;
+    int up = (mode == 1 && cursor < 10) ? 5 : 6;
+    switch (button) {
+    case 20: next += down; break;
+    case 19: next -= up; break;
+    case 22: next += 1; break;
+    case 21: next -= 1; break;
+    case 0:
+        if (IsPilotAvailable(cursor)) {
+            chosenPilot = cursor;
+            touchSlot = cursor;
+            Close();
+        }
+        return;
+    case 1: Close(); return;
+    default: return;
+    }
+    if (next < 0 || next >= static_cast<int>(pilots.size()))
+        return;
+    if (next == 0 && (!pilots[0] || mode == 1))
+        next = 1;
+    cursor = next;
+}
+
+void PilotScreen::Key(int action, int key)
+{
+    if (action == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+        Close();
+}

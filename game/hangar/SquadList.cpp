@@ -1,0 +1,436 @@
+#include "game/hangar/SquadList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
+#include "Utilities/ResourceControl.h"
+#include "game/campaign/CounterLabel.h"
+#include "engine/core/GameEventBus.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "engine/ui/UiSound.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+
+const int SquadDisplayOrder[16] = {8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 10};
+
+namespace {
+const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kPale(217, 235, 200, 1.0f);
+const GL_Color kPanel(13, 15, 23, 1.0f);
+const GL_Color kRed(255, 100, 100, 1.0f);
+const GL_Color kGreen(100, 255, 100, 1.0f);
+const GL_Color kBlack(0, 0, 0, 1.0f);
+}  // namespace
+
+SquadList::SquadList()
+{
+    for (int i = 0; i < 8; ++i)
+        cards.emplace_back("hangar_select");
+    childWindows = {&achievementsWindow};
+}
+
+SquadList::~SquadList() = default;
+
+bool SquadList::IsUnlocked(int squad) const
+{
+    Profile* profile = GetProfile("");
+    return profile && profile->IsSquadUnlocked(squad);
+}
+
+FocusWindow* SquadList::OpenChild()
+{
+    for (FocusWindow* w : childWindows)
+        if (w->open)
+            return w;
+    return nullptr;
+}
+
+void SquadList::Open()
+{
+    FocusWindow::Open();
+    chosenSquad = -1;
+    touchSlot = -1;
+    if (cursor == -1)
+        SetCursor(0);
+    startingSquads.clear();
+    for (int i = 0; i < 16; ++i)
+        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>("getStartingSquad", i));
+    Profile* profile = GetProfile("");
+    availableCoins = profile ? profile->GetAvailableCoins() : 0;
+}
+
+int SquadList::GetSquadAtSlot(int slot) const
+{
+    if (slot < 0)
+        return -1;
+    int entry = page * 8 + slot;
+    if (entry >= 16)
+        return -1;
+    return SquadDisplayOrder[entry];
+}
+
+void SquadList::SetCursor(int slot)
+{
+    if (slot >= 0 && slot < 8)
+        cursor = slot;
+    for (int i = 0; i < 8; ++i)
+        cards[static_cast<size_t>(i)].SetSelected(i == cursor);
+}
+
+void SquadList::StepPage(int step)
+{
+    page += step;
+    if (page >= GetPageCount())
+        page = 0;
+    if (page < 0)
+        page = GetPageCount() - 1;
+}
+
+void SquadList::SelectSquad()
+{
+    int slot = -1;
+    for (int i = 0; i < 8; ++i)
+        if (cards[static_cast<size_t>(i)].IsHighlighted()) {
+            slot = i;
+            break;
+        }
+    if (touchSlot != -1)
+        slot = touchSlot;
+    int squad = GetSquadAtSlot(slot);
+    if (squad == -1)
+        return;
+    Profile* profile = GetProfile("");
+    if (IsUnlocked(squad)) {
+        chosenSquad = squad;
+        Close();
+        return;
+    }
+    if (!profile || availableCoins < GetSquadUnlockCost(squad))
+        return;
+    profile->UnlockSquad(squad);
+    AddGameEvent(36, 2147483647);
+    availableCoins = std::max(0, profile->GetAvailableCoins());
+    touchSlot = -1;
+    if (IsTouch())
+        ResetMousePosition();
+}
+
+void SquadList::Key(int action, int key)
+{
+    if (FocusWindow* child = OpenChild()) {
+        child->Key(action, key);
+        return;
+    }
+    if (action != 1)
+        return;
+    if (key == SDLK_RIGHT)
+        StepPage(1);
+    else if (key == SDLK_LEFT)
+        StepPage(-1);
+    else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+        Close();
+}
+
+void SquadList::ControllerButton(int action, int button)
+{
+    if (FocusWindow* child = OpenChild()) {
+        child->ControllerButton(action, button);
+        return;
+    }
+    if (button == 9)
+        infoHeld = action == 1;
+    if (action != 1) {
+        SetCursor(cursor);
+        return;
+    }
+    int step = 0;
+    switch (button) {
+    case 20: step = 2; break;
+    case 19: step = -2; break;
+    case 22: step = cursor % 2 == 0 ? 1 : 0; break;
+    case 21: step = cursor % 2 == 1 ? -1 : 0; break;
+    case 0: SelectSquad(); break;
+    case 1: Close(); break;
+    case 3: achievementsWindow.Show(2); break;
+    case 17: StepPage(-1); break;
+    case 16: StepPage(1); break;
+    default: break;
+    }
+    if (button >= 19 && button <= 22) {
+        int next = cursor + step;
+        if (next >= 0 && next < 8)
+            SetCursor(next);
+        return;
+    }
+    SetCursor(cursor);
+}
+
+void SquadList::MouseMove(int x, int y)
+{
+    if (FocusWindow* child = OpenChild()) {
+        child->MouseMove(x, y);
+        return;
+    }
+    pageRightButton.MouseMove(x, y, false);
+    pageLeftButton.MouseMove(x, y, false);
+    achievementsButton.MouseMove(x, y, false);
+    cursor = -1;
+    for (int i = 0; i < 8; ++i) {
+        TamselButton& card = cards[static_cast<size_t>(i)];
+        if (card.hovered)
+            cursor = i;
+        if (touchSlot != -1 && touchSlot != i)
+            card.MouseMove(-1, -1, false);
+        else
+            card.MouseMove(x, y, false);
+    }
+    if (touchSlot != -1 && !popupAnim.running)
+        confirmButton.MouseMove(x, y, false);
+    else
+        confirmButton.MouseMove(-1, -1, false);
+}
+
+void SquadList::MouseButton(int action, int button)
+{
+    if (FocusWindow* child = OpenChild()) {
+        child->MouseButton(action, button);
+        return;
+    }
+    if (action != 1 || button != 1)
+        return;
+    if (pageRightButton.IsHovered()) {
+        StepPage(1);
+        return;
+    }
+    if (pageLeftButton.IsHovered()) {
+        StepPage(-1);
+        return;
+    }
+    if (achievementsButton.IsHovered()) {
+        achievementsWindow.Show(2);
+        touchSlot = -1;
+        return;
+    }
+    Point m = GetMousePosition();
+    bool inWindow = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
+                    m.y < windowRect.y + windowRect.h;
+    if (!inWindow && !totalsRect.Contains(m.x, m.y) && touchSlot == -1) {
+        Close();
+        return;
+    }
+    if (IsTouch()) {
+        if (touchSlot != -1 && confirmButton.IsHovered()) {
+            SelectSquad();
+            return;
+        }
+        if (IsUnlocked(GetSquadAtSlot(cursor))) {
+            SelectSquad();
+            return;
+        }
+        if (touchSlot != cursor) {
+            ResetMousePosition();
+            popupAnim.Start(0.0f);
+        }
+        touchSlot = cursor;
+        if (touchSlot != -1)
+            PlayUiSound("/ui/general/button_confirm");
+        else
+            ResetMousePosition();
+        return;
+    }
+    SelectSquad();
+}
+
+void SquadList::Render()
+{
+    if (!IsTouch())
+        touchSlot = -1;
+    popupAnim.Update();
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kBlack);
+    Rect2D box = windowBox.GetRect();
+    windowRect = Rect2D(box.x, box.y + 25, box.w, box.h - 170);
+    const int x = windowRect.x, y = windowRect.y, w = windowRect.w, h = windowRect.h;
+    DrawUiWindowTitled(windowRect, GetText("Hangar_Select"));
+    if (!IsGamepad()) {
+        infoHeld = false;
+        SetCursor(-1);
+    }
+    // Coins left to spend, in a tab above the window's top right.
+    int d = availableCoins >= 10 ? 25 : 0;
+    if (availableCoins < 0)
+        d = availableCoins <= -10 ? 50 : 10;
+    PushMatrix();
+    Translate(static_cast<float>(x + w - d - 100), static_cast<float>(y - 63), 0.0f);
+    DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
+    DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
+    DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+    DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
+    PushMatrix();
+    Scale(2.0f, 2.0f, 1.0f);
+    DrawText(FONT_FIXED_TITLE, -3, 4, std::to_string(availableCoins), kWhite);
+    PopMatrix();
+    PopMatrix();
+    // The label stands left of the coin tab's slant.
+    DrawTextRight(FONT_SMALL, x + w - d - 100 - 40, y - 30, GetText("Hangar_Coins"), kWhite);
+
+    Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
+    int bx = x + 25, by = y + 25;
+    const GL_Color highlight = IsGamepad() ? kGold : kPale;
+    for (int k = 0; k < 8; ++k) {
+        TamselButton& card = cards[static_cast<size_t>(k)];
+        int s = GetSquadAtSlot(k);
+        if (s == -1) {
+            card.SetEnabled(false);
+            continue;
+        }
+        card.SetEnabled(true);
+        if (!IsGamepad())
+            card.SetSelected(false);
+        // The whole card answers the pointer: its name row and its mechs under it.
+        card.hitRect = Rect2D(bx, by, cardBox.w, 90);
+        if (k != touchSlot) {
+            card.Render();
+            const int g = bx + 50;
+            bool lit = card.IsHighlighted();
+            bool unlocked = IsUnlocked(s);
+            GL_Color outline = lit ? highlight : kFrameBlue;
+            const std::vector<std::string>& list = startingSquads.size() > static_cast<size_t>(s)
+                                                       ? startingSquads[static_cast<size_t>(s)]
+                                                       : std::vector<std::string>();
+            if (s == 8 || s == 9) {
+                for (int i = 0; i < 3; ++i)
+                    Pawn::DrawTypeImage(1.0f, 0, g - 30 + 55 * i, by + 30,
+                                        (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
+            } else if (unlocked || s != 10) {
+                for (int i = 0; i < 3; ++i) {
+                    if (list.size() <= static_cast<size_t>(i + 1))
+                        continue;
+                    const std::string& type = list[static_cast<size_t>(i + 1)];
+                    Pawn::DrawTypeImage(1.0f, -1, g - 30 + 55 * i, by + 20, type,
+                                        !unlocked && lit && !IsTouch() ? kBlack : outline);
+                    if (!unlocked) {
+                        PushColor(kBlack);
+                        Pawn::DrawTypeImage(1.0f, -1, g - 30 + 55 * i, by + 20, type, COLOR_NONE);
+                        PopColor();
+                    }
+                }
+            }
+            int cost = GetSquadUnlockCost(s);
+            if (!unlocked && s != 8 && s != 9 && cost >= 1)
+                DrawCounterLabel(cost, "ui/hangar/coin_on.png", Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
+            int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+            if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
+                DrawRect(static_cast<float>(bx), static_cast<float>(by), static_cast<float>(cardBox.w), 90.0f,
+                         GL_Color(0, 0, 0, 0.5f));
+                bool afford = availableCoins >= cost;
+                std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
+                                          : GetText("Hangar_Achievements");
+                DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kRed);
+            } else {
+                std::string label;
+                if (s == 8)
+                    label = GetText("Hangar_Randomized");
+                else if (s == 9)
+                    label = GetText("Hangar_Customized");
+                else if (!unlocked)
+                    label = GetText(s == 10 ? "TipTitle_Secret" : "Hangar_Locked");
+                else if (!list.empty())
+                    label = IsText(list[0]) ? GetText(list[0]) : list[0];
+                int lx = g + 200 - (s == 7 ? 7 : 0) - (!unlocked && s == 10 ? 135 : 0);
+                int maxW = (unlocked || s == 8 || s == 9) ? 195 : (s == 10 ? 250 : 135);
+                int font = nameStyle;
+                if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW)
+                    font = FONT_BOLD;
+                if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW) {
+                    PushMatrix();
+                    Translate(static_cast<float>(lx), static_cast<float>(by + 5), 0.0f);
+                    Scale(0.8f, 0.8f, 1.0f);
+                    DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), 1.0f, label, kWhite);
+                    PopMatrix();
+                } else {
+                    DrawText(font, lx, by + 13, label, kWhite);
+                }
+            }
+            if (unlocked || s == 8 || s == 9)
+                DrawSquadCoins(s, g + 210, by + 50);
+        }
+        if (k % 2 == 0) {
+            bx += 475;
+        } else {
+            bx = x + 25;
+            by += 100;
+        }
+    }
+
+    // Page bar.
+    std::string pageText = GetText("Upgrade_Page", std::to_string(page + 1), std::to_string(GetPageCount()));
+    int pw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText("Upgrade_Page", "10", "10")).x);
+    pageLeftButton.SetEnabled(true);
+    pageRightButton.SetEnabled(true);
+    Point rs = pageRightButton.GetSize();
+    Point ls = pageLeftButton.GetSize();
+    pageRightButton.SetPosition(x + w - rs.x, y + h + 20);
+    Point rp = pageRightButton.GetPosition();
+    pageLeftButton.SetPosition(rp.x - (pw + 24 + ls.x), rp.y);
+    Point lp = pageLeftButton.GetPosition();
+    // The sample's page buttons are text buttons: their drawn frame is their hit area.
+    DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25 - 10, pageText, kWhite);
+    pageLeftButton.Render();
+    pageRightButton.Render();
+    // STAND-IN: the touch purchase popup (zoom, tip text and buy button) is not drawn; touch
+    // purchases go through the card's buy state as with the mouse.
+
+    // Totals panel: coins earned of the seventy, and the achievements button.
+    std::string label = GetText("Hangar_Total_Ach");
+    int labelFont = GetTextSizeForStyle(FONT_LARGE, kNoWrap, label).x > 225 ? FONT_BOLD : FONT_LARGE;
+    int lw = static_cast<int>(GetTextSizeForStyle(labelFont, kNoWrap, label).x);
+    int achW = std::max(300, achievementsButton.GetPreferredWidth());
+    int panelW = lw + 40 + (IsGamepad() ? 0 : achW);
+    totalsRect = Rect2D(x, y + h + 15, panelW, 90);
+    DrawRectOutline(totalsRect.x, totalsRect.y, totalsRect.w, totalsRect.h, 2, kFrameBlue, kPanel);
+    Profile* profile = GetProfile("");
+    int earned = profile ? profile->GetEarnedCoins() : 0;
+    std::string count = currentLanguage == 17 ? "70/" + std::to_string(earned) : std::to_string(earned) + "/70";
+    int cw = static_cast<int>(GetTextSizeForStyle(FontControl::GetFontStyle(currentLanguage, "HangarNames"), kNoWrap, count).x);
+    const ImageData* coin = ResourceControl::GetImage("ui/hangar/coin_on.png");
+    int coinX = totalsRect.x + lw / 2 - coin->GetWidth() - cw / 2;
+    DrawImageScaled("ui/hangar/coin_on.png", coinX, totalsRect.y - 2, kWhite, 2.0f);
+    DrawText(FONT_FIXED_TITLE, coinX + 72, totalsRect.y + 18, count, kWhite);
+    DrawText(labelFont, totalsRect.x + 22, totalsRect.y + 62, label, kWhite);
+    if (!IsGamepad()) {
+        achievementsButton.hitRect = Rect2D(totalsRect.x + panelW - achW - 5, totalsRect.y + 5, achW, 80);
+        achievementsButton.SetFont(FontControl::GetFontStyle(currentLanguage, "HangarNames"));
+        achievementsButton.Render();
+    }
+    // Tooltips.
+    for (int k = 0; k < 8; ++k) {
+        TamselButton& card = cards[static_cast<size_t>(k)];
+        int s = GetSquadAtSlot(k);
+        if (s == -1 || !card.IsHighlighted() || !card.IsEnabled() || IsTouch())
+            continue;
+        if (IsGamepad() && !infoHeld)
+            continue;
+        if (s == 10 && !IsUnlocked(10))
+            continue;
+        DrawTooltipByKeyBesideRect(card.GetRect(), false, GetSquadPrefix(s));
+    }
+    for (FocusWindow* child : childWindows)
+        if (child->open)
+            child->Render();
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The title screen and the hangar with real input: the program starts to the title, "New Game"
+# slides the menu out and opens the hangar, a squad is chosen from the squad list, the first
+# mech is renamed by typing, the start button and the advanced options' start launch the run,
+# the mechs drop and the world map is reached. Quit, restart: "Continue" returns to the run.
+# Screenshots go to build/screens/hangar_*.png; each is checked for the null image's magenta and
+# the log for missing pictures and texts of these screens.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+
+start_game() {
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The landscape slides in over three seconds, then the buttons one by one.
+  sleep 4.5
+}
+quit_game() {
+  xdotool key --window "$win" Escape; sleep 1
+  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  wait_exit "$pid" 20
+  pid=""
+}
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
+  xdotool mousemove --window "$win" $(($1 + 1)) "$2"; sleep 0.15
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
+}
+shot() {
+  sleep 0.5
+  import -window "$win" "$screens/hangar_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/hangar_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+# Lines the program logs for a picture or text it could not find, once per name.
+check_missing() {
+  local bad
+  bad=$(grep -E "Missing image|missing text|Missing text|not a valid text" "$log" | grep -E "hangar|main_menus|strategy/|Hangar|Button_Main|Button_Hangar|Squad_|Title_|advanced/" || true)
+  [ -z "$bad" ] || fail "missing pictures or texts: $bad"
+}
+
+start_game
+shot 1_title
+# The menu column at 1280 x 720: "Continue" at y 210, "New Game" 52 lower, both 45 high.
+hold_click 150 284
+wait_for_line "$log" "Title screen: new game" 10 || { tail -n 30 "$log"; fail "New Game was not pressed"; }
+wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "the hangar did not open"; }
+sleep 1
+shot 2_hangar
+# The squad panel's "Change Squad" button, then the card of the first squad (page 0, slot 2).
+hold_click 900 665
+sleep 0.5
+shot 3_squad_list
+hold_click 380 232
+wait_for_line "$log" "Hangar: squad 0 chosen" 10 || { tail -n 30 "$log"; fail "no squad was chosen"; }
+# The first mech's name field, left of its row: type a new name and press Return.
+hold_click 727 346
+xdotool key --window "$win" --delay 40 End $(printf 'BackSpace %.0s' $(seq 1 20))
+xdotool type --window "$win" --delay 60 -- "Rustbucket"
+sleep 0.3
+shot 4_renaming
+xdotool key --window "$win" Return
+wait_for_line "$log" "Hangar: mech 0 renamed to Rustbucket" 10 || { tail -n 30 "$log"; fail "the mech was not renamed"; }
+# Start, then the advanced options' start button under the window's right edge.
+hold_click 1005 67
+sleep 0.5
+shot 5_advanced
+read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+[ -n "${sx:-}" ] || fail "the advanced options were not shown"
+hold_click "$sx" "$sy"
+wait_for_line "$log" "Hangar: launch of" 10 || { tail -n 30 "$log"; fail "the launch did not begin"; }
+sleep 1.2
+shot 6_launch
+wait_for_line "$log" "Campaign: new run with" 20 || { tail -n 30 "$log"; fail "the run did not start"; }
+grep -F "Campaign: new run with" "$log" | tail -n1
+sleep 1.5
+shot 7_world
+check_missing
+sleep 2
+quit_game
+[ -f "$user/profile_Runner/saveData.lua" ] || fail "no run save after the launch"
+grep -qF "Rustbucket" "$user/profile_Runner/saveData.lua" || fail "the typed mech name is not in the run"
+
+start_game
+shot 8_title_again
+hold_click 150 232
+wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+sleep 1
+shot 9_continued
+quit_game
+echo "PASS"

@@ -1,0 +1,449 @@
+// The hangar's roster on the sample content: the starting squads, random squads over many seeds,
+// the class order, the pilots shared by the squads, the units kept from one opening to the next,
+// the custom squad, renaming, the image-fit scale, the launch's end and the squad list's buying.
+#include <SDL.h>
+
+#include <set>
+
+#include "game/profile/ProfileScreenTestSupport.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/TextUtil.h"
+#include "engine/core/GameEventBus.h"
+#include "engine/script/Random.h"
+#include "game/hangar/Hangar.h"
+#include "game/hangar/HangarShared.h"
+#include "game/hangar/PilotNews.h"
+#include "game/hangar/PilotScreen.h"
+#include "game/menus/MainMenu.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+
+namespace {
+
+using namespace profile_screens;
+
+class HangarTest : public ProfileScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProfileScreenTest::SetUp();
+        ASSERT_TRUE(CreateProfile("Pilot", false));
+        GetPawnFactory().Reset();
+    }
+    void TearDown() override
+    {
+        GetPawnFactory().Reset();
+        ProfileScreenTest::TearDown();
+    }
+    static void UnlockAll()
+    {
+        Profile* p = GetProfile("");
+        for (int i = 0; i < 16; ++i)
+            p->UnlockSquad(i);
+    }
+};
+
+TEST_F(HangarTest, OpeningBuildsSixteenSquadsOfThreeAndThreePilots)
+{
+    SeedRandom(7);
+    Hangar hangar;
+    hangar.Open();
+    ASSERT_EQ(hangar.squads.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 9) {
+            EXPECT_TRUE(hangar.squads[9].mechs.empty()) << "the custom squad starts empty";
+            continue;
+        }
+        EXPECT_EQ(hangar.squads[static_cast<size_t>(i)].mechs.size(), 3u) << i;
+    }
+    ASSERT_EQ(hangar.pilots.size(), 3u);
+    EXPECT_EQ(hangar.squadIndex, 0) << "a new profile has only squad 0";
+    EXPECT_EQ(hangar.pilots[0]->GetId(), "Pilot_Original") << "entry 1 of the pilot list, always unlocked";
+    EXPECT_NE(hangar.pilots[1], hangar.pilots[2]);
+    // Every fixed squad of the content is a name and three known unit types.
+    for (int i = 0; i < 16; ++i) {
+        if (i == 8 || i == 9)
+            continue;
+        std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("getStartingSquad", i);
+        ASSERT_EQ(list.size(), 4u) << i;
+        EXPECT_TRUE(IsText(list[0])) << list[0];
+    }
+}
+
+TEST_F(HangarTest, ReopeningKeepsOneSetOfUnits)
+{
+    Hangar hangar;
+    hangar.Open();
+    const size_t first = GetPawnFactory().GetPawns().size();
+    const int own = hangar.CountOwnUnits();
+    for (int n = 0; n < 4; ++n)
+        hangar.Open();
+    EXPECT_EQ(GetPawnFactory().GetPawns().size(), first) << "the roster is rebuilt, not added to";
+    EXPECT_EQ(hangar.CountOwnUnits(), own);
+    // The launched squad goes to the run; a run that deleted the hangar's other units meanwhile
+    // leaves nothing stale to delete.
+    hangar.HandOverSquad();
+    GetPawnFactory().DeleteAllPawns(hangar.GetSquad().mechs);
+    hangar.Open();
+    EXPECT_EQ(GetPawnFactory().GetPawns().size(), first + 3) << "the launched squad stays with the run";
+}
+
+TEST_F(HangarTest, BalancedRandomSquadsFollowTheirRulesOverManySeeds)
+{
+    UnlockAll();
+    Hangar hangar;
+    hangar.BuildCustomOptions();
+    std::set<std::string> chaosTypes;
+    bool chaosRepeated = false;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SeedRandom(seed);
+        std::vector<std::string> squad = hangar.MakeRandomSquad(false);
+        ASSERT_EQ(squad.size(), 4u) << "seed " << seed;
+        std::set<std::string> classes;
+        int multi = 0;
+        for (size_t i = 1; i < squad.size(); ++i) {
+            classes.insert(CallLuaMethod<std::string>(squad[i], "GetClass"));
+            if (CallLuaMethod<std::vector<std::string>>(squad[i], "GetSkillList").size() >= 2)
+                ++multi;
+        }
+        EXPECT_EQ(classes.size(), 3u) << "seed " << seed << ": no two mechs of one class";
+        EXPECT_LE(multi, 1) << "seed " << seed << ": at most one mech with two weapons";
+        std::vector<std::string> chaos = hangar.MakeRandomSquad(true);
+        ASSERT_EQ(chaos.size(), 4u);
+        EXPECT_EQ(chaos[0], "Chaos Squad");
+        chaosRepeated = chaosRepeated || chaos[1] == chaos[2] || chaos[2] == chaos[3] || chaos[1] == chaos[3];
+    }
+    EXPECT_TRUE(chaosRepeated) << "a chaos squad may repeat a type";
+}
+
+TEST_F(HangarTest, AnExhaustedPoolEndsTheDrawAndLeavesTheSquadEmpty)
+{
+    Hangar hangar;
+    hangar.BuildCustomOptions();
+    // A new profile: only squad 0's three mechs (Prime, Ranged, Science) are in the pool.
+    SeedRandom(3);
+    EXPECT_EQ(hangar.MakeRandomSquad(false).size(), 4u);
+    for (CustomMechOption& o : hangar.mechOptions)
+        if (o.mechClass != "Prime")
+            o.unlocked = false;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SeedRandom(seed);
+        std::vector<std::string> squad = hangar.MakeRandomSquad(false);
+        EXPECT_EQ(squad.size(), 1u) << "only the name: the classes ran out";
+    }
+    for (CustomMechOption& o : hangar.mechOptions)
+        o.unlocked = false;
+    EXPECT_EQ(hangar.MakeRandomSquad(true).size(), 1u) << "an empty pool gives no chaos draw";
+    hangar.Open();
+    for (CustomMechOption& o : hangar.mechOptions)
+        o.unlocked = false;
+    hangar.RerollRandomSquad(false);
+    EXPECT_EQ(hangar.squadIndex, 8);
+    EXPECT_TRUE(hangar.GetSquad().mechs.empty());
+    hangar.DrawButtons();
+    EXPECT_FALSE(hangar.startButton.IsEnabled()) << "an empty squad cannot start";
+}
+
+TEST_F(HangarTest, ClassOrderPutsUnknownClassesLastAndKeepsThem)
+{
+    UnlockAll();
+    ASSERT_EQ(g_ActiveLua.RunString("OddMech = UnitType:new{ Name = 'Unit_PunchMech', Class = 'Odd', Health = 2, "
+                                    "MoveSpeed = 3, Image = 'MechRamfist', DefaultTeam = 1, SkillList = {} }"),
+              "");
+    Hangar hangar;
+    hangar.Open();
+    // Science, odd, Prime: ordered Prime, Science, then the odd one.
+    hangar.BuildCustomOptions();
+    hangar.squads[3] = Squad({"Squad_Wardens", "MortarMech", "OddMech", "PunchMech"}, hangar.pilots);
+    testing::internal::CaptureStdout();
+    hangar.SelectSquad(3);
+    std::string log = testing::internal::GetCapturedStdout();
+    const std::vector<Pawn*>& mechs = hangar.GetSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u) << "the mech of another class is kept";
+    EXPECT_EQ(mechs[0]->GetType(), "PunchMech");
+    EXPECT_EQ(mechs[1]->GetType(), "MortarMech");
+    EXPECT_EQ(mechs[2]->GetType(), "OddMech");
+    EXPECT_NE(log.find("OddMech"), std::string::npos) << log;
+}
+
+TEST_F(HangarTest, SquadsSharePilotsAndDeletingOneKeepsTheOthersPilots)
+{
+    UnlockAll();
+    Hangar hangar;
+    hangar.Open();
+    hangar.SelectSquad(0);
+    std::vector<std::shared_ptr<Pilot>> pilots = hangar.GetPilots();
+    // Rerolling the random squad deletes its units; the pilots of the current squad stay seated.
+    hangar.SelectSquad(8);
+    hangar.RerollRandomSquad(false);
+    hangar.SelectSquad(0);
+    const std::vector<Pawn*>& mechs = hangar.GetSquad().mechs;
+    for (size_t i = 0; i < mechs.size(); ++i) {
+        EXPECT_EQ(mechs[i]->GetPilot(), pilots[i]) << i;
+        EXPECT_EQ(pilots[i]->unitId, mechs[i]->GetId()) << "the pilot belongs to the mech it sits in";
+    }
+    // Moving the chosen pilot swaps it with the recruit of the next mech.
+    hangar.MovePilot();
+    EXPECT_EQ(hangar.pilotSlot, 1);
+    EXPECT_EQ(hangar.GetPilots()[1], pilots[0]);
+    EXPECT_EQ(hangar.GetSquad().mechs[1]->GetPilot(), pilots[0]);
+}
+
+TEST_F(HangarTest, CustomSquadPicksAndTheProfileRemembersThem)
+{
+    UnlockAll();
+    {
+        Hangar hangar;
+        hangar.Open();
+        hangar.SelectSquad(9);
+        hangar.OpenCustomEditor(false);
+        const int option = hangar.classGroups[0].optionIndexes[0];
+        hangar.ToggleCustomMech(option, false);
+        hangar.ToggleCustomMech(option, false);
+        hangar.ToggleCustomMech(option, false);
+        ASSERT_EQ(hangar.customPicks.size(), 3u);
+        hangar.ToggleCustomMech(option, false);
+        EXPECT_TRUE(hangar.customPicks.empty()) << "adding to a full pick list removes every pick of it";
+        for (int i = 0; i < 3; ++i)
+            hangar.ToggleCustomMech(hangar.classGroups[static_cast<size_t>(i)].optionIndexes[0], false);
+        hangar.ToggleCustomMech(hangar.customPicks[0], true);
+        EXPECT_EQ(hangar.customPicks.size(), 2u) << "removing takes one pick";
+        hangar.ToggleCustomMech(hangar.classGroups[0].optionIndexes[0], false);
+        hangar.ApplyCustomSquad();
+        EXPECT_EQ(hangar.GetSquad().mechs.size(), 3u);
+        EXPECT_EQ(GetProfile("")->last_squad, 9);
+    }
+    Hangar again;
+    again.Open();
+    EXPECT_EQ(again.squadIndex, 9) << "the profile reopens the custom squad";
+    EXPECT_EQ(again.GetSquad().mechs.size(), 3u);
+    // A stored pick list of another length builds no squad rather than a short one.
+    GetProfile("")->last_custom = {0, 1};
+    Hangar shortList;
+    shortList.Open();
+    EXPECT_TRUE(shortList.GetSquad().mechs.empty());
+}
+
+TEST_F(HangarTest, TypedNamesRenameTheMechInWholeCharacters)
+{
+    Hangar hangar;
+    hangar.Open();
+    SetMouseInputMode();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    Rect2D field = hangar.nameFields[0].GetRect();
+    hangar.MouseMove(field.x + 5, field.y + 5);
+    SetMousePosition(Point(field.x + 5, field.y + 5));
+    hangar.MouseButton(1, 1);
+    ASSERT_EQ(hangar.renameTarget, 0);
+    ASSERT_TRUE(hangar.textBox.IsActive());
+    for (int i = 0; i < 30; ++i)
+        TextBox::OnKeyDown(SDLK_BACKSPACE);
+    Draw(hangar);
+    TextBox::OnTextInput("Ölfänger%1$1 ÿ€xyzxyzxyz");
+    Draw(hangar);
+    hangar.Key(1, SDLK_RETURN);
+    EXPECT_EQ(hangar.renameTarget, -1);
+    std::string name = hangar.GetSquad().mechs[0]->GetMechName();
+    EXPECT_EQ(Utf8ToUtf32(name).size(), 14u) << "fourteen characters, not bytes: " << name;
+    EXPECT_EQ(name.substr(0, 13), "Ölfänger%1$");
+    // Escape commits as well: the typed name stays.
+    Draw(hangar);
+    hangar.MouseMove(field.x + 5, field.y + 5);
+    hangar.MouseButton(1, 1);
+    TextBox::OnTextInput("!");
+    Draw(hangar);
+    hangar.Key(1, SDLK_ESCAPE);
+    EXPECT_TRUE(hangar.IsOpen()) << "the first Escape ends the renaming only";
+}
+
+TEST_F(HangarTest, OnScreenKeyboardTypesWholeCharactersWithinTheLimit)
+{
+    OnScreenRename kb;
+    kb.OpenWithName("Ann", nullptr);
+    kb.selectedKey = 12;  // "e", with its accents
+    kb.ControllerButton(1, 0);
+    EXPECT_TRUE(kb.holding) << "a letter with accents waits for the release";
+    kb.ControllerButton(2, 0);
+    EXPECT_EQ(kb.GetName(), "Anne") << "a quick press types the letter";
+    kb.ControllerButton(1, 0);
+    kb.AdvanceHold(0.35f);
+    ASSERT_TRUE(kb.IsShowingVariants());
+    kb.ControllerButton(1, 22);
+    kb.ControllerButton(2, 0);
+    EXPECT_EQ(kb.GetName(), "Anne\xC3\xA8") << "the held key picks its second accent";
+    EXPECT_FALSE(kb.IsShowingVariants());
+    kb.ControllerButton(1, 17);  // shift for one letter
+    kb.selectedKey = 10;         // "q"
+    kb.ControllerButton(1, 0);
+    kb.ControllerButton(1, 0);
+    EXPECT_EQ(kb.GetName(), "Anne\xC3\xA8Qq");
+    while (kb.name.size() < kb.maxLength)
+        kb.ControllerButton(1, 3);  // spaces up to the limit
+    kb.ControllerButton(1, 0);
+    EXPECT_FALSE(kb.lastInputValid) << "a fourteenth character is the last";
+    EXPECT_EQ(kb.name.size(), 14u);
+    EXPECT_EQ(Utf8ToUtf32(kb.GetName()).size(), 14u) << "the limit counts characters, not bytes";
+    kb.ControllerButton(1, 16);
+    EXPECT_EQ(kb.name.size(), 13u) << "delete still works at the limit";
+    // Down from "p" goes to delete; left from "a" too.
+    kb.selectedKey = 19;
+    kb.ControllerButton(1, 20);
+    EXPECT_EQ(kb.selectedKey, 37);
+    kb.selectedKey = 20;
+    kb.ControllerButton(1, 21);
+    EXPECT_EQ(kb.selectedKey, 37);
+    kb.ControllerButton(1, 2);
+    EXPECT_TRUE(kb.accepted);
+}
+
+TEST_F(HangarTest, ATextBoxFrameClosedBackwardsIsAZeroLengthLine)
+{
+    AnimTracker tracker(0.2f, false, false);
+    tracker.StartReverse(0.2f);
+    tracker.Advance(16.0f);
+    ASSERT_FALSE(tracker.running);
+    rec.Clear();
+    StartDrawRecording(&rec);
+    DrawTextBox(tracker, 0, 10, 10, 200, 40);
+    StopDrawRecording();
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].w, 0.0f);
+}
+
+TEST_F(HangarTest, PlaceholderCharactersInNamesReachTheTextLiterally)
+{
+    auto pilot = std::make_shared<Pilot>("Pilot_Soldier");
+    pilot->Rename("50% $1 %s");
+    pilot->mechLost = true;
+    PilotNews news;
+    news.AddLostPilot(pilot);
+    news.Update();
+    ASSERT_TRUE(news.open);
+    EXPECT_EQ(news.GetHeadlineId(), "PilotNews_Dead");
+    EXPECT_EQ(news.GetBodyText(), "50% $1 %s did not make it out of the wreck.");
+}
+
+TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
+{
+    auto a = std::make_shared<Pilot>("Pilot_Welder");
+    auto b = std::make_shared<Pilot>("Pilot_Courier");
+    auto c = std::make_shared<Pilot>("Pilot_Drone");
+    a->mechLost = true;
+    b->mechLost = true;
+    PilotNews news;
+    news.AddLostPilot(a);
+    news.AddLostPilot(b);
+    news.AddPromotedPilot(a);  // died in the same mission: no promotion card
+    news.AddPromotedPilot(c);
+    std::vector<std::shared_ptr<Pilot>> shown;
+    for (int frame = 0; frame < 10; ++frame) {
+        news.Update();
+        if (news.open) {
+            shown.push_back(news.pilot);
+            news.ControllerButton(1, 0);
+        }
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], b);
+    EXPECT_EQ(shown[1], a);
+    EXPECT_EQ(shown[2], c);
+}
+
+TEST_F(HangarTest, ImageFitScaleOfAMissingOrEmptyPictureIsOne)
+{
+    EXPECT_EQ(GetImageFitScale(0, 0), 1);
+    EXPECT_EQ(GetImageFitScale(100, 0), 1);
+    EXPECT_EQ(GetImageFitScale(std::string("no/such/picture.png")), 1);
+    EXPECT_EQ(GetImageFitScale(320, 260), std::min({ScreenSizeY() / 260, ScreenSizeX() / 320, 3}));
+    EXPECT_EQ(GetImageFitScale(10, 10), 3) << "at most 3";
+}
+
+TEST_F(HangarTest, TheLaunchEndsEvenWhenTheDropFrameIsSkipped)
+{
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    hangar.BeginLaunch();
+    EXPECT_EQ(hangar.launchStage, -1);
+    // Long frames step the drop animations past frame 13 in one go.
+    g_fFrameDelta = 8.0f;
+    for (int frame = 0; frame < 60 && !hangar.launchRequest; ++frame)
+        Draw(hangar);
+    g_fFrameDelta = 1.0f;
+    EXPECT_TRUE(hangar.launchRequest);
+    EXPECT_EQ(hangar.launchStage, 2);
+}
+
+TEST_F(HangarTest, PilotListClampsTheGuestPilotsAndPicksOnlyAvailablePilots)
+{
+    PilotScreen list;
+    list.BuildList();
+    std::vector<std::string> ids = GetLuaStringList("PilotList");
+    ASSERT_EQ(list.pilots.size(), ids.size() + 4);
+    EXPECT_EQ(list.pilots[4]->GetId(), "Pilot_Quillan");
+    EXPECT_EQ(list.pilots.back()->GetId(), "Pilot_Ismer") << "a short list puts the last guests at its end";
+    EXPECT_EQ(list.GetFirstPilot(), nullptr);
+    EXPECT_EQ(list.CountAvailablePilots(), 1) << "a new profile has only its own pilot";
+    for (uint32_t seed = 1; seed < 20; ++seed) {
+        SeedRandom(seed);
+        EXPECT_EQ(list.PickRandomPilot(list.GetPilot(1)), 1) << "none other: entry 1";
+    }
+}
+
+TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
+{
+    Hangar hangar;
+    hangar.Open();
+    Profile* p = GetProfile("");
+    SquadList& list = hangar.squadList;
+    list.Open();
+    list.availableCoins = 3;
+    list.page = 0;
+    // Slot 5 on page 0 is squad 3 (cost 3).
+    ASSERT_EQ(list.GetSquadAtSlot(5), 3);
+    list.touchSlot = 5;
+    list.SelectSquad();
+    EXPECT_TRUE(p->IsSquadUnlocked(3));
+    EXPECT_TRUE(p->IsSquadUnlocked(8));
+    EXPECT_TRUE(list.open);
+    EXPECT_EQ(list.chosenSquad, -1);
+    list.touchSlot = 5;
+    list.SelectSquad();
+    EXPECT_EQ(list.chosenSquad, 3) << "an unlocked squad is picked";
+    hangar.TakeSquadListChoice();
+    EXPECT_EQ(hangar.squadIndex, 3);
+    list.StepPage(1);
+    list.StepPage(1);
+    EXPECT_EQ(list.page, 0) << "page stepping wraps";
+}
+
+TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
+{
+    MainMenu menu;
+    menu.Reset(false);
+    SetMouseInputMode();
+    for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f; ++frame)
+        Draw(menu);
+    EXPECT_FALSE(menu.buttons[MainMenu::BUTTON_CONTINUE]->IsEnabled()) << "no run save";
+    Rect2D r = menu.buttons[MainMenu::BUTTON_NEW]->hitRect;
+    menu.MouseMove(r.x + 20, r.y + r.h / 2);
+    EXPECT_EQ(menu.highlighted, MainMenu::BUTTON_NEW);
+    menu.MouseButton(1, 1);
+    EXPECT_TRUE(menu.slideOut);
+    for (int frame = 0; frame < 400 && !menu.hangar.IsOpen(); ++frame)
+        Draw(menu);
+    ASSERT_TRUE(menu.hangar.IsOpen());
+    EXPECT_TRUE(GetProfile("")->opening) << "the opening is owed once";
+    menu.Key(1, SDLK_ESCAPE);
+    menu.Key(2, SDLK_ESCAPE);
+    EXPECT_FALSE(menu.hangar.IsOpen());
+    EXPECT_FALSE(menu.slideOut) << "back in the title, the buttons slide in again";
+    EXPECT_EQ(menu.pendingAction, -1);
+}
+
+}  // namespace
