@@ -22,6 +22,7 @@ local scriptFiles = {
 	"scripts/ai.lua",
 	"scripts/achievements.lua",
 	"scripts/map.lua",
+	"scripts/menus.lua",
 }
 
 function GetScripts()

@@ -1,7 +1,8 @@
 // STAND-IN: the title screen has no menu column, landscape, music or run actions yet; reopening
 // it clears "launch_failed" and hands the scripts a nil unit, board and campaign. What is real:
 // its profile selector (opened by itself while no profile is current, and from its profile button
-// or the P key), its achievements window (button or A key) and the profile manager (M key).
+// or the P key), its achievements window (button or A key), the profile manager (M key) and the
+// statistics window (S key).
 #include "game/menus/MainMenu.h"
 
 #include <SDL.h>
@@ -29,7 +30,7 @@ bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 
 MainMenu::MainMenu()
 {
-    children = {&selector, &achievements, &profileManager};
+    children = {&selector, &achievements, &statistics, &profileManager};
     profileButton.SetText("Button_MainProfile");
     achievementsButton.SetText("Button_MainAchievs");
     newGameButton.SetText("Button_MainNewGame");
@@ -71,11 +72,6 @@ void MainMenu::ShowMessage(const std::string& textId)
     message = textId;
 }
 
-void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>&)
-{
-    ShowMessage(state == 1 ? "GameOver_Victory" : "GameOver_Defeat");
-}
-
 void MainMenu::Reset(int)
 {
     SetSetting("launch_failed", 0);
@@ -101,6 +97,10 @@ void MainMenu::Update()
 
 void MainMenu::Render()
 {
+    if (IsGameOverShown()) {
+        RenderGameOver();
+        return;
+    }
     const GL_Color white(255, 255, 255, 1.0f);
     std::string name = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
     DrawText(FONT_LARGE, 40, 70, GetText("Profile_Button_Text", name), white);
@@ -130,6 +130,8 @@ void MainMenu::Render()
 
 bool MainMenu::MouseMove(int x, int y)
 {
+    if (GameOverMouseMove(x, y))
+        return true;
     if (FocusWindow* child = GetOpenChild()) {
         child->MouseMove(x, y);
         for (TamselButton* b : {&profileButton, &achievementsButton, &newGameButton, &continueButton})
@@ -151,6 +153,8 @@ bool MainMenu::MouseButton(int action, int button)
     }
     if (action != 1 || button != 1)
         return false;
+    if (IsGameOverShown())
+        return OnGameOverButton();
     if (profileButton.IsHovered()) {
         selector.Open();
         return true;
@@ -172,6 +176,8 @@ bool MainMenu::MouseButton(int action, int button)
 
 bool MainMenu::ControllerButton(int action, int button)
 {
+    if (GameOverControllerButton(action, button))
+        return true;
     if (FocusWindow* child = GetOpenChild()) {
         child->ControllerButton(action, button);
         return true;
@@ -218,6 +224,8 @@ bool MainMenu::Key(int action, int key)
             achievements.Show(2);
         else if (key == SDLK_m)
             profileManager.Open();
+        else if (key == SDLK_s)
+            OpenStatistics();
         else
             return false;
         heldKey = key;
