@@ -189,6 +189,7 @@ TEST_F(FrontEndMenusTest, ThePageRebindsAKeyThatSurvivesARestart)
     ClickAt(options, Point(1, 1));
     EXPECT_EQ(options.captureIndex, -1);
     EXPECT_TRUE(options.hotkeyPageOpen);
+    Draw(options);  // the frame that enables the buttons again
     ClickAt(options, Centre(options.keyButtons[HOTKEY_END_TURN]->hitRect));
     Press(options, SDLK_j);
 
