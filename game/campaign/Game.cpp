@@ -154,8 +154,11 @@ void Game::Update()
     } else if (mode == MODE_CAMPAIGN && map) {
         g_GridDown = map->grid.GetValue() == 0;
         map->Update();
-        if (map->menuRequest)
+        // The battle's menu button asks for the escape menu.
+        if (map && map->menuRequest) {
             map->menuRequest = false;
+            ShowGameMenu();
+        }
         RunSaveTriggers();
     }
     if (mode == MODE_EDITOR && editorBoard && !(gameMenu && gameMenu->open)) {

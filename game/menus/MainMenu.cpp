@@ -12,6 +12,7 @@
 
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontIds.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
@@ -89,6 +90,9 @@ FocusWindow* MainMenu::GetOpenChild()
 
 void MainMenu::Update()
 {
+    // Only a finger picks a pilot of the summary before confirming it.
+    if (!IsTouch())
+        pickedPilot = -1;
     if (!HasCurrentProfile() && !selector.open && !profileManager.open) {
         Log("Profile selector: opened, no profile is chosen\n");
         selector.Open();

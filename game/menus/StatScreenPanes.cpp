@@ -92,7 +92,9 @@ void DrawScoreMechs(int x, int y, const std::vector<std::string>& mechs, const s
     for (size_t i = 0; i < mechs.size(); ++i) {
         // A colour list shorter than the mechs leaves the rest in their own colours.
         const int palette = i < colors.size() ? colors[i] : -1;
-        DrawUnitTypeImage(mechs[i], x - 40 + 40 * static_cast<int>(i), y, 1.0f, palette, kFrameBlue);
+        // The sample sprites are taller than a row leaves room for: three quarters of their size,
+        // centred under the squad's name and clear of the texts at the row's corners.
+        DrawUnitTypeImage(mechs[i], x - 55 + 40 * static_cast<int>(i), y - 13, 0.75f, palette, kFrameBlue);
     }
 }
 

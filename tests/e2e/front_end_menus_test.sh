@@ -2,12 +2,12 @@
 # The front-end menus by real input. On the title Escape opens the options: the music volume is
 # dragged down, a key is bound on the key binding page, Japanese is picked in the language menu,
 # Done writes the settings file, and the window's close button quits. The next start shows the
-# title and the options in Japanese with the key still bound; English is picked back. In a run
-# Escape opens the escape menu, whose options open over it and whose "Main Menu" returns to the
-# title. A lost run shows the game-over summary, whose pilot choice returns to the title; the
-# statistics open from the title and from the profile window. Every menu's screenshot goes to
-# build/screens/menus_*.png and is checked for the null image's magenta, and no text id may be
-# left untranslated on the way.
+# title and the options in Japanese with the key still bound; English is picked back. In a battle
+# Escape opens the escape menu and Continue closes it; on the map it opens again, its options open
+# over it, and its "Main Menu" returns to the title. A lost run shows the game-over summary, whose
+# pilot choice returns to the title; the statistics open from the title and from the profile window.
+# Every menu's screenshot goes to build/screens/menus_*.png and is checked for the null image's
+# magenta, and no text id may be left untranslated on the way.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -128,12 +128,23 @@ sleep 1
 [ "$(setting language)" = 1 ] || fail "English was not stored"
 grep -o '\["hotkeys"\] = {[^}]*}' "$settings" | grep -qE '(^|[^0-9])107([^0-9]|$)' || fail "the key bound before the restart was lost: $(grep -o '\["hotkeys"\] = {[^}]*}' "$settings")"
 
-# ---- a run: the escape menu
+# ---- a run: the escape menu in a battle and on the map
 click 190 305
 wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
 sleep 2
+command "island 0"
+wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+command "region $region"
+wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
+sleep 3
 key Escape
-wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in a run did not open the escape menu"
+wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in a battle did not open the escape menu"
+shot 08_escape_menu_battle
+click 484 200
+wait_for_line "$log" "Escape menu: action 0" 10 || fail "Continue did not close the escape menu"
+key Escape
+wait_count "Escape menu: opened" 2
 shot 08_escape_menu
 click 484 255
 wait_count "Options: opened" 2
