@@ -145,6 +145,15 @@ void GameMenu::Layout()
     const int menuX = ScreenSizeX() / 2 - (menuWidth + 25 + infoWidth) / 2;
     menuBox = Rect2D(menuX, e.y, menuWidth, e.h);
     infoBox = Rect2D(menuX + menuWidth + 25, i.y, infoWidth, i.h);
+    if (editorMode) {
+        // The editor's menu has no run to tell about: its box stands alone in the middle, as
+        // tall as its two buttons need.
+        int bottom = e.y;
+        for (TamselButton* b : buttonList)
+            bottom = std::max(bottom, b->GetPosition().y + buttonHeight);
+        menuBox = Rect2D(ScreenSizeX() / 2 - menuWidth / 2, e.y, menuWidth, bottom - e.y + 30);
+        infoBox = Rect2D(0, 0, 0, 0);
+    }
     for (TamselButton* b : buttonList)
         b->SetPosition(menuBox.x + menuBox.w / 2 - buttonWidth / 2, b->GetPosition().y);
 }

@@ -49,10 +49,10 @@ xdotool key --window "$win" Escape
 wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape did not open the escape menu in the test battle"
 sleep 0.5
 import -window "$win" "$screens/editor_escape_menu.png" || fail "no screenshot of the editor's escape menu"
-hold_click 484 255
+hold_click 640 255
 wait_for_line "$log" "Map editor: test battle left" 10 || fail "the escape menu did not leave the test battle"
 xdotool key --window "$win" Escape; sleep 0.5
-hold_click 484 200; sleep 0.5
+hold_click 640 200; sleep 0.5
 wait_for_line "$log" "Escape menu: action 7" 10 || fail "the escape menu did not leave the editor"
 kill -0 "$pid" 2>/dev/null || fail "leaving the editor ended the program"
 close_game
