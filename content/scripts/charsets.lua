@@ -9,7 +9,7 @@ local latin = "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_
 
 function GetCharSet() return latin end
 
-function GetChineseCharSet() return "。三上为了人从住供出击台守尔岛座建征恩抵指挡挥敌新机来每沃海涌特甲电的程筑继续网能退选里量霍项！，：、．；？（）「」『』【】《》〈〉・ー～…!?.,:;/()-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
+function GetChineseCharSet() return "语言完成語简体中文繁體正在加载載入。三上为了人从住供出击台守尔岛座建征恩抵指挡挥敌新机来每沃海涌特甲电的程筑继续网能退选里量霍项！，：、．；？（）「」『』【】《》〈〉・ー～…!?.,:;/()-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
 function GetChineseForbStartChars() return "。、，．：；？！）」』】》〉・ー～…" end
 function GetChineseForbEndChars() return "（「『【《〈" end
 
@@ -18,11 +18,11 @@ function GetChineseTraditionalCharSet() return GetChineseCharSet() end
 function GetChineseTraditionalForbStartChars() return GetChineseForbStartChars() end
 function GetChineseTraditionalForbEndChars() return GetChineseForbEndChars() end
 
-function GetJapaneseCharSet() return "、。いうかけしすだつづてのはべよらるをォオカゲシトプホムメョルンヴー三了力動島建指揮敵新来機海物終網退防電！：，．；？（）「」『』【】《》〈〉・～…!?.,:;/()-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
+function GetJapaneseCharSet() return "と攻撃でがやめ抑え負担減各数もへ移ず回転一方向ェせ自由最こま今った時間区別印形加り使ぱ幅バァ必要説明変外初期決取直選ぶ配置任務次択解除詳細順番第武器修理レ画面コロラサウド戦闘速さスティック感度効果音量楽フリ制限盤座標表示揺れなくワに広げタマ色覚大き文字チアヒ消前確認ソ吸着振キ設定戻ボ十ユ実績イュ日本語読み込中ニポズ完言、。いうかけしすだつづてのはべよらるをォオカゲシトプホムメョルンヴー三了力動島建指揮敵新来機海物終網退防電！：，．；？（）「」『』【】《》〈〉・～…!?.,:;/()-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
 function GetJapaneseForbStartChars() return "。、，．：；？！）」』】》〉・ー～…ぁぃぅぇぉっゃゅょァィゥェォッャュョ" end
 function GetJapaneseForbEndChars() return "（「『【《〈" end
 
-function GetKoreanCharSet() return "건게계냈는다대든라력료른를리막망메모물바보새서섬세션속아에여오옵은을의임적전종준지쳐카트하홀휘힘.,!?:;()/-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
+function GetKoreanCharSet() return "언완…한국어불러중건게계냈는다대든라력료른를리막망메모물바보새서섬세션속아에여오옵은을의임적전종준지쳐카트하홀휘힘.,!?:;()/-%+'!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~" end
 function GetKoreanForbStartChars() return ".,!?:;)" end
 function GetKoreanForbEndChars() return "(" end
 

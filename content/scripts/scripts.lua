@@ -25,6 +25,7 @@ local scriptFiles = {
 	"scripts/rewards.lua",
 	"scripts/upgrade.lua",
 	"scripts/hangar.lua",
+	"scripts/menus.lua",
 }
 
 function GetScripts()

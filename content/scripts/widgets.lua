@@ -51,7 +51,7 @@ local WIDGET_BOXES = {
 	new_profile = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 130, 500, 220) end,
 	profile_window = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 250, 500, 440) end,
 	hangar_ach_display = function() return Rect2D(ScreenSizeX() / 2 - 510, 70, 1020, 590) end,
-	stat_screen = function() return Rect2D(ScreenSizeX() / 2 - 300, 120, 600, 400) end,
+	stat_screen = function() return Rect2D(ScreenSizeX() / 2 - 560, 55, 1120, 600) end,
 }
 function GetBox(name)
 	local box = WIDGET_BOXES[name]

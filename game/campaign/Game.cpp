@@ -1,7 +1,5 @@
-// STAND-IN: there is no escape menu, options or choice box yet (Escape on the title screen quits
-// where the options would open); the confirmation box
-// keeps its input order. In the map editor Escape does what the escape menu's editor choices will
-// do: back from the test battle to editing, or out of the editor.
+// The game object: its modes (title, campaign, map editor), the overlays that take input first
+// (the confirmation box, the options window, the escape menu) and the run's saves.
 #include "game/campaign/Game.h"
 
 #include <SDL.h>
@@ -66,6 +64,8 @@ Game::~Game() = default;
 void Game::Initialize()
 {
     BoardSpace::LoadTileset("tiles_grass");
+    optionsMenu = std::make_unique<OptionsMenu>();
+    gameMenu = std::make_unique<GameMenu>();
     mainMenu.Reset(0);
     if (GetSetting("io_failed", 0) == 1)
         confirmBox.Inform("Warning_FileWriteIssue");
@@ -75,11 +75,49 @@ FocusWindow* Game::GetInputOverlay()
 {
     if (confirmBox.open)
         return &confirmBox;
+    if (optionsMenu && optionsMenu->open)
+        return optionsMenu.get();
+    if (gameMenu && gameMenu->open)
+        return gameMenu.get();
     // The notice of an unlocked island takes the input while shown over the campaign map; then the
     // campaign's own windows (the mission-end window, the squad's windows).
     if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning() && GetUnlockWindow().open)
         return &GetUnlockWindow();
     return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
+}
+
+void Game::ShowGameMenu()
+{
+    if (!gameMenu)
+        return;
+    std::vector<bool> secured;
+    if (map)
+        for (const Island& island : map->islands)
+            secured.push_back(island.secured);
+    gameMenu->Show(mode == MODE_EDITOR, secured);
+    Log("Escape menu: opened\n");
+}
+
+void Game::RunGameMenuAction(int action)
+{
+    if (action != GameMenu::ACTION_OPTIONS && gameMenu->open)
+        gameMenu->Close();
+    Log("Escape menu: action %d\n", action);
+    switch (action) {
+    case GameMenu::ACTION_QUIT: quitRequested = true; break;
+    case GameMenu::ACTION_MAIN_MENU:
+        if (mode == MODE_CAMPAIGN)
+            LeaveRunToTitle();
+        break;
+    case GameMenu::ACTION_OPTIONS: optionsMenu->Open(); break;
+    case GameMenu::ACTION_EXIT_EDITOR: ToggleMapEditor(); break;
+    case GameMenu::ACTION_EXIT_EDITMODE: ToggleEditorTest(); break;
+    case GameMenu::ACTION_ABANDON:
+        if (map)
+            map->abandoned = true;
+        break;
+    default: break;
+    }
 }
 
 void Game::AskConfirm(const std::string& textId)
@@ -111,7 +149,9 @@ void Game::Update()
     }
     if (GameEventFired(EVENT_SCRIPTS_RELOADED) && map)
         CallLuaFunction<void>("LoadGame");
-    if (mode == MODE_MENU && !boardScreen) {
+    // The escape menu pauses the mode under it.
+    if (gameMenu && gameMenu->open) {
+    } else if (mode == MODE_MENU && !boardScreen) {
         mainMenu.Update();
         const int code = mainMenu.pendingAction;
         mainMenu.pendingAction = -1;
@@ -121,16 +161,24 @@ void Game::Update()
         g_GridDown = map->grid.GetValue() == 0;
         map->Update();
         GetPilotNews().Update();
-        if (map->menuRequest)
+        // The battle's menu button asks for the escape menu.
+        if (map && map->menuRequest) {
             map->menuRequest = false;
+            ShowGameMenu();
+        }
         RunSaveTriggers();
     }
-    if (mode == MODE_EDITOR && editorBoard) {
+    if (mode == MODE_EDITOR && editorBoard && !(gameMenu && gameMenu->open)) {
         g_TutorialMute = true;
         editorBoard->Update();
         if (editorBoard->IsLeaving())
             ToggleEditorTest();
         g_TutorialMute = false;
+    }
+    if (gameMenu && gameMenu->action != -1) {
+        const int action = gameMenu->action;
+        gameMenu->action = -1;
+        RunGameMenuAction(action);
     }
     RunConsoleCommand();
     PostUpdate();
@@ -164,8 +212,10 @@ void Game::RunTitleAction(int code)
     case 10:
         ToggleMapEditor();
         break;
+    case 2:
+        optionsMenu->Open();
+        break;
     default:
-        // STAND-IN: code 2 opens the options (OptionsMenu), which are not built.
         break;
     }
 }
@@ -438,15 +488,23 @@ void Game::Render()
 {
     // A plain backdrop in place of the title screen, and behind the editor while no run exists.
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
-    if (mode == MODE_MENU && !boardScreen)
+    if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult == 0)
         mainMenu.Render();
-    if (mode == MODE_CAMPAIGN && map) {
+    // The game-over summary stands over the finished campaign.
+    if ((mode == MODE_CAMPAIGN || (mode == MODE_MENU && mainMenu.gameOverResult != 0)) && map) {
         map->Render();
-        if (FocusWindow* notice = GetInputOverlay(); notice && notice != &confirmBox)
-            notice->Render();
+        // The notice of an unlocked island stands over the campaign map.
+        if (mode == MODE_CAMPAIGN && !map->IsBattleRunning() && GetUnlockWindow().open)
+            GetUnlockWindow().Render();
     }
+    if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult != 0)
+        mainMenu.Render();
     if (mode == MODE_EDITOR && editorBoard)
         editorBoard->DrawGrid();
+    if (gameMenu && gameMenu->open)
+        gameMenu->Render();
+    if (optionsMenu && optionsMenu->open)
+        optionsMenu->Render();
     if (confirmBox.open)
         confirmBox.Render();
     // Unlocks show on top of every screen.
@@ -503,25 +561,15 @@ void Game::KeyDown(int state, int key)
         overlay->Key(state, key);
         return;
     }
-    if (mode == MODE_EDITOR && key == SDLK_ESCAPE) {
-        // Acting on the release leaves no release behind for the mode that takes over.
-        if (state != 2)
-            return;
-        if (editorBoard && editorBoard == testBoard.get())
-            ToggleEditorTest();
-        else
-            ToggleMapEditor();
-        return;
-    }
+    // A region's open mission window takes Escape first.
     if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {
         map->KeyDown(state, key);
         return;
     }
-    if (mode == MODE_CAMPAIGN && key == SDLK_ESCAPE) {
-        // STAND-IN: the escape menu (GameMenu) is not built; Escape does what its "back to the
-        // title screen" will do.
-        if (state == 2)
-            LeaveRunToTitle();
+    if ((mode == MODE_EDITOR || mode == MODE_CAMPAIGN) && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
+        // The press opens the escape menu over the run or the editor; its release stays here.
+        if (state == 1)
+            ShowGameMenu();
         return;
     }
     if (CampaignTakesInput()) {
@@ -534,8 +582,9 @@ void Game::KeyDown(int state, int key)
     }
     if (mode == MODE_MENU && mainMenu.Key(state, key))
         return;
-    if (state == 2 && key == SDLK_ESCAPE)
-        quitRequested = true;
+    // An Escape that the title screen did not want opens the options.
+    if (mode == MODE_MENU && state == 1 && key == SDLK_ESCAPE && optionsMenu)
+        optionsMenu->Open();
 }
 
 void Game::MouseMove(int x, int y)
@@ -560,6 +609,8 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
+    else if (state == 1 && button == 6 && mode == MODE_CAMPAIGN)
+        ShowGameMenu();
     else if (CampaignTakesInput())
         map->ControllerButton(state, button);
     else if (ActiveScreen())

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/ConfirmBox.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/OptionsMenu.h"
 
 class BoardEditor;
 class BoardManager;
@@ -90,10 +92,18 @@ public:
     std::unique_ptr<GameMap> map;
     bool autosaveArmed = true;
     double lastSaveMoveMs = -1.0;
+    // The options window and the escape menu, made on the first frame (their buttons come from
+    // the scripts); they take input after the confirmation box, in this order.
+    std::unique_ptr<OptionsMenu> optionsMenu;
+    std::unique_ptr<GameMenu> gameMenu;
+    // Opens the escape menu over a run (or the map editor).
+    void ShowGameMenu();
+    // Carries out the escape menu's confirmed choice.
+    void RunGameMenuAction(int action);
 
 private:
-    // The first open overlay, in the order that takes input: the confirmation box (the options
-    // and escape menus join it when the front-end menus exist); null when none is open.
+    // The first open overlay, in the order that takes input: the confirmation box, the options
+    // window, the escape menu; null when none is open.
     FocusWindow* GetInputOverlay();
 };
 

@@ -79,23 +79,6 @@ void MainMenu::ShowMessage(const std::string& textId)
     confirm.Inform(textId);
 }
 
-void MainMenu::ShowGameOver(int state, int, const std::vector<std::shared_ptr<Pilot>>& pilots)
-{
-    gameOverResult = state;
-    Reset(state == 1);
-    ShowMessage(state == 1 ? "GameOver_Victory" : "GameOver_Defeat");
-    // STAND-IN: the game-over summary starts the ending for a won run; until it is built the
-    // ending plays straight from here.
-    if (state == 1) {
-        std::vector<std::string> names;
-        for (const std::shared_ptr<Pilot>& pilot : pilots)
-            if (pilot)
-                names.push_back(pilot->GetName());
-        Profile* profile = GetProfile("");
-        ending.Init(names, profile ? profile->stat_tracker.current.score : 0);
-    }
-}
-
 void MainMenu::Reset(bool victory)
 {
     SetSetting("launch_failed", 0);
@@ -148,6 +131,9 @@ FocusWindow* MainMenu::GetOpenChild()
 
 void MainMenu::Update()
 {
+    // Only a finger picks a pilot of the summary before confirming it.
+    if (!IsTouch())
+        pickedPilot = -1;
     if (!HasCurrentProfile()) {
         if (!selector.open && !profileManager.open && !introTimer.running) {
             Log("Profile selector: opened, no profile is chosen\n");
@@ -303,6 +289,10 @@ void MainMenu::RenderSlideIn()
 
 void MainMenu::Render()
 {
+    if (IsGameOverShown()) {
+        RenderGameOver();
+        return;
+    }
     if (Console::IsCommand("reset"))
         Reset(false);
     if (ending.active) {
@@ -391,6 +381,8 @@ void MainMenu::AfterHangarInput(bool wasShown)
 
 bool MainMenu::MouseMove(int x, int y)
 {
+    if (GameOverMouseMove(x, y))
+        return true;
     if (ending.active)
         return true;
     if (FocusWindow* child = GetOpenChild()) {
@@ -433,12 +425,16 @@ bool MainMenu::MouseButton(int action, int button)
     }
     if (action != 1 || button != 1)
         return false;
+    if (IsGameOverShown())
+        return OnGameOverButton();
     OnButton();
     return true;
 }
 
 bool MainMenu::ControllerButton(int action, int button)
 {
+    if (GameOverControllerButton(action, button))
+        return true;
     if (ending.active) {
         if (action == 1 && (button == 0 || button == 6))
             ending.Step();
@@ -529,6 +525,8 @@ bool MainMenu::Key(int action, int key)
             achievements.Show(2);
         } else if (key == SDLK_m) {
             profileManager.Open();
+        } else if (key == SDLK_s) {
+            stats.Open();
         } else {
             return false;
         }

@@ -45,10 +45,20 @@ public:
     Squad GetSelectedSquad();
     // A message in the title screen's box (a failed continue).
     void ShowMessage(const std::string& textId);
-    // The end of a run: 1 won, 2 lost.
-    // STAND-IN: the game-over summary with its pilot choice is not built; the result is shown as
-    // a message of the title screen.
-    void ShowGameOver(int state, int score, const std::vector<std::shared_ptr<Pilot>>& pilots);
+    // The end of a run (1 won, 2 lost): the summary over the finished campaign, with the run's
+    // pilots to carry one into the next run; a won run plays the ending first.
+    void ShowGameOver(int result, int score, std::vector<std::shared_ptr<Pilot>> pilots);
+    void ClearGameOver();
+    void RenderGameOver();
+    void DrawPilotSlot(int index);
+    // The summary's share of the title's input; true when it took the event.
+    bool OnGameOverButton();
+    bool GameOverMouseMove(int x, int y);
+    bool GameOverControllerButton(int action, int button);
+    // The summary (or the ending before it) is up.
+    bool IsGameOverShown() const { return gameOverResult != 0 || pilotChoice; }
+    // Entry points for the title's column: the statistics window.
+    void OpenStatistics() { stats.Open(); }
     // A run save of the current profile exists ("Continue" is offered).
     static bool HasSaveGame();
     static bool HasRunSave() { return HasSaveGame(); }
@@ -84,6 +94,16 @@ public:
     StatScreen stats;
     ProfileManager profileManager;
     std::vector<FocusWindow*> children;
+
+    // The game-over summary (its result is gameOverResult).
+    bool summaryShown = false;
+    bool pilotChoice = false;
+    int pickedPilot = -1;
+    int hoveredPilot = -1;
+    TamselButton touchConfirm{std::string()};
+    std::vector<Rect2D> slotRects;
+    std::vector<std::shared_ptr<Pilot>> pilotList;
+    AnimTracker gameOverTimer{0.25f, false, false};
 
 private:
     bool HangarShown() const { return hangar.IsOpen(); }

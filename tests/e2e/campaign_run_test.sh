@@ -22,10 +22,12 @@ start_game() {
   # The title's landscape slides in, then its buttons.
   sleep 4.5
 }
-# Escape leaves a run for the title screen (the run save on disk); Escape there quits.
+# The escape menu's "Main Menu" leaves a run for the title screen (the run save on disk); the
+# window's close button then quits.
 quit_game() {
   xdotool key --window "$win" Escape; sleep 1
-  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  hold_click 484 365; sleep 1
+  close_game
   wait_exit "$pid" 20
   pid=""
 }

@@ -68,8 +68,10 @@ sleep 0.5
 click_at 40 40
 wait_for_line "$log" "Confirmation box: Sample_Question answered no" 10 || { tail -n 30 "$log"; fail "a click beside the window did not answer No"; }
 
-# With the box closed, Escape reaches the game again and quits it.
+# With the box closed, Escape reaches the game again: the title opens the options.
 xdotool key --window "$win" Escape
+wait_for_line "$log" "Options: opened" 10 || fail "Escape did not reach the game after the box closed"
+close_game
 wait_exit "$pid" 20
 [ "$EXIT_CODE" = 0 ] || fail "the game did not quit cleanly after the box closed (exit $EXIT_CODE)"
 
@@ -100,7 +102,7 @@ near "$(pixel "$bx" "$by")" 217 235 200 || fail "the hovered Yes button's border
 near "$(pixel $((px + 1 + 3)) $((py + 8)))" 240 240 240 || fail "no drawn pointer at the mouse: $(pixel $((px + 4)) $((py + 8)))"
 xdotool click --window "$win" 1
 wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || fail "the click on Yes did not answer in the second run"
-xdotool key --window "$win" Escape
+close_game
 wait_exit "$pid" 20
 [ "$EXIT_CODE" = 0 ] || fail "the second run did not quit cleanly (exit $EXIT_CODE)"
 echo "confirm box: ok"

@@ -67,13 +67,16 @@ type_line "popups"
 wait_for_line "$log" "Console: Disabled popups" 10 || fail "popups was not answered"
 xdotool key --window "$win" Escape
 sleep 0.5
-kill -0 $pid 2>/dev/null || fail "Escape reached the game while the console was open"
+kill -0 $pid 2>/dev/null || fail "the program ended on Escape while the console was open"
+grep -qF "Options: opened" "$log" && fail "Escape reached the game while the console was open"
 
-# The back-quote key closes it again; then Escape reaches the game, which quits.
+# The back-quote key closes it again; then Escape reaches the game, whose title opens the options.
 xdotool key --window "$win" grave
 sleep 0.3
 xdotool key --window "$win" Escape
+wait_for_line "$log" "Options: opened" 10 || fail "the game did not get Escape after the console closed"
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "the game did not get Escape after the console closed (exit code: $EXIT_CODE)"
+[ "$EXIT_CODE" = 0 ] || fail "the game did not end cleanly (exit code: $EXIT_CODE)"
 grep -q "Command unrecognized" "$log" && [ "$(grep -c 'Command unrecognized' "$log")" = 1 ] || fail "unexpected extra unrecognized answers"
 echo "PASS"

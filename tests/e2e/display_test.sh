@@ -39,9 +39,9 @@ geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "Geometry: ${sw}x$((sh + 1))" || fail "fullscreen is not one line taller than the display: $geometry"
 echo "$geometry" | grep -q "Position: 0,0" || fail "fullscreen window not at the display's corner: $geometry"
 expect_drawn "fullscreen" "$win"
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 [ "$(setting fullscreen_id)" = 0 ] || fail "fullscreen_id not stored"
 [ "$(setting fullscreen)" = 1 ] || fail "fullscreen setting lost"
 
@@ -56,9 +56,9 @@ echo "$geometry" | grep -q "Geometry: 1280x720" || fail "window is not 1280x720:
 cx=$(( (sw - 1280) / 2 )); cy=$(( (sh - 720) / 2 ))
 echo "$geometry" | grep -q "Position: $cx,$cy" || fail "window not centred on the display: $geometry"
 expect_drawn "ordinary window" "$win"
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 [ "$(setting windowpos_x)" = "$cx" ] || fail "windowpos_x not the centred place: $(setting windowpos_x)"
 [ "$(setting windowpos_y)" = "$cy" ] || fail "windowpos_y not the centred place: $(setting windowpos_y)"
 echo "PASS"

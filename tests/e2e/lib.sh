@@ -115,3 +115,8 @@ editor_load_map() {
   hold_click 1164 172
   wait_for_line "$log" "Loading map file: $1" 10 || { tail -n 30 "$log"; fail "the typed map $1 was not loaded"; }
 }
+
+# Leaves the program the way a player does from the title screen now that Escape there opens the
+# options: the window's close button (a WM_DELETE_WINDOW message; the test displays run no
+# window manager).
+close_game() { "${VORNHOLT_TEST_TOOLS:?}/close_window" "$win" || fail "could not ask the window to close"; }

@@ -2,8 +2,8 @@
 # The map editor through the game's own route: with the "debug" setting the console's "mapedit"
 # opens it, a sample map is loaded by typing its name into the "Load map" field, a mountain is
 # painted with a click, the map is saved under a typed name into the user's maps folder (a name
-# that is no identifier is refused), and "Play!" starts the test battle on it, which Escape leaves
-# again. Screenshots of the editor and of the test battle go to build/screens/.
+# that is no identifier is refused), and "Play!" starts the test battle on it, which the escape
+# menu's editor buttons leave again. Screenshots of the editor and of the test battle go to build/screens/.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -43,12 +43,19 @@ wait_for_line "$log" "Map editor: test battle started on e2e_orchard" 10 || { ta
 sleep 1
 import -window "$win" "$screens/editor_test_battle.png" || fail "no screenshot of the test battle"
 
-# Escape leaves the test battle for the editor, then the editor; then the title backdrop quits.
+# Escape opens the escape menu with the editor's two buttons: "Back to Editing" (the second) leaves
+# the test battle, then "Leave Editor" (the first) the editor; the window's close button quits.
 xdotool key --window "$win" Escape
-wait_for_line "$log" "Map editor: test battle left" 10 || fail "Escape did not leave the test battle"
+wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape did not open the escape menu in the test battle"
+sleep 0.5
+import -window "$win" "$screens/editor_escape_menu.png" || fail "no screenshot of the editor's escape menu"
+hold_click 640 255
+wait_for_line "$log" "Map editor: test battle left" 10 || fail "the escape menu did not leave the test battle"
 xdotool key --window "$win" Escape; sleep 0.5
+hold_click 640 200; sleep 0.5
+wait_for_line "$log" "Escape menu: action 7" 10 || fail "the escape menu did not leave the editor"
 kill -0 "$pid" 2>/dev/null || fail "leaving the editor ended the program"
-xdotool key --window "$win" Escape
+close_game
 wait_exit "$pid" 20
 [ "$EXIT_CODE" = 0 ] || fail "the program did not end cleanly (exit code: $EXIT_CODE)"
 echo "PASS"

@@ -44,9 +44,9 @@ sleep 0.3
 shot profile_new
 xdotool key --window "$win" Return
 sleep 1
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 
 file="$user/profile_Tester/profile.lua"
 [ -f "$file" ] || { ls -R "$user" >&2; fail "the typed profile was not written"; }
@@ -81,8 +81,8 @@ shot achievement_screen
 [ "$(pixel achievement_screen 170 180)" = "24,28,41" ] || fail "the achievement screen did not open: $(pixel achievement_screen 170 180)"
 xdotool key --window "$win" Escape
 sleep 0.5
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the achievement screen and Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the achievement screen and the window: $EXIT_CODE"
 grep -qF '["Global_Victory_Any"] = ' "$file" || fail "the console's unlock was not saved"
 echo "PASS"

@@ -34,13 +34,9 @@ xdotool key --window "$win" Return
 sleep 0.5
 xdotool key --window "$win" grave
 sleep 0.3
-xdotool key --window "$win" Escape
-# A profile file without a version is greeted with a notice on the title screen; Escape closes
-# it first, the next Escape quits.
-sleep 0.5
-if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; fi
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 
 file="$user/profile_Mira/profile.lua"
 [ -f "$file" ] || fail "no profile.lua in the profile folder"

@@ -17,12 +17,12 @@ grep -qxF "Linked FMOD version 1.16.18." "$log" || fail "linked version not logg
 grep -qF "FMOD error" "$log" && fail "runtime error at start-up: $(grep -F 'FMOD error' "$log")"
 grep -qF "Cannot find looped event" "$log" && fail "the menu music is missing from the banks"
 
-# The mute key, then Escape quits the sample title screen and saves the settings.
+# The mute key, then closing the window quits and saves the settings.
 xdotool key --window "$win" m
 sleep 0.5
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 grep -qF '["mute"] = 1, ' "$settings" || fail "mute not saved: $(cat "$settings")"
 grep -qF '["sound_volume"] = 1000, ' "$settings" || fail "sound volume not saved with its default"
 grep -qF '["music_volume"] = 1000, ' "$settings" || fail "music volume not saved with its default"

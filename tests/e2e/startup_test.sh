@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program with a fresh HOME: user folder, probe file, logs in order, argument
-# warnings, a 1280 x 720 window titled "Vornholt", and a clean exit on Escape, on SIGTERM and on
-# a window close.
+# warnings, a 1280 x 720 window titled "Vornholt", Escape opening the options, and a clean exit on a window
+# close and on SIGTERM.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -38,10 +38,15 @@ echo "$geometry" | grep -q "Geometry: 1280x720" || fail "window is not 1280x720:
 # The frame loop runs: the first frame creates the game.
 wait_for_line "$user/log.txt" "Generating world..." 10 || fail "the frame loop never created the game"
 
-# Real input: Escape quits the sample title screen.
+# Real input: Escape on the title opens the options, a second Escape closes them, and the window's
+# close button quits.
 xdotool key --window "$win" Escape
+wait_for_line "$user/log.txt" "Options: opened" 10 || fail "Escape did not open the options"
+xdotool key --window "$win" Escape
+wait_for_line "$user/log.txt" "Options: closed, settings saved" 10 || fail "Escape did not close the options"
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 
 # A second start with SIGTERM (the old log must not answer for the new run).
 rm -f "$user/log.txt"

@@ -32,7 +32,7 @@ wait_for_line "$log" "Loading font fonts/jp/NotoSans_24.font (Scale: 1.0x)" 10 |
 sleep 0.5
 import -window "$win" "$game_dir/../e2e_text_console.png" 2>/dev/null || true
 xdotool key --window "$win" grave
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 echo "PASS"

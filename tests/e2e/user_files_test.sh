@@ -21,9 +21,9 @@ grep -qF "Save game cache: File $user/settings.lua failed its check. Using its b
 grep -qF "Save game cache: Max folder depth reached. Ignoring folder $user/profile_deep/a/b" "$home/stdout.txt" \
   || fail "the depth limit was not applied"
 
-xdotool key --window "$win" Escape
+close_game
 wait_exit $pid 20
-[ "$EXIT_CODE" = 0 ] || fail "exit code after Escape: $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "exit code after closing the window: $EXIT_CODE"
 
 settings="$user/settings.lua"
 grep -qF '["speed"] = 321, ' "$settings" || fail "speed lost: $(cat "$settings")"

@@ -444,12 +444,21 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     EXPECT_EQ(game.testBoard->iState, PHASE_PLAYER);
     EXPECT_FALSE(game.testBoard->bAutoTurns);
 
-    // Escape goes back from the test to the editor, then out of the editor.
+    // Escape opens the escape menu with the editor's buttons: the first choice goes back from
+    // the test to the editor, the second out of the editor.
+    game.gameMenu = std::make_unique<GameMenu>();
     game.KeyDown(1, SDLK_ESCAPE);
     game.KeyDown(2, SDLK_ESCAPE);
+    ASSERT_TRUE(game.gameMenu->open);
+    EXPECT_EQ(game.gameMenu->buttonList.size(), 2u);
+    game.gameMenu->action = GameMenu::ACTION_EXIT_EDITMODE;
+    game.Update();
+    EXPECT_FALSE(game.gameMenu->open);
     EXPECT_EQ(game.editorBoard, game.boardEditor.get());
     game.KeyDown(1, SDLK_ESCAPE);
     game.KeyDown(2, SDLK_ESCAPE);
+    game.gameMenu->action = GameMenu::ACTION_EXIT_EDITOR;
+    game.Update();
     EXPECT_EQ(game.mode, Game::MODE_CAMPAIGN);
     EXPECT_FALSE(game.quitRequested);
 }

@@ -64,13 +64,18 @@ TEST_F(GameConfirmTest, TheOpenBoxTakesEveryKindOfInputFirst)
 TEST_F(GameConfirmTest, EscapeGoesToTheBoxWhileItIsOpen)
 {
     Game game;
+    game.optionsMenu = std::make_unique<OptionsMenu>();
     game.AskConfirm("Sample_Question");
+    game.KeyDown(1, SDLK_ESCAPE);
     game.KeyDown(2, SDLK_ESCAPE);
+    EXPECT_FALSE(game.optionsMenu->open);
     EXPECT_FALSE(game.quitRequested);
     game.CloseConfirm();
     EXPECT_FALSE(game.IsConfirmOpen());
-    game.KeyDown(2, SDLK_ESCAPE);
-    EXPECT_TRUE(game.quitRequested);
+    // With the box closed the title gets Escape, which opens the options.
+    game.KeyDown(1, SDLK_ESCAPE);
+    EXPECT_TRUE(game.optionsMenu->open);
+    EXPECT_FALSE(game.quitRequested);
 }
 
 TEST_F(GameConfirmTest, ScriptsAskThroughAskConfirmAndTheAnswerIsLogged)

@@ -1,0 +1,412 @@
+#include "game/menus/GameMenu.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "engine/ui/UiSound.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+
+namespace {
+const GL_Color kLine(73, 92, 121, 1.0f);
+const GL_Color kSecured(50, 255, 50, 1.0f);
+const GL_Color kNotSecured(125, 125, 125, 1.0f);
+const GL_Color kExtra(0, 255, 0, 1.0f);
+const GL_Color kBase(125, 125, 125, 1.0f);
+const GL_Color kHover(166, 160, 96, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+const char* const kButtonIds[] = {"escape_continue", "escape_options", "escape_ach",           "escape_menu",
+                                  "escape_quit",     "escape_abandon", "escape_exit_editmode", "escape_exit_editor"};
+const char* const kIslandNames[] = {"Island_Archive", "Island_RST_Corp", "Island_Pinnacle", "Island_Detritus"};
+
+void Line(int x1, int y1, int x2, int y2, const GL_Color& colour)
+{
+    DrawLineInt(Vec2(static_cast<float>(x1), static_cast<float>(y1)), Vec2(static_cast<float>(x2), static_cast<float>(y2)), 2,
+                colour);
+}
+
+int TextWidth(int font, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, kNoWrap, text).x); }
+
+bool ExtraContent()
+{
+    for (const char* key : {"new_enemies", "new_missions", "new_equip", "new_abilities"})
+        if (GetSetting(key, 0) == 1)
+            return true;
+    return false;
+}
+}  // namespace
+
+GameMenu::GameMenu()
+{
+    silent = true;
+    for (const char* id : kButtonIds)
+        allButtons.push_back(std::make_unique<TamselButton>(std::string(id)));
+}
+
+GameMenu::~GameMenu() = default;
+
+int GameMenu::ActionOf(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(buttonList.size()))
+        return -1;
+    for (int a = 0; a < static_cast<int>(allButtons.size()); ++a)
+        if (allButtons[a].get() == buttonList[index])
+            return a;
+    return -1;
+}
+
+void GameMenu::Show(bool editor, std::vector<bool> islands)
+{
+    Profile* profile = GetProfile("");
+    playTime = profile ? profile->stat_tracker.current.time : 0.0f;
+    FocusWindow::Open();
+    islandsSecured = std::move(islands);
+    editorMode = editor;
+    buttonList.clear();
+    if (editor) {
+        buttonList = {allButtons[ACTION_EXIT_EDITOR].get(), allButtons[ACTION_EXIT_EDITMODE].get()};
+    } else {
+        for (int a = ACTION_CONTINUE; a <= ACTION_ABANDON; ++a)
+            buttonList.push_back(allButtons[a].get());
+    }
+    PlayUiSound("ui/general/pause");
+    fade = 0.0f;
+    achievementPanel.Refresh();
+    gamepadFlag = false;
+    selected = -1;
+    if (IsGamepad()) {
+        selected = 0;
+        achSelection = -1;
+        gamepadFlag = true;
+    }
+}
+
+void GameMenu::Close()
+{
+    PlayUiSound("ui/map/window_close");
+    FocusWindow::Close();
+}
+
+void GameMenu::LayoutButtons()
+{
+    buttonWidth = 175;
+    for (TamselButton* b : buttonList) {
+        b->SetFont(12);
+        buttonWidth = std::max(buttonWidth, b->GetPreferredWidth() + 20);
+    }
+    for (TamselButton* b : buttonList) {
+        b->hitRect.w = buttonWidth;
+        b->hitRect.h = buttonHeight;
+        b->SetTextOffset(0, 0);
+    }
+}
+
+void GameMenu::MeasureInfoPanel()
+{
+    titleSize = 12;
+    infoWidth = 275;
+    for (const char* id : {"Game_Menu_Squad_Achievements_Title", "Game_Menu_Island_Progress_Title", "Game_Menu_Difficulty_Title",
+                           "Game_Menu_Timeline_Playtime_Title"})
+        infoWidth = std::max(infoWidth, TextWidth(12, GetText(id)) + 100);
+}
+
+void GameMenu::DrawSectionTitle(const std::string& text, int x, int y)
+{
+    const int w = infoWidth;
+    const int t = TextWidth(titleSize, text);
+    const int length = (w - t - 70) / 2;
+    Line(x - w / 2 + 25, y, x - w / 2 + 25 + length, y, kLine);
+    Line(x + w / 2 - 25 - length, y, x + w / 2 - 25, y, kLine);
+    DrawTextCentered(titleSize, x, y - 7, text, kLine);
+}
+
+void GameMenu::Layout()
+{
+    LayoutButtons();
+    MeasureInfoPanel();
+    const Rect2D e = escapeBox.GetRect();
+    const Rect2D i = infoBoxHandle.GetRect();
+    const int menuWidth = buttonWidth + 150;
+    const int menuX = ScreenSizeX() / 2 - (menuWidth + 25 + infoWidth) / 2;
+    menuBox = Rect2D(menuX, e.y, menuWidth, e.h);
+    infoBox = Rect2D(menuX + menuWidth + 25, i.y, infoWidth, i.h);
+    if (editorMode) {
+        // The editor's menu has no run to tell about: its box stands alone in the middle, as
+        // tall as its two buttons need.
+        int bottom = e.y;
+        for (TamselButton* b : buttonList)
+            bottom = std::max(bottom, b->GetPosition().y + buttonHeight);
+        menuBox = Rect2D(ScreenSizeX() / 2 - menuWidth / 2, e.y, menuWidth, bottom - e.y + 30);
+        infoBox = Rect2D(0, 0, 0, 0);
+    }
+    for (TamselButton* b : buttonList)
+        b->SetPosition(menuBox.x + menuBox.w / 2 - buttonWidth / 2, b->GetPosition().y);
+}
+
+Rect2D GameMenu::DifficultyBox() const
+{
+    const int L = infoBox.x + infoBox.w / 2 - 104;
+    const int Y0 = infoBox.y + 65;
+    if (currentLanguage == 8)
+        return Rect2D(L - 20, Y0 + 360, 248, 65);
+    return Rect2D(L, Y0 + 360, 208, 65);
+}
+
+std::string GameMenu::DifficultyTooltip() const
+{
+    const int difficulty = GetDifficulty();
+    const char* key = difficulty == 0 ? "HangarEasy" : difficulty == 2 ? "HangarHard" : difficulty == 3 ? "HangarUnfair" : "HangarNormal";
+    std::string body = GetText(std::string("TipText_") + key) + "\n\n";
+    if (!ExtraContent())
+        return body + GetText("Menu_NoNewContent");
+    body += GetText("Menu_NewContent") + " ";
+    std::vector<std::string> things;
+    if (GetSetting("new_missions", 0) == 1)
+        things.push_back(GetText("Toggle_NewMissions"));
+    if (GetSetting("new_enemies", 0) == 1)
+        things.push_back(GetText("Toggle_NewEnemies"));
+    if (GetSetting("new_equip", 0) == 1)
+        things.push_back(GetText("Toggle_NewEquipment"));
+    if (things.size() == 1)
+        body += things[0];
+    else if (things.size() == 2)
+        body += GetText("Menu_NewTwoThings", things[0], things[1]);
+    else if (things.size() == 3)
+        body += GetText("Menu_NewThreeThings", things[0], things[1], things[2]);
+    return body;
+}
+
+void GameMenu::Render()
+{
+    Layout();
+    if (IsGamepad() != gamepadFlag)
+        achSelection = -1;
+    if (IsGamepad() && selected == -1)
+        selected = 0;
+    fade = std::min(1.0f, fade + g_fFrameDelta / 16.0f * 8.0f);
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, fade * 0.85f));
+
+    DrawUiBorder(menuBox);
+    DrawTooltipBox(menuBox);
+    const int lineY = escapeLine.GetFirstPoint().y;
+    Line(menuBox.x + 100, lineY, menuBox.x + menuBox.w - 100, lineY, kLine);
+    DrawTextCentered(18, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
+    if (!editorMode) {
+        const int abandonY = abandonLine.GetFirstPoint().y;
+        Line(menuBox.x + 100, abandonY, menuBox.x + menuBox.w - 100, abandonY, kLine);
+    }
+
+    if (!editorMode) {
+        DrawUiBorder(infoBox);
+        DrawTooltipBox(infoBox);
+        const int C = infoBox.x + infoBox.w / 2;
+        const int Y0 = infoBox.y + 65;
+        const int L = C - 104;
+        DrawSectionTitle(GetText("Game_Menu_Island_Progress_Title"), C, Y0 + 150);
+        const int e = currentLanguage == 11 ? 32 : 12;
+        DrawUiBorder(L - e / 2, Y0 + 175, 208 + e, 45);
+        for (int k = 0; k < 4; ++k) {
+            const bool secured = k < static_cast<int>(islandsSecured.size()) && islandsSecured[k];
+            const int x = k < 2 ? L + 50 : L + 150 + e / 2;
+            const int y = Y0 + 181 + (k % 2) * 20;
+            DrawTextCentered(12, x, y, GetText(kIslandNames[k]), secured ? kSecured : kNotSecured);
+        }
+        DrawUiBorder(L, Y0 + 270, 208, 45);
+        DrawSectionTitle(GetText("Game_Menu_Timeline_Playtime_Title"), C, Y0 + 250);
+        const int timeSize = std::min(18, FitFontSize(18, FormatTimeString(201355.0f, true), 198));
+        DrawTextCenteredBoth(timeSize, L + 112, Y0 + 297, FormatTimeString(playTime, true), kWhite);
+
+        const Rect2D d = DifficultyBox();
+        DrawUiBorder(d);
+        const Point& p = lastPointer;
+        const bool overDifficulty = p.x > d.x && p.x < d.x + d.w && p.y > d.y && p.y < d.y + d.h;
+        if (overDifficulty)
+            DrawRectOutline(d.x, d.y, d.w, d.h, 2, kHover);
+        const std::string difficulty = GetCurrentDifficultyTextKey();
+        if (TextWidth(18, difficulty) > 208 || currentLanguage == 15)
+            DrawTextCentered(15, d.x + d.w / 2 + 3, d.y + 5, difficulty, kWhite);
+        else
+            DrawTextCentered(18, d.x + d.w / 2 + 3, d.y + 9, difficulty, kWhite);
+        if (ExtraContent())
+            DrawTextCentered(12, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Extra_Content"), kExtra);
+        else
+            DrawTextCentered(12, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Base_Content"), kBase);
+        DrawSectionTitle(GetText("Game_Menu_Difficulty_Title"), C, Y0 + 340);
+
+        for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
+            buttonList[b]->SetSelected(IsGamepad() && b == selected && achSelection == -1);
+            buttonList[b]->Render();
+        }
+        DrawSectionTitle(GetText("Game_Menu_Squad_Achievements_Title"), C, Y0 - 30);
+        achievementPanel.SetSelection(achSelection == -1 ? -1 : 2 - achSelection);
+        achievementPanel.Render(L, Y0, 3);
+        achievementPanel.RenderVictories(L, Y0 + 90);
+        if (IsStretched() || IsLargeFont())
+            achievementPanel.RenderTooltips(L - 50, Y0 - 25, false);
+        else
+            achievementPanel.RenderTooltips(L + 250, Y0 + 90, false);
+        if (overDifficulty)
+            DrawTooltipAtPoint(d.x - 25, d.y - 200, DifficultyTooltip(), GetText("NewGame_Settings"));
+    } else {
+        for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
+            buttonList[b]->SetSelected(IsGamepad() && b == selected);
+            buttonList[b]->Render();
+        }
+    }
+
+    if (IsGamepad()) {
+        const Rect2D e = escapeBox.GetRect();
+        GamepadHintList hints = {GamepadHint(0, GetText("Gamepad_Confirm")), GamepadHint(1, GetText("Gamepad_Close")),
+                                 GamepadHint(18, GetText("Gamepad_Examine_Achievements"))};
+        DrawGamepadHints(false, 12, hints, e.x + e.w, e.y + e.h + 25);
+    }
+    TamselButton* abandon = allButtons[ACTION_ABANDON].get();
+    if (!editorMode && abandon->IsHovered() && !confirm.open && !IsTouch()) {
+        const Point ap = abandon->GetPosition();
+        DrawTooltipByKey(ap.x + 225, ap.y, "Abandon");
+    }
+    if (confirm.open) {
+        confirm.Render();
+        if (confirm.answer == ConfirmBox::ANSWER_YES) {
+            action = ACTION_ABANDON;
+            PlayUiSound("/ui/battle/abandon_timeline_confirm");
+            confirm.answer = ConfirmBox::ANSWER_PENDING;
+            confirm.Close();
+        } else if (confirm.answer == ConfirmBox::ANSWER_NO) {
+            confirm.answer = ConfirmBox::ANSWER_PENDING;
+            confirm.Close();
+        }
+    }
+    if (achScreen.open)
+        achScreen.Render();
+    gamepadFlag = IsGamepad();
+}
+
+void GameMenu::OnButton()
+{
+    if (achSelection != -1)
+        return;
+    const int a = ActionOf(selected);
+    if (a == ACTION_ABANDON) {
+        confirm.answer = ConfirmBox::ANSWER_PENDING;
+        confirm.Ask(false, true, "Abandon_Confirm");
+        PlayUiSound("/ui/battle/abandon_timeline_warning");
+    } else if (a == ACTION_ACHIEVEMENTS) {
+        achScreen.Show(0);
+    } else {
+        action = a;
+    }
+}
+
+void GameMenu::MouseMove(int x, int y)
+{
+    lastPointer = Point(x, y);
+    if (achScreen.open) {
+        achScreen.MouseMove(x, y);
+        x = y = -1;
+    } else if (confirm.open) {
+        confirm.MouseMove(x, y);
+        x = y = -1;
+    }
+    achievementPanel.MouseMove(x, y);
+    selected = -1;
+    for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
+        buttonList[b]->MouseMove(x, y, false);
+        if (buttonList[b]->IsHovered())
+            selected = b;
+    }
+}
+
+void GameMenu::MouseButton(int actionCode, int button)
+{
+    if (button != 1)
+        return;
+    if (achScreen.open) {
+        achScreen.MouseButton(actionCode, button);
+    } else if (confirm.open) {
+        confirm.MouseButton(actionCode, button);
+    } else if (actionCode == 1) {
+        if (selected != -1)
+            OnButton();
+        const Point p = GetMousePosition();
+        const bool inMenu = p.x > menuBox.x && p.x < menuBox.x + menuBox.w && p.y > menuBox.y && p.y < menuBox.y + menuBox.h;
+        const bool inInfo = !editorMode && p.x > infoBox.x && p.x < infoBox.x + infoBox.w && p.y > infoBox.y &&
+                            p.y < infoBox.y + infoBox.h;
+        if (!inMenu && !inInfo && open)
+            Close();
+    }
+    for (TamselButton* b : buttonList)
+        b->MouseMove(-1, -1, true);
+}
+
+void GameMenu::ControllerButton(int state, int button)
+{
+    if (achScreen.open) {
+        achScreen.ControllerButton(state, button);
+        return;
+    }
+    if (confirm.open) {
+        confirm.ControllerButton(state, button);
+        return;
+    }
+    if (state == 2)
+        return;
+    const int last = static_cast<int>(buttonList.size()) - 1;
+    switch (button) {
+    case 1:
+    case 6: Close(); break;
+    case 0: OnButton(); break;
+    case 19:
+    case 20:
+        if (achSelection == -1) {
+            const int next = std::clamp(selected + (button == 20 ? 1 : -1), 0, last);
+            if (next != selected) {
+                selected = next;
+                PlayUiSound("/ui/general/highlight_button");
+            }
+        }
+        break;
+    case 22:
+        if (!editorMode && achSelection < 2) {
+            ++achSelection;
+            PlayUiSound("/ui/general/highlight_button");
+        }
+        break;
+    case 21:
+        if (achSelection > -1) {
+            --achSelection;
+            PlayUiSound("/ui/general/highlight_button");
+        }
+        break;
+    default: break;
+    }
+}
+
+void GameMenu::Key(int state, int key)
+{
+    if (achScreen.open) {
+        achScreen.Key(state, key);
+        return;
+    }
+    if (state == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
+        if (confirm.open)
+            confirm.Close();
+        else
+            Close();
+    }
+}

@@ -1,0 +1,259 @@
+// The game-over summary of the title screen: after a run the heading, the run's statistics and
+// the run's pilots, of whom the player picks one to carry into the next run.
+#include <algorithm>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSound.h"
+#include "game/menus/MainMenu.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
+#include "platform/os/Log.h"
+
+namespace {
+const GL_Color kPanelFill(13, 15, 23, 1.0f);
+const GL_Color kLine(73, 92, 121, 1.0f);
+const GL_Color kLit(217, 235, 200, 1.0f);
+const GL_Color kWhite(255, 255, 255, 1.0f);
+
+int TooltipFont() { return FontControl::GetFontStyle(0, "TooltipText") + 2; }
+
+// The campaign music once the summary is left.
+void RestoreMenuPlaylist() { SetBattlePlaylist("/music/general/main_menu", {"/music/grass/combat_delta"}); }
+
+// Where a pilot's panel stands beside its slot: 400 further left near the right edge.
+Point PanelPlace(const Rect2D& slot)
+{
+    Point p(slot.x + 155, slot.y - 20);
+    if (p.x > ScreenSizeX() - 200)
+        p.x -= 400;
+    return p;
+}
+}  // namespace
+
+void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<Pilot>> pilots)
+{
+    Reset(result == 1 ? 1 : 0);
+    gameOverResult = result;
+    hoveredPilot = -1;
+    pickedPilot = -1;
+    if (result == 1) {
+        std::vector<std::string> names;
+        for (const auto& p : pilots)
+            if (p && (p->unitId != -1 || p->artificial))
+                names.push_back(p->GetName());
+        ending.Init(names, score);
+    }
+    pilotList.clear();
+    for (const auto& p : pilots)
+        if (p && !p->artificial && p->GetSex() != 3)
+            pilotList.push_back(p);
+    summaryShown = true;
+    pilotChoice = true;
+    if (IsGamepad())
+        hoveredPilot = 0;
+    gameOverTimer.Start(0.0f);
+    PlayUiSound("/ui/battle/timeline_lost");
+    Log("Game over summary: %s, %d pilots to choose from\n", result == 1 ? "won" : "lost", static_cast<int>(pilotList.size()));
+}
+
+void MainMenu::ClearGameOver()
+{
+    gameOverResult = 0;
+    hoveredPilot = -1;
+    pilotList.clear();
+}
+
+void MainMenu::RenderGameOver()
+{
+    // A won run plays its ending first; the summary opens when it is over.
+    if (ending.active && !ending.finished) {
+        ending.Render();
+        return;
+    }
+    const float p0 = std::clamp(gameOverTimer.GetProgress(), 0.0f, 1.0f);
+    gameOverTimer.Update();
+    const float p = std::clamp(gameOverTimer.GetProgress(), 0.0f, 1.0f);
+    if (p > 0.05f && p0 <= 0.05f && gameOverResult == 1)
+        PlayUiSound("/ui/map/window_open");
+    const float sw = static_cast<float>(ScreenSizeX());
+    DrawRect(0.0f, 0.0f, sw, static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.65f * p));
+    const bool withPilots = !pilotList.empty();
+    const int T = ScreenSizeY() / 2 - 200;
+    const int height = IsGamepad() && withPilots ? 450 : 400;
+    DrawRectOutline(-1, T, static_cast<int>((sw + 2.0f) * p), height, 1, kLine, kPanelFill);
+    PushColor(GL_Color(1, 1, 1, p));
+    const int cx = ScreenSizeX() / 2;
+    const char* heading = gameOverResult == 1 ? "Gameover_Saved" : withPilots ? "Gameover_Timeline" : "Gameover_Over";
+    DrawTextCentered(18, cx, T + 34, GetText(heading), kWhite);
+    slotRects.clear();
+    if (!withPilots) {
+        DrawTextCentered(TooltipFont(), cx, T + 119, GetText("Gameover_NoPilots"), kWhite);
+        if (IsTouch())
+            DrawTextCentered(10, cx, T + 154, GetText("Gameover_ClickAnywhere_Touch"), kWhite);
+        else if (!IsGamepad())
+            DrawTextCentered(10, cx, T + 154, GetText("Gameover_ClickAnywhere"), kWhite);
+    } else {
+        DrawTextCentered(TooltipFont(), cx, T + 219, GetText("Gameover_Instructions"), kWhite);
+    }
+    const int count = static_cast<int>(pilotList.size());
+    const int spacing = count > 5 ? 125 : 140;
+    int x = cx - spacing * count / 2;
+    for (int i = 0; i < count; ++i) {
+        slotRects.push_back(Rect2D(x, T + 79, 122, 122));
+        DrawPilotSlot(i);
+        x += spacing;
+    }
+    int Y = T + 264;
+    if (IsGamepad()) {
+        if (withPilots) {
+            GamepadHintList hints = {GamepadHint(0, GetText("Gamepad_Select")), GamepadHint(9, GetText("Gamepad_Info"))};
+            DrawGamepadHints(true, 12, hints, cx, T + 264);
+            Y += 50;
+        } else {
+            DrawGamepadHints(true, 12, {GamepadHint(0, GetText("Gamepad_Return_To_Main_Menu"))}, cx, T + 184);
+        }
+    }
+    DrawLineInt(Vec2(static_cast<float>(cx - 100), static_cast<float>(Y)), Vec2(static_cast<float>(cx + 100), static_cast<float>(Y)), 2,
+                kLine);
+    Profile* profile = GetProfile("");
+    const ScoreRecord record = profile ? profile->stat_tracker.current : ScoreRecord();
+    DrawTextCentered(18, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
+    DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), kWhite);
+    DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), kWhite);
+
+    if (pilotChoice) {
+        if (pickedPilot >= 0 && pickedPilot < count) {
+            DrawRect(0.0f, 0.0f, sw, static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.8f));
+            DrawPilotSlot(pickedPilot);
+            const Point place = PanelPlace(slotRects[pickedPilot]);
+            const Rect2D panel = pilotList[pickedPilot]->RenderPanel(false, true, place.x, place.y);
+            touchConfirm.hitRect = Rect2D(panel.x, panel.y + panel.h + 10, panel.w, 50);
+            DrawTooltipBox(touchConfirm.hitRect);
+            touchConfirm.SetText("Gamepad_Select");
+            touchConfirm.SetFont(std::min(18, FitFontSize(18, GetText("Gamepad_Select"), panel.w - 10)));
+            touchConfirm.Render();
+        } else if (hoveredPilot >= 0 && hoveredPilot < count && (!IsGamepad() || IsLeftShoulderHeld())) {
+            const Point place = PanelPlace(slotRects[hoveredPilot]);
+            pilotList[hoveredPilot]->RenderPanel(false, true, place.x, place.y);
+        }
+    }
+    PopColor();
+}
+
+void MainMenu::DrawPilotSlot(int i)
+{
+    const Rect2D& r = slotRects[i];
+    pilotList[i]->DrawPortrait(r.x, r.y, 2.0f);
+    const bool lit = i == hoveredPilot || i == pickedPilot;
+    const GL_Color& colour = lit ? kLit : kLine;
+    DrawRectOutline(r.x, r.y, r.w, r.h, 5, kPanelFill);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 1, colour);
+    DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, colour);
+}
+
+bool MainMenu::OnGameOverButton()
+{
+    if (!pilotChoice)
+        return false;
+    if (pilotList.empty()) {
+        pilotChoice = false;
+        RestoreMenuPlaylist();
+        summaryShown = false;
+        ClearGameOver();
+        Reset(0);
+        Log("Game over summary: back to the title screen\n");
+        return true;
+    }
+    if (hoveredPilot == -1 && pickedPilot == -1)
+        return true;
+    int chosen = -1;
+    if (IsTouch()) {
+        if (pickedPilot == -1) {
+            pickedPilot = hoveredPilot;
+            return true;
+        }
+        if (touchConfirm.IsHovered()) {
+            chosen = pickedPilot;
+        } else if (hoveredPilot != pickedPilot) {
+            pickedPilot = -1;
+            ResetMousePosition();
+            return true;
+        } else {
+            return true;
+        }
+    } else {
+        chosen = hoveredPilot;
+    }
+    if (chosen < 0 || chosen >= static_cast<int>(pilotList.size()))
+        return true;
+    pilotChoice = false;
+    RestoreMenuPlaylist();
+    summaryShown = false;
+    std::shared_ptr<Pilot> pilot = pilotList[chosen];
+    pilot->travel += 1;
+    pilot->last_end = gameOverResult;
+    if (Profile* profile = GetProfile(""))
+        profile->SetPilot(pilot);
+    Log("Game over summary: %s carried into the next run\n", pilot->GetId().c_str());
+    ClearGameOver();
+    // STAND-IN: the hangar is not built; after the choice the title screen shows again instead of
+    // the hangar opening with the chosen pilot first.
+    Reset(0);
+    return true;
+}
+
+bool MainMenu::GameOverMouseMove(int x, int y)
+{
+    if (!pilotChoice)
+        return false;
+    const int before = hoveredPilot;
+    hoveredPilot = -1;
+    if (pickedPilot != -1) {
+        touchConfirm.MouseMove(x, y, false);
+        return true;
+    }
+    touchConfirm.MouseMove(-1, -1, true);
+    for (int i = 0; i < static_cast<int>(slotRects.size()); ++i) {
+        const Rect2D& r = slotRects[i];
+        if (x > r.x && x < r.x + r.w && y > r.y && y < r.y + r.h)
+            hoveredPilot = i;
+    }
+    if (hoveredPilot != before && hoveredPilot != -1)
+        PlayUiSound("/ui/general/highlight_button");
+    return true;
+}
+
+bool MainMenu::GameOverControllerButton(int action, int button)
+{
+    if (ending.active && !ending.finished) {
+        if (action == 1 && (button == 0 || button == 6))
+            ending.Step();
+        return true;
+    }
+    if (!pilotChoice || pilotList.empty())
+        return false;
+    if (action != 1)
+        return true;
+    const int before = hoveredPilot;
+    if (button == 21)
+        --hoveredPilot;
+    else if (button == 22)
+        ++hoveredPilot;
+    if (button >= 19 && button <= 22)
+        hoveredPilot = std::clamp(hoveredPilot, 0, static_cast<int>(pilotList.size()) - 1);
+    if (hoveredPilot != before)
+        PlayUiSound("/ui/general/highlight_button");
+    if (button == 0)
+        OnGameOverButton();
+    return true;
+}

@@ -1,0 +1,119 @@
+// The key binding page of the options window: twenty named slots of the key table, two keys each.
+// A click on a key's button waits for a key (or a mouse button the application sends as a key).
+#include <SDL.h>
+
+#include "Utilities/CSurface.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
+#include "engine/ui/UiSound.h"
+#include "Utilities/FontControl.h"
+#include "game/menus/OptionsMenu.h"
+#include "platform/os/Log.h"
+
+namespace {
+// Slots 9 to 11 have no name and are never shown.
+bool IsHiddenSlot(int slot) { return slot >= 9 && slot <= 11; }
+}  // namespace
+
+void OptionsMenu::RenderHotkeys()
+{
+    const GL_Color white(255, 255, 255, 1.0f);
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f));
+    const Rect2D box = hotkeysBox.GetRect();
+    DrawUiWindow(0, 0, 0, Rect2D(std::max(box.x, 0), box.y - 10, box.w, box.h), GetText("Hotkeys_Title"), "");
+    hotkeysBox.DrawOutline();
+    DrawTooltipBox(box);
+    const bool arabic = GetTextLanguage() == 17;
+    int x0 = box.x + (arabic ? 40 : 15);
+    int r = box.y + 25;
+    for (int s = 0; s < HOTKEY_COUNT; ++s) {
+        if (IsHiddenSlot(s))
+            continue;
+        const std::string label = GetText(GetSettingsStore().hotkeys[s].name + "_Title");
+        const TextSize size = GetTextSizeForStyle(12, 200, label);
+        const float labelY = static_cast<float>(r + 7) - size.y * 0.7f / 2.0f;
+        int first = x0 + 210;
+        int second = x0 + 360;
+        if (arabic) {
+            first = x0 + 150;
+            second = x0;
+            DrawText(12, x0 + 305, static_cast<int>(labelY), label, white);
+        } else {
+            DrawTextRight(12, x0 + 200, static_cast<int>(labelY), label, white);
+        }
+        for (int c = 0; c < 2; ++c) {
+            const int i = s + HOTKEY_COUNT * c;
+            TamselButton& b = *keyButtons[i];
+            const int bx = c == 0 ? first : second;
+            b.SetEnabled(i != captureIndex);
+            b.hitRect = Rect2D(bx, r - 7, 145, 27);
+            b.SetText("");
+            b.Render();
+            const std::string text = i == captureIndex ? GetLanguageText("English", "Hotkeys_PressAnyKey") : GetKeyName(s, c);
+            DrawTextCentered(12, bx + 72, r - 1, text, white);
+        }
+        r += 34;
+        if (s == 12) {
+            r = box.y + 25;
+            x0 = box.x + 550;
+        }
+    }
+    hotkeyReset.hitRect = Rect2D(box.x + 245, box.y + box.h - 65, 300, 50);
+    hotkeyReset.SetFont(12);
+    hotkeyReset.SetText("Hotkeys_Reset");
+    hotkeyReset.Render();
+    hotkeyConfirm.hitRect = Rect2D(box.x + 570, box.y + box.h - 65, 300, 50);
+    hotkeyConfirm.SetFont(12);
+    hotkeyConfirm.SetText("Hotkeys_Confirm");
+    hotkeyConfirm.Render();
+}
+
+void OptionsMenu::HotkeyMouseButton(int action, int)
+{
+    if (action != 1)
+        return;
+    if (captureIndex != -1) {
+        PlayUiSound("/ui/general/button_cancel");
+        captureIndex = -1;
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(keyButtons.size()); ++i) {
+        if (IsHiddenSlot(i % HOTKEY_COUNT) || !keyButtons[i]->IsHovered())
+            continue;
+        PlayUiSound("/ui/general/button_confirm");
+        captureIndex = i;
+    }
+    if (hotkeyReset.IsHovered()) {
+        PlayUiSound("/ui/general/button_confirm");
+        ResetHotkeys();
+    }
+    if (hotkeyConfirm.IsHovered()) {
+        PlayUiSound("/ui/general/button_confirm");
+        Close();
+        SaveSettings();
+        return;
+    }
+    const Point p = GetMousePosition();
+    const Rect2D box = hotkeysBox.GetRect();
+    if (!(p.x > box.x && p.x < box.x + box.w && p.y > box.y && p.y < box.y + box.h))
+        Close();
+}
+
+void OptionsMenu::HotkeyKey(int key)
+{
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        PlayUiSound("/ui/general/button_cancel");
+        key = -1;
+    } else {
+        PlayUiSound("/ui/general/button_confirm");
+    }
+    BindHotkey(captureIndex % HOTKEY_COUNT, key, captureIndex / HOTKEY_COUNT);
+    Log("Options: key %d bound to %s (%d)\n", key, GetSettingsStore().hotkeys[captureIndex % HOTKEY_COUNT].name.c_str(),
+        captureIndex / HOTKEY_COUNT);
+    captureIndex = -1;
+}

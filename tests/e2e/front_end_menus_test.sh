@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The front-end menus by real input. On the title Escape opens the options: the music volume is
+# dragged down, a key is bound on the key binding page, Japanese is picked in the language menu,
+# Done writes the settings file, and the window's close button quits. The next start shows the
+# title and the options in Japanese with the key still bound; English is picked back. In a battle
+# Escape opens the escape menu and Continue closes it; on the map it opens again, its options open
+# over it, and its "Main Menu" returns to the title. A lost run shows the game-over summary, whose
+# pilot choice returns to the title; the statistics open from the title and from the profile window.
+# Every menu's screenshot goes to build/screens/menus_*.png and is checked for the null image's
+# magenta, and no text id may be left untranslated on the way.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+settings="$user/settings.lua"
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$settings"
+
+start_game() {
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1.5
+}
+quit_game() {
+  close_game
+  wait_exit "$pid" 20
+  [ "$EXIT_CODE" = 0 ] || fail "the program did not end cleanly (exit code: $EXIT_CODE)"
+  pid=""
+}
+click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
+}
+key() { xdotool key --window "$win" "$1"; sleep 0.5; }
+command() {
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.3
+  xdotool key --window "$win" grave; sleep 0.3
+}
+# Waits until a log line has appeared at least n times.
+wait_count() {
+  local text="$1" n="$2" i=0
+  while [ $i -lt 100 ]; do
+    [ "$(grep -cF -- "$text" "$log")" -ge "$n" ] && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  tail -n 30 "$log"; fail "\"$text\" did not appear $n times"
+}
+shot() {
+  # The pointer rests in a corner, away from every tooltip.
+  [ "${2:-}" = keep ] || { xdotool mousemove --window "$win" 1275 5; sleep 0.4; }
+  import -window "$win" "$screens/menus_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/menus_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+# A text id that was looked up and not found shows as itself: none may reach these screens.
+check_texts() {
+  local raw
+  raw=$(grep -E '^Text not found: [A-Za-z0-9]+_[A-Za-z0-9_]+$' "$log" || true)
+  [ -z "$raw" ] || fail "raw text ids on screen: $raw"
+}
+setting() { grep -o "\[\"$1\"\] = [-0-9]*" "$settings" | head -n1 | awk '{print $3}'; }
+
+# ---- first start: options, music, key, language
+start_game
+shot 01_title
+key Escape
+wait_for_line "$log" "Options: opened" 10 || fail "Escape on the title did not open the options"
+shot 02_options
+# The music slider's handle stands at its right end (full volume); drag it to the middle.
+xdotool mousemove --window "$win" 1008 502; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove --window "$win" 960 502; sleep 0.1
+xdotool mousemove --window "$win" 920 502; sleep 0.2
+xdotool mouseup 1; sleep 0.3
+# The key binding page: End turn's first key becomes K.
+click 311 567
+wait_for_line "$log" "Options: key bindings opened" 10 || fail "the key binding button did not open its page"
+shot 03_hotkeys
+click 937 428
+shot 04_hotkeys_capture keep
+key k
+wait_for_line "$log" "Options: key 107 bound to EndTurn (0)" 10 || { tail -n 20 "$log"; fail "the pressed key was not bound"; }
+click 825 555
+# The language menu: Japanese shows its loading notice, then applies.
+click 311 517
+sleep 0.3
+shot 05_language
+click 640 515
+wait_for_line "$log" "Language menu: Japanese chosen" 10 || fail "the Japanese button did not choose Japanese"
+sleep 0.5
+click 1000 655
+wait_for_line "$log" "Options: closed, settings saved" 10 || fail "Done did not close the options"
+sleep 1
+[ "$(setting language)" = 10 ] || fail "the language is not in the settings file: $(cat "$settings")"
+volume=$(setting music_volume)
+[ -n "$volume" ] && [ "$volume" -lt 800 ] && [ "$volume" -gt 200 ] || fail "the music volume did not reach the settings file: $volume"
+grep -qF '["hotkeys"]' "$settings" || fail "no key table in the settings file"
+check_texts
+quit_game
+
+# ---- second start: Japanese, the binding kept; back to English
+rm -f "$log"
+start_game
+grep -qF "Setting language" "$log" || fail "no language at start-up"
+shot 06_title_japanese
+key Escape
+wait_for_line "$log" "Options: opened" 10 || fail "Escape did not open the options the second time"
+shot 07_options_japanese
+click 311 567
+wait_for_line "$log" "Options: key bindings opened" 10 || fail "no key binding page the second time"
+# The page in Japanese shows the English names of keys; the End turn key is still K.
+key Escape
+click 311 517
+sleep 0.3
+click 400 215
+wait_for_line "$log" "Language menu: English chosen" 10 || fail "the English button did not choose English"
+click 1000 655
+wait_count "Options: closed, settings saved" 1
+sleep 1
+[ "$(setting language)" = 1 ] || fail "English was not stored"
+grep -o '\["hotkeys"\] = {[^}]*}' "$settings" | grep -qE '(^|[^0-9])107([^0-9]|$)' || fail "the key bound before the restart was lost: $(grep -o '\["hotkeys"\] = {[^}]*}' "$settings")"
+
+# ---- a run: the escape menu in a battle and on the map
+click 190 305
+wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+sleep 2
+command "island 0"
+wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+# A new profile's first island offers the training battle: its third row skips it.
+click 450 415
+sleep 0.5
+command "region $region"
+wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
+sleep 3
+key Escape
+wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in a battle did not open the escape menu"
+shot 08_escape_menu_battle
+click 484 200
+wait_for_line "$log" "Escape menu: action 0" 10 || fail "Continue did not close the escape menu"
+key Escape
+wait_count "Escape menu: opened" 2
+shot 08_escape_menu
+click 484 255
+wait_count "Options: opened" 2
+shot 09_escape_options
+key Escape
+wait_count "Options: closed, settings saved" 2
+click 484 365
+wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
+shot 10_back_to_title
+
+# ---- a lost run: the game-over summary
+click 190 305
+wait_count "Campaign: new run" 2
+sleep 2
+command "power -10"
+wait_for_line "$log" "Game over summary: lost" 10 || { tail -n 30 "$log"; fail "the lost run did not show the game-over summary"; }
+sleep 1
+shot 11_game_over
+xdotool mousemove --window "$win" 630 300; sleep 0.5
+shot 12_game_over_pilot keep
+click 630 300
+wait_for_line "$log" "carried into the next run" 10 || fail "the pilot choice did not end the summary"
+
+# ---- statistics from the title and from the profile window
+key s
+shot 13_statistics
+key Escape
+key m
+click 640 305
+shot 14_statistics_profile
+key Escape
+key Escape
+check_texts
+quit_game
+echo "PASS"

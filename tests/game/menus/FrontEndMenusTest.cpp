@@ -1,0 +1,594 @@
+// The front-end menus headless: the options window with its key binding page, language menu and
+// calibration window, the escape menu, the game-over summary and the statistics window, driven
+// by mouse, keys and controller as the game object passes them on; the settings file they write;
+// and the title that still opens when the scripts fail while it resets.
+#include <SDL.h>
+
+#include "game/campaign/Game.h"
+#include "game/menus/GameMenu.h"
+#include "game/menus/OptionsMenu.h"
+#include "game/menus/StatScreen.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileScreenTestSupport.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pilot.h"
+#include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/script/LuaCall.h"
+
+namespace {
+
+using profile_screens::ProfileScreenTest;
+
+class FrontEndMenusTest : public ProfileScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProfileScreenTest::SetUp();
+        ASSERT_TRUE(CreateProfile("Mira", true));
+        ResetHotkeys();
+        currentLanguage = 1;
+    }
+    void TearDown() override
+    {
+        SetLanguage(1);
+        ProfileScreenTest::TearDown();
+    }
+
+    template <class W>
+    void Move(W& w, const Point& p)
+    {
+        SetMousePosition(p);
+        w.MouseMove(p.x, p.y);
+    }
+    // A left click as the game object passes it on: move, press, release.
+    template <class W>
+    void ClickAt(W& w, const Point& p)
+    {
+        SetMouseInputMode();
+        Move(w, p);
+        w.MouseButton(1, 1);
+        w.MouseButton(2, 1);
+    }
+    template <class W>
+    void Pad(W& w, int button)
+    {
+        SetGamepadInputMode();
+        w.ControllerButton(1, button);
+        w.ControllerButton(2, button);
+    }
+    template <class W>
+    void Press(W& w, int key)
+    {
+        w.Key(1, key);
+        w.Key(2, key);
+    }
+    static Point Centre(const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); }
+    static Point CentreOf(ToggleBox& t) { return Centre(t.GetRect()); }
+
+    // The settings file as the next start reads it.
+    void RestartSettings()
+    {
+        WriteToDisk();
+        ResetSettings();
+        GetSaveGameCache().Reset();
+        InitSaveGameCache();
+        LoadSettings();
+    }
+};
+
+// ---- options ----
+
+TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile)
+{
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    EXPECT_TRUE(Drew("Options")) << "the window's title";
+    EXPECT_TRUE(Drew("Show board coordinates"));
+    ASSERT_EQ(GetSetting("grid", -1), 0) << "binding the toggles entered the missing keys";
+
+    ClickAt(options, CentreOf(options.gridToggle));
+    EXPECT_EQ(GetSetting("grid", 0), 1);
+    EXPECT_TRUE(options.open);
+    // The board scale steps 5, 4, 3, 2, 5 and is stored when the window closes.
+    const int before = options.chosenScale;
+    Draw(options);
+    ClickAt(options, Centre(options.scaleButton.GetRect()));
+    EXPECT_EQ(options.chosenScale, before - 1 < 2 ? 5 : before - 1);
+
+    Draw(options);
+    ClickAt(options, Centre(options.doneButton.GetRect()));
+    EXPECT_FALSE(options.open);
+    RestartSettings();
+    EXPECT_EQ(GetSetting("grid", 0), 1) << Disk("settings.lua");
+    EXPECT_EQ(GetSetting("max_scale", 0), before - 1 < 2 ? 5 : before - 1);
+    EXPECT_NE(Disk("settings.lua").find("[\"grid\"] = 1"), std::string::npos);
+}
+
+TEST_F(FrontEndMenusTest, OptionsClickOutsideAndEscapeClose)
+{
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Point(2, 2));
+    EXPECT_FALSE(options.open) << "a click outside the window closes it";
+    options.Open();
+    Draw(options);
+    Press(options, SDLK_ESCAPE);
+    EXPECT_FALSE(options.open);
+}
+
+TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDisabledReset)
+{
+    OptionsMenu options;
+    options.Open();
+    SetGamepadInputMode();
+    Draw(options);  // windowed at 1280 x 720: the window reset button is disabled
+    ASSERT_FALSE(options.resetButton.IsEnabled());
+    struct Case {
+        int from, button, to;
+    };
+    const Case cases[] = {
+        {11, 20, 13},  // down over the disabled reset button
+        {13, 19, 11},  // and back up
+        {21, 21, 13},  // left from the mute toggle to the board scale
+        {13, 21, 6},   // left from the board scale to the language button
+        {15, 22, 15},  // right beyond the list: no move
+        {0, 19, 0},    // up from the first item: no move
+        {3, 22, 10},
+    };
+    for (const Case& c : cases) {
+        options.cursor = c.from;
+        options.ControllerButton(1, c.button);
+        options.ControllerButton(2, c.button);
+        EXPECT_EQ(options.cursor, c.to) << "from " << c.from << " by " << c.button;
+    }
+    // A on the grid toggle flips it; B closes the window.
+    options.cursor = OptionsMenu::ITEM_GRID;
+    Draw(options);
+    Pad(options, 0);
+    EXPECT_EQ(GetSetting("grid", 0), 1);
+    Pad(options, 1);
+    EXPECT_FALSE(options.open);
+}
+
+TEST_F(FrontEndMenusTest, ThePageRebindsAKeyThatSurvivesARestart)
+{
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Centre(options.hotkeysButton.GetRect()));
+    ASSERT_TRUE(options.hotkeyPageOpen);
+    Draw(options);
+    EXPECT_TRUE(Drew("Key Bindings"));
+    EXPECT_TRUE(Drew("End turn"));
+    EXPECT_FALSE(Drew("Mute_Title"));
+
+    // End turn (slot 21), first key: click, then press k.
+    ClickAt(options, Centre(options.keyButtons[HOTKEY_END_TURN]->hitRect));
+    ASSERT_EQ(options.captureIndex, HOTKEY_END_TURN);
+    Draw(options);
+    EXPECT_TRUE(Drew("Press a key"));
+    Press(options, SDLK_k);
+    EXPECT_EQ(options.captureIndex, -1);
+    EXPECT_TRUE(IsHotkey(HOTKEY_END_TURN, SDLK_k));
+    // Binding the undo key's own key moves it: the other place is unbound.
+    ClickAt(options, Centre(options.keyButtons[HOTKEY_COUNT + HOTKEY_UNDO]->hitRect));
+    Press(options, SDLK_k);
+    EXPECT_FALSE(IsHotkey(HOTKEY_END_TURN, SDLK_k));
+    EXPECT_EQ(GetKeyName(HOTKEY_END_TURN, 0), "--");
+    // Escape during a capture unbinds that key.
+    ClickAt(options, Centre(options.keyButtons[HOTKEY_REPAIR]->hitRect));
+    Press(options, SDLK_ESCAPE);
+    EXPECT_EQ(GetKeyName(HOTKEY_REPAIR, 0), "--");
+    EXPECT_TRUE(options.hotkeyPageOpen);
+    // A click during a capture only cancels it.
+    ClickAt(options, Centre(options.keyButtons[HOTKEY_CYCLE]->hitRect));
+    ClickAt(options, Point(1, 1));
+    EXPECT_EQ(options.captureIndex, -1);
+    EXPECT_TRUE(options.hotkeyPageOpen);
+    Draw(options);  // the frame that enables the buttons again
+    ClickAt(options, Centre(options.keyButtons[HOTKEY_END_TURN]->hitRect));
+    Press(options, SDLK_j);
+
+    Draw(options);
+    ClickAt(options, Centre(options.hotkeyConfirm.hitRect));
+    EXPECT_FALSE(options.hotkeyPageOpen) << "Confirm leaves the page";
+    EXPECT_TRUE(options.open) << "and the window stays on its settings page";
+    RestartSettings();
+    EXPECT_TRUE(IsHotkey(HOTKEY_END_TURN, SDLK_j)) << Disk("settings.lua");
+    EXPECT_TRUE(IsHotkey(HOTKEY_UNDO, SDLK_k));
+    EXPECT_EQ(GetKeyName(HOTKEY_REPAIR, 0), "--");
+}
+
+TEST_F(FrontEndMenusTest, EscapeLeavesThePageThenTheWindow)
+{
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Centre(options.hotkeysButton.GetRect()));
+    ASSERT_TRUE(options.hotkeyPageOpen);
+    Press(options, SDLK_ESCAPE);
+    EXPECT_FALSE(options.hotkeyPageOpen);
+    EXPECT_TRUE(options.open);
+    Press(options, SDLK_ESCAPE);
+    EXPECT_FALSE(options.open);
+    // The page is entered by mouse only.
+    options.Open();
+    SetGamepadInputMode();
+    Draw(options);
+    for (int i = 0; i < 30; ++i)
+        options.ControllerButton(1, 20);
+    EXPECT_LE(options.cursor, OptionsMenu::ITEM_COUNT - 1);
+    EXPECT_FALSE(options.hotkeyPageOpen);
+}
+
+// ---- language ----
+
+TEST_F(FrontEndMenusTest, LanguageMenuNamesEveryLanguageInItsOwnScriptAndAppliesAPick)
+{
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Centre(options.languageButton.GetRect()));
+    ASSERT_TRUE(options.languageMenu.open);
+    Draw(options);
+    LanguageMenu& menu = options.languageMenu;
+    ASSERT_EQ(menu.buttons.size(), 17u);
+    for (const char* name : {"English", "Français", "Deutsch", "Русский", "日本語", "한국어", "简体中文", "ไทย", "العربية"})
+        EXPECT_TRUE(Drew(name)) << name;
+    // Each of the six own-font languages names itself in its own style.
+    EXPECT_EQ(menu.buttons[11]->languageId, 10);
+    EXPECT_EQ(menu.buttons[11]->textSize, 202);
+    EXPECT_EQ(menu.buttons[3]->textSize, 12);
+
+    // French applies during the next draw, with no notice.
+    ClickAt(options, Centre(menu.buttons[3]->hitRect));
+    Draw(options);
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_EQ(GetSetting("language", 0), 3);
+    EXPECT_FALSE(menu.open);
+    EXPECT_TRUE(options.open);
+
+    // Japanese first shows the notice from its own table for one frame.
+    options.OpenLanguageMenu();
+    Draw(options);
+    ClickAt(options, Centre(menu.buttons[11]->hitRect));
+    Draw(options);
+    EXPECT_TRUE(Drew("読み込み中…"));
+    EXPECT_EQ(currentLanguage, 3);
+    EXPECT_TRUE(menu.open);
+    Draw(options);
+    EXPECT_EQ(currentLanguage, 10);
+    EXPECT_FALSE(menu.open);
+    RestartSettings();
+    EXPECT_EQ(GetSetting("language", 0), 10);
+}
+
+TEST_F(FrontEndMenusTest, LanguageMenuControllerAndKeys)
+{
+    LanguageMenu menu(true);
+    menu.Open();
+    SetGamepadInputMode();
+    Draw(menu);
+    EXPECT_EQ(menu.cursor, 0) << "the cursor opens on the current language, English";
+    struct Case {
+        int from, button, to;
+    };
+    const Case cases[] = {{0, 20, 1}, {0, 19, 0}, {0, 22, 6}, {6, 22, 12}, {12, 22, 12}, {16, 20, 16}, {13, 21, 7}};
+    for (const Case& c : cases) {
+        menu.cursor = c.from;
+        menu.ControllerButton(1, c.button);
+        EXPECT_EQ(menu.cursor, c.to) << "from " << c.from << " by " << c.button;
+    }
+    Press(menu, SDLK_ESCAPE);
+    EXPECT_FALSE(menu.open);
+    EXPECT_EQ(currentLanguage, 1);
+    LanguageMenu fixed(false);
+    fixed.Open();
+    Press(fixed, SDLK_ESCAPE);
+    fixed.ControllerButton(1, 1);
+    EXPECT_TRUE(fixed.open) << "a menu that is not closable only closes by a pick";
+}
+
+// ---- calibration ----
+
+TEST_F(FrontEndMenusTest, CalibrationClosesAtItsFirstDrawAndWritesPaperWhite)
+{
+    SetSetting("paper_white", 800);
+    HDRSettings hdr;
+    hdr.Open();
+    ASSERT_TRUE(hdr.open);
+    ResetUiSoundLog();
+    Draw(hdr);
+    EXPECT_FALSE(hdr.open) << "the window closes as it draws";
+    EXPECT_TRUE(Drew("HDR")) << "that frame still shows";
+    EXPECT_EQ(widget_test::Played("ui/map/window_close"), 1);
+    EXPECT_EQ(GetSetting("paper_white", 0), 500);
+    // The options window never opens it: its button is disabled every frame.
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Centre(options.hdrButton.GetRect()));
+    EXPECT_FALSE(options.hdrSettings.open);
+}
+
+// ---- escape menu ----
+
+TEST_F(FrontEndMenusTest, EscapeMenuMouseChoosesAndClicksOutsideClose)
+{
+    GameMenu menu;
+    menu.Show(false, {true, false, false, false});
+    Draw(menu);
+    EXPECT_TRUE(Drew("Paused"));
+    EXPECT_TRUE(Drew("Main Menu"));
+    EXPECT_TRUE(Drew("Islands Secured"));
+    const DrawCall* secured = FindText("Tillwright");
+    ASSERT_NE(secured, nullptr);
+    EXPECT_NEAR(secured->colour.g, 1.0f, 0.01f) << "a secured island is green";
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_MAIN_MENU]->GetRect()));
+    EXPECT_EQ(menu.action, GameMenu::ACTION_MAIN_MENU);
+    menu.action = -1;
+    ClickAt(menu, Point(menu.infoBox.x + 5, menu.infoBox.y + 5));
+    EXPECT_TRUE(menu.open) << "a click on a box's empty area does nothing";
+    ClickAt(menu, Point(3, 3));
+    EXPECT_FALSE(menu.open);
+    EXPECT_EQ(menu.action, -1) << "closing outside sets no action";
+
+    // Abandon asks first; no leaves the menu open without an action.
+    menu.Show(false, {});
+    Draw(menu);
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()));
+    ASSERT_TRUE(menu.confirm.open);
+    EXPECT_EQ(menu.action, -1);
+    menu.confirm.answer = ConfirmBox::ANSWER_NO;
+    Draw(menu);
+    EXPECT_FALSE(menu.confirm.open);
+    EXPECT_EQ(menu.action, -1);
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()));
+    menu.confirm.answer = ConfirmBox::ANSWER_YES;
+    ResetUiSoundLog();
+    Draw(menu);
+    EXPECT_EQ(menu.action, GameMenu::ACTION_ABANDON);
+    EXPECT_EQ(widget_test::Played("/ui/battle/abandon_timeline_confirm"), 1);
+}
+
+TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
+{
+    GameMenu menu;
+    SetGamepadInputMode();
+    menu.Show(false, {});
+    Draw(menu);
+    EXPECT_EQ(menu.selected, 0);
+    menu.ControllerButton(1, 20);
+    menu.ControllerButton(1, 20);
+    EXPECT_EQ(menu.selected, 2);
+    // Right moves to the achievements; there A and up/down do nothing.
+    menu.ControllerButton(1, 22);
+    EXPECT_EQ(menu.achSelection, 0);
+    menu.ControllerButton(1, 20);
+    EXPECT_EQ(menu.selected, 2);
+    menu.ControllerButton(1, 0);
+    EXPECT_EQ(menu.action, -1);
+    EXPECT_FALSE(menu.achScreen.open);
+    menu.ControllerButton(1, 21);
+    menu.ControllerButton(1, 19);
+    menu.ControllerButton(1, 0);
+    EXPECT_EQ(menu.action, GameMenu::ACTION_OPTIONS);
+    menu.ControllerButton(1, 6);
+    EXPECT_FALSE(menu.open) << "Start closes the menu";
+
+    // The editor variant: two buttons with their own actions.
+    menu.action = -1;
+    menu.Show(true, {});
+    Draw(menu);
+    for (int i = 0; i < 4; ++i)
+        menu.ControllerButton(1, 20);
+    EXPECT_EQ(menu.selected, 1);
+    menu.ControllerButton(1, 0);
+    EXPECT_EQ(menu.action, GameMenu::ACTION_EXIT_EDITMODE);
+    menu.action = -1;
+    SetMouseInputMode();
+    Draw(menu);
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_EXIT_EDITOR]->GetRect()));
+    EXPECT_EQ(menu.action, GameMenu::ACTION_EXIT_EDITOR);
+    Press(menu, SDLK_ESCAPE);
+    EXPECT_FALSE(menu.open);
+}
+
+TEST_F(FrontEndMenusTest, TheGameGivesTheMenusInputInOrder)
+{
+    Game game;
+    game.optionsMenu = std::make_unique<OptionsMenu>();
+    game.gameMenu = std::make_unique<GameMenu>();
+    // On the title an Escape that no title window wants opens the options.
+    game.mode = Game::MODE_MENU;
+    game.KeyDown(1, SDLK_ESCAPE);
+    game.KeyDown(2, SDLK_ESCAPE);
+    EXPECT_TRUE(game.optionsMenu->open);
+    EXPECT_FALSE(game.quitRequested);
+    game.KeyDown(1, SDLK_ESCAPE);
+    EXPECT_FALSE(game.optionsMenu->open);
+    // In a run Escape opens the escape menu; its options choice opens the options over it,
+    // which take the input first.
+    game.mode = Game::MODE_CAMPAIGN;
+    game.KeyDown(1, SDLK_ESCAPE);
+    ASSERT_TRUE(game.gameMenu->open);
+    game.RunGameMenuAction(GameMenu::ACTION_OPTIONS);
+    EXPECT_TRUE(game.gameMenu->open);
+    EXPECT_TRUE(game.optionsMenu->open);
+    game.KeyDown(1, SDLK_ESCAPE);
+    EXPECT_FALSE(game.optionsMenu->open);
+    EXPECT_TRUE(game.gameMenu->open);
+    game.RunGameMenuAction(GameMenu::ACTION_QUIT);
+    EXPECT_FALSE(game.gameMenu->open);
+    EXPECT_TRUE(game.quitRequested);
+}
+
+// ---- back to the title ----
+
+TEST_F(FrontEndMenusTest, AScriptErrorWhileReturningToTheTitleIsLoggedAndTheTitleOpens)
+{
+    g_ActiveLua.RunString("function SetPawn(p) error('broken pawn hook') end\n"
+                          "function SetGame(g) error('broken game hook') end");
+    Game game;
+    game.mode = Game::MODE_CAMPAIGN;
+    testing::internal::CaptureStdout();
+    game.ReturnToTitleMenu();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.mode, Game::MODE_MENU);
+    EXPECT_NE(log.find("SetPawn"), std::string::npos) << log;
+    EXPECT_NE(log.find("SetGame"), std::string::npos) << log;
+    ClearLastLuaError();
+}
+
+// ---- game over ----
+
+TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenOne)
+{
+    MainMenu menu;
+    auto robot = std::make_shared<Pilot>("Pilot_Drone");
+    robot->artificial = true;
+    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
+    auto welder = std::make_shared<Pilot>("Pilot_Welder");
+    menu.ShowGameOver(2, 40, {robot, soldier, welder});
+    ASSERT_EQ(menu.pilotList.size(), 2u) << "artificial pilots are not offered";
+    for (int i = 0; i < 8; ++i)
+        Draw(menu);
+    EXPECT_TRUE(Drew("This timeline is lost"));
+    EXPECT_TRUE(Drew("Choose a pilot to carry into the next run."));
+    ASSERT_EQ(menu.slotRects.size(), 2u);
+    EXPECT_EQ(menu.slotRects[1].x - menu.slotRects[0].x, 140);
+
+    Click(menu, menu.slotRects[1].x + 60, menu.slotRects[1].y + 60);
+    EXPECT_FALSE(menu.IsGameOverShown());
+    EXPECT_EQ(welder->travel, 1);
+    EXPECT_EQ(welder->last_end, 2);
+    EXPECT_EQ(GetProfile("")->GetPilot(), welder);
+}
+
+TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrA)
+{
+    MainMenu menu;
+    auto robot = std::make_shared<Pilot>("Pilot_Drone");
+    robot->artificial = true;
+    menu.ShowGameOver(2, 0, {robot});
+    Draw(menu);
+    EXPECT_TRUE(Drew("The run is over"));
+    EXPECT_TRUE(Drew("No pilot is left to carry on."));
+    Click(menu, 10, 10);
+    EXPECT_FALSE(menu.IsGameOverShown());
+
+    menu.ShowGameOver(1, 0, {});
+    Draw(menu);
+    EXPECT_TRUE(Drew("The islands are safe"));
+    // Gamepad: A returns to the title (the title's own routing reaches the summary's choice).
+    SetGamepadInputMode();
+    EXPECT_TRUE(menu.OnGameOverButton());
+    EXPECT_FALSE(menu.IsGameOverShown());
+}
+
+TEST_F(FrontEndMenusTest, GameOverGamepadPreselectsAndMovesOverTheSlots)
+{
+    MainMenu menu;
+    SetGamepadInputMode();
+    std::vector<std::shared_ptr<Pilot>> pilots;
+    for (int i = 0; i < 6; ++i)
+        pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
+    menu.ShowGameOver(2, 0, pilots);
+    Draw(menu);
+    EXPECT_EQ(menu.hoveredPilot, 0);
+    EXPECT_EQ(menu.slotRects[1].x - menu.slotRects[0].x, 125) << "six pilots stand closer";
+    menu.ControllerButton(1, 21);
+    EXPECT_EQ(menu.hoveredPilot, 0);
+    menu.ControllerButton(1, 22);
+    EXPECT_EQ(menu.hoveredPilot, 1);
+    menu.ControllerButton(1, 0);
+    EXPECT_EQ(pilots[1]->travel, 1);
+    EXPECT_FALSE(menu.IsGameOverShown());
+}
+
+// ---- statistics ----
+
+TEST_F(FrontEndMenusTest, StatisticsShowTheRecordsAndOpenARunsDetails)
+{
+    StatTracker& t = GetProfile("")->stat_tracker;
+    ScoreRecord won;
+    won.squad.squad = 0;
+    won.squad.mechs = {"PunchMech", "BoltMech", "MortarMech"};
+    won.squad.colors = {0, 0, 0};
+    won.score = 123456;
+    won.victory = true;
+    won.islands = 3;
+    won.difficulty = 2;
+    ScoreRecord lost = won;
+    lost.victory = false;
+    lost.score = 12;
+    t.topScores = {won, lost};
+    t.games = 5;
+    t.total = 10000001;
+
+    StatScreen stats;
+    stats.Open();
+    SetMouseInputMode();
+    Draw(stats);
+    EXPECT_TRUE(Drew("Statistics"));
+    EXPECT_TRUE(Drew("DEFEATED"));
+    EXPECT_TRUE(Drew("9999999+")) << "the people saved are capped in the totals";
+    EXPECT_TRUE(Drew("No run recorded")) << "the empty rows";
+    EXPECT_EQ(stats.listedCount, 2);
+    EXPECT_FALSE(stats.listButton.IsEnabled());
+
+    ClickAt(stats, Centre(stats.scoreButtons[0]->hitRect));
+    EXPECT_EQ(stats.openedEntry, 0);
+    Draw(stats);
+    EXPECT_TRUE(Drew("99999+")) << "the run's score is capped in its details";
+    EXPECT_TRUE(stats.listButton.IsEnabled());
+    ClickAt(stats, Centre(stats.listButton.GetRect()));
+    EXPECT_EQ(stats.openedEntry, -1);
+    // A click on an empty row does nothing.
+    Draw(stats);
+    ClickAt(stats, Centre(stats.scoreButtons[3]->hitRect));
+    EXPECT_EQ(stats.openedEntry, -1);
+
+    // Gamepad: down from nothing to the first row, and past the last row to none.
+    SetGamepadInputMode();
+    Draw(stats);
+    stats.ControllerButton(1, 20);
+    EXPECT_EQ(stats.highlight, 0);
+    Draw(stats);
+    EXPECT_TRUE(Drew("99999+")) << "the highlighted run shows in the middle";
+    stats.ControllerButton(1, 20);
+    stats.ControllerButton(1, 20);
+    EXPECT_EQ(stats.highlight, -1);
+    stats.ControllerButton(1, 19);
+    EXPECT_EQ(stats.highlight, 1);
+    stats.ControllerButton(1, 1);
+    EXPECT_TRUE(stats.open) << "B first clears the highlight";
+    // The squad list takes the keys while it is open.
+    stats.ControllerButton(1, 0);
+    ASSERT_TRUE(stats.squadList.open);
+    Press(stats, SDLK_ESCAPE);
+    EXPECT_FALSE(stats.squadList.open);
+    EXPECT_TRUE(stats.open);
+    Press(stats, SDLK_ESCAPE);
+    EXPECT_FALSE(stats.open);
+}
+
+TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
+{
+    MainMenu menu;
+    menu.OpenStatistics();
+    EXPECT_TRUE(menu.stats.open);
+    EXPECT_EQ(menu.GetOpenChild(), &menu.stats);
+    Draw(menu);
+    EXPECT_TRUE(Drew("Statistics"));
+    PressKey(menu, SDLK_ESCAPE);
+    EXPECT_FALSE(menu.stats.open);
+    EXPECT_EQ(FormatStatNumber(99999), "99999");
+    EXPECT_EQ(FormatStatNumber(100000), "99999+");
+}
+
+}  // namespace
