@@ -88,6 +88,7 @@ GameMap::~GameMap()
 
 void GameMap::StartNewGame(const Squad& newSquad)
 {
+    s_bPopupsDisabled = false;
     CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
     CallLuaFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
     ClearUsedMaps();
@@ -362,7 +363,7 @@ void GameMap::ApplyEffect(Effect effect)
         effect.pilot = CallLuaFunction<std::string>("getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
         effect.pilotObject = std::make_shared<Pilot>(effect.pilot);
-        effect.pilotObject->AddRecruitXp();
+        effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
         effect.pilot.clear();
     }
     if (effect.weaponObject)
@@ -402,10 +403,14 @@ ValueBar GameMap::GetPower() { return GetBarCopy(grid); }
 
 int GameMap::GetPowerOverflow(int amount) { return grid.GetOverflowGain(amount); }
 
-void GameMap::CheckEffect(Choice&)
+void GameMap::CheckEffect(Choice& choice)
 {
-    // STAND-IN: the choice record (Choice) holds no effect or note yet, so no unpayable cost can be
-    // marked.
+    // The choice's cost is compared with the purse as it is now; nothing is taken.
+    const Effect cost = choice.choiceEvent.GetEffect();
+    if (cost.money < 0 && -cost.money > squad.bank.reputation)
+        choice.blockedText = "[Not enough credits]";
+    if (cost.cores < 0 && -cost.cores > squad.bank.cores)
+        choice.blockedText = "[Not enough cores]";
 }
 
 int GameMap::GetValue(const std::string& name) { return name == "Morale" ? grid.GetValue() : -1; }
@@ -435,8 +440,27 @@ bool GameMap::HasOpenTip() const { return !tips.empty(); }
 
 void GameMap::RemoveTipsAt(const Point& boardPoint)
 {
-    tips.erase(std::remove_if(tips.begin(), tips.end(), [&](const TipWindow& t) { return t.GetPoint() == boardPoint; }),
-               tips.end());
+    if (BoardPlayer* battle = GetActiveBattle())
+        battle->RemoveTipsAt(boardPoint.x, boardPoint.y);
+    for (size_t i = 0; i < tips.size();) {
+        if (tips[i].anchor == boardPoint) {
+            tips[i].Close();
+            tips.erase(tips.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
-void GameMap::ClearTips() { tips.clear(); }
+void RemoveMapTipsAt(const Point& boardPoint)
+{
+    if (GameMap* campaign = GetCurrentGameMap())
+        campaign->RemoveTipsAt(boardPoint);
+}
+
+void GameMap::ClearTips()
+{
+    for (TipWindow& tip : tips)
+        tip.Close();
+    tips.clear();
+}

@@ -1,5 +1,6 @@
 #include "game/campaign/SquadControl.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/script/LuaCall.h"
@@ -7,6 +8,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -208,7 +210,10 @@ void SquadControl::OnMissionEnd(bool tutorial)
         else if (mech->IsDead())
             pilot->mechLost = true;
     }
-    // STAND-IN: the unit's own end-of-mission step (Pawn::OnMissionEnd) is not built.
+    // Each mech's per-mission reset (weapon uses, health, status, the mission's counters).
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech)
+            mech->Reset();
     ResolvePilotFates();
 }
 
@@ -262,7 +267,8 @@ void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
 {
     if (!pilot)
         return;
-    // STAND-IN: the voice line of a special pilot found ("WYR_Found") belongs to the voice events.
+    if (pilot->IsSpecialPilot())
+        TriggerVoiceEvent("WYR_Found", -1, -1, -1);
     StorageItem item;
     item.pilot = pilot;
     research.AddToStorage(item);
@@ -301,8 +307,53 @@ Squad SquadControl::GetSquad() const { return GetCurrentSquad(); }
 
 int SquadControl::GetPilotGridBonus() const
 {
-    // STAND-IN: the level-up skills' grid bonus (PilotSkill) is not read yet; no pilot adds grid.
-    return 0;
+    int bonus = 0;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->HasPilot())
+            bonus += mech->GetPilot()->GetGridBonus();
+    return bonus;
+}
+
+// STAND-IN: adding a pilot by id and taking an item out of the storage and the mechs belong to the
+// upgrade screen (ResearchControl::AddPilot, ResearchControl::RemoveFromStorage); the campaign's
+// script operations use these until it has them.
+void SquadControl::AddPilotById(const std::string& id)
+{
+    if (id.empty())
+        return;
+    StorageItem item;
+    item.pilot = std::make_shared<Pilot>(id);
+    research.AddToStorage(item);
+}
+
+void SquadControl::RemoveFromStorage(const std::string& id)
+{
+    if (id.empty())
+        return;
+    for (Pawn* mech : GetCurrentSquad().mechs) {
+        if (!mech)
+            continue;
+        if (mech->HasPilot() && mech->GetPilot()->GetId() == id) {
+            mech->SetPilot(nullptr);
+            mech->UpdatePower();
+        }
+        bool removed = false;
+        for (const std::shared_ptr<Skill>& weapon : mech->GetWeapons(false)) {
+            if (weapon && weapon->GetId() == id) {
+                mech->RemoveWeapon(weapon);
+                removed = true;
+            }
+        }
+        if (removed)
+            mech->UpdatePower();
+    }
+    std::vector<StorageItem>& storage = research.storage;
+    storage.erase(std::remove_if(storage.begin(), storage.end(),
+                                 [&](const StorageItem& item) {
+                                     return (item.weapon && item.weapon->GetId() == id) ||
+                                            (item.pilot && item.pilot->GetId() == id);
+                                 }),
+                  storage.end());
 }
 
 int SquadControl::GetOtherMechId(int a, int b) const
