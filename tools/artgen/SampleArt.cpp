@@ -339,6 +339,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddShotArt(r);
     AddUnitFxArt(r);
     AddMapArt(r);
+    AddVolcanoArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });
