@@ -29,7 +29,8 @@ Canvas Cone(int variant, bool broken)
     const float peak = 10.0f + variant * 5.0f;
     c.FillPolygon({{6, 46}, {24, peak}, {32, peak}, {50, 46}, {28, 60}}, Rgba(48, 42, 44));
     c.FillPolygon({{32, peak}, {50, 46}, {28, 60}, {30, 34}}, Rgba(30, 26, 28));
-    c.FillEllipse(28, peak + 1, 5, 2, kEmber);
+    if (!broken)
+        c.FillEllipse(28, peak + 1, 5, 2, kEmber);
     if (broken) {
         c.FillPolygon({{20, peak}, {36, peak}, {40, peak + 12}, {16, peak + 12}}, kClear);
         c.Line(20, 34, 30, 48, 2, kEmber);
