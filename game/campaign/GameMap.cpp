@@ -88,7 +88,6 @@ GameMap::~GameMap()
 
 void GameMap::StartNewGame(const Squad& newSquad)
 {
-    s_bPopupsDisabled = false;
     CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
     CallLuaFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
     ClearUsedMaps();
