@@ -21,6 +21,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/Choice.h"
+#include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -38,6 +39,8 @@ protected:
         InitSaveGameCache();
         ResetProfiles();
         ASSERT_TRUE(CreateProfile("Operator", false));
+        // The first island's training-battle offer would hold the map until it is answered.
+        MarkTutorialSeen("Tutorial_Combat");
         QuestTracker::Reset();
         game = std::make_unique<Game>();
         game->StartNewGame(game->mainMenu.GetSelectedSquad());
