@@ -36,6 +36,10 @@ struct Run {
         Board::LoadAllMaps();
         InitGameEvents();
         SetSetting("speed", 1300);
+        // Frames of a quarter of a second: without a frame time no animation, banner or zoom ever
+        // ends and the battle never reaches its player turn.
+        g_fFrameDelta = 4.0f;
+        SetSetting("no_confirm", 1);
         SeedRandom(7);
         std::vector<std::shared_ptr<Pilot>> pilots;
         for (int i = 0; i < 3; ++i)
@@ -68,7 +72,9 @@ struct Run {
             }
         }
         if (!map->GetActiveBattle() || map->GetActiveBattle()->iState != PHASE_PLAYER)
-            std::fprintf(stderr, "the benchmark run did not reach a player turn\n");
+            std::fprintf(stderr, "the benchmark run did not reach a player turn (battle %s, phase %d)\n",
+                         map->GetActiveBattle() ? "running" : "none",
+                         map->GetActiveBattle() ? map->GetActiveBattle()->iState : -1);
     }
     std::unique_ptr<GameMap> map;
 };

@@ -123,8 +123,8 @@ end
 
 -- The missions an island offers: seven ordinary ones and the tower mission "Mission8".
 local islandMissions = {
-	Corp_Grass = { "Mission_Purge", "Mission_Ambush", "Mission_Hold" },
-	Corp_Desert = { "Mission_Hold", "Mission_Ambush", "Mission_Crossing" },
+	Corp_Grass = { "Mission_Purge", "Mission_Ambush", "Mission_Hold", "Mission_Ridge" },
+	Corp_Desert = { "Mission_Hold", "Mission_Harbor", "Mission_Ambush", "Mission_Crossing" },
 }
 
 function createIncidents(corporation, islandId)
@@ -156,7 +156,7 @@ end
 
 -- The final mission: two parts, the ridge and then the floes, on the volcano's tiles.
 function createFinalMission()
-	Mission0 = Mission_Crossing:new{ Name = "Mission_Final", TurnLimit = 2 }
+	Mission0 = Mission_Final:new{ Name = "Mission_Final", TurnLimit = 2 }
 end
 
 -- The pods an island places into its battles.

@@ -22,6 +22,7 @@ local effectFields = {
 	cores = "number",
 	people = "number",
 	xp = "number",
+	pilot_xp = "number",
 	purchase = "boolean",
 }
 

@@ -170,6 +170,37 @@ function Mission_Crossing:CreateNextPhase(caller) self.nextPart = true end
 function Mission_Crossing:StartMission() self.nextPart = false end
 function Mission_Crossing:IsObjectiveDone() return true end
 
+-- Over the ridge: two crawlers came down on the town behind the mountains.
+Mission_Ridge = Mission_Purge:new{
+	Name = "Mission_Ridge",
+	MapList = { "ridge_4" },
+	Spawns = {
+		{ "Scuttler", Point(5, 3) },
+		{ "Scuttler", Point(6, 2) },
+	},
+}
+
+-- The harbour: a crawler and a spitter on the docks.
+Mission_Harbor = Mission_Purge:new{
+	Name = "Mission_Harbor",
+	MapList = { "harbor_5" },
+	Spawns = {
+		{ "Scuttler", Point(5, 3) },
+		{ "Spitter", Point(6, 4) },
+	},
+}
+
+-- The final assault: the hive's rim of cinder cones, then on across the floes.
+Mission_Final = Mission_Crossing:new{
+	Name = "Mission_Final",
+	TurnLimit = 2,
+}
+
+function Mission_Final:GetMap()
+	if self.nextPart then return "floes_3" end
+	return "caldera_6"
+end
+
 -- ------------------------------------------------------------------ what the battle asks of the scripts
 
 -- The share of the buildings at health 1, 2, 3 and 4 (percent) by the region's building level.
@@ -181,7 +212,8 @@ end
 
 -- A map with the tag, from the maps the map environment announced.
 MapTags = {
-	generic = { "orchard_1", "quarry_2", "floes_3" },
+	generic = { "orchard_1", "quarry_2", "floes_3", "ridge_4", "harbor_5" },
+	final = { "caldera_6" },
 }
 function RandomMap(tag, tileset)
 	local list = MapTags[tag] or MapTags.generic

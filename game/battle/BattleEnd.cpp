@@ -134,6 +134,7 @@ void BoardPlayer::GameOver()
     Event("/music/general/gameover");
     // The enemies killed before the grid fell count in the career statistics.
     GetProfile("")->stat_tracker.kills += board->enemyKills;
+    ClearVoicePopupQueue();
     board->StartMechTravel();
     TriggerVoiceEvent("Gameover", -1, -1, -1);
     // The run is over: nothing more is said until the next run starts.

@@ -8,12 +8,13 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
 
 namespace {
-// The turn-start undo file the campaign writes at every player-turn start.
-// STAND-IN: profiles have no folders yet, so the file is looked for in the user folder.
-bool TurnStartSaveExists() { return FileExists(GetUserFolder(false) + "undoSave.lua"); }
+// The turn-start undo file the campaign writes into the current profile's folder at every
+// player-turn start.
+bool TurnStartSaveExists() { return HasCurrentProfile() && FileExists(GetProfileFolder() + "undoSave.lua"); }
 }  // namespace
 
 void BoardPlayer::OnPlayerAction(Pawn* pawn, int weapon)

@@ -270,6 +270,8 @@ public:
     bool bTutorialMission = false;
     bool bEditorTest = false;
     bool bAutoTurns = false;
+    // Set by the mission scripts (the campaign's "BlockNextTurn").
+    bool bBlockNextTurn = false;
     // The exit button's name: "done_testing" in the tutorial, "editor_exit" in an editor test.
     std::string exitButton;
     std::vector<Point> deployZone;

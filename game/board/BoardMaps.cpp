@@ -614,7 +614,10 @@ void Board::LoadMapTable(const LuaTable& t)
         Point at = record.Get<Point>("location", Point(-1, -1));
         AddPawn(pawn, at);
         LoadPawnRecord(*pawn, record);
+        // Placing it again settles what stands on the space; the space it came from is the saved one.
+        const Point cameFrom = pawn->last_location;
         pawn->SetSpace(pawn->GetSpace());
+        pawn->last_location = cameFrom;
         if (std::find(grappled.begin(), grappled.end(), pawn->GetSpace()) != grappled.end())
             pawn->OnWebbed(true);
     }

@@ -110,7 +110,9 @@ void Effect::ResolveDrops(int storeFlag)
             pilotObject->SetSkill(0, skill1);
             pilotObject->SetSkill(1, skill2);
         }
-        pilotObject->AddRecruitXp();
+        if (pilot_xp < 0)
+            pilot_xp = Pilot::RollRecruitXp();
+        pilotObject->AddRecruitXp(pilot_xp);
         // The rolled skills are written with the effect, so that a saved reward brings back the
         // same pilot.
         if (skill1.empty()) {
@@ -147,6 +149,7 @@ std::string Effect::Serialize() const
     WriteInt(out, "cores", cores, cores != 0);
     WriteInt(out, "people", people, IsPeopleSet());
     WriteInt(out, "xp", xp, xp != 0);
+    WriteInt(out, "pilot_xp", pilot_xp, pilot_xp >= 0);
     if (!rewards.empty()) {
         out += "rewards = {";
         for (const RewardEntry& r : rewards)
@@ -168,5 +171,5 @@ bool Effect::operator==(const Effect& o) const
            weapon == o.weapon && pilot == o.pilot && manual == o.manual && structure == o.structure &&
            structure_passive == o.structure_passive && stock == o.stock && cores == o.cores &&
            purchase == o.purchase && people == o.people && note == o.note && pilotObject == o.pilotObject &&
-           weaponObject == o.weaponObject && xp == o.xp && skill1 == o.skill1 && skill2 == o.skill2 && grid == o.grid;
+           weaponObject == o.weaponObject && xp == o.xp && pilot_xp == o.pilot_xp && skill1 == o.skill1 && skill2 == o.skill2 && grid == o.grid;
 }

@@ -44,6 +44,9 @@ struct Effect {
     std::shared_ptr<Pilot> pilotObject;
     std::shared_ptr<Skill> weaponObject;
     int xp = 0;
+    // The recruit experience the pilot got when the drop was resolved (-1 not yet): saved with the
+    // effect, so that a reloaded reward brings back the same pilot rather than a new roll.
+    int pilot_xp = -1;
     std::string skill1;
     std::string skill2;
     int grid = 0;

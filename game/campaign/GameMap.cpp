@@ -368,7 +368,7 @@ void GameMap::ApplyEffect(Effect effect)
         effect.pilot = CallLuaFunction<std::string>("getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
         effect.pilotObject = std::make_shared<Pilot>(effect.pilot);
-        effect.pilotObject->AddRecruitXp();
+        effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
         effect.pilot.clear();
     }
     if (effect.weaponObject)
@@ -445,8 +445,27 @@ bool GameMap::HasOpenTip() const { return !tips.empty(); }
 
 void GameMap::RemoveTipsAt(const Point& boardPoint)
 {
-    tips.erase(std::remove_if(tips.begin(), tips.end(), [&](const TipWindow& t) { return t.GetPoint() == boardPoint; }),
-               tips.end());
+    if (BoardPlayer* battle = GetActiveBattle())
+        battle->RemoveTipsAt(boardPoint.x, boardPoint.y);
+    for (size_t i = 0; i < tips.size();) {
+        if (tips[i].anchor == boardPoint) {
+            tips[i].Close();
+            tips.erase(tips.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
-void GameMap::ClearTips() { tips.clear(); }
+void RemoveMapTipsAt(const Point& boardPoint)
+{
+    if (GameMap* campaign = GetCurrentGameMap())
+        campaign->RemoveTipsAt(boardPoint);
+}
+
+void GameMap::ClearTips()
+{
+    for (TipWindow& tip : tips)
+        tip.Close();
+    tips.clear();
+}

@@ -6,6 +6,7 @@
 
 #include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -198,6 +199,8 @@ void GameMap::LoadGameData()
     SoundMuted = true;
     ResetActionContext();
     gameStartVoiceDone = true;
+    // Nothing read from the save may raise or queue a voice line.
+    s_bPopupsDisabled = true;
 
     LuaTable data("GameData");
     saveVersion = data.GetInt("save_version", 0);
@@ -252,6 +255,7 @@ void GameMap::LoadGameData()
         }
         profile->LoadCurrentGame(data);
     }
+    s_bPopupsDisabled = false;
     if (undo)
         TriggerVoiceEvent("Mission_ResetTurn", -1, -1, -1);
 }

@@ -1,5 +1,6 @@
 #include "game/campaign/SquadControl.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Screen.h"
@@ -8,6 +9,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/hangar/PilotNews.h"
 #include "game/profile/Profile.h"
@@ -221,7 +223,10 @@ void SquadControl::OnMissionEnd(bool tutorial)
         else if (mech->IsDead())
             pilot->mechLost = true;
     }
-    // STAND-IN: the unit's own end-of-mission step (Pawn::OnMissionEnd) is not built.
+    // Each mech's per-mission reset (weapon uses, health, status, the mission's counters).
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech)
+            mech->Reset();
     ResolvePilotFates();
 }
 
@@ -277,7 +282,8 @@ void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
 {
     if (!pilot)
         return;
-    // STAND-IN: the voice line of a special pilot found ("WYR_Found") belongs to the voice events.
+    if (pilot->IsSpecialPilot())
+        TriggerVoiceEvent("WYR_Found", -1, -1, -1);
     research.AddToStorage(nullptr, pilot);
 }
 
@@ -314,8 +320,26 @@ Squad SquadControl::GetSquad() const { return GetCurrentSquad(); }
 
 int SquadControl::GetPilotGridBonus() const
 {
-    // STAND-IN: the level-up skills' grid bonus (PilotSkill) is not read yet; no pilot adds grid.
-    return 0;
+    int bonus = 0;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->HasPilot())
+            bonus += mech->GetPilot()->GetGridBonus();
+    return bonus;
+}
+
+void SquadControl::AddPilotById(const std::string& id)
+{
+    if (!id.empty())
+        research.AddPilot(id);
+}
+
+void SquadControl::RemoveFromStorage(const std::string& id)
+{
+    if (id.empty())
+        return;
+    // The upgrade screen takes the item off the squad's current mechs as well as out of the storage.
+    research.SetMechs(GetCurrentSquad().mechs);
+    research.RemoveFromStorage(id);
 }
 
 int SquadControl::GetOtherMechId(int a, int b) const

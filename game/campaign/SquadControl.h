@@ -54,6 +54,11 @@ public:
     bool IsMechClass(const std::string& className) const;
     Squad GetSquad() const;
     int GetPilotGridBonus() const;
+    // A new pilot of that id into the storage.
+    void AddPilotById(const std::string& id);
+    // Takes the pilot and the weapons of that id out of the mechs and every item of that id out of
+    // the storage.
+    void RemoveFromStorage(const std::string& id);
     int GetOtherMechId(int a, int b) const;
     bool IsWindowOpen() const
     {

@@ -90,8 +90,6 @@ std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
     return box;
 }
 
-void RemoveMapTipsAt(const Point&) {}
-
 // ---------------------------------------------------------------- the tip box
 
 TipWindow::TipWindow(bool mustStay, const Point& at, const std::string& id, const Point& boardPoint)

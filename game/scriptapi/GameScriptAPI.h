@@ -42,6 +42,9 @@ void RegisterScriptObjective(lua_State* L);
 void RegisterScriptGameMap(lua_State* L);
 void RegisterScriptCorporation(lua_State* L);
 void RegisterScriptJoyRumble(lua_State* L);
+void RegisterScriptChoice(lua_State* L);
+void RegisterScriptRequirement(lua_State* L);
+void RegisterScriptChoiceEvent(lua_State* L);
 void RegisterScriptVoiceEvent(lua_State* L);
 void RegisterScriptVoicePopup(lua_State* L);
 // Units (ScriptUnits.cpp); PawnFactory also sets the global PAWN_FACTORY.

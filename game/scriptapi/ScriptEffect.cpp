@@ -1,5 +1,6 @@
 // The script face of the reward record "Effect". Its member "function" is a Lua keyword; scripts
-// reach it as e["function"].
+// reach it as e["function"]. "pilot_xp" carries a resolved pilot drop's starting experience
+// through a save.
 #include <luabind/luabind.hpp>
 
 #include "game/campaign/Effect.h"
@@ -30,5 +31,6 @@ void RegisterScriptEffect(lua_State* L)
                   .def_readwrite("xp", &Effect::xp)
                   .def_readwrite("skill1", &Effect::skill1)
                   .def_readwrite("skill2", &Effect::skill2)
-                  .def("AddReward", &Effect::AddReward)];
+                  .def("AddReward", &Effect::AddReward)
+                  .def_readwrite("pilot_xp", &Effect::pilot_xp)];
 }

@@ -4,20 +4,20 @@
 //
 // The campaign's operations serve the mission scripts during a battle and fall back to the
 // campaign's own objects between battles.
-// STAND-IN: of the campaign's script operations these are missing: the voice operations
-// (GetRandomVoice, AddVoicePopup, IsVoicePopup), AddPilot, RemoveItem, BlockNextTurn,
-// AddInterfaceTip, AddVerticalInterfaceTip and AddPermaTip; AddEvent is accepted and ignored.
+// AddEvent is accepted and ignored: no operation of the run opens a scripted choice event.
 #include <luabind/luabind.hpp>
 
 #include <algorithm>
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameEventBus.h"
+#include "engine/script/Random.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/events/Choice.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -57,6 +57,7 @@ void ModifyPowerGrid(GameMap& g, int amount)
 bool IsEvent(GameMap&, int id) { return GetGameEventCount(id) > 0; }
 int GetEventCount(GameMap&, int id) { return GetGameEventCount(id); }
 void AddEventIgnored(GameMap&, const std::string&) {}
+void AddChoiceEventIgnored(GameMap&, const ChoiceEvent&) {}
 Pawn* GetPawnById(GameMap& g, int id)
 {
     if (BoardPlayer* b = Running(g))
@@ -69,7 +70,28 @@ int GetAnotherVoice(GameMap& g, int a, int b)
         return battle->board->GetAnotherPlayerPawn(a, b);
     return g.squad.GetOtherMechId(a, b);
 }
+Pawn* GetRandomVoice(GameMap& g)
+{
+    if (BoardPlayer* b = Running(g))
+        return b->board->GetRandomVoiceMech();
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    if (mechs.empty())
+        return nullptr;
+    if (mechs.size() == 1)
+        return mechs.front();
+    return mechs[static_cast<size_t>(EngineRand()) % mechs.size()];
+}
+void AddVoicePopupFromScript(GameMap&, const VoicePopup& popup) { AddVoicePopup(popup); }
+// With a battle (also under its victory screen) its radio window answers; between battles the queue.
+bool IsVoicePopup(GameMap& g)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        return b->radio.IsBusy();
+    return !GetVoicePopupQueue().empty();
+}
 void TriggerSound(GameMap&, const std::string& path) { PlaySound(path); }
+void AddPilot(GameMap& g, const std::string& id) { g.squad.AddPilotById(id); }
+void RemoveItem(GameMap& g, const std::string& id) { g.squad.RemoveFromStorage(id); }
 void AddWeapon(GameMap& g, const std::string& id) { g.squad.AddWeapon(id); }
 std::string GetItems(GameMap& g)
 {
@@ -137,6 +159,35 @@ void AddTip(GameMap& g, const std::string& id, const Point& p)
         g.tips.emplace_back(id == "Tutorial_Cores", p, id, Point(-1, -1));
 }
 void AddTutorial(GameMap&, const std::string& id, const Point& p) { ShowTutorial(id, p); }
+void AddPermaTip(GameMap& g, const std::string& id, const Point& p)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->AddPermaTip(id, p);
+}
+// Arrow 2 points sideways, 1 up or down. Between battles the flag has no use.
+void AddInterfaceTipWithArrow(GameMap& g, const std::string& id, const Point& p, bool stays, int arrow)
+{
+    if (BoardPlayer* b = g.GetActiveBattle()) {
+        b->AddInterfaceTip(id, p, arrow, stays);
+        return;
+    }
+    g.tips.emplace_back(false, p, id, Point(-1, -1));
+    if (arrow == 1)
+        g.tips.back().arrowKind = 1;
+}
+void AddInterfaceTip(GameMap& g, const std::string& id, const Point& p, bool stays)
+{
+    AddInterfaceTipWithArrow(g, id, p, stays, 2);
+}
+void AddVerticalInterfaceTip(GameMap& g, const std::string& id, const Point& p, bool stays)
+{
+    AddInterfaceTipWithArrow(g, id, p, stays, 1);
+}
+void BlockNextTurn(GameMap& g)
+{
+    if (BoardPlayer* b = g.GetActiveBattle())
+        b->bBlockNextTurn = true;
+}
 bool IsTip(GameMap& g)
 {
     if (BoardPlayer* b = Running(g))
@@ -153,56 +204,59 @@ void ClearTips(GameMap& g)
 
 }  // namespace
 
-namespace {
-// Scripts queue their lines through the campaign; the queue itself is the program's.
-void AddVoicePopupFromScript(GameMap&, const VoicePopup& popup) { AddVoicePopup(popup); }
-}  // namespace
-
 void RegisterScriptGameMap(lua_State* L)
 {
     using namespace luabind;
     module(L)[class_<GameMap>("GameMap")
                   .def("GetSector", &GetSector)
-                  .def("IsIslandUnlocked", &IsIslandUnlocked)
                   .def("GetTeamTurn", &GetTeamTurn)
+                  .def("IsIslandUnlocked", &IsIslandUnlocked)
                   .def("GetTurnCount", &GetTurnCount)
-                  .def("GetSquad", &GetSquadName)
-                  .def("GetSavedCorp", &GetSavedCorp)
-                  .def("GetCorp", &GetCorp)
-                  .def("IsMechClass", &IsMechClass)
                   .def("GetPower", &GetPowerBar)
-                  .def("ModifyPowerGrid", &ModifyPowerGrid)
-                  .def("IsEvent", &IsEvent)
-                  .def("GetEventCount", &GetEventCount)
-                  .def("AddEvent", &AddEventIgnored)
-                  .def("GetPawn", &GetPawnById)
-                  .def("GetAnotherVoice", &GetAnotherVoice)
-                  .def("TriggerSound", &TriggerSound)
-                  .def("AddWeapon", &AddWeapon)
-                  .def("GetItems", &GetItems)
                   .def("AddObjective", &AddObjective1)
-                  .def("AddObjective", &AddObjective2)
-                  .def("AddObjective", &AddObjective4)
-                  .def("AddObjective", &AddObjective5)
                   .def("AddObjective", &AddObjectiveP)
+                  .def("AddObjective", &AddObjective2)
                   .def("AddObjective", &AddObjectiveP4)
+                  .def("AddObjective", &AddObjective4)
                   .def("AddObjective", &AddObjectiveP6)
+                  .def("AddObjective", &AddObjective5)
                   .def("AddObjective", &AddObjectiveP7)
                   .def("AddNote", &AddNote)
+                  .def("AddEvent", &AddChoiceEventIgnored)
+                  .def("AddEvent", &AddEventIgnored)
+                  .def("AddVoicePopup", &AddVoicePopupFromScript)
+                  .def("IsVoicePopup", &IsVoicePopup)
                   .def("AddTip", &AddTip)
                   .def("AddTutorial", &AddTutorial)
+                  .def("GetSquad", &GetSquadName)
+                  .def("GetSavedCorp", &GetSavedCorp)
+                  .def("AddPermaTip", &AddPermaTip)
+                  .def("AddVerticalInterfaceTip", &AddVerticalInterfaceTip)
+                  .def("AddInterfaceTip", &AddInterfaceTip)
                   .def("IsTip", &IsTip)
                   .def("ClearTips", &ClearTips)
-                  .def("AddVoicePopup", &AddVoicePopupFromScript)];
+                  .def("BlockNextTurn", &BlockNextTurn)
+                  .def("GetRandomVoice", &GetRandomVoice)
+                  .def("GetAnotherVoice", &GetAnotherVoice)
+                  .def("ModifyPowerGrid", &ModifyPowerGrid)
+                  .def("GetPawn", &GetPawnById)
+                  .def("IsEvent", &IsEvent)
+                  .def("GetEventCount", &GetEventCount)
+                  .def("IsMechClass", &IsMechClass)
+                  .def("GetCorp", &GetCorp)
+                  .def("TriggerSound", &TriggerSound)
+                  .def("RemoveItem", &RemoveItem)
+                  .def("AddPilot", &AddPilot)
+                  .def("AddWeapon", &AddWeapon)
+                  .def("GetItems", &GetItems)];
 }
 
 void RegisterScriptCorporation(lua_State* L)
 {
     using namespace luabind;
     module(L)[class_<Corporation>("Corporation")
-                  .def(constructor<>())
-                  .def_readwrite("name", &Corporation::name)
                   .def_readwrite("ceo_personality", &Corporation::ceo_personality)
-                  .def_readwrite("ceo_name", &Corporation::ceo_name)
-                  .def_readwrite("bark_name", &Corporation::bark_name)];
+                  .def_readwrite("name", &Corporation::name)
+                  .def_readwrite("bark_name", &Corporation::bark_name)
+                  .def_readwrite("ceo_name", &Corporation::ceo_name)];
 }

@@ -213,16 +213,21 @@ bool Pilot::AddXp(int amount)
     return false;
 }
 
-void Pilot::AddRecruitXp()
+void Pilot::AddRecruitXp() { AddRecruitXp(RollRecruitXp()); }
+
+int Pilot::RollRecruitXp()
 {
-    int points = 0;
     switch (Corporation::Current().sector) {
-    case 0: points = 15 + random_int(10); break;
-    case 1: points = 25 + random_int(15); break;
-    case 2: points = 35 + random_int(30); break;
-    case 3: points = 50 + random_int(25); break;
-    default: points = 0; break;
+    case 0: return 15 + random_int(10);
+    case 1: return 25 + random_int(15);
+    case 2: return 35 + random_int(30);
+    case 3: return 50 + random_int(25);
+    default: return 0;
     }
+}
+
+void Pilot::AddRecruitXp(int points)
+{
     // One point at a time, so that every threshold is met exactly and nothing is lost.
     for (int i = 0; i < points; ++i)
         AddXp(1);

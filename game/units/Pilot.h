@@ -115,6 +115,10 @@ public:
     int GetXp() const { return xp.GetValue(); }
     bool AddXp(int amount);
     void AddRecruitXp();
+    // The recruit's starting experience for the current corporation's sector, and adding a known
+    // amount of it (a saved reward's).
+    static int RollRecruitXp();
+    void AddRecruitXp(int points);
     int GetLevelThreshold() const;
     void ResetXpBar();
     bool IsXpMaxed() const;

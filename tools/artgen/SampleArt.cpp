@@ -341,6 +341,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
     AddUnitFxArt(r);
     AddMapArt(r);
     AddRewardArt(r);
+    AddVolcanoArt(r);
 
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });

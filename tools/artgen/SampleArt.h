@@ -24,6 +24,8 @@ std::vector<ArtRecipe> SampleArtRecipes();
 
 // The board's pictures (BoardArt.cpp), appended to the list.
 void AddBoardArt(std::vector<ArtRecipe>& recipes);
+// The final mission's volcano tile set (VolcanoArt.cpp), appended to the list.
+void AddVolcanoArt(std::vector<ArtRecipe>& recipes);
 // What plays on a board space: splashes, tentacles, ice, shields, holds, ground hints, particles,
 // the unique buildings and the spawn warning (SpaceFxArt.cpp), appended to the list.
 void AddSpaceFxArt(std::vector<ArtRecipe>& recipes);

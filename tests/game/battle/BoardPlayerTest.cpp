@@ -12,6 +12,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/units/Pilot.h"
 #include "tests/support/SaveRoundTrip.h"
 
@@ -403,7 +404,10 @@ TEST_F(BattleTest, ConfirmedResetWaitsForTheBoardAndConsumingItAsksForASave)
     EXPECT_FALSE(b->CanResetTurn());  // no turn-start file yet
     std::filesystem::create_directories(GetUserFolder(false));
     Logged([] { InitSaveGameCache(); });
-    ASSERT_TRUE(WriteUserFile(GetUserFolder(false) + "undoSave.lua", "-- turn start\n"));
+    // The campaign writes it into the current profile's folder.
+    Logged([] { CreateProfile("Resetter", false); });
+    ASSERT_TRUE(HasCurrentProfile());
+    ASSERT_TRUE(WriteUserFile(GetProfileFolder() + "undoSave.lua", "-- turn start\n"));
     EXPECT_TRUE(b->CanResetTurn());
 
     b->AskResetTurn();

@@ -295,7 +295,7 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
     std::string out = Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
     int loaded = 0;
-    for (const char* name : {"orchard_1", "quarry_2", "floes_3"}) {
+    for (const char* name : {"orchard_1", "quarry_2", "floes_3", "ridge_4", "harbor_5", "caldera_6"}) {
         SCOPED_TRACE(name);
         Board board;
         ASSERT_TRUE(board.LoadMap(name));
@@ -307,7 +307,7 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
         EXPECT_FALSE(board.buildings.empty());
         EXPECT_GE(board.GetDeploymentZone(false).size(), 4u);
     }
-    EXPECT_EQ(loaded, 3);
+    EXPECT_EQ(loaded, 6);
     Board::GetMapEnv().Close();
 }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "Utilities/FileHelper.h"
@@ -125,11 +124,7 @@ TEST_F(RunSaveTest, SaveLoadSaveGivesIdenticalTextOnEveryView)
         GameMap* before = game->map.get();
         ASSERT_TRUE(game->LoadGame("saveData.lua")) << stage;
         EXPECT_NE(game->map.get(), before);
-        // The unit loader does not read a unit's "last_location" back (a fault of the units' own
-        // save, left to them); everything else must come back as it was.
-        const std::regex lastLocation("\\[\"last_location\"\\] = Point\\([^)]*\\)");
-        EXPECT_EQ(std::regex_replace(Text(), lastLocation, ""), std::regex_replace(first, lastLocation, ""))
-            << "stage " << stage;
+        EXPECT_EQ(Text(), first) << "stage " << stage;
         EXPECT_EQ(game->mode, Game::MODE_CAMPAIGN);
     }
     // The battle came back as the running one, with the squad on its board.

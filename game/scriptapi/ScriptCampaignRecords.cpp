@@ -1,19 +1,10 @@
-// The script faces of the choice events: "Requirement", "Choice" and "ChoiceEvent".
+// The script records of scripted choice events ("Choice", "Requirement", "ChoiceEvent"). Reading a record member of a Choice (choiceEvent,
+// failEvent, req) gives the member inside the choice, so c.req.skill = "Thick" changes c.
+#include <lua.hpp>
 #include <luabind/luabind.hpp>
 
 #include "game/events/Choice.h"
 #include "game/scriptapi/GameScriptAPI.h"
-
-void RegisterScriptRequirement(lua_State* L)
-{
-    using namespace luabind;
-    module(L)[class_<Requirement>("Requirement")
-                  .def(constructor<>())
-                  .def_readwrite("skill", &Requirement::skill)
-                  .def_readwrite("level", &Requirement::level)
-                  .def_readwrite("required", &Requirement::required)
-                  .def_readwrite("Text", &Requirement::Text)];
-}
 
 void RegisterScriptChoice(lua_State* L)
 {
@@ -25,6 +16,17 @@ void RegisterScriptChoice(lua_State* L)
                   .def_readwrite("req", &Choice::req)
                   .def_readwrite("failEvent", &Choice::failEvent)
                   .def_readwrite("bHidden", &Choice::bHidden)];
+}
+
+void RegisterScriptRequirement(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Requirement>("Requirement")
+                  .def(constructor<>())
+                  .def_readwrite("skill", &Requirement::skill)
+                  .def_readwrite("level", &Requirement::level)
+                  .def_readwrite("required", &Requirement::required)
+                  .def_readwrite("Text", &Requirement::Text)];
 }
 
 void RegisterScriptChoiceEvent(lua_State* L)

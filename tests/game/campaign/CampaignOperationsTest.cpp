@@ -1,0 +1,291 @@
+// The campaign's operations as the scripts call them, the script records of choice events and voice
+// lines, the squad's hand-offs at a mission's end, a reward's pilot through a save, and where the
+// battle looks for the turn-start undo file. On the sample content, headless.
+#include <SDL.h>
+
+#include <luabind/luabind.hpp>
+
+#include <memory>
+#include <string>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/Console.h"
+#include "engine/core/EngineCommands.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/script/Random.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/board/BoardSpace.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
+#include "game/events/Choice.h"
+#include "game/hud/TipWindow.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
+
+namespace {
+
+class CampaignOperationsTest : public battle_test::BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        InitSaveGameCache();
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Operator", false));
+        // The first island's training-battle offer would hold the map until it is answered.
+        MarkTutorialSeen("Tutorial_Combat");
+        QuestTracker::Reset();
+        game = std::make_unique<Game>();
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        ASSERT_TRUE(game->map);
+    }
+    void TearDown() override
+    {
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+        ResetProfiles();
+        BattleFixture::TearDown();
+    }
+
+    // Runs script text; the error text, empty when it ran.
+    std::string Lua(const std::string& code) { return g_ActiveLua.RunString(code); }
+    template <class T>
+    T Global(const std::string& name)
+    {
+        return luabind::object_cast<T>(g_ActiveLua.GetGlobal(name));
+    }
+
+    // The first region with a mission, deployed into; its battle in the first player turn.
+    BoardPlayer& LaunchBattle()
+    {
+        GameMap& map = *game->map;
+        map.ChooseIsland(0);
+        int r = 0;
+        while (map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
+            ++r;
+        EXPECT_TRUE(map.OpenRegion(r));
+        map.GetRegion(r)->Deploy();
+        for (int i = 0; i < 200 && !map.GetActiveBattle(); ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+        EXPECT_TRUE(map.GetActiveBattle());
+        BoardPlayer& b = *map.GetActiveBattle();
+        Deploy(b);
+        EXPECT_TRUE(ReachPlayerTurn(b));
+        return b;
+    }
+
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(CampaignOperationsTest, StorageOperationsAddAndRemoveByIdThroughTheScripts)
+{
+    ASSERT_EQ(Lua("Game:AddPilot('Pilot_Welder') Game:AddWeapon('Prime_Ramfist') items = Game:GetItems()"), "");
+    EXPECT_EQ(Global<std::string>("items"), "Pilot_Welder,Prime_Ramfist,");
+    ASSERT_EQ(Lua("Game:RemoveItem('Pilot_Welder') items = Game:GetItems()"), "");
+    EXPECT_EQ(Global<std::string>("items"), "Prime_Ramfist,");
+    // A weapon the squad's mech carries leaves the mech too.
+    Pawn* mech = GetCurrentSquad().mechs.at(0);
+    const std::string carried = mech->GetWeapons(false).at(1)->GetId();
+    ASSERT_EQ(Lua("Game:RemoveItem('" + carried + "') Game:RemoveItem('Prime_Ramfist') items = Game:GetItems()"), "");
+    EXPECT_EQ(Global<std::string>("items"), "");
+    for (const auto& weapon : mech->GetWeapons(false))
+        EXPECT_NE(weapon->GetId(), carried);
+}
+
+TEST_F(CampaignOperationsTest, TipsGoToTheCampaignBetweenBattlesAndToTheBattleDuringOne)
+{
+    GameMap& map = *game->map;
+    ASSERT_EQ(Lua("Game:AddInterfaceTip('Tip_A', Point(5, 6), true) "
+                  "Game:AddVerticalInterfaceTip('Tip_B', Point(7, 8), false) "
+                  "Game:AddPermaTip('Tip_C', Point(1, 1)) Game:BlockNextTurn() tip = Game:IsTip()"),
+              "");
+    EXPECT_TRUE(Global<bool>("tip"));
+    ASSERT_EQ(map.tips.size(), 2u);  // the perma tip is a battle's only
+    EXPECT_EQ(map.tips[0].anchor, Point(5, 6));
+    EXPECT_EQ(map.tips[1].arrowKind, 1);
+    RemoveMapTipsAt(Point(5, 6));
+    ASSERT_EQ(map.tips.size(), 1u);
+    EXPECT_EQ(map.tips[0].GetText(), "Tip_B");
+
+    BoardPlayer& b = LaunchBattle();
+    EXPECT_TRUE(map.tips.empty());  // a battle start clears the campaign's tips
+    const size_t before = b.tips.size();
+    ASSERT_EQ(Lua("Game:AddPermaTip('Tip_C', Point(2, 3)) Game:AddInterfaceTip('Tip_D', Point(100, 100), true) "
+                  "Game:AddVerticalInterfaceTip('Tip_E', Point(100, 200), true) Game:BlockNextTurn()"),
+              "");
+    ASSERT_EQ(b.tips.size(), before + 3);
+    EXPECT_TRUE(b.tips[before].bStays);
+    EXPECT_EQ(b.tips[before + 1].arrowKind, 2);
+    EXPECT_EQ(b.tips[before + 2].arrowKind, 1);
+    EXPECT_TRUE(b.bBlockNextTurn);
+    // A pod landing on the space takes the tip there away.
+    RemoveMapTipsAt(Point(2, 3));
+    EXPECT_EQ(b.tips.size(), before + 2);
+}
+
+TEST_F(CampaignOperationsTest, VoiceLinesGoThroughTheQueueAndStopWhilePopupsAreDisabled)
+{
+    ASSERT_EQ(Lua("heard = {} function TriggerVoiceEvent(e, extra) heard[#heard + 1] = e.id .. ':' .. e.pawn1 .. ':' "
+                  ".. e.pawn2 .. ':' .. tostring(extra) end"),
+              "");
+    TriggerVoiceEvent("Mech_Shielded", 1, 2, -1);
+    TriggerVoiceEvent("PodCollected", 0, -1, 7);
+    ASSERT_EQ(Lua("first, second = heard[1], heard[2]"), "");
+    EXPECT_EQ(Global<std::string>("first"), "Mech_Shielded:1:2:nil");
+    EXPECT_EQ(Global<std::string>("second"), "PodCollected:0:-1:7");
+
+    ASSERT_EQ(Lua("p = VoicePopup() defaults = p.pawn .. ':' .. tostring(p.timetravel) .. ':' .. p.nativeLanguage "
+                  "p.pawn = 2000 p.text = 'Hold the line' Game:AddVoicePopup(p) busy = Game:IsVoicePopup()"),
+              "");
+    EXPECT_EQ(Global<std::string>("defaults"), "-1:false:0");
+    EXPECT_TRUE(Global<bool>("busy"));
+    ASSERT_EQ(GetVoicePopupQueue().size(), 1u);
+    EXPECT_EQ(GetVoicePopupQueue()[0].pawn, 2000);
+    EXPECT_EQ(GetVoicePopupQueue()[0].text, "Hold the line");
+    // The random voice between battles is one of the squad's mechs.
+    ASSERT_EQ(Lua("voice = Game:GetRandomVoice():GetId()"), "");
+    EXPECT_NE(game->map->squad.GetPawn(Global<int>("voice")), nullptr);
+
+    // The end of a run by a fallen grid drops the waiting lines and silences the rest.
+    BoardPlayer& b = LaunchBattle();
+    ASSERT_EQ(Lua("Game:AddVoicePopup(VoicePopup())"), "");
+    b.GameOver();
+    EXPECT_TRUE(s_bPopupsDisabled);
+    EXPECT_TRUE(GetVoicePopupQueue().empty());
+    ASSERT_EQ(Lua("heard = {} Game:AddVoicePopup(VoicePopup())"), "");
+    TriggerVoiceEvent("Mech_Shielded", 1, 2, -1);
+    EXPECT_TRUE(GetVoicePopupQueue().empty());
+    ASSERT_EQ(Lua("count = #heard"), "");
+    EXPECT_EQ(Global<int>("count"), 0);
+    // A new run speaks again.
+    game->StartNewGame(game->mainMenu.GetSelectedSquad());
+    EXPECT_FALSE(s_bPopupsDisabled);
+}
+
+TEST_F(CampaignOperationsTest, ChoiceRecordsAreBuiltByScriptsAndUnpayableCostsAreMarked)
+{
+    ASSERT_EQ(Lua("c = Choice() c.text = 'Pay them' c.req.skill = 'Thick' c.req.level = 2 c.req.required = true "
+                  "local cost = Effect() cost.money = -5 c.choiceEvent:SetEffect(cost) "
+                  "ev = ChoiceEvent('A stranger asks') ev:AddChoice(c) ev:SetHiddenEffects(true) "
+                  "ev:SetStartText('Start') text = ev:GetText() Game:AddEvent(ev) Game:AddEvent('ignored') "
+                  "v = VoiceEvent('Gamestart', 3, 4)"),
+              "");
+    EXPECT_EQ(Global<std::string>("text"), "A stranger asks");
+    const ChoiceEvent ev = Global<ChoiceEvent>("ev");
+    ASSERT_EQ(ev.choices.size(), 1u);
+    EXPECT_TRUE(ev.hiddenEffects);
+    EXPECT_EQ(ev.startText, "Start");
+    // The member read through the choice is the choice's own: the script's changes stayed in it.
+    Choice c = ev.choices[0];
+    EXPECT_EQ(c.req.skill, "Thick");
+    EXPECT_EQ(c.req.level, 2);
+    EXPECT_TRUE(c.req.required);
+    EXPECT_EQ(c.choiceEvent.GetEffect().money, -5);
+    const VoiceEvent v = Global<VoiceEvent>("v");
+    EXPECT_EQ(v.id + std::to_string(v.pawn1) + std::to_string(v.pawn2), "Gamestart34");
+
+    GameMap& map = *game->map;
+    map.squad.bank.reputation = 4;
+    map.squad.bank.cores = 1;
+    struct Case {
+        int money, cores;
+        const char* note;
+    } cases[] = {{-4, 0, ""}, {-5, 0, "[Not enough credits]"}, {0, -2, "[Not enough cores]"},
+                 {-5, -2, "[Not enough cores]"}, {0, -1, ""}};
+    for (const Case& k : cases) {
+        Choice choice;
+        Effect cost;
+        cost.money = k.money;
+        cost.cores = k.cores;
+        choice.choiceEvent.SetEffect(cost);
+        map.CheckEffect(choice);
+        EXPECT_EQ(choice.blockedText, k.note) << k.money << " " << k.cores;
+    }
+    EXPECT_EQ(map.squad.bank.reputation, 4);
+}
+
+TEST_F(CampaignOperationsTest, TheMissionEndResetsTheMechsAndPilotsAddTheirGridBonus)
+{
+    GameMap& map = *game->map;
+    EXPECT_EQ(map.squad.GetPilotGridBonus(), 0);
+    Pawn* mech = GetCurrentSquad().mechs.at(1);
+    ASSERT_TRUE(mech->HasPilot());
+    mech->GetPilot()->SetFirstSkill("Grid");
+    EXPECT_EQ(map.squad.GetPilotGridBonus(), 3);
+    map.Update();
+    EXPECT_EQ(map.grid.pilotBonus, 3);
+
+    mech->ModifyHealth(-1, false, 0);
+    mech->iKillCount = 2;
+    ASSERT_LT(mech->GetHealth(), mech->GetMaxHealth());
+    map.squad.OnMissionEnd(false);
+    EXPECT_EQ(mech->GetHealth(), mech->GetMaxHealth());
+    EXPECT_EQ(mech->iKillCount, 0);
+    EXPECT_TRUE(mech->HasPilot());
+}
+
+TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
+{
+    // A pod reward with a pilot, resolved once (experience rolled), then saved with the island and
+    // read back twice under different random draws: the recruit keeps the first roll.
+    GameMap& map = *game->map;
+    map.ChooseIsland(0);
+    Effect pod;
+    pod.pilot = "Pilot_Welder";
+    pod.ResolveDrops(0);
+    ASSERT_TRUE(pod.pilotObject);
+    const int rolled = pod.pilotObject->GetXp();
+    EXPECT_EQ(pod.pilot_xp, rolled);
+    map.podRewards = {pod};
+    for (int seed : {11, 4242}) {
+        game->SaveGame("saveData.lua", false);
+        ASSERT_TRUE(game->LoadGame("saveData.lua"));
+        SeedRandom(seed);
+        ASSERT_EQ(game->map->podRewards.size(), 1u);
+        Effect loaded = game->map->podRewards[0];
+        EXPECT_EQ(loaded.pilot_xp, rolled);
+        loaded.ResolveDrops(0);
+        ASSERT_TRUE(loaded.pilotObject);
+        EXPECT_EQ(loaded.pilotObject->GetXp(), rolled) << seed;
+        EXPECT_EQ(loaded.skill1, pod.skill1);
+    }
+}
+
+TEST_F(CampaignOperationsTest, TheFinalMissionIsFoughtOnTheVolcanoRim)
+{
+    GameMap& map = *game->map;
+    map.forcedFinal = true;
+    map.CreateFinalMission();
+    ASSERT_TRUE(map.finalRegion);
+    BoardPlayer* b = map.finalRegion->GetBattle();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->battle_type, 2);
+    EXPECT_EQ(b->board->mapName, "caldera_6");
+    EXPECT_EQ(GetCurrentTileset(), "tiles_volcano");
+}
+
+TEST_F(CampaignOperationsTest, TheTurnResetLooksForItsFileInTheProfileFolder)
+{
+    BoardPlayer& b = LaunchBattle();
+    b.actions = 1;
+    for (const char* name : {"undoSave.lua"}) {
+        if (FileExists(GetProfileFolder() + name))
+            DeleteUserFile(GetProfileFolder() + name);
+    }
+    WriteUserFile(GetUserFolder(false) + "undoSave.lua", "x = 1");
+    EXPECT_FALSE(b.CanResetTurn());
+    WriteUserFile(GetProfileFolder() + "undoSave.lua", "x = 1");
+    EXPECT_TRUE(b.CanResetTurn());
+}
+
+}  // namespace
