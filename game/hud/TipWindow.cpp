@@ -90,7 +90,11 @@ std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
     return box;
 }
 
-void RemoveMapTipsAt(const Point&) {}
+void RemoveMapTipsAt(const Point& boardPoint)
+{
+    if (s_tipHost)
+        s_tipHost->RemoveTips(boardPoint);
+}
 
 // ---------------------------------------------------------------- the tip box
 
