@@ -201,8 +201,12 @@ std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
             } else {
                 continue;
             }
-            // The box's own fill and shade, and the panels it sits on, are not its contents.
-            if (cw >= box.w - 4.0f && ch >= box.h - 4.0f)
+            // The box's own fill, shade and second outline, and the panels it sits on, are not its
+            // contents; a picture that fills the box (a portrait in its frame) is.
+            const bool covers = cw >= box.w - 4.0f && ch >= box.h - 4.0f;
+            if (covers && c.kind != DRAWCALL_IMAGE && c.kind != DRAWCALL_TEXT)
+                continue;
+            if (c.kind == DRAWCALL_IMAGE && (cw > box.w + 8.0f || ch > box.h + 8.0f))
                 continue;
             if (box.Holds(cx + cw / 2.0f, cy + ch / 2.0f)) {
                 filled = true;

@@ -606,6 +606,10 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
+    // The box stands only while a space is under the pointer.
+    b.hover = Point(3, 3);
+    b.board->cursorSpace = b.hover;
+    Frame(b);
     Record(b);
     Rect2D box = b.spaceInfoBox.rect;
     ASSERT_GT(box.w, 0);
