@@ -120,12 +120,104 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
 
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour)
 {
+    RecordDrawText(text, x, y, colour, x, y, 0.0f, 0.0f);
+}
+
+void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour, float left, float top,
+                    float width, float height)
+{
     if (!s_recorder || !s_recorder->texts)
         return;
     std::string keptImage = s_pendingImage;
     int keptFrame = s_pendingFrame;
-    RecordDrawCall(DRAWCALL_TEXT, x, y, 0.0f, 0.0f, colour);
-    s_recorder->calls.back().image = text;
+    RecordDrawCall(DRAWCALL_TEXT, x, y, width, height, colour);
+    DrawCall& call = s_recorder->calls.back();
+    call.image = text;
+    const Matrix4& m = GetModelViewMatrix();
+    call.bx = m.m[0] * left + m.m[4] * top + m.m[12];
+    call.by = m.m[1] * left + m.m[5] * top + m.m[13];
     s_pendingImage = keptImage;
     s_pendingFrame = keptFrame;
+}
+
+namespace {
+struct Box {
+    float x, y, w, h;
+    bool Overlaps(const Box& o, float margin) const
+    {
+        return x + margin < o.x + o.w && o.x + margin < x + w && y + margin < o.y + o.h && o.y + margin < y + h;
+    }
+    bool Holds(float px, float py) const { return px > x && px < x + w && py > y && py < y + h; }
+};
+bool Near(float a, float b) { return a - b <= 4.0f && b - a <= 4.0f; }
+}  // namespace
+
+std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
+{
+    std::vector<LayoutFault> faults;
+    // Texts: an outlined text is drawn twice at one place, which is one text on screen. Faded
+    // texts (alpha near 0) are not seen and are skipped.
+    std::vector<const DrawCall*> shown;
+    for (const DrawCall& c : calls) {
+        if (c.kind != DRAWCALL_TEXT || c.w <= 0.0f || c.h <= 0.0f || c.colour.a < 0.05f)
+            continue;
+        // The outline pass may cover a pixel or two more than the text itself.
+        bool again = false;
+        for (const DrawCall* t : shown)
+            if (t->image == c.image && Near(t->bx + t->w / 2.0f, c.bx + c.w / 2.0f) &&
+                Near(t->by + t->h / 2.0f, c.by + c.h / 2.0f))
+                again = true;
+        if (!again)
+            shown.push_back(&c);
+    }
+    // Glyph boxes include each line's full height, so neighbouring lines touch: a few units of
+    // overlap are the font's own spacing, not texts over each other.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            Box a{shown[i]->bx, shown[i]->by, shown[i]->w, shown[i]->h};
+            Box b{shown[j]->bx, shown[j]->by, shown[j]->w, shown[j]->h};
+            if (a.Overlaps(b, 3.0f))
+                faults.push_back({"texts overlap", "\"" + shown[i]->image + "\" and \"" + shown[j]->image + "\""});
+        }
+    // Frames: an outline with nothing inside it but its own fill and shade.
+    for (const DrawCall& frame : calls) {
+        if (frame.kind != DRAWCALL_OUTLINE || frame.w < 24.0f || frame.h < 24.0f || frame.colour.a < 0.05f)
+            continue;
+        // A small square frame is a check box, rightly empty while it is not ticked.
+        if (frame.w < 32.0f && frame.h < 32.0f && Near(frame.w, frame.h))
+            continue;
+        Box box{frame.sx, frame.sy, frame.w, frame.h};
+        bool filled = false;
+        for (const DrawCall& c : calls) {
+            if (&c == &frame || c.colour.a < 0.05f)
+                continue;
+            float cx = 0, cy = 0, cw = c.w, ch = c.h;
+            if (c.kind == DRAWCALL_TEXT) {
+                cx = c.bx;
+                cy = c.by;
+            } else if (c.kind == DRAWCALL_IMAGE || c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_OUTLINE) {
+                cx = c.sx;
+                cy = c.sy;
+            } else {
+                continue;
+            }
+            // The box's own fill, shade and second outline, and the panels it sits on, are not its
+            // contents; a picture that fills the box (a portrait in its frame) is.
+            const bool covers = cw >= box.w - 4.0f && ch >= box.h - 4.0f;
+            if (covers && c.kind != DRAWCALL_IMAGE && c.kind != DRAWCALL_TEXT)
+                continue;
+            if (c.kind == DRAWCALL_IMAGE && (cw > box.w + 8.0f || ch > box.h + 8.0f))
+                continue;
+            if (box.Holds(cx + cw / 2.0f, cy + ch / 2.0f)) {
+                filled = true;
+                break;
+            }
+        }
+        if (!filled)
+            faults.push_back({"empty frame", std::to_string(static_cast<int>(box.x)) + "," +
+                                                 std::to_string(static_cast<int>(box.y)) + " " +
+                                                 std::to_string(static_cast<int>(box.w)) + "x" +
+                                                 std::to_string(static_cast<int>(box.h))});
+    }
+    return faults;
 }

@@ -29,6 +29,15 @@ struct DrawCall {
     GL_Color colour;       // the final colour, components 0..1
     int layer = 0;         // the caller's layer tag (SetDrawLayer)
     int frame = -1;        // the sheet column of an animation frame, else -1
+    // Texts: the box their glyphs cover on screen (through the matrix); w and h hold its size.
+    float bx = 0, by = 0;
+};
+
+// What a screen must never show, found in one frame's calls: texts drawn over other texts, and
+// frames (outlines of boxes at least 24 units on each side) with nothing drawn inside them.
+struct LayoutFault {
+    std::string what;  // "texts overlap" or "empty frame"
+    std::string detail;
 };
 
 class DrawRecorder {
@@ -54,6 +63,8 @@ public:
     const DrawCall* FindText(const std::string& text) const;
     // The calls tagged with a layer.
     std::vector<DrawCall> OnLayer(int layer) const;
+    // Overlapping texts and empty frames among the calls kept (texts need the texts switch).
+    std::vector<LayoutFault> LayoutFaults() const;
 };
 
 // Starts recording into the recorder (replacing an active one); null stops.
@@ -72,6 +83,9 @@ void SetPendingDrawImage(const std::string& name, int frame = -1);
 
 // Used by the text drawing: keeps the text as one call when the recorder asks for texts.
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour);
+// The same with the box (left, top, width, height, before the matrix) its glyphs cover.
+void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour, float left, float top,
+                    float width, float height);
 
 // Used by the drawing layer: keeps one call when recording (the matrix is applied here).
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour);

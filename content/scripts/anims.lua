@@ -134,6 +134,30 @@ Emitter_Boost = {
 	birth_rate = 0.12, lifespan = 0.7, speed = 0.3, angle = 270, angle_variance = 40,
 	max_particles = 16, burst_count = 8, layer = 2, fade_in = true,
 }
+-- The boost's second, slower glow: a few large sparks rising through the first.
+Emitter_Boost2 = {
+	image = "effects/boost_spark.png", x = 0, y = -12, variance_x = 12, variance_y = 6,
+	birth_rate = 0.4, lifespan = 1.2, speed = 0.15, angle = 270, angle_variance = 15,
+	max_particles = 6, layer = 2, fade_in = true,
+}
+-- The status marks of units, advanced every frame; "Blocking" stands over the space of a unit that
+-- keeps an enemy from coming up there, "Radio" over a unit that speaks in the radio window.
+local function StatusMark(image, frames, x, y)
+	return { Image = image, NumFrames = frames, Time = 0.2, Loop = true, PosX = x, PosY = y }
+end
+ANIMS.Guarding = StatusMark("effects/status_guard.png", 4, -10, -50)
+ANIMS.Supply = StatusMark("effects/status_supply.png", 4, -10, -50)
+ANIMS.OnFire = StatusMark("effects/status_fire.png", 4, -10, -50)
+ANIMS.Acid = StatusMark("effects/status_acid.png", 4, -10, -50)
+ANIMS.Blocking = StatusMark("effects/status_blocking.png", 4, -28, 1)
+ANIMS.Radio = StatusMark("effects/status_radio.png", 4, -12, -58)
+-- Strikes from above: the void shock's lightning, the blast in the air of the tip pictures, and a
+-- building raised out of the ground (one per tile set; the ordinary building waits until it ends).
+ANIMS.LightningBolt_Animated = { Image = "effects/lightning_bolt.png", NumFrames = 7, Time = 0.05, PosX = -20, PosY = -80 }
+ANIMS.ExploAir2 = { Image = "effects/explo_air.png", NumFrames = 6, Time = 0.07, PosX = -24, PosY = -52 }
+for _, set in ipairs({ "grass", "sand", "snow", "acid", "lava", "volcano", "hologram" }) do
+	ANIMS["tiles_" .. set .. "_AddBuilding"] = { Image = "effects/building_rise.png", NumFrames = 8, Time = 0.08, PosX = -28, PosY = -44 }
+end
 ANIMS.UnitRift = { Image = "effects/unit_rift.png", NumFrames = 8, Time = 0.06, PosX = -24, PosY = -40 }
 ANIMS.Mech_TimeTravel = { Image = "effects/time_travel.png", NumFrames = 17, Time = 0.08, PosX = -24, PosY = -76 }
 

@@ -45,7 +45,7 @@ local BOARD_PREFIXES = {
 	{ "combat/tiles_snow/forest", Point(-28, -19) }, { "combat/tiles_", Point(-28, 1) }, { "combat/shield", Point(-28, -28) },
 	{ "combat/arrow", Point(-28, 1) }, { "combat/projectile_arrow_", Point(-28, 1) },
 	{ "combat/melee_", Point(-28, 1) }, { "combat/icons/movearrow_corner", Point(-27, 0) },
-	{ "effects/acid_pool", Point(-28, 1) },
+	{ "effects/acid_pool", Point(-28, 1) }, { "effects/laser1_", Point(-28, 1) },
 	{ "combat/structures/", Point(-28, -19) }, { "effects/hold_", Point(-28, -11) },
 	{ "combat/icons/warn_spawn_tilewhite", Point(-28, 1) },
 }

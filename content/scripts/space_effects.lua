@@ -72,9 +72,11 @@ Emitter_Repair = {
 	angle = 270, angle_variance = 60, speed = 0.5, lifespan = 0.5, birth_rate = 2,
 	max_particles = 16, layer = 1,
 }
+-- A burst on the space when an infection ends, and the motes around an infected unit (the unit
+-- keeps it emitting while the infection lasts; on a space its timer stops it at once).
 Emitter_Infected = {
 	image = "effects/particle_acid.png", x = 0, y = -6, variance_x = 20, variance_y = 16,
-	angle = 270, angle_variance = 90, speed = 0.3, lifespan = 0.8, birth_rate = 0, seed = 8,
+	angle = 270, angle_variance = 90, speed = 0.3, lifespan = 0.8, birth_rate = 3, seed = 8,
 	max_particles = 10, timer = 0.1, layer = 1,
 }
 

@@ -1,5 +1,6 @@
 // The drawing half of the text module: layouts become glyph batches of the drawing layer.
 #include <GL/glew.h>
+#include <algorithm>
 #include <cmath>
 
 #include "Utilities/CSurface.h"
@@ -47,9 +48,26 @@ TextSize Draw(int id, float x, float y, int width, float spacing, const std::str
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
                           const std::string& text)
 {
-    if (IsDrawRecording())
-        RecordDrawText(text, x, y, GetTextColor());
     TextGeometry geometry = BuildTextGeometry(font, x, y, width, id, spacing, text);
+    if (IsDrawRecording()) {
+        // The box the glyphs cover, so that a recording can tell texts drawn over each other.
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        bool any = false;
+        for (const TextBatch& batch : geometry.batches)
+            for (size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+                float vx = batch.vertices[i], vy = batch.vertices[i + 1];
+                if (!any) {
+                    left = right = vx;
+                    top = bottom = vy;
+                    any = true;
+                }
+                left = std::min(left, vx);
+                right = std::max(right, vx);
+                top = std::min(top, vy);
+                bottom = std::max(bottom, vy);
+            }
+        RecordDrawText(text, x, y, GetTextColor(), left, top, right - left, bottom - top);
+    }
     GL_Color colour = GetTextColor();
     for (const TextBatch& batch : geometry.batches) {
         const FontTexture& page = font.textures[batch.page];

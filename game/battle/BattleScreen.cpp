@@ -3,10 +3,12 @@
 // state), the feeds of the HUD panels, and the panels' share of the pointer input.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
@@ -195,9 +197,33 @@ void BoardPlayer::Draw()
         else if (!(IsBoardBusy() && fInterfaceAlpha <= 0.0f))
             fInterfaceAlpha = std::min(1.0f, fInterfaceAlpha + step);
     }
+    if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
+        iLayoutCheckFrames = 0;
+        CheckLayout();
+    }
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha));
     DrawInterface();
     PopColor();
+}
+
+void BoardPlayer::CheckLayout()
+{
+    // Only a fully faded-in interface is judged; nothing of this pass reaches the screen.
+    if (fInterfaceAlpha < 1.0f || IsDrawRecording())
+        return;
+    DrawRecorder recorder;
+    recorder.texts = true;
+    {
+        ScopedDrawRecording recording(recorder);
+        DrawInterface();
+    }
+    for (const LayoutFault& fault : recorder.LayoutFaults()) {
+        std::string line = fault.what + " " + fault.detail;
+        if (std::find(loggedLayoutFaults.begin(), loggedLayoutFaults.end(), line) != loggedLayoutFaults.end())
+            continue;
+        loggedLayoutFaults.push_back(line);
+        std::printf("Layout fault: %s\n", line.c_str());
+    }
 }
 
 void BoardPlayer::DrawInterface()
@@ -234,10 +260,16 @@ void BoardPlayer::DrawInterface()
     if (fEnemyWarningAlpha > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
         Point at = LuaGetImageLoc("enemy_warning");
         GL_Color c(255, 255, 255, fEnemyWarningAlpha);
-        DrawImageAt(gamepad ? "combat/icons/warn_enemy_activity_small.png" : "combat/icons/warn_enemy_activity.png",
-                    at.x - 30, at.y, c);
-        DrawTextOutlinedCentered(FONT_TITLE, at.x, at.y + 50, GetText("Enemy_Activity_1"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
-        DrawTextOutlinedCentered(FONT_BOLD, at.x, at.y + 75, GetText("Enemy_Activity_2"), c, GL_Color(0, 0, 0, fEnemyWarningAlpha));
+        // The icon, the title under it and the line under the title, each placed by the measured
+        // height of the one above, so that a larger font or another language cannot stack them.
+        ImageData* icon = ResourceControl::GetImage(gamepad ? "combat/icons/warn_enemy_activity_small.png"
+                                                            : "combat/icons/warn_enemy_activity.png");
+        icon->Render(at.x - icon->GetWidth() / 2, at.y, false, c);
+        GL_Color edge(0, 0, 0, fEnemyWarningAlpha);
+        int y = at.y + icon->GetHeight() + 4;
+        TextSize title = DrawTextOutlinedCentered(FONT_TITLE, at.x, y, GetText("Enemy_Activity_1"), c, edge);
+        y += static_cast<int>(title.y) + 4;
+        DrawTextOutlinedCentered(FONT_BOLD, at.x, y, GetText("Enemy_Activity_2"), c, edge);
     }
     // 6. The environment.
     if (!tutorialBattle)

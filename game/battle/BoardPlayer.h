@@ -86,6 +86,12 @@ public:
     // --- the battle screen over the board (BattleScreen.cpp, BattleButtons.cpp)
     void Draw() override;
     void DrawInterface();
+    // With the debug setting on, every 30th frame the interface is also drawn into a recording and
+    // what a screen must never show (a text over another, a frame with nothing in it) is logged,
+    // each fault once: "Layout fault: <what> <detail>".
+    void CheckLayout();
+    int iLayoutCheckFrames = 0;
+    std::vector<std::string> loggedLayoutFaults;
     void MarkBoard();
     void UpdateOrderOverlay();
     void UpdateUnitPanel();
@@ -109,6 +115,7 @@ public:
     // Tips asked for through ShowTutorial while this battle runs.
     void AddTutorialTip(const std::string& textId, const Point& anchor) override;
     bool HasOpenTip() const override;
+    void RemoveTips(const Point& p) override { RemoveTipsAt(p.x, p.y); }
 
     // --- phases
     void SetPhase(int phase);

@@ -495,7 +495,7 @@ void EnemyAI::MarkPlannedMove()
     if (aiUnit->GetSpace() != aiStart && aiBoard->IsValid(aiStart))
         aiBoard->MarkSpaceColor(aiStart, kMoveMark);
     bool leaving = aiUnit->exitState >= 1 && aiUnit->exitState <= 4 && aiUnit->exitTracker.IsRunning();
-    if ((leaving || aiUnit->flightTracker.IsRunning()) && aiBoard->IsValid(aiDest))
+    if ((leaving || aiUnit->flightAnim.IsActive()) && aiBoard->IsValid(aiDest))
         aiBoard->MarkSpaceColor(aiDest, kMoveMark);
 }
 

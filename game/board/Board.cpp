@@ -225,7 +225,7 @@ PointList Board::GetPath(const Point& from, const Point& to, int pathType)
     return FindPath(pathType, from, to);
 }
 
-bool Board::IsSpacePushBlocked(const Point& p, int side) const
+bool Board::BlocksArrival(int side, const Point& p) const
 {
     if (!IsValid(p))
         return false;

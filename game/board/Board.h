@@ -150,7 +150,8 @@ public:
     PointList GetReachable(const Point& start, int range, int pathType);
     PointList GetPath(const Point& from, const Point& to, int pathType);
     PointList GetSimplePath(const Point& from, const Point& to) override { return StraightWalk(from, to); }
-    bool IsSpacePushBlocked(const Point& p, int side) const;
+    // The space refuses a unit pushed into it from that side.
+    bool BlocksArrival(int side, const Point& p) const;
 
     // ------------------------------------------------------------ projection
     Point ToScreen(int x, int y) const override;
@@ -438,6 +439,10 @@ public:
     std::unordered_map<std::string, PointList> zones;
     int turn = 0;
     int turnOrderStart = -1;
+    // Health bars: every unit shows its bar while the switch is on; a mark of 0 or more set for
+    // this update is copied into every unit before the overlays are drawn (it shows their bars).
+    bool bShowAllBars = false;
+    int iBarMark = -1;
     bool spacesChanged = false;
     std::vector<std::string> tags;
     std::vector<Pawn*> leavingMechs;

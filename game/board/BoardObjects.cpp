@@ -96,8 +96,8 @@ void Board::AddPod(int x, int y)
         if (IsValid(secretSpace))
             space.state.secret = 4;
     }
-    // STAND-IN: the map tips at the space are not removed: they live on the battle screen, which the
-    // board cannot reach yet.
+    // A tip pointing at the falling pod has nothing left to point at.
+    RemoveMapTipsAt(p);
     ShowTutorial("Tutorial_Pod", p, false);
     AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
 }

@@ -25,22 +25,6 @@ namespace {
 constexpr int kStencilGreater = 0x204;
 constexpr int kStencilNotEqual = 0x205;
 
-// Where a unit is drawn, in board pixels: its space's top corner moved by the offsets its own
-// drawing applies (the hover of a unit its pilot flies, the hit shake).
-// STAND-IN: units have no drawing position of their own yet (slides, leaps and flights between
-// spaces are drawn at the space); once they do, this reads it instead.
-void UnitDrawPosition(const Board& board, const Pawn& unit, float& px, float& py)
-{
-    Point p = board.ToScreen(unit.GetSpace().x, unit.GetSpace().y);
-    px = static_cast<float>(p.x);
-    py = static_cast<float>(p.y);
-    std::pair<float, float> shake = unit.GetOffset();
-    px += shake.first;
-    py += shake.second;
-    if (unit.IsFlying() && !unit.bFlying && !unit.IsDead() && !unit.IsFrozen())
-        py += unit.idleTracker.GetProgress() * 4.0f - 7.0f;
-}
-
 void ShakeOffset(const Board& board)
 {
     if (board.timeLeft > 0.0f) {
@@ -177,6 +161,10 @@ void Board::RenderOverlay()
     const float s = GetCurrentScale();
     Scale(s, s, 1.0f);
     ShakeOffset(*this);
+    // The board's wish for the health bars reaches every unit before the overlays are drawn.
+    for (Pawn* unit : pawns)
+        if (unit)
+            unit->iShowBar = iBarMark;
     RenderLayer(3);
     const int previous = GetDrawLayer();
     SetDrawLayer(4);
@@ -228,7 +216,7 @@ void Board::RenderTurnOrder()
         // The number rides with the unit as it is drawn (a sliding or shaking unit takes it along).
         float px = 0.0f;
         float py = 0.0f;
-        UnitDrawPosition(*this, *unit, px, py);
+        unit->GetDrawPosition(px, py);
         DrawImageScaled("combat/icons/damage_" + std::to_string(std::abs(c)) + ".png", static_cast<int>(px) - 9,
                         static_cast<int>(py) + 9, COLOR_RED);
         ++c;

@@ -85,7 +85,8 @@ void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, in
     bFlying = true;
     direction = GetDirection(toX - fromX, toY - fromY);
     bFlip = direction == 2 || direction == 3;
-    image = imageName + ((direction == 0 || direction == 3) ? "_U.png" : "_R.png");
+    // A charging unit flies a shot without an image of its own.
+    image = imageName.empty() ? std::string() : imageName + ((direction == 0 || direction == 3) ? "_U.png" : "_R.png");
     LoadImage(image);
     x = static_cast<float>(fromX) + 0.5f;
     y = static_cast<float>(fromY) + 0.5f;
@@ -181,7 +182,8 @@ void ProjectileAnimation::Arrive()
         trail->originY = static_cast<int>(static_cast<float>(p.y) + height);
     }
     impactSound.Play();
-    if (target)
+    // A unit's own leap or charge carries no entry (its record has no space).
+    if (target && damage.loc != Point(-1, -1))
         target->DamageSpace(damage);
 }
 

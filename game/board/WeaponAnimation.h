@@ -43,6 +43,8 @@ public:
     void InitShot(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     void InitArtillery(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     void InitArc(WeaponTarget* board, int fromX, int fromY, int toX, int toY);
+    // A leaping unit's own arc: the artillery arc without image, trail or carried entry.
+    void InitLeap(WeaponTarget* board, int fromX, int fromY, int toX, int toY) { InitArc(board, fromX, fromY, toX, toY); }
     // One step of motion; -1 means the current frame delta.
     void Step(float dt);
     // The dotted path the arc would fly, simulated on a copy (nothing lands, nothing is heard).

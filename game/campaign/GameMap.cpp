@@ -457,10 +457,14 @@ void GameMap::RemoveTipsAt(const Point& boardPoint)
     }
 }
 
+// The tips at a board space go (a pod landed there): the campaign's and its battle's, or, in a
+// battle of the map editor, the tip host's.
 void RemoveMapTipsAt(const Point& boardPoint)
 {
     if (GameMap* campaign = GetCurrentGameMap())
         campaign->RemoveTipsAt(boardPoint);
+    else if (TipHost* host = GetTipHost())
+        host->RemoveTips(boardPoint);
 }
 
 void GameMap::ClearTips()

@@ -20,7 +20,12 @@ public:
 
     void Draw(Board& board, int x, int y);
     void Click(Board& board, int x, int y);
-    std::vector<Rect2D> GetRects() override { return {rect}; }
+    std::vector<Rect2D> GetRects() override
+    {
+        if (rect.w <= 0 || rect.h <= 0)
+            return {};
+        return {rect};
+    }
     // The keyboard toggle of the pin: the box animates from its current rectangle.
     void TogglePinned();
 

@@ -25,6 +25,8 @@ public:
     virtual ~TipHost() = default;
     virtual void AddTutorialTip(const std::string& textId, const Point& anchor) = 0;
     virtual bool HasOpenTip() const = 0;
+    // Closes and removes the tips anchored at a board point (a host without board tips keeps all).
+    virtual void RemoveTips(const Point&) {}
 };
 // The current keeper of tips; null when nothing can show one (the campaign screen's own tip list
 // comes with the campaign screen).
@@ -38,7 +40,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force = f
 std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId);
 void MarkTutorialSeen(const std::string& textId);
 bool IsTutorialSeen(const std::string& textId);
-// The campaign screen's tips at a board point (the campaign screen keeps none yet).
+// The tips at a board point, of whichever screen keeps the tips now.
 void RemoveMapTipsAt(const Point& boardPoint);
 
 class TipWindow {

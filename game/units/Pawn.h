@@ -15,6 +15,7 @@
 #include "engine/ui/Shaker.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/BoardTypes.h"
+#include "game/board/WeaponAnimation.h"
 #include "game/hangar/Reactor.h"
 #include "game/hud/AlertText.h"
 #include "game/units/PawnRef.h"
@@ -415,19 +416,35 @@ public:
     // A leap or a charge in flight: the unit already stands on its destination; the flight is
     // only drawn, and its end lands the unit. A charge flies straight and leaves afterimages (the
     // last points drawn, as screen offsets from the destination); a leap flies an arc.
-    AnimTracker flightTracker{0.5f, false, false};
-    Point flightFrom{-1, -1};
-    bool flightStraight = false;
+    ProjectileAnimation flightAnim;
+    // The screen position of the unit's space in board pixels, kept by the per-frame update.
+    std::pair<float, float> screenPos{0.0f, 0.0f};
     std::vector<std::pair<float, float>> flightTrail;
-    std::string flightSound;
-    int flightImpact = 0;
+    // The flight's offset on screen from the unit's own space, its height included.
+    std::pair<float, float> GetFlightOffset() const;
     // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
     // the colour over afterwards.
     AnimTracker buffTracker{1.0f, false, false};
     std::string buffIcon;
     AnimTracker boostTracker{1.0f, false, false};
-    // Sparks around a boosted unit (made at its first boost).
+    // Sparks around a boosted unit (made at its first boost), the boost's second, slower glow,
+    // and the motes of an infected unit; the last two are made when their status first shows.
     std::unique_ptr<ParticleEmitter> emitterBoost;
+    std::unique_ptr<ParticleEmitter> emitterBoost2;
+    std::unique_ptr<ParticleEmitter> emitterInfected;
+    // The status animations, advanced every frame. The radio mark shows over a unit that speaks
+    // in the radio window (bRadio, set by that window); the blocking mark over a unit that stands
+    // where an enemy is due to emerge.
+    Animation animGuarding{"Guarding"};
+    Animation animSupply{"Supply"};
+    Animation animOnFire{"OnFire"};
+    Animation animBlocking{"Blocking"};
+    Animation animAcid{"Acid"};
+    Animation animRadio{"Radio"};
+    bool bRadio = false;
+    // The board's wish to show this unit's health bar, copied in by the board every frame before
+    // the overlays are drawn: 0 or more shows it, below 0 leaves the choice to the unit.
+    int iShowBar = -1;
     AnimTracker pulseTracker{1.0f, true, false};
     // The unit's alert, drawn over the unit by its overlay.
     AlertText alert;
@@ -479,6 +496,11 @@ public:
     void UpdateStatusOverlays();
     // The slide of a push or a melee lunge, applied to the current drawing matrix.
     void ApplyPushOffset();
+    // The slide offset of a push or lunge (whole units; (0, 0) when none runs).
+    Point GetPushOffset() const;
+    // Where the unit is drawn now, in board pixels: its space's top corner moved by its flight,
+    // arrival or exit, slide, hover and shake.
+    void GetDrawPosition(float& px, float& py) const;
     // The ice block forming or breaking; false once that animation has ended.
     bool DrawIceBlock();
     // The pilot's name as the unit's alert, for a second.

@@ -145,10 +145,20 @@ void Pawn::UpdateStatusOverlays()
 // Screen offset of a board step (dx, dy) in the board's projection.
 static std::pair<float, float> ScreenStep(float dx, float dy) { return {(dx - dy) * 28.0f, (dx + dy) * 21.0f}; }
 
-void Pawn::ApplyPushOffset()
+std::pair<float, float> Pawn::GetFlightOffset() const
+{
+    if (!flightAnim.IsActive())
+        return {0.0f, 0.0f};
+    // The flight's point against the centre of the unit's space, in the board's projection.
+    std::pair<float, float> d = ScreenStep(flightAnim.x - (static_cast<float>(location.x) + 0.5f),
+                                           flightAnim.y - (static_cast<float>(location.y) + 0.5f));
+    return {std::round(d.first), std::round(d.second + flightAnim.height)};
+}
+
+Point Pawn::GetPushOffset() const
 {
     if (!pushTracker.running || pushDir < 0 || pushDir > 3)
-        return;
+        return Point(0, 0);
     float reach = 1.0f;
     if (pendingMelee && pendingMelee->iMoveType == MOVE_MELEE)
         reach = 0.65f;
@@ -156,10 +166,53 @@ void Pawn::ApplyPushOffset()
         reach = 0.75f;
     static const int kSigns[4][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
     float p = pushTracker.duration > 0.0f ? std::clamp(pushTracker.time / pushTracker.duration, 0.0f, 1.0f) : 1.0f;
-    int ox = static_cast<int>(28.0f * reach * static_cast<float>(kSigns[pushDir][0]) * p);
-    int oy = static_cast<int>(21.0f * reach * static_cast<float>(kSigns[pushDir][1]) * p);
-    if (ox != 0 || oy != 0)
-        Translate(static_cast<float>(ox), static_cast<float>(oy), 0.0f);
+    return Point(static_cast<int>(28.0f * reach * static_cast<float>(kSigns[pushDir][0]) * p),
+                 static_cast<int>(21.0f * reach * static_cast<float>(kSigns[pushDir][1]) * p));
+}
+
+void Pawn::ApplyPushOffset()
+{
+    Point o = GetPushOffset();
+    if (o.x != 0 || o.y != 0)
+        Translate(static_cast<float>(o.x), static_cast<float>(o.y), 0.0f);
+}
+
+// The vertical move of an arrival or exit at progress t (Render's step 4).
+static float ExitLift(int state, float t)
+{
+    switch (state) {
+    case 0: return -85.0f + 85.0f * t;
+    case 1: return 55.0f - 55.0f * t;
+    case 2: return 85.0f * t;
+    case 3: return -85.0f * t;
+    case 4: return 85.0f * std::max(t - 0.7f, 0.0f) / 0.3f;
+    default: return 0.0f;
+    }
+}
+
+void Pawn::GetDrawPosition(float& px, float& py) const
+{
+    if (board) {
+        Point p = board->ToScreen(location.x, location.y);
+        px = static_cast<float>(p.x);
+        py = static_cast<float>(p.y);
+    } else {
+        px = screenPos.first;
+        py = screenPos.second;
+    }
+    std::pair<float, float> shake = GetOffset();
+    px += shake.first;
+    py += shake.second;
+    if (IsFlying() && !bFlying && !IsDead() && !IsEmerging() && !IsFrozen())
+        py += pulseTracker.GetProgress() * 4.0f - 7.0f;
+    std::pair<float, float> flight = GetFlightOffset();
+    px += flight.first;
+    py += flight.second;
+    if (exitTracker.running)
+        py += ExitLift(exitState, exitTracker.GetProgress());
+    Point slide = GetPushOffset();
+    px += static_cast<float>(slide.x);
+    py += static_cast<float>(slide.y);
 }
 
 bool Pawn::DrawIceBlock()
@@ -206,20 +259,12 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
     UpdateStatusOverlays();
 
     // 3. Flight: the unit already stands on its destination; it is drawn where the flight is.
-    // STAND-IN: a leap or charge keeps its fixed half-second timer and a drawn arc of its own; the
-    // board's projectile motion (its speed, arc height and landing dust) does not carry the unit.
-    const bool flying = flightTracker.running;
+    // A charge leaves afterimages of its last eight points; a leap's arc leaves none.
+    const bool flying = flightAnim.IsActive();
     if (flying) {
-        float t = flightTracker.GetProgress();
-        std::pair<float, float> from = ScreenStep(static_cast<float>(flightFrom.x - location.x),
-                                                  static_cast<float>(flightFrom.y - location.y));
-        float fx = from.first * (1.0f - t), fy = from.second * (1.0f - t);
-        if (!flightStraight) {
-            float distance = std::hypot(static_cast<float>(flightFrom.x - location.x),
-                                        static_cast<float>(flightFrom.y - location.y));
-            fy -= (20.0f + 10.0f * distance) * 4.0f * t * (1.0f - t);
-        } else {
-            flightTrail.emplace_back(fx, fy);
+        std::pair<float, float> at = GetFlightOffset();
+        if (!flightAnim.bArc) {
+            flightTrail.push_back(at);
             if (flightTrail.size() > 8)
                 flightTrail.erase(flightTrail.begin());
             const float count = static_cast<float>(flightTrail.size());
@@ -230,7 +275,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                 PopMatrix();
             }
         }
-        Translate(fx, fy, 0.0f);
+        Translate(at.first, at.second, 0.0f);
     } else {
         flightTrail.clear();
     }
@@ -241,16 +286,14 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
     if (exiting) {
         float t = exitTracker.GetProgress();
         float late = std::max(t - 0.7f, 0.0f) / 0.3f;
-        float lift = 0.0f, alpha = 1.0f;
+        float alpha = 1.0f;
         switch (exitState) {
-        case 0: lift = -85.0f + 85.0f * t; alpha = 2.0f * t; break;
-        case 1: lift = 55.0f - 55.0f * t; alpha = 2.0f * t; break;
-        case 2: lift = 85.0f * t; alpha = 2.0f * (1.0f - t); break;
-        case 3: lift = -85.0f * t; alpha = 2.0f * (1.0f - t); break;
-        case 4: lift = 85.0f * late; alpha = 2.0f * (1.0f - late); break;
+        case 0: case 1: alpha = 2.0f * t; break;
+        case 2: case 3: alpha = 2.0f * (1.0f - t); break;
+        case 4: alpha = 2.0f * (1.0f - late); break;
         default: break;
         }
-        Translate(0.0f, lift, 0.0f);
+        Translate(0.0f, ExitLift(exitState, t), 0.0f);
         if (!IsDead()) {
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)));
             exitAlpha = true;
@@ -338,8 +381,9 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                     variant.Draw(Alpha(flash, 0.5f * (1.0f - std::fabs(2.0f * p - 1.0f))));
                 }
             }
-            if (emitterBoost && emitterBoost->GetLiveCount() > 0)
-                emitterBoost->Draw();
+            for (ParticleEmitter* particles : {emitterBoost.get(), emitterBoost2.get(), emitterInfected.get()})
+                if (particles && particles->GetLiveCount() > 0)
+                    particles->Draw();
             const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
             for (Animation& o : fireOverlays) {
                 o.Update();
@@ -515,9 +559,8 @@ void Pawn::RenderOverlay(bool preview, int, int)
         ApplyPushOffset();
         // 5. The health bar: under the cursor, selected, changing, or in the preview of an armed
         // weapon; never in a preview, during a teleport, or for a small unit in water.
-        // STAND-IN: the board has no show-all-bars switch and no per-frame mark of the units whose
-        // bars it wants shown, so those two reasons are missing.
-        shown = IsSelected() || IsUnderCursor() || state.health.HasFades() ||
+        shown = IsSelected() || IsUnderCursor() || state.health.HasFades() || (board && board->bShowAllBars) ||
+                iShowBar >= 0 ||
                 (previewActive && GameEventFired(EVENT_DEPLOYMENT_CHANGED));
         if (preview || animRift.running)
             shown = false;
@@ -585,13 +628,18 @@ void Pawn::RenderOverlay(bool preview, int, int)
             icon->Render(at.x, at.y, false, GL_Color(1.0f, 1.0f, 1.0f, alpha));
             Translate(0.0f, 8.0f, 0.0f);
         }
-        // STAND-IN: the blocked-emergence mark (animBlocking over a space where an enemy is due)
-        // and the radio animation of units that carry one are not drawn.
+        // A dangerous item under the unit, else the mark that the unit blocks an enemy emerging
+        // there (the status animation advances in the per-frame update).
         if (board->IsDangerousItem(location)) {
             ImageData* item = ResourceControl::GetImage(GetLuaTableString(board->GetItem(location), "Icon"));
             item->Render(-item->GetWidth() / 2, -item->GetHeight() / 2, false, COLOR_WHITE);
+        } else if (board->IsSpawning(location)) {
+            animBlocking.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));
         }
         PopMatrix();
+        // The radio mark of a unit that speaks in the radio window.
+        if (bRadio && !preview)
+            animRadio.Draw(COLOR_WHITE.Normalize());
     }
     // 12. The experience markers of kills (their time runs in the per-frame update).
     if (!preview)

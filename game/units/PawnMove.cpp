@@ -89,7 +89,7 @@ bool Pawn::IsPushBlocked(int dir) const
 {
     if (!board || dir < 0 || dir > 3)
         return false;
-    return board->IsSpacePushBlocked(location + DIR_VECTORS[dir], (dir + 2) % 4);
+    return board->BlocksArrival((dir + 2) % 4, location + DIR_VECTORS[dir]);
 }
 
 bool Pawn::IsSolid() const
@@ -301,13 +301,14 @@ void Pawn::Leap(const PointList& path, bool self, const std::string& landSound)
     if (sound.empty() && IsTeam(TEAM_ENEMY_NOT_BOT))
         sound = "/enemy/leaper_1/land";
     Point dest = path.back();
-    flightImpact = board && board->IsValid(dest) ? board->GetImpactMaterial(dest.x, dest.y) : 0;
+    int material = board && board->IsValid(dest) ? board->GetImpactMaterial(dest.x, dest.y) : 0;
     ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
     SetSpace(dest.x, dest.y, false);
-    flightFrom = path.front();
-    flightStraight = false;
-    flightSound = sound;
-    flightTracker.Start(0.0f);
+    // The unit stands on its destination at once; the arc only carries its drawing there, at
+    // the speed and height of an artillery shell, and its landing sounds when the arc comes down.
+    flightAnim = ProjectileAnimation();
+    flightAnim.InitLeap(board, path.front().x, path.front().y, dest.x, dest.y);
+    flightAnim.SetImpactSound(ImpactSound{sound, "impact_index", material});
 }
 
 void Pawn::LeapTo(const Point& from, const Point& to) { Leap(PointList{from, to}, true, ""); }
@@ -323,10 +324,9 @@ void Pawn::Charge(const PointList& path, bool self, const std::string&)
     Point dest = path.back();
     ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
     SetSpace(dest.x, dest.y, false);
-    flightFrom = path.front();
-    flightStraight = true;
-    flightSound.clear();
-    flightTracker.Start(0.0f);
+    // A straight shot without an image carries the drawing, as fast as a bolt.
+    flightAnim = ProjectileAnimation();
+    flightAnim.InitShot(board, path.front().x, path.front().y, dest.x, dest.y, std::string());
 }
 
 void Pawn::SetRift(int x, int y)
@@ -343,7 +343,7 @@ void Pawn::TeleportTo(const Point& p)
 
 bool Pawn::IsBusy() const
 {
-    if (busyFrames > 0 || walkTimer.running || pushTracker.running || flightTracker.running || exitTracker.running ||
+    if (busyFrames > 0 || walkTimer.running || pushTracker.running || flightAnim.IsActive() || exitTracker.running ||
         animRift.running || burrowTarget != Point(INT_MAX, INT_MAX) || Plays(animTimeTravel))
         return true;
     if (IsDead() && !bCorpse && location != Point(-1, -1) && IsDeathAnimPlaying())

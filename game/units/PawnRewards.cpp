@@ -211,7 +211,7 @@ bool Pawn::IsDeathDone() const
 {
     if (!IsDead() || deathPending || deathEffectPending || deathEffectsQueued)
         return false;
-    if (walkTimer.running || pushTracker.running || flightTracker.running || exitTracker.running || animRift.running)
+    if (walkTimer.running || pushTracker.running || flightAnim.IsActive() || exitTracker.running || animRift.running)
         return false;
     return !IsDeathAnimPlaying() && rewardAnims.empty();
 }

@@ -42,7 +42,10 @@ void Pawn::Update()
     ResetPrediction();
     // 3. The pilot's face: destroyed, critical or normal.
     GetPilot()->SetPortraitMode(IsDead() ? PORTRAIT_DESTROYED : IsCritical() ? PORTRAIT_CRITICAL : PORTRAIT_NORMAL);
-    // 4-5. Status animations and the pulse.
+    // 4-5. Status animations, the overlays of the statuses, and the pulse.
+    for (Animation* status : {&animGuarding, &animRadio, &animSupply, &animOnFire, &animBlocking, &animAcid})
+        status->Update();
+    UpdateStatusOverlays();
     buffTracker.Advance(delta);
     hitFlashTracker.Advance(delta);
     boostTracker.Advance(delta);
@@ -126,6 +129,11 @@ void Pawn::Update()
         if (busy != 8 && busy != 2 && busy != 1 && busy != 6)
             PlayDeathEffect();
     }
+    // 11. The space's screen position.
+    if (board) {
+        Point at = board->ToScreen(location.x, location.y);
+        screenPos = {static_cast<float>(at.x), static_cast<float>(at.y)};
+    }
     // 12. Walking.
     if (walkTimer.running)
         walkTimer.elapsed += delta * 0.0625f;
@@ -138,9 +146,13 @@ void Pawn::Update()
         WalkStep();
     }
     // 13. Landing of a leap or a charge.
-    if (Finished(flightTracker, delta)) {
-        if (!flightSound.empty())
-            PlaySound(flightSound, "impact_index", flightImpact);
+    bool landed = false;
+    if (flightAnim.IsActive()) {
+        // The landing sound plays as the arc comes down (the flight's own impact sound).
+        flightAnim.Update();
+        landed = !flightAnim.IsActive();
+    }
+    if (landed) {
         if (IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER))
             PlaySound("/props/water_splash_small");
         GamepadRumbleByName("pawn_lands");
@@ -172,13 +184,29 @@ void Pawn::Update()
             board->AddDelay(0.1f);
         }
     }
-    // STAND-IN: the unit's own status animations ("Guarding", "Supply", "OnFire", "Blocking",
-    // "Acid", "Radio") and its second boost emitter and infection emitter are not kept or drawn;
-    // only the boost's sparks are.
-    // The boost's sparks keep coming while the unit is boosted, and die out after.
+    // The status particles: the boost's sparks and its glow keep coming while the unit is
+    // boosted, the infection's motes while it is infected, and each dies out after.
+    const bool boosted = IsBoosted() && !IsDead();
+    if (boosted && !emitterBoost2) {
+        emitterBoost2 = std::make_unique<ParticleEmitter>();
+        emitterBoost2->Load("Emitter_Boost2");
+    }
+    const bool infected = IsInfected() && !IsDead();
+    if (infected && !emitterInfected) {
+        emitterInfected = std::make_unique<ParticleEmitter>();
+        emitterInfected->Load("Emitter_Infected");
+    }
     if (emitterBoost) {
-        emitterBoost->emitting = IsBoosted() && !IsDead();
+        emitterBoost->emitting = boosted;
         emitterBoost->Update();
+    }
+    if (emitterBoost2) {
+        emitterBoost2->emitting = boosted;
+        emitterBoost2->Update();
+    }
+    if (emitterInfected) {
+        emitterInfected->emitting = infected;
+        emitterInfected->Update();
     }
     // 16. Idle.
     idleTracker.Advance(delta);

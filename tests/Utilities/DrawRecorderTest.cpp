@@ -95,4 +95,39 @@ TEST_F(DrawRecorderTest, StoppingEndsTheRecordAndOutlinesAreNamed)
     EXPECT_EQ(recorder.Size(), 2u);
 }
 
+// The screen checks: texts over texts and frames with nothing inside. An outlined text (drawn
+// twice at one place), a frame's own fill and a text inside a frame are not faults.
+TEST_F(DrawRecorderTest, LayoutFaultsFindTextsOverTextsAndEmptyFrames)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    auto text = [&](const std::string& t, float x, float y, float w, float h) { RecordDrawText(t, x, y, white, x, y, w, h); };
+
+    // A framed box holding a title and a line under it, the title outlined.
+    DrawRectOutlineEx(Rect2D(100, 100, 200, 80), 2, white, GL_Color(0.05f, 0.06f, 0.09f, 1.0f));
+    text("Title", 110, 110, 80, 20);
+    text("Title", 110, 110, 80, 20);
+    text("A line below", 110, 134, 120, 14);
+    EXPECT_TRUE(recorder.LayoutFaults().empty());
+
+    // A second text placed over the first, and a frame left empty.
+    text("Over it", 120, 118, 60, 14);
+    DrawRectOutline(400, 100, 120, 60, 2, white);
+    std::vector<LayoutFault> faults = recorder.LayoutFaults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].what, "texts overlap");
+    EXPECT_NE(faults[0].detail.find("Over it"), std::string::npos);
+    EXPECT_EQ(faults[1].what, "empty frame");
+    EXPECT_EQ(faults[1].detail, "400,100 120x60");
+
+    // Moved by the matrix, a text lands where the matrix puts it.
+    recorder.Clear();
+    DrawRectOutline(400, 100, 120, 60, 2, white);
+    PushMatrix();
+    Translate(400.0f, 100.0f, 0.0f);
+    text("Inside", 10, 10, 50, 14);
+    PopMatrix();
+    EXPECT_TRUE(recorder.LayoutFaults().empty());
+}
+
 }  // namespace

@@ -5,7 +5,8 @@
 # Ramfist pushes the Scuttler, the Railbolt's shot kills the Gnatwing, the Lobber's shell flies at
 # an enemy, and End Turn's question ("Are you sure?") is answered with a click on Yes each turn.
 # Every step keeps a screenshot in build/screens/battle2t_*.png; the test fails when any of them
-# shows the null image's magenta, or when the log names a missing image or text id.
+# shows the null image's magenta, or when the log names a missing image or text id, a text drawn
+# over another or an empty frame.
 set -u
 . "$(dirname "$0")/lib.sh"
 # Before e2e_begin, which changes into the game folder.
@@ -148,6 +149,11 @@ for f in "$screens"/battle2t_*.png; do
 done
 missing=$(grep -E "^(Image|Text) not found: " "$log" | sort -u)
 [ -z "$missing" ] || echo "$missing" >&2
+# With the debug setting the battle checks its own interface twice a second and logs a text drawn
+# over another or a frame drawn with nothing in it.
+layout=$(grep -E "^Layout fault: " "$log" | sort -u)
+[ -z "$layout" ] || echo "$layout" >&2
 [ -z "$bad" ] || fail "null-image pixels in:$bad"
 [ -z "$missing" ] || fail "the log names missing images or text ids"
+[ -z "$layout" ] || fail "the interface drew texts over each other or empty frames"
 echo "PASS"

@@ -414,14 +414,15 @@ TEST_F(BattleScreenTest, TileBoxDescribesTheHoveredSpace)
     EXPECT_EQ(b.spaceInfoBox.rect.x + b.spaceInfoBox.rect.w, layout.x + layout.w) << "right edge on the layout's";
     EXPECT_EQ(b.spaceInfoBox.rect.h, layout.h) << "one entry keeps the layout height";
 
-    // Off the board: the empty frame, 100 narrower.
+    // Off the board: no box at all (an empty frame would read as something missing), and no
+    // rectangle for the resist flash to outline.
     rec.Clear();
     {
         ScopedDrawRecording recording(rec);
         b.spaceInfoBox.Draw(*b.board, -1, -1);
     }
-    EXPECT_TRUE(rec.Texts().empty());
-    EXPECT_EQ(b.spaceInfoBox.rect.w, layout.w - 100);
+    EXPECT_EQ(rec.Size(), 0u);
+    EXPECT_TRUE(b.spaceInfoBox.GetRects().empty());
 }
 
 TEST_F(BattleScreenTest, EnvironmentPanelShowsTheRockfallAndNothingWithout)
@@ -605,6 +606,10 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
+    // The box stands only while a space is under the pointer.
+    b.hover = Point(3, 3);
+    b.board->cursorSpace = b.hover;
+    Frame(b);
     Record(b);
     Rect2D box = b.spaceInfoBox.rect;
     ASSERT_GT(box.w, 0);
@@ -699,6 +704,75 @@ TEST_F(BattleScreenTest, TheControllerDotGlidesToItsSnapPointAndFades)
     EXPECT_EQ(rec.Find("combat/artillery_dot.png"), nullptr);
     b.confirmBox.Close();
     g_fFrameDelta = saved;
+}
+
+// ---------------------------------------------------------------- what the screen must not show
+
+// In the battle's main states the interface draws no text over another and no frame with nothing
+// in it: the player's turn with nothing selected and the pointer off the board, a hovered space,
+// a selected mech, and the enemies' turn with its warning.
+TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    auto check = [&](const char* state) {
+        for (const LayoutFault& f : rec.LayoutFaults())
+            ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
+    };
+    b.hover = Point(-1, -1);
+    b.hoverPawn = nullptr;
+    b.selectedPawn = nullptr;
+    Frame(b);
+    Record(b);
+    EXPECT_EQ(b.unitPanel.unit, nullptr);
+    check("nothing selected, pointer off the board");
+
+    b.hover = Point(3, 3);
+    b.board->cursorSpace = b.hover;
+    Frame(b);
+    Record(b);
+    EXPECT_GT(b.spaceInfoBox.rect.w, 0) << "a hovered space is described";
+    check("a space hovered");
+
+    Select(b, Mech(b, 0));
+    b.hover = Point(-1, -1);
+    Frame(b);
+    Record(b);
+    EXPECT_TRUE(Drew(Mech(b, 0)->GetMechName()));
+    check("a mech selected");
+
+    b.selectedPawn->SetSelected(false);
+    b.selectedPawn = nullptr;
+    SetSetting("no_confirm", 1);
+    b.EndTurnPressed();
+    bool warned = false;
+    for (int i = 0; i < 400 && !warned; ++i) {
+        Frame(b);
+        Record(b);
+        warned = b.fEnemyWarningAlpha >= 1.0f && Drew("Enemy Activity") && Drew("Watch the board");
+    }
+    ASSERT_TRUE(warned) << "the enemies' turn shows its warning";
+    check("the enemies' turn");
+}
+
+// A tip pointing at the space where the pod comes down goes when it lands; others stay.
+TEST_F(BattleScreenTest, APodLandingTakesAwayTheTipsAtItsSpace)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    std::vector<Point> free;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b.board->GetTerrain(Point(x, y)) == TERRAIN_ROAD && !b.board->IsPawnSpace(Point(x, y)))
+                free.push_back(Point(x, y));
+    ASSERT_GE(free.size(), 2u);
+    b.tips.clear();
+    b.AddTip("Tip_Here", free[0]);
+    b.AddTip("Tip_There", free[1]);
+    b.board->podSpace = free[0];
+    b.board->AddPod(free[0].x, free[0].y);
+    std::vector<std::string> left;
+    for (const TipWindow& t : b.tips)
+        left.push_back(t.GetText() + "@" + t.GetPoint().GetString());
+    EXPECT_EQ(left, std::vector<std::string>{"Tip_There@" + free[1].GetString()});
 }
 
 // ---------------------------------------------------------------- end turn and the undo buttons

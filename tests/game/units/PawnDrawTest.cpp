@@ -124,6 +124,93 @@ TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
     EXPECT_FLOAT_EQ(end->sy - y0, 21.0f);
 }
 
+// A leap carries the unit's drawing along an arc at a shell's pace and lands it when the arc
+// comes down (the unit stands on its destination from the start); a charge slides it straight and
+// leaves at most eight afterimages. Where the unit is drawn is also where its turn-order number is.
+TEST_F(PawnDrawTest, LeapArcsAndChargeSlidesToTheirDestination)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* leaper = Sample(TEAM_ENEMY, Point(1, 3), "Scuttler");
+    rec.Clear();
+    DrawOnBoard(leaper);
+    const DrawCall* start = rec.Find("units/aliens/scuttler.png");
+    ASSERT_TRUE(start);
+    const float x0 = start->sx, y0 = start->sy;
+    leaper->Leap(PointList{Point(1, 3), Point(5, 3)}, true, "");
+    EXPECT_EQ(leaper->GetSpace(), Point(5, 3));
+    std::vector<std::pair<float, float>> path;
+    for (int frame = 0; frame < 200 && leaper->IsBusy(); ++frame) {
+        rec.Clear();
+        DrawOnBoard(leaper);
+        const DrawCall* c = rec.Find("units/aliens/scuttler.png");
+        ASSERT_TRUE(c);
+        path.emplace_back(c->sx - x0, c->sy - y0);
+        float px = 0.0f, py = 0.0f;
+        leaper->GetDrawPosition(px, py);
+        Point origin = f->board.ToScreen(1, 3);
+        EXPECT_NEAR(px - static_cast<float>(origin.x), path.back().first, 1.5f) << "frame " << frame;
+        EXPECT_NEAR(py - static_cast<float>(origin.y), path.back().second, 1.5f) << "frame " << frame;
+        Frame(leaper);
+    }
+    ASSERT_GE(path.size(), 6u) << "the arc takes several frames";
+    EXPECT_FALSE(leaper->IsBusy()) << "it lands";
+    const float dx = 4.0f * 28.0f, dy = 4.0f * 21.0f;
+    EXPECT_LT(path.front().first, dx / 3.0f) << "it leaves from its old space";
+    const std::pair<float, float> mid = path[path.size() / 2];
+    EXPECT_LT(mid.second, mid.first * dy / dx - 10.0f) << "half way it is well above the straight line";
+    rec.Clear();
+    DrawOnBoard(leaper);
+    const DrawCall* end = rec.Find("units/aliens/scuttler.png");
+    ASSERT_TRUE(end);
+    EXPECT_FLOAT_EQ(end->sx - x0, dx) << "it stands on its destination";
+    EXPECT_FLOAT_EQ(end->sy - y0, dy);
+
+    Pawn* charger = Sample(TEAM_ENEMY, Point(1, 6), "Scuttler");
+    charger->Charge(PointList{Point(1, 6), Point(6, 6)}, true, "");
+    size_t most = 0;
+    int frames = 0;
+    for (; frames < 200 && charger->IsBusy(); ++frames) {
+        rec.Clear();
+        DrawOnBoard(charger);
+        most = std::max(most, rec.FindAll("units/aliens/scuttler.png").size());
+        Frame(charger);
+    }
+    EXPECT_FALSE(charger->IsBusy());
+    EXPECT_GE(frames, 3) << "the charge is seen on its way";
+    EXPECT_GT(most, 1u) << "afterimages follow the charge";
+    EXPECT_LE(most, 9u) << "at most eight afterimages and the unit";
+}
+
+// The marks a unit carries over its space: the blocking mark while an enemy is due to come up
+// under it, the radio mark while it speaks; and the particles of its statuses while they last.
+TEST_F(PawnDrawTest, StatusMarksAndParticlesFollowTheUnitsState)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* mech = Sample(TEAM_PLAYER, Point(2, 2), "PunchMech");
+    Frame(mech);
+    EXPECT_FALSE(rec.Find("effects/status_blocking.png"));
+    EXPECT_FALSE(rec.Find("effects/status_radio.png"));
+    f->board.spawnPoints.push_back(Point(2, 2));
+    mech->bRadio = true;
+    Frame(mech);
+    EXPECT_TRUE(rec.Find("effects/status_blocking.png")) << "an enemy is due under the mech";
+    EXPECT_TRUE(rec.Find("effects/status_radio.png")) << "the mech speaks";
+
+    mech->SetBoosted(true);
+    mech->SetInfected(true);
+    for (int i = 0; i < 20; ++i)
+        Frame(mech);
+    ASSERT_TRUE(mech->emitterBoost2 && mech->emitterInfected);
+    EXPECT_GT(mech->emitterBoost2->GetLiveCount(), 0);
+    EXPECT_GT(mech->emitterInfected->GetLiveCount(), 0);
+    mech->SetBoosted(false);
+    mech->SetInfected(false);
+    for (int i = 0; i < 200; ++i)
+        Frame(mech);
+    EXPECT_EQ(mech->emitterBoost2->GetLiveCount(), 0) << "the glow dies out with the boost";
+    EXPECT_EQ(mech->emitterInfected->GetLiveCount(), 0);
+}
+
 // A killed enemy stays on the board while its death plays and its "+N XP" marker rises; the board
 // drops it only when both are over.
 TEST_F(PawnDrawTest, DyingUnitPlaysItsDeathAndKeepsItsExperienceMarkerUp)
