@@ -78,5 +78,3 @@ struct Choice {
     std::string blockedText;
     bool bHidden = false;
 };
-
-inline void ChoiceEvent::AddChoice(const Choice& choice) { choices.push_back(choice); }
