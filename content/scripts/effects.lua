@@ -63,9 +63,12 @@ function getWeaponDrop(fromReward)
 			pool[#pool + 1] = id
 		end
 	end
+	-- Every weapon may have been handed out already in a long run: then there is none to drop.
+	if #pool == 0 then return "" end
 	return pool[math.random(#pool)]
 end
 
 function getPilotDrop()
+	if #PilotDrops == 0 then return "" end
 	return PilotDrops[math.random(#PilotDrops)]
 end

@@ -186,7 +186,9 @@ void GameMap::Update()
         radio.owner = this;
         radio.chainLines = true;
         radio.Update();
-        if (!squad.IsWindowOpen())
+        // The island goes on under the office, the reward window and the store (they take the
+        // input); the upgrade screen and the island's own boxes hold it.
+        if (!squad.research.IsOpen() && !squad.leaveConfirm.open && !squad.tutorialOffer.open)
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
             ShowTutorial("Tutorial_Money", Point(ScreenSizeX() / 2, 60));

@@ -50,20 +50,6 @@ Canvas Office(const Corp& c, int w, int h)
     return img;
 }
 
-// A CEO's face: head, hair and shoulders in a square frame.
-Canvas Face(const Corp& c)
-{
-    Canvas img(61, 61, Rgba(30, 38, 54));
-    img.FillEllipse(30.5f, 62.0f, 26.0f, 16.0f, c.accent);
-    img.FillEllipse(30.5f, 30.0f, 13.0f, 16.0f, c.skin);
-    img.FillEllipse(30.5f, 17.0f, 14.0f, 8.0f, c.hair);
-    img.FillRect(24, 28, 4, 3, kInk);
-    img.FillRect(34, 28, 4, 3, kInk);
-    img.FillRect(26, 38, 10, 2, Rgba(120, 60, 60));
-    img.StrokeRect(0, 0, 61, 61, 1, kFrame);
-    return img;
-}
-
 Canvas Star(Rgba fill, int size)
 {
     Canvas img(size, size);
@@ -98,16 +84,6 @@ Canvas Repair()
     img.FillRect(17, 16, 6, 14, kWhite);
     img.FillRect(13, 20, 14, 6, kWhite);
     img.OutlineShape(kInk);
-    return img;
-}
-
-Canvas People()
-{
-    Canvas img(30, 30);
-    img.FillCircle(10.0f, 9.0f, 5.0f, kWhite);
-    img.FillEllipse(10.0f, 24.0f, 8.0f, 7.0f, kWhite);
-    img.FillCircle(21.0f, 11.0f, 4.0f, Rgba(200, 210, 220));
-    img.FillEllipse(21.0f, 25.0f, 7.0f, 6.0f, Rgba(200, 210, 220));
     return img;
 }
 
@@ -193,13 +169,6 @@ Canvas ColumnLight()
     img.GradientRect(20, 0, 36, 400, Rgba(255, 240, 180, 0), Rgba(255, 240, 180, 200), 16);
     return img;
 }
-Canvas WaterTile()
-{
-    Canvas img(64, 64, Rgba(24, 60, 96));
-    img.Line(6.0f, 20.0f, 26.0f, 18.0f, 2.0f, Rgba(60, 110, 150));
-    img.Line(36.0f, 46.0f, 58.0f, 44.0f, 2.0f, Rgba(60, 110, 150));
-    return img;
-}
 
 }  // namespace
 
@@ -209,13 +178,10 @@ void AddRewardArt(std::vector<ArtRecipe>& r)
     for (const Corp& c : kCorps) {
         add(std::string("ui/corps/") + c.office + ".png", [c] { return Office(c, 600, 360); });
         add(std::string("ui/corps/") + c.office + "_small.png", [c] { return Office(c, 560, 160); });
-        add(std::string("portraits/ceo/") + c.ceo + ".png", [c] { return Face(c); });
     }
-    add("portraits/ceo/ceo_portrait.png", [] { return Face(kCorps[0]); });
     add("ui/star_white.png", [] { return Star(kWhite, 20); });
     add("weapons/reactor_core.png", [] { return Core(); });
     add("ui/icon_repair.png", [] { return Repair(); });
-    add("ui/strategy/people.png", [] { return People(); });
     add("advanced/combat/icons/icon_Pilot_Popular_glow.png", [] { return Glow(); });
     add("ui/combat/pod_back.png", [] { return PodBack(); });
     add("ui/combat/pod_door.png", [] { return PodDoor(Rgba(150, 160, 180)); });
@@ -230,8 +196,6 @@ void AddRewardArt(std::vector<ArtRecipe>& r)
     add("main_menus/space_glow.png", [] { return Blast(298, 192, Rgba(255, 140, 60, 110)); });
     add("main_menus/space_lines.png", [] { return Lines(); });
     add("main_menus/final_column_light.png", [] { return ColumnLight(); });
-    add("strategy/waterbg.png", [] { return Canvas(320, 180, Rgba(18, 48, 80)); });
-    add("strategy/watertile.png", [] { return WaterTile(); });
 }
 
 }  // namespace artgen

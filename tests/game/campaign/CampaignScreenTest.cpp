@@ -114,6 +114,12 @@ protected:
             Frames(1);
             Record();
         }
+        // The corporation's office greets the squad first; it is dismissed.
+        if (map->squad.office.IsOpen()) {
+            map->squad.office.Close();
+            Frames(1);
+            Record();
+        }
     }
     // The first region with a mission, and the centre of its shape on the screen.
     IncidentRegion* MissionRegion(Point& at)
@@ -256,6 +262,8 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
 {
     EnterFirstIsland();
     map->turn = 5;
+    // The island's reward is taken: the window offers the store and the way out.
+    map->squad.reward.claimed = true;
     for (int reputation : {0, 1}) {
         map->squad.bank.reputation = reputation;
         map->squad.leaveRequested = false;
@@ -278,7 +286,9 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
         Record();
         EXPECT_TRUE(Drew(GetText("Leave_Confirm")));
         // A click outside the box counts as no; the yes button leaves.
+        SetMousePosition(Point(2, 2));
         map->squad.MouseMove(2, 2);
+        ASSERT_EQ(map->squad.GetOpenWindow(), &map->squad.leaveConfirm);
         map->squad.MouseButton(1, 1);
         map->squad.UpdateWindows();
         EXPECT_FALSE(map->squad.leaveConfirm.open);
@@ -336,5 +346,5 @@ TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
     command("repair 2");
     EXPECT_EQ(map->squad.bank.repairs, repairs + 2);
     command("store");
-    EXPECT_TRUE(map->squad.storeRequested);
+    EXPECT_TRUE(map->squad.store.IsOpen()) << "the word's request opens the store";
 }

@@ -482,6 +482,9 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrA)
     EXPECT_FALSE(menu.IsGameOverShown());
 
     menu.ShowGameOver(1, 0, {});
+    // A won run plays the ending first (its own tests play it through); here it has ended.
+    ASSERT_TRUE(menu.ending.active);
+    menu.ending.finished = true;
     Draw(menu);
     EXPECT_TRUE(Drew("The islands are safe"));
     // Gamepad: A returns to the title (the title's own routing reaches the summary's choice).
