@@ -1,5 +1,6 @@
 // The battle's object, its per-frame update and its phase machine.
 #include "game/battle/BoardPlayer.h"
+#include "game/board/SpaceDraw.h"
 #include "engine/ui/NetworkedBox.h"
 
 #include <cstdio>
@@ -45,7 +46,9 @@ void BoardPlayer::DrawGrid()
         victoryScreen.Render();
         return;
     }
+    SetPopTextsHeld(IsBannerShowing());
     BoardManager::DrawGrid();
+    SetPopTextsHeld(false);
     radio.Render();
     objectives.radio.Render();
     ai.DrawDebug(ai.aiUnit);

@@ -272,9 +272,15 @@ void Board::UpdateSpaceAnimations()
             space.UpdateAnimations();
 }
 
+namespace {
+bool s_popTextsHeld = false;
+}
+
+void SetPopTextsHeld(bool held) { s_popTextsHeld = held; }
+
 void DrawPopText(BoardSpace& space)
 {
-    if (space.popTextDelay > 0.0f || space.popText.empty() || !space.popTextTracker.running)
+    if (s_popTextsHeld || space.popTextDelay > 0.0f || space.popText.empty() || !space.popTextTracker.running)
         return;
     // The tracker is advanced by the space's per-frame step; drawing it twice must not speed it up.
     float p = space.popTextTracker.GetProgress();

@@ -27,6 +27,9 @@ int Parity(const BoardSpace& space);
 
 // A building's floating population text (drawn from its space's preview layer).
 void DrawPopText(BoardSpace& space);
+// While the battle's turn banner crosses the board the buildings' speech bubbles are not drawn
+// (their time runs on); the battle sets this each frame around drawing the board.
+void SetPopTextsHeld(bool held);
 
 // Set by the board view while the board is drawn with the coordinate overlay switched on.
 void SetBoardCoordinatesShown(bool on);
