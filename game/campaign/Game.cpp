@@ -21,6 +21,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
+#include "game/campaign/RunSaveReader.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/ProfileTable.h"
@@ -321,28 +322,7 @@ void Game::DeleteSaves()
 }
 
 namespace {
-// What a run save must hold to be a run: the three tables and the grid's maximum. Anything less is
-// a damaged file, not an empty run.
-std::string CheckRunSave(DataFileState& data)
-{
-    for (const char* table : {"GameData", "RegionData", "SquadData"})
-        if (data.GlobalType(table) != LUA_TTABLE)
-            return std::string("the run save has no table ") + table;
-    if (!data.TableFieldIsNumber("GameData", "networkMax"))
-        return "the run save has no grid maximum";
-    return "";
-}
-
-// Runs a run-save file as data; only the run's tables and the scripts' own table are taken.
-bool RunSaveFile(const std::string& path)
-{
-    if (path.empty() || !FileExists(path))
-        return false;
-    static const std::set<std::string> kTaken = {"GameData", "RegionData", "SquadData", GameMap::kScriptSaveTable};
-    // A table of the scripts from an earlier load must not survive into a save that has none.
-    g_ActiveLua.RunString(std::string(GameMap::kScriptSaveTable) + " = nil");
-    return LoadDataFileOnly(g_ActiveLua, path, kTaken, CheckRunSave);
-}
+bool RunSaveFile(const std::string& path) { return ReadRunSaveFile(g_ActiveLua, path); }
 }  // namespace
 
 bool Game::LoadGame(const std::string& file)

@@ -20,6 +20,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/ui/Localization.h"
 #include "game/board/Board.h"
+#include "game/campaign/RunSaveReader.h"
 #include "game/profile/Profile.h"
 #include "support/TestHome.h"
 
@@ -159,7 +160,24 @@ void RunProfile(const uint8_t* data, size_t size)
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }
-void RunRunSave(const uint8_t* data, size_t size) { RunKeptFile("profile_Fuzz/saveData.lua", data, size, false); }
+// A run save as "Continue" reads it: the cache's check, then the run-save reader, which runs the
+// file as data and takes only the run's own tables (and refuses a file that is not a whole run).
+void RunRunSave(const uint8_t* data, size_t size)
+{
+    std::string folder = GetUserFolder(false);
+    std::string path = folder + "profile_Fuzz/saveData.lua";
+    mkdir(folder.c_str(), 0700);
+    mkdir((folder + "profile_Fuzz").c_str(), 0700);
+    WriteBytes(path, data, size);
+    InitSaveGameCache();
+    {
+        LuaEnv env;
+        env.Init();
+        ReadRunSaveFile(env, path);
+    }
+    unlink(path.c_str());
+    GetSaveGameCache().Reset();
+}
 
 // A map file as the board reads it: the map folder's scan reads it as data in the map
 // environment (with the sample map helper), then the board loads the map from its table.

@@ -27,6 +27,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
+#include "game/profile/Profile.h"
 #include "support/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -58,16 +59,35 @@ std::string SettingsText(long k)
     return BuildSettingsText();
 }
 
-// The profile and the run save are written in their files' form through the same cache path that
-// their own modules will use. STAND-IN: when the profile module and the run save exist, these two
-// entries call their savers (and their texts come from them) instead of the writer below.
-std::string DataText(const char* global, long k)
+// The profile is saved by the profile itself (its record, its text, its folder); the run save goes
+// through the profile's buffered run-save write, as the campaign's saves do. The run save's text is
+// a small table of its own: the campaign's writer needs a whole run in play, which the saving
+// process does not build; the path to the disk is the same.
+Profile& SoakProfile()
+{
+    static Profile profile;
+    static bool made = false;
+    if (!made) {
+        profile.Init(false, "Soak", "Soak");
+        made = true;
+    }
+    return profile;
+}
+
+std::string ProfileText(long k)
+{
+    Profile& profile = SoakProfile();
+    profile.visible_name = "soak_version " + std::to_string(k) + " \"quoted\" \\ name";
+    profile.unlocked_island = static_cast<int>(k % 5);
+    return profile.BuildText();
+}
+
+std::string RunText(long k)
 {
     LuaWriter writer;
-    writer.BeginTable(global);
+    writer.BeginTable("GameData");
     writer.AddInt("soak_version", static_cast<int>(k));
     writer.AddString("pad", Pad(k));
-    writer.AddString("name", "Soak \"quoted\" \\ name");
     writer.EndTable();
     return writer.text;
 }
@@ -77,11 +97,17 @@ const std::vector<KeptFile>& KeptFiles()
     static const std::vector<KeptFile> files = {
         {"settings.lua", [](long k) { SetSettingsVersion(k); SaveSettings(); }, SettingsText},
         {"profile_Soak/profile.lua",
-         [](long k) { WriteUserFile(GetUserFolder(false) + "profile_Soak/profile.lua", DataText("Profile", k)); },
-         [](long k) { return DataText("Profile", k); }},
+         [](long k) {
+             ProfileText(k);
+             SoakProfile().Save();
+         },
+         ProfileText},
         {"profile_Soak/saveData.lua",
-         [](long k) { WriteUserFile(GetUserFolder(false) + "profile_Soak/saveData.lua", DataText("GameData", k)); },
-         [](long k) { return DataText("GameData", k); }},
+         [](long k) {
+             SoakProfile().SetBufferedSaveData(RunText(k));
+             SoakProfile().FlushBufferedSave();
+         },
+         RunText},
     };
     return files;
 }

@@ -1,0 +1,33 @@
+#include "game/campaign/RunSaveReader.h"
+
+#include <set>
+
+#include "Utilities/FileHelper.h"
+#include "engine/script/DataFile.h"
+#include "engine/script/DataFileLoad.h"
+#include "engine/script/LuaEnv.h"
+#include "game/campaign/GameMap.h"
+
+namespace {
+// What a run save must hold to be a run: the three tables and the grid's maximum. Anything less is
+// a damaged file, not an empty run.
+std::string CheckRunSave(DataFileState& data)
+{
+    for (const char* table : {"GameData", "RegionData", "SquadData"})
+        if (data.GlobalType(table) != LUA_TTABLE)
+            return std::string("the run save has no table ") + table;
+    if (!data.TableFieldIsNumber("GameData", "networkMax"))
+        return "the run save has no grid maximum";
+    return "";
+}
+}  // namespace
+
+bool ReadRunSaveFile(LuaEnv& lua, const std::string& path)
+{
+    if (path.empty() || !FileExists(path))
+        return false;
+    static const std::set<std::string> kTaken = {"GameData", "RegionData", "SquadData", GameMap::kScriptSaveTable};
+    // A table of the scripts from an earlier load must not survive into a save that has none.
+    lua.RunString(std::string(GameMap::kScriptSaveTable) + " = nil");
+    return LoadDataFileOnly(lua, path, kTaken, CheckRunSave);
+}
