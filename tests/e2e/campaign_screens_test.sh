@@ -13,7 +13,7 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
 rm -f "$screens"/screens_*.png
 trap 'cp "$log" "$screens/screens_log.txt" 2>/dev/null; e2e_cleanup' EXIT
-printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
 pid=$!
@@ -43,8 +43,7 @@ shot() {
 }
 
 # "New Game" in the middle of the title's left column.
-press_at 190 305
-wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+new_run_from_title
 sleep 0.3
 shot 1_intro
 sleep 2

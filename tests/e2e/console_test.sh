@@ -9,7 +9,7 @@ e2e_begin "$@"
 # A chosen profile, so that the first start's profile selector does not stand under the console.
 mkdir -p "$user/profile_Dev"
 printf 'Settings = { ["last_profile"] = "Dev", }\n' > "$user/settings.lua"
-printf 'Profile = { ["visible_name"] = "Dev", }\n' > "$user/profile_Dev/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Dev", }\n' > "$user/profile_Dev/profile.lua"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
 pid=$!

@@ -40,7 +40,9 @@ win=$(wait_for_window) || fail "no window"
 # The plate stands at the bottom centre of the 1280 x 720 screen: its frame at (576, 680), 128 x 32.
 wait_pixel "$win" 590 694 "255,170,40" || fail "the filled rectangle of drawCall is not drawn"
 wait_pixel "$win" 577 694 "235,235,240" || fail "the outline of drawCall is not drawn"
-wait_pixel "$win" 640 684 "$(pixel "$win" 300 300)" || fail "the outline is not hollow"
+# Inside the frame, above the fill, shows neither the fill nor the outline: the title behind it.
+inside=$(pixel "$win" 640 684)
+[ "$inside" != "255,170,40" ] && [ "$inside" != "235,235,240" ] || fail "the outline is not hollow ($inside)"
 kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"

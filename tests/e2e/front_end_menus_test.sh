@@ -13,7 +13,7 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 settings="$user/settings.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$settings"
 

@@ -120,3 +120,19 @@ editor_load_map() {
 # options: the window's close button (a WM_DELETE_WINDOW message; the test displays run no
 # window manager).
 close_game() { "${VORNHOLT_TEST_TOOLS:?}/close_window" "$win" || fail "could not ask the window to close"; }
+
+# From the title screen (its landscape and buttons slid in) to a new run: "New Game" (the second
+# button of the title's column) opens the hangar, its Start opens the advanced options, whose
+# Start (its place is logged) launches the squad. Needs $win and $log.
+new_run_from_title() {
+  sleep 3
+  hold_click 150 284
+  wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "New Game did not open the hangar"; }
+  sleep 1
+  hold_click 1005 67
+  wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
+  local sx sy
+  read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+  hold_click "$sx" "$sy"
+  wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
+}

@@ -9,7 +9,7 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
@@ -39,8 +39,7 @@ shot() {
 last_reputation() { grep -F "$1" "$log" | tail -n1 | sed 's/.*reputation //'; }
 
 # "New Game" in the title's left column.
-hold_click 190 305
-wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+new_run_from_title
 sleep 1
 command "island 0"
 wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }

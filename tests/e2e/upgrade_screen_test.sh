@@ -10,7 +10,7 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 save="$user/profile_Runner/saveData.lua"
 
 start_game() {
@@ -70,8 +70,7 @@ armory="1200 300"
 stored0="1201 166"
 
 start_game
-hold_click 190 305
-wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+new_run_from_title
 sleep 1
 command "cores 3"
 shot 1_campaign_tabs
@@ -89,11 +88,10 @@ hold_click $slot0
 sleep 0.5
 shot 5_weapon_back_powered
 
-# The third mech's weapon stays in the storage.
-hold_click $tab3
-sleep 1
+# The weapon goes back into the storage and stays there.
 drag $slot0 $armory
-shot 6_third_weapon_stored
+sleep 0.5
+shot 6_weapon_stored_again
 
 # A right click closes the window; the idle campaign saves the run, which is on disk once the
 # run is left for the title.
@@ -110,7 +108,9 @@ first=$(state_of_save)
 
 start_game
 shot 8_title_again
-hold_click 190 375
+# "Continue" heads the title's column once its buttons have slid in.
+sleep 3
+hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 1
 hold_click $tab3
