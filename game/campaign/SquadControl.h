@@ -6,7 +6,7 @@
 // The island window (store, reward and leave buttons), the leave confirmation and the
 // combat-tutorial offer are drawn and routed by SquadWindows.cpp; the store, the reward window and
 // the office are their own windows (game/events).
-// STAND-IN: the pilot news is not built, and the radio-line portrait positions are not given.
+// STAND-IN: the radio-line portrait positions of the squad's windows are not given.
 #include <memory>
 #include <string>
 #include <vector>

@@ -42,8 +42,7 @@ std::vector<std::string> StartingSquad(int squad)
 {
     if (g_ActiveLua.GlobalExists("getStartingSquad"))
         return CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
-    // STAND-IN: the sample scripts have no "getStartingSquad" until the hangar's squads land; the
-    // rows of "SquadList" stand in for it.
+    // A content without "getStartingSquad" still names its squads through the rows of "SquadList".
     luabind::object list = g_ActiveLua.GetGlobal("SquadList");
     std::vector<std::string> entries;
     if (list.is_valid() && luabind::type(list) == LUA_TTABLE && luabind::type(list[squad + 1]) == LUA_TTABLE)
