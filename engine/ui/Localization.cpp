@@ -217,6 +217,15 @@ std::string GetLanguageText(const std::string& language, const std::string& id)
     auto it = table->second.find(id);
     if (it != table->second.end())
         return it->second;
+    // A language whose table lacks the line shows the English text rather than the raw id.
+    if (table->first != "English") {
+        auto english = s_store.find("English");
+        if (english != s_store.end()) {
+            auto line = english->second.find(id);
+            if (line != english->second.end())
+                return line->second;
+        }
+    }
     // The id itself stands in for the text; logged once per id and run so that a raw id on
     // screen can be traced from the log.
     if (!id.empty() && s_missingLogged.insert(id).second)

@@ -57,8 +57,13 @@ press_at 355 223
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "a click on island 0 did not enter it"; }
 sleep 1.2
 shot 4_island
-# A new profile's first island offers the training battle: the third row skips it and every other
-# tutorial.
+# The corporation's office greets the squad first; a click beside its picture dismisses it.
+wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+press_at 100 100
+wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+sleep 0.6
+# Then a new profile's first island offers the training battle: the third row skips it and every
+# other tutorial.
 shot 4b_training_offer
 press_at 450 415
 sleep 0.8

@@ -72,13 +72,15 @@ TEST_F(LocalizationTest, CellsAreCleanedAndStoredPerLanguageColumn)
     // Leading and trailing double quotes always go, even the text's own.
     EXPECT_EQ(GetLanguageText("English", "Quoted"), "Quoted\" start");
     EXPECT_EQ(GetLanguageText("French", "Quoted"), "  keeps blanks  ");
-    // A missing cell stores nothing: the id comes back.
+    // A missing cell stores nothing; the text shown is the English line, never the raw id.
     EXPECT_TRUE(IsLanguageText("English", "Short"));
     EXPECT_FALSE(IsLanguageText("French", "Short"));
-    EXPECT_EQ(GetLanguageText("French", "Short"), "Short");
+    EXPECT_EQ(GetLanguageText("French", "Short"), "only English");
     // Japanese is named by the header but not accepted by this folder: an empty table.
     EXPECT_FALSE(IsLanguageText("Japanese", "Hello"));
-    EXPECT_EQ(GetLanguageText("Japanese", "Hello"), "Hello");
+    EXPECT_EQ(GetLanguageText("Japanese", "Hello"), "Hello there");
+    // An id no table holds comes back as itself.
+    EXPECT_EQ(GetLanguageText("French", "Nowhere"), "Nowhere");
     // A language no header names falls back to English.
     EXPECT_EQ(GetLanguageText("Swedish", "Hello"), "Hello there");
     EXPECT_FALSE(IsLanguageText("English", ""));
