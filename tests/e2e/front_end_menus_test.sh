@@ -129,8 +129,7 @@ sleep 1
 grep -o '\["hotkeys"\] = {[^}]*}' "$settings" | grep -qE '(^|[^0-9])107([^0-9]|$)' || fail "the key bound before the restart was lost: $(grep -o '\["hotkeys"\] = {[^}]*}' "$settings")"
 
 # ---- a run: the escape menu in a battle and on the map
-click 190 305
-wait_for_line "$log" "Campaign: new run" 10 || { tail -n 30 "$log"; fail "New Game did not start a run"; }
+new_run_from_title
 sleep 2
 command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
@@ -158,9 +157,10 @@ click 484 365
 wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
 shot 10_back_to_title
 
-# ---- a lost run: the game-over summary
-click 190 305
-wait_count "Campaign: new run" 2
+# ---- a lost run: the game-over summary (the run is continued, then its grid fails)
+sleep 3
+click 150 232
+wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 2
 command "power -10"
 wait_for_line "$log" "Game over summary: lost" 10 || { tail -n 30 "$log"; fail "the lost run did not show the game-over summary"; }
