@@ -145,7 +145,7 @@ TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDis
         options.ControllerButton(2, c.button);
         EXPECT_EQ(options.cursor, c.to) << "from " << c.from << " by " << c.button;
     }
-    // A on the grid toggle flips it; B closes the window.
+    // The confirm button on the grid toggle flips it; the back button closes the window.
     options.cursor = OptionsMenu::ITEM_GRID;
     Draw(options);
     Pad(options, 0);
@@ -469,7 +469,7 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
     EXPECT_EQ(GetProfile("")->GetPilot(), welder);
 }
 
-TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrA)
+TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton)
 {
     MainMenu menu;
     auto robot = std::make_shared<Pilot>("Pilot_Drone");
@@ -487,7 +487,7 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrA)
     menu.ending.finished = true;
     Draw(menu);
     EXPECT_TRUE(Drew("The islands are safe"));
-    // Gamepad: A returns to the title (the title's own routing reaches the summary's choice).
+    // Gamepad: the confirm button returns to the title (the title routes it to the summary).
     SetGamepadInputMode();
     EXPECT_TRUE(menu.OnGameOverButton());
     EXPECT_FALSE(menu.IsGameOverShown());
