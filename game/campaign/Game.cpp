@@ -60,7 +60,22 @@ std::string TakeRequestedConfirm()
 
 Game::Game() = default;
 
-Game::~Game() = default;
+namespace {
+// The unlock notice and the pilot news are program-wide windows that a run fills: a run that ends
+// (back to the title, a new run, the game object gone) takes what it left in them along.
+void CloseRunWindows()
+{
+    GetUnlockWindow().open = false;
+    GetUnlockWindow().islandIndex = -1;
+    PilotNews& news = GetPilotNews();
+    news.open = false;
+    news.pilot.reset();
+    news.promotedQueue.clear();
+    news.lostQueue.clear();
+}
+}  // namespace
+
+Game::~Game() { CloseRunWindows(); }
 
 void Game::Initialize()
 {
@@ -276,6 +291,7 @@ void Game::StartNewGame(const Squad& squad)
 void Game::ClearCampaign(const Squad& keep)
 {
     ClearTipImages();
+    CloseRunWindows();
     map.reset();
     GetPawnFactory().DeleteAllPawns(keep.mechs);
 }

@@ -15,6 +15,7 @@
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/hud/TipWindow.h"
@@ -180,6 +181,11 @@ TEST_F(RunSaveTest, AnIslandIsPlayedThroughTheTowerAndSecured)
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     EXPECT_TRUE(game->map->islands[0].secured);
     EXPECT_EQ(game->map->sector, 1);
+    // The unlock notice belongs to this run: leaving it to the title takes the notice along, so a
+    // later run does not open under it.
+    EXPECT_TRUE(GetUnlockWindow().open);
+    game->LeaveRunToTitle();
+    EXPECT_FALSE(GetUnlockWindow().open);
 }
 
 TEST_F(RunSaveTest, LoadingFallsBackOverDamagedEmptyAndMissingFiles)
