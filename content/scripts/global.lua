@@ -38,15 +38,12 @@ function GetTimeString(language, hours, minutes, seconds)
 	return minutes .. "m " .. seconds .. "s"
 end
 
--- Called once per frame after the game has drawn: the scripts' own overlay.
+-- Called once per frame after the game has drawn: the scripts' own overlay. The sample draws
+-- nothing over the game's screens (a mod puts its overlay here); it counts the frames, which a
+-- measuring script reads through the console.
 drawCallCount = 0
 function drawCall()
 	drawCallCount = drawCallCount + 1
-	-- The plate: an amber bar inside a light frame, at the bottom centre, where no screen puts
-	-- its own panels (the top-left corner holds the battle's power bar).
-	local x, y = math.floor(ScreenSizeX() / 2) - 64, ScreenSizeY() - 40
-	DrawRect(x + 8, y + 8, 112, 16, GL_Color(255, 170, 40, 1))
-	DrawRectOutline(x, y, 128, 32, 2, GL_Color(235, 235, 240, 1), COLOR_NONE)
 end
 
 -- The engine calls methods of script tables whose names it knows only at run time (a mission's

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The scripts' overlay hook: the sample drawCall's plate shows at its screen pixels, and a script
-# error raised in drawCall is shown on screen and logged, the program keeps running, and a key
-# release clears the error screen.
+# The scripts' overlay hook: the sample draws no overlay; a mod's drawCall plate shows at its
+# screen pixels; a script error raised in drawCall is shown on screen and logged, the program keeps
+# running, and a key release clears the error screen.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_ensure_display "$@"
@@ -31,8 +31,29 @@ wait_pixel() {
   return 1
 }
 
-# 1. The sample overlay.
+# 1. The sample draws nothing over the title: no plate at the bottom centre.
 cd "$game_dir" || fail "no game folder"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
+pid=$!
+wait_for_line "$user/log.txt" "Generating world..." 30 || fail "the game did not start"
+win=$(wait_for_window) || fail "no window"
+sleep 1
+[ "$(pixel "$win" 590 694)" != "255,170,40" ] || fail "the sample draws an overlay over the title"
+kill -TERM $pid
+wait_exit $pid 20
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+
+# 2. A mod's overlay, in a copy of the installation: a plate at its screen pixels.
+cp -r "$game_dir" "$work/game"
+cp "$work/game/scripts/global.lua" "$work/global.lua"
+cat >> "$work/game/scripts/global.lua" <<'LUA'
+function drawCall()
+	local x, y = math.floor(ScreenSizeX() / 2) - 64, ScreenSizeY() - 40
+	DrawRect(x + 8, y + 8, 112, 16, GL_Color(255, 170, 40, 1))
+	DrawRectOutline(x, y, 128, 32, 2, GL_Color(235, 235, 240, 1), COLOR_NONE)
+end
+LUA
+cd "$work/game" || fail "no copied game folder"
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > /dev/null 2>&1 &
 pid=$!
 wait_for_line "$user/log.txt" "Generating world..." 30 || fail "the game did not start"
@@ -47,8 +68,8 @@ kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 
-# 2. A drawCall that fails once, in a copy of the installation.
-cp -r "$game_dir" "$work/game"
+# 3. A drawCall that fails once.
+cp "$work/global.lua" "$work/game/scripts/global.lua"
 cat >> "$work/game/scripts/global.lua" <<'LUA'
 local failedOnce = false
 function drawCall()
