@@ -1,0 +1,325 @@
+// The battle screen's frame in each state a player reaches, recorded without a window: a sample
+// battle in the player's first turn, then idle, a mech selected, its weapon armed with the pointer
+// off the board, aiming at a space, the weapon's tooltip with its tip picture, disarmed, deselected
+// (the idle screen again), the enemies' turn, and idle once more. A frame is what the program does
+// each frame: the events, the battle's update, the board and the interface drawn (into the
+// recorder). Reports per state the main thread's CPU per frame, the allocations per frame and the
+// script calls per frame, and how far the idle frame after the sequence is from the one before it
+// (`idle_creep`, 1.0 = no creep). Run from build/bench with the installation folder built.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include <lua.hpp>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Settings.h"
+#include "engine/script/Random.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Squad.h"
+#include "game/units/TipImage.h"
+
+// Every allocation of the program counts while `g_countAllocations` is on.
+namespace {
+std::atomic<long long> g_allocations{0};
+std::atomic<bool> g_countAllocations{false};
+long long g_scriptCalls = 0;
+void CountCall(lua_State*, lua_Debug*) { ++g_scriptCalls; }
+}  // namespace
+
+// The replaced pair hands out and takes back malloc's blocks; the compiler cannot see that the
+// standard delete it checks against is this one.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    if (g_countAllocations.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWarmFrames = 20;
+constexpr int kMeasuredFrames = 120;
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+bool LoadContent()
+{
+    static bool loaded = false;
+    static unsigned int next = 0;
+    if (loaded)
+        return true;
+    if (chdir(VORNHOLT_GAME_DIR) != 0 || g_ActiveLua.Init())
+        return false;
+    LoadTextTables();
+    FontControl::LoadFontScript();
+    Board::LoadAllMaps();
+    InitGameEvents();
+    ResourceControl::Reset();
+    ResourceControl::Hooks().uploadTexture = [](const PixelBuffer&) { return ++next; };
+    ResourceControl::Hooks().drawLoadingScreen = [](int, int) {};
+    ResourceControl::Hooks().createCursor = [](const std::string&, SDL_Surface*) {};
+    ResourceControl::Hooks().checkGLError = [] {};
+    ResourceControl::Init();
+    if (!ResourceControl::Preload(nullptr))
+        return false;
+    SetSetting("no_confirm", 1);
+    ClearAnimationDefinitions();
+    ResetTileImages();
+    SetTileset("grass");
+    BoardSpace::LoadTileset("tiles_grass");
+    loaded = true;
+    return true;
+}
+
+struct Figures {
+    double cpuMs = 0;
+    double allocations = 0;
+    double scriptCalls = 0;
+    double drawCalls = 0;
+};
+
+class Sequence {
+public:
+    BoardPlayer battle;
+    DrawRecorder recorder;
+
+    // One program frame: events, the battle's update, the board and the interface drawn.
+    void Frame()
+    {
+        UpdateGameEvents();
+        battle.Update();
+        recorder.Clear();
+        battle.DrawGrid();
+    }
+    bool RunUntil(bool (*done)(BoardPlayer&), int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done(battle))
+                return true;
+            Frame();
+        }
+        return done(battle);
+    }
+    // Frames in the state as it stands: a few to settle, then the measured ones.
+    Figures Measure(int frames = kMeasuredFrames)
+    {
+        for (int i = 0; i < kWarmFrames; ++i)
+            Frame();
+        g_allocations = 0;
+        g_scriptCalls = 0;
+        g_countAllocations = true;
+        const double start = ThreadCpuMs();
+        for (int i = 0; i < frames; ++i)
+            Frame();
+        Figures f;
+        f.cpuMs = (ThreadCpuMs() - start) / frames;
+        g_countAllocations = false;
+        f.allocations = static_cast<double>(g_allocations.load()) / frames;
+        f.scriptCalls = static_cast<double>(g_scriptCalls) / frames;
+        f.drawCalls = static_cast<double>(recorder.Size());
+        return f;
+    }
+    Point SpaceOnScreen(const Point& space) { return battle.board->SpaceCenter(space.x, space.y); }
+    void MoveTo(const Point& p)
+    {
+        SetMousePosition(p);
+        battle.OnMouseMove(p.x, p.y);
+        battle.ScreenMouseMove(p.x, p.y);
+    }
+    void Click(const Point& p)
+    {
+        MoveTo(p);
+        Frame();
+        if (!battle.ScreenMouseButton(1, 1)) {
+            battle.OnMouseButton(1, 1);
+            battle.OnMouseButton(2, 1);
+        } else {
+            battle.ScreenMouseButton(2, 1);
+        }
+    }
+};
+
+bool InDeployment(BoardPlayer& b) { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }
+bool InPlayerTurn(BoardPlayer& b)
+{
+    return (b.iState == PHASE_PLAYER && !b.IsBannerShowing() && !b.IsBoardBusy()) || b.iState == PHASE_OVER ||
+           b.iState == PHASE_LEFT;
+}
+bool InEnemyTurn(BoardPlayer& b) { return b.iState == PHASE_ENEMY; }
+
+void Report(benchmark::State& state, const std::string& name, const Figures& f)
+{
+    state.counters[name + "_ms"] = f.cpuMs;
+    state.counters[name + "_allocs"] = f.allocations;
+    state.counters[name + "_calls"] = f.scriptCalls;
+    state.counters[name + "_draws"] = f.drawCalls;
+}
+
+void BM_BattleScreenStates(benchmark::State& state)
+{
+    if (!LoadContent()) {
+        state.SkipWithError("the installation folder could not be loaded");
+        return;
+    }
+    const float savedDelta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    lua_sethook(g_ActiveLua.GetState(), &CountCall, LUA_MASKCALL, 0);
+    for (auto _ : state) {
+        SeedRandom(1234);
+        Pawn::ResetIdCounter();
+        auto seq = std::make_unique<Sequence>();
+        BoardPlayer& b = seq->battle;
+        StartDrawRecording(&seq->recorder);
+        b.StartMission(0, 1, "Mission_Purge", "");
+        Squad squad;
+        const char* types[] = {"PunchMech", "BoltMech", "MortarMech"};
+        for (int i = 0; i < 3; ++i) {
+            Pawn* mech = GetPawnFactory().CreatePawn(types[i], TEAM_PLAYER);
+            mech->SetMech();
+            mech->SetId(i);
+            squad.AddPawn(mech);
+        }
+        b.AddSquad(squad);
+        b.BeginBattle();
+        std::string failure;
+        if (!seq->RunUntil(InDeployment, 4000)) {
+            failure = "the battle never reached its deployment";
+        } else {
+            for (int id = 0; id < 3; ++id) {
+                b.iDeployStep = id;
+                for (const Point& p : b.deployZone)
+                    if (!b.board->IsPawnSpace(p) && b.PlaceMech(p))
+                        break;
+            }
+            b.ConfirmDeployment();
+            if (!seq->RunUntil(InPlayerTurn, 6000) || b.iState != PHASE_PLAYER)
+                failure = "the battle never reached the player's turn";
+        }
+        Pawn* mech = b.board->GetPawn(2);
+        if (failure.empty() && !mech)
+            failure = "no mech on the board";
+        if (!failure.empty()) {
+            StopDrawRecording();
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        const Point offBoard(40, 360);
+        seq->MoveTo(offBoard);
+        const Figures idleBefore = seq->Measure();
+        Report(state, "1_idle", idleBefore);
+
+        seq->Click(seq->SpaceOnScreen(mech->GetSpace()));
+        seq->MoveTo(offBoard);
+        if (b.selectedPawn != mech) {
+            StopDrawRecording();
+            state.SkipWithError("a click on the mech did not select it");
+            break;
+        }
+        Report(state, "2_selected", seq->Measure());
+
+        mech->ArmWeapon(1);
+        Report(state, "3_armed", seq->Measure());
+
+        Point target = mech->GetSpace();
+        for (Pawn* p : b.board->pawns)
+            if (p->GetTeam() == TEAM_ENEMY && !p->IsDead())
+                target = p->GetSpace();
+        seq->MoveTo(seq->SpaceOnScreen(target));
+        Report(state, "4_aiming", seq->Measure());
+
+        seq->MoveTo(offBoard);
+        seq->Frame();
+        if (!b.unitPanel.slotRects.empty()) {
+            const Rect2D& r = b.unitPanel.slotRects[0];
+            seq->MoveTo(Point(b.unitPanel.anchor.x + r.x + r.w / 2, b.unitPanel.anchor.y + r.y + r.h / 2));
+        }
+        seq->Frame();
+        if (b.unitPanel.GetHoveredWeapon() < 1) {
+            StopDrawRecording();
+            state.SkipWithError("the pointer on the first weapon slot hovers no weapon");
+            break;
+        }
+        Report(state, "5_tooltip", seq->Measure());
+
+        seq->MoveTo(offBoard);
+        mech->ArmWeapon(0);
+        Report(state, "6_disarmed", seq->Measure());
+
+        b.selectedPawn = nullptr;
+        mech->SetSelected(false);
+        Report(state, "7_deselected", seq->Measure());
+
+        b.EndTurnPressed();
+        seq->RunUntil(InEnemyTurn, 2000);
+        int enemyFrames = 0;
+        g_allocations = 0;
+        g_scriptCalls = 0;
+        g_countAllocations = true;
+        const double start = ThreadCpuMs();
+        while (b.iState == PHASE_ENEMY && enemyFrames < 6000) {
+            seq->Frame();
+            ++enemyFrames;
+        }
+        g_countAllocations = false;
+        Figures enemy;
+        if (enemyFrames > 0) {
+            enemy.cpuMs = (ThreadCpuMs() - start) / enemyFrames;
+            enemy.allocations = static_cast<double>(g_allocations.load()) / enemyFrames;
+            enemy.scriptCalls = static_cast<double>(g_scriptCalls) / enemyFrames;
+        }
+        enemy.drawCalls = static_cast<double>(seq->recorder.Size());
+        Report(state, "8_enemy_turn", enemy);
+        state.counters["8_enemy_turn_frames"] = enemyFrames;
+
+        seq->RunUntil(InPlayerTurn, 6000);
+        seq->MoveTo(offBoard);
+        const Figures idleAfter = seq->Measure();
+        Report(state, "9_idle_after", idleAfter);
+        state.counters["idle_creep"] = idleBefore.cpuMs > 0 ? idleAfter.cpuMs / idleBefore.cpuMs : 0;
+        StopDrawRecording();
+        b.board->DetachPawns();
+        seq.reset();
+        // The weapons' tip pictures hold units of their own: they go before the units do.
+        ClearTipImages();
+        GetPawnFactory().DeleteAllPawns({});
+    }
+    lua_sethook(g_ActiveLua.GetState(), nullptr, 0, 0);
+    g_fFrameDelta = savedDelta;
+}
+BENCHMARK(BM_BattleScreenStates)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
