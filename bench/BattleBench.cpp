@@ -27,6 +27,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
+#include "bench/support/SampleSetup.h"
 
 namespace {
 
@@ -55,15 +56,7 @@ int PlayBattle(std::string& failure)
 {
     BoardPlayer battle;
     battle.StartMission(0, 1, "Mission_Hold", "");
-    Squad squad;
-    const char* types[] = {"PunchMech", "BoltMech", "MortarMech"};
-    for (int i = 0; i < 3; ++i) {
-        Pawn* mech = GetPawnFactory().CreatePawn(types[i], TEAM_PLAYER);
-        mech->SetMech();
-        mech->SetId(i);
-        squad.AddPawn(mech);
-    }
-    battle.AddSquad(squad);
+    battle.AddSquad(bench_support::SampleSquad());
     battle.BeginBattle();
     int frames = 0;
     for (; frames < kMaxFrames && battle.iState != PHASE_LEFT; ++frames) {

@@ -39,6 +39,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
+#include "bench/support/SampleSetup.h"
 
 // Every allocation of the program counts while `g_countAllocations` is on.
 namespace {
@@ -77,7 +78,6 @@ double ThreadCpuMs()
 bool LoadContent()
 {
     static bool loaded = false;
-    static unsigned int next = 0;
     if (loaded)
         return true;
     if (chdir(VORNHOLT_GAME_DIR) != 0 || g_ActiveLua.Init())
@@ -86,13 +86,7 @@ bool LoadContent()
     FontControl::LoadFontScript();
     Board::LoadAllMaps();
     InitGameEvents();
-    ResourceControl::Reset();
-    ResourceControl::Hooks().uploadTexture = [](const PixelBuffer&) { return ++next; };
-    ResourceControl::Hooks().drawLoadingScreen = [](int, int) {};
-    ResourceControl::Hooks().createCursor = [](const std::string&, SDL_Surface*) {};
-    ResourceControl::Hooks().checkGLError = [] {};
-    ResourceControl::Init();
-    if (!ResourceControl::Preload(nullptr))
+    if (!bench_support::PreloadResources(true))
         return false;
     SetSetting("no_confirm", 1);
     ClearAnimationDefinitions();
@@ -203,15 +197,7 @@ void BM_BattleScreenStates(benchmark::State& state)
         BoardPlayer& b = seq->battle;
         StartDrawRecording(&seq->recorder);
         b.StartMission(0, 1, "Mission_Purge", "");
-        Squad squad;
-        const char* types[] = {"PunchMech", "BoltMech", "MortarMech"};
-        for (int i = 0; i < 3; ++i) {
-            Pawn* mech = GetPawnFactory().CreatePawn(types[i], TEAM_PLAYER);
-            mech->SetMech();
-            mech->SetId(i);
-            squad.AddPawn(mech);
-        }
-        b.AddSquad(squad);
+        b.AddSquad(bench_support::SampleSquad());
         b.BeginBattle();
         std::string failure;
         if (!seq->RunUntil(InDeployment, 4000)) {

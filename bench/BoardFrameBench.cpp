@@ -27,6 +27,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "bench/support/SampleSetup.h"
 
 namespace {
 
@@ -140,16 +141,7 @@ bool LoadContent(bool fakeTextures)
             return false;
         scripts = true;
     }
-    ResourceControl::Reset();
-    if (fakeTextures) {
-        static unsigned int next = 0;
-        ResourceControl::Hooks().uploadTexture = [](const PixelBuffer&) { return ++next; };
-        ResourceControl::Hooks().drawLoadingScreen = [](int, int) {};
-        ResourceControl::Hooks().createCursor = [](const std::string&, SDL_Surface*) {};
-    }
-    ResourceControl::Hooks().checkGLError = [] {};
-    ResourceControl::Init();
-    if (!ResourceControl::Preload(nullptr))
+    if (!bench_support::PreloadResources(fakeTextures))
         return false;
     ClearAnimationDefinitions();
     ResetTileImages();
