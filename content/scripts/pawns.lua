@@ -186,3 +186,14 @@ PawnList = { "PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter", "Gnat
 SquadList = {
 	{ "Squad_Breakers", "PunchMech", "BoltMech", "MortarMech" },
 }
+
+-- Type ids the engine itself asks for: the swarm that overruns a board once the grid has fallen
+-- spawns these three. They are our own enemies under those ids.
+local function CopyOf(base)
+	local fields = {}
+	for k, v in pairs(base) do fields[k] = v end
+	return UnitType:new(fields)
+end
+Scorpion1 = CopyOf(Scuttler)
+Hornet1 = CopyOf(Gnatwing)
+Beetle1 = CopyOf(Spitter)

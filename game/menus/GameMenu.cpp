@@ -20,6 +20,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kLine(73, 92, 121, 1.0f);
@@ -100,6 +101,7 @@ void GameMenu::Close()
 {
     PlayUiSound("ui/map/window_close");
     FocusWindow::Close();
+    Log("Escape menu: closed\n");
 }
 
 void GameMenu::LayoutButtons()

@@ -20,8 +20,7 @@
 namespace {
 const GL_Color kBlueLight(73, 92, 121, 1.0f);
 const GL_Color kBlueDark(13, 15, 23, 1.0f);
-// STAND-IN: the sample art has no calibration picture yet; without it the picture's frame is drawn
-// 4 x 4 (the window is never opened from the options, so no player sees it).
+// The picture the brightness is judged by; a content without it gets an empty 4 x 4 frame.
 const char* const kPicture = "main_menus/calibration.png";
 }  // namespace
 

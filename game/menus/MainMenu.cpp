@@ -525,8 +525,6 @@ bool MainMenu::Key(int action, int key)
             achievements.Show(2);
         } else if (key == SDLK_m) {
             profileManager.Open();
-        } else if (key == SDLK_s) {
-            stats.Open();
         } else {
             return false;
         }

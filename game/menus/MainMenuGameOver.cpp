@@ -206,9 +206,17 @@ bool MainMenu::OnGameOverButton()
         profile->SetPilot(pilot);
     Log("Game over summary: %s carried into the next run\n", pilot->GetId().c_str());
     ClearGameOver();
-    // STAND-IN: the hangar is not built; after the choice the title screen shows again instead of
-    // the hangar opening with the chosen pilot first.
-    Reset(0);
+    // Straight into the hangar, the chosen pilot first in its pilot list: the title's buttons are
+    // already out of the way and the hangar does not slide in.
+    slideOut = true;
+    slideIndex = BUTTON_COUNT;
+    fadeOutTimer.Start(fadeOutTimer.duration);
+    for (auto& b : buttons) {
+        b->slideTracker.Stop();
+        b->slideTracker.time = 0.0f;
+    }
+    OpenHangar();
+    hangar.openTimer.Start(hangar.openTimer.duration);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/StatTracker.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrameBlue(73, 92, 121, 1.0f);
@@ -55,6 +56,7 @@ void StatScreen::Open()
         for (const char* name : {"Victory_2", "Victory_3", "Victory_4"})
             victoryAnims.push_back(std::make_unique<Animation>(name));
     openedEntry = -1;
+    Log("Statistics: opened\n");
 }
 
 int StatScreen::Filter() const { return squadFilter.checked ? shownSquad : -1; }

@@ -1,8 +1,6 @@
 // The contents of the statistics window's panes: the best runs, one run's details, a squad's and a
 // pilot's page, and the career totals with the record enemies. Everything is read fresh each
 // frame from the current profile's statistics (the lists are short).
-#include <luabind/luabind.hpp>
-
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
@@ -36,20 +34,11 @@ int Width(int font, const std::string& text) { return static_cast<int>(GetTextSi
 int StatsFont() { return FontControl::GetFontStyle(0, "StatsText"); }
 int StatsTitleFont() { return FontControl::GetFontStyle(0, "StatsTitle"); }
 
-// A squad's three mechs from the scripts: "getStartingSquad" (name, then the three mechs), else
-// the squad's row of "SquadList".
+// A squad's three mechs from the scripts: "getStartingSquad" gives the name, then the three mechs
+// (a script error is logged by the call and leaves the list empty: no mechs are drawn).
 std::vector<std::string> StartingSquad(int squad)
 {
-    if (g_ActiveLua.GlobalExists("getStartingSquad"))
-        return CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
-    // A content without "getStartingSquad" still names its squads through the rows of "SquadList".
-    luabind::object list = g_ActiveLua.GetGlobal("SquadList");
-    std::vector<std::string> entries;
-    if (list.is_valid() && luabind::type(list) == LUA_TTABLE && luabind::type(list[squad + 1]) == LUA_TTABLE)
-        for (int i = 1; i <= 4; ++i)
-            if (boost::optional<std::string> e = luabind::object_cast_nothrow<std::string>(list[squad + 1][i]))
-                entries.push_back(*e);
-    return entries;
+    return CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
 }
 
 void DrawPaneBar(int x, int y, int w, int h) { DrawRectOutline(x, y, w, h, 2, kFrameBlue, kPanelFill); }

@@ -5,7 +5,8 @@
 # title and the options in Japanese with the key still bound; English is picked back. In a battle
 # Escape opens the escape menu and Continue closes it; on the map it opens again, its options open
 # over it, and its "Main Menu" returns to the title. A lost run shows the game-over summary, whose
-# pilot choice returns to the title; the statistics open from the title and from the profile window.
+# pilot choice opens the hangar with the kept pilot; the statistics open from the title's Statistics
+# button and from the profile window.
 # Every menu's screenshot goes to build/screens/menus_*.png and is checked for the null image's
 # magenta, and no text id may be left untranslated on the way.
 set -u
@@ -170,14 +171,23 @@ xdotool mousemove --window "$win" 630 300; sleep 0.5
 shot 12_game_over_pilot keep
 click 630 300
 wait_for_line "$log" "carried into the next run" 10 || fail "the pilot choice did not end the summary"
+# The hangar opens at once with the kept pilot in its first seat.
+wait_count "Hangar: opened with squad" 2
+sleep 1
+shot 13_hangar_after_summary
 
-# ---- statistics from the title and from the profile window
-key s
-shot 13_statistics
+# ---- statistics from the title's Statistics button and from the profile window
+key Escape
+wait_for_line "$log" "Title screen: back from the hangar" 10 || fail "Escape did not leave the hangar for the title"
+sleep 2
+click 120 689
+wait_for_line "$log" "Statistics: opened" 10 || fail "the title's Statistics button did not open the statistics"
+shot 14_statistics
 key Escape
 key m
 click 640 305
-shot 14_statistics_profile
+wait_count "Statistics: opened" 2
+shot 15_statistics_profile
 key Escape
 key Escape
 check_texts

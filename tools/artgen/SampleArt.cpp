@@ -380,6 +380,8 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("strategy/islands/island0_OL.png", [] { return Island(0, true); });
     add("strategy/islands/island1.png", [] { return Island(1, false); });
 
+    AddMenuArt(r);
+
     return r;
 }
 

@@ -59,6 +59,9 @@ void AddUpgradeArt(std::vector<ArtRecipe>& recipes);
 // the colour patches take the squad colours' main colours.
 void AddHangarArt(std::vector<ArtRecipe>& recipes, const std::vector<Rgba>& patchColours);
 
+// The front-end menus' pictures: the display calibration picture (MenuArt.cpp), appended to the list.
+void AddMenuArt(std::vector<ArtRecipe>& recipes);
+
 // Draws every recipe into root (folders made as needed); false with a message on the first failure.
 bool GenerateSampleArt(const std::string& root, std::string& error);
 

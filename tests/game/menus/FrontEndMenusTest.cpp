@@ -305,6 +305,17 @@ TEST_F(FrontEndMenusTest, CalibrationClosesAtItsFirstDrawAndWritesPaperWhite)
     Draw(hdr);
     EXPECT_FALSE(hdr.open) << "the window closes as it draws";
     EXPECT_TRUE(Drew("HDR")) << "that frame still shows";
+    // The sample's calibration picture stands inside its frame, which is 4 wider and higher.
+    const DrawCall* picture = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.find("main_menus/calibration.png") != std::string::npos)
+            picture = &c;
+    ASSERT_NE(picture, nullptr) << "no calibration picture drawn";
+    EXPECT_GT(picture->w, 600.0f);
+    EXPECT_GT(picture->h, 300.0f);
+    const Rect2D window = hdr.windowRect;
+    EXPECT_FLOAT_EQ(picture->x, static_cast<float>(window.x + 21));
+    EXPECT_LT(window.y + 21 + picture->h, static_cast<float>(window.y + 468)) << "the picture ends above the slider";
     EXPECT_EQ(widget_test::Played("ui/map/window_close"), 1);
     EXPECT_EQ(GetSetting("paper_white", 0), 500);
     // The options window never opens it: its button is disabled every frame.
@@ -467,6 +478,14 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
     EXPECT_EQ(welder->travel, 1);
     EXPECT_EQ(welder->last_end, 2);
     EXPECT_EQ(GetProfile("")->GetPilot(), welder);
+    // The hangar opens at once, the kept pilot in its first seat; the title's buttons stay away.
+    ASSERT_TRUE(menu.hangar.IsOpen());
+    EXPECT_FLOAT_EQ(menu.hangar.openTimer.GetProgress(), 1.0f);
+    ASSERT_FALSE(menu.hangar.pilots.empty());
+    EXPECT_EQ(menu.hangar.pilots[0]->GetId(), "Pilot_Welder");
+    Draw(menu);
+    EXPECT_FALSE(Drew("New Game")) << "the title's buttons are not drawn over the hangar";
+    EXPECT_TRUE(menu.hangar.IsOpen());
 }
 
 TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton)
