@@ -127,6 +127,9 @@ void LanguageMenu::Render()
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
     DrawTooltipBox(r);
     // Each name in its own script: the generic styles keep the Latin fonts meanwhile.
+    // STAND-IN: the font module still names its native-font switch `languageMenuDrawing` and its
+    // text-language override `g_TextLanguageOverride`; their names are to become nativeFontSwitch
+    // and textLanguageOverride (a rename through the widely included font header).
     FontControl::languageMenuDrawing = true;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         buttons[i]->SetSelected(i == cursor);

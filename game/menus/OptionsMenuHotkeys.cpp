@@ -34,6 +34,8 @@ void OptionsMenu::RenderHotkeys()
     for (int s = 0; s < HOTKEY_COUNT; ++s) {
         if (IsHiddenSlot(s))
             continue;
+        // STAND-IN: the key table offers no copy of one slot yet (GetHotkey, beside BindHotkey in
+        // the widely included key binding header); the page reads the settings store's table.
         const std::string label = GetText(GetSettingsStore().hotkeys[s].name + "_Title");
         const TextSize size = GetTextSizeForStyle(12, 200, label);
         const float labelY = static_cast<float>(r + 7) - size.y * 0.7f / 2.0f;
