@@ -166,7 +166,8 @@ click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 2
 command "power -10"
-wait_for_line "$log" "Game over summary: lost" 10 || { tail -n 30 "$log"; fail "the lost run did not show the game-over summary"; }
+# The battle first plays its end: the swarm climbs onto the board, the banner shows, the mechs leave.
+wait_for_line "$log" "Game over summary: lost" 45 || { tail -n 30 "$log"; import -window "$win" "$screens/menus_11_no_summary.png"; fail "the lost run did not show the game-over summary"; }
 sleep 1
 shot 11_game_over
 xdotool mousemove --window "$win" 630 300; sleep 0.5
