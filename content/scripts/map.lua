@@ -143,6 +143,9 @@ local VOICE = {
 	Mission_ResetTurn = { "mech", { "Let's run that again." } },
 	Gameover = { "ceo", { "The grid is dark. There is nothing left to defend." } },
 	Game_Start = { "ceo", { "Welcome aboard. The islands are counting on you." } },
+	Upgrade_PowerWeapon = { "mech", { "That's live now. I can feel it in the frame.", "Charged and ready." } },
+	Upgrade_PowerGeneric = { "mech", { "Smoother already.", "Good. Every bit of power counts." } },
+	Upgrade_NoWeapon = { "mech", { "You've left me nothing to fight with." } },
 }
 
 local voiceTurn = 0

@@ -90,10 +90,10 @@ local UPGRADE_TEXTS = {
 -- The panel's separators: two points each.
 local UPGRADE_LINES = {
 	upgrade_divider_1 = function() return { At(15, 4), At(945, 4) } end,
-	upgrade_divider_2 = function() return { At(300, 14), At(300, 506) } end,
-	upgrade_divider_3 = function() return { At(432, 14), At(432, 506) } end,
+	upgrade_divider_2 = function() return { At(300, 14), At(300, 474) } end,
+	upgrade_divider_3 = function() return { At(432, 14), At(432, 474) } end,
 	upgrade_divider_4 = function() return { At(445, 130), At(940, 130) } end,
-	upgrade_divider_weapons = function() return { At(692, 150), At(692, 506) } end,
+	upgrade_divider_weapons = function() return { At(692, 150), At(692, 474) } end,
 }
 
 local upgradeImageLoc = GetImageLoc

@@ -84,7 +84,7 @@ bool SlidingWindow::MouseMoveTabs(int x, int y)
     return hoveredTab != -1;
 }
 
-Rect2D SlidingWindow::GetPanelRect()
+Rect2D SlidingWindow::GetTabRect()
 {
     Rect2D r = panelBox.GetRect();
     if (IsGamepad()) {
@@ -109,7 +109,7 @@ void SlidingWindow::HandleClick()
     if (IsGamepad() || !open)
         return;
     Point p = GetMousePosition();
-    if (!IsPointerOverContents() && !GetPanelRect().Contains(p.x, p.y) && p.y != 0)
+    if (!IsPointerOverContents() && !GetTabRect().Contains(p.x, p.y) && p.y != 0)
         Close();
 }
 
@@ -184,13 +184,13 @@ void SlidingWindow::Draw()
     if (sliding) {
         Point origin = IsGamepad() ? Point(75, ScreenSizeY() - 200) : TabLocation(currentTab);
         float p = std::min(1.0f, progress / 0.65f);
-        Rect2D to = GetPanelRect();
+        Rect2D to = GetTabRect();
         Rect2D r(static_cast<int>(origin.x + (to.x - origin.x) * p), static_cast<int>(origin.y + (to.y - origin.y) * p),
                  static_cast<int>(110 + (to.w - 110) * p), static_cast<int>(110 + (to.h - 110) * p));
         DrawRectOutline(r.x, r.y, r.w, r.h, 2, BorderBlue, PanelDark.WithAlpha(0.95f));
         DrawTooltipBox(r);
     } else {
-        Rect2D r = GetPanelRect();
+        Rect2D r = GetTabRect();
         DrawRectOutline(r.x, r.y, r.w, r.h, 2, BorderBlue, PanelDark.WithAlpha(0.95f));
         DrawTooltipBox(r);
         DrawPanel();

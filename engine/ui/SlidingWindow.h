@@ -38,7 +38,7 @@ public:
     void OpenTab(int tab);
     bool MouseMoveTabs(int x, int y);
     void HandleClick();
-    Rect2D GetPanelRect();
+    Rect2D GetTabRect();
     // The whole window; owners call it every frame.
     void Draw();
     void DrawTabs();

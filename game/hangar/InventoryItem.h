@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/hangar/Reactor.h"
 
+class Animation;
 class LuaTable;
 class LuaWriter;
 class Pilot;
@@ -114,7 +115,8 @@ public:
     bool doubleSize = false;
     LayoutBox bigBox{"upgrade_skill_big"};
     LayoutBox smallBox{"upgrade_skill_small"};
-    int tooltipContext = 0;
+    // What the owner hands the weapon tooltip each frame: its wrong-class warning animation, or null.
+    Animation* tooltipContext = nullptr;
     int selectedToggle = -1;
     float scrollPhase = 0.0f;
     Rect2D plate{-1, -1, 0, 0};

@@ -45,6 +45,7 @@ ResearchControl::ResearchControl() : SlidingWindow("upgrade"), renameField(14)
         skillButtons[i].SetEnabled(false);
     }
     spareItem.small = true;
+    radio.owner = this;
     healthToggle.SetText("Upgrade_HealthLabel");
     moveToggle.SetText("Upgrade_MoveLabel");
     CompactStorage();
@@ -103,6 +104,7 @@ void ResearchControl::SelectMech(int tab)
         CompactStorage();
         FixStoragePaging();
     }
+    radio.Reset();
     FinishRename();
     if (tab < 0 || tab >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(tab)])
         return;

@@ -24,6 +24,7 @@
 #include "engine/ui/TextData.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/OnScreenRename.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/TipWindow.h"
 
 class BankMeter;
@@ -52,7 +53,7 @@ enum UpgradeFocus {
     FOCUS_GROUP_PILOT = 900,
 };
 
-class ResearchControl : public SlidingWindow {
+class ResearchControl : public SlidingWindow, public PawnHolder {
 public:
     // The drop target that puts a held item into the storage.
     static constexpr int kToStorage = 100;
@@ -87,8 +88,8 @@ public:
     void DrawGamepadTabs() override { DrawClosedView(); }
     void DrawPanel() override;
     void DrawContents() override { DrawOverlays(); }
-    void DrawTabFace(int index, int x, int y, GL_Color colour) override;
-    void DrawTabPreview(int index, int x, int y) override;
+    void DrawTabFace(int index, int x, int y, GL_Color) override { DrawTab(index, x, y); }
+    void DrawTabPreview(int index, int x, int y) override { DrawTabHover(index, x, y); }
     std::string GetTextA() override { return GetTitle(); }
     std::string GetTextB() override { return GetSubtitle(); }
     int GetInitialTab() override;
@@ -104,7 +105,9 @@ public:
     void ClickButtons();
     void StartRename();
     void FinishRename();
-    Point GetVoicePortrait();
+    // --- PawnHolder: the radio window finds the speaking mech and places its box by the pilot slot.
+    Pawn* GetPawn(int id) override;
+    Point GetVoicePortrait(int id) override;
 
     // --- cores and power
     bool InstallCore();
@@ -165,6 +168,10 @@ public:
     void DrawTestMech();
     void DrawTooltips();
     void DrawTouchConfirm();
+    // A mech's tab on the strip: its alert while the window is closed, then its sprite.
+    void DrawTab(int index, int x, int y);
+    // The card of the mech whose tab is under the pointer while the window is closed.
+    void DrawTabHover(int index, int x, int y);
     void PlaceTutorialTips();
     GL_Color GetClassHintColour();
     // The item states for the next draw: only valid targets can be hovered while dragging.
@@ -220,6 +227,7 @@ public:
     int pointerY = -1;
     std::vector<std::unique_ptr<TipWindow>> tips;
     ConfirmBox confirmBox;
+    RadioWindow radio;
     int storageView = kFirstStored;
     Button pageUp{"upgrade_storage_up"};
     Button pageDown{"upgrade_storage_down"};

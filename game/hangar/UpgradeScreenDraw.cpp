@@ -15,6 +15,8 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
+#include "game/hangar/HangarShared.h"
+#include "game/hangar/MechCard.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hangar/UpgradeTestBox.h"
 #include "game/units/Pawn.h"
@@ -68,7 +70,7 @@ void ResearchControl::DrawOverlays()
     DrawTitleBar();
     if (renameField.IsActive()) {
         if (!renamingPilot) {
-            const Rect2D r = GetPanelRect();
+            const Rect2D r = GetTabRect();
             if (currentLanguage == 17)
                 renameField.RenderRight(r.x + r.w - 15, r.y - 45, kWhite);
             else
@@ -102,7 +104,13 @@ void ResearchControl::DrawOverlays()
         }
     }
     DrawTooltips();
-    // STAND-IN: the pilot's radio window (RadioWindow) is not built; nothing is drawn for it.
+    if (touchChoice == -1) {
+        PushMatrix();
+        if (IsGamepad())
+            Translate(15.0f, 0.0f, 0.0f);
+        radio.Render();
+        PopMatrix();
+    }
     if (keyboard.open)
         keyboard.Render();
     DrawTouchConfirm();
@@ -176,9 +184,7 @@ void ResearchControl::DrawArmory()
     PushMatrix();
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, IsGamepad() ? kGold : kEdgeBlue, kDark.WithAlpha(0.95f));
     DrawTooltipBox(r);
-    DrawText(12, r.x + 10, r.y + 6, title, IsGamepad() ? kGold : kWhite);
-    DrawLine(static_cast<float>(r.x), static_cast<float>(r.y + 30), static_cast<float>(r.x + r.w),
-             static_cast<float>(r.y + 30), 2.0f, kEdgeBlue);
+    DrawHeaderTag(title, r.x, r.y + 2, 12, r.w, IsGamepad());
     if (!IsGamepad()) {
         const int stored = std::max(0, GetStoredCount());
         const int page = storageView / 3;
@@ -416,7 +422,7 @@ void ResearchControl::PlaceTutorialTips()
     }
 }
 
-void ResearchControl::DrawTabFace(int index, int x, int y, GL_Color)
+void ResearchControl::DrawTab(int index, int x, int y)
 {
     if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)])
         return;
@@ -431,14 +437,9 @@ void ResearchControl::DrawTabFace(int index, int x, int y, GL_Color)
     mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -1);
 }
 
-void ResearchControl::DrawTabPreview(int index, int x, int y)
+void ResearchControl::DrawTabHover(int index, int x, int y)
 {
     if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)])
         return;
-    // STAND-IN: the hangar's mech card (DrawMechCard) is not built; the preview shows the mech's
-    // name and class in a gold box.
-    Pawn* mech = mechs[static_cast<size_t>(index)];
-    DrawRectOutline(x, y, 220, 60, 2, kGold, kDark.WithAlpha(0.95f));
-    DrawText(12, x + 10, y + 8, mech->GetMechName(), kWhite);
-    DrawText(9, x + 10, y + 34, GetText("Upgrade_Class", mech->GetClassName()), kGold);
+    DrawMechCard(mechs[static_cast<size_t>(index)], x, y, kGold);
 }

@@ -84,6 +84,9 @@ void ResearchControl::OpenPicker(int kind)
             pickerList.push_back(static_cast<int>(i));
     }
     PlayUiSound("ui/map/window_open");
+    // Choosing a pilot cuts the line the current one is saying.
+    if (kind == 0)
+        radio.Reset();
 }
 
 void ResearchControl::ClosePicker()
@@ -204,7 +207,7 @@ void ResearchControl::ControllerButton(int action, int button)
             }
         } else if (InWeaponArea(f)) {
             const int slot = f % 2;
-            if (f <= FOCUS_WEAPON1 && (button == 2 || items[static_cast<size_t>(slot)]->IsEmpty())) {
+            if (button == 2 || items[static_cast<size_t>(slot)]->IsEmpty()) {
                 pickerSlot = slot;
                 OpenPicker(FOCUS_GROUP_WEAPONS);
             }
@@ -233,7 +236,7 @@ void ResearchControl::DrawGamepadHints()
 {
     if (!IsGamepad())
         return;
-    const Rect2D r = GetPanelRect();
+    const Rect2D r = GetTabRect();
     const int f = gamepadFocus;
     GamepadHintList hints;
     std::shared_ptr<Pilot> pilot = GetOwnPilot();

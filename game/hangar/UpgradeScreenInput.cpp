@@ -36,13 +36,14 @@ void ResearchControl::Close()
     DeleteTips();
     tutorialStep = -1;
     heldItem = -1;
+    radio.Reset();
 }
 
 void ResearchControl::Update()
 {
     if (!open)
         return;
-    if (GameEventFired(71) && IsGamepad() && !tips.empty() && tips.front()->GetText() == "Tutorial_Cores3") {
+    if (GameEventFired(ENGINE_EVENT_GAMEPAD_MODE) && IsGamepad() && !tips.empty() && tips.front()->GetText() == "Tutorial_Cores3") {
         gamepadFocus = FOCUS_HEALTH;
         tutorialStep = 1;
     }
@@ -58,8 +59,13 @@ void ResearchControl::Update()
     } else if (gamepadFocus == -1) {
         gamepadFocus = FOCUS_PILOT;
     }
-    if (touchChoice == -1)
+    // No pilot line plays over a touch confirmation.
+    if (touchChoice == -1) {
         voiceTimer.Update();
+        radio.Update();
+    } else {
+        radio.Reset();
+    }
     renameField.Update();
 
     // The reactor's two buttons share one width, wide enough for the longer label.
@@ -369,7 +375,15 @@ void ResearchControl::Key(int action, int key)
     }
 }
 
-Point ResearchControl::GetVoicePortrait()
+Pawn* ResearchControl::GetPawn(int id)
+{
+    for (Pawn* mech : mechs)
+        if (mech && mech->GetId() == id)
+            return mech;
+    return nullptr;
+}
+
+Point ResearchControl::GetVoicePortrait(int)
 {
     Point p = items[2]->GetPosition();
     return Point(p.x + 1, p.y);

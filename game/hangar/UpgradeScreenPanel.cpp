@@ -16,6 +16,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/hangar/HangarShared.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
@@ -46,16 +47,6 @@ int GetUpgradeFontId()
     case 17: return 600;
     default: return 9;
     }
-}
-
-// STAND-IN: the shared header tag of the hangar screens (DrawHeaderTag) is not built; the tag is
-// drawn here as its text over a line as wide as its anchor.
-void DrawUpgradeHeaderTag(const std::string& text, const Point& at, int font, int anchorWidth, bool highlighted)
-{
-    const GL_Color colour = highlighted ? kGold : kWhite;
-    DrawText(font, at.x, at.y, text, colour);
-    DrawLine(static_cast<float>(at.x), static_cast<float>(at.y + 22), static_cast<float>(at.x + anchorWidth),
-             static_cast<float>(at.y + 22), 2.0f, highlighted ? kGold : kEdgeBlue);
 }
 
 void ResearchControl::DrawFlash(int target, const Rect2D& r, const GL_Color& colour)
@@ -141,6 +132,8 @@ void ResearchControl::DrawPanel()
                 continue;
             item.DrawDropTarget(dragging);
         }
+        if (kind == InventoryItem::KIND_PILOT)
+            radio.Reset();
     }
     PopMatrix();
 }
@@ -179,8 +172,8 @@ void ResearchControl::DrawUpgradesPanel()
     ScriptLine divider4("upgrade_divider_4");
     const Point a = SafeLayoutPoint(divider4.GetFirstPoint());
     const Point b = SafeLayoutPoint(divider4.GetSecondPoint());
-    DrawUpgradeHeaderTag(GetText("Upgrade_Stats"), header, 12, b.x - a.x + (IsGamepad() ? 15 : 0),
-                         gamepadFocus == FOCUS_HEALTH || gamepadFocus == FOCUS_MOVE);
+    DrawHeaderTag(GetText("Upgrade_Stats"), header.x, header.y, 12, b.x - a.x + (IsGamepad() ? 15 : 0),
+                  gamepadFocus == FOCUS_HEALTH || gamepadFocus == FOCUS_MOVE);
     moveToggle.SetSelected(gamepadFocus == FOCUS_MOVE);
     healthToggle.SetSelected(gamepadFocus == FOCUS_HEALTH);
     healthToggle.ownSlots = selectedMech->GetHealthPower();
@@ -269,7 +262,7 @@ void ResearchControl::DrawReactorPanel()
     DrawFlash(6, flash, kRed);
     Point header = UpgradeLoc(IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
     header.y -= TouchUp();
-    DrawUpgradeHeaderTag(GetText("Upgrade_Reactor"), header, 12, panel.w - 20, false);
+    DrawHeaderTag(GetText("Upgrade_Reactor"), header.x, header.y, 12, panel.w - 20, false);
     reactor->DrawPips(pips.x, pips.y, IsReactorHot());
 
     const bool freeCore = GetFreeCores() >= corePrice;
@@ -371,12 +364,12 @@ void ResearchControl::DrawPilotPanel()
     LayoutSkillSlots();
     Point header = UpgradeLoc("pilot_header");
     header.y -= TouchUp();
-    const Rect2D box = GetPanelRect();
+    const Rect2D box = GetTabRect();
     ScriptLine divider(IsGamepad() ? "upgrade_divider_3" : "upgrade_divider_2");
     const Point dp = SafeLayoutPoint(divider.GetFirstPoint());
     const int anchor = IsGamepad() ? dp.x - 160 + 13 - box.x : dp.x - 2 - box.x;
-    DrawUpgradeHeaderTag(GetText("Upgrade_Pilot"), header, 12, std::max(0, anchor - (header.x - box.x)),
-                         gamepadFocus == FOCUS_PILOT || (gamepadFocus >= FOCUS_ABILITY && gamepadFocus <= FOCUS_SKILL2));
+    DrawHeaderTag(GetText("Upgrade_Pilot"), header.x, header.y, 12, std::max(0, anchor - (header.x - box.x)),
+                  gamepadFocus == FOCUS_PILOT || (gamepadFocus >= FOCUS_ABILITY && gamepadFocus <= FOCUS_SKILL2));
     std::shared_ptr<Pilot> pilot = GetOwnPilot();
     if (pilot) {
         const bool ability = PilotHasAbility();

@@ -138,6 +138,8 @@ void ResearchControl::ClickPower()
             if (weapon->GetPowerSlots().IsPowered() && weapon->GetPowerCost() >= 1) {
                 PlayPilotVoice("Upgrade_PowerWeapon");
                 GamepadRumbleByName("power_something");
+            } else if (touchChoice != -1) {
+                radio.Reset();
             }
             continue;
         }
@@ -273,8 +275,7 @@ void ResearchControl::PlayPilotVoice(const std::string& event)
     if (!GetOwnPilot() || (voiceTimer.running && voiceTimer.time < voiceTimer.duration))
         return;
     voiceTimer.Start(0.0f);
-    // STAND-IN: the radio window (RadioWindow) that shows the pilot's line over the screen is not
-    // built; the event is raised and the scripts choose the line.
+    radio.Reset();
     TriggerVoiceEvent(event, selectedMech->GetId(), -1, -1);
 }
 

@@ -22,10 +22,13 @@ start_game() {
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
   sleep 1.5
 }
+# Quits as a player does from the campaign map: the window's close button. (Escape there opens the
+# escape menu.) The program saves the settings and flushes the profile, so the run's last autosave,
+# which until then waits in the save cache, reaches the disk before the process ends.
 quit_game() {
-  xdotool key --window "$win" Escape; sleep 1
-  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  close_game
   wait_exit "$pid" 20
+  [ "$EXIT_CODE" = 0 ] || fail "the program did not quit by its window's close (exit $EXIT_CODE)"
   pid=""
 }
 hold_click() {
@@ -55,17 +58,19 @@ shot() {
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
-# The reactor and storage lines of the run save: the mechs' "reactor" tables and the storage.
+# The reactor, storage and pilot lines of the run save: the mechs' "reactor" tables, the storage
+# and every pilot's id and name (a pilot keeps its name over Continue).
 state_of_save() {
-  tr ',' '\n' < "$save" | grep -E 'iNormalPower|iUsedPower|iUndoPower|iUsedUndo|storage_size|"weapon"' | tr -d ' \t{}'
+  tr ',' '\n' < "$save" | grep -E 'iNormalPower|iUsedPower|iUndoPower|iUsedUndo|storage_size|"weapon"|"pilot"|"name"' |
+    tr -d ' \t{}'
 }
 
 # Screen places on the 1280x720 screen (content/scripts/upgrade.lua and widgets.lua): the tabs
-# stand at the left edge, the window box starts at (160, 80).
+# stand at the left edge, the window box starts at (160, 112).
 tab2="75 509"
 tab3="75 629"
-install="525 427"
-slot0="730 320"
+install="525 459"
+slot0="730 350"
 armory="1200 300"
 stored0="1201 166"
 
@@ -112,6 +117,10 @@ shot 8_title_again
 sleep 3
 hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+sleep 1
+# The continued run offers the training battle first: its second row skips it this time.
+shot 8b_training_offer
+hold_click 424 395
 sleep 1
 hold_click $tab3
 sleep 1

@@ -118,7 +118,7 @@ TEST_F(SlidingWindowTest, ClicksOnTabsAndBesideThePanel)
     click(tab1.x + 5, tab1.y + 5);  // another tab switches
     EXPECT_EQ(w.currentTab, 1);
     EXPECT_FALSE(w.closing);
-    Rect2D panel = w.GetPanelRect();
+    Rect2D panel = w.GetTabRect();
     click(panel.x + 10, panel.y + 10);  // inside the panel
     EXPECT_FALSE(w.closing);
     click(panel.x + panel.w + 40, 0);  // y 0 never closes
@@ -141,19 +141,19 @@ TEST_F(SlidingWindowTest, ClicksOnTabsAndBesideThePanel)
 TEST_F(SlidingWindowTest, TouchTabsAreSquareAndThePanelTaller)
 {
     SlidingWindow w("upgrade");
-    Rect2D mousePanel = w.GetPanelRect();
+    Rect2D mousePanel = w.GetTabRect();
     SetTouchInputMode();
     w.LayoutTabs();
     EXPECT_EQ(w.tabs[0].hitRect.w, 110);
     EXPECT_EQ(w.tabs[0].hitRect.h, 110);
-    Rect2D touchPanel = w.GetPanelRect();
+    Rect2D touchPanel = w.GetTabRect();
     EXPECT_EQ(touchPanel.y, mousePanel.y - 32);
     EXPECT_EQ(touchPanel.h, mousePanel.h + 96);
     SetMousePosition(Point(50, 50));
     w.OpenTab(1);
     EXPECT_EQ(GetMousePosition(), Point(-1, -1));  // the finger that opened it hovers nothing
     SetGamepadInputMode();
-    Rect2D padPanel = w.GetPanelRect();
+    Rect2D padPanel = w.GetTabRect();
     EXPECT_EQ(padPanel.x, mousePanel.x + 160);
     EXPECT_EQ(padPanel.w, mousePanel.w - 130);
 }

@@ -208,7 +208,7 @@ TEST_F(WidgetsGlTest, SlidingWindowPanelAndTabs)
         w.Draw();
     }
     Shoot("sliding_window");
-    Rect2D panel = w.GetPanelRect();
+    Rect2D panel = w.GetTabRect();
     EXPECT_TRUE(Near(Pixel(panel.x, panel.y + 50), 73, 92, 121)) << Describe(Pixel(panel.x, panel.y + 50));
     Rect2D tab1 = w.tabs[1].hitRect;
     EXPECT_GT(BrightPixels(tab1), 10);  // the tab's label

@@ -1,14 +1,20 @@
 // The upgrade screen's rules on a squad of three test mechs, headless: installing and taking out
 // reactor cores, the price in cores taken from the mechs, weapon power, equipping from and into
-// the storage, the storage's pages and its save entries (also a damaged stored size).
+// the storage, the storage's pages and its save entries (also a damaged stored size); the
+// controller's focus and picker, the touch confirmation and the pilot's radio line.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
+#include "engine/ui/Cursor.h"
 #include "engine/script/LuaWriter.h"
 #include "game/hangar/ResearchControl.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hangar/UpgradeTestBox.h"
 #include "game/hud/BankMeter.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -323,3 +329,200 @@ TEST_F(ResearchControlTest, AMissingLayoutLocationMapsToASafePosition)
 }
 
 }  // namespace
+
+// The controller and touch paths and the pilot's radio line need the panel laid out: the test
+// content has no upgrade layout, so a small one is given here (slots, toggles, reactor buttons).
+class UpgradeInputTest : public ResearchControlTest {
+protected:
+    void SetUp() override
+    {
+        ResearchControlTest::SetUp();
+        Run(R"(
+            local loc, box = GetImageLoc, GetBox
+            local L = { upgrade_skillbutton0 = Point(400, 200), upgrade_skillbutton1 = Point(650, 200),
+                        upgrade_skillbutton2 = Point(40, 100), upgrade_health_loc = Point(400, 100),
+                        upgrade_movement_loc = Point(650, 100), upgrade_button = Point(300, 300) }
+            local B = { upgrade_skill_big = Rect2D(0, 0, 230, 150), upgrade_skill_small = Rect2D(0, 0, 122, 82),
+                        upgrade_upgrade_0 = Rect2D(0, 0, 112, 56), upgrade_reactor_box = Rect2D(0, 0, 85, 55),
+                        upgrade_undo_box = Rect2D(0, 0, 85, 40), upgrade_health_button = Rect2D(0, 0, 112, 56),
+                        upgrade_movement_button = Rect2D(0, 0, 112, 56),
+                        upgrade_box = Rect2D(20, 60, 1000, 500) }
+            function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
+            function GetBox(n) if B[n] then return B[n] end return box(n) end
+        )");
+        ResourceControl::ReloadLayoutData();
+        // The second mech gets a pilot of its own: the pilot slot, its line and its skills.
+        mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+        ClearVoicePopupQueue();
+        ClearTriggeredVoiceEvents();
+    }
+    void TearDown() override
+    {
+        ResetInputMode();
+        ClearVoicePopupQueue();
+        ResearchControlTest::TearDown();
+    }
+    // One frame as the campaign runs it: update, then the drawing that lays the panel out (the
+    // window has slid in).
+    void Frame()
+    {
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    }
+    void Press(int button)
+    {
+        screen->ControllerButton(1, button);
+        screen->ControllerButton(2, button);
+    }
+    // A finger down and up at a point (the program's pointer follows the finger).
+    void Tap(const Point& p)
+    {
+        SetMousePosition(p);
+        screen->TouchEvent(1, p.x, p.y);
+        screen->TouchEvent(2, p.x, p.y);
+    }
+};
+
+TEST_F(UpgradeInputTest, TheControllerMovesTheFocusAndEquipsThroughThePicker)
+{
+    SetGamepadInputMode();
+    screen->OpenTab(1);
+    Frame();
+    ASSERT_TRUE(screen->GetOwnPilot()) << "the second test mech has a pilot of its own";
+    ASSERT_TRUE(screen->items[0]->GetWeapon());
+    ASSERT_FALSE(screen->items[1]->GetWeapon());
+    const int firstSkill = screen->PilotHasAbility() ? FOCUS_ABILITY : FOCUS_SKILL1;
+    const int firstUpgrade = screen->items[0]->GetWeapon()->GetUpgradeCount() > 0 ? 6 : FOCUS_WEAPON0;
+
+    // From a focus, one d-pad button (19 up, 20 down, 21 left, 22 right), to a focus.
+    struct Case {
+        int from, button, to;
+    } cases[] = {
+        {FOCUS_WEAPON1, 22, FOCUS_WEAPON1}, {FOCUS_WEAPON1, 21, FOCUS_WEAPON0}, {FOCUS_WEAPON0, 21, FOCUS_PILOT},
+        {FOCUS_PILOT, 22, FOCUS_WEAPON0},   {FOCUS_PILOT, 20, firstSkill},      {firstSkill, 19, FOCUS_PILOT},
+        {FOCUS_WEAPON0, 19, FOCUS_HEALTH},  {FOCUS_HEALTH, 22, FOCUS_MOVE},     {FOCUS_MOVE, 22, FOCUS_MOVE},
+        {FOCUS_HEALTH, 21, FOCUS_PILOT},    {FOCUS_WEAPON0, 20, firstUpgrade},
+    };
+    for (const Case& c : cases) {
+        screen->gamepadFocus = c.from;
+        Press(c.button);
+        EXPECT_EQ(screen->gamepadFocus, c.to) << "from " << c.from << " by button " << c.button;
+    }
+
+    // The confirm button on the empty second slot opens the weapon picker; choosing the stored
+    // weapon equips it and the focus comes back to the slot.
+    screen->AddWeapon("Science_Lobber");
+    screen->gamepadFocus = FOCUS_WEAPON1;
+    Press(0);
+    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
+    ASSERT_EQ(screen->pickerList, std::vector<int>({3}));
+    Press(0);
+    EXPECT_EQ(screen->gamepadFocus, FOCUS_WEAPON1);
+    ASSERT_TRUE(screen->items[1]->GetWeapon());
+    EXPECT_EQ(screen->items[1]->GetId(), "Science_Lobber");
+    EXPECT_EQ(screen->GetStoredCount(), 0);
+    // The picker's own button opens it on a filled slot too; its first candidate is the slot
+    // itself, and choosing that puts the weapon back into the storage.
+    Press(2);
+    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
+    ASSERT_FALSE(screen->pickerList.empty());
+    EXPECT_EQ(screen->pickerList[0], 1);
+    Press(0);
+    EXPECT_FALSE(screen->items[1]->GetWeapon());
+    EXPECT_EQ(screen->GetStoredCount(), 1);
+    // Back closes the picker without a change.
+    Press(2);
+    Press(1);
+    EXPECT_EQ(screen->gamepadFocus, FOCUS_WEAPON1);
+    EXPECT_EQ(screen->GetStoredCount(), 1);
+
+    // The install button (3) and the undo shoulder (10) flash their rows, red when refused.
+    SetReactor(1, 0, 0, 0, 0, 0);
+    bank.cores = 1;
+    struct Step {
+        int button, flash, undoAfter;
+    } steps[] = {{3, 2, 1}, {3, 3, 1}, {10, 0, 0}, {10, 1, 0}};
+    for (const Step& s : steps) {
+        Press(s.button);
+        EXPECT_EQ(screen->flashTarget, s.flash) << "button " << s.button;
+        EXPECT_EQ(mechs[1]->GetReactor().iUndoPower, s.undoAfter) << "button " << s.button;
+    }
+
+    // The confirm button on a filled weapon slot toggles its power once the frame has marked it.
+    SetReactor(1, 3, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    std::shared_ptr<Skill> weapon = screen->items[0]->GetWeapon();
+    screen->gamepadFocus = FOCUS_WEAPON0;
+    Frame();
+    const bool before = weapon->GetPowerSlots().IsPowered() || weapon->GetPowerCost() == 0;
+    Press(0);
+    if (weapon->GetPowerCost() > 0) {
+        EXPECT_NE(weapon->GetPowerSlots().IsPowered(), before);
+    }
+    // The back button of the controller asks for the mech test.
+    Press(4);
+    EXPECT_EQ(screen->TakeTestMech(), mechs[1]);
+}
+
+TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
+{
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    SetReactor(1, 2, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    Frame();
+    const Rect2D health = screen->healthToggle.hitRect;
+    ASSERT_GT(health.w, 0);
+    const Point onHealth(health.x + health.w / 2, health.y + health.h / 2);
+
+    // A first tap on the health upgrade only chooses it: the confirmation view opens.
+    Tap(onHealth);
+    EXPECT_EQ(screen->touchChoice, 1001);
+    EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered());
+    // A tap anywhere else drops the choice and changes nothing.
+    Tap(Point(5, 5));
+    EXPECT_EQ(screen->touchChoice, -1);
+    EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered());
+
+    // Chosen again and confirmed on the confirm button (placed when the view is drawn): the
+    // upgrade is powered from the reactor.
+    Tap(onHealth);
+    ASSERT_EQ(screen->touchChoice, 1001);
+    Frame();
+    const Rect2D confirm = screen->touchConfirm.hitRect;
+    ASSERT_GT(confirm.w, 0);
+    const int usedBefore = mechs[1]->GetReactor().iUsedPower;
+    Tap(Point(confirm.x + confirm.w / 2, confirm.y + confirm.h / 2));
+    EXPECT_TRUE(mechs[1]->GetHealthPower().IsPowered());
+    EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
+}
+
+TEST_F(UpgradeInputTest, ThePilotsLineIsSaidOverThePilotSlotAndNotOverATouchConfirmation)
+{
+    screen->OpenTab(1);
+    Frame();
+    ASSERT_TRUE(screen->GetOwnPilot());
+    // Two power clicks within five seconds raise one voice event.
+    screen->PlayPilotVoice("Upgrade_PowerGeneric");
+    screen->PlayPilotVoice("Upgrade_PowerGeneric");
+    ASSERT_EQ(GetTriggeredVoiceEvents().size(), 1u);
+    EXPECT_EQ(GetTriggeredVoiceEvents()[0].pawn1, mechs[1]->GetId());
+
+    // The scripts' answer is said by the selected mech, its box by the pilot slot.
+    VoicePopup line;
+    line.pawn = mechs[1]->GetId();
+    line.text = line.nativeText = "Ready.";
+    AddVoicePopup(line);
+    screen->Update();
+    EXPECT_TRUE(screen->radio.IsShowing());
+    EXPECT_EQ(screen->radio.GetCurrent().speaker, mechs[1]);
+    const Point slot = screen->items[2]->GetPosition();
+    EXPECT_EQ(screen->GetVoicePortrait(line.pawn), Point(slot.x + 1, slot.y));
+    // A touch confirmation cuts it.
+    screen->touchChoice = 1001;
+    screen->Update();
+    EXPECT_FALSE(screen->radio.IsShowing());
+}
