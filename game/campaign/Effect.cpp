@@ -122,7 +122,7 @@ void Effect::ResolveDrops(int storeFlag)
         }
     }
     if (!weapon.empty())
-        weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon);
+        weaponObject = MakeSkill(nullptr, weapon, TEAM_PLAYER);
 }
 
 std::string Effect::Serialize() const

@@ -25,6 +25,3 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h);
 int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWidth, bool highlighted);
 // The left-to-right form with font 12.
 int DrawSectionHeader(const std::string& text, int x, int y, bool highlighted);
-// STAND-IN: of the shared small routines, LayoutBox::GetPosition, MakeSkill and the
-// GamepadHintList Add / Back helpers are not built here (the layout box, skill and hint-list
-// headers belong to other areas and every caller uses their existing forms).

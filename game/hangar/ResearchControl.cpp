@@ -270,7 +270,7 @@ void ResearchControl::AddWeapon(const std::string& id)
     std::string weapon = id;
     if (weapon.empty() || weapon == "random")
         weapon = CallLuaFunction<std::string>("getWeaponDrop");
-    AddToStorage(std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon), nullptr);
+    AddToStorage(MakeSkill(nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
 void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, std::make_shared<Pilot>(id)); }

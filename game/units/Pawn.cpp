@@ -364,7 +364,7 @@ void Pawn::RemoveEquipment(const std::string& equipmentId)
     UpdatePower();
 }
 
-void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId)); }
+void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(MakeSkill(pBoard, weaponId, iTeam)); }
 
 int PawnRef::GetId() const
 {

@@ -227,7 +227,7 @@ void Pawn::Load(const LuaTable& table)
     for (const char* key : {"primary", "secondary"}) {
         std::string weaponId = table.GetString(key, "");
         if (!weaponId.empty())
-            AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId));
+            AddSkill(MakeSkill(pBoard, weaponId, iTeam));
     }
     if (weapons.size() > 2 && weapons[2])
         LoadWeapon(table, "secondary", *weapons[2], mech, id);
