@@ -6,6 +6,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 

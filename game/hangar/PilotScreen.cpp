@@ -187,16 +187,16 @@ void PilotScreen::Render()
     if (IsGamepad()) {
         // Both rows start at the right part of the raw layout box, below the grid.
         const Rect2D raw = windowBox.GetRect();
-        const Point corner = windowBox.GetPosition();
+        const Point corner(raw.x, raw.y);
         const bool canPick = IsPilotAvailable(cursor);
         GamepadHintList pick;
-        pick.Add(0, GetText("Gamepad_Select_Pilot"));
-        pick.Back().active = canPick;
+        pick.emplace_back(0, GetText("Gamepad_Select_Pilot"));
+        pick.back().active = canPick;
         DrawGamepadHints(false, FONT_LARGE, pick, corner.x + raw.w - 175, corner.y + raw.h - 25);
         GamepadHintList more;
-        more.Add(9, GetText("Gamepad_Info"));
-        more.Back().active = canPick;
-        more.Add(1, GetText("Gamepad_Cancel"));
+        more.emplace_back(9, GetText("Gamepad_Info"));
+        more.back().active = canPick;
+        more.emplace_back(1, GetText("Gamepad_Cancel"));
         DrawGamepadHints(false, FONT_LARGE, more, corner.x + raw.w - 175, corner.y + raw.h + 25);
     }
     const bool detail = IsTouch() && touchSlot >= 0 && touchSlot < static_cast<int>(pilots.size());

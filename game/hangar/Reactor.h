@@ -21,9 +21,7 @@ struct PowerSlots {
     bool flag = false;
 
     // The item counts as powered: the list is not empty and its first slot is not off.
-    bool IsFirstSlotOn() const { return !slots.empty() && slots.front() != POWER_OFF; }
-    // The name the upgrade screen and the units use for the same test.
-    bool IsPowered() const { return IsFirstSlotOn(); }
+    bool IsPowered() const { return !slots.empty() && slots.front() != POWER_OFF; }
     // Every slot off; the flag stays.
     void Clear();
     // Every pending slot becomes a normal one.

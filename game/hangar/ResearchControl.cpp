@@ -1,6 +1,7 @@
 // The upgrade screen's item list: the selected mech's two weapon slots and its pilot slot, then
 // the squad's storage; equipping moves entries between them and writes the slots back into the
 // mech. Also the storage operations the rest of the game uses and the storage's save entries.
+#include "game/hangar/HangarShared.h"
 #include "game/hangar/ResearchControl.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hangar/HangarShared.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -8,6 +8,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -38,11 +38,6 @@ void AddWeaponCounter(const std::string& name, int n) { GetProfile("")->UpdateTr
 
 // ==================================================================== record and properties
 
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
-{
-    return std::make_shared<Skill>(board, team, id);
-}
-
 Skill::Skill(WeaponTarget* board, int team, const std::string& id)
     : sId(id), pBoard(board), piTarget(-1, -1), piOrigin(-1, -1), sTable(id), iTeam(team)
 {

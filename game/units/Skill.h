@@ -8,7 +8,6 @@
 // origin or the target changes, and the target area only when the origin changes. Whatever changes
 // the script's answers for the same points (upgrades, another board) clears the cache first.
 #include <climits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,9 +147,6 @@ public:
 };
 
 // The id without a trailing "_A", "_B" or "_AB".
-// A new weapon object shared by its holders (the object and its counts in one allocation); the
-// units, the drop resolution and the upgrade screen's storage make their weapons with it.
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);
 std::string StripUpgradeSuffix(const std::string& id);
 // The text base + "_" + field when the text tables have it, else the table's "Get" + field.
 std::string GetWeaponText(const std::string& base, const std::string& field);

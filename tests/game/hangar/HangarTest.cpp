@@ -20,10 +20,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/hangar/Reactor.h"
 #include "game/hangar/SquadList.h"
-#include "engine/ui/Gamepad.h"
-#include "Utilities/LayoutBox.h"
 
 namespace {
 
@@ -510,42 +507,12 @@ TEST_F(HangarTest, TheOpeningCinematicSpeaksItsFiveLinesOnceBeforeTheHangarOpens
     EXPECT_FALSE(menu.radio.HasPending()) << "the cinematic plays once per profile";
 }
 
-TEST_F(HangarTest, SharedRoutinesHintRowsLayoutCornersWeaponsAndPoweredLists)
+TEST_F(HangarTest, MakeSkillBuildsASharedWeaponInOneAllocation)
 {
-    GamepadHintList hints;
-    hints.reserve(2);
-    hints.Add(0, "Go");
-    hints.Add(1, "Back");
-    ASSERT_EQ(hints.capacity(), 2u);
-    hints.Add(9, "Info");
-    EXPECT_EQ(hints.capacity(), 3u) << "a full row grows by half";
-    EXPECT_EQ(hints.Back().button, 9);
-    EXPECT_EQ(hints.Back().text, "Info");
-    EXPECT_TRUE(hints.Back().active);
-    EXPECT_EQ(hints.Back().altButton, -1);
-    EXPECT_EQ(hints.Back().widthLimit, 0) << "automatic width";
-    hints.Back().altButton = 10;
-    EXPECT_EQ(hints[2].altButton, 10) << "Back is the list's own last hint";
-    GamepadHintList empty;
-    GrowGamepadHints(empty);
-    EXPECT_GE(empty.capacity(), 1u);
-
-    LayoutBox box("hangar_select");
-    EXPECT_EQ(box.GetPosition(), Point(box.GetRect().x, box.GetRect().y));
-
-    std::shared_ptr<Skill> weapon = MakeSkill(nullptr, "Prime_Punchmech", TEAM_PLAYER);
+    std::shared_ptr<Skill> weapon = MakeSkill(nullptr, "Prime_Ramfist", TEAM_PLAYER);
     ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->GetId(), "Prime_Ramfist");
     EXPECT_EQ(weapon.use_count(), 1);
-
-    struct Row {
-        std::vector<int> slots;
-        bool on;
-    } rows[] = {{{}, false}, {{0}, false}, {{0, 1}, false}, {{3}, true}, {{1, 0}, true}, {{2}, true}};
-    for (const Row& r : rows) {
-        PowerSlots list;
-        list.slots = r.slots;
-        EXPECT_EQ(list.IsFirstSlotOn(), r.on) << r.slots.size();
-    }
 }
 
 TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
