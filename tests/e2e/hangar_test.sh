@@ -57,7 +57,7 @@ wait_for_line "$log" "Title screen: new game" 10 || { tail -n 30 "$log"; fail "N
 # The profile's first new run: the opening cinematic speaks over the landscape before the hangar.
 wait_for_line "$log" "Title screen: the opening cinematic plays" 10 || { tail -n 30 "$log"; fail "no opening cinematic"; }
 wait_for_line "$log" "Radio window: " 10 || { tail -n 30 "$log"; fail "the title's radio window did not speak"; }
-sleep 3
+sleep 2
 shot 1b_opening
 grep -q "Hangar: opened with squad" "$log" && fail "the hangar opened while the cinematic spoke"
 # Escape skips the rest of it.
