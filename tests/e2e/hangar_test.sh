@@ -23,10 +23,12 @@ start_game() {
   # The landscape slides in over three seconds, then the buttons one by one.
   sleep 4.5
 }
+# Escape opens the options on the title and the escape menu on the map; a player leaves through
+# the window's close button.
 quit_game() {
-  xdotool key --window "$win" Escape; sleep 1
-  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  close_game
   wait_exit "$pid" 20
+  [ "${EXIT_CODE:-}" != timeout ] || fail "the program did not end after its window was closed"
   pid=""
 }
 hold_click() {
