@@ -6,6 +6,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -122,7 +123,7 @@ void Effect::ResolveDrops(int storeFlag)
         }
     }
     if (!weapon.empty())
-        weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon);
+        weaponObject = MakeSkill(nullptr, weapon, TEAM_PLAYER);
 }
 
 std::string Effect::Serialize() const

@@ -25,8 +25,8 @@ const GL_Color kFrameBlue(73, 92, 121, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const GL_Color kDarkerBlue(24, 28, 41, 1.0f);
-const char* const kDifficultyTipKeys[4] = {"HangarEasy", "HangarNormal", "HangarHard", "HangarUnfair"};
-const char* const kAdvancedIcons[4] = {"advanced/ui/new_enemies", "advanced/ui/new_missions", "advanced/ui/new_equip",
+const char* const difficultyTipKeys[4] = {"HangarEasy", "HangarNormal", "HangarHard", "HangarUnfair"};
+const char* const advancedIcons[4] = {"advanced/ui/new_enemies", "advanced/ui/new_missions", "advanced/ui/new_equip",
                                        "advanced/ui/new_abilities"};
 const char* const kToggleTips[4] = {"New_Enemies", "New_Missions", "New_Equipment", "New_PilotAbilities"};
 }  // namespace
@@ -129,7 +129,7 @@ void AdvancedOptions::Render()
         t.SetPosition(x + 125, rowY);
         t.SetSelected(cursor - 1 == k);
         t.Render();
-        DrawImageAt(std::string(kAdvancedIcons[k]) + (t.checked ? ".png" : "_off.png"), x + 50, rowY - 20, kWhite);
+        DrawImageAt(std::string(advancedIcons[k]) + (t.checked ? ".png" : "_off.png"), x + 50, rowY - 20, kWhite);
     }
     if (!IsGamepad()) {
         DrawLine(static_cast<float>(x + colW + 40), static_cast<float>(y), static_cast<float>(x + colW + 40),
@@ -161,7 +161,7 @@ void AdvancedOptions::Render()
         }
         for (int i = 0; i < 4; ++i)
             if (difficultyButtons[static_cast<size_t>(i)].IsHovered())
-                DrawTooltipByKey(x - 450, y + 150, kDifficultyTipKeys[i]);
+                DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[i]);
     } else {
         GamepadHintList hints;
         hints.emplace_back(9, GetText("Gamepad_Info"));
@@ -171,7 +171,7 @@ void AdvancedOptions::Render()
         DrawRectOutline(x + 50, y + 35, w - 100, 65, 2, cursor == 0 ? kGold : kFrameBlue, cursor == 0 ? kDarkBlue : kDarkerBlue);
         DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetText(GetDifficultyTextKey(GetDifficulty())), kWhite);
         if (infoHeld && cursor == 0)
-            DrawTooltipByKey(x - 450, y + 150, kDifficultyTipKeys[std::clamp(GetDifficulty(), 0, 3)]);
+            DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[std::clamp(GetDifficulty(), 0, 3)]);
         gamepadStartButton.hitRect = Rect2D(x + 50, y + h - 85, w - 100, 65);
         gamepadStartButton.SetText("Button_Hangar_Start");
         gamepadStartButton.SetSelected(cursor == 5);

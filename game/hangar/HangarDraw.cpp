@@ -751,8 +751,10 @@ void Hangar::DrawCustomEditor()
                               mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
         bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
         GamepadHintList hints;
-        hints.emplace_back(0, GetText("Gamepad_Add"), optionUnlocked && customPicks.size() < 3);
-        hints.emplace_back(2, GetText("Gamepad_Remove"), optionPicked);
+        hints.emplace_back(0, GetText("Gamepad_Add"));
+        hints.back().active = optionUnlocked && customPicks.size() < 3;
+        hints.emplace_back(2, GetText("Gamepad_Remove"));
+        hints.back().active = optionPicked;
         hints.emplace_back(9, GetText("Gamepad_Info"));
         hints.emplace_back(1, GetText("Gamepad_Cancel"));
         hints.emplace_back(17, GetText("Gamepad_Prev_Class"));

@@ -361,8 +361,8 @@ void Hangar::BuildRoster()
         recruits.erase(std::remove(recruits.begin(), recruits.end(), traveller->GetId()), recruits.end());
         pilots[0] = traveller;
     }
-    // STAND-IN: the recruit mark on the pilot (which the campaign's game-start voice lines read)
-    // is not kept; the two recruits are the pilots beside the chosen one.
+    if (pilots[0])
+        pilots[0]->recruit = false;
     // Two recruits, each drawn and removed; a short list ends the draws and the remaining seats
     // get the first ordinary pilot, so the run always has three pilots.
     for (int n = 0; n < 2; ++n) {
@@ -376,6 +376,7 @@ void Hangar::BuildRoster()
             std::vector<std::string> list = GetLuaStringList("PilotList");
             recruit = std::make_shared<Pilot>(list.empty() ? std::string("Pilot_Original") : list[0]);
         }
+        recruit->recruit = true;
         pilots.push_back(recruit);
     }
     if (!pilots[0])

@@ -12,8 +12,14 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
+#include "game/units/Skill.h"
 
 std::vector<std::string> GetScriptGlobalList(const std::string& name) { return GetLuaStringList(name); }
+
+std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
+{
+    return std::make_shared<Skill>(board, team, id);
+}
 
 int GetImageFitScale(int width, int height)
 {

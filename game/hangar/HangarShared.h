@@ -1,9 +1,12 @@
 #pragma once
 // Small routines the hangar screens share with the rest of the game.
+#include <memory>
 #include <string>
 #include <vector>
 
 struct ImageData;
+class Skill;
+class WeaponTarget;
 
 // The values of a global script table as texts, in traversal order; a missing (nil or false)
 // global logs an error and gives an empty list.
@@ -25,6 +28,12 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h);
 int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWidth, bool highlighted);
 // The left-to-right form with font 12.
 int DrawSectionHeader(const std::string& text, int x, int y, bool highlighted);
-// STAND-IN: of the shared small routines, LayoutBox::GetPosition, MakeSkill and the
-// GamepadHintList Add / Back helpers are not built here (the layout box, skill and hint-list
-// headers belong to other areas and every caller uses their existing forms).
+
+// A new weapon object shared by its holders (the object and its counts in one allocation); the
+// units, the drop resolution and the upgrade screen's storage make their weapons with it.
+std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);
+
+// STAND-IN: of the shared small routines, the members LayoutBox::GetPosition, GamepadHintList
+// Add / Back (with GrowGamepadHints) and PowerSlots::IsFirstSlotOn are not added to their widely
+// included headers yet; callers use LayoutBox::GetRect, the hint list's vector operations and
+// PowerSlots::IsPowered, which answer the same.

@@ -17,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/BoardTypes.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -238,7 +239,7 @@ void InventoryItem::Load(const LuaTable& t)
 {
     const std::string weapon = t.GetString("weapon", "");
     if (!weapon.empty()) {
-        SetEntry(InventoryEntry(std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon)));
+        SetEntry(InventoryEntry(MakeSkill(nullptr, weapon, TEAM_PLAYER)));
     } else if (t.GetBool("pilot", false)) {
         auto pilot = std::make_shared<Pilot>(t.GetString("id", "Pilot_Soldier"));
         pilot->Load(t);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -23,6 +25,8 @@ namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kGold(217, 199, 136, 1.0f);
+const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const char* const kCrossover[3] = {"Pilot_Quillan", "Pilot_Tarrow", "Pilot_Ismer"};
 const int kCrossoverAt[3] = {4, 10, 16};
 }  // namespace
@@ -180,7 +184,26 @@ void PilotScreen::Render()
     }
     if (anyLocked)
         DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), kWhite);
-    // STAND-IN: the gamepad hint rows and the touch detail view of the pilot grid are not drawn.
+    if (IsGamepad()) {
+        // Both rows start at the right part of the raw layout box, below the grid.
+        const Rect2D raw = windowBox.GetRect();
+        const Point corner(raw.x, raw.y);
+        const bool canPick = IsPilotAvailable(cursor);
+        GamepadHintList pick;
+        pick.emplace_back(0, GetText("Gamepad_Select_Pilot"));
+        pick.back().active = canPick;
+        DrawGamepadHints(false, FONT_LARGE, pick, corner.x + raw.w - 175, corner.y + raw.h - 25);
+        GamepadHintList more;
+        more.emplace_back(9, GetText("Gamepad_Info"));
+        more.back().active = canPick;
+        more.emplace_back(1, GetText("Gamepad_Cancel"));
+        DrawGamepadHints(false, FONT_LARGE, more, corner.x + raw.w - 175, corner.y + raw.h + 25);
+    }
+    const bool detail = IsTouch() && touchSlot >= 0 && touchSlot < static_cast<int>(pilots.size());
+    if (detail)
+        DrawTouchDetail();
+    else
+        selectButton.SetEnabled(false);
     if (!IsTouch()) {
         for (int i = 0; i < static_cast<int>(pilots.size()); ++i) {
             TamselButton& b = *pilotButtons[static_cast<size_t>(i)];
@@ -198,6 +221,40 @@ void PilotScreen::Render()
             p.RenderPanel(compact, false, x, r.y);
         }
     }
+}
+
+void PilotScreen::DrawTouchDetail()
+{
+    // The tapped pilot alone over a darkened screen, its pick button under it (above it near the
+    // bottom of the screen) and, for an available pilot, its panel beside both.
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.8f));
+    TamselButton& tapped = *pilotButtons[static_cast<size_t>(touchSlot)];
+    const Rect2D r = tapped.GetRect();
+    tapped.Render();
+    DrawPilotButton(touchSlot, r.x, r.y);
+    const int labelW = static_cast<int>(GetTextSizeForStyle(selectButton.textSize, 1000, selectButton.GetLabel()).x);
+    const int w = std::max(labelW + 20, r.w);
+    const int h = selectButton.hitRect.h > 0 ? selectButton.hitRect.h : 50;
+    int y = r.y + r.h + 20;
+    if (y + h + 10 > ScreenSizeY())
+        y = r.y - 20 - h;
+    selectButton.hitRect = Rect2D(r.x + r.w / 2 - w / 2, y, w, h);
+    selectButton.SetEnabled(true);
+    selectButton.SetColors(kGold, kDarkBlue);
+    selectButton.Render();
+    if (!IsPilotAvailable(touchSlot) || !pilots[static_cast<size_t>(touchSlot)])
+        return;
+    const Pilot& p = *pilots[static_cast<size_t>(touchSlot)];
+    const bool compact = touchSlot != 0;
+    const Rect2D panel = p.GetPanelRect(compact, false);
+    const Rect2D sb = selectButton.hitRect;
+    int x = std::max(r.x + r.w + 30, sb.x + sb.w + 30);
+    if (x + panel.w > ScreenSizeX())
+        x = std::min(r.x - panel.w - 35, sb.x - panel.w - 35);
+    int py = r.y;
+    if (r.y + 15 + panel.h > ScreenSizeY())
+        py = r.y + r.h - panel.h;
+    p.RenderPanel(compact, false, x, py);
 }
 
 void PilotScreen::MouseMove(int x, int y)

@@ -50,4 +50,6 @@ public:
 
 private:
     void DrawPilotButton(int index, int bx, int by);
+    // The touch detail view of the tapped entry: the entry, its pick button and its panel.
+    void DrawTouchDetail();
 };

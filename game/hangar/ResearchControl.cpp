@@ -1,6 +1,7 @@
 // The upgrade screen's item list: the selected mech's two weapon slots and its pilot slot, then
 // the squad's storage; equipping moves entries between them and writes the slots back into the
 // mech. Also the storage operations the rest of the game uses and the storage's save entries.
+#include "game/hangar/HangarShared.h"
 #include "game/hangar/ResearchControl.h"
 
 #include <algorithm>
@@ -272,7 +273,7 @@ void ResearchControl::AddWeapon(const std::string& id)
     std::string weapon = id;
     if (weapon.empty() || weapon == "random")
         weapon = CallLuaFunction<std::string>("getWeaponDrop");
-    AddToStorage(std::make_shared<Skill>(nullptr, TEAM_PLAYER, weapon), nullptr);
+    AddToStorage(MakeSkill(nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
 void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, std::make_shared<Pilot>(id)); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -290,6 +291,7 @@ void SquadList::Render()
     DrawTextRight(FONT_SMALL, x + w - d - 100 - 40, y - 30, GetText("Hangar_Coins"), kWhite);
 
     Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
+    Point touchCardAt(x + 25, y + 25);
     int bx = x + 25, by = y + 25;
     const GL_Color highlight = IsGamepad() ? kGold : kPale;
     for (int k = 0; k < 8; ++k) {
@@ -304,6 +306,8 @@ void SquadList::Render()
             card.SetSelected(false);
         // The whole card answers the pointer: its name row and its mechs under it.
         card.hitRect = Rect2D(bx, by, cardBox.w, 90);
+        if (k == touchSlot)
+            touchCardAt = Point(bx, by);
         if (k != touchSlot) {
             card.Render();
             const int g = bx + 50;
@@ -393,8 +397,8 @@ void SquadList::Render()
     DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25 - 10, pageText, kWhite);
     pageLeftButton.Render();
     pageRightButton.Render();
-    // STAND-IN: the touch purchase popup (zoom, tip text and buy button) is not drawn; touch
-    // purchases go through the card's buy state as with the mouse.
+    if (touchSlot != -1 && GetSquadAtSlot(touchSlot) != -1)
+        DrawPurchasePopup(touchCardAt, cardBox);
 
     // Totals panel: coins earned of the seventy, and the achievements button.
     std::string label = GetText("Hangar_Total_Ach");
@@ -418,6 +422,18 @@ void SquadList::Render()
         achievementsButton.SetFont(FontControl::GetFontStyle(currentLanguage, "HangarNames"));
         achievementsButton.Render();
     }
+    if (IsGamepad()) {
+        GamepadHintList hints;
+        hints.emplace_back(3, GetText("Gamepad_View_Achievements"));
+        const int at = GetSquadAtSlot(cursor);
+        if (at != -1 && IsUnlocked(at))
+            hints.emplace_back(0, GetText("Gamepad_Select_Squad"));
+        else if (at != -1 && availableCoins >= GetSquadUnlockCost(at))
+            hints.emplace_back(0, GetText("Gamepad_Buy_Squad"));
+        hints.emplace_back(9, GetText("Gamepad_Info"));
+        hints.emplace_back(1, GetText("Gamepad_Cancel"));
+        DrawGamepadHints(true, FONT_LARGE, hints, x + w / 2, y + h + 130);
+    }
     // Tooltips.
     for (int k = 0; k < 8; ++k) {
         TamselButton& card = cards[static_cast<size_t>(k)];
@@ -433,4 +449,69 @@ void SquadList::Render()
     for (FocusWindow* child : childWindows)
         if (child->open)
             child->Render();
+}
+
+void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
+{
+    // The tapped card zooms into a popup in the middle of the screen that names the squad, says
+    // how it is unlocked and holds the buy button.
+    const int s = GetSquadAtSlot(touchSlot);
+    const bool rc = s == 8 || s == 9;
+    const int sx = ScreenSizeX(), sy = ScreenSizeY();
+    DrawRect(static_cast<float>(windowRect.x), static_cast<float>(windowRect.y), static_cast<float>(windowRect.w),
+             static_cast<float>(windowRect.h), GL_Color(0, 0, 0, 0.75f));
+    const int cost = GetSquadUnlockCost(s);
+    const bool canAfford = availableCoins >= cost;
+    const std::string purchase =
+        GetText(rc ? "Squad_List_Purchase_Custom" : canAfford ? "Squad_List_Purchase_Touch" : "Squad_List_Purchase_Locked");
+    const int w0 = (rc ? 40 : 120) + static_cast<int>(GetTextSizeForStyle(FONT_LARGE, kNoWrap, purchase).x);
+    const int confirmStyle = FontControl::GetFontStyle(currentLanguage, "HangarConfirm");
+    const int wrap = std::max(385, w0);
+    const std::string tip = GetText("TipText_" + GetSquadPrefix(s));
+    const TextSize tipSize = GetTextSizeForStyle(confirmStyle, wrap, tip);
+    const int tipW = static_cast<int>(tipSize.x), tipH = static_cast<int>(tipSize.y);
+    const int pw = std::max(tipW, w0) + 40;
+    const int ph = tipH + (rc ? 180 : 260);
+    const int px = sx / 2 - pw / 2, py = sy / 2 - ph / 2;
+    const bool zooming = popupAnim.IsRunning() && !popupAnim.finished;
+    const float p = zooming ? std::clamp(popupAnim.GetProgress(), 0.0f, 1.0f) : 1.0f;
+    auto lerp = [p](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * p)); };
+    const Rect2D shown(lerp(cardAt.x, px), lerp(cardAt.y, py), lerp(cardBox.w, pw), lerp(cardBox.h, ph));
+    TamselButton& card = cards[static_cast<size_t>(touchSlot)];
+    card.SetEnabled(false);
+    card.hitRect = shown;
+    card.Render();
+    DrawRectOutline(shown.x, shown.y, shown.w, shown.h, 2, kFrameBlue);
+    if (!rc && static_cast<size_t>(s) < startingSquads.size()) {
+        const std::vector<std::string>& list = startingSquads[static_cast<size_t>(s)];
+        for (int i = 0; i < 3; ++i) {
+            if (list.size() <= static_cast<size_t>(i + 1))
+                continue;
+            const int mx = lerp(cardAt.x + 50 - 30 + 55 * i, sx / 2 - 75 + 75 * i - 30);
+            const int my = lerp(cardAt.y + 20, py + 115);
+            PushColor(kBlack);
+            Pawn::DrawTypeImage(1.0f, -1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
+            PopColor();
+        }
+    }
+    if (zooming)
+        return;
+    const std::string prefix = GetSquadPrefix(s);
+    DrawTextCentered(FONT_TITLE, sx / 2, py + 20, GetText("TipTitle_" + prefix), kWhite);
+    DrawLine(static_cast<float>(sx / 2 - 100), static_cast<float>(py + 65), static_cast<float>(sx / 2 + 100),
+             static_cast<float>(py + 65), 2.0f, kFrameBlue);
+    const int tipTop = py + 65 + (rc ? 25 : 105);
+    DrawTextColumn(confirmStyle, static_cast<float>(px + (pw - tipW) / 2), static_cast<float>(tipTop), wrap, 1.0f, tip,
+                   kWhite);
+    confirmButton.hitRect = Rect2D(sx / 2 - w0 / 2, tipTop + tipH + 20, w0, 50);
+    confirmButton.SetEnabled(canAfford && !rc);
+    confirmButton.SetText("");
+    confirmButton.Render();
+    const Rect2D b = confirmButton.hitRect;
+    if (rc) {
+        DrawTextCentered(FONT_LARGE, b.x + b.w / 2, b.y + 18, purchase, kWhite);
+    } else {
+        DrawCounterLabel(cost, "ui/hangar/coin_on.png", Point(b.x + b.w - 50, b.y + 25), kWhite);
+        DrawText(FONT_LARGE, b.x + 20, b.y + 18, purchase, canAfford ? kWhite : kRed);
+    }
 }

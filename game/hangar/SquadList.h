@@ -55,5 +55,7 @@ public:
 
 private:
     FocusWindow* OpenChild();
+    // The touch purchase popup of the card at touchSlot (whose place in the grid is cardAt).
+    void DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox);
     bool IsUnlocked(int squad) const;
 };

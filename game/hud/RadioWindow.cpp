@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Language.h"
@@ -293,9 +294,14 @@ void RadioWindow::Render()
             const float scale = face && face->GetWidth() > 0 ? static_cast<float>(kPortraitSize) / face->GetWidth() : 1.0f;
             pilot->DrawAnimatedPortrait(px + (frameW - kPortraitSize) / 2, at.y, std::max(1.0f, std::floor(scale)));
         }
-        else if (!current.portrait.empty())
-            DrawImage(current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : ""), kWhite,
-                      px + (frameW - kPortraitSize) / 2, at.y);
+        else if (!current.portrait.empty()) {
+            // A small portrait picture (a pilot's face) is drawn at the whole scale that fills the
+            // frame, as a speaking pilot's is.
+            const std::string image = current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : "");
+            const ImageData* face = ResourceControl::FindImage("img/" + image);
+            const float scale = face && face->GetWidth() > 0 ? std::floor(static_cast<float>(kPortraitSize) / face->GetWidth()) : 1.0f;
+            DrawImageScaled(image, px + (frameW - kPortraitSize) / 2, at.y, kWhite, std::max(1.0f, scale));
+        }
         if (timeTravelStarted && timeTravelAnim.IsPlaying()) {
             timeTravelAnim.SetPosition(static_cast<float>(px), static_cast<float>(at.y));
             timeTravelAnim.Draw(kWhite);

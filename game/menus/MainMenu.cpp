@@ -26,6 +26,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
+#include "game/units/PilotNames.h"
 #include "game/units/Squad.h"
 #include "platform/os/Log.h"
 
@@ -188,7 +189,7 @@ void MainMenu::BeginNewGame()
 
 void MainMenu::OpenHangar()
 {
-    // STAND-IN: the title's radio window (RadioWindow) is not built; nothing to reset here.
+    radio.Reset();
     slideIndex = BUTTON_COUNT;
     hangar.Open();
     SoundRuntime::EventInstance music = GetMenuMusicInstance();
@@ -206,9 +207,23 @@ void MainMenu::PlayOpeningIfDue()
     Profile* profile = GetProfile("");
     if (!profile || profile->opening)
         return;
-    // STAND-IN: the opening cinematic's five lines go to the title's radio window (RadioWindow),
-    // which is not built; the profile is marked as having seen it, so it is not owed later.
-    Log("Title screen: the opening cinematic is due (no radio window to show it)\n");
+    // The five lines stand by the front landscape layer, scaled with it: the artificial pilot
+    // speaks from the layer's corner, the original pilot from lower down.
+    const int s = backgroundScale;
+    const int font = FontControl::GetFontStyle(currentLanguage, "TooltipText") - (IsLargeFont() ? 3 : 0);
+    const std::string artificial = WrapPilotName(1, font, 105, GetText("Pilot_Artificial_Name"));
+    const std::string original = WrapPilotName(1, font, 105, GetText("Pilot_Original_Name"));
+    const Point a = anchor;
+    radio.chainLines = true;
+    for (int line = 1; line <= 5; ++line) {
+        const bool first = line <= 3;
+        const Point at = first ? a : Point(a.x - 25 * s, a.y + 100 * s);
+        const Point radioAt = first ? Point(a.x + 254 * s, a.y) : Point(a.x + 155 * s, a.y + 150 * s);
+        radio.AddLine("Cinematic_Opening_" + std::to_string(line),
+                      first ? "portraits/pilots/Pilot_Artificial.png" : "portraits/pilots/Pilot_Original.png", at.x,
+                      at.y, radioAt.x, radioAt.y, first ? artificial : original);
+    }
+    Log("Title screen: the opening cinematic plays\n");
     profile->opening = true;
 }
 
@@ -356,7 +371,9 @@ void MainMenu::Render()
         if (p < 1.0f && p > 0.5f)
             sliding = true;
     }
-    if (!sliding && !hangar.IsOpen() && slideOut && slideIndex >= BUTTON_COUNT)
+    radio.Update();
+    radio.Render();
+    if (!sliding && !hangar.IsOpen() && slideOut && !radio.IsBusy() && slideIndex >= BUTTON_COUNT)
         OpenHangar();
     const int copyrightFont = FontControl::GetFontStyle(currentLanguage, "Copyright");
     DrawTextRight(copyrightFont, ScreenSizeX() - 15, ScreenSizeY() - 25, "Vornholt  v. " + GetVersionString(), kWhite);

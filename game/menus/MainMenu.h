@@ -12,6 +12,7 @@
 #include "engine/ui/TamselButton.h"
 #include "game/menus/Ending.h"
 #include "game/hangar/Hangar.h"
+#include "game/hud/RadioWindow.h"
 #include "game/menus/StatScreen.h"
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileManager.h"
@@ -79,6 +80,8 @@ public:
     AnimTracker fadeOutTimer{0.5f, false, false};
     AnimTracker columnTimer{0.25f, false, false};
     AnimTracker introTimer{3.0f, false, false};
+    // Speaks the opening cinematic during the first new run's slide-out.
+    RadioWindow radio;
     bool imagesLoaded = false;
     Point anchor = Point(-1, -1);
     int backgroundScale = 1;
@@ -108,6 +111,7 @@ public:
 private:
     bool HangarShown() const { return hangar.IsOpen(); }
     void AfterHangarInput(bool wasShown);
+    // Queues the five opening lines once per profile (during the new-run slide-out).
     void PlayOpeningIfDue();
     int heldKey = 0;
     int passedKey = 0;

@@ -14,6 +14,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hangar/HangarShared.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -364,7 +365,7 @@ void Pawn::RemoveEquipment(const std::string& equipmentId)
     UpdatePower();
 }
 
-void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId)); }
+void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(MakeSkill(pBoard, weaponId, iTeam)); }
 
 int PawnRef::GetId() const
 {

@@ -5,6 +5,7 @@
 
 #include "engine/script/LuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -27,7 +28,7 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
     if (team == TEAM_NONE)
         team = CallLuaMethod<int>(typeName, "GetDefaultTeam");
     auto pawn = std::make_unique<Pawn>(team, typeName);
-    pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, "Move"));
+    pawn->AddSkill(MakeSkill(pawn->pBoard, "Move", pawn->iTeam));
     pawns.push_back(std::move(pawn));
     return pawns.back().get();
 }
@@ -37,7 +38,7 @@ Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
     Pawn* pawn = NewPawn(team, type);
     std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(pawn->GetType(), "GetSkillList");
     for (const std::string& weaponId : weaponIds)
-        pawn->AddSkill(std::make_shared<Skill>(pawn->pBoard, pawn->iTeam, weaponId));
+        pawn->AddSkill(MakeSkill(pawn->pBoard, weaponId, pawn->iTeam));
     pawn->PowerAllWeapons();
     return pawn;
 }

@@ -8,6 +8,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
+#include "game/hangar/HangarShared.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -227,7 +228,7 @@ void Pawn::Load(const LuaTable& table)
     for (const char* key : {"primary", "secondary"}) {
         std::string weaponId = table.GetString(key, "");
         if (!weaponId.empty())
-            AddSkill(std::make_shared<Skill>(pBoard, iTeam, weaponId));
+            AddSkill(MakeSkill(pBoard, weaponId, iTeam));
     }
     if (weapons.size() > 2 && weapons[2])
         LoadWeapon(table, "secondary", *weapons[2], mech, id);

@@ -157,6 +157,9 @@ public:
     int pendingXp = 0;
     int unitId = -1;
     bool starting = false;
+    // Set by the hangar on the two recruits beside the chosen pilot and cleared on the chosen one:
+    // the run's game-start voice line is spoken by the first mech whose pilot is no recruit.
+    bool recruit = false;
     int travel = 0;
     int last_end = -1;
     int final = 0;

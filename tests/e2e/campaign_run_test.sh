@@ -53,8 +53,7 @@ start_game
 shot 1_title
 # "New Game" is the second button of the title's column (Continue at y 210, 45 high, then 7 apart);
 # the hangar's Start stands at its top right, and the advanced options log their Start's place.
-hold_click 150 284
-wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "New Game did not open the hangar"; }
+new_game_to_hangar
 sleep 1
 hold_click 1005 67
 wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The title screen and the hangar with real input: the program starts to the title, "New Game"
-# slides the menu out and opens the hangar, a squad is chosen from the squad list, the first
+# slides the menu out, the profile's opening cinematic speaks (Escape skips it) and the hangar
+# opens, a squad is chosen from the squad list, the first
 # mech is renamed by typing, the start button and the advanced options' start launch the run,
 # the mechs drop and the world map is reached. Quit, restart: "Continue" returns to the run.
 # Screenshots go to build/screens/hangar_*.png; each is checked for the null image's magenta and
@@ -22,10 +23,12 @@ start_game() {
   # The landscape slides in over three seconds, then the buttons one by one.
   sleep 4.5
 }
+# Escape opens the options on the title and the escape menu on the map; a player leaves through
+# the window's close button.
 quit_game() {
-  xdotool key --window "$win" Escape; sleep 1
-  if kill -0 "$pid" 2>/dev/null; then xdotool key --window "$win" Escape; sleep 0.5; fi
+  close_game
   wait_exit "$pid" 20
+  [ "${EXIT_CODE:-}" != timeout ] || fail "the program did not end after its window was closed"
   pid=""
 }
 hold_click() {
@@ -44,7 +47,7 @@ shot() {
 # Lines the program logs for a picture or text it could not find, once per name.
 check_missing() {
   local bad
-  bad=$(grep -E "Missing image|missing text|Missing text|not a valid text" "$log" | grep -E "hangar|main_menus|strategy/|Hangar|Button_Main|Button_Hangar|Squad_|Title_|advanced/" || true)
+  bad=$(grep -E "Missing image|missing text|Missing text|not a valid text" "$log" | grep -E "hangar|main_menus|strategy/|Hangar|Button_Main|Button_Hangar|Squad_|Title_|advanced/|Cinematic_|portraits/" || true)
   [ -z "$bad" ] || fail "missing pictures or texts: $bad"
 }
 
@@ -53,6 +56,14 @@ shot 1_title
 # The menu column at 1280 x 720: "Continue" at y 210, "New Game" 52 lower, both 45 high.
 hold_click 150 284
 wait_for_line "$log" "Title screen: new game" 10 || { tail -n 30 "$log"; fail "New Game was not pressed"; }
+# The profile's first new run: the opening cinematic speaks over the landscape before the hangar.
+wait_for_line "$log" "Title screen: the opening cinematic plays" 10 || { tail -n 30 "$log"; fail "no opening cinematic"; }
+wait_for_line "$log" "Radio window: " 10 || { tail -n 30 "$log"; fail "the title's radio window did not speak"; }
+sleep 2
+shot 1b_opening
+grep -q "Hangar: opened with squad" "$log" && fail "the hangar opened while the cinematic spoke"
+# Escape skips the rest of it.
+xdotool key --window "$win" Escape
 wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "the hangar did not open"; }
 sleep 1
 shot 2_hangar

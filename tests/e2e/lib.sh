@@ -121,13 +121,39 @@ editor_load_map() {
 # window manager).
 close_game() { "${VORNHOLT_TEST_TOOLS:?}/close_window" "$win" || fail "could not ask the window to close"; }
 
-# From the title screen (its landscape and buttons slid in) to a new run: "New Game" (the second
-# button of the title's column) opens the hangar, its Start opens the advanced options, whose
-# Start (its place is logged) launches the squad. Needs $win and $log.
+# Presses "New Game" (the second button of the title's column) and waits for the hangar. A
+# profile's first new run speaks the opening cinematic before the hangar; Escape skips it (after
+# $1 seconds, so a test can look at it first). Needs $win and $log.
+new_game_to_hangar() {
+  local opened cinematic
+  opened=$(grep -cF "Hangar: opened with squad" "$log" 2>/dev/null || true)
+  cinematic=$(grep -cF "the opening cinematic plays" "$log" 2>/dev/null || true)
+  hold_click 150 284
+  local i=0
+  while [ $i -lt 100 ]; do
+    [ "$(grep -cF "Hangar: opened with squad" "$log" 2>/dev/null || true)" -gt "${opened:-0}" ] && return 0
+    if [ "$(grep -cF "the opening cinematic plays" "$log" 2>/dev/null || true)" -gt "${cinematic:-0}" ]; then
+      sleep "${1:-0}"
+      xdotool key --window "$win" Escape
+      break
+    fi
+    sleep 0.1; i=$((i + 1))
+  done
+  local j=0
+  while [ $j -lt 100 ]; do
+    [ "$(grep -cF "Hangar: opened with squad" "$log" 2>/dev/null || true)" -gt "${opened:-0}" ] && return 0
+    sleep 0.1; j=$((j + 1))
+  done
+  tail -n 30 "$log"
+  fail "New Game did not open the hangar"
+}
+
+# From the title screen (its landscape and buttons slid in) to a new run: "New Game" opens the
+# hangar, its Start opens the advanced options, whose Start (its place is logged) launches the
+# squad. Needs $win and $log.
 new_run_from_title() {
   sleep 3
-  hold_click 150 284
-  wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "New Game did not open the hangar"; }
+  new_game_to_hangar
   sleep 1
   hold_click 1005 67
   wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }

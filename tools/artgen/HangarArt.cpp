@@ -50,7 +50,7 @@ Canvas Title()
 // One layer of the title landscape, from the far hills (0) to the cliff with the grid tower (3).
 Canvas Landscape(int layer)
 {
-    static const int widths[4] = {320, 300, 280, 260};
+    static const int widths[4] = {320, 300, 280, 340};
     static const int heights[4] = {150, 120, 100, 200};
     static const Rgba colours[4] = {Rgba(88, 112, 156), Rgba(66, 86, 120), Rgba(44, 60, 82), Rgba(26, 34, 46)};
     const int w = widths[layer], h = heights[layer];
@@ -77,15 +77,22 @@ Canvas Landscape(int layer)
             }
         return c;
     }
-    // The front cliff with the grid tower and its lamp.
-    c.FillPolygon({{0, static_cast<float>(h)}, {30, 120}, {90, 96}, {170, 104}, {230, 80}, {260, 86},
-                   {260, static_cast<float>(h)}},
+    // The front cliff: the grid tower whose lamp stands at (254, 0), where the title's first
+    // speaker's radio signal shows, and the bunker whose mast stands at (155, 150), the second's.
+    // The opening's text boxes open to the right of the layer's corner, so the layer is wide
+    // enough (340) for them to end on the screen.
+    c.FillPolygon({{0, static_cast<float>(h)}, {30, 128}, {90, 104}, {170, 112}, {230, 88}, {300, 80}, {340, 86},
+                   {340, static_cast<float>(h)}},
                   ink);
-    c.FillRect(180, 20, 10, 64, Rgba(36, 44, 58));
-    c.FillRect(172, 30, 26, 4, Rgba(36, 44, 58));
-    c.FillRect(176, 48, 18, 3, Rgba(36, 44, 58));
-    c.FillRect(183, 12, 4, 8, Rgba(255, 184, 31));
-    for (int x = 40; x < 250; x += 46)
+    const Rgba steel(36, 44, 58);
+    c.FillRect(249, 12, 10, 78, steel);
+    c.FillRect(241, 24, 26, 4, steel);
+    c.FillRect(245, 44, 18, 3, steel);
+    c.FillRect(252, 0, 4, 12, Rgba(255, 184, 31));
+    c.FillRect(138, 160, 38, 22, steel);
+    c.FillRect(154, 150, 3, 10, steel);
+    c.FillRect(144, 166, 6, 4, Rgba(255, 220, 120));
+    for (int x = 40; x < 330; x += 46)
         c.FillRect(x, 140 + (x % 3) * 6, 3, 3, Rgba(255, 220, 120));
     return c;
 }

@@ -19,6 +19,8 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
+#include "game/units/Skill.h"
+#include "game/hangar/SquadList.h"
 
 namespace {
 
@@ -62,6 +64,11 @@ TEST_F(HangarTest, OpeningBuildsSixteenSquadsOfThreeAndThreePilots)
     EXPECT_EQ(hangar.squadIndex, 0) << "a new profile has only squad 0";
     EXPECT_EQ(hangar.pilots[0]->GetId(), "Pilot_Original") << "entry 1 of the pilot list, always unlocked";
     EXPECT_NE(hangar.pilots[1], hangar.pilots[2]);
+    EXPECT_FALSE(hangar.pilots[0]->recruit) << "the chosen pilot carries no recruit mark";
+    EXPECT_TRUE(hangar.pilots[1]->recruit);
+    EXPECT_TRUE(hangar.pilots[2]->recruit);
+    hangar.MovePilot();
+    EXPECT_FALSE(hangar.pilots[static_cast<size_t>(hangar.pilotSlot)]->recruit) << "the mark moves with its pilot";
     // Every fixed squad of the content is a name and three known unit types.
     for (int i = 0; i < 16; ++i) {
         if (i == 8 || i == 9)
@@ -435,7 +442,7 @@ TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
     EXPECT_EQ(menu.highlighted, MainMenu::BUTTON_NEW);
     menu.MouseButton(1, 1);
     EXPECT_TRUE(menu.slideOut);
-    for (int frame = 0; frame < 400 && !menu.hangar.IsOpen(); ++frame)
+    for (int frame = 0; frame < 1200 && !menu.hangar.IsOpen(); ++frame)
         Draw(menu);
     ASSERT_TRUE(menu.hangar.IsOpen());
     EXPECT_TRUE(GetProfile("")->opening) << "the opening is owed once";
@@ -444,6 +451,167 @@ TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
     EXPECT_FALSE(menu.hangar.IsOpen());
     EXPECT_FALSE(menu.slideOut) << "back in the title, the buttons slide in again";
     EXPECT_EQ(menu.pendingAction, -1);
+}
+
+TEST_F(HangarTest, TheOpeningCinematicSpeaksItsFiveLinesOnceBeforeTheHangarOpens)
+{
+    MainMenu menu;
+    menu.Reset(false);
+    SetMouseInputMode();
+    for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f; ++frame)
+        Draw(menu);
+    menu.highlighted = MainMenu::BUTTON_NEW;
+    menu.OnButton();
+    std::vector<std::string> spoken;
+    bool hangarDuringLines = false;
+    bool nameDrawn = false;
+    for (int frame = 0; frame < 1200 && !menu.hangar.IsOpen(); ++frame) {
+        Draw(menu);
+        if (menu.radio.IsShowing()) {
+            hangarDuringLines = hangarDuringLines || menu.hangar.IsOpen();
+            const std::string text = menu.radio.GetCurrent().text;
+            if (spoken.empty() || spoken.back() != text)
+                spoken.push_back(text);
+        }
+        if (frame == 0 || spoken.size() != 1)
+            continue;
+        // The first line stands at the front landscape layer's corner with the artificial pilot.
+        const VoicePopup& line = menu.radio.GetCurrent();
+        EXPECT_EQ(line.position, menu.anchor);
+        EXPECT_EQ(line.radioPosition, Point(menu.anchor.x + 254 * menu.backgroundScale, menu.anchor.y));
+        EXPECT_EQ(line.portrait, "portraits/pilots/Pilot_Artificial.png");
+        EXPECT_EQ(line.speakerName, GetText("Pilot_Artificial_Name"));
+        nameDrawn = nameDrawn || Drew(line.speakerName);
+    }
+    EXPECT_TRUE(nameDrawn) << "the speaker's name is drawn under the portrait";
+    ASSERT_TRUE(menu.hangar.IsOpen()) << "the hangar opens once the radio is idle";
+    EXPECT_FALSE(hangarDuringLines);
+    ASSERT_EQ(spoken.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const std::string id = "Cinematic_Opening_" + std::to_string(i + 1);
+        EXPECT_EQ(spoken[static_cast<size_t>(i)], GetDialogText(id));
+        EXPECT_NE(spoken[static_cast<size_t>(i)], id) << "the sample has the line's text";
+    }
+    EXPECT_TRUE(GetProfile("")->opening);
+
+    // Back on the title, a second new run goes straight to the hangar; Escape during the slide-out
+    // skips what is left of it.
+    menu.Key(1, SDLK_ESCAPE);
+    menu.Key(2, SDLK_ESCAPE);
+    ASSERT_FALSE(menu.hangar.IsOpen());
+    for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f; ++frame)
+        Draw(menu);
+    menu.highlighted = MainMenu::BUTTON_NEW;
+    menu.OnButton();
+    for (int frame = 0; frame < 400 && menu.slideIndex < MainMenu::BUTTON_COUNT; ++frame)
+        Draw(menu);
+    EXPECT_FALSE(menu.radio.IsBusy());
+    EXPECT_FALSE(menu.radio.HasPending()) << "the cinematic plays once per profile";
+}
+
+TEST_F(HangarTest, MakeSkillBuildsASharedWeaponInOneAllocation)
+{
+    std::shared_ptr<Skill> weapon = MakeSkill(nullptr, "Prime_Ramfist", TEAM_PLAYER);
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->GetId(), "Prime_Ramfist");
+    EXPECT_EQ(weapon.use_count(), 1);
+}
+
+TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
+{
+    Hangar hangar;
+    hangar.Open();
+    Profile* p = GetProfile("");
+    SquadList& list = hangar.squadList;
+    list.page = 0;
+    list.Open();
+    list.availableCoins = 2;
+    SetTouchInputMode();
+    Draw(list);
+    // Slot 3 on page 0 is squad 1 (cost 2): a tap on its locked card opens the popup.
+    ASSERT_EQ(list.GetSquadAtSlot(3), 1);
+    Point at = Centre(list.cards[3].GetRect());
+    SetMousePosition(at);
+    list.MouseMove(at.x, at.y);
+    list.MouseMove(at.x, at.y);
+    list.MouseButton(1, 1);
+    ASSERT_EQ(list.touchSlot, 3);
+    EXPECT_FALSE(p->IsSquadUnlocked(1)) << "a tap on a locked card only opens the popup";
+    Draw(list);
+    EXPECT_FALSE(Drew(GetText("Squad_List_Purchase_Touch"))) << "the texts wait for the zoom";
+    for (int frame = 0; frame < 20 && list.popupAnim.IsRunning() && !list.popupAnim.finished; ++frame)
+        Draw(list);
+    Draw(list);
+    EXPECT_TRUE(Drew(GetText("TipTitle_" + GetSquadPrefix(1))));
+    EXPECT_TRUE(Drew(GetText("Squad_List_Purchase_Touch")));
+    EXPECT_TRUE(list.confirmButton.IsEnabled());
+    const Rect2D popup = list.cards[3].hitRect;
+    EXPECT_EQ(popup.x + popup.w / 2, ScreenSizeX() / 2) << "the popup stands in the middle of the screen";
+    Point buy = Centre(list.confirmButton.GetRect());
+    SetMousePosition(buy);
+    list.MouseMove(buy.x, buy.y);
+    list.MouseButton(1, 1);
+    EXPECT_TRUE(p->IsSquadUnlocked(1));
+    EXPECT_EQ(list.touchSlot, -1);
+    EXPECT_TRUE(list.open) << "a bought squad is not picked";
+
+    // The random squad's popup cannot buy, and says why.
+    list.touchSlot = 0;
+    list.popupAnim.Start(1.0f);
+    list.popupAnim.time = list.popupAnim.duration;
+    Draw(list);
+    EXPECT_FALSE(list.confirmButton.IsEnabled());
+    EXPECT_TRUE(Drew(GetText("Squad_List_Purchase_Custom")));
+
+    SetGamepadInputMode();
+    list.touchSlot = -1;
+    list.SetCursor(2);
+    Draw(list);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Select_Squad"))) << "the hint row names what confirm does";
+    EXPECT_TRUE(Drew(GetText("Gamepad_View_Achievements")));
+}
+
+TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
+{
+    PilotScreen screen;
+    screen.OpenList(0);
+    int available = -1;
+    for (int i = 1; i < static_cast<int>(screen.pilots.size()) && available == -1; ++i)
+        if (screen.IsPilotAvailable(i))
+            available = i;
+    ASSERT_NE(available, -1);
+    SetGamepadInputMode();
+    screen.cursor = available;
+    Draw(screen);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Select_Pilot")));
+    EXPECT_TRUE(Drew(GetText("Gamepad_Cancel")));
+
+    SetTouchInputMode();
+    Draw(screen);
+    TamselButton& b = *screen.pilotButtons[static_cast<size_t>(available)];
+    Point at = Centre(b.GetRect());
+    SetMousePosition(at);
+    screen.MouseMove(at.x, at.y);
+    screen.MouseMove(at.x, at.y);
+    screen.MouseButton(1, 1);
+    ASSERT_EQ(screen.touchSlot, available) << "a tap opens the detail view";
+    EXPECT_EQ(screen.chosenPilot, -1);
+    Draw(screen);
+    ASSERT_TRUE(screen.selectButton.IsEnabled());
+    const Rect2D r = b.GetRect();
+    const Rect2D sel = screen.selectButton.GetRect();
+    EXPECT_EQ(sel.x + sel.w / 2, r.x + r.w / 2) << "the pick button is centred under the pilot";
+    EXPECT_TRUE(sel.y == r.y + r.h + 20 || sel.y + sel.h == r.y - 20);
+    EXPECT_TRUE(Drew(GetText("Button_Hangar_SelectPilot")));
+    Point pick = Centre(sel);
+    SetMousePosition(pick);
+    screen.MouseMove(pick.x, pick.y);
+    screen.MouseButton(1, 1);
+    EXPECT_EQ(screen.chosenPilot, available);
+    EXPECT_FALSE(screen.open);
+    SetMouseInputMode();
+    Draw(screen);
+    EXPECT_FALSE(screen.selectButton.IsEnabled()) << "outside the detail view the pick button is off";
 }
 
 }  // namespace
