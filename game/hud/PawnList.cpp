@@ -14,6 +14,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/hangar/TabLabel.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 
@@ -250,11 +251,9 @@ void PawnList::DrawContents()
         float cx = static_cast<float>(r.x + r.w / 2), my = static_cast<float>(r.y + r.h / 2 - 3);
         DrawTriangle(cx - 7, my + 7, cx + 7, my + 7, cx, my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
-    // STAND-IN: the hangar's tab label (DrawTabLabel) is not built yet; the strip's caption is
-    // drawn as outlined text at the tab's corner in its place.
+    // The compact strip is captioned on a tab under its bottom-left corner.
     if (compact && units.size() > 1)
-        DrawTextOutlined(FONT_BOLD, listBox.x, listBox.y + listBox.h, GetText("PawnList_Units"), kWhite,
-                         GL_Color(0, 0, 0, 1.0f));
+        DrawTabLabel(GetText("PawnList_Units"), FONT_BOLD, listBox.x, listBox.y + listBox.h, false);
 }
 
 void PawnList::DrawRowXp(int x, int y, int row)

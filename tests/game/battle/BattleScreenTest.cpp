@@ -856,6 +856,9 @@ TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
     Frame(b);
     EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 1);
     EXPECT_EQ(Mech(b, 0)->alert.GetId(), "Alert_Action");
+    // The flash is the mech's outline colour, and it lasts through the board's drawing.
+    b.board->Render(0);
+    EXPECT_EQ(Mech(b, 0)->tint.b, 52.0f);
     MoveTo(b, 5, 5);
     Frame(b);
     MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
@@ -906,6 +909,48 @@ TEST_F(BattleScreenTest, InfoModeOverAnEmptySpaceSaysSo)
     b.bInfoHeld = true;
     Record(b);
     EXPECT_TRUE(Drew("No unit here"));
+}
+
+// Holding the info key, or showing the attack order, shows every unit's health bar; otherwise a
+// unit nobody points at or selected shows none.
+TEST_F(BattleScreenTest, InfoKeyAndTheAttackOrderShowEveryHealthBar)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.DeselectPawn();
+    MoveTo(b, 5, 5);
+    int living = 0;
+    for (Pawn* p : b.board->pawns)
+        if (!p->IsDead())
+            ++living;
+    ASSERT_GE(living, 4);
+    // One dark background per drawn bar.
+    auto bars = [&] {
+        Frame(b);
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        b.board->RenderOverlay();
+        int n = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_RECT && std::fabs(c.colour.r - 13.0f / 255.0f) < 0.01f &&
+                std::fabs(c.colour.b - 23.0f / 255.0f) < 0.01f)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(bars(), 0);
+    b.bInfoHeld = true;
+    EXPECT_EQ(bars(), living);
+    EXPECT_TRUE(b.board->bShowAllBars);
+    b.bInfoHeld = false;
+    EXPECT_EQ(bars(), 0);
+
+    Rect2D r = b.orderOverlay.GetRect();
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_TRUE(b.orderOverlay.IsHovered());
+    Frame(b);
+    EXPECT_EQ(bars(), living) << "the numbered attacks are read against the bars";
+    MoveTo(b, 5, 5);
+    Frame(b);
+    EXPECT_EQ(bars(), 0);
 }
 
 // ---------------------------------------------------------------- lava tiles
