@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
@@ -352,6 +353,18 @@ TEST_F(BattleScreenTest, UnitListCutsRowsOnlyInTheCompactStrip)
         EXPECT_EQ(b.pawnList.rowRects.size(), c.rows);
         if (c.plus) {
             EXPECT_TRUE(Drew(c.plus));
+            // The strip's caption sits on its tab under the strip's bottom-left corner.
+            const Rect2D& box = b.pawnList.listBox;
+            const DrawCall* caption = rec.FindText("Units");
+            ASSERT_TRUE(caption);
+            bool tab = false, slant = false;
+            for (const DrawCall& d : rec.calls) {
+                tab = tab || (d.kind == DRAWCALL_RECT && d.x == box.x && d.y == box.y + box.h &&
+                              std::fabs(d.colour.r - 73.0f / 255.0f) < 0.01f && d.w > caption->w);
+                slant = slant || d.kind == DRAWCALL_TRIANGLE;
+            }
+            EXPECT_TRUE(tab) << "the caption is drawn on its filled tab";
+            EXPECT_TRUE(slant) << "the tab slants off at its end";
         }
     }
     ResetScreen();
@@ -923,18 +936,19 @@ TEST_F(BattleScreenTest, InfoKeyAndTheAttackOrderShowEveryHealthBar)
         if (!p->IsDead())
             ++living;
     ASSERT_GE(living, 4);
-    // One dark background per drawn bar.
+    // The places of the bars' dark backgrounds (a space with a full preview mark draws its
+    // layer twice, so a bar may be drawn twice in one place).
     auto bars = [&] {
         Frame(b);
         rec.Clear();
         ScopedDrawRecording recording(rec);
         b.board->RenderOverlay();
-        int n = 0;
+        std::set<std::pair<int, int>> at;
         for (const DrawCall& c : rec.calls)
             if (c.kind == DRAWCALL_RECT && std::fabs(c.colour.r - 13.0f / 255.0f) < 0.01f &&
                 std::fabs(c.colour.b - 23.0f / 255.0f) < 0.01f)
-                ++n;
-        return n;
+                at.insert({static_cast<int>(c.sx), static_cast<int>(c.sy)});
+        return static_cast<int>(at.size());
     };
     EXPECT_EQ(bars(), 0);
     b.bInfoHeld = true;

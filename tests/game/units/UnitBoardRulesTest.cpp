@@ -13,6 +13,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/PreviewScope.h"
+#include "engine/core/Screen.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
