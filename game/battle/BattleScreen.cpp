@@ -52,6 +52,8 @@ void BoardPlayer::UpdateScreen()
     pawnList.shadeInactive = iState == PHASE_PLAYER;
     pawnList.hintActive = iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT;
     UpdateOrderOverlay();
+    // Holding the info key shows every unit's health bar: the player is reading the board.
+    board->bShowAllBars = bInfoHeld && !IsBannerShowing() && iState != PHASE_OVER && iState != PHASE_LEFT;
     g_EnvironmentHovered = envWarning.bHovered;
     UpdateUnitPanel();
     MarkBoard();

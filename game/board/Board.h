@@ -204,6 +204,8 @@ public:
     void RemovePawn(const Point& p);
     void MovePawnSpace(Pawn* pawn, const Point& from, const Point& to);
     void EnterSpace(int x, int y);
+    // A unit leaves the space by teleport (its leaving half ended): what tied it to the space ends.
+    void LeaveSpace(int x, int y);
     void ReleaseHoldsAt(int x, int y);
     Point FindSpawnSpace(Pawn* pawn);
 
@@ -439,8 +441,10 @@ public:
     std::unordered_map<std::string, PointList> zones;
     int turn = 0;
     int turnOrderStart = -1;
-    // Health bars: every unit shows its bar while the switch is on; a mark of 0 or more set for
-    // this update is copied into every unit before the overlays are drawn (it shows their bars).
+    // Health bars: every unit shows its bar while the switch is on (the battle holds it on while
+    // the info key is held); a mark of 0 or more set for this update is copied into every unit
+    // before the overlays are drawn (it shows their bars; each update takes the attack order's
+    // start, so the bars show while the order is displayed).
     bool bShowAllBars = false;
     int iBarMark = -1;
     bool spacesChanged = false;

@@ -451,6 +451,17 @@ void Board::RemoveTempUnits()
 
 void Board::EnterSpace(int x, int y) { GetSpace(x, y).OnPawnEnter(); }
 
+void Board::LeaveSpace(int x, int y)
+{
+    if (!IsValid(Point(x, y)))
+        return;
+    // A unit that vanishes does not walk out of a web, nor can it keep hold of its neighbours:
+    // the web on it breaks and its holds end, and the space's previews are built anew.
+    BoardSpace& space = GetSpace(x, y);
+    space.ReleaseHolds(0, false);
+    space.bChanged = true;
+}
+
 void Board::UpdateFlyingAnimations()
 {
     // Index walk: an arriving shot may launch nothing new, but its damage may run scripts that do.

@@ -211,7 +211,7 @@ void SaveSpaceEntry(LuaWriter& w, const BoardSpace& s, const Point& p, bool batt
     w.BeginTable("");
     w.AddField("loc", p.GetString());
     if (!battle && s.HasPawn(true)) {
-        w.AddString("pawn", s.pawns.front()->GetType());
+        w.AddString("pawn", s.GetFirstPawnType());
         w.AddInt("team", s.pawns.front()->GetTeam());
     }
     w.AddInt("terrain", s.state.terrain);
@@ -225,10 +225,10 @@ void SaveSpaceEntry(LuaWriter& w, const BoardSpace& s, const Point& p, bool batt
         w.AddInt("smoke", 1);
     if (s.bLava)
         w.AddBool("lava", true);
-    if (!s.state.item.empty())
-        w.AddString("item", s.state.item);
-    if (!s.state.usedItem.empty())
-        w.AddString("used_item", s.state.usedItem);
+    if (!s.GetItem().empty())
+        w.AddString("item", s.GetItem());
+    if (!s.GetUsedItem().empty())
+        w.AddString("used_item", s.GetUsedItem());
     if (s.state.spikes)
         w.AddBool("spikes", true);
     if (s.state.cracked)
@@ -237,12 +237,12 @@ void SaveSpaceEntry(LuaWriter& w, const BoardSpace& s, const Point& p, bool batt
         w.AddInt("pod", s.state.pod);
     if (s.state.secret != 0)
         w.AddInt("secret", s.state.secret);
-    if (!s.sUnique.empty())
-        w.AddString("unique", s.sUnique);
+    if (!s.GetUnique().empty())
+        w.AddString("unique", s.GetUnique());
     if (s.state.acid)
         w.AddInt("poison", 1);
-    if (!s.sCustom.empty())
-        w.AddString("custom", s.sCustom);
+    if (!s.GetCustomTile().empty())
+        w.AddString("custom", s.GetCustomTile());
     if (s.iLooper != -1)
         w.AddInt("looper", s.iLooper);
     Pawn* first = s.GetFirstPawn();
@@ -648,11 +648,8 @@ void Board::LoadMapTable(const LuaTable& t)
             teleHistory.assign(4, -1);
         teleHistory.resize(4, -1);
         for (size_t i = 0; i < teleports.size(); ++i)
-            if (IsValid(teleports[i])) {
-                BoardSpace& pad = GetSpace(teleports[i]);
-                if (pad.GetTerrain() != TERRAIN_HOLE && !pad.IsWater())
-                    pad.iTeleport = i < 2 ? 1 : 2;
-            }
+            if (IsValid(teleports[i]))
+                GetSpace(teleports[i]).SetTeleportPad(i < 2 ? 1 : 2);
     }
 
     LuaTable zoneTable = t.GetTable("zones");

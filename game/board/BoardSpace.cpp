@@ -120,6 +120,18 @@ Pawn* BoardSpace::GetPawn(bool living) const
 
 Pawn* BoardSpace::GetFirstPawn() const { return HasPawn(true) ? pawns.front() : nullptr; }
 
+std::string BoardSpace::GetFirstPawnType() const
+{
+    const Pawn* first = GetFirstPawn();
+    return first ? first->GetType() : std::string();
+}
+
+void BoardSpace::SetTeleportPad(int pad)
+{
+    if (GetTerrain() != TERRAIN_HOLE && !IsWater())
+        iTeleport = pad;
+}
+
 size_t BoardSpace::FindPawn(const Pawn* pawn) const
 {
     for (size_t i = 0; i < pawns.size(); ++i)

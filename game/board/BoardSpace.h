@@ -176,6 +176,14 @@ public:
     void SetItem(const std::string& item);
     void AddBuilding();
     void SetCustomTile(const std::string& name) { sCustom = name; }
+    // What the map writer and reader ask of a space.
+    std::string GetFirstPawnType() const;
+    std::string GetItem() const { return state.item; }
+    std::string GetUsedItem() const { return state.usedItem; }
+    std::string GetCustomTile() const { return sCustom; }
+    std::string GetUnique() const { return sUnique; }
+    // Marks the space a teleporter pad of that pair (1 or 2; 0 none); a hole or water takes none.
+    void SetTeleportPad(int pad);
     bool EvacuatePeople();
     void StartPopulationFlash();
     void Reset(int terrain, Board* board);

@@ -58,6 +58,9 @@ void Board::Update()
         for (const std::string& id : events)
             TriggerVoiceEvent(id, -1, -1, -1);
 
+    // While the attack order is shown every unit shows its health bar, so that the numbered
+    // attacks can be read against the health they will take.
+    iBarMark = turnOrderStart;
     spacesChanged = false;
     anyZoneFlag = false;
     int burning = 0;

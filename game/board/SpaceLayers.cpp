@@ -173,8 +173,8 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     // The unit tint of this frame's marks.
     GL_Color tint = markColors[0];
     bool tinted = !IsWhite(tint) && !isolated;
-    for (Pawn* unit : pawns)
-        unit->SetTint(COLOR_WHITE);
+    // Units are not turned white here: their own update does that each frame, and a highlight set
+    // since (the end-turn button's flash, the radio window's speaker) must survive to be drawn.
     if (markedDamage.iDamage > 0 && markedDamage.iDamage != DAMAGE_ZERO) {
         tint = COLOR_RED;
         tinted = true;

@@ -6,6 +6,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaObjectMethod.h"
 
 namespace {
 TileImages s_tiles;
@@ -205,7 +206,7 @@ std::vector<std::pair<std::string, std::string>> BoardSpace::GetTileTooltips() c
     for (const std::string& key : keys) {
         if (result.size() >= 2)
             break;
-        std::vector<std::string> pair = g_ActiveLua.CallFunction<std::vector<std::string>>("GetTileTooltip", key);
+        std::vector<std::string> pair = CallLuaObjectMethod(g_ActiveLua, "GetTileTooltip", key);
         // A key the scripts describe with fewer than two strings is left out.
         if (pair.size() >= 2)
             result.emplace_back(pair[0], pair[1]);

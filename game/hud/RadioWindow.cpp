@@ -160,8 +160,10 @@ void RadioWindow::Update()
         ClearVoicePopupQueue();
         languageSeen = currentLanguage;
     }
-    if (GetSetting("hidebarks", 0) == 1)
+    if (GetSetting("hidebarks", 0) == 1) {
+        MarkSpeaker(-1);
         return;
+    }
     std::vector<VoicePopup>& queue = GetVoicePopupQueue();
     if (ignoreBarks) {
         queue.clear();
@@ -216,11 +218,26 @@ void RadioWindow::Update()
         } else {
             timeTravelStarted = false;
         }
-        // STAND-IN: the speaking unit's radio mark (the units' "Radio" status animation) and its
-        // yellow highlight are not drawn: the units keep no such status yet.
     }
     if (!TimersRun() && !briefingShown)
         StartNext();
+    MarkSpeaker(IsBusy() && !briefingShown ? current.pawn : -1);
+}
+
+void RadioWindow::MarkSpeaker(int id)
+{
+    // The unit is looked up by id each frame: a speaker may die and leave the board mid-line.
+    Pawn* old = owner && markedSpeaker >= 0 ? owner->GetPawn(markedSpeaker) : nullptr;
+    Pawn* now = owner && id >= 0 && id < 1000 ? owner->GetPawn(id) : nullptr;
+    if (old && old != now)
+        old->bRadio = false;
+    markedSpeaker = now ? id : -1;
+    if (!now)
+        return;
+    now->bRadio = true;
+    // The highlight (the unit's outline colour while on a board) is set anew every frame: the
+    // unit's own update turns it back to white first.
+    now->SetTint(GL_Color(255, 255, 50, 1.0f));
 }
 
 std::pair<std::string, std::string> RadioWindow::GetShownText() const

@@ -82,5 +82,9 @@ private:
     void Begin(const VoicePopup& popup, bool slide);
     void PlayVoice();
     bool TimersRun() const;
+    // The speaking unit of the line now shown shows its radio mark and a yellow highlight; the
+    // unit marked before (id, -1 none) loses its mark.
+    void MarkSpeaker(int id);
+    int markedSpeaker = -1;
     bool timeTravelStarted = false;
 };

@@ -134,7 +134,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         r.w = resizeStart.w + static_cast<int>((W - resizeStart.w) * f);
         r.h = resizeStart.h + static_cast<int>((H - resizeStart.h) * f);
         r.y = resizeStart.y - static_cast<int>((H - resizeStart.h) * f);
-        r.x = GetBox("ui_box").w - 15 - r.w;
+        r.x = GetUIBoxWidth() - 15 - r.w;
         resizeTimer -= g_fFrameDelta * 0.0625f;
         DrawRectOutlineEx(r, 2, kFrame, kFill);
         rect = r;

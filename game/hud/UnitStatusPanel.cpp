@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaObjectMethod.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
@@ -62,7 +63,7 @@ int UnitSpriteHeight(Pawn* unit)
 StatusTexts GetStatusTexts(const std::string& status)
 {
     // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
-    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("GetStatusTooltip", status);
+    std::vector<std::string> list = CallLuaObjectMethod("GetStatusTooltip", status);
     StatusTexts texts;
     if (!list.empty())
         texts.title = list[0];

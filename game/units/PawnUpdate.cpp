@@ -173,6 +173,7 @@ void Pawn::Update()
     // 15. Teleport: the leaving half moves the unit, the arriving half enters the space.
     if (Finished(animRift, delta)) {
         if (board && board->IsValid(riftPoint)) {
+            board->LeaveSpace(location.x, location.y);
             ShiftQueuedShot(riftPoint.x - location.x, riftPoint.y - location.y);
             SetSpace(riftPoint);
             riftPoint = Point(-1, -1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
@@ -352,6 +353,18 @@ TEST_F(BattleScreenTest, UnitListCutsRowsOnlyInTheCompactStrip)
         EXPECT_EQ(b.pawnList.rowRects.size(), c.rows);
         if (c.plus) {
             EXPECT_TRUE(Drew(c.plus));
+            // The strip's caption sits on its tab under the strip's bottom-left corner.
+            const Rect2D& box = b.pawnList.listBox;
+            const DrawCall* caption = rec.FindText("Units");
+            ASSERT_TRUE(caption);
+            bool tab = false, slant = false;
+            for (const DrawCall& d : rec.calls) {
+                tab = tab || (d.kind == DRAWCALL_RECT && d.x == box.x && d.y == box.y + box.h &&
+                              std::fabs(d.colour.r - 73.0f / 255.0f) < 0.01f && d.w > caption->w);
+                slant = slant || d.kind == DRAWCALL_TRIANGLE;
+            }
+            EXPECT_TRUE(tab) << "the caption is drawn on its filled tab";
+            EXPECT_TRUE(slant) << "the tab slants off at its end";
         }
     }
     ResetScreen();
@@ -856,6 +869,9 @@ TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
     Frame(b);
     EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 1);
     EXPECT_EQ(Mech(b, 0)->alert.GetId(), "Alert_Action");
+    // The flash is the mech's outline colour, and it lasts through the board's drawing.
+    b.board->Render(0);
+    EXPECT_EQ(Mech(b, 0)->tint.b, 52.0f);
     MoveTo(b, 5, 5);
     Frame(b);
     MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
@@ -906,6 +922,49 @@ TEST_F(BattleScreenTest, InfoModeOverAnEmptySpaceSaysSo)
     b.bInfoHeld = true;
     Record(b);
     EXPECT_TRUE(Drew("No unit here"));
+}
+
+// Holding the info key, or showing the attack order, shows every unit's health bar; otherwise a
+// unit nobody points at or selected shows none.
+TEST_F(BattleScreenTest, InfoKeyAndTheAttackOrderShowEveryHealthBar)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.DeselectPawn();
+    MoveTo(b, 5, 5);
+    int living = 0;
+    for (Pawn* p : b.board->pawns)
+        if (!p->IsDead())
+            ++living;
+    ASSERT_GE(living, 4);
+    // The places of the bars' dark backgrounds (a space with a full preview mark draws its
+    // layer twice, so a bar may be drawn twice in one place).
+    auto bars = [&] {
+        Frame(b);
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        b.board->RenderOverlay();
+        std::set<std::pair<int, int>> at;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_RECT && std::fabs(c.colour.r - 13.0f / 255.0f) < 0.01f &&
+                std::fabs(c.colour.b - 23.0f / 255.0f) < 0.01f)
+                at.insert({static_cast<int>(c.sx), static_cast<int>(c.sy)});
+        return static_cast<int>(at.size());
+    };
+    EXPECT_EQ(bars(), 0);
+    b.bInfoHeld = true;
+    EXPECT_EQ(bars(), living);
+    EXPECT_TRUE(b.board->bShowAllBars);
+    b.bInfoHeld = false;
+    EXPECT_EQ(bars(), 0);
+
+    Rect2D r = b.orderOverlay.GetRect();
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_TRUE(b.orderOverlay.IsHovered());
+    Frame(b);
+    EXPECT_EQ(bars(), living) << "the numbered attacks are read against the bars";
+    MoveTo(b, 5, 5);
+    Frame(b);
+    EXPECT_EQ(bars(), 0);
 }
 
 // ---------------------------------------------------------------- lava tiles

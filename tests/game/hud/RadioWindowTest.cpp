@@ -247,3 +247,33 @@ TEST_F(RadioWindowTest, TheEnemyPhaseWaitsWhileTheBattleRadioSpeaks)
     b.radio.Reset();
     EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_ENEMY; }, 200));
 }
+
+TEST_F(RadioWindowTest, TheSpeakingUnitShowsItsRadioMarkUntilItsLineEnds)
+{
+    g_fFrameDelta = 4.0f;
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    Pawn* speaker = b.board->GetPawn(1);
+    Pawn* other = b.board->GetPawn(0);
+    ASSERT_TRUE(speaker && other);
+    AddVoicePopup(Line("Hold the line.", "", 1));
+    Frame(b);
+    ASSERT_EQ(b.radio.GetCurrent().pawn, 1);
+    EXPECT_TRUE(speaker->bRadio);
+    EXPECT_FALSE(other->bRadio);
+    // The yellow highlight (the outline the unit is drawn with) stays through the frame's marks.
+    EXPECT_EQ(speaker->tint.r, 255.0f);
+    EXPECT_EQ(speaker->tint.b, 50.0f);
+
+    // The next line belongs to another unit: the mark moves with the voice.
+    AddVoicePopup(Line("Copy that.", "", 0));
+    ASSERT_TRUE(RunUntil(b, [&] { return b.radio.GetCurrent().pawn == 0 && b.radio.IsShowing(); }, 200));
+    Frame(b);
+    EXPECT_TRUE(other->bRadio);
+    EXPECT_FALSE(speaker->bRadio);
+    ASSERT_TRUE(RunUntil(b, [&] { return !b.radio.IsBusy(); }, 400));
+    Frame(b);
+    EXPECT_FALSE(other->bRadio) << "the mark ends with the line";
+    EXPECT_EQ(other->tint.b, 255.0f);
+}

@@ -13,6 +13,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/PreviewScope.h"
+#include "engine/core/Screen.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
@@ -400,3 +401,30 @@ TEST_F(RuleTutorialsTest, SampleTextsExplainEveryTutorialTheRulesShow)
 }
 
 }  // namespace
+
+// A unit that teleports vanishes from its space: a web on it breaks, and a unit that held its
+// neighbours lets go, instead of the hold following it or staying on a space nobody is on.
+TEST_F(UnitBoardRulesTest, ATeleportLeavesWebsAndHoldsBehind)
+{
+    Pawn* mech = PlaceMech(Point(2, 1));
+    Pawn* holder = Place("Scuttler", Point(2, 2), TEAM_ENEMY);
+    Pawn* other = PlaceMech(Point(3, 2));
+    BoardSpace& held = board.GetSpace(2, 1);
+    board.GetSpace(2, 2).Hold(DIR_UP, false);
+    board.GetSpace(2, 2).Hold(DIR_RIGHT, false);
+    ASSERT_TRUE(mech->bWebbed);
+    ASSERT_TRUE(other->bWebbed);
+
+    mech->TeleportTo(Point(6, 6));
+    Settle();
+    EXPECT_EQ(mech->GetSpace(), Point(6, 6));
+    EXPECT_FALSE(mech->bWebbed) << "the web stays behind";
+    EXPECT_EQ(held.iGrappled, 0);
+    EXPECT_TRUE(other->bWebbed) << "the holder still holds the unit that stayed";
+
+    holder->TeleportTo(Point(5, 0));
+    Settle();
+    EXPECT_EQ(holder->GetSpace(), Point(5, 0));
+    EXPECT_FALSE(other->bWebbed);
+    EXPECT_TRUE(board.GetSpace(2, 2).holdDirs.empty());
+}
