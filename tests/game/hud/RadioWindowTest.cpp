@@ -247,3 +247,18 @@ TEST_F(RadioWindowTest, TheEnemyPhaseWaitsWhileTheBattleRadioSpeaks)
     b.radio.Reset();
     EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_ENEMY; }, 200));
 }
+
+TEST_F(RadioWindowTest, TheTrainingBattleDropsTheQueuedBarksAndAPlainBattleSaysThem)
+{
+    for (bool training : {true, false}) {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        b.bTutorialMission = training;
+        Deploy(b);
+        ClearVoicePopupQueue();
+        AddVoicePopup(Line("Contact.", "", 0));
+        Frame(b);
+        EXPECT_EQ(b.radio.ignoreBarks, training);
+        EXPECT_TRUE(GetVoicePopupQueue().empty()) << training;
+        EXPECT_EQ(b.radio.IsShowing() || b.radio.HasPending(), !training) << training;
+    }
+}
