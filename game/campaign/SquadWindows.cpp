@@ -186,9 +186,6 @@ void SquadControl::UpdateWindows()
 void SquadControl::Render(float alpha, bool flag)
 {
     PushColor(GL_Color(255, 255, 255, alpha));
-    // The upgrade screen's mech tabs stand on the map while it is closed.
-    if (!research.IsOpen())
-        research.DrawTabs();
     RenderIslandWindow(flag);
     PopColor();
     if (flag)
@@ -202,6 +199,10 @@ void SquadControl::RenderWindows(bool flag)
 {
     if (flag)
         return;
+    // The upgrade screen's mech tabs stand on the map while it is closed. They are drawn here, not
+    // under the island window's pushed colour, which would wash their faces out.
+    if (!research.IsOpen())
+        research.DrawTabs();
     if (FocusWindow* window = GetOpenWindow())
         window->Render();
 }

@@ -363,10 +363,16 @@ TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
 
 TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsTheInput)
 {
-    Profile* profile = GetProfile("");
-    ASSERT_TRUE(profile);
-    auto& seen = profile->tutorials;
-    seen.erase(std::remove(seen.begin(), seen.end(), "Tutorial_Rewards"), seen.end());
+    auto unsee = [] {
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        // This profile sees tutorials again, all but the rewards page already seen.
+        profile->hide_tutorials = false;
+        profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Final", "Tutorial_PowerGrid",
+                              "Tutorial_Money"};
+        ASSERT_FALSE(IsTutorialSeen("Tutorial_Rewards"));
+    };
+    unsee();
     Frames(3);
     EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the world map shows no rewards page";
     EnterFirstIsland();
@@ -374,7 +380,9 @@ TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsT
         Frames(1);
         Record();
     }
-    ASSERT_TRUE(map->tutorialAnim.IsOpen());
+    ASSERT_TRUE(map->tutorialAnim.IsOpen()) << map->tips.size() << map->squad.IsWindowOpen() << map->spreadTimer.IsRunning()
+                                             << map->towerTimer.IsRunning() << map->cameraTimer.IsRunning()
+                                             << IsTutorialSeen("Tutorial_Rewards") << map->worldView;
     EXPECT_EQ(map->tutorialAnim.page, 2);
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Rewards"));
     Record();

@@ -252,8 +252,8 @@ TEST_F(RadioWindowTest, TheTrainingBattleDropsTheQueuedBarksAndAPlainBattleSaysT
 {
     for (bool training : {true, false}) {
         BoardPlayer& b = NewBattle("Mission_Purge");
-        b.bTutorialMission = training;
         Deploy(b);
+        b.bTutorialMission = training;
         ClearVoicePopupQueue();
         AddVoicePopup(Line("Contact.", "", 0));
         Frame(b);
