@@ -174,3 +174,22 @@ end
 
 -- The mission window's deploy button: the board preview's box, in the window's coordinates.
 MAP_BUTTON = { Point(460, 0), Point(860, 0), Point(860, 330), Point(460, 330) }
+
+-- The island panel's threat scanner: the enemy families met on each island (by the island's id,
+-- 1 to 4), the last one being the island's leader. A family's first tier is the type named by the
+-- family followed by "1".
+GAME = GAME or {}
+local islandThreats = {
+	{ "Scuttler", "Spitter", "Gnatwing", "Delver" },
+	{ "Scuttler", "Spitter", "Skipper", "Delver" },
+	{ "Scuttler", "Gnatwing", "Skipper", "Spitter", "Skipper" },
+	{ "Scuttler", "Spitter", "Gnatwing", "Delver", "Skipper", "Delver" },
+}
+function GAME:GetIslandList(island)
+	return islandThreats[island] or {}
+end
+for _, family in ipairs({ "Scuttler", "Spitter", "Gnatwing", "Delver", "Skipper" }) do
+	if _G[family .. "1"] == nil then
+		_G[family .. "1"] = _G[family]
+	end
+end

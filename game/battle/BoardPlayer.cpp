@@ -312,7 +312,10 @@ void BoardPlayer::Update()
     // the briefing.
     radio.owner = &voiceHolder;
     objectives.briefing = sBriefingMessage;
-    radio.Update();
+    // The training battle and the editor's test say nothing of their own.
+    radio.ignoreBarks = bTutorialMission || bEditorTest;
+    if (!bEditorTest)
+        radio.Update();
     objectives.radio.Update();
     UpdateTurn();
     bInputBlocked = false;

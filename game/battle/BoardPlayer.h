@@ -241,6 +241,13 @@ public:
     bool CanPlaceSecretPod();
     void DistributeEnvXp();
     int GetDiffMod();
+    // The mission's secondary line for the campaign's mission window: the environment's strategic
+    // text, its icon, and its name and description for the line's tooltip.
+    std::string GetSecondaryText() const { return envWarning.sStratTextId; }
+    std::string GetEnvironmentName() const { return envWarning.sEnvironment; }
+    const ImageData* GetSecondaryImage() const { return envWarning.iconImage; }
+    std::string GetSecondaryTooltipTitle() const { return envWarning.sNameId; }
+    std::string GetSecondaryTooltip() const { return envWarning.sTextId; }
     void SetBuildingHealth(int level);
 
     // --- tips and objectives API

@@ -20,6 +20,8 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/VictoryScreen.h"
+#include "game/hangar/UnlockWindow.h"
+#include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -193,7 +195,29 @@ void GameMap::Update()
         if (turn >= 1 && squad.bank.reputation > 1)
             ShowTutorial("Tutorial_Money", Point(ScreenSizeX() / 2, 60));
         StartTutorialMission();
+        OfferPictureTutorials();
     }
+}
+
+// The picture tutorials of the map, once per profile and only while the map is at rest: the
+// rewards page on the first island, the final-stage page once the final island can be chosen.
+void GameMap::OfferPictureTutorials()
+{
+    if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || spreadTimer.IsRunning() || towerTimer.IsRunning() ||
+        cameraTimer.IsRunning() || activeBattle || !tips.empty())
+        return;
+    int page = -1;
+    if (!worldView && !IsTutorialSeen("Tutorial_Rewards")) {
+        MarkTutorialSeen("Tutorial_Rewards");
+        page = 2;
+    } else if (IsFinalIslandAvailable() && !GetUnlockWindow().open && !IsTutorialSeen("Tutorial_Final")) {
+        MarkTutorialSeen("Tutorial_Final");
+        page = 3;
+    }
+    if (page < 0)
+        return;
+    tutorialAnim.FocusWindow::Open();
+    tutorialAnim.page = page;
 }
 
 void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle)

@@ -5,14 +5,15 @@
 // and builds and reads the run save's text.
 // The screen between battles (the world map, the island view with its regions and windows, the top
 // bar, the background and the radio window) is drawn by GameMapDraw.cpp and IslandMap.cpp.
-// STAND-IN: the tutorial slideshow, the touch controls of the squad windows, and the campaign's
-// developer words of its own screen ("lengthtest", "text", "weapon" ...) are missing.
+// STAND-IN: the campaign's developer words of its own screen ("lengthtest", "text", "weapon" ...)
+// are missing.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Utilities/LayoutBox.h"
 #include "engine/ui/AnimTracker.h"
+#include "engine/ui/ConfirmBox.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
@@ -23,6 +24,7 @@
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 #include "game/hud/TipWindow.h"
+#include "game/hud/TutorialAnim.h"
 
 class BoardPlayer;
 class FocusWindow;
@@ -56,6 +58,7 @@ public:
     int CountSecuredIslands() const;
     std::vector<std::shared_ptr<Pilot>> GetSquadPilots() const;
     void StartTutorialMission();
+    void OfferPictureTutorials();
     void EndBattle(VictoryScreen* screen);
     // The battle that runs now (also under its victory screen); null between battles.
     BoardPlayer* GetActiveBattle() { return activeBattle.get(); }
@@ -201,6 +204,10 @@ public:
     void DrawRegionSpread();
     void RenderIslandScreen();
     Rect2D RenderIslandInfo(int i);
+    // The island's enemy preview under its panel; the box drawn, empty when the scripts list none.
+    Rect2D RenderThreatScanner(int i, const Rect2D& panel);
+    // The unit types the scanner shows for the island (kept while the scripts' list keeps its length).
+    std::vector<std::string> GetScannerTypes(int i);
     void RenderEndWarning();
     void DrawMapGamepadHints();
     void UpdateMapCursor();
@@ -255,6 +262,13 @@ public:
     AnimTracker warningFade{1.0f, false, false};
     Rect2D panelRect{0, 0, 0, 0};
     Shaker mapShaker;
+    // The picture tutorial between battles (pages 2 rewards and 3 final stage), each shown once per
+    // profile; it takes the input alone while open.
+    TutorialAnim tutorialAnim;
+    // The campaign's own question box, drawn over everything and taking the input alone while open.
+    ConfirmBox confirm;
+    // The threat scanner's sprites of each island, rebuilt when the scripts' list changes length.
+    std::vector<std::string> scannerTypes[kIslandCount];
 
 private:
     bool IsFinalBattle() const;

@@ -116,7 +116,7 @@ void GameMap::Render()
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
         RenderBackground();
         if (!victoryInUse) {
-            RenderIslands(squad.IsWindowOpen() || !tips.empty(), -1, false);
+            RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
             squad.Render(introAlpha, flag);
             RenderEndWarning();
             if (!squad.IsWindowOpen())
@@ -140,8 +140,7 @@ void GameMap::Render()
         PushColor(GL_Color(255, 255, 255, mapDim));
     if (!IsBattleRunning()) {
         RenderTopBar();
-        // STAND-IN: the touch controls of the squad's windows (the store's buy and sell buttons)
-        // come with the store.
+        squad.RenderTouchControls(flag);
     }
     // The options button; the battle has its own.
     if (GetInputMode() == INPUT_GAMEPAD || IsBattleRunning()) {
@@ -174,7 +173,8 @@ void GameMap::Render()
             tips.front().Render();
             mapTipShown = true;
         }
-        // STAND-IN: the tutorial slideshow (the campaign's picture tutorial) is not built.
+        if (tutorialAnim.IsOpen())
+            tutorialAnim.Render();
     }
     if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH)
         DrawTooltipByKey(optionsButton.hitRect.x + 75, optionsButton.hitRect.y + 15, "Menu");
@@ -189,6 +189,8 @@ void GameMap::Render()
                         kWhite, static_cast<float>(s));
     }
     PopMatrix();
+    if (confirm.open)
+        confirm.Render();
 }
 
 void GameMap::RenderBackground()
@@ -305,21 +307,30 @@ void GameMap::RenderTopBar()
 
 void GameMap::MouseMove(int x, int y)
 {
-    if (IsBattleRunning()) {
-        activeBattle->OnMouseMove(x, y);
+    if (confirm.open) {
+        confirm.MouseMove(x, y);
         return;
     }
     if (introSlide.IsRunning())
         return;
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.MouseMove(x, y);
+        return;
+    }
+    if (IsBattleRunning()) {
+        activeBattle->OnMouseMove(x, y);
+        return;
+    }
     optionsButton.MouseMove(x, y, false);
     squad.bank.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
     topPeople.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
     topTimer.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
     grid.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
-    // STAND-IN: the victory screen (VictoryScreen) takes no pointer yet; the map ignores it
-    // while one is in use.
-    if (victoryInUse)
+    // The mission-end window takes the pointer; the map under it drops its hover.
+    if (victoryInUse) {
+        victoryInUse->MouseMove(x, y);
         x = y = -1;
+    }
     const bool squadTook = IsIslandInputBusy() ? squad.MouseMove(-1, -1) : squad.MouseMove(x, y);
     bool tipUnder = false;
     if (!tips.empty())
@@ -333,6 +344,14 @@ void GameMap::MouseMove(int x, int y)
 void GameMap::MouseButton(int state, int button)
 {
     const bool leftPress = state == 1 && button == 1;
+    if (confirm.open) {
+        confirm.MouseButton(state, button);
+        return;
+    }
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.MouseButton(state, button);
+        return;
+    }
     if (optionsEnabled && optionsButton.IsHovered() && !IsBattleRunning()) {
         if (leftPress)
             menuRequest = true;
@@ -342,8 +361,11 @@ void GameMap::MouseButton(int state, int button)
         activeBattle->OnMouseButton(state, button);
         return;
     }
-    if (victoryInUse)
+    if (victoryInUse) {
+        if (leftPress)
+            victoryInUse->Confirm();
         return;
+    }
     if (leftPress) {
         if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
             const bool wasBusy = IsIslandInputBusy();
@@ -360,6 +382,8 @@ void GameMap::MouseButton(int state, int button)
 
 void GameMap::MouseEvent(int kind, int x, int y)
 {
+    if (confirm.open || tutorialAnim.IsOpen())
+        return;
     if (IsBattleRunning()) {
         // The battle reads touches only; a mouse's presses reach it as buttons.
         if (IsTouch())
@@ -372,6 +396,8 @@ void GameMap::MouseEvent(int kind, int x, int y)
 
 void GameMap::MouseDrag(int x, int y)
 {
+    if (confirm.open || tutorialAnim.IsOpen())
+        return;
     if (IsBattleRunning() && IsTouch())
         activeBattle->OnTouchMove(false, x, y);
     if (!pendingRegion && !islandPreview)
@@ -380,14 +406,20 @@ void GameMap::MouseDrag(int x, int y)
 
 void GameMap::ControllerButton(int state, int button)
 {
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.ControllerButton(state, button);
+        return;
+    }
     if (IsBattleRunning()) {
         activeBattle->OnControllerButton(state, button);
         return;
     }
     if (state == 1 && button == 6)
         menuRequest = true;
-    if (victoryInUse)
+    if (victoryInUse) {
+        victoryInUse->GamepadInput(state, button);
         return;
+    }
     if (!tips.empty() && tips.front().Dismiss(state, button != 0))
         return;
     if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
@@ -418,12 +450,18 @@ void GameMap::ControllerButton(int state, int button)
 
 void GameMap::KeyDown(int state, int key)
 {
+    if (confirm.open) {
+        confirm.Key(state, key);
+        return;
+    }
     if (IsBattleRunning()) {
         activeBattle->OnKey(state, key);
         return;
     }
-    if (victoryInUse)
+    if (victoryInUse) {
+        victoryInUse->Key(state, key);
         return;
+    }
     if (state == 2)
         return;
     IslandKeyDown(key);

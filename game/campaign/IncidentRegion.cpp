@@ -68,11 +68,12 @@ void IncidentRegion::SetMission(int sector, const std::string& id, const std::st
 
 void IncidentRegion::SetState(int newState, bool silent)
 {
-    if (!silent && newState != state) {
-        if (newState == STATE_SECURED)
-            alert = "Alert_Secured";
-        else if (newState == STATE_LOST)
-            alert = "Alert_Lost";
+    if (!silent && newState != state && (newState == STATE_SECURED || newState == STATE_LOST)) {
+        // The word stands over the middle of the region's picture for 3 s.
+        const Point size = GetImageSize();
+        alert.Show(false, newState == STATE_SECURED ? "Alert_Secured" : "Alert_Lost",
+                   position + Point(size.x / 2 + 15, size.y / 2 + 5));
+        alert.duration = 3.0f;
     }
     state = newState;
 }
@@ -123,6 +124,7 @@ void IncidentRegion::Deploy()
 
 void IncidentRegion::UpdateAnimation()
 {
+    alert.Update();
     shaker.Update();
     openTimer.Update();
     deployTimer.Update();

@@ -13,6 +13,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Shaker.h"
+#include "game/hud/AlertText.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 
@@ -73,7 +74,7 @@ public:
     bool IsFinal() const { return final; }
     const Point& GetPosition() const { return position; }
     // The alert the region shows ("Alert_Secured", "Alert_Lost"), "" when none was shown.
-    const std::string& GetAlert() const { return alert; }
+    std::string GetAlert() const { return alert.GetId(); }
 
     // --- drawing and pointer (RegionDraw.cpp)
     void Render(const std::string& fillName, const std::string& outlineName);
@@ -88,6 +89,11 @@ public:
     void RenderTooltips();
     void DrawSectionTitle(int y, const std::string& text);
     GL_Color GetDifficultyColour();
+    // The battle's secondary line (its environment's text id) in state 1, empty otherwise and for
+    // the final region.
+    std::string GetSecondaryLine() const;
+    // The line is under the pointer, or the gamepad's row stands on it (the row after the objectives).
+    bool SecondaryHovered() const;
     void MouseMove(int x, int y);
     bool IsClicked() const { return hovered; }
     bool Click();
@@ -121,6 +127,8 @@ public:
     GL_Color colour{255, 255, 255, 1.0f};
     Point buttonPosition{0, 0};
     Shaker shaker;
+    // "Alert_Secured" or "Alert_Lost" over the region for 3 s after it changes hands.
+    AlertText alert;
 
 private:
     // The prepared battle; made when the region first needs one.
@@ -140,5 +148,4 @@ private:
     AnimTracker openTimer{0.3f, false, false};
     AnimTracker deployTimer{0.25f, false, false};
     AnimTracker closeTimer{0.2f, false, false};
-    std::string alert;
 };

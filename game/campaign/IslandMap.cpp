@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -456,9 +458,88 @@ Rect2D GameMap::RenderIslandInfo(int i)
     DrawTextCentered(textFont, x + 3 * panel.w / 4, top + 130, GetText(corp.environment), kWhite);
     DrawLine(static_cast<float>(x + panel.w / 2), static_cast<float>(top - 30), static_cast<float>(x + panel.w / 2),
              static_cast<float>(top + 150), 2.0f, kFrame);
-    // STAND-IN: the threat scanner (the island's enemy preview under the panel) is not built: the
-    // scripts' GetIslandList and the unit types' preview sprites are not offered yet.
+    const Rect2D scanner = RenderThreatScanner(i, panel);
+    if (scanner.h > 0)
+        panel.h = scanner.y + scanner.h - panel.y;
     return panel;
+}
+
+std::vector<std::string> GameMap::GetScannerTypes(int i)
+{
+    const std::vector<std::string> list = CallLuaMethod<std::vector<std::string>>("GAME", "GetIslandList", islands[i].id + 1);
+    std::vector<std::string>& types = scannerTypes[i];
+    if (types.size() != list.size()) {
+        // Each entry names an enemy family: its first tier ("1") is shown; the last entry is the
+        // island's leader and is shown as named.
+        types.clear();
+        for (size_t k = 0; k < list.size(); ++k)
+            types.push_back(k + 1 < list.size() ? list[k] + "1" : list[k]);
+    }
+    return types;
+}
+
+Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
+{
+    const std::vector<std::string> types = GetScannerTypes(i);
+    if (types.empty())
+        return Rect2D(0, 0, 0, 0);
+    const int textLanguage = GetTextLanguage();
+    const int textFont = FontControl::GetFontStyle(textLanguage, "CorpText");
+    const std::string vek = textLanguage == 17 ? std::string() : GetText("Island_Vek");
+    const std::string boss = GetText("Island_Boss");
+    const int gap = types.size() == 6 ? 20 : types.size() == 7 ? 0 : 40;
+    // The sprites' sizes decide the row's width and the box's height.
+    std::vector<int> widths;
+    int spritesW = 0;
+    int spriteH = 0;
+    for (const std::string& type : types) {
+        Animation sprite(Pawn::GetImage(type));
+        const int w = sprite.empty ? 0 : sprite.drawWidth;
+        widths.push_back(w);
+        spritesW += w;
+        spriteH = std::max(spriteH, sprite.empty ? 0 : sprite.drawHeight);
+    }
+    spritesW += gap * static_cast<int>(types.size() - 1);
+    const int vekW = vek.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(textFont, 10000, vek).x) + 15;
+    const int bossW = static_cast<int>(GetTextSizeForStyle(textFont, 10000, boss).x) + 15;
+    const int rowW = vekW + spritesW + bossW;
+    const Rect2D box(panel.x, panel.y + panel.h + 32, std::max(panel.w, rowW + 40), std::max(spriteH, 40) + 30);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+    DrawTooltipBox(box);
+    // The title sits on a tab on the box's top edge, with a slanted end on each side.
+    const std::string title = GetText("Island_Threat_Scanner_Text");
+    const int titleW = static_cast<int>(GetTextSizeForStyle(12, 10000, title).x) + 20;
+    const int tabX = box.x + box.w / 2 - titleW / 2;
+    const int tabTop = box.y - 24;
+    DrawRect(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(titleW), 24.0f, kFrame);
+    DrawTriangle(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(tabX), static_cast<float>(box.y),
+                 static_cast<float>(tabX - 20), static_cast<float>(box.y), kFrame);
+    DrawTriangle(static_cast<float>(tabX + titleW), static_cast<float>(tabTop), static_cast<float>(tabX + titleW),
+                 static_cast<float>(box.y), static_cast<float>(tabX + titleW + 20), static_cast<float>(box.y), kFrame);
+    DrawTextCentered(12, tabX + titleW / 2, tabTop + 4, title, kWhite);
+    int x = box.x + box.w / 2 - rowW / 2;
+    const int mid = box.y + box.h / 2;
+    if (!vek.empty()) {
+        DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, vek, kWhite);
+        x += vekW;
+    }
+    static const char* const kJellies[] = {"Jelly_Health", "Jelly_Boost", "Jelly_Armor", "Jelly_Regen",
+                                          "Jelly_Explode", "Jelly_Fire", "Jelly_Spider"};
+    static const int kJellyStatus[] = {1, 11, 5, 4, 6, 10, 9};
+    for (size_t k = 0; k < types.size(); ++k) {
+        if (k + 1 == types.size()) {
+            DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, boss, kWhite);
+            x += bossW;
+        }
+        Pawn::DrawTypeImage(1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
+        for (int j = 0; j < 7; ++j)
+            if (types[k].rfind(kJellies[j], 0) == 0) {
+                const std::string icon = "combat/icons/icon_" + Pawn::MutationName(kJellyStatus[j]) + "_glow.png";
+                DrawImage(icon, kWhite, x + widths[k] - 20, mid - spriteH / 2);
+            }
+        x += widths[k] + gap;
+    }
+    return box;
 }
 
 void GameMap::RenderEndWarning()
@@ -533,9 +614,17 @@ void GameMap::UpdateMapCursor()
         cursorX = static_cast<float>(ScreenSizeX() / 2 - 50);
         cursorY = static_cast<float>(ScreenSizeY() / 2);
     }
-    // STAND-IN: the second stick's axes are not kept by the gamepad state; the cursor stays where
-    // it starts and the d-pad, not the stick, moves the focus.
-    stickMoving = false;
+    // The stick moves the cursor, faster the further it is pushed (squared), clamped to the screen.
+    const float sx = GamepadStick[0];
+    const float sy = GamepadStick[1];
+    stickMoving = sx != 0.0f || sy != 0.0f;
+    if (stickMoving) {
+        const float length = std::sqrt(sx * sx + sy * sy);
+        const float strength = std::min(length, 1.0f);
+        const float step = g_fFrameDelta * 45.0f * GetJoystickFactor() * strength * strength;
+        cursorX = std::clamp(cursorX + sx / length * step, 0.0f, static_cast<float>(ScreenSizeX()));
+        cursorY = std::clamp(cursorY + sy / length * step, 0.0f, static_cast<float>(ScreenSizeY()));
+    }
     IslandMouseMove(static_cast<int>(cursorX), static_cast<int>(cursorY));
 }
 

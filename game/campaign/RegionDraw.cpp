@@ -132,6 +132,7 @@ void IncidentRegion::RenderPing()
         DrawCircle(c.x, c.y, 46.0f * p, GL_Color(255, 255, 255, 1.0f - p));
         PopStencilMode();
     }
+    alert.Draw();
 }
 
 // ---------------------------------------------------------------- the label
@@ -183,6 +184,13 @@ GL_Color IncidentRegion::GetDifficultyColour()
     return COLOR_NONE;
 }
 
+std::string IncidentRegion::GetSecondaryLine() const
+{
+    if (state != STATE_MISSION || final || !battle)
+        return std::string();
+    return battle->GetSecondaryText();
+}
+
 void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
 {
     const Rect2D box = GetLayoutBox("map_info");
@@ -195,8 +203,11 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
     }
     if (GetInputMode() == INPUT_GAMEPAD)
         candidate = std::max(candidate, 360);
-    // STAND-IN: the battle's secondary line (BoardPlayer::GetSecondaryText, its image and tooltip)
-    // is not offered by the battle yet; the window has no warning section.
+    const std::string secondary = GetSecondaryLine();
+    if (!secondary.empty()) {
+        height += 75;
+        candidate = std::max(candidate, static_cast<int>(GetTextSizeForStyle(15, 10000, GetText(secondary)).x) + 90);
+    }
     width = std::max(box.w, candidate);
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
 }
@@ -289,6 +300,7 @@ void IncidentRegion::RenderInfoPanel()
         DrawImage("ui/warning_symbol.png", diffColour, statusRect.x + statusRect.w + 10, 67);
     }
     objectiveRows.clear();
+    int rowsBottom = 140;
     // One row per objective: its reward icons (not yet earned) and its text, centred as a pair.
     auto drawRow = [&](const RepObj& o, int y, bool lit) {
         const std::string text = o.GetText();
@@ -314,11 +326,36 @@ void IncidentRegion::RenderInfoPanel()
         int y = 140;
         for (size_t i = 0; i < objectives.size(); ++i) {
             const bool lit = static_cast<int>(i) == hoveredObjective || static_cast<int>(i) == gamepadRow - 1;
-            y += drawRow(objectives[i], y, lit) + 16;
+            const int rowH = drawRow(objectives[i], y, lit);
+            rowsBottom = y + rowH;
+            y += rowH + 16;
         }
     } else {
-        drawRow(RepObj("None", 0, 0), 140, false);
+        rowsBottom = 140 + drawRow(RepObj("None", 0, 0), 140, false);
         objectiveRows.clear();
+    }
+    // The mission's secondary line (its environment): a warning section with the icon and the text.
+    const std::string secondary = GetSecondaryLine();
+    secondaryRect = Rect2D(0, 0, 0, 0);
+    if (!secondary.empty()) {
+        const int titleY = rowsBottom + 20;
+        DrawSectionTitle(titleY, "Warning_Title");
+        const std::string text = GetText(secondary);
+        const TextSize ts = GetTextSizeForStyle(15, 10000, text);
+        const ImageData* icon = battle->GetSecondaryImage();
+        const int iconW = icon ? icon->GetWidth() : 0;
+        const int iconH = icon ? icon->GetHeight() : 0;
+        const int pairW = iconW + (icon ? 10 : 0) + static_cast<int>(ts.x);
+        const int rowH = std::max(iconH, static_cast<int>(ts.y));
+        const int left = W / 2 - pairW / 2;
+        const int top = titleY + 17;
+        secondaryRect = Rect2D(left, top, pairW, rowH);
+        const bool lit = SecondaryHovered();
+        const GL_Color lineColour = lit ? GL_Color(255, 255, 0, 1.0f) : GL_Color(245, 245, 75, 1.0f);
+        if (icon)
+            icon->Render(left, top + rowH / 2 - iconH / 2, false, lineColour);
+        DrawTextWrapped(15, static_cast<float>(left + pairW - static_cast<int>(ts.x)),
+                        static_cast<float>(top + rowH / 2 - static_cast<int>(ts.y) / 2), 10000, text, lineColour);
     }
     if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
         GamepadHintList hints;
@@ -385,6 +422,19 @@ void IncidentRegion::RenderTooltips()
                                lastPointer.y > statusRect.y && lastPointer.y < statusRect.y + statusRect.h;
     if (!difficulty.empty() && (statusHovered || gamepadRow == 0))
         DrawTooltipByKey(statusRect.x + statusRect.w + 55, statusRect.y, difficulty);
+    if (secondaryRect.w > 0 && battle && SecondaryHovered())
+        DrawTooltip(0, secondaryRect.x + secondaryRect.w + 25, secondaryRect.y, GetText(battle->GetSecondaryTooltip()),
+                    GetText(battle->GetSecondaryTooltipTitle()));
+}
+
+bool IncidentRegion::SecondaryHovered() const
+{
+    if (secondaryRect.w <= 0)
+        return false;
+    if (GetInputMode() == INPUT_GAMEPAD)
+        return gamepadRow == static_cast<int>(objectives.size()) + 1;
+    return lastPointer.x > secondaryRect.x && lastPointer.x < secondaryRect.x + secondaryRect.w &&
+           lastPointer.y > secondaryRect.y && lastPointer.y < secondaryRect.y + secondaryRect.h;
 }
 
 void IncidentRegion::RenderHologram()
@@ -507,7 +557,7 @@ void IncidentRegion::ControllerButton(int action, int button)
         if (!closeTimer.IsRunning())
             Deploy();
     } else if (button >= 11 && button <= 14 && !final) {
-        const int n = static_cast<int>(objectives.size());
+        const int n = static_cast<int>(objectives.size()) + (GetSecondaryLine().empty() ? 0 : 1);
         gamepadRow = std::min(gamepadRow, n);
         if (button == 11 || button == 13)
             gamepadRow = gamepadRow == -1 ? n : gamepadRow - 1;

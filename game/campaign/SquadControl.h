@@ -75,6 +75,8 @@ public:
     void Render(float alpha, bool flag);
     void RenderIslandWindow(bool flag);
     void RenderWindows(bool flag);
+    // The store's touch buy and sell buttons (and its tooltips) while it is the open window.
+    void RenderTouchControls(bool flag);
     bool MouseMove(int x, int y);
     void MouseButton(int button, int action);
     void ControllerButton(int action, int button);

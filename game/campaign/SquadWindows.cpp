@@ -21,7 +21,9 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
+#include "game/units/Squad.h"
 
 namespace {
 const GL_Color kFrame(73, 92, 121, 1.0f);
@@ -71,6 +73,10 @@ void RunConsoleWords(SquadControl& squad)
 {
     BankMeter& bank = squad.bank;
     const GL_Color yellow(255, 255, 50, 1.0f);
+    // The upgrade screen's and the final island's words are answered elsewhere; here they are only
+    // taken, so that no other listener of this frame reads them as its own.
+    if (!Console::IsCommand("upgrade"))
+        Console::IsCommand("final");
     if (Console::IsCommand("store"))
         squad.storeRequested = true;
     if (Console::IsCommand("reward")) {
@@ -108,7 +114,11 @@ void RunConsoleWords(SquadControl& squad)
     } else if (Console::IsCommand("xp")) {
         squad.AddPilotXp(StringToInt(Console::GetArgument("xp")));
     } else if (Console::IsCommand("skill")) {
-        // STAND-IN: forcing a pilot skill (Pilot::ForceSkill) is not built; the word is accepted.
+        // The first level-up skill of every squad pilot becomes the named one.
+        const std::string id = Console::GetArgument("skill");
+        for (Pawn* mech : GetCurrentSquad().mechs)
+            if (mech && mech->GetPilot())
+                mech->GetPilot()->SetFirstSkill(id);
     }
 }
 }  // namespace
@@ -189,11 +199,18 @@ void SquadControl::RenderWindows(bool flag)
 {
     if (flag)
         return;
+    // The upgrade screen's mech tabs stand on the map while it is closed. They are drawn here, not
+    // under the island window's pushed colour, which would wash their faces out.
     if (!research.IsOpen())
         research.DrawTabs();
     if (FocusWindow* window = GetOpenWindow())
         window->Render();
-    store.TouchAction();
+}
+
+void SquadControl::RenderTouchControls(bool flag)
+{
+    if (!flag && GetOpenWindow() == &store)
+        store.TouchAction();
 }
 
 void SquadControl::RenderIslandWindow(bool flag)

@@ -197,7 +197,7 @@ void RadioWindow::Update()
             if (current.timetravel && displayTimer.duration - displayTimer.time < 0.8f) {
                 if (!timeTravelStarted) {
                     timeTravelStarted = true;
-                    const bool lastHealth = current.speaker && current.speaker->GetHealth() <= 1;
+                    const bool lastHealth = current.speaker && current.speaker->IsAtLastHealth();
                     timeTravelAnim = Animation(lastHealth ? "Pilot_TimeTravelDamaged" : "Pilot_TimeTravel");
                     timeTravelAnim.Restart();
                 }

@@ -259,6 +259,8 @@ public:
     bool HasLargeShield() const;
     void SetFrozen(bool on);
     bool IsFrozen() const { return state.bFrozen; }
+    // Down to its last point of health (of at least two).
+    bool IsAtLastHealth() const { return state.health.GetValue() <= 1 && state.health.GetMax() >= 2; }
     void SetFire(bool on);
     bool IsFire() const { return state.bOnFire; }
     bool IsFireImmune() const;

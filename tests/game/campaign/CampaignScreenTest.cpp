@@ -4,6 +4,7 @@
 // pointer, keys and controller reach each of them.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,16 +17,24 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/SaveGameCache.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/events/VictoryScreen.h"
 #include "game/hud/TipWindow.h"
 #include "engine/ui/Localization.h"
 #include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
 
 namespace {
 
@@ -57,6 +66,8 @@ protected:
         // The map tutorials would hold the pointer; this run has seen them.
         MarkTutorialSeen("Tutorial_IslandNewGame");
         MarkTutorialSeen("Tutorial_Combat");
+        MarkTutorialSeen("Tutorial_Rewards");
+        MarkTutorialSeen("Tutorial_Final");
         map->ClearTips();
     }
     void TearDown() override
@@ -64,6 +75,7 @@ protected:
         StopDrawRecording();
         ResetInputMode();
         SetSetting("timer_ui", 0);
+        GamepadStick[0] = GamepadStick[1] = 0.0f;
         map = nullptr;
         game.reset();
         Console::Reset();
@@ -347,4 +359,202 @@ TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
     EXPECT_EQ(map->squad.bank.repairs, repairs + 2);
     command("store");
     EXPECT_TRUE(map->squad.store.IsOpen()) << "the word's request opens the store";
+}
+
+TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsTheInput)
+{
+    auto unsee = [] {
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        // This profile sees tutorials again, all but the rewards page already seen.
+        profile->hide_tutorials = false;
+        profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Final", "Tutorial_PowerGrid",
+                              "Tutorial_Money"};
+        ASSERT_FALSE(IsTutorialSeen("Tutorial_Rewards"));
+    };
+    unsee();
+    Frames(3);
+    EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the world map shows no rewards page";
+    EnterFirstIsland();
+    for (int i = 0; i < 30 && !map->tutorialAnim.IsOpen(); ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(map->tutorialAnim.IsOpen()) << map->tips.size() << map->squad.IsWindowOpen() << map->spreadTimer.IsRunning()
+                                             << map->towerTimer.IsRunning() << map->cameraTimer.IsRunning()
+                                             << IsTutorialSeen("Tutorial_Rewards") << map->worldView;
+    EXPECT_EQ(map->tutorialAnim.page, 2);
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_Rewards"));
+    Record();
+    EXPECT_TRUE(Drew(GetText("Tutorial_Rewards")));
+    EXPECT_TRUE(Drew(GetText("Tutorial_RewardsText")));
+
+    // While it is open the map under it neither hovers nor opens a region.
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Click(at);
+    EXPECT_EQ(map->hoveredRegion, nullptr);
+    EXPECT_EQ(map->pendingRegion, nullptr);
+    EXPECT_TRUE(map->tutorialAnim.IsOpen()) << "a click beside its button does not close it";
+
+    // The controller's confirm button closes it; it does not come back.
+    game->ControllerButton(1, 0);
+    EXPECT_FALSE(map->tutorialAnim.IsOpen());
+    Frames(3);
+    EXPECT_FALSE(map->tutorialAnim.IsOpen());
+    Move(at);
+    EXPECT_EQ(map->hoveredRegion, region);
+}
+
+TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConfirmsIt)
+{
+    VictoryScreen screen;
+    screen.Open();
+    const Rect2D island = map->GetIslandScreenRect(0);
+    screen.doneButton.hitRect = Rect2D(island.x, island.y, island.w, island.h);
+    screen.doneButton.SetEnabled(true);
+    map->victoryInUse = &screen;
+    const Point at = Centre(island);
+    SetMousePosition(at);
+    map->MouseMove(at.x, at.y);
+    EXPECT_TRUE(screen.doneButton.IsHovered());
+    EXPECT_EQ(map->hoveredIsland, -1) << "the map under the window drops the pointer";
+    map->MouseButton(1, 3);
+    EXPECT_FALSE(screen.closed) << "only the left press confirms";
+    map->MouseButton(1, 1);
+    EXPECT_TRUE(screen.closed);
+    EXPECT_TRUE(map->worldView) << "the press went no further";
+    map->victoryInUse = nullptr;
+}
+
+TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)
+{
+    const std::vector<std::string> types = map->GetScannerTypes(0);
+    ASSERT_GE(types.size(), 2u);
+    for (size_t k = 0; k + 1 < types.size(); ++k)
+        EXPECT_EQ(types[k].back(), '1') << "a family shows its first tier: " << types[k];
+    EXPECT_NE(types.back().back(), '1') << "the leader is shown as named";
+    Record();
+    Move(Centre(map->GetIslandScreenRect(0)));
+    Record();
+    EXPECT_TRUE(Drew(GetText("Island_Threat_Scanner_Text")));
+    EXPECT_TRUE(Drew(GetText("Island_Boss")));
+    // The scanner stands below the panel and inside the screen.
+    const Rect2D panel = map->panelRect;
+    EXPECT_LE(panel.y + panel.h, ScreenSizeY()) << panel.y << " " << panel.h;
+
+    Move(Centre(map->GetIslandScreenRect(1)));
+    Record();
+    EXPECT_TRUE(Drew(GetText("Island_Locked_Text")));
+    EXPECT_FALSE(Drew(GetText("Island_Threat_Scanner_Text"))) << "a locked island has no scanner";
+}
+
+TEST_F(CampaignScreenTest, AMissionWithAnEnvironmentWarnsOfItInTheMissionWindow)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    int W = 0;
+    int before = 0;
+    int T = 0;
+    // Without an environment the window has no warning section.
+    map->AddRegionMission(map->GetRegionIndex(region), "Mission_Purge", "");
+    EXPECT_TRUE(region->GetSecondaryLine().empty());
+    region->LayoutInfoPanel(W, before, T);
+    map->AddRegionMission(map->GetRegionIndex(region), "Mission_Hold", "");
+    EXPECT_EQ(region->GetSecondaryLine(), "Env_Rockfall_StratText");
+    int after = 0;
+    region->LayoutInfoPanel(W, after, T);
+    EXPECT_EQ(after, before + 75);
+
+    Move(at);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    Frames(4);
+    Record();
+    EXPECT_TRUE(Drew(GetText("Warning_Title")));
+    EXPECT_TRUE(Drew(GetText("Env_Rockfall_StratText")));
+    ASSERT_GT(region->secondaryRect.w, 0);
+    EXPECT_FALSE(Drew(GetText("Env_Rockfall_Text")));
+    // Hovered, the line shows the environment's description.
+    region->LayoutInfoPanel(W, after, T);
+    const Point line = region->windowPosition + Centre(region->secondaryRect) + Point(0, T + 10);
+    Move(line);
+    EXPECT_TRUE(region->SecondaryHovered()) << line.GetString();
+    Record();
+    EXPECT_TRUE(Drew(GetText("Env_Rockfall_Text")));
+}
+
+TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorWithinTheScreen)
+{
+    SetGamepadInputMode();
+    const float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    map->cursorX = map->cursorY = -1.0f;
+    map->UpdateMapCursor();
+    EXPECT_FLOAT_EQ(map->cursorX, static_cast<float>(ScreenSizeX() / 2 - 50)) << "it starts left of the centre";
+    EXPECT_FALSE(map->stickMoving);
+    GamepadStick[0] = 1.0f;
+    map->UpdateMapCursor();
+    EXPECT_TRUE(map->stickMoving);
+    EXPECT_NEAR(map->cursorX, ScreenSizeX() / 2 - 50 + 45.0f * GetJoystickFactor(), 0.01f);
+    // Half way pushed it goes a quarter as fast.
+    const float x = map->cursorX;
+    GamepadStick[0] = 0.5f;
+    map->UpdateMapCursor();
+    EXPECT_NEAR(map->cursorX - x, 45.0f * GetJoystickFactor() / 4.0f, 0.01f);
+    GamepadStick[0] = 1.0f;
+    for (int i = 0; i < 100; ++i)
+        map->UpdateMapCursor();
+    EXPECT_FLOAT_EQ(map->cursorX, static_cast<float>(ScreenSizeX()));
+    GamepadStick[0] = 0.0f;
+    map->UpdateMapCursor();
+    EXPECT_FALSE(map->stickMoving);
+    g_fFrameDelta = delta;
+}
+
+TEST_F(CampaignScreenTest, ARegionThatChangesHandsSaysSoOverItself)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    region->SetState(IncidentRegion::STATE_MISSION, false);
+    EXPECT_TRUE(region->GetAlert().empty()) << "a new mission is not announced";
+    region->SetState(IncidentRegion::STATE_SECURED, true);
+    EXPECT_TRUE(region->GetAlert().empty()) << "a silent change shows nothing";
+    region->SetState(IncidentRegion::STATE_LOST, false);
+    EXPECT_EQ(region->GetAlert(), "Alert_Lost");
+    EXPECT_FLOAT_EQ(region->alert.duration, 3.0f);
+    Record();
+    EXPECT_TRUE(Drew(GetText("Alert_Lost")));
+    // It is gone after its 3 s (48 frames of a sixteenth of a second).
+    const float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    for (int i = 0; i < 47; ++i)
+        region->UpdateAnimation();
+    EXPECT_TRUE(region->alert.IsShowing());
+    for (int i = 0; i < 3; ++i)
+        region->UpdateAnimation();
+    EXPECT_FALSE(region->alert.IsShowing());
+    g_fFrameDelta = delta;
+}
+
+TEST_F(CampaignScreenTest, TheSkillWordGivesEverySquadPilotThatFirstSkill)
+{
+    Console::Toggle();
+    Console::OnTextInput("skill Grid");
+    Console::OnKey(SDLK_RETURN, 0);
+    Console::Execute();
+    Frames(1);
+    int pilots = 0;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->GetPilot()) {
+            ++pilots;
+            ASSERT_FALSE(mech->GetPilot()->GetSkills().empty());
+            EXPECT_EQ(mech->GetPilot()->GetSkills()[0].id, "Grid");
+        }
+    EXPECT_GT(pilots, 0);
 }

@@ -277,3 +277,18 @@ TEST_F(RadioWindowTest, TheSpeakingUnitShowsItsRadioMarkUntilItsLineEnds)
     EXPECT_FALSE(other->bRadio) << "the mark ends with the line";
     EXPECT_EQ(other->tint.b, 255.0f);
 }
+
+TEST_F(RadioWindowTest, TheTrainingBattleDropsTheQueuedBarksAndAPlainBattleSaysThem)
+{
+    for (bool training : {true, false}) {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        Deploy(b);
+        b.bTutorialMission = training;
+        ClearVoicePopupQueue();
+        AddVoicePopup(Line("Contact.", "", 0));
+        Frame(b);
+        EXPECT_EQ(b.radio.ignoreBarks, training);
+        EXPECT_TRUE(GetVoicePopupQueue().empty()) << training;
+        EXPECT_EQ(b.radio.IsShowing() || b.radio.HasPending(), !training) << training;
+    }
+}
