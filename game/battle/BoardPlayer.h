@@ -238,7 +238,7 @@ public:
     void ResetMissionTrackers();
     void SetPodReward(const Effect& effect);
     void AddSecretPod();
-    bool CanPlaceSecretPod();
+    bool CanHaveSecretPod();
     void DistributeEnvXp();
     int GetDiffMod();
     void SetBuildingHealth(int level);

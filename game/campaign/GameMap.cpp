@@ -42,7 +42,7 @@ GameMap::GameMap()
     language = currentLanguage;
     regions.reserve(kRegionCount);
     s_currentGameMap = this;
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     grid.onMap = true;
     g_ActiveLua.CallWithGameMap("SetGame", this);
     SetTipHost(this);
@@ -80,8 +80,8 @@ GameMap::~GameMap()
     }
     if (GetCurrentApplier() == this)
         SetCurrentApplier(nullptr);
-    if (g_CurrentGrid == &grid)
-        g_CurrentGrid = nullptr;
+    if (CurrentGrid == &grid)
+        CurrentGrid = nullptr;
     if (GetTipHost() == this)
         SetTipHost(nullptr);
 }
@@ -200,7 +200,7 @@ void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle)
 {
     activeBattle = std::move(battle);
     activeBattle->grid = &grid;
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     SetTipHost(activeBattle.get());
 }
 
@@ -287,7 +287,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
     AddNamedEvent(-GetNamedEventCount("total_damage"), "total_damage");
     squad.bank.ShowCoresAlert();
     CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     SetTipHost(this);
     FreeUnusedPawns();
 }
@@ -369,7 +369,7 @@ void GameMap::ApplyEffect(Effect effect)
     if (effect.pilot == "random")
         effect.pilot = CallLuaFunction<std::string>("getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
-        effect.pilotObject = std::make_shared<Pilot>(effect.pilot);
+        effect.pilotObject = MakePilot(effect.pilot);
         effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
         effect.pilot.clear();
     }

@@ -181,7 +181,7 @@ public:
     // The radio window's speakers between battles: the squad's mechs.
     Pawn* GetPawn(int id) override;
     Point GetVoicePortrait(int id) override;
-    int GetVoiceBoxWidth(int id) override { return SquadControl::GetVoiceBoxWidth(id); }
+    int GetVoiceBoxWidth(int id) override { return squad.GetVoiceBoxWidth(id); }
 
     // --- the island map screen (IslandMap.cpp)
     int GetMapScale() const;
@@ -266,3 +266,7 @@ private:
 
 // The current campaign (the last one made that is still alive), null outside a run.
 GameMap* GetCurrentGameMap();
+
+// The scripts' own part of the run save: the text their "SaveGame" returns, kept only when it is
+// data that assigns their one table (GameMap::kScriptSaveTable); otherwise logged and left out.
+std::string CallSaveGameHook();

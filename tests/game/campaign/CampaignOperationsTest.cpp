@@ -13,6 +13,7 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/board/BoardSpace.h"
@@ -272,6 +273,45 @@ TEST_F(CampaignOperationsTest, TheFinalMissionIsFoughtOnTheVolcanoRim)
     EXPECT_EQ(b->battle_type, 2);
     EXPECT_EQ(b->board->mapName, "caldera_6");
     EXPECT_EQ(GetCurrentTileset(), "tiles_volcano");
+
+    // The final region stands at the top-left corner of the final island on the world map, made
+    // and loaded alike.
+    const Rect2D corner = map.GetIslandScreenRect(4);
+    ASSERT_NE(Point(corner.x, corner.y), Point(0, 0));
+    EXPECT_EQ(map.finalRegion->GetPosition(), Point(corner.x, corner.y));
+    map.sector = 2;
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ASSERT_TRUE(game->map->finalRegion);
+    EXPECT_EQ(game->map->finalRegion->GetPosition(), Point(corner.x, corner.y));
+}
+
+TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)
+{
+    // Escape opens it over a run; once the grid is gone (the run is over) it does not.
+    auto escape = [this] {
+        game->KeyDown(1, SDLK_ESCAPE);
+        const bool open = game->gameMenu->open;
+        game->gameMenu->open = false;
+        return open;
+    };
+    EXPECT_TRUE(escape());
+    game->map->grid.AddValue(-game->map->grid.GetValue());
+    ASSERT_NE(game->map->GetGameOverState(), 0);
+    EXPECT_FALSE(escape());
+}
+
+TEST_F(CampaignOperationsTest, SquadLinesStandByTheirTabsAndOthersByTheCeo)
+{
+    SquadControl& squad = game->map->squad;
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    EXPECT_EQ(squad.GetVoicePortrait(mechs[1]->GetId()),
+              LuaGetImageLoc("upgrade_tab_portrait") + LuaGetImageLoc("upgrade_tab2"));
+    EXPECT_EQ(squad.GetVoicePortrait(2000), LuaGetImageLoc("strategy_ceo_portrait") - Point(330, 0));
+    EXPECT_EQ(squad.GetVoiceBoxWidth(1999), 450);
+    EXPECT_EQ(squad.GetVoiceBoxWidth(2000), 660);
+    EXPECT_EQ(static_cast<PawnHolder&>(squad).GetPawn(mechs[2]->GetId()), mechs[2]);
 }
 
 TEST_F(CampaignOperationsTest, TheTurnResetLooksForItsFileInTheProfileFolder)
