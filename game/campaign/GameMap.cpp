@@ -169,6 +169,7 @@ void GameMap::Update()
         }
     } else {
         SetTipHost(this);
+        RunDebugCommands();
         if (squad.leaveRequested) {
             squad.leaveRequested = false;
             SecureIsland();

@@ -5,8 +5,7 @@
 // and builds and reads the run save's text.
 // The screen between battles (the world map, the island view with its regions and windows, the top
 // bar, the background and the radio window) is drawn by GameMapDraw.cpp and IslandMap.cpp.
-// STAND-IN: the tutorial slideshow, the touch controls of the squad windows, and the campaign's
-// developer words of its own screen ("lengthtest", "text", "weapon" ...) are missing.
+// STAND-IN: the tutorial slideshow and the touch controls of the squad windows are missing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +102,9 @@ public:
     // The developer words of the island state ("mission", "final", "secure" ...; "island" and
     // "region" choose as the player would), and the two that run late in the frame ("leave", "boss").
     void RunMapConsoleCommand();
+    // The developer words between battles: "lengthtest", "test", "map", "morale", "text",
+    // "weapon", "people" (GameMapDebug.cpp).
+    void RunDebugCommands();
     void RunMapLateConsoleCommand();
 
     // --- the effect applier

@@ -286,6 +286,34 @@ TEST_F(CampaignOperationsTest, TheFinalMissionIsFoughtOnTheVolcanoRim)
     EXPECT_EQ(game->map->finalRegion->GetPosition(), Point(corner.x, corner.y));
 }
 
+TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
+{
+    GameMap& map = *game->map;
+    auto command = [this](const std::string& line) {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        game->Update();
+    };
+    const size_t weapons = map.squad.research.GetAllWeapons().size();
+    command("weapon random");
+    EXPECT_EQ(map.squad.research.GetAllWeapons().size(), weapons + 1);
+    command("weapon No_Such_Weapon");
+    EXPECT_EQ(map.squad.research.GetAllWeapons().size(), weapons + 1);
+    ASSERT_FALSE(Console::GetLines().empty());
+    EXPECT_EQ(Console::GetLines().back().text, "Nothing with that name found. Try again?");
+
+    Profile* profile = GetProfile("");
+    const int score = profile->stat_tracker.current.score;
+    command("people 7");
+    EXPECT_EQ(profile->stat_tracker.current.score, score + 7);
+    // A longer word that begins with one of them is not taken for it.
+    command("peoplesaved 5");
+    EXPECT_EQ(profile->stat_tracker.current.score, score + 7);
+}
+
 TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)
 {
     // Escape opens it over a run; once the grid is gone (the run is over) it does not.

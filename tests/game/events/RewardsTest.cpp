@@ -362,7 +362,7 @@ TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpe
         screen.Update();
         ScopedDrawRecording recording(rec);
         screen.Render();
-        counting = counting || board->GetBusyState() == 5;
+        counting = counting || board->populationTracker.running;
         xpShown = xpShown || DrawnTextHolds(rec, GetText("Victory_XP_Gain", "3"));
         lineShown = lineShown || (screen.radio.IsShowing() && screen.radio.GetCurrent().text == line);
         rec.Clear();
