@@ -23,6 +23,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/Choice.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -317,6 +318,7 @@ TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
 TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)
 {
     // Escape opens it over a run; once the grid is gone (the run is over) it does not.
+    game->gameMenu = std::make_unique<GameMenu>();
     auto escape = [this] {
         game->KeyDown(1, SDLK_ESCAPE);
         const bool open = game->gameMenu->open;
