@@ -9,6 +9,8 @@
 #include "engine/core/GL_Color.h"
 #include "engine/script/LuaStack.h"
 
+struct Effect;
+
 class LuaTable {
 public:
     LuaTable() = default;
@@ -49,6 +51,8 @@ public:
     std::vector<float> GetNumberList(const std::string& key) const { return GetList<float>(key); }
     std::vector<int> GetIntList(const std::string& key) const { return GetList<int>(key); }
     std::vector<std::string> GetStringList(const std::string& key) const { return GetList<std::string>(key); }
+    // A list of reward records (store stock, pod and reward offers); defined with the record.
+    std::vector<Effect> GetEffectList(const std::string& key) const;
 
     // Any field by its reader: numbers, bools, strings and script records (copied out). The record
     // readers of later subsystems (effects, space damage) are these with their record type.

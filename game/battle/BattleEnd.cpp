@@ -338,7 +338,7 @@ void BoardPlayer::AddSecretPod()
     secret = true;
 }
 
-bool BoardPlayer::CanPlaceSecretPod()
+bool BoardPlayer::CanHaveSecretPod()
 {
     return board->HasSecretCandidate() && !CallLuaMethod<bool>(sMission, "GetBlockSecret");
 }

@@ -199,7 +199,7 @@ void BoardPlayer::RunConsoleCommand()
             Console::AddError("Changed turn!");
         }
     } else if (Console::IsCommand("secret")) {
-        if (CanPlaceSecretPod())
+        if (CanHaveSecretPod())
             AddSecretPod();
     } else if (Console::IsCommand("pod")) {
         Effect pod;

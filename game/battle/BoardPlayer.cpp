@@ -33,8 +33,8 @@ BoardPlayer::~BoardPlayer()
 {
     if (GetTipHost() == this)
         SetTipHost(nullptr);
-    if (g_CurrentGrid == grid)
-        g_CurrentGrid = nullptr;
+    if (CurrentGrid == grid)
+        CurrentGrid = nullptr;
     delete board;
     board = nullptr;
 }
@@ -274,7 +274,7 @@ void BoardPlayer::Update()
 
     if (!grid)
         grid = &ownGrid;
-    g_CurrentGrid = grid;
+    CurrentGrid = grid;
     grid->pending = 0;
     grid->noResist = bTutorial;
     UpdateHudShake();

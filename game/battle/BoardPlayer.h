@@ -238,7 +238,7 @@ public:
     void ResetMissionTrackers();
     void SetPodReward(const Effect& effect);
     void AddSecretPod();
-    bool CanPlaceSecretPod();
+    bool CanHaveSecretPod();
     void DistributeEnvXp();
     int GetDiffMod();
     // The mission's secondary line for the campaign's mission window: the environment's strategic

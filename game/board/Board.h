@@ -259,6 +259,9 @@ public:
     int GetBuildingCount(int kind) const;
     Point GetRandomBuilding(bool powered);
     void StartPopulationCount();
+    // The board's end of battle, started by the mission-end window once it stands: the saved
+    // people are counted building by building; the board reports busy (5) while it runs.
+    void StartEndSequence() { StartPopulationCount(); }
     Point AddUniqueBuilding(const std::string& name);
     bool IsUniqueBuilding(const Point& p) const { return !GetSpace(p).sUnique.empty(); }
     void SetSpaceTerrain(int x, int y, int terrain);

@@ -129,7 +129,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         if (hit > 0) {
             bool goesThrough = true;
             if (populated && !g_bBlockGameEvents) {
-                goesThrough = g_CurrentGrid ? g_CurrentGrid->RollResist(hit) : true;
+                goesThrough = CurrentGrid ? CurrentGrid->RollResist(hit) : true;
                 if (!goesThrough) {
                     AddNamedEvent(hit, "bldg_damage");
                     ShowAlert("Alert_Resisted");
@@ -349,8 +349,8 @@ void BoardSpace::PredictBuildingDamage(int damage)
     }
     int before = iBuildingDamagePreview;
     iBuildingDamagePreview = std::min(iBuildingDamagePreview + damage, health.GetValue());
-    if (g_CurrentGrid)
-        g_CurrentGrid->pending += iBuildingDamagePreview - before;
+    if (CurrentGrid)
+        CurrentGrid->pending += iBuildingDamagePreview - before;
 }
 
 bool BoardSpace::IsMarkedPushMoving(int fromX, int fromY, int depth) const

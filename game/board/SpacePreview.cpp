@@ -277,7 +277,7 @@ void BoardSpace::DrawGridPower()
             p.x += 10;
         const int x = p.x + 5, y = p.y - 4;
         At("combat/icons/icon_gridpower_glow.png", x, y, i < value ? COLOR_YELLOW : COLOR_BLACK);
-        if (i < value && i >= value - iBuildingDamagePreview && g_CurrentGrid)
+        if (i < value && i >= value - iBuildingDamagePreview && CurrentGrid)
             At("combat/icons/icon_gridpower_glow_inner.png", x, y, COLOR_BLACK.WithAlpha(1.0f - (0.2f + 0.6f * w)));
         At("combat/icons/icon_gridpower_glow_ol.png", x, y, COLOR_WHITE);
     }

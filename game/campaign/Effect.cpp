@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
@@ -106,7 +107,7 @@ void Effect::ResolveDrops(int storeFlag)
     if (pilot == "random")
         pilot = CallLuaFunction<std::string>("getPilotDrop");
     if (!pilot.empty() && !pilotObject) {
-        pilotObject = std::make_shared<Pilot>(pilot);
+        pilotObject = MakePilot(pilot);
         if (!skill1.empty()) {
             pilotObject->SetSkill(0, skill1);
             pilotObject->SetSkill(1, skill2);
@@ -174,3 +175,5 @@ bool Effect::operator==(const Effect& o) const
            purchase == o.purchase && people == o.people && note == o.note && pilotObject == o.pilotObject &&
            weaponObject == o.weaponObject && xp == o.xp && pilot_xp == o.pilot_xp && skill1 == o.skill1 && skill2 == o.skill2 && grid == o.grid;
 }
+
+std::vector<Effect> LuaTable::GetEffectList(const std::string& key) const { return GetList<Effect>(key); }

@@ -102,14 +102,14 @@ FocusWindow* Game::GetInputOverlay()
     return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
 }
 
-void Game::ShowGameMenu()
+void Game::OpenGameMenu()
 {
     if (!gameMenu)
         return;
-    std::vector<bool> secured;
-    if (map)
-        for (const Island& island : map->islands)
-            secured.push_back(island.secured);
+    // Not over a finished run, nor during a battle that holds the menu back.
+    if (map && (map->GetGameOverState() != 0 || map->IsMenuBlocked()))
+        return;
+    const std::vector<bool> secured = map ? map->GetSecuredIslands() : std::vector<bool>(4, false);
     gameMenu->Show(mode == MODE_EDITOR, secured);
     Log("Escape menu: opened\n");
 }
@@ -180,7 +180,7 @@ void Game::Update()
         // The battle's menu button asks for the escape menu.
         if (map && map->menuRequest) {
             map->menuRequest = false;
-            ShowGameMenu();
+            OpenGameMenu();
         }
         RunSaveTriggers();
     }
@@ -565,7 +565,7 @@ void Game::KeyDown(int state, int key)
     if ((mode == MODE_EDITOR || mode == MODE_CAMPAIGN) && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
         // The press opens the escape menu over the run or the editor; its release stays here.
         if (state == 1)
-            ShowGameMenu();
+            OpenGameMenu();
         return;
     }
     if (CampaignTakesInput()) {
@@ -606,7 +606,7 @@ void Game::ControllerButton(int state, int button)
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
     else if (state == 1 && button == 6 && mode == MODE_CAMPAIGN)
-        ShowGameMenu();
+        OpenGameMenu();
     else if (CampaignTakesInput())
         map->ControllerButton(state, button);
     else if (ActiveScreen())

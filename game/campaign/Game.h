@@ -97,7 +97,7 @@ public:
     std::unique_ptr<OptionsMenu> optionsMenu;
     std::unique_ptr<GameMenu> gameMenu;
     // Opens the escape menu over a run (or the map editor).
-    void ShowGameMenu();
+    void OpenGameMenu();
     // Carries out the escape menu's confirmed choice.
     void RunGameMenuAction(int action);
 

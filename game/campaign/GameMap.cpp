@@ -44,7 +44,7 @@ GameMap::GameMap()
     language = currentLanguage;
     regions.reserve(kRegionCount);
     s_currentGameMap = this;
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     grid.onMap = true;
     g_ActiveLua.CallWithGameMap("SetGame", this);
     SetTipHost(this);
@@ -82,8 +82,8 @@ GameMap::~GameMap()
     }
     if (GetCurrentApplier() == this)
         SetCurrentApplier(nullptr);
-    if (g_CurrentGrid == &grid)
-        g_CurrentGrid = nullptr;
+    if (CurrentGrid == &grid)
+        CurrentGrid = nullptr;
     if (GetTipHost() == this)
         SetTipHost(nullptr);
 }
@@ -171,6 +171,7 @@ void GameMap::Update()
         }
     } else {
         SetTipHost(this);
+        RunDebugCommands();
         if (squad.leaveRequested) {
             squad.leaveRequested = false;
             SecureIsland();
@@ -224,7 +225,7 @@ void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle)
 {
     activeBattle = std::move(battle);
     activeBattle->grid = &grid;
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     SetTipHost(activeBattle.get());
 }
 
@@ -311,7 +312,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
     AddNamedEvent(-GetNamedEventCount("total_damage"), "total_damage");
     squad.bank.ShowCoresAlert();
     CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    g_CurrentGrid = &grid;
+    CurrentGrid = &grid;
     SetTipHost(this);
     FreeUnusedPawns();
 }
@@ -393,7 +394,7 @@ void GameMap::ApplyEffect(Effect effect)
     if (effect.pilot == "random")
         effect.pilot = CallLuaFunction<std::string>("getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
-        effect.pilotObject = std::make_shared<Pilot>(effect.pilot);
+        effect.pilotObject = MakePilot(effect.pilot);
         effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
         effect.pilot.clear();
     }

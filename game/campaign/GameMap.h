@@ -5,8 +5,6 @@
 // and builds and reads the run save's text.
 // The screen between battles (the world map, the island view with its regions and windows, the top
 // bar, the background and the radio window) is drawn by GameMapDraw.cpp and IslandMap.cpp.
-// STAND-IN: the campaign's developer words of its own screen ("lengthtest", "text", "weapon" ...)
-// are missing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +104,9 @@ public:
     // The developer words of the island state ("mission", "final", "secure" ...; "island" and
     // "region" choose as the player would), and the two that run late in the frame ("leave", "boss").
     void RunMapConsoleCommand();
+    // The developer words between battles: "lengthtest", "test", "map", "morale", "text",
+    // "weapon", "people" (GameMapDebug.cpp).
+    void RunDebugCommands();
     void RunMapLateConsoleCommand();
 
     // --- the effect applier
@@ -184,7 +185,7 @@ public:
     // The radio window's speakers between battles: the squad's mechs.
     Pawn* GetPawn(int id) override;
     Point GetVoicePortrait(int id) override;
-    int GetVoiceBoxWidth(int id) override { return SquadControl::GetVoiceBoxWidth(id); }
+    int GetVoiceBoxWidth(int id) override { return squad.GetVoiceBoxWidth(id); }
 
     // --- the island map screen (IslandMap.cpp)
     int GetMapScale() const;
@@ -280,3 +281,7 @@ private:
 
 // The current campaign (the last one made that is still alive), null outside a run.
 GameMap* GetCurrentGameMap();
+
+// The scripts' own part of the run save: the text their "SaveGame" returns, kept only when it is
+// data that assigns their one table (GameMap::kScriptSaveTable); otherwise logged and left out.
+std::string CallSaveGameHook();

@@ -406,8 +406,8 @@ void GameMap::CreateFinalMission()
     if (pendingRegion == finalRegion.get())
         pendingRegion = nullptr;
     finalRegion = std::make_unique<IncidentRegion>();
-    // The final region covers the final island's world-map picture.
-    const Rect2D finalRect = GetIslandRect(kFinalIsland);
+    // The final region stands at the top-left corner of the final island on the world map.
+    const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
     finalRegion->SetupFinal(finalRect.x, finalRect.y);
     finalRegion->SetMission(0, "Mission0", "");
     if (finalRegion->GetState() == IncidentRegion::STATE_MISSION && finalRegion->GetBattle())
@@ -464,7 +464,7 @@ void GameMap::UpdateIslands()
                 const size_t at = static_cast<size_t>(EngineRand()) % podRewards.size();
                 Effect reward = podRewards[at];
                 podRewards.erase(podRewards.begin() + static_cast<long>(at));
-                if (waitingBattle->CanPlaceSecretPod() && !secret && EngineRand() % 100 < 15 && GamesPlayed() > 2 &&
+                if (waitingBattle->CanHaveSecretPod() && !secret && EngineRand() % 100 < 15 && GamesPlayed() > 2 &&
                     sector > 0) {
                     waitingBattle->AddSecretPod();
                     secret = true;

@@ -54,7 +54,10 @@ std::string CheckedScriptSave(const std::string& text)
     Log("Error: the scripts' SaveGame text is left out of the save: %s\n", why.c_str());
     return "";
 }
+
 }  // namespace
+
+std::string CallSaveGameHook() { return CheckedScriptSave(CallLuaFunction<std::string>("SaveGame")); }
 
 std::string GameMap::SaveGameData(bool undo)
 {
@@ -131,7 +134,7 @@ std::string GameMap::SaveRegions()
         w.EndTable();
     }
     w.EndTable();
-    return w.text + CheckedScriptSave(CallLuaFunction<std::string>("SaveGame"));
+    return w.text + CallSaveGameHook();
 }
 
 void GameMap::LoadRegions()
@@ -169,14 +172,15 @@ void GameMap::LoadRegions()
             regions[r]->LoadMission(t.GetTable("region" + std::to_string(r)));
     }
     battleRegion = t.GetInt("iBattleRegion", -1);
-    podRewards = t.GetList<Effect>("podRewards");
+    podRewards = t.GetEffectList("podRewards");
     spreadTimer.Stop();
     spreadTimer.time = 0.0f;
     if ((worldView && (sector >= 2 || forcedFinal)) || battleRegion == kFinalRegion) {
         finalRegion = std::make_unique<IncidentRegion>();
         LuaTable f = t.GetTable("final_region");
         finalRegion->LoadObjectives(f);
-        finalRegion->SetupFinal(0, 0);
+        const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
+        finalRegion->SetupFinal(finalRect.x, finalRect.y);
         finalRegion->LoadMission(f);
         SetCurrentCorporation(kFinalIsland);
         SetTileset("volcano");

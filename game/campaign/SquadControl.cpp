@@ -226,7 +226,7 @@ void SquadControl::OnMissionEnd(bool tutorial)
     // Each mech's per-mission reset (weapon uses, health, status, the mission's counters).
     for (Pawn* mech : GetCurrentSquad().mechs)
         if (mech)
-            mech->Reset();
+            mech->OnMissionEnd();
     ResolvePilotFates();
 }
 
@@ -352,6 +352,15 @@ int SquadControl::GetOtherMechId(int a, int b) const
     if (candidates.empty())
         return -1;
     return candidates[static_cast<size_t>(EngineRand()) % candidates.size()];
+}
+
+Point SquadControl::GetVoicePortrait(int id)
+{
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    for (size_t i = 0; i < mechs.size(); ++i)
+        if (mechs[i] && mechs[i]->GetId() == id)
+            return LuaGetImageLoc("upgrade_tab_portrait") + LuaGetImageLoc("upgrade_tab" + std::to_string(i + 1));
+    return LuaGetImageLoc("strategy_ceo_portrait") - Point(GetVoiceBoxWidth(id) / 2, 0);
 }
 
 Pawn* SquadControl::GetPawn(int id) const

@@ -6,7 +6,8 @@
 // The island window (store, reward and leave buttons), the leave confirmation and the
 // combat-tutorial offer are drawn and routed by SquadWindows.cpp; the store, the reward window and
 // the office are their own windows (game/events).
-// STAND-IN: the radio-line portrait positions of the squad's windows are not given.
+// As the owner of radio lines it answers for its mechs: a mech's line stands by its tab of the
+// upgrade screen, any other (the CEO's) by the campaign's CEO portrait.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,13 +21,14 @@
 #include "game/events/Store.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/BankMeter.h"
+#include "game/hud/RadioWindow.h"
 
 class Pawn;
 class Pilot;
 class Skill;
 class Squad;
 
-class SquadControl {
+class SquadControl : public PawnHolder {
 public:
     SquadControl();
     ~SquadControl();
@@ -68,7 +70,11 @@ public:
     // The mech the player asked to test, taken (the campaign starts the test battle).
     Pawn* TakeTestMech() { return research.TakeTestMech(); }
     Pawn* GetPawn(int id) const;
-    static int GetVoiceBoxWidth(int id) { return id < 2000 ? 450 : 660; }
+    Pawn* GetPawn(int id) override { return static_cast<const SquadControl*>(this)->GetPawn(id); }
+    // A squad mech's line stands by its upgrade tab; any other by the CEO's portrait on the map,
+    // moved left by half its box.
+    Point GetVoicePortrait(int id) override;
+    int GetVoiceBoxWidth(int id) override { return id < 2000 ? 450 : 660; }
 
     // --- the island window and the squad's windows (SquadWindows.cpp)
     void UpdateWindows();

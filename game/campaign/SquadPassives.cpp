@@ -1,4 +1,3 @@
-// STAND-IN: see SquadPassives.h.
 #include "game/campaign/SquadPassives.h"
 
 #include <set>

@@ -1,7 +1,9 @@
 #pragma once
-// STAND-IN: whether a mech of the squad carries a named passive weapon: a mech of the current
-// squad has a powered weapon whose passive begins with the name, or the name is in a set filled
-// by hand (tests; it starts empty). The passive of a weapon being previewed is missing.
+// Whether the squad has a passive: the passive shown in a weapon's tooltip picture begins with the
+// name (a previewed passive acts as if the squad had it), or a mech of the current squad carries a
+// powered weapon whose passive begins with the name. Script-visible as "IsPassiveSkill".
+// Forced passives: a set the board, unit and weapon tests fill to give a battle a passive without
+// building a squad that carries it; it starts empty and nothing in the game fills it.
 #include <string>
 
 bool IsPassiveSkill(const std::string& name);

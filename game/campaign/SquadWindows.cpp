@@ -98,10 +98,10 @@ void RunConsoleWords(SquadControl& squad)
     } else if (Console::IsCommand("pilot")) {
         const std::string id = Console::GetArgument("pilot");
         if (!id.empty() && GetGlobalLuaEnv().GlobalExists(id)) {
-            squad.AddPilot(std::make_shared<Pilot>(id));
+            squad.AddPilot(MakePilot(id));
             Console::AddLine(id + " pilot added!", yellow);
         } else if (id.empty()) {
-            squad.AddPilot(std::make_shared<Pilot>(CallLuaFunction<std::string>("getPilotDrop")));
+            squad.AddPilot(MakePilot(CallLuaFunction<std::string>("getPilotDrop")));
             Console::AddLine("Added random pilot using RARITY!!", yellow);
         } else {
             Console::AddLine(id + " doesn't exist!", yellow);

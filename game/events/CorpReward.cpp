@@ -113,7 +113,7 @@ void CorpReward::Save(LuaWriter& w) const
 
 void CorpReward::Load(const LuaTable& t)
 {
-    rewards = t.GetList<Effect>("CorpReward");
+    rewards = t.GetEffectList("CorpReward");
     for (Effect& e : rewards)
         e.ResolveDrops(0);
     rewardRects.clear();

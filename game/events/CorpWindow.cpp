@@ -36,6 +36,16 @@ void CorpWindow::SetCorporation(int x, int y)
     barTimer.Stop();
     anchorX = static_cast<float>(x);
     anchorY = static_cast<float>(y);
+    // The radio box falls silent for the new opening; lines still waiting stay.
+    radio.displayTimer.Stop();
+    radio.displayTimer.time = 0.0f;
+    radio.slideTimer.Stop();
+    radio.slideTimer.time = 0.0f;
+    radio.nativeTimer.Stop();
+    radio.nativeTimer.time = 0.0f;
+    radio.briefingShown = false;
+    radio.briefingTitleShown = false;
+    radio.owner = this;
     welcome = corporation.welcome;
     welcomeShown = false;
     PlaySound("/ui/map/hq_dialog_open");
@@ -91,20 +101,17 @@ void CorpWindow::Render()
         bar->RenderSmooth(px + 2, py + 35, static_cast<int>((w - 2) * b), 55, GL_Color(255, 255, 255, 1.0f));
     DrawTextCentered(FONT_TITLE, px + w / 2, py + 45 - 10, GetText("Island_Office", GetText(corporation.name)),
                      GL_Color(255, 255, 255, b));
-    if (!growTimer.IsRunning() && Finished(barTimer) && !welcome.empty())
+    radio.widthOverride = w - 200;
+    // The welcome line, once per opening: a briefing stays in the box until the next opening.
+    const bool boxIdle = (!radio.displayTimer.IsRunning() || radio.displayTimer.finished) &&
+                         (!radio.slideTimer.IsRunning() || radio.slideTimer.finished) && !radio.briefingShown;
+    if (!growTimer.IsRunning() && Finished(barTimer) && boxIdle && !welcome.empty() && !welcomeShown) {
         welcomeShown = true;
-    // STAND-IN: the radio window (RadioWindow) that speaks the CEO's line belongs to the campaign
-    // screens; until it lands the line stands in a framed box under the CEO's portrait.
-    if (welcomeShown) {
-        Point portrait = GetVoicePortrait();
-        ImageData* face = ResourceControl::GetImage("portraits/" + corporation.ceo_image + ".png");
-        const int boxW = w - 200;
-        DrawRectOutline(portrait.x, portrait.y, boxW, 130, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.9f));
-        face->Render(portrait.x + 8, portrait.y + 8, false, GL_Color(255, 255, 255, 1.0f));
-        DrawTextWrapped(FONT_NORMAL, static_cast<float>(portrait.x + face->GetWidth() + 20),
-                        static_cast<float>(portrait.y + 14), boxW - face->GetWidth() - 30, IsText(welcome) ? GetText(welcome) : welcome,
-                        GL_Color(255, 255, 255, 1.0f));
+        radio.ShowOfficeLine(welcome);
     }
+    radio.owner = this;
+    radio.Update();
+    radio.Render();
 }
 
 void CorpWindow::MouseMove(int x, int y) { doneButton.MouseMove(x, y, false); }

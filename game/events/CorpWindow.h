@@ -10,10 +10,11 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Corporation.h"
+#include "game/hud/RadioWindow.h"
 
 struct ImageData;
 
-class CorpWindow : public FocusWindow {
+class CorpWindow : public FocusWindow, public PawnHolder {
 public:
     CorpWindow();
     ~CorpWindow() override = default;
@@ -30,6 +31,10 @@ public:
     float GetAlpha() const;
     // Where the CEO's portrait of the radio line stands: inside the picture's lower left.
     Point GetVoicePortrait() const;
+    // The radio box's owner: no unit speaks here, the CEO stands at the picture's lower left.
+    Pawn* GetPawn(int) override { return nullptr; }
+    Point GetVoicePortrait(int) override { return GetVoicePortrait(); }
+    int GetVoiceBoxWidth(int) override { return 450; }
 
     AnimTracker growTimer{0.5f, false, false};
     AnimTracker barTimer{0.25f, false, false};
@@ -42,6 +47,7 @@ public:
     std::string welcome;
     // The welcome line shows once per opening.
     bool welcomeShown = false;
+    RadioWindow radio;
     TamselContinue doneButton{"victory_done"};
     Rect2D pictureRect{-1, -1, 0, 0};
 };

@@ -345,7 +345,7 @@ void CorpStore::Load(const LuaTable& t)
     stock.clear();
     hoveredItem = nullptr;
     touchItem = nullptr;
-    for (Effect e : t.GetList<Effect>("CorpStore")) {
+    for (Effect e : t.GetEffectList("CorpStore")) {
         e.ResolveDrops(1);
         stock.emplace_back(e);
     }

@@ -88,7 +88,32 @@ void VictoryScreen::SetMission(int kind, const Effect& pod, bool isSecret)
     secret = isSecret;
 }
 
-void VictoryScreen::SetCeoLine(const std::string& line) { ceoLine = line; }
+void VictoryScreen::SetCeoLine(const std::string& line)
+{
+    ceoLine = line;
+    radio.Reset();
+    radio.owner = this;
+    if (line.empty())
+        return;
+    radio.ShowBriefing(line);
+    // The box opens to the right of the CEO's portrait, under the board's thumbnail, and keeps to
+    // the thumbnail's width.
+    radio.leftSide = false;
+    static LayoutBox mapBox("victory_map");
+    const Rect2D m = mapBox.GetRect();
+    const Point at = GetVoicePortrait(0);
+    radio.widthOverride = std::max(200, m.x + m.w - (at.x + 120));
+}
+
+Pawn* VictoryScreen::GetPawn(int id)
+{
+    for (Pawn* mech : mechs)
+        if (mech && mech->GetId() == id)
+            return mech;
+    return nullptr;
+}
+
+Point VictoryScreen::GetVoicePortrait(int) { return LuaGetImageLoc("victory_ceo_portrait"); }
 
 void VictoryScreen::Open()
 {
@@ -109,9 +134,9 @@ void VictoryScreen::Open()
     contentsTimer.finished = false;
     for (Pawn* mech : mechs) {
         std::shared_ptr<Pilot> pilot = mech ? mech->GetPilot() : nullptr;
-        // STAND-IN: the units keep no count of the experience a mission gave; the row shows the
-        // pilot's standing without the gain.
-        missionXp.push_back(0);
+        // What the mech's pilot earned in this mission: the unit counts each gain as it pays it
+        // (the counter is cleared by the unit's mission-end reset, after this window).
+        missionXp.push_back(mech ? mech->iKillCount : 0);
         promoted.push_back(pilot && pilot->leveledUp);
     }
     FocusWindow::Open();
@@ -226,8 +251,12 @@ void VictoryScreen::Render()
         DrawMap();
         DrawPod();
     } else {
-        // STAND-IN: the board's end sequence (Board::StartEndSequence) is not built; nothing starts.
-        endSequenceStarted = endSequenceStarted || (!opening.IsRunning() && victory != 3);
+        // Once the window stands, a won battle's board counts its saved people building by building.
+        if (!endSequenceStarted && !opening.IsRunning() && victory != 3) {
+            endSequenceStarted = true;
+            if (board)
+                board->StartEndSequence();
+        }
         const float cp = closing.GetProgress();
         if (closed && cp > 0.5f) {
             const float keep = (1.0f - 2.0f * (cp - 0.5f) + 0.1f) / 1.1f;
@@ -261,14 +290,11 @@ void VictoryScreen::DrawStats()
     DrawRectOutline(box.x, box.y, box.w, box.h + contentOffset, 2, kFrame, kPanel);
     const std::string heading = title.empty() ? GetText("Victory_Title") : GetDialogText(title);
     DrawTextCentered(FONT_HEADLINE, box.x + box.w / 2, box.y + 14 - (n >= 4 ? 35 : 0) + (n >= 4 ? 35 : 0), heading, kWhite);
-    // The CEO's closing line, under the title.
-    // STAND-IN: the radio window (RadioWindow) belongs to the campaign screens; the line stands in
-    // the panel beside the CEO's portrait until it lands.
-    if (!opening.IsRunning() && !ceoLine.empty()) {
-        Point at = LuaGetImageLoc("victory_ceo_portrait");
-        DrawRectOutline(at.x, at.y, 420, 90, 2, kFrame, kPanel);
-        DrawTextWrapped(FONT_NORMAL, static_cast<float>(at.x + 12), static_cast<float>(at.y + 10), 396,
-                        GetDialogText(ceoLine), kWhite);
+    // The CEO's closing line in the radio box, once the window stands.
+    if (!opening.IsRunning()) {
+        radio.owner = this;
+        radio.Update();
+        radio.Render();
     }
     if (Console::IsCommand("reset"))
         rows.clear();

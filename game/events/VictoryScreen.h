@@ -16,13 +16,14 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 #include "game/hud/RewardRow.h"
 
 class Board;
 class Pawn;
 
-class VictoryScreen : public FocusWindow {
+class VictoryScreen : public FocusWindow, public PawnHolder {
 public:
     VictoryScreen();
     ~VictoryScreen() override = default;
@@ -40,6 +41,7 @@ public:
     // run's trackers and score, reputation onto the island's tracker.
     void ComputeReward(const std::vector<RepObj>& list);
     void SetMission(int podKind, const Effect& pod, bool isSecret);
+    // The CEO's closing line, spoken in the window's radio box beside the thumbnail.
     void SetCeoLine(const std::string& line);
     std::vector<RepObj> GetObjectives() const { return objectives; }
     // The campaign's left press while the window is shown.
@@ -51,6 +53,10 @@ public:
     bool IsShown() const { return open || (closed && !closing.finished); }
     // Closed and the closing has run out: the campaign may end the battle.
     bool IsFinished() const { return closed && closing.finished; }
+
+    // The radio box's owner: the CEO speaks from the layout point "victory_ceo_portrait".
+    Pawn* GetPawn(int id) override;
+    Point GetVoicePortrait(int id) override;
 
     std::vector<Pawn*> mechs;
     TamselContinue doneButton{"victory_done"};
@@ -70,6 +76,7 @@ public:
     std::vector<RewardRow> rows;
     AnimTracker closing{0.2f, false, false};
     std::string ceoLine;
+    RadioWindow radio;
     Effect reward;
     int contentOffset = 0;
     std::vector<Rect2D> contentBoxes;

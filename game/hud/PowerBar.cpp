@@ -26,7 +26,7 @@
 #include "game/profile/ProfileTable.h"
 #include "platform/os/PlatformOS.h"
 
-PowerBar* g_CurrentGrid = nullptr;
+PowerBar* CurrentGrid = nullptr;
 
 namespace {
 

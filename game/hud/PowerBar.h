@@ -75,4 +75,4 @@ public:
 
 // The grid that building hits act on; the battle sets it every frame, the campaign when it hands
 // its grid over. Null when none.
-extern PowerBar* g_CurrentGrid;
+extern PowerBar* CurrentGrid;

@@ -322,6 +322,8 @@ public:
     bool ApplyTurnEffect(int kind);
     void AddMoveBonus(int bonus);
     void Reset() override;
+    // The unit's reset when its mission is over (the campaign's mission end): the mission reset.
+    void OnMissionEnd() { Reset(); }
 
     // --- per-frame update (PawnUpdate.cpp)
     // Once per frame for every unit on a board: timers by the frame delta, slides, landings,

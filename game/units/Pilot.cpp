@@ -350,3 +350,5 @@ void Pilot::Load(const LuaTable& table)
             slot = POWER_OFF;
     ResetName(currentLanguage, currentLanguage);
 }
+
+std::shared_ptr<Pilot> MakePilot(const std::string& id) { return std::make_shared<Pilot>(id); }

@@ -205,3 +205,6 @@ private:
     std::string name_id;
     bool renamed = false;
 };
+
+// A new pilot of that id (its type's name, portrait, voice and skills from the scripts).
+std::shared_ptr<Pilot> MakePilot(const std::string& id);

@@ -448,14 +448,14 @@ TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
     b.BeginBattle();
     Deploy(b);
     ASSERT_TRUE(ReachPlayerTurn(b));
-    EXPECT_EQ(g_CurrentGrid, &campaignGrid);
-    EXPECT_TRUE(g_CurrentGrid->RollResist(1));
+    EXPECT_EQ(CurrentGrid, &campaignGrid);
+    EXPECT_TRUE(CurrentGrid->RollResist(1));
     EXPECT_EQ(campaignGrid.GetValue(), 0);
     RunUntil(b, [&] { return b.board->gameOver; }, 200);
     EXPECT_TRUE(b.board->gameOver);
     EXPECT_EQ(Count(b, "/music/general/gameover"), 1);
     b.grid = nullptr;
-    g_CurrentGrid = nullptr;
+    CurrentGrid = nullptr;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         battles.clear();
-        g_CurrentGrid = nullptr;
+        CurrentGrid = nullptr;
         g_fFrameDelta = savedDelta;
         SetSetting("no_confirm", 0);
         UnitFixture::TearDown();

@@ -22,13 +22,13 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        g_CurrentGrid = nullptr;
+        CurrentGrid = nullptr;
         g_fFrameDelta = 1.0f;
         SoundInitialised = true;
     }
     void TearDown() override
     {
-        g_CurrentGrid = nullptr;
+        CurrentGrid = nullptr;
         SoundInitialised = false;
     }
 };
@@ -236,7 +236,7 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
         ResetGameEvents();
         PowerBar grid(7);
         grid.baseDefense = resisted ? 100 : 0;
-        g_CurrentGrid = &grid;
+        CurrentGrid = &grid;
         BoardFixture f;
         f.Lay({"B"});
         BoardSpace& b = f.board.GetSpace(0, 0);

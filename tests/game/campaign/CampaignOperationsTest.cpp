@@ -13,6 +13,7 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/board/BoardSpace.h"
@@ -22,6 +23,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/Choice.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -272,6 +274,74 @@ TEST_F(CampaignOperationsTest, TheFinalMissionIsFoughtOnTheVolcanoRim)
     EXPECT_EQ(b->battle_type, 2);
     EXPECT_EQ(b->board->mapName, "caldera_6");
     EXPECT_EQ(GetCurrentTileset(), "tiles_volcano");
+
+    // The final region stands at the top-left corner of the final island on the world map, made
+    // and loaded alike.
+    const Rect2D corner = map.GetIslandScreenRect(4);
+    ASSERT_NE(Point(corner.x, corner.y), Point(0, 0));
+    EXPECT_EQ(map.finalRegion->GetPosition(), Point(corner.x, corner.y));
+    map.sector = 2;
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ASSERT_TRUE(game->map->finalRegion);
+    EXPECT_EQ(game->map->finalRegion->GetPosition(), Point(corner.x, corner.y));
+}
+
+TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
+{
+    GameMap& map = *game->map;
+    auto command = [this](const std::string& line) {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        game->Update();
+    };
+    const size_t weapons = map.squad.research.GetAllWeapons().size();
+    command("weapon random");
+    EXPECT_EQ(map.squad.research.GetAllWeapons().size(), weapons + 1);
+    command("weapon No_Such_Weapon");
+    EXPECT_EQ(map.squad.research.GetAllWeapons().size(), weapons + 1);
+    ASSERT_FALSE(Console::GetLines().empty());
+    EXPECT_EQ(Console::GetLines().back().text, "Nothing with that name found. Try again?");
+
+    Profile* profile = GetProfile("");
+    const int score = profile->stat_tracker.current.score;
+    command("people 7");
+    EXPECT_EQ(profile->stat_tracker.current.score, score + 7);
+    // A longer word that begins with one of them is not taken for it.
+    command("peoplesaved 5");
+    EXPECT_EQ(profile->stat_tracker.current.score, score + 7);
+}
+
+TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)
+{
+    // Escape opens it over a run; once the grid is gone (the run is over) it does not.
+    game->gameMenu = std::make_unique<GameMenu>();
+    auto escape = [this] {
+        game->KeyDown(1, SDLK_ESCAPE);
+        const bool open = game->gameMenu->open;
+        game->gameMenu->open = false;
+        return open;
+    };
+    EXPECT_TRUE(escape());
+    game->map->grid.AddValue(-game->map->grid.GetValue());
+    ASSERT_NE(game->map->GetGameOverState(), 0);
+    EXPECT_FALSE(escape());
+}
+
+TEST_F(CampaignOperationsTest, SquadLinesStandByTheirTabsAndOthersByTheCeo)
+{
+    SquadControl& squad = game->map->squad;
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    EXPECT_EQ(squad.GetVoicePortrait(mechs[1]->GetId()),
+              LuaGetImageLoc("upgrade_tab_portrait") + LuaGetImageLoc("upgrade_tab2"));
+    EXPECT_EQ(squad.GetVoicePortrait(2000), LuaGetImageLoc("strategy_ceo_portrait") - Point(330, 0));
+    EXPECT_EQ(squad.GetVoiceBoxWidth(1999), 450);
+    EXPECT_EQ(squad.GetVoiceBoxWidth(2000), 660);
+    EXPECT_EQ(static_cast<PawnHolder&>(squad).GetPawn(mechs[2]->GetId()), mechs[2]);
 }
 
 TEST_F(CampaignOperationsTest, TheTurnResetLooksForItsFileInTheProfileFolder)

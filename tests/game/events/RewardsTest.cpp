@@ -12,15 +12,20 @@
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Localization.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
+#include "game/events/CorpWindow.h"
 #include "game/events/VictoryScreen.h"
+#include "game/units/Pawn.h"
+#include "game/units/Squad.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -309,6 +314,88 @@ TEST_F(RewardsTest, VictoryRowsPayEachStarOnceWhetherDrawnOrNot)
         EXPECT_TRUE(screen.IsFinished());
         EXPECT_EQ(Reputation() - before, 2) << drawn;
     }
+}
+
+TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpeaksTheCeoLine)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    Board* board = battle.board;
+    ASSERT_NE(board, nullptr);
+    int living = 0;
+    for (const Point& p : board->buildings)
+        living += board->GetSpace(p).iPeople;
+    ASSERT_GT(living, 0) << "the map has people to count";
+    const int savedBefore = board->GetPopulation();
+
+    std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    std::shared_ptr<Pilot> pilot = mechs[0]->GetPilot();
+    ASSERT_TRUE(pilot);
+    const int xpBefore = pilot->GetXp();
+    mechs[0]->AddExperience(2);
+    mechs[0]->AddExperience(1);
+
+    VictoryScreen screen;
+    screen.mechs = mechs;
+    screen.board = board;
+    screen.victory = VICTORY_WON;
+    screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+    const std::string line = "Fine work out there; the silos stood.";
+    screen.SetCeoLine(line);
+    screen.Open();
+    ASSERT_EQ(screen.missionXp, (std::vector<int>{3, 0, 0}));
+
+    DrawRecorder rec;
+    bool counting = false;
+    bool lineShown = false;
+    for (int frame = 0; frame < 600 && !(screen.AreRewardsDone() && frame > 20); ++frame) {
+        screen.Update();
+        ScopedDrawRecording recording(rec);
+        screen.Render();
+        counting = counting || board->populationTracker.running;
+        lineShown = lineShown || (screen.radio.IsShowing() && screen.radio.GetCurrent().text == line);
+        rec.Clear();
+    }
+    EXPECT_TRUE(counting) << "the board's end sequence runs once the window stands";
+    EXPECT_TRUE(screen.AreRewardsDone());
+    EXPECT_EQ(board->GetPopulation(), savedBefore + living) << "every living person counted once";
+    EXPECT_TRUE(lineShown) << "the CEO speaks in the radio box";
+    EXPECT_EQ(pilot->GetXp(), xpBefore + 3) << "the experience is paid as it is earned, once";
+
+    // The mission's end clears the count: the next window starts from nothing, nothing more is paid.
+    screen.Close();
+    SquadCtl().OnMissionEnd(false);
+    VictoryScreen next;
+    next.mechs = mechs;
+    next.Open();
+    EXPECT_EQ(next.missionXp, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(pilot->GetXp(), xpBefore + 3);
+}
+
+TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineOncePerOpening)
+{
+    CorpWindow& office = SquadCtl().office;
+    ASSERT_TRUE(office.IsOpen());
+    ASSERT_FALSE(office.welcome.empty());
+    auto frames = [&office](int n) {
+        int starts = 0;
+        DrawRecorder rec;
+        for (int i = 0; i < n; ++i) {
+            const bool before = office.radio.briefingShown;
+            ScopedDrawRecording recording(rec);
+            office.Render();
+            rec.Clear();
+            starts += !before && office.radio.briefingShown ? 1 : 0;
+        }
+        return starts;
+    };
+    EXPECT_EQ(frames(80), 1);
+    EXPECT_EQ(office.radio.GetCurrent().text, GetDialogText(office.welcome));
+    EXPECT_EQ(office.radio.owner, &office);
+    // Opening again silences the box and the line is spoken anew.
+    office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2);
+    EXPECT_FALSE(office.radio.briefingShown);
+    EXPECT_EQ(frames(80), 1);
 }
 
 TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
