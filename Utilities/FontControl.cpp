@@ -23,8 +23,8 @@
 #include "platform/os/Log.h"
 
 int s_FontTextureMemoryUsage = 0;
-int g_TextLanguageOverride = 0;
-bool FontControl::languageMenuDrawing = false;
+int textLanguageOverride = 0;
+bool FontControl::nativeFontSwitch = false;
 bool FontControl::preloadDone = false;
 
 namespace {
@@ -220,7 +220,7 @@ std::u32string Font::MapGlyphs(const std::u32string& text) const
 
 // ---- registry ----
 
-int GetTextLanguage() { return g_TextLanguageOverride != 0 ? g_TextLanguageOverride : currentLanguage; }
+int GetTextLanguage() { return textLanguageOverride != 0 ? textLanguageOverride : currentLanguage; }
 
 int GetLanguageFontBlock(int language)
 {
@@ -349,7 +349,7 @@ Font& FontControl::GetFont(int id, int language)
     if (language == 0)
         language = currentLanguage;
     int block = GetLanguageFontBlock(language);
-    if (block != 0 && id < 100 && !languageMenuDrawing) {
+    if (block != 0 && id < 100 && !nativeFontSwitch) {
         if (id == 5)
             return Fonts().fonts[block + 11];
         auto it = Fonts().fonts.find(id);
@@ -428,9 +428,9 @@ void FontControl::Reset()
 {
     ReleaseAll();
     Fonts() = FontState();
-    languageMenuDrawing = false;
+    nativeFontSwitch = false;
     preloadDone = false;
-    g_TextLanguageOverride = 0;
+    textLanguageOverride = 0;
     s_FontTextureMemoryUsage = 0;
 }
 
@@ -448,7 +448,7 @@ int FitFontSize(int id, const std::string& text, int width)
         if (p < 0)
             return id;
         while (p > 0) {
-            Font& font = FontControl::GetFont(kClassicLadder[p], g_TextLanguageOverride);
+            Font& font = FontControl::GetFont(kClassicLadder[p], textLanguageOverride);
             if (GetTextSize(font, kNoWrap, kClassicLadder[p], text).x <= static_cast<float>(width))
                 break;
             --p;
@@ -457,7 +457,7 @@ int FitFontSize(int id, const std::string& text, int width)
     }
     int floor = std::max(30, (id / 15) * 15);
     while (id > floor) {
-        Font& font = FontControl::GetFont(id, g_TextLanguageOverride);
+        Font& font = FontControl::GetFont(id, textLanguageOverride);
         if (GetTextSize(font, kNoWrap, id, text).x <= static_cast<float>(width))
             break;
         --id;
@@ -589,7 +589,7 @@ const CharSet& GetLanguageCharSet() { return GetCharSetForLanguage(currentLangua
 
 bool IsTextInCharSet(const std::string& text, const CharSet& set)
 {
-    const Font& font = FontControl::GetFont(FontControl::GetFontStyle(0, "TooltipText"), g_TextLanguageOverride);
+    const Font& font = FontControl::GetFont(FontControl::GetFontStyle(0, "TooltipText"), textLanguageOverride);
     for (char32_t c : Utf8ToUtf32(text)) {
         uint32_t code = static_cast<uint32_t>(c);
         if (!set.count(code) || font.missing.count(code))

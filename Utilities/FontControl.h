@@ -66,7 +66,7 @@ public:
     static void ReleaseAll();
 
     // Set by the language menu while it draws the language names: no size mapping then.
-    static bool languageMenuDrawing;
+    static bool nativeFontSwitch;
     // Language switches reload bitmap fonts only after the resource preload; tests that load
     // fonts without a preload set this.
     static bool preloadDone;
@@ -79,7 +79,7 @@ public:
 // Bytes of all font atlas textures.
 extern int s_FontTextureMemoryUsage;
 // The text-language override of the language menu (0 = none).
-extern int g_TextLanguageOverride;
+extern int textLanguageOverride;
 // The override when set, else the current language.
 int GetTextLanguage();
 

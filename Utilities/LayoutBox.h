@@ -3,6 +3,7 @@
 // rectangle, so a layout refresh reaches them all at once.
 #include <string>
 
+#include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 
 class LayoutBox {
@@ -11,6 +12,8 @@ public:
 
     Rect2D GetRect() const { return *mBox; }
     const Rect2D& Get() const { return *mBox; }
+    // The top-left corner of the current rectangle.
+    Point GetPosition() const { return Point(mBox->x, mBox->y); }
     // A debug view of the layout: the box's outline over a dark fill.
     void DrawOutline() const;
 

@@ -62,6 +62,14 @@ HotkeyEntry GetDefaultHotkey(int slot)
     return entry;
 }
 
+HotkeyEntry GetHotkey(int slot)
+{
+    const std::vector<HotkeyEntry>& table = GetSettingsStore().hotkeys;
+    if (slot < 0 || static_cast<size_t>(slot) >= table.size())
+        return HotkeyEntry();
+    return table[static_cast<size_t>(slot)];
+}
+
 void ResetHotkeys()
 {
     std::vector<HotkeyEntry>& table = GetSettingsStore().hotkeys;

@@ -39,6 +39,8 @@ struct HotkeyEntry {
 // Rebuilds the table from the defaults.
 void ResetHotkeys();
 HotkeyEntry GetDefaultHotkey(int slot);
+// A copy of the slot's entry as bound now (an empty entry for a slot out of range).
+HotkeyEntry GetHotkey(int slot);
 bool IsHotkey(int slot, int key);
 // Binds the key to the slot's column (0 first, 1 second) after unbinding it everywhere else.
 void BindHotkey(int slot, int key, int column);

@@ -253,13 +253,13 @@ void ConfirmBox::Render()
     }
     if (sideBySide) {
         // The two texts are literal English texts.
-        g_TextLanguageOverride = 1;
+        textLanguageOverride = 1;
         int colW = boxRect.w / 2 - 20;
         DrawTextColumnCentered(m.textFont, static_cast<float>(boxRect.x + boxRect.w / 4),
                                static_cast<float>(boxRect.y + below), colW, GetTextSpacing(), leftText, White);
         DrawTextColumnCentered(m.textFont, static_cast<float>(boxRect.x + boxRect.w * 3 / 4),
                                static_cast<float>(boxRect.y + below), colW, GetTextSpacing(), rightText, White);
-        g_TextLanguageOverride = 0;
+        textLanguageOverride = 0;
     }
     neverAgainToggle.checked = GetSetting("no_confirm", 0) == 1;
     if (neverAgainShown)

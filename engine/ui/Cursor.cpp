@@ -305,10 +305,10 @@ void DrawTooltipBox(int x, int y, int w, int h)
 
 Rect2D MeasureSpeechBox(int font, int wrapWidth, int language, int x, int y, const std::string& text)
 {
-    int saved = g_TextLanguageOverride;
-    g_TextLanguageOverride = language;
+    int saved = textLanguageOverride;
+    textLanguageOverride = language;
     TextSize size = GetTextSizeForStyle(font, wrapWidth, text);
-    g_TextLanguageOverride = saved;
+    textLanguageOverride = saved;
     return Rect2D(x, y, static_cast<int>(size.x + 37.0f), static_cast<int>(size.y + 35.0f));
 }
 
@@ -344,14 +344,14 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
     DrawRectOutline(d.x, d.y, w, h, d.outlineWidth, d.outline, GL_Color(13, 15, 23, 1.0f));
     DrawTooltipBox(d.x, d.y, w, h);
     PushTextColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-    int saved = g_TextLanguageOverride;
-    g_TextLanguageOverride = d.languageA;
+    int saved = textLanguageOverride;
+    textLanguageOverride = d.languageA;
     DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textA, kWhite);
-    g_TextLanguageOverride = d.languageB;
+    textLanguageOverride = d.languageB;
     bool marker = g_bTextEndMarker;
     g_bTextEndMarker = d.endMarker != 0;
     DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite);
     g_bTextEndMarker = marker;
-    g_TextLanguageOverride = saved;
+    textLanguageOverride = saved;
     PopTextColor();
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Utilities/CSurface.h"
@@ -235,6 +236,18 @@ Point DrawGamepadHint(int button, int font, bool active, int widthLimit, int x, 
     TextSize drawn = DrawTextWrapped(font, static_cast<float>(x + glyphWidth + 10), static_cast<float>(textY),
                                      limit, text, colour);
     return Point(static_cast<int>(drawn.x), static_cast<int>(drawn.y));
+}
+
+void GrowGamepadHints(GamepadHintList& hints)
+{
+    hints.reserve(hints.capacity() + std::max<size_t>(1, hints.capacity() / 2));
+}
+
+void GamepadHintList::Add(int button, const std::string& text)
+{
+    if (size() == capacity())
+        GrowGamepadHints(*this);
+    emplace_back(button, text, true, 0, -1);
 }
 
 std::vector<PlacedHint> LayoutGamepadHints(bool centred, int font, GamepadHintList hints, int x)

@@ -36,7 +36,17 @@ struct GamepadHint {
     GamepadHint(int b, const std::string& t, bool a = true, int limit = 0, int alt = -1)
         : button(b), altButton(alt), text(t), active(a), widthLimit(limit) {}
 };
-using GamepadHintList = std::vector<GamepadHint>;
+// A hint row, built hint by hint.
+struct GamepadHintList : std::vector<GamepadHint> {
+    using std::vector<GamepadHint>::vector;
+    // Appends an enabled hint of that button and text with the automatic width and no second
+    // glyph; a full list first grows by half (GrowGamepadHints).
+    void Add(int button, const std::string& text);
+    // The last hint of a non-empty list (a window gives it a second glyph).
+    GamepadHint& Back() { return back(); }
+};
+// Grows the list's capacity by half (by one for an empty list).
+void GrowGamepadHints(GamepadHintList& hints);
 
 void InitGamepadState();
 // Back to the start-up state, also forgetting the rumble device (tests).

@@ -188,7 +188,7 @@ void TextBox::Render(int font, int x, int y, const GL_Color& colour)
     DrawText(font, x, y, whole, colour);
     if (!IsCaretVisible())
         return;
-    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
     float h = measured.y;
@@ -202,7 +202,7 @@ void TextBox::RenderCentered(int font, int x, int y, int width)
     TextSize full = DrawTextCentered(font, x, y, whole, GL_Color(255, 255, 255, 1.0f));
     if (!IsCaretVisible())
         return;
-    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, width, font, upToCursor);
     float h = measured.y;
@@ -217,7 +217,7 @@ void TextBox::RenderRight(int x, int y, const GL_Color& colour)
     DrawTextRight(font, x, y, whole, colour);
     if (!IsCaretVisible())
         return;
-    const Font& f = FontControl::GetFont(font, g_TextLanguageOverride);
+    const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
     float h = measured.y;

@@ -39,7 +39,7 @@ struct SwitchScope {
 
 TextSize Draw(int id, float x, float y, int width, float spacing, const std::string& text, const GL_Color& colour)
 {
-    Font& font = FontControl::GetFont(id, g_TextLanguageOverride);
+    Font& font = FontControl::GetFont(id, textLanguageOverride);
     TextColorScope scope(colour);
     return RenderTextLayout(font, x, y, width, id, spacing, text);
 }
@@ -195,7 +195,7 @@ TextSize DrawTextCenteredAt(int id, int x, int y, int width, float spacing, cons
                             const GL_Color& colour)
 {
     TextSize size =
-        GetTextSizeWithSpacing(FontControl::GetFont(id, g_TextLanguageOverride), width, id, spacing, text);
+        GetTextSizeWithSpacing(FontControl::GetFont(id, textLanguageOverride), width, id, spacing, text);
     return DrawTextColumnCentered(id, static_cast<float>(x), static_cast<float>(y - static_cast<int>(size.y) / 2),
                                   width, spacing, text, colour);
 }

@@ -106,7 +106,7 @@ float GetTextSpacing() { return GetTextLanguage() == 15 ? 1.2f : 1.0f; }
 
 int GetLineHeight(int id)
 {
-    const Font& font = FontControl::GetFont(id, g_TextLanguageOverride);
+    const Font& font = FontControl::GetFont(id, textLanguageOverride);
     return static_cast<int>(std::roundf(GetBaseHeight(font, id) * GetTextSpacing()));
 }
 
@@ -297,7 +297,7 @@ TextSize GetTextSize(const Font& font, int width, int id, const std::string& tex
 
 TextSize GetTextSizeForStyle(int id, int width, const std::string& text)
 {
-    return GetTextSize(FontControl::GetFont(id, g_TextLanguageOverride), width, id, text);
+    return GetTextSize(FontControl::GetFont(id, textLanguageOverride), width, id, text);
 }
 
 void TextCache::Clear() { LayoutCache().Clear(); }

@@ -239,11 +239,11 @@ void VictoryScreen::Render()
     if (IsGamepad()) {
         GamepadHintList hints;
         if (podShown && DoorIdle())
-            hints.emplace_back(0, GetText("Gamepad_Open_Pod"));
+            hints.Add(0, GetText("Gamepad_Open_Pod"));
         if (doneButton.IsEnabled()) {
             if (podShown)
-                hints.emplace_back(9, GetText("Gamepad_Info"));
-            hints.emplace_back(0, GetText("Gamepad_Continue"));
+                hints.Add(9, GetText("Gamepad_Info"));
+            hints.Add(0, GetText("Gamepad_Continue"));
         }
         DrawGamepadHints(true, FONT_TITLE, hints, box.x + box.w / 2, box.y + box.h + contentOffset + 9);
     }

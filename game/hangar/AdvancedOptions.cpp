@@ -164,9 +164,9 @@ void AdvancedOptions::Render()
                 DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[i]);
     } else {
         GamepadHintList hints;
-        hints.emplace_back(9, GetText("Gamepad_Info"));
-        hints.emplace_back(1, GetText("Gamepad_Close"));
-        hints.emplace_back(0, GetText(cursor == 5 ? "Menu_NewGamepadConfirm" : "Gamepad_Toggle"));
+        hints.Add(9, GetText("Gamepad_Info"));
+        hints.Add(1, GetText("Gamepad_Close"));
+        hints.Add(0, GetText(cursor == 5 ? "Menu_NewGamepadConfirm" : "Gamepad_Toggle"));
         DrawGamepadHintsBelow(FONT_LARGE, hints, x, y, w, h);
         DrawRectOutline(x + 50, y + 35, w - 100, 65, 2, cursor == 0 ? kGold : kFrameBlue, cursor == 0 ? kDarkBlue : kDarkerBlue);
         DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetText(GetDifficultyTextKey(GetDifficulty())), kWhite);

@@ -336,13 +336,13 @@ void Hangar::DrawPilotPanel()
         if (!editorOpen) {
             GamepadHintList hints;
             if (IsPilotColumnFocused()) {
-                hints.emplace_back(0, GetText("Gamepad_Change"));
+                hints.Add(0, GetText("Gamepad_Change"));
                 if (pilotList.CountAvailablePilots() > 1)
-                    hints.emplace_back(2, GetText("Gamepad_Random"));
-                hints.emplace_back(3, GetText("Gamepad_Mech"));
-                hints.emplace_back(4, GetText("Gamepad_Rename"));
+                    hints.Add(2, GetText("Gamepad_Random"));
+                hints.Add(3, GetText("Gamepad_Mech"));
+                hints.Add(4, GetText("Gamepad_Rename"));
             } else {
-                hints.emplace_back(17, GetText("Gamepad_Edit_Pilot"));
+                hints.Add(17, GetText("Gamepad_Edit_Pilot"));
             }
             DrawGamepadHints(true, FONT_LARGE, hints, x + 210, y + h + 10);
         }
@@ -547,15 +547,15 @@ void Hangar::DrawSquadPanel()
     if (IsGamepad() && !editorOpen) {
         GamepadHintList hints;
         if (focused) {
-            hints.emplace_back(0, GetText("Gamepad_Change_Squad"));
+            hints.Add(0, GetText("Gamepad_Change_Squad"));
             if (squadIndex == 9)
-                hints.emplace_back(3, GetText("Customize_Title"));
+                hints.Add(3, GetText("Customize_Title"));
             else if (squadIndex == 8)
-                hints.emplace_back(3, GetText("Gamepad_Reroll"));
+                hints.Add(3, GetText("Gamepad_Reroll"));
             else
-                hints.emplace_back(18, GetText("Gamepad_Examine"));
+                hints.Add(18, GetText("Gamepad_Examine"));
         } else {
-            hints.emplace_back(16, GetText("Gamepad_Edit_Squad"));
+            hints.Add(16, GetText("Gamepad_Edit_Squad"));
         }
         DrawGamepadHints(true, FONT_LARGE, hints, px + 210, wy + h + 10);
     }
@@ -737,7 +737,7 @@ void Hangar::DrawCustomEditor()
             DrawTextCenteredBoth(FONT_BOLD, cr.x + cr.w / 2, cr.y + cr.h / 2, GetText("Hangar_Num_Mech_Error"), kWhite);
         else {
             GamepadHintList hints;
-            hints.emplace_back(6, GetText("Gamepad_Confirm_Squad"));
+            hints.Add(6, GetText("Gamepad_Confirm_Squad"));
             DrawGamepadHints(false, FONT_LARGE, hints, cr.x + 15, cr.y + 20);
         }
     } else {
@@ -751,14 +751,14 @@ void Hangar::DrawCustomEditor()
                               mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
         bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
         GamepadHintList hints;
-        hints.emplace_back(0, GetText("Gamepad_Add"));
+        hints.Add(0, GetText("Gamepad_Add"));
         hints.back().active = optionUnlocked && customPicks.size() < 3;
-        hints.emplace_back(2, GetText("Gamepad_Remove"));
+        hints.Add(2, GetText("Gamepad_Remove"));
         hints.back().active = optionPicked;
-        hints.emplace_back(9, GetText("Gamepad_Info"));
-        hints.emplace_back(1, GetText("Gamepad_Cancel"));
-        hints.emplace_back(17, GetText("Gamepad_Prev_Class"));
-        hints.emplace_back(16, GetText("Gamepad_Next_Class"));
+        hints.Add(9, GetText("Gamepad_Info"));
+        hints.Add(1, GetText("Gamepad_Cancel"));
+        hints.Add(17, GetText("Gamepad_Prev_Class"));
+        hints.Add(16, GetText("Gamepad_Next_Class"));
         DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
     }
     if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {

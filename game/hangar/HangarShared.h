@@ -33,7 +33,3 @@ int DrawSectionHeader(const std::string& text, int x, int y, bool highlighted);
 // units, the drop resolution and the upgrade screen's storage make their weapons with it.
 std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);
 
-// STAND-IN: of the shared small routines, the members LayoutBox::GetPosition, GamepadHintList
-// Add / Back (with GrowGamepadHints) and PowerSlots::IsFirstSlotOn are not added to their widely
-// included headers yet; callers use LayoutBox::GetRect, the hint list's vector operations and
-// PowerSlots::IsPowered, which answer the same.

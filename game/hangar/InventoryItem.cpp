@@ -471,7 +471,7 @@ void InventoryItem::DrawTooltip()
     if (entry.weapon) {
         const int t = GetHighlightedToggle();
         if (t == -1)
-            entry.weapon->RenderTooltipWithCore(x, y, tooltipContext, !small);
+            entry.weapon->DrawTooltipAt(x, y, tooltipContext, small);
         else
             entry.weapon->RenderUpgradeTooltip(x, y, t);
     } else if (entry.pilot && small) {

@@ -417,8 +417,8 @@ void OnScreenRename::Render()
     if (shift == 2)
         DrawImageAt("main_menus/lock.png", keyRects[KEY_SHIFT].x + 130, keyRects[KEY_SHIFT].y + 27, kWhite);
     GamepadHintList hints;
-    hints.emplace_back(0, GetText("Gamepad_Select"));
-    hints.emplace_back(1, GetText("Gamepad_Cancel"));
+    hints.Add(0, GetText("Gamepad_Select"));
+    hints.Add(1, GetText("Gamepad_Cancel"));
     DrawGamepadHintsBelow(FONT_LARGE, hints, L - 5, K - 5, 792, 402);
     if (IsShowingVariants()) {
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));

@@ -21,7 +21,9 @@ struct PowerSlots {
     bool flag = false;
 
     // The item counts as powered: the list is not empty and its first slot is not off.
-    bool IsPowered() const { return !slots.empty() && slots.front() != POWER_OFF; }
+    bool IsFirstSlotOn() const { return !slots.empty() && slots.front() != POWER_OFF; }
+    // The name the upgrade screen and the units use for the same test.
+    bool IsPowered() const { return IsFirstSlotOn(); }
     // Every slot off; the flag stays.
     void Clear();
     // Every pending slot becomes a normal one.

@@ -181,19 +181,8 @@ void ResearchControl::WriteSlotsToMech()
         return;
     std::shared_ptr<Pilot> pilot = items[2]->GetPilot();
     selectedMech->SetPilot(IsRealPilot(pilot) ? pilot : nullptr);
-    // The mech's weapons become the two slots' weapons, in slot order; weapons past the second
-    // that a script gave the mech stay.
-    std::vector<std::shared_ptr<Skill>> weapons = MechWeapons(selectedMech);
-    for (size_t i = 0; i < weapons.size() && i < 2; ++i)
-        selectedMech->RemoveWeapon(weapons[i]);
-    std::vector<std::shared_ptr<Skill>> rest = MechWeapons(selectedMech);
-    for (const auto& weapon : rest)
-        selectedMech->RemoveWeapon(weapon);
-    for (int i = 0; i < 2; ++i)
-        if (std::shared_ptr<Skill> weapon = items[static_cast<size_t>(i)]->GetWeapon())
-            selectedMech->AddSkill(weapon);
-    for (const auto& weapon : rest)
-        selectedMech->AddSkill(weapon);
+    // The mech's weapons become the two slots' weapons, in slot order (an empty slot adds none).
+    selectedMech->SetMechWeapons(items[0]->GetWeapon(), items[1]->GetWeapon());
     selectedMech->UpdatePower();
 }
 
@@ -276,7 +265,7 @@ void ResearchControl::AddWeapon(const std::string& id)
     AddToStorage(MakeSkill(nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
-void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, std::make_shared<Pilot>(id)); }
+void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, MakeSharedPilot(id)); }
 
 int ResearchControl::FindFreeStorageSlot()
 {

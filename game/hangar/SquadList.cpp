@@ -424,14 +424,14 @@ void SquadList::Render()
     }
     if (IsGamepad()) {
         GamepadHintList hints;
-        hints.emplace_back(3, GetText("Gamepad_View_Achievements"));
+        hints.Add(3, GetText("Gamepad_View_Achievements"));
         const int at = GetSquadAtSlot(cursor);
         if (at != -1 && IsUnlocked(at))
-            hints.emplace_back(0, GetText("Gamepad_Select_Squad"));
+            hints.Add(0, GetText("Gamepad_Select_Squad"));
         else if (at != -1 && availableCoins >= GetSquadUnlockCost(at))
-            hints.emplace_back(0, GetText("Gamepad_Buy_Squad"));
-        hints.emplace_back(9, GetText("Gamepad_Info"));
-        hints.emplace_back(1, GetText("Gamepad_Cancel"));
+            hints.Add(0, GetText("Gamepad_Buy_Squad"));
+        hints.Add(9, GetText("Gamepad_Info"));
+        hints.Add(1, GetText("Gamepad_Cancel"));
         DrawGamepadHints(true, FONT_LARGE, hints, x + w / 2, y + h + 130);
     }
     // Tooltips.

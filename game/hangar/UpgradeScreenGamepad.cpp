@@ -243,31 +243,31 @@ void ResearchControl::DrawGamepadHints()
     const bool vek = selectedMech && selectedMech->IsTechnoVek();
     if (tutorialStep == 0) {
     } else if (tutorialStep == 1) {
-        hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
+        hints.Add(0, GetText("Gamepad_Toggle_Power"));
     } else if (f == FOCUS_PILOT) {
         if (!pilot || !vek)
-            hints.emplace_back(2, GetText("Gamepad_Equip"));
+            hints.Add(2, GetText("Gamepad_Equip"));
         if (pilot)
-            hints.emplace_back(7, GetText("Gamepad_Rename"));
+            hints.Add(7, GetText("Gamepad_Rename"));
     } else if (f == FOCUS_ABILITY || f == FOCUS_SKILL1 || f == FOCUS_SKILL2) {
         if (f == FOCUS_ABILITY && pilot && pilot->GetPowerCost() > 0)
-            hints.emplace_back(0, GetText("Gamepad_Power"));
-        hints.emplace_back(9, GetText("Gamepad_Info"));
+            hints.Add(0, GetText("Gamepad_Power"));
+        hints.Add(9, GetText("Gamepad_Info"));
     } else if (f == FOCUS_HEALTH || f == FOCUS_MOVE || (f >= 6 && f <= 9)) {
-        hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
-        hints.emplace_back(9, GetText("Gamepad_Info"));
+        hints.Add(0, GetText("Gamepad_Toggle_Power"));
+        hints.Add(9, GetText("Gamepad_Info"));
     } else if (f == FOCUS_WEAPON0 || f == FOCUS_WEAPON1) {
         if (items[static_cast<size_t>(f % 2)]->GetWeapon()) {
-            hints.emplace_back(0, GetText("Gamepad_Toggle_Power"));
-            hints.emplace_back(9, GetText("Gamepad_Info"));
+            hints.Add(0, GetText("Gamepad_Toggle_Power"));
+            hints.Add(9, GetText("Gamepad_Info"));
         }
-        hints.emplace_back(2, GetText("Gamepad_Equip"));
+        hints.Add(2, GetText("Gamepad_Equip"));
     } else if (f == FOCUS_PICKER) {
         if (!pickerList.empty()) {
-            hints.emplace_back(0, GetText("Gamepad_Select"));
-            hints.emplace_back(9, GetText("Gamepad_Info"));
+            hints.Add(0, GetText("Gamepad_Select"));
+            hints.Add(9, GetText("Gamepad_Info"));
         }
-        hints.emplace_back(1, GetText("Gamepad_Cancel"));
+        hints.Add(1, GetText("Gamepad_Cancel"));
     }
     const int hx = f == FOCUS_PICKER ? r.x + r.w : r.x + r.w / 2;
     if (!hints.empty())

@@ -148,7 +148,7 @@ void ObjectiveList::Render()
         column = std::max(column, (iconW * e.count + 10) / 2 + turnBox.w / 2);
     }
     g_bTextBracket = keep;
-    box = Rect2D(turnBox.x, infoBox.GetRect().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
+    box = Rect2D(turnBox.x, infoBox.GetPosition().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
                  10 + sum + 37 - (IsNarrowLayout() ? 37 : 0));
     int columnX = box.x + column;
     DrawRectOutlineEx(box, 2, boxHovered ? kHover : kFrame, kFill);

@@ -59,7 +59,7 @@ void TutorialAnim::Render()
     int language = GetTextLanguage();
     int textStyle = FontControl::GetFontStyle(language, "TooltipText");
     int titleStyle = FontControl::GetFontStyle(language, "TooltipTitle");
-    int s = 20 * (FontControl::GetFontStyleSizeOffset(language, "TooltipText") - 12);
+    int s = 20 * FontControl::GetFontStyleSizeOffset(language, "TooltipText");
     int h = s / 2;
     int p = std::max(0, std::min(3, page));
     std::string title = GetText(kTitles[p]);

@@ -127,15 +127,12 @@ void LanguageMenu::Render()
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
     DrawTooltipBox(r);
     // Each name in its own script: the generic styles keep the Latin fonts meanwhile.
-    // STAND-IN: the font module still names its native-font switch `languageMenuDrawing` and its
-    // text-language override `g_TextLanguageOverride`; their names are to become nativeFontSwitch
-    // and textLanguageOverride (a rename through the widely included font header).
-    FontControl::languageMenuDrawing = true;
+    FontControl::nativeFontSwitch = true;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         buttons[i]->SetSelected(i == cursor);
         buttons[i]->Render();
     }
-    FontControl::languageMenuDrawing = false;
+    FontControl::nativeFontSwitch = false;
     if (IsGamepad()) {
         GamepadHintList hints = {GamepadHint(0, GetText("Gamepad_Select")), GamepadHint(1, GetText("Gamepad_Close"))};
         DrawGamepadHintsBelow(12, hints, r.x, r.y, r.w, r.h);
@@ -152,17 +149,17 @@ void LanguageMenu::Render()
         int offset = 0;
         const int style = GetLanguageTitleStyle(large, pickedLanguage, &offset);
         const std::string text = GetLanguageText(GetLanguageName(pickedLanguage), "Title_Loading");
-        FontControl::languageMenuDrawing = true;
+        FontControl::nativeFontSwitch = true;
         const TextSize size = GetTextSizeForStyle(style, kNoWrap, text);
         const int bw = static_cast<int>(size.x) + (large ? 60 : 40);
         const int bh = static_cast<int>(size.y) + (large ? 30 : 20);
         const int x = (ScreenSizeX() - bw) / 2;
         const int y = (ScreenSizeY() - bh) / 2;
         DrawRectOutline(x, y, bw, bh, 2, kBlueLight, kBlueDark);
-        g_TextLanguageOverride = pickedLanguage;
+        textLanguageOverride = pickedLanguage;
         DrawTextCenteredBoth(style, x + bw / 2, y + bh / 2 + offset + 3, text, GL_Color(255, 255, 255, 1.0f));
-        g_TextLanguageOverride = 0;
-        FontControl::languageMenuDrawing = false;
+        textLanguageOverride = 0;
+        FontControl::nativeFontSwitch = false;
         loadingShown = true;
         return;
     }

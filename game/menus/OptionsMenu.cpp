@@ -301,12 +301,14 @@ void OptionsMenu::Render()
         doneButton.Render();
     } else {
         GamepadHintList hints;
-        if (cursor >= 0 && cursor < ITEM_COUNT && items[cursor]->IsSlider())
-            hints.push_back(GamepadHint(17, GetText("Gamepad_Modify"), true, 0, 16));
-        else
-            hints.push_back(GamepadHint(0, GetText("Gamepad_Toggle")));
-        hints.push_back(GamepadHint(9, GetText("Gamepad_Info")));
-        hints.push_back(GamepadHint(1, GetText("Gamepad_Close")));
+        if (cursor >= 0 && cursor < ITEM_COUNT && items[cursor]->IsSlider()) {
+            hints.Add(17, GetText("Gamepad_Modify"));
+            hints.Back().altButton = 16;
+        } else {
+            hints.Add(0, GetText("Gamepad_Toggle"));
+        }
+        hints.Add(9, GetText("Gamepad_Info"));
+        hints.Add(1, GetText("Gamepad_Close"));
         DrawGamepadHintsBelow(12, hints, r.x, r.y, r.w, r.h);
     }
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight);

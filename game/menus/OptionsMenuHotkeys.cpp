@@ -34,9 +34,7 @@ void OptionsMenu::RenderHotkeys()
     for (int s = 0; s < HOTKEY_COUNT; ++s) {
         if (IsHiddenSlot(s))
             continue;
-        // STAND-IN: the key table offers no copy of one slot yet (GetHotkey, beside BindHotkey in
-        // the widely included key binding header); the page reads the settings store's table.
-        const std::string label = GetText(GetSettingsStore().hotkeys[s].name + "_Title");
+        const std::string label = GetText(GetHotkey(s).name + "_Title");
         const TextSize size = GetTextSizeForStyle(12, 200, label);
         const float labelY = static_cast<float>(r + 7) - size.y * 0.7f / 2.0f;
         int first = x0 + 210;
@@ -115,7 +113,7 @@ void OptionsMenu::HotkeyKey(int key)
         PlayUiSound("/ui/general/button_confirm");
     }
     BindHotkey(captureIndex % HOTKEY_COUNT, key, captureIndex / HOTKEY_COUNT);
-    Log("Options: key %d bound to %s (%d)\n", key, GetSettingsStore().hotkeys[captureIndex % HOTKEY_COUNT].name.c_str(),
+    Log("Options: key %d bound to %s (%d)\n", key, GetHotkey(captureIndex % HOTKEY_COUNT).name.c_str(),
         captureIndex / HOTKEY_COUNT);
     captureIndex = -1;
 }

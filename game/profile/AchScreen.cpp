@@ -148,8 +148,8 @@ void AchScreen::Render()
     DrawTabs();
     if (gamepad) {
         GamepadHintList hints;
-        hints.emplace_back(9, GetText("Gamepad_Info"));
-        hints.emplace_back(1, GetText("Gamepad_Close"));
+        hints.Add(9, GetText("Gamepad_Info"));
+        hints.Add(1, GetText("Gamepad_Close"));
         DrawGamepadHints(false, 12, hints, windowRect.x + windowRect.w - 150, windowRect.y + windowRect.h + 20);
     } else {
         closeButton.SetText("Stats_Done");

@@ -152,7 +152,7 @@ void Profile::VisitFields(V& v)
                 pilot.reset();
                 return;
             }
-            pilot = std::make_shared<Pilot>(pilotId);
+            pilot = MakeSharedPilot(pilotId);
             pilot->Load(sub);
         });
     v.NewLine();

@@ -101,8 +101,8 @@ void ProfileManager::Render()
     }
     if (gamepad) {
         GamepadHintList hints;
-        hints.emplace_back(0, GetText("Gamepad_Select"));
-        hints.emplace_back(1, GetText("Gamepad_Close"));
+        hints.Add(0, GetText("Gamepad_Select"));
+        hints.Add(1, GetText("Gamepad_Close"));
         DrawGamepadHintsBelow(12, hints, w.x, w.y, w.w, w.h);
     }
     doneButton.SetText("Stats_Done");

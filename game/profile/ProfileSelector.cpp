@@ -184,7 +184,7 @@ void ProfileSelector::RenderList()
     }
     if (gamepad) {
         GamepadHintList hints;
-        hints.emplace_back(0, GetText("Gamepad_Select"));
+        hints.Add(0, GetText("Gamepad_Select"));
         hints.emplace_back(2, GetText("Gamepad_Delete"), selected >= 0 && selected < count);
         hints.emplace_back(1, GetText("Gamepad_Cancel"), count > 0);
         DrawGamepadHintsBelow(12, hints, w.x, w.y, w.w, w.h);
@@ -229,8 +229,8 @@ void ProfileSelector::RenderNewProfile()
     StopTyping();
     GamepadHintList hints;
     hints.emplace_back(0, GetText("Gamepad_Create"), warning.empty());
-    hints.emplace_back(3, GetText("Gamepad_Rename"));
-    hints.emplace_back(1, GetText("Gamepad_Cancel"));
+    hints.Add(3, GetText("Gamepad_Rename"));
+    hints.Add(1, GetText("Gamepad_Cancel"));
     DrawGamepadHintsBelow(12, hints, w.x, w.y, w.w, w.h);
     GamepadHintList tips;
     if (tipsToggle.checked)

@@ -53,7 +53,7 @@ void ScoreRecord::VisitFields(V& v)
             },
             [&](const LuaTable& table, const std::string& key) {
                 LuaTable sub = table.GetTable(key);
-                auto pilot = std::make_shared<Pilot>(sub.GetString("id", "Pilot_Soldier"));
+                auto pilot = MakeSharedPilot(sub.GetString("id", "Pilot_Soldier"));
                 pilot->Load(sub);
                 squad.pilots.push_back(pilot);
             });

@@ -208,3 +208,5 @@ private:
 
 // A new pilot of that id (its type's name, portrait, voice and skills from the scripts).
 std::shared_ptr<Pilot> MakePilot(const std::string& id);
+// The same, as the stores of pilots (storage, score records) name it.
+inline std::shared_ptr<Pilot> MakeSharedPilot(const std::string& id) { return MakePilot(id); }

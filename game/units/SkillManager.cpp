@@ -114,9 +114,9 @@ void SkillManager::RemoveAllSkills()
     iArmed = -1;
 }
 
-void SkillManager::ReplaceWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary)
+void SkillManager::SetMechWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary)
 {
-    for (size_t i = 1; i < 3 && i < weapons.size(); ++i)
+    for (size_t i = 1; i < weapons.size(); ++i)
         DetachWeapon(weapons[i]);
     if (weapons.size() > 1)
         weapons.erase(weapons.begin() + 1, weapons.end());

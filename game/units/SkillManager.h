@@ -60,7 +60,9 @@ public:
     void RemoveWeaponById(const std::string& id);
     // Every weapon, the move action included (the unit type is loaded again).
     void RemoveAllSkills();
-    void ReplaceWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary);
+    // Keeps only the move action (the removed weapons lose their owner) and adds the two weapons;
+    // an empty one is skipped.
+    void SetMechWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary);
     void SetSpecialSkill(const std::string& id);
     const std::shared_ptr<Skill>& GetSpecialSkill() const { return specialSkill; }
     void SetBoard(WeaponTarget* board);

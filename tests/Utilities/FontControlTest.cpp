@@ -88,9 +88,9 @@ TEST_F(FontControlTest, FontIdsMapToTheCurrentLanguagesFonts)
     EXPECT_EQ(Get(100), Get(100, 1));
     EXPECT_EQ(Get(18, 17), Get(609));
     // The language menu draws every language's name with the plain ids.
-    FontControl::languageMenuDrawing = true;
+    FontControl::nativeFontSwitch = true;
     EXPECT_EQ(Get(12, 2), Get(12, 1));
-    FontControl::languageMenuDrawing = false;
+    FontControl::nativeFontSwitch = false;
     EXPECT_EQ(Get(12, 10), Get(202));
 }
 

@@ -39,6 +39,7 @@ TEST_F(LayoutDataTest, BoxesComeFromTheScriptsAndAreSharedByName)
     LayoutBox first("ui_box");
     LayoutBox second("ui_box");
     EXPECT_EQ(first.GetRect(), expected);
+    EXPECT_EQ(first.GetPosition(), Point(expected.x, expected.y));
     EXPECT_EQ(&first.Get(), &second.Get());
     EXPECT_EQ(GetBox("ui_box"), expected);
     Rect2D copy = GetLayoutBox("ui_box");

@@ -263,6 +263,28 @@ void AddMapArt(std::vector<ArtRecipe>& r)
         c.FillEllipse(10, 20, 8, 7, kWhite);
         return c;
     });
+    add("ui/people_nooutline.png", [] {
+        Canvas c(20, 24);
+        c.FillCircle(10, 6, 5, kWhite);
+        c.FillEllipse(10, 20, 8, 7, kWhite);
+        return c;
+    });
+    // The rewards page's picture of a region: its shape on the island, a name band across it and
+    // the mission mark; the page writes the region's name over the band.
+    add("ui/strategy/mission_tut.png", [] {
+        Canvas c(300, 170);
+        const std::vector<Vertex> shape = {{30, 40}, {120, 8}, {250, 20}, {292, 90}, {230, 160}, {90, 164}, {8, 110}};
+        c.FillPolygon(shape, Rgba(70, 120, 60));
+        for (size_t i = 0; i < shape.size(); ++i) {
+            const auto& a = shape[i];
+            const auto& b = shape[(i + 1) % shape.size()];
+            c.Line(a.x, a.y, b.x, b.y, 3, Rgba(30, 40, 30));
+        }
+        c.FillRect(120, 74, 170, 30, Rgba(20, 26, 34, 200));
+        c.FillCircle(80, 90, 14, Rgba(230, 70, 50));
+        c.FillCircle(80, 90, 6, kWhite);
+        return c;
+    });
     add("ui/strategy/text_shadow_left.png", [] { return Shadow(12); });
     add("ui/strategy/text_shadow_middle.png", [] { return Shadow(8); });
     add("ui/strategy/text_shadow_right.png", [] { return Shadow(12); });

@@ -59,6 +59,11 @@ TEST_F(KeyBindingsTest, BindingMovesAKeyToOneColumnOnly)
     EXPECT_EQ(Slot(21).firstKey, -1);
     EXPECT_EQ(Slot(0).secondKey, SDLK_SPACE);
     EXPECT_EQ(Slot(0).firstKey, SDLK_m);
+    // A copy of the slot as bound now; out of the table an empty entry.
+    EXPECT_EQ(GetHotkey(0).secondKey, SDLK_SPACE);
+    EXPECT_EQ(GetHotkey(0).name, Slot(0).name);
+    EXPECT_EQ(GetHotkey(23).name, "");
+    EXPECT_EQ(GetHotkey(-1).firstKey, -1);
 
     // Into the same slot's other column: the old column is cleared.
     BindHotkey(0, SDLK_SPACE, 0);

@@ -198,4 +198,22 @@ TEST_F(GamepadTest, HintRowSplitsTheFirstDoubleGlyphAroundASlash)
     std::vector<PlacedHint> centred = LayoutGamepadHints(true, 12, {GamepadHint(0, "A"), GamepadHint(1, "B")}, 100);
     EXPECT_EQ(centred[0].x, 75);
     EXPECT_EQ(centred[1].x, 100);
+
+    // A row built hint by hint: each added hint is enabled with the automatic width and no second
+    // glyph; the last one can be given a second glyph; a full list grows by half.
+    GamepadHintList row;
+    row.Add(0, "Go");
+    row.Add(9, "Swap");
+    row.Back().altButton = 10;
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_TRUE(row[0].active);
+    EXPECT_EQ(row[0].widthLimit, 0);
+    EXPECT_EQ(row[0].altButton, -1);
+    EXPECT_EQ(row[1].altButton, 10);
+    GamepadHintList grown;
+    grown.reserve(4);
+    for (int i = 0; i < 5; ++i)
+        grown.Add(i, "h");
+    EXPECT_EQ(grown.size(), 5u);
+    EXPECT_GE(grown.capacity(), 6u);
 }

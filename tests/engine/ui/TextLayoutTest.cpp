@@ -21,7 +21,7 @@ protected:
     {
         font.Release();
         currentLanguage = 1;
-        g_TextLanguageOverride = 0;
+        textLanguageOverride = 0;
         ShutdownThaiBreaker();
         text_test::CloseScripts();
     }

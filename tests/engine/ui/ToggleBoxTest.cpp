@@ -95,14 +95,14 @@ TEST_F(ToggleBoxTest, RowRectangleAndArabicMirroring)
     SetTouchInputMode();
     EXPECT_EQ(t.GetRect(), Rect2D(60, 99, 180, 20));
     SetMouseInputMode();
-    g_TextLanguageOverride = 17;
+    textLanguageOverride = 17;
     ToggleBox m("Label", 0, 0);
     m.mirrorWidth = 400;
     m.centred = false;
     m.SetPosition(100, 50);
     EXPECT_EQ(m.x, 475);
     EXPECT_EQ(m.GetPosition(), Point(100, 50));
-    g_TextLanguageOverride = 0;
+    textLanguageOverride = 0;
     ToggleBox plain("Label", 0, 0);
     plain.mirrorWidth = 400;
     plain.centred = false;
