@@ -202,6 +202,8 @@ void GameMap::Update()
 
 // The picture tutorials of the map, once per profile and only while the map is at rest: the
 // rewards page on the first island, the final-stage page once the final island can be chosen.
+// STAND-IN: the map's front tips "Tutorial_Cores", "Tutorial_Weapon" and "Tutorial_Pilot" (first
+// reactor core, first weapon and first pilot in storage) are not offered.
 void GameMap::OfferPictureTutorials()
 {
     if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || spreadTimer.IsRunning() || towerTimer.IsRunning() ||

@@ -204,6 +204,8 @@ void GameMap::RenderBackground()
     backgroundBuiltFor = Point(Wv, Hv);
     const bool battle = IsBattleRunning();
     if (battle) {
+        // STAND-IN: the enemy-turn glow switches on and off instead of fading, and the dark
+        // background under the board's slide into the battle is not drawn.
         const float glow = activeBattle->iState == PHASE_ENEMY || activeBattle->iState == PHASE_END_TURN ? 1.0f : 0.0f;
         if (glow < 1.0f)
             DrawTiled("strategy/bg.png", 1.0f);
