@@ -210,7 +210,8 @@ void GameMap::OfferPictureTutorials()
         cameraTimer.IsRunning() || activeBattle || !tips.empty())
         return;
     int page = -1;
-    if (!worldView && !IsTutorialSeen("Tutorial_Rewards")) {
+    // The rewards page waits for an island the squad has entered (and for its office to close).
+    if (!worldView && island >= 0 && !IsTutorialSeen("Tutorial_Rewards")) {
         MarkTutorialSeen("Tutorial_Rewards");
         page = 2;
     } else if (IsFinalIslandAvailable() && !GetUnlockWindow().open && !IsTutorialSeen("Tutorial_Final")) {
