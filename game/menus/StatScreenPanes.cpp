@@ -67,6 +67,30 @@ void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& te
         DrawText(font, x + dx, y + dy, text, kWhite);
 }
 
+// The button over a squad or pilot page that changes what the page shows, centred above the pane.
+// Its label is written over it; in gamepad mode the button is off and the label makes room for the
+// controller glyph that changes the page instead.
+static void DrawChangeButton(TamselButton& button, const Point& size, const char* textId, int glyph, const Rect2D& pane)
+{
+    std::string text = GetText(textId);
+    if (IsGamepad() && !Arabic())
+        text = "     " + text;
+    button.SetFont(12);
+    button.hitRect.w = size.x;
+    button.hitRect.h = size.y;
+    button.SetEnabled(!IsGamepad());
+    button.SetText("");
+    button.SetPosition(pane.x + (pane.w - button.hitRect.w) / 2, pane.y - 15);
+    button.Render();
+    DrawTextCenteredBoth(12, button.hitRect.x + button.hitRect.w / 2, button.hitRect.y + button.hitRect.h / 2, text, kWhite);
+    if (IsGamepad()) {
+        const int t = Width(12, text);
+        const Point p = button.GetPosition();
+        DrawImageAt(GetGamepadGlyphName(glyph), p.x + button.hitRect.w / 2 - t / 2 - 4 - (Arabic() ? 25 : 0), p.y + 8,
+                    kWhite);
+    }
+}
+
 void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline)
 {
     // A record may name a type the current scripts no longer have: nothing is drawn for it.
@@ -229,23 +253,7 @@ void StatScreen::DrawSquadPage(const Rect2D& pane)
 {
     const int x = pane.x, y = pane.y, w = pane.w;
     const int fs = StatsFont();
-    // The label is written over the button: in gamepad mode it makes room for the glyph.
-    std::string text = GetText("StatScreen_Change_Squad");
-    if (IsGamepad() && !Arabic())
-        text = "     " + text;
-    squadButton.SetFont(12);
-    squadButton.hitRect.w = squadButtonSize.x;
-    squadButton.hitRect.h = squadButtonSize.y;
-    squadButton.SetEnabled(!IsGamepad());
-    squadButton.SetText("");
-    squadButton.SetPosition(x + (w - squadButton.hitRect.w) / 2, y - 15);
-    squadButton.Render();
-    DrawTextCenteredBoth(12, squadButton.hitRect.x + squadButton.hitRect.w / 2, squadButton.hitRect.y + squadButton.hitRect.h / 2, text, kWhite);
-    if (IsGamepad()) {
-        const int t = Width(12, text);
-        const Point p = squadButton.GetPosition();
-        DrawImageAt(GetGamepadGlyphName(0), p.x + squadButton.hitRect.w / 2 - t / 2 - 4 - (Arabic() ? 25 : 0), p.y + 8, kWhite);
-    }
+    DrawChangeButton(squadButton, squadButtonSize, "StatScreen_Change_Squad", 0, pane);
     int ny = y + 80;
     if (shownSquad != 8 && shownSquad != 9) {
         const std::vector<std::string> list = StartingSquad(shownSquad);
@@ -283,24 +291,7 @@ void StatScreen::DrawPilotPage(const Rect2D& pane)
 {
     const int x = pane.x, y = pane.y, w = pane.w;
     const int fs = StatsFont();
-    // The label is written over the button: in gamepad mode it makes room for the glyph.
-    std::string text = GetText("StatScreen_Change_Pilot");
-    if (IsGamepad() && !Arabic())
-        text = "     " + text;
-    pilotButton.SetFont(12);
-    pilotButton.hitRect.w = pilotButtonSize.x;
-    pilotButton.hitRect.h = pilotButtonSize.y;
-    pilotButton.SetEnabled(!IsGamepad());
-    pilotButton.SetText("");
-    pilotButton.SetPosition(x + (w - pilotButton.hitRect.w) / 2, y - 15);
-    pilotButton.Render();
-    DrawTextCenteredBoth(12, pilotButton.hitRect.x + pilotButton.hitRect.w / 2, pilotButton.hitRect.y + pilotButton.hitRect.h / 2, text, kWhite);
-    if (IsGamepad()) {
-        const int t = Width(12, text);
-        const Point p = pilotButton.GetPosition();
-        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_y.png",
-                    p.x + pilotButton.hitRect.w / 2 - t / 2 - 4 - (Arabic() ? 25 : 0), p.y + 8, kWhite);
-    }
+    DrawChangeButton(pilotButton, pilotButtonSize, "StatScreen_Change_Pilot", 3, pane);
     const int c = pilotScreen.chosenPilot;
     pilotScreen.chosenPilot = -1;
     if (c != -1)

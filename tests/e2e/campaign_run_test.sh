@@ -35,12 +35,6 @@ hold_click() {
   xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
 }
-command() {
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.3
-  xdotool key --window "$win" grave; sleep 0.3
-}
 shot() {
   import -window "$win" "$screens/campaign_$1.png" || fail "no screenshot $1"
   local n
@@ -62,7 +56,7 @@ hold_click "$sx" "$sy"
 wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
 [ -f "$user/profile_Runner/saveData.lua" ] || sleep 2
 shot 2_world
-command "island 0"
+console_command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
@@ -75,11 +69,11 @@ hold_click 100 100
 sleep 0.6
 hold_click 450 415
 sleep 0.5
-command "region $region"
+console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the region's battle did not start"; }
 sleep 3
 shot 4_battle
-command "win"
+console_command "win"
 # The mission-end window plays its rows; its done button at the panel's bottom right ends it.
 wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
 sleep 6

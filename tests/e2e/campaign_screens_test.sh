@@ -28,12 +28,6 @@ press_at() {
   xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
 }
-command() {
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.3
-  xdotool key --window "$win" grave; sleep 0.3
-}
 shot() {
   import -window "$win" "$screens/screens_$1.png" || fail "no screenshot $1"
   local n
@@ -91,7 +85,7 @@ shot 8_battle
 
 # A voice event in the battle: the scripts answer with a pilot's line, the radio window says it.
 before=$(grep -c "Radio window: " "$log")
-command "text PodCollected 0"
+console_command "text PodCollected 0"
 for i in $(seq 1 50); do
   [ "$(grep -c "Radio window: " "$log")" -gt "$before" ] && break
   sleep 0.1
@@ -99,7 +93,7 @@ done
 [ "$(grep -c "Radio window: " "$log")" -gt "$before" ] || { tail -n 30 "$log"; fail "the battle's radio window said nothing"; }
 sleep 0.8
 shot 9_radio
-command "resist"
+console_command "resist"
 sleep 0.4
 shot 10_resist
 

@@ -37,12 +37,6 @@ click() {
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
 }
 key() { xdotool key --window "$win" "$1"; sleep 0.5; }
-command() {
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.3
-  xdotool key --window "$win" grave; sleep 0.3
-}
 # Waits until a log line has appeared at least n times.
 wait_count() {
   local text="$1" n="$2" i=0
@@ -134,13 +128,13 @@ grep -o '\["hotkeys"\] = {[^}]*}' "$settings" | grep -qE '(^|[^0-9])107([^0-9]|$
 # ---- a run: the escape menu in a battle and on the map
 new_run_from_title
 sleep 2
-command "island 0"
+console_command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 # A new profile's first island offers the training battle: its third row skips it.
 click 450 415
 sleep 0.5
-command "region $region"
+console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
 sleep 3
 key Escape
@@ -165,7 +159,7 @@ sleep 3
 click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 2
-command "power -10"
+console_command "power -10"
 # The battle first plays its end: the swarm climbs onto the board, the banner shows, the mechs leave.
 wait_for_line "$log" "Game over summary: lost" 45 || { tail -n 30 "$log"; import -window "$win" "$screens/menus_11_no_summary.png"; fail "the lost run did not show the game-over summary"; }
 sleep 1

@@ -87,6 +87,13 @@ type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 # The centre of board space (x, y) on the 1280x720 screen: the board's top corner is at
 # (640, 213) and a space is 56 x 42 pixels.
 board_space() { echo $((640 + ($1 - $2) * 28)) $((213 + ($1 + $2) * 21 + 21)); }
+# Types a line into the console (opened and closed around it) as a command, not as script.
+console_command() {
+  xdotool key --window "$win" grave; sleep 0.3
+  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
+  xdotool key --window "$win" Return; sleep 0.3
+  xdotool key --window "$win" grave; sleep 0.3
+}
 # Runs a line in the console's script mode (Tab) and prints what it leaves in `answer`. Call it in
 # $(...), a shell of its own, so each question's mark is made fresh.
 console_answer() {

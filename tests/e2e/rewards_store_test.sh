@@ -23,12 +23,6 @@ hold_click() {
   xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
 }
-command() {
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.3
-  xdotool key --window "$win" grave; sleep 0.3
-}
 shot() {
   import -window "$win" "$screens/rewards_$1.png" || fail "no screenshot $1"
   local n
@@ -41,7 +35,7 @@ last_reputation() { grep -F "$1" "$log" | tail -n1 | sed 's/.*reputation //'; }
 # "New Game" in the title's left column.
 new_run_from_title
 sleep 1
-command "island 0"
+console_command "island 0"
 wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
 sleep 1.5
 shot 1_office
@@ -54,10 +48,10 @@ hold_click 450 415
 sleep 0.5
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
-command "region $region"
+console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
 sleep 3
-command "win"
+console_command "win"
 wait_for_line "$log" "Victory screen: opened" 90 || { tail -n 40 "$log"; tail -n 30 "$home/stdout.txt"; kill -0 "$pid" 2>/dev/null || echo "the program ended"; fail "the battle did not end in the victory screen"; }
 # The rows play and the stars fly; the window waits for the board to settle.
 sleep 6
@@ -69,10 +63,10 @@ wait_for_line "$log" "Campaign: battle won; island turn 1" 10 || { tail -n 30 "$
 sleep 1
 shot 3_island
 
-command "money 6"
+console_command "money 6"
 wait_for_line "$log" "6 reputation added!" 5 || true
 # The island window offers the store once the island is secured; before that the debug word opens it.
-command "store"
+console_command "store"
 wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }
 sleep 1
 shot 4_store
@@ -97,7 +91,7 @@ hold_click 890 699
 sleep 1
 shot 7_store_left
 
-command "victory"
+console_command "victory"
 sleep 2.5
 shot 8_ending_island
 sleep 6

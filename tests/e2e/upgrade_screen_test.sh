@@ -45,12 +45,6 @@ drag() {
   done
   sleep 0.2; xdotool mouseup 1; sleep 0.4
 }
-command() {
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.3
-  xdotool key --window "$win" grave; sleep 0.3
-}
 shot() {
   import -window "$win" "$screens/upgrade_$1.png" || fail "no screenshot $1"
   local n
@@ -77,7 +71,7 @@ stored0="1201 166"
 start_game
 new_run_from_title
 sleep 1
-command "cores 3"
+console_command "cores 3"
 shot 1_campaign_tabs
 
 # The second mech: one core in, its weapon into the storage and back, then powered by a click.
