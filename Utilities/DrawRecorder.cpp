@@ -113,6 +113,8 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     // Column-major, as GL keeps it.
     call.sx = m.m[0] * x + m.m[4] * y + m.m[12];
     call.sy = m.m[1] * x + m.m[5] * y + m.m[13];
+    call.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
+    call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
     call.colour = colour;
     call.layer = s_layer;
     s_recorder->calls.push_back(call);

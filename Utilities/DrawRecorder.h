@@ -26,6 +26,7 @@ struct DrawCall {
     float x = 0, y = 0;  // as the caller gave it
     float w = 0, h = 0;
     float sx = 0, sy = 0;  // (x, y) through the current model-view matrix: where it lands
+    float ex = 0, ey = 0;  // (x + w, y + h) through the matrix: the far corner of what it covers
     GL_Color colour;       // the final colour, components 0..1
     int layer = 0;         // the caller's layer tag (SetDrawLayer)
     int frame = -1;        // the sheet column of an animation frame, else -1

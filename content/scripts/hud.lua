@@ -4,7 +4,14 @@
 
 local HUD_LOCATIONS = {
 	-- the power grid: over the board in a battle, in the top bar on the campaign map
-	combat_morale_bar = function() return Point(20, 12) end,
+	-- With a game controller the battle moves the bar 47 left and 45 down: it keeps its place on
+	-- screen, clear of the unit list, which a controller moves 20 up.
+	combat_morale_bar = function()
+		if IsGamepad() then
+			return Point(67, -33)
+		end
+		return Point(20, 12)
+	end,
 	morale_bar = function() return Point(ScreenSizeX() / 2 - 160, 8) end,
 	morale_text = function() return Point(40, 40) end,
 	morale_combat_text = function() return Point(40, 45) end,
@@ -16,7 +23,8 @@ local HUD_LOCATIONS = {
 	-- the battle's buttons
 	action_end = function() return Point(20, ScreenSizeY() - 70) end,
 	undo_loc = function() return Point(200, ScreenSizeY() - 65) end,
-	undo_turn = function() return Point(360, ScreenSizeY() - 65) end,
+	-- The undo button (at 240, as wide as "Undo Move" and 25 more) ends at 365.
+	undo_turn = function() return Point(380, ScreenSizeY() - 65) end,
 	deploy_done = function() return Point(20, ScreenSizeY() - 70) end,
 	combat_options = function() return Point(ScreenSizeX() - 80, 12) end,
 	victory_done = function() return Point(ScreenSizeX() / 2 - 105, ScreenSizeY() - 120) end,
@@ -53,7 +61,9 @@ end
 
 local SCREEN_LOCATIONS = {
 	pawn_list = function() return Point(20, 70) end,
-	mech_box = function() return Point(20, ScreenSizeY() - 250) end,
+	-- The unit box's name bar stands clear of the unit list's collapse button under three rows
+	-- (list at 70, rows 66 apart, a 24-high button): its top is 49 above the box.
+	mech_box = function() return Point(20, ScreenSizeY() - 236) end,
 	space_info_tile = function() return Point(40, 45) end,
 	environment_info = function() return Point(ScreenSizeX() / 2 + 300, 70) end,
 	enemy_warning = function() return Point(ScreenSizeX() / 2, 110) end,

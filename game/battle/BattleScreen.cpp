@@ -281,6 +281,10 @@ void BoardPlayer::DrawInterface()
         DrawDeployment();
     // 8. The exit button of the tutorial and the editor test.
     if (!exitButton.empty()) {
+        // Placed with its size here too: before the pointer first moves over the battle it had none.
+        Point exitAt = LuaGetImageLoc(exitButton);
+        if (exitAt.x >= 0 || exitAt.y >= 0)
+            exitBattleButton.hitRect = Rect2D(exitAt.x, exitAt.y, 150, 40);
         exitBattleButton.Render();
         if (gamepad)
             DrawTextOutlined(FONT_BOLD, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
@@ -455,7 +459,10 @@ void BoardPlayer::DrawDeployment()
         }
     }
     Point at = LuaGetImageLoc("deployment_done");
-    deployDoneButton.SetPosition(at.x + shift, at.y);
+    // Placed with its size: drawn before the pointer first moves over the battle (which lays out
+    // the other buttons), a button of no size showed its label cut at the screen's edge.
+    deployDoneButton.hitRect = Rect2D(at.x + shift, at.y, 210, 50);
+    deployDoneButton.SetText("Button_Deployment_Done");
     bool placed = board->AllMechsPlaced();
     deployDoneButton.SetEnabled(placed);
     if (placed) {

@@ -270,8 +270,9 @@ void SaveSpaceEntry(LuaWriter& w, const BoardSpace& s, const Point& p, bool batt
 
 LuaEnv& Board::GetMapEnv()
 {
-    static LuaEnv mapEnv;
-    return mapEnv;
+    // The map tables' own script environment, beside the game's.
+    static LuaEnv MapLua;
+    return MapLua;
 }
 
 void Board::ResetMaps()

@@ -46,6 +46,8 @@ const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kRed(255, 50, 50, 1.0f);
 const GL_Color kDark(35, 42, 59, 1.0f);
 constexpr int kNoPoint = -2147483647;
+// The gutter between the portrait and the repair button or first slot, and after the last slot.
+constexpr int kStripPad = 10;
 constexpr int kBackKey = 1073742094;
 
 GL_Color Black(float a) { return GL_Color(0, 0, 0, a); }
@@ -85,7 +87,7 @@ bool PawnBox::IsUnitGone() const { return unit && !unit->board; }
 
 int PawnBox::SlotGap() const { return 2 * static_cast<int>(LuaGetValue("pawn_box_skill_gap")); }
 
-int PawnBox::RepairX() const { return compact ? 0 : 138; }
+int PawnBox::RepairX() const { return compact ? 0 : 128 + kStripPad; }
 
 void PawnBox::SetPawn(Pawn* u)
 {
@@ -447,11 +449,19 @@ void PawnBox::DrawContents()
     bool portraitNormal = !compact && portraitUnit;
     if (commandedCompact || portraitNormal || (!compact && unit->IsPlayerControlled())) {
         int top = compact ? 45 : (128 - kSlotH) / 2;
-        int repairW = unit->IsMech() ? (compact ? 65 : 40) : 0;
-        int slotsW = SlotCount() * (kSlotW + SlotGap());
-        int stripX = compact ? 0 : 0;
-        int stripW = (compact ? 0 : 138) + repairW + slotsW + 10;
-        DrawRectOutline(stripX - 2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128, 2, kFrame, kFill);
+        int gap = SlotGap();
+        bool repairShown = unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50);
+        int repairW = compact ? 65 : 40;
+        int slotsShown = GetInputMode() == INPUT_TOUCH && armedSlot >= 0 && armedSlot < SlotCount()
+                             ? 1
+                             : SlotCount();
+        // The strip holds the portrait, the repair button and the slots with one gutter between
+        // each and after the last: no column of it stays empty.
+        // A unit with nothing beside its portrait (an enemy) gets the strip around the portrait alone.
+        int right = RepairX() + (repairShown ? repairW + gap : 0) + slotsShown * (kSlotW + gap) - gap;
+        bool beside = repairShown || slotsShown > 0;
+        int stripW = beside ? right + kStripPad + 2 : (compact ? 0 : 128) + 4;
+        DrawRectOutline(-2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128, 2, kFrame, kFill);
         bool stop = false;
         if (!compact) {
             DrawRectOutlineEx(portraitRect, 2, kFrame, kFill);
@@ -460,9 +470,9 @@ void PawnBox::DrawContents()
         }
         if (!stop) {
             int x = RepairX();
-            if (unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50)) {
+            if (repairShown) {
                 DrawRepairButton(x, top);
-                x += repairW + SlotGap();
+                x += repairW + gap;
             } else {
                 repairRect = Rect2D(-1, -1, 0, 0);
             }
@@ -489,9 +499,12 @@ void PawnBox::DrawRepairButton(int x, int top)
         image = "weapons/repair_frozen.png";
     if (unit->IsAbility("Quillan_Skill"))
         image = "weapons/repair_quillan.png";
+    // Twice its size when that fits the button, else at its own size: a wide picture never
+    // spills over the portrait beside it.
     ImageData* img = ResourceControl::GetImage(image);
-    img->RenderScaled(x + (w - img->GetWidth() * 2) / 2, top + (kSlotH - img->GetHeight() * 2) / 2, 2.0f, kWhite,
-                      false);
+    int scale = img->GetWidth() * 2 <= w && img->GetHeight() * 2 <= kSlotH ? 2 : 1;
+    img->RenderScaled(x + (w - img->GetWidth() * scale) / 2, top + (kSlotH - img->GetHeight() * scale) / 2,
+                      static_cast<float>(scale), kWhite, false);
     if (unit->IsFrozen() && unit->IsActive())
         DrawRect(x, top, w, kSlotH, GL_Color(217, 199, 136, 0.5f * Wave(blinkTracker)));
     if (!unit->IsActive() && phase == 0)

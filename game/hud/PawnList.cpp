@@ -141,7 +141,10 @@ void PawnList::DrawContents()
     if (!compact) {
         int n = std::min(mechCount, 3);
         int h = 67 * n + 2 + (units.size() == 1 ? 2 : units.size() == 2 ? 1 : 0);
-        listBox = Rect2D(x, y, 126, h);
+        // Without a mech row (a map editor's test battle places plain units) the list box is only
+        // the top edge of the second box, so it takes that box's width: a 126-wide bar over a
+        // 63-wide column reads as a frame left half empty.
+        listBox = Rect2D(x, y, n == 0 && unownedCount > 0 ? 63 : 126, h);
     } else {
         int m = std::min(limit, mechCount);
         listBox = Rect2D(x, y, 52 * m + 6, 58);
@@ -230,6 +233,12 @@ void PawnList::DrawContents()
     }
     collapseButton.SetEnabled(!compact);
     collapseButton.SetPosition(x + 1, ry);
+    // Under a list of plain units only (no mech row) the button is as narrow as their column.
+    const int narrow = 63 - 2;
+    if (!compact && mechCount == 0 && unownedCount > 0)
+        collapseButton.hitRect.w = narrow;
+    else if (collapseButton.hitRect.w == narrow)
+        collapseButton.LoadFromScript();
     if (gamepad && !compact && GetSetting("dpad_select", 0) == 0) {
         int font = FontControl::GetFontStyle(GetTextLanguage(), "EndTurn");
         std::string text = GetText("Gamepad_Cycle_Unit");

@@ -282,6 +282,9 @@ void AddPilotArt(std::vector<ArtRecipe>& r)
         {"kickoff", Rgba(80, 170, 90), 1},        {"shifty", Rgba(80, 170, 90), 1},
         {"postmove", Rgba(80, 170, 90), 1},       {"timebonus", Rgba(140, 60, 200), 2},
         {"youthful", Rgba(80, 170, 90), 1},
+        // Statuses shown beside a unit's health bar: standing in a forest, burning, boosted by a psion.
+        {"forest", Rgba(70, 140, 60), 6},         {"burning", Rgba(240, 110, 30), 1},
+        {"psion_boosted", Rgba(240, 160, 40), 4},
     };
     for (const Status& s : statuses) {
         std::string icon = std::string("icon_") + s.id;

@@ -131,6 +131,16 @@ Canvas WeaponIcon(int kind)
     return c;
 }
 
+// The repair button's other faces: the cross of the weapon icon in another colour.
+Canvas RepairIcon(Rgba cross)
+{
+    Canvas c(32, 32, Rgba(34, 38, 46));
+    c.FillRect(13, 5, 6, 22, cross);
+    c.FillRect(5, 13, 22, 6, cross);
+    c.OutlineShape(kInk);
+    return c;
+}
+
 Canvas Frame(int w, int h, Rgba border, Rgba fill)
 {
     Canvas c(w, h, fill);
@@ -315,6 +325,16 @@ std::vector<ArtRecipe> SampleArtRecipes()
             add(std::string("gamepad/") + families[family] + "/" + g.file,
                 [button, family] { return GamepadGlyph(button, family); });
         }
+    // The battle's end-turn hint row names its glyphs without a family.
+    const struct {
+        int button;
+        const char* file;
+    } rowGlyphs[] = {{3, "button_y.png"}, {17, "button_lt.png"}, {4, "button_back.png"}, {8, "button_rs.png"},
+                     {9, "button_lb.png"}};
+    for (const auto& g : rowGlyphs) {
+        int button = g.button;
+        add(std::string("gamepad/") + g.file, [button] { return GamepadGlyph(button, 0); });
+    }
     add("ui/frame.png", [] { return Frame(64, 64, kFrameBlue, kPanel); });
     add("ui/frame_small.png", [] { return Frame(32, 32, kFrameBlue, kPanel); });
     add("ui/button_off.png", [] { return Button(Rgba(40, 40, 44), Rgba(80, 80, 84), false); });
@@ -375,6 +395,9 @@ std::vector<ArtRecipe> SampleArtRecipes()
                                  "enemy_claw",    "enemy_spit",      "repair"};
     for (int i = 0; i < 7; ++i)
         add(std::string("weapons/") + weaponIcons[i] + ".png", [i] { return WeaponIcon(i); });
+    add("weapons/repair_super.png", [] { return RepairIcon(Rgba(250, 200, 80)); });
+    add("weapons/repair_frozen.png", [] { return RepairIcon(Rgba(150, 210, 250)); });
+    add("weapons/repair_quillan.png", [] { return RepairIcon(Rgba(200, 140, 240)); });
 
     add("strategy/islands/island0.png", [] { return Island(0, false); });
     add("strategy/islands/island0_OL.png", [] { return Island(0, true); });

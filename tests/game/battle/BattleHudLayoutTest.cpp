@@ -1,0 +1,203 @@
+// The battle's interface in the states a player reaches, recorded without a window and checked with
+// the layout rules of every screen: nothing past the screen's edges, every text and icon inside the
+// box it is drawn in, no box over its neighbour. The states: deployment; the player's turn with
+// nothing selected and with a mech selected, for mechs with pilots and without; a map editor's test
+// battle, whose units are no mechs; and the same with a game controller's hints on.
+#include <memory>
+#include <string>
+
+#include "support/HeadlessResources.h"
+#include "support/HudLayoutCheck.h"
+#include "BattleTestSupport.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+
+namespace {
+
+using battle_test::BattleFixture;
+
+class BattleHudLayoutTest : public BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        testing::internal::CaptureStdout();
+        bool loaded = PreloadHeadlessResources(nextTexture);
+        std::fflush(stdout);
+        std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << log;
+        rec.texts = true;
+        // A unit's sprite stands over its name bar and its list row by design.
+        options.mayStandOut = [](const DrawCall& c) { return c.image.rfind("units/", 0) == 0; };
+        options.screenW = static_cast<float>(ScreenSizeX());
+        options.screenH = static_cast<float>(ScreenSizeY());
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        ResetInputMode();
+        ResourceControl::Reset();
+        BattleFixture::TearDown();
+    }
+
+    // One interface layer of the battle after a frame, checked.
+    // A missing picture or text is logged once by name; none may be.
+    void Check(BoardPlayer& b, const std::string& state)
+    {
+        testing::internal::CaptureStdout();
+        Frame(b);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.Draw();
+        }
+        std::fflush(stdout);
+        std::string log = testing::internal::GetCapturedStdout();
+        std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
+        EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, state);
+        EXPECT_EQ(log.find("Image not found"), std::string::npos) << state << ": " << log;
+        EXPECT_EQ(log.find("Text not found"), std::string::npos) << state << ": " << log;
+        ++checked;
+    }
+
+    void Select(BoardPlayer& b, Pawn* unit)
+    {
+        if (b.selectedPawn)
+            b.selectedPawn->SetSelected(false);
+        b.selectedPawn = unit;
+        if (unit)
+            unit->SetSelected(true);
+        b.hover = Point(-1, -1);
+        b.hoverPawn = nullptr;
+        Frame(b);
+    }
+
+    // The player's turn, nothing selected and a unit selected, with the mouse and with a game
+    // controller.
+    void CheckTurn(BoardPlayer& b, Pawn* unit, const std::string& what)
+    {
+        Select(b, nullptr);
+        Check(b, what + ", nothing selected");
+        Select(b, unit);
+        Check(b, what + ", a unit selected");
+        SetGamepadInputMode();
+        Check(b, what + ", a unit selected, controller hints");
+        ResetInputMode();
+        Select(b, nullptr);
+    }
+
+    // The map editor's test battle: units placed as the editor places them (no mechs, no pilots),
+    // straight into the player's turn.
+    BoardPlayer& EditorBattle()
+    {
+        BoardPlayer& b = EmptyBattle();
+        b.bEditorTest = true;
+        testing::internal::CaptureStdout();
+        b.board->LoadMap("orchard_1");
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        const char* types[] = {"PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter"};
+        const int teams[] = {TEAM_PLAYER, TEAM_PLAYER, TEAM_PLAYER, TEAM_ENEMY, TEAM_ENEMY};
+        int placed = 0;
+        for (int x = 1; x < 7 && placed < 5; ++x)
+            for (int y = 1; y < 7 && placed < 5; ++y) {
+                Point p(x, y);
+                if (b.board->IsBlocked(p, PATH_GROUND) || b.board->GetTerrain(p) == TERRAIN_WATER)
+                    continue;
+                Pawn* unit = GetPawnFactory().CreatePawn(types[placed], teams[placed]);
+                if (unit && b.board->AddPawn(unit, p) == p)
+                    ++placed;
+            }
+        EXPECT_EQ(placed, 5);
+        b.BeginBattle();
+        EXPECT_TRUE(ReachPlayerTurn(b));
+        return b;
+    }
+
+    unsigned int nextTexture = 0;
+    DrawRecorder rec;
+    HudLayoutOptions options;
+    int checked = 0;
+};
+
+TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeighbours)
+{
+    // Mechs with pilots, from deployment on.
+    {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        const char* pilots[] = {"Pilot_Soldier", "Pilot_Welder", "Pilot_Courier"};
+        for (int id = 0; id < 3; ++id)
+            b.board->GetPawn(id)->SetPilot(MakePilot(pilots[id]));
+        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        // Deployment, before the pointer has moved over the battle.
+        Check(b, "deployment");
+        Deploy(b);
+        ASSERT_TRUE(ReachPlayerTurn(b));
+        ASSERT_TRUE(b.board->GetPawn(0)->HasPilot());
+        CheckTurn(b, b.board->GetPawn(0), "mechs with pilots");
+    }
+    // Mechs without pilots.
+    {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        Deploy(b);
+        ASSERT_TRUE(ReachPlayerTurn(b));
+        CheckTurn(b, b.board->GetPawn(1), "mechs without pilots");
+    }
+    // The editor's test battle: player units that are no mechs.
+    {
+        BoardPlayer& b = EditorBattle();
+        Pawn* unit = nullptr;
+        for (Pawn* p : b.board->pawns)
+            if (p->GetTeam() == TEAM_PLAYER && !unit)
+                unit = p;
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->IsMech());
+        CheckTurn(b, unit, "editor test battle");
+    }
+    EXPECT_EQ(checked, 10);
+}
+
+// The rules themselves, on a made-up frame: a text past the screen's edge, two frames side by side
+// that overlap, an icon spilling out of its frame; a frame inside another and the dim behind a
+// question (a new layer) are no faults.
+TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
+{
+    DrawRecorder rec;
+    rec.texts = true;
+    ScopedDrawRecording recording(rec);
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    HudLayoutOptions options;
+    DrawRectOutline(20, 20, 200, 100, 2, white);
+    DrawRectOutline(30, 30, 80, 40, 2, white);
+    RecordDrawText("Inside", 40, 40, white, 40, 40, 50, 14);
+    EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
+
+    RecordDrawText("Confirm", -5, 650, white, -5, 650, 50, 14);
+    DrawRectOutline(100, 30, 80, 40, 2, white);
+    DrawRect(150, 80, 60, 60, white);
+    SetPendingDrawImage("weapons/repair.png");
+    RecordDrawCall(DRAWCALL_IMAGE, 35, 35, 100, 20, white);
+    std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
+    ASSERT_EQ(faults.size(), 4u) << DescribeLayoutFaults(faults, "made up");
+    EXPECT_EQ(faults[0].what, "off screen");
+    EXPECT_NE(faults[0].detail.find("Confirm"), std::string::npos);
+    EXPECT_EQ(faults[1].what, "boxes overlap");
+    EXPECT_EQ(faults[1].detail, "frame 20,20 200x100 and box 150,80 60x60");
+    EXPECT_EQ(faults[2].what, "boxes overlap");
+    EXPECT_EQ(faults[2].detail, "frame 30,30 80x40 and frame 100,30 80x40");
+    EXPECT_EQ(faults[3].what, "out of its box");
+    EXPECT_EQ(faults[3].detail, "image weapons/repair.png 35,35 100x20 in frame 30,30 80x40");
+
+    // Behind a question everything before it is another layer.
+    rec.Clear();
+    DrawRectOutline(30, 30, 80, 40, 2, white);
+    DrawRect(0, 0, 1280, 720, GL_Color(0, 0, 0, 0.6f));
+    DrawRectOutline(60, 40, 80, 40, 2, white);
+    EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "support/HudLayoutCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Area {
+    float l = 0, t = 0, r = 0, b = 0;
+    float W() const { return r - l; }
+    float H() const { return b - t; }
+    float Size() const { return W() * H(); }
+    float Cx() const { return (l + r) / 2.0f; }
+    float Cy() const { return (t + b) / 2.0f; }
+    // Inside, allowing the other to cross each edge by the tolerance.
+    bool Holds(const Area& o, float tol) const
+    {
+        return o.l >= l - tol && o.t >= t - tol && o.r <= r + tol && o.b <= b + tol;
+    }
+    bool HoldsPoint(float x, float y) const { return x > l && x < r && y > t && y < b; }
+    bool Same(const Area& o, float tol) const
+    {
+        return std::fabs(l - o.l) <= tol && std::fabs(t - o.t) <= tol && std::fabs(r - o.r) <= tol &&
+               std::fabs(b - o.b) <= tol;
+    }
+    bool Overlaps(const Area& o, float tol) const
+    {
+        return std::min(r, o.r) - std::max(l, o.l) > tol && std::min(b, o.b) - std::max(t, o.t) > tol;
+    }
+    std::string Text() const
+    {
+        auto i = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+        return i(l) + "," + i(t) + " " + i(W()) + "x" + i(H());
+    }
+};
+
+bool Shown(const DrawCall& c) { return c.colour.a >= 0.05f; }
+
+// What a call covers on screen; false for calls that cover no box (lines, shapes, state changes).
+bool Extent(const DrawCall& c, Area& a)
+{
+    if (c.kind == DRAWCALL_TEXT) {
+        if (c.w <= 0.0f || c.h <= 0.0f)
+            return false;
+        a = Area{c.bx, c.by, c.bx + c.w, c.by + c.h};
+        return true;
+    }
+    if (c.kind != DRAWCALL_IMAGE && c.kind != DRAWCALL_RECT && c.kind != DRAWCALL_OUTLINE)
+        return false;
+    a = Area{std::min(c.sx, c.ex), std::min(c.sy, c.ey), std::max(c.sx, c.ex), std::max(c.sy, c.ey)};
+    return a.W() > 0.0f && a.H() > 0.0f;
+}
+
+std::string Name(const DrawCall& c, const Area& a)
+{
+    switch (c.kind) {
+    case DRAWCALL_TEXT: return "text \"" + c.image + "\" " + a.Text();
+    case DRAWCALL_IMAGE: return "image " + c.image + " " + a.Text();
+    case DRAWCALL_OUTLINE: return "frame " + a.Text();
+    default: return "box " + a.Text();
+    }
+}
+
+struct Box {
+    Area area;
+    int layer = 0;
+    int parent = -1;
+    std::string name;
+};
+
+}  // namespace
+
+std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& o)
+{
+    std::vector<LayoutFault> faults;
+    const Area screen{0.0f, 0.0f, o.screenW, o.screenH};
+    const float tol = o.tolerance;
+    // A rectangle and its inset, or a frame and its second line, are one box.
+    const float same = 2.0f * tol + 0.5f;
+
+    std::vector<Box> boxes;
+    std::vector<int> callLayer(recorder.calls.size(), 0);
+    int layer = 0;
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        Area a;
+        if (!Shown(c) || !Extent(c, a)) {
+            callLayer[i] = layer;
+            continue;
+        }
+        if (c.kind == DRAWCALL_RECT && a.Holds(screen, 0.0f) && screen.Holds(a, 1.0f)) {
+            ++layer;
+            callLayer[i] = -1;
+            continue;
+        }
+        callLayer[i] = layer;
+        if (!screen.Holds(a, tol))
+            faults.push_back({"off screen", Name(c, a)});
+        bool isBox = (c.kind == DRAWCALL_OUTLINE || (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f)) &&
+                     a.W() >= 6.0f && a.H() >= 6.0f;
+        if (!isBox)
+            continue;
+        bool known = false;
+        for (const Box& b : boxes)
+            if (b.layer == layer && b.area.Same(a, same))
+                known = true;
+        if (!known)
+            boxes.push_back(Box{a, layer, -1, Name(c, a)});
+    }
+
+    // Each box's parent: the smallest larger box of its layer that holds it.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        float best = 0.0f;
+        for (size_t j = 0; j < boxes.size(); ++j) {
+            if (i == j || boxes[j].layer != boxes[i].layer || !boxes[j].area.Holds(boxes[i].area, tol) ||
+                boxes[j].area.Size() <= boxes[i].area.Size())
+                continue;
+            if (boxes[i].parent == -1 || boxes[j].area.Size() < best) {
+                boxes[i].parent = static_cast<int>(j);
+                best = boxes[j].area.Size();
+            }
+        }
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            if (a.layer != b.layer || a.parent != b.parent || !a.area.Overlaps(b.area, tol))
+                continue;
+            if (a.area.Holds(b.area, tol) || b.area.Holds(a.area, tol))
+                continue;
+            faults.push_back({"boxes overlap", a.name + " and " + b.name});
+        }
+
+    // Texts and images inside the box they are drawn in.
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        Area a;
+        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || !Shown(c) || !Extent(c, a) || callLayer[i] < 0)
+            continue;
+        if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
+            continue;
+        const Box* home = nullptr;
+        for (const Box& b : boxes)
+            if (b.layer == callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
+                (!home || b.area.Size() < home->area.Size()))
+                home = &b;
+        // A picture larger than the box it is centred on is the backdrop the box stands on.
+        if (!home || (c.kind == DRAWCALL_IMAGE && a.W() > home->area.W() && a.H() > home->area.H()))
+            continue;
+        if (!home->area.Holds(a, tol))
+            faults.push_back({"out of its box", Name(c, a) + " in " + home->name});
+    }
+    return faults;
+}
+
+std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const std::string& state)
+{
+    std::string text;
+    for (const LayoutFault& f : faults)
+        text += state + ": " + f.what + ": " + f.detail + "\n";
+    return text;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The layout rules every frame of a screen keeps, checked over one recorded frame (the drawing
+// recorder's calls, with its texts switched on):
+// - nothing is drawn past the screen's edges;
+// - a text, and an image the caller does not let stand out, lies inside the box it is drawn in (the
+//   smallest box that holds its centre);
+// - boxes that sit side by side in one box (or on the screen) do not overlap.
+// Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
+// and its second line, are one box. A rectangle over the whole screen (the dim behind a question)
+// starts a new layer: what is drawn after it is compared only with what is drawn after it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Utilities/DrawRecorder.h"
+
+struct HudLayoutOptions {
+    float screenW = 1280.0f;
+    float screenH = 720.0f;
+    // Frame lines are 2 units wide: edges that touch or cross by this much are not faults.
+    float tolerance = 2.0f;
+    // Images that may stand out of their box by design (a unit's sprite over its name bar).
+    std::function<bool(const DrawCall&)> mayStandOut;
+};
+
+// One fault: "off screen", "out of its box" or "boxes overlap", with the calls' places.
+std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& options);
+
+// The faults as lines for a test's message, each prefixed with the state the frame shows.
+std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const std::string& state);
