@@ -20,6 +20,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/VictoryScreen.h"
+#include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
@@ -185,6 +186,12 @@ void GameMap::Update()
             squad.bank.AddReputation(-1000);
         }
         squad.storePending = turn == 5 && !worldView;
+        // A dismissed tip goes once its closing has played (a staying tip is only ever cleared).
+        if (!tips.empty()) {
+            tips.front().Update();
+            if (tips.front().IsClosed() && !tips.front().bStays && !tips.front().IsClosingRunning())
+                tips.erase(tips.begin());
+        }
         squad.UpdateWindows();
         radio.owner = this;
         radio.chainLines = true;
@@ -200,14 +207,32 @@ void GameMap::Update()
     }
 }
 
-// The picture tutorials of the map, once per profile and only while the map is at rest: the
-// rewards page on the first island, the final-stage page once the final island can be chosen.
-// STAND-IN: the map's front tips "Tutorial_Cores", "Tutorial_Weapon" and "Tutorial_Pilot" (first
-// reactor core, first weapon and first pilot in storage) are not offered.
+// The map's tutorials, once per profile and only while the map is at rest: a tip at the core
+// counter once cores are held (it stays until the upgrade screen opens), a tip at the mech tabs
+// once the storage holds a weapon or a pilot; then the picture pages: rewards on the first island,
+// the final stage once the final island can be chosen.
 void GameMap::OfferPictureTutorials()
 {
     if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || spreadTimer.IsRunning() || towerTimer.IsRunning() ||
-        cameraTimer.IsRunning() || activeBattle || !tips.empty())
+        cameraTimer.IsRunning() || activeBattle)
+        return;
+    const Point tabs = LuaGetImageLoc("upgrade_tab1") + Point(110, 22);
+    const struct {
+        const char* id;
+        bool due;
+        Point anchor;
+    } frontTips[] = {
+        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc("cores") + Point(20, 29)},
+        {"Tutorial_Weapon", squad.research.HasStoredKind(InventoryItem::KIND_WEAPON), tabs},
+        {"Tutorial_Pilot", squad.research.HasStoredKind(InventoryItem::KIND_PILOT), tabs},
+    };
+    for (const auto& tip : frontTips) {
+        if (!tip.due || IsTutorialSeen(tip.id))
+            continue;
+        mapTipShown = true;
+        ShowTutorial(tip.id, tip.anchor);
+    }
+    if (!tips.empty())
         return;
     int page = -1;
     // The rewards page waits for an island the squad has entered (and for its office to close).
@@ -468,7 +493,8 @@ int GameMap::GetReputation() { return squad.bank.reputation; }
 
 void GameMap::AddTutorialTip(const std::string& textId, const Point& anchor)
 {
-    tips.emplace_back(false, anchor, textId, Point(-1, -1));
+    // The core tip points at what to spend and stays until the upgrade screen opens.
+    tips.emplace_back(textId == "Tutorial_Cores", anchor, textId, Point(-1, -1));
 }
 
 bool GameMap::HasOpenTip() const { return !tips.empty(); }
