@@ -12,6 +12,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
@@ -387,3 +388,39 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
 }
 
 }  // namespace
+
+// A run continued after the program has started again (fresh scripts, no island's missions made
+// yet): the scripts' own table brings back the island's missions, so every region's mission is
+// known to the scripts, nothing fails when the island shows them, and the next save is the same.
+TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
+{
+    StartRun();
+    EnterIsland(0);
+    const std::string first = Text();
+    game->SaveGame("saveData.lua", false);
+    game.reset();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g_ActiveLua.Reload());
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_FALSE(g_ActiveLua.GlobalExists("Mission" + std::to_string(i))) << "a fresh start has no missions";
+    game = std::make_unique<Game>();
+    const bool loaded = game->LoadGame("saveData.lua");
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    int missions = 0;
+    for (auto& region : game->map->regions) {
+        if (region->GetState() != IncidentRegion::STATE_MISSION)
+            continue;
+        ++missions;
+        EXPECT_TRUE(g_ActiveLua.GlobalExists(region->GetMission())) << region->GetMission();
+        EXPECT_FALSE(CallLuaMethod<std::string>(region->GetMission(), "GetCeoBriefing", 0).empty())
+            << region->GetMission();
+    }
+    std::fflush(stdout);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << log;
+    EXPECT_GT(missions, 0);
+    EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is unknown"), std::string::npos) << log;
+    EXPECT_EQ(Text(), first);
+}
