@@ -19,6 +19,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"
@@ -196,6 +197,7 @@ void GameMap::Update()
         radio.owner = this;
         radio.chainLines = true;
         radio.Update();
+        SpeakGameStart();
         // The island goes on under the office, the reward window and the store (they take the
         // input); the upgrade screen and the island's own boxes hold it.
         if (!squad.research.IsOpen() && !squad.leaveConfirm.open && !squad.tutorialOffer.open)
@@ -205,6 +207,47 @@ void GameMap::Update()
         StartTutorialMission();
         OfferPictureTutorials();
     }
+    UpdatePilotTrackers();
+}
+
+// The run's first line, once the map has slid in and no region window holds it: the first mech
+// whose pilot came with the squad (not one of the hangar's recruits) speaks it, after a won run
+// its own line, a special pilot another. A loaded run speaks none.
+void GameMap::SpeakGameStart()
+{
+    if (gameStartVoiceDone || pendingRegion || islandPreview || introSlide.IsRunning())
+        return;
+    gameStartVoiceDone = true;
+    for (Pawn* mech : GetCurrentSquad().GetMechs()) {
+        if (!mech || !mech->HasPilot() || mech->GetPilot()->recruit)
+            continue;
+        const std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        const char* line = pilot->IsSpecialPilot() ? "Gamestart_Alien"
+                           : pilot->last_end == 1  ? "Gamestart_PostVictory"
+                                                   : "Gamestart";
+        TriggerVoiceEvent(line, mech->GetId(), -1, -1);
+        return;
+    }
+}
+
+// The pilots' run trackers: the most final battles one pilot has fought, and how many pilots have
+// grown to their second level (or have no level-up skills to grow into).
+void GameMap::UpdatePilotTrackers()
+{
+    Profile* profile = GetProfile("");
+    if (!profile)
+        return;
+    int grown = 0;
+    for (const std::shared_ptr<Pilot>& pilot : squad.GetStoredPilots(false)) {
+        if (!pilot)
+            continue;
+        // The profile saves itself when a tracker moves.
+        if (pilot->final > 0)
+            profile->UpdateTracker("Global_Pilot_Final", pilot->final, 1);
+        if (pilot->GetLevel() >= 2 || Pilot::GetSkillPool(pilot->GetId()).empty())
+            ++grown;
+    }
+    profile->UpdateTracker("Global_Pilot_Three", grown, 1);
 }
 
 // The map's tutorials, once per profile and only while the map is at rest: a tip at the core

@@ -86,9 +86,15 @@ shot 4_battle
 console_command "win"
 # The mission-end window plays its rows; its done button at the panel's bottom right ends it.
 wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
+# The button takes the click only once the rows have played, which takes longer on a busy machine.
 sleep 6
-hold_click 620 533
-wait_for_line "$log" "Campaign: battle won; island turn 1" 60 || { tail -n 40 "$log"; fail "the battle was not won"; }
+tries=0
+until grep -qF "Campaign: battle won; island turn 1" "$log"; do
+  [ $tries -lt 8 ] || { tail -n 40 "$log"; fail "the battle was not won"; }
+  hold_click 620 533
+  wait_for_line "$log" "Campaign: battle won; island turn 1" 6 || true
+  tries=$((tries + 1))
+done
 sleep 2
 shot 5_back_on_island
 # Wait for the background writer to put the save on disk, then quit.

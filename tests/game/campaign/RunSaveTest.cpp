@@ -19,6 +19,7 @@
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -423,4 +424,38 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
     EXPECT_EQ(log.find("is unknown"), std::string::npos) << log;
     EXPECT_EQ(Text(), first);
+}
+
+// A new run's first line is spoken once by the first mech whose pilot is not a hangar recruit (a
+// pilot whose last run was won says its own line); a loaded run speaks none.
+TEST_F(RunSaveTest, ANewRunSpeaksItsFirstLineOnceAndALoadedRunNone)
+{
+    StartRun();
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().GetMechs();
+    ASSERT_EQ(mechs.size(), 3u);
+    for (Pawn* mech : mechs)
+        ASSERT_TRUE(mech->HasPilot());
+    mechs[0]->GetPilot()->recruit = true;
+    mechs[1]->GetPilot()->last_end = 1;
+    game->map->gameStartVoiceDone = false;
+    ClearTriggeredVoiceEvents();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    int spoken = 0;
+    for (const TriggeredVoiceEvent& e : GetTriggeredVoiceEvents()) {
+        if (e.id.rfind("Gamestart", 0) != 0)
+            continue;
+        ++spoken;
+        EXPECT_EQ(e.id, "Gamestart_PostVictory");
+        EXPECT_EQ(e.pawn1, mechs[1]->GetId()) << "the recruit keeps quiet";
+    }
+    EXPECT_EQ(spoken, 1);
+
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ClearTriggeredVoiceEvents();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    for (const TriggeredVoiceEvent& e : GetTriggeredVoiceEvents())
+        EXPECT_NE(e.id.rfind("Gamestart", 0), 0u) << "a loaded run speaks no first line: " << e.id;
 }
