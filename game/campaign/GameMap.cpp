@@ -142,6 +142,8 @@ void GameMap::Update()
         grid.ResetPending();
     grid.pilotBonus = squad.GetPilotGridBonus();
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);
+    // The map's music builds up over the island: calm, then the last stretch, then after it.
+    MapMusicStage = turn < 4 ? 0 : turn == 4 && !victoryInUse ? 1 : 2;
     if (!IsBattleRunning())
         SetAmbience("/ambience/amb_map");
 

@@ -541,11 +541,6 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
         {"icon_emerge_glow", Rgba(200, 60, 40), 7, false},   {"icon_emerge_cb_glow", Rgba(240, 110, 225), 7, false},
         {"icon_boss_glow", Rgba(240, 200, 60), 7, false},    {"icon_purple_glow", Rgba(140, 60, 200), 7, false},
         {"icon_armor", Rgba(150, 150, 160), 3, false},       {"icon_gridpower_glow", kWhite, 7, false},
-        // What marks the space a unit stands on (its terrain, a crack, a teleporter pad, a danger).
-        {"icon_forest_glow", Rgba(60, 150, 60), 7, false},   {"icon_sand_glow", Rgba(220, 190, 120), 7, false},
-        {"icon_icecrack_glow", Rgba(160, 210, 240), 0, false}, {"icon_crack_glow", Rgba(140, 120, 100), 7, false},
-        {"icon_tele_A_glow", Rgba(80, 140, 240), 6, false},  {"icon_tele_B_glow", Rgba(240, 150, 60), 6, false},
-        {"icon_danger_glow", Rgba(230, 190, 40), 0, false},  {"icon_burning_glow", Rgba(240, 110, 30), 1, false},
     };
     for (const IconSpec& i : icons)
         add(std::string("combat/icons/") + i.name + ".png", [i] { return StatusIcon(i.fill, i.symbol, i.miss); });
