@@ -198,6 +198,8 @@ void GameMap::Update()
         squad.UpdateWindows();
         radio.owner = this;
         radio.chainLines = true;
+        // STAND-IN: the map's radio should show each line 4.5 s and be reset while the squad, a
+        // region window or the island preview holds the map; it runs unchanged under them for now.
         radio.Update();
         SpeakGameStart();
         // The island goes on under the office, the reward window and the store (they take the
