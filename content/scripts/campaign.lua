@@ -129,13 +129,30 @@ local islandMissions = {
 
 function createIncidents(corporation, islandId)
 	local pool = islandMissions[corporation] or islandMissions.Corp_Grass
+	local kinds = {}
 	for i = 1, 7 do
-		local base = _G[pool[((i - 1) % #pool) + 1]]
-		_G["Mission" .. i] = base:new{ Name = base.Name, TurnLimit = 2 }
+		kinds[i] = pool[((i - 1) % #pool) + 1]
 	end
-	Mission8 = Mission_Tower:new{}
+	kinds[8] = "Mission_Tower"
+	MakeIslandMissions(kinds)
 	if CampaignState then
 		CampaignState.islandsEntered = CampaignState.islandsEntered + 1
+		CampaignState.missions = kinds
+	end
+end
+
+-- The island's missions by slot ("Mission1" .. "Mission8", the names the regions keep in the run
+-- save), each a fresh copy of its kind. A loaded run makes them again from the saved kinds.
+function MakeIslandMissions(kinds)
+	for i, kind in ipairs(kinds) do
+		local base = _G[kind]
+		if type(base) == "table" then
+			if kind == "Mission_Tower" then
+				_G["Mission" .. i] = base:new{}
+			else
+				_G["Mission" .. i] = base:new{ Name = base.Name, TurnLimit = 2 }
+			end
+		end
 	end
 end
 
@@ -157,6 +174,9 @@ end
 -- The final mission: two parts, the ridge and then the floes, on the volcano's tiles.
 function createFinalMission()
 	Mission0 = Mission_Final:new{ Name = "Mission_Final", TurnLimit = 2 }
+	if CampaignState then
+		CampaignState.final = true
+	end
 end
 
 -- The pods an island places into its battles.
@@ -201,15 +221,39 @@ end
 -- ------------------------------------------------------------------ the run's own save table
 
 -- The text "SaveGame" returns goes into the run save; it must assign only ScriptSaveData.
+-- It keeps the count of islands entered and the kinds of the island's missions (only known
+-- mission names are written or read back).
 function SaveGame()
 	local n = CampaignState and CampaignState.islandsEntered or 0
-	return "ScriptSaveData = { islandsEntered = " .. string.format("%d", n) .. " }\n"
+	local kinds = {}
+	for _, kind in ipairs(CampaignState and CampaignState.missions or {}) do
+		if type(_G[kind]) == "table" and string.match(kind, "^Mission_[%w_]+$") then
+			kinds[#kinds + 1] = string.format("%q", kind)
+		end
+	end
+	local final = CampaignState and CampaignState.final and "true" or "false"
+	return "ScriptSaveData = { islandsEntered = " .. string.format("%d", n) .. ", missions = { " ..
+		table.concat(kinds, ", ") .. " }, final = " .. final .. " }\n"
 end
 
 function LoadGame()
-	CampaignState = { islandsEntered = 0 }
-	if type(ScriptSaveData) == "table" and type(ScriptSaveData.islandsEntered) == "number" then
+	CampaignState = { islandsEntered = 0, missions = {}, final = false }
+	if type(ScriptSaveData) ~= "table" then
+		return
+	end
+	if type(ScriptSaveData.islandsEntered) == "number" then
 		CampaignState.islandsEntered = ScriptSaveData.islandsEntered
+	end
+	if type(ScriptSaveData.missions) == "table" then
+		for _, kind in ipairs(ScriptSaveData.missions) do
+			if type(kind) == "string" and type(_G[kind]) == "table" then
+				CampaignState.missions[#CampaignState.missions + 1] = kind
+			end
+		end
+		MakeIslandMissions(CampaignState.missions)
+	end
+	if ScriptSaveData.final == true then
+		createFinalMission()
 	end
 end
 

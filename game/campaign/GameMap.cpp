@@ -19,7 +19,9 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
+#include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
@@ -140,6 +142,8 @@ void GameMap::Update()
         grid.ResetPending();
     grid.pilotBonus = squad.GetPilotGridBonus();
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);
+    // The map's music builds up over the island: calm, then the last stretch, then after it.
+    MapMusicStage = turn < 4 ? 0 : turn == 4 && !victoryInUse ? 1 : 2;
     if (!IsBattleRunning())
         SetAmbience("/ambience/amb_map");
 
@@ -185,10 +189,19 @@ void GameMap::Update()
             squad.bank.AddReputation(-1000);
         }
         squad.storePending = turn == 5 && !worldView;
+        // A dismissed tip goes once its closing has played (a staying tip is only ever cleared).
+        if (!tips.empty()) {
+            tips.front().Update();
+            if (tips.front().IsClosed() && !tips.front().bStays && !tips.front().IsClosingRunning())
+                tips.erase(tips.begin());
+        }
         squad.UpdateWindows();
         radio.owner = this;
         radio.chainLines = true;
+        // STAND-IN: the map's radio should show each line 4.5 s and be reset while the squad, a
+        // region window or the island preview holds the map; it runs unchanged under them for now.
         radio.Update();
+        SpeakGameStart();
         // The island goes on under the office, the reward window and the store (they take the
         // input); the upgrade screen and the island's own boxes hold it.
         if (!squad.research.IsOpen() && !squad.leaveConfirm.open && !squad.tutorialOffer.open)
@@ -198,16 +211,75 @@ void GameMap::Update()
         StartTutorialMission();
         OfferPictureTutorials();
     }
+    UpdatePilotTrackers();
 }
 
-// The picture tutorials of the map, once per profile and only while the map is at rest: the
-// rewards page on the first island, the final-stage page once the final island can be chosen.
-// STAND-IN: the map's front tips "Tutorial_Cores", "Tutorial_Weapon" and "Tutorial_Pilot" (first
-// reactor core, first weapon and first pilot in storage) are not offered.
+// The run's first line, once the map has slid in and no region window holds it: the first mech
+// whose pilot came with the squad (not one of the hangar's recruits) speaks it, after a won run
+// its own line, a special pilot another. A loaded run speaks none.
+void GameMap::SpeakGameStart()
+{
+    if (gameStartVoiceDone || pendingRegion || islandPreview || introSlide.IsRunning())
+        return;
+    gameStartVoiceDone = true;
+    for (Pawn* mech : GetCurrentSquad().GetMechs()) {
+        if (!mech || !mech->HasPilot() || mech->GetPilot()->recruit)
+            continue;
+        const std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        const char* line = pilot->IsSpecialPilot() ? "Gamestart_Alien"
+                           : pilot->last_end == 1  ? "Gamestart_PostVictory"
+                                                   : "Gamestart";
+        TriggerVoiceEvent(line, mech->GetId(), -1, -1);
+        return;
+    }
+}
+
+// The pilots' run trackers: the most final battles one pilot has fought, and how many pilots have
+// grown to their second level (or have no level-up skills to grow into).
+void GameMap::UpdatePilotTrackers()
+{
+    Profile* profile = GetProfile("");
+    if (!profile)
+        return;
+    int grown = 0;
+    for (const std::shared_ptr<Pilot>& pilot : squad.GetStoredPilots(false)) {
+        if (!pilot)
+            continue;
+        // The profile saves itself when a tracker moves.
+        if (pilot->final > 0)
+            profile->UpdateTracker("Global_Pilot_Final", pilot->final, 1);
+        if (pilot->GetLevel() >= 2 || Pilot::GetSkillPool(pilot->GetId()).empty())
+            ++grown;
+    }
+    profile->UpdateTracker("Global_Pilot_Three", grown, 1);
+}
+
+// The map's tutorials, once per profile and only while the map is at rest: a tip at the core
+// counter once cores are held (it stays until the upgrade screen opens), a tip at the mech tabs
+// once the storage holds a weapon or a pilot; then the picture pages: rewards on the first island,
+// the final stage once the final island can be chosen.
 void GameMap::OfferPictureTutorials()
 {
     if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || spreadTimer.IsRunning() || towerTimer.IsRunning() ||
-        cameraTimer.IsRunning() || activeBattle || !tips.empty())
+        cameraTimer.IsRunning() || activeBattle)
+        return;
+    const Point tabs = LuaGetImageLoc("upgrade_tab1") + Point(110, 22);
+    const struct {
+        const char* id;
+        bool due;
+        Point anchor;
+    } frontTips[] = {
+        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc("cores") + Point(20, 29)},
+        {"Tutorial_Weapon", squad.research.HasStoredKind(InventoryItem::KIND_WEAPON), tabs},
+        {"Tutorial_Pilot", squad.research.HasStoredKind(InventoryItem::KIND_PILOT), tabs},
+    };
+    for (const auto& tip : frontTips) {
+        if (!tip.due || IsTutorialSeen(tip.id))
+            continue;
+        mapTipShown = true;
+        ShowTutorial(tip.id, tip.anchor);
+    }
+    if (!tips.empty())
         return;
     int page = -1;
     // The rewards page waits for an island the squad has entered (and for its office to close).
@@ -468,7 +540,8 @@ int GameMap::GetReputation() { return squad.bank.reputation; }
 
 void GameMap::AddTutorialTip(const std::string& textId, const Point& anchor)
 {
-    tips.emplace_back(false, anchor, textId, Point(-1, -1));
+    // The core tip points at what to spend and stays until the upgrade screen opens.
+    tips.emplace_back(textId == "Tutorial_Cores", anchor, textId, Point(-1, -1));
 }
 
 bool GameMap::HasOpenTip() const { return !tips.empty(); }

@@ -163,6 +163,8 @@ public:
     int language = 0;
     bool menuRequest = false;
     bool gameStartVoiceDone = false;
+    void SpeakGameStart();
+    void UpdatePilotTrackers();
     bool abandoned = false;
     int saveVersion = 1;
     std::vector<TipWindow> tips;

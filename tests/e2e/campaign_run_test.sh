@@ -40,7 +40,10 @@ shot() {
   local n
   n=$(convert "$screens/campaign_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
     -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+  # The log names every picture the program did not find (once each); a restart starts a new log.
+  # A script that fails shows the program's error screen; every failing call is logged.
+  ! grep -qF "Something went wrong in" "$log" || fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
 }
 
 start_game
@@ -48,9 +51,16 @@ shot 1_title
 # "New Game" is the second button of the title's column (Continue at y 210, 45 high, then 7 apart);
 # the hangar's Start stands at its top right, and the advanced options log their Start's place.
 new_game_to_hangar
-sleep 1
-hold_click 1005 67
-wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
+# The hangar slides in before its Start takes a click: on a busy machine that can take longer than
+# a second, so the click is tried again a few times.
+tries=0
+until grep -qF "Advanced options: start at" "$log"; do
+  [ $tries -lt 5 ] || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
+  sleep 1
+  hold_click 1005 67
+  wait_for_line "$log" "Advanced options: start at" 3 || true
+  tries=$((tries + 1))
+done
 read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
 hold_click "$sx" "$sy"
 wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
@@ -76,9 +86,15 @@ shot 4_battle
 console_command "win"
 # The mission-end window plays its rows; its done button at the panel's bottom right ends it.
 wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
+# The button takes the click only once the rows have played, which takes longer on a busy machine.
 sleep 6
-hold_click 620 533
-wait_for_line "$log" "Campaign: battle won; island turn 1" 60 || { tail -n 40 "$log"; fail "the battle was not won"; }
+tries=0
+until grep -qF "Campaign: battle won; island turn 1" "$log"; do
+  [ $tries -lt 8 ] || { tail -n 40 "$log"; fail "the battle was not won"; }
+  hold_click 620 533
+  wait_for_line "$log" "Campaign: battle won; island turn 1" 6 || true
+  tries=$((tries + 1))
+done
 sleep 2
 shot 5_back_on_island
 # Wait for the background writer to put the save on disk, then quit.

@@ -502,6 +502,14 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
         c.OutlineShape(kInk);
         return c;
     });
+    // The buried device's glint, by what it lies under: ice or water, a mountain, rubble.
+    for (const char* under : {"water", "mountain", "rubble"})
+        add(std::string("combat/pod/secret_") + under + ".png", [] {
+            Canvas c(16, 12);
+            c.FillEllipse(8, 6, 6, 4, Rgba(240, 120, 220, 200));
+            c.FillEllipse(8, 5, 2, 1.5f, Rgba(255, 230, 250));
+            return c;
+        });
     add("combat/pod/crashed_pod_wyr.png", [] {
         Canvas c(30, 30);
         c.FillEllipse(15, 18, 11, 9, Rgba(200, 200, 215));

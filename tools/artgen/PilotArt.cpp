@@ -282,8 +282,11 @@ void AddPilotArt(std::vector<ArtRecipe>& r)
         {"kickoff", Rgba(80, 170, 90), 1},        {"shifty", Rgba(80, 170, 90), 1},
         {"postmove", Rgba(80, 170, 90), 1},       {"timebonus", Rgba(140, 60, 200), 2},
         {"youthful", Rgba(80, 170, 90), 1},
-        // Statuses shown beside a unit's health bar: standing in a forest, burning, boosted by a psion.
-        {"forest", Rgba(70, 140, 60), 6},         {"burning", Rgba(240, 110, 30), 1},
+        // What marks the space a unit stands on: its terrain, a crack, a teleporter pad, a danger.
+        {"forest", Rgba(60, 150, 60), 7},         {"sand", Rgba(220, 190, 120), 7},
+        {"icecrack", Rgba(160, 210, 240), 0},     {"crack", Rgba(140, 120, 100), 7},
+        {"tele_A", Rgba(80, 140, 240), 6},        {"tele_B", Rgba(240, 150, 60), 6},
+        {"danger", Rgba(230, 190, 40), 0},        {"burning", Rgba(240, 110, 30), 1},
         {"psion_boosted", Rgba(240, 160, 40), 4},
     };
     for (const Status& s : statuses) {

@@ -558,3 +558,79 @@ TEST_F(CampaignScreenTest, TheSkillWordGivesEverySquadPilotThatFirstSkill)
         }
     EXPECT_GT(pilots, 0);
 }
+
+// The map's front tips, once each per profile: the core tip at the core counter stays (a click on
+// it does not close it) until the upgrade screen opens; the weapon and pilot tips, once the
+// storage holds one, close on their button and leave the tip list. None shows in the world view's
+// first frames without a reason, nor twice.
+TEST_F(CampaignScreenTest, TheMapTipsForCoresAndStoredWeaponsAndPilotsShowOnceEach)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Rewards", "Tutorial_Final",
+                          "Tutorial_PowerGrid", "Tutorial_Money"};
+    EnterFirstIsland();
+    map->squad.bank.cores = 0;
+    Frames(3);
+    ASSERT_TRUE(map->tips.empty()) << map->tips.front().GetText() << ": nothing held, no tip";
+
+    map->squad.bank.cores = 1;
+    Frames(2);
+    ASSERT_EQ(map->tips.size(), 1u);
+    EXPECT_EQ(map->tips.front().GetText(), "Tutorial_Cores");
+    EXPECT_TRUE(map->tips.front().bStays);
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_Cores"));
+    // The box opens over a few frames before its text shows.
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        Record();
+    }
+    EXPECT_TRUE(Drew(GetText("Tutorial_Cores_Title")));
+    EXPECT_NE(GetText("Tutorial_Cores_Text"), "Tutorial_Cores_Text");
+    const Rect2D box = map->tips.front().rect;
+    ASSERT_GT(box.w, 0);
+    Click(Centre(box));
+    Frames(3);
+    ASSERT_EQ(map->tips.size(), 1u) << "the core tip stays through a click";
+    EXPECT_FALSE(map->tips.front().IsClosed());
+
+    // The upgrade screen opened over it takes it away.
+    map->squad.research.OpenTab(0);
+    Frames(1);
+    Record();
+    EXPECT_TRUE(map->tips.empty());
+    map->squad.research.Close();
+    for (int i = 0; i < 20 && map->squad.IsWindowOpen(); ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_FALSE(map->squad.IsWindowOpen());
+    Frames(2);
+    EXPECT_TRUE(map->tips.empty()) << "the core tip is shown once";
+
+    map->squad.research.AddWeapon("Prime_Ramfist");
+    Frames(2);
+    ASSERT_EQ(map->tips.size(), 1u);
+    EXPECT_EQ(map->tips.front().GetText(), "Tutorial_Weapon");
+    EXPECT_FALSE(map->tips.front().bStays);
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        Record();
+    }
+    EXPECT_TRUE(Drew(GetText("Tutorial_Weapon_Title")));
+    // Dismissed by a click, it closes and leaves the list; the pilot tip follows once a pilot waits.
+    Click(Centre(map->tips.front().rect));
+    EXPECT_TRUE(map->tips.front().IsClosed());
+    map->squad.research.AddPilot("Pilot_Soldier");
+    for (int i = 0; i < 10 && !(map->tips.size() == 1 && map->tips.front().GetText() == "Tutorial_Pilot"); ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_EQ(map->tips.size(), 1u);
+    EXPECT_EQ(map->tips.front().GetText(), "Tutorial_Pilot");
+    Record();
+    EXPECT_TRUE(Drew(GetText("Tutorial_Pilot_Title")));
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_Weapon"));
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_Pilot"));
+}

@@ -12,12 +12,14 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -387,3 +389,78 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
 }
 
 }  // namespace
+
+// A run continued after the program has started again (fresh scripts, no island's missions made
+// yet): the scripts' own table brings back the island's missions, so every region's mission is
+// known to the scripts, nothing fails when the island shows them, and the next save is the same.
+TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
+{
+    StartRun();
+    EnterIsland(0);
+    const std::string first = Text();
+    game->SaveGame("saveData.lua", false);
+    game.reset();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g_ActiveLua.Reload());
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_FALSE(g_ActiveLua.GlobalExists("Mission" + std::to_string(i))) << "a fresh start has no missions";
+    game = std::make_unique<Game>();
+    const bool loaded = game->LoadGame("saveData.lua");
+    const std::string again = loaded ? Text() : std::string();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    int missions = 0;
+    for (auto& region : game->map->regions) {
+        if (region->GetState() != IncidentRegion::STATE_MISSION)
+            continue;
+        ++missions;
+        EXPECT_TRUE(g_ActiveLua.GlobalExists(region->GetMission())) << region->GetMission();
+        EXPECT_FALSE(CallLuaMethod<std::string>(region->GetMission(), "GetCeoBriefing", 0).empty())
+            << region->GetMission();
+    }
+    std::fflush(stdout);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << log;
+    EXPECT_GT(missions, 0);
+    EXPECT_EQ(log.find("Something went wrong in Mission"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is unknown"), std::string::npos) << log;
+    EXPECT_EQ(again, first);
+}
+
+// A new run's first line is spoken once by the first mech whose pilot is not a hangar recruit (a
+// pilot whose last run was won says its own line); a loaded run speaks none.
+TEST_F(RunSaveTest, ANewRunSpeaksItsFirstLineOnceAndALoadedRunNone)
+{
+    StartRun();
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().GetMechs();
+    ASSERT_EQ(mechs.size(), 3u);
+    for (Pawn* mech : mechs)
+        ASSERT_TRUE(mech->HasPilot());
+    mechs[0]->GetPilot()->recruit = true;
+    mechs[1]->GetPilot()->recruit = false;
+    mechs[2]->GetPilot()->recruit = false;
+    mechs[1]->GetPilot()->last_end = 1;
+    game->map->gameStartVoiceDone = false;
+    // The line waits for the map's slide-in, which only drawing advances.
+    game->map->introSlide.Stop();
+    ClearTriggeredVoiceEvents();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    int spoken = 0;
+    for (const TriggeredVoiceEvent& e : GetTriggeredVoiceEvents()) {
+        if (e.id.rfind("Gamestart", 0) != 0)
+            continue;
+        ++spoken;
+        EXPECT_EQ(e.id, "Gamestart_PostVictory");
+        EXPECT_EQ(e.pawn1, mechs[1]->GetId()) << "the recruit keeps quiet";
+    }
+    EXPECT_EQ(spoken, 1);
+
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ClearTriggeredVoiceEvents();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    for (const TriggeredVoiceEvent& e : GetTriggeredVoiceEvents())
+        EXPECT_NE(e.id.rfind("Gamestart", 0), 0u) << "a loaded run speaks no first line: " << e.id;
+}

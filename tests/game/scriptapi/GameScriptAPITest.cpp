@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/GameOptions.h"
+#include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
@@ -292,4 +294,51 @@ TEST_F(GameScriptAPITest, ValueBarsAreReadByScriptsAsCopies)
     // A bar cannot be made by a script: it only ever comes from the program.
     EXPECT_NE(ErrorOf("local b = ValueBar()"), "");
     EXPECT_EQ(Check("return type(ValueBar) ~= 'nil'"), "");
+}
+
+// The free functions the scripts ask about the player's setup read the same settings, input mode
+// and mutations as the program.
+TEST_F(GameScriptAPITest, ScriptsReadTheSetupThroughTheFreeFunctions)
+{
+    auto number = [this](const std::string& call) {
+        EXPECT_EQ(g_ActiveLua.RunString("FreeAnswer = " + call), "") << call;
+        luabind::object v = g_ActiveLua.GetGlobal("FreeAnswer");
+        if (luabind::type(v) == LUA_TBOOLEAN)
+            return luabind::object_cast<bool>(v) ? 1 : 0;
+        return luabind::type(v) == LUA_TNUMBER ? luabind::object_cast<int>(v) : -99;
+    };
+    ResetSettings();
+    GetSettingsStore().mutations.clear();
+    GetSettingsStore().settings.erase("difficulty");
+    EXPECT_EQ(number("GetDifficulty()"), 0) << "no difficulty setting reads as 0";
+    SetSetting("difficulty", 2);
+    SetSetting("new_missions", 1);
+    SetSetting("new_equip", 0);
+    SetSetting("new_enemies", 1);
+    SetSetting("large_font", 1);
+    EXPECT_EQ(number("GetDifficulty()"), 2);
+    EXPECT_EQ(number("IsNewMissions()"), 1);
+    EXPECT_EQ(number("IsNewEquipment()"), 0);
+    EXPECT_EQ(number("IsNewEnemies()"), 1);
+    EXPECT_EQ(number("IsLargeFont()"), 1);
+    EXPECT_EQ(number("IsPhoneUI()"), 0);
+    EXPECT_EQ(number("GetBoardScale()"), GetBoardScale());
+    EXPECT_EQ(number("GetDefaultScale()"), GetDefaultScale());
+    EXPECT_EQ(number("IsPassiveSkill('Passive_Nothing')"), 0) << "no squad carries it";
+
+    ResetInputMode();
+    EXPECT_EQ(number("IsTouch()") + number("IsGamepad()"), 0);
+    SetGamepadInputMode();
+    EXPECT_EQ(number("IsGamepad()"), 1);
+    SetTouchInputMode();
+    EXPECT_EQ(number("IsTouch()"), 1);
+    EXPECT_EQ(number("IsGamepad()"), 0);
+    ResetInputMode();
+
+    const int mutation = AddRandomMutation();
+    ASSERT_GE(mutation, 0);
+    EXPECT_EQ(number("IsMutation(" + std::to_string(mutation) + ")"), 1);
+    GetSettingsStore().mutations.clear();
+    EXPECT_EQ(number("IsMutation(" + std::to_string(mutation) + ")"), 0);
+    ResetSettings();
 }
