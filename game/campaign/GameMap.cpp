@@ -181,7 +181,10 @@ void GameMap::Update()
             SecureIsland();
             squad.bank.AddReputation(-1000);
         }
-        if (islandEntered) {
+        // The slideshow and the question box stand over the map: the squad opens no window under
+        // them, and the office of an entered island waits for them to close.
+        squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open;
+        if (islandEntered && !squad.windowsHeld) {
             islandEntered = false;
             grid.SetMax(CallLuaFunction<int>("getCityPower", sector));
             grid.AddValue(std::max(0, std::min(grid.GetValue(), grid.GetMax())) - grid.GetValue());
@@ -260,8 +263,10 @@ void GameMap::UpdatePilotTrackers()
 // the final stage once the final island can be chosen.
 void GameMap::OfferPictureTutorials()
 {
-    if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || spreadTimer.IsRunning() || towerTimer.IsRunning() ||
-        cameraTimer.IsRunning() || activeBattle)
+    // No window of the map may be open, nor the office about to open: an island chosen late in the
+    // frame (the console's "island" runs with the island map's update) opens it on the next one.
+    if (!GetOpenWindows().empty() || islandEntered || squad.offerCombatTutorial || spreadTimer.IsRunning() ||
+        towerTimer.IsRunning() || cameraTimer.IsRunning() || activeBattle)
         return;
     const Point tabs = LuaGetImageLoc("upgrade_tab1") + Point(110, 22);
     const struct {
@@ -282,7 +287,7 @@ void GameMap::OfferPictureTutorials()
     if (!tips.empty())
         return;
     int page = -1;
-    // The rewards page waits for an island the squad has entered (and for its office to close).
+    // The rewards page waits for an island the squad has entered.
     if (!worldView && island >= 0 && !IsTutorialSeen("Tutorial_Rewards")) {
         MarkTutorialSeen("Tutorial_Rewards");
         page = 2;
@@ -292,8 +297,7 @@ void GameMap::OfferPictureTutorials()
     }
     if (page < 0)
         return;
-    tutorialAnim.FocusWindow::Open();
-    tutorialAnim.page = page;
+    tutorialAnim.Open(page);
 }
 
 void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle)

@@ -123,6 +123,13 @@ public:
     // The window that takes the input now: the mission-end window while it shows, else the first
     // open window of the squad (office, reward, store); null when none is.
     FocusWindow* GetOpenWindow();
+    // The map's windows that stand open now, by name: the squad's first open window (it alone is
+    // drawn), the picture slideshow, the question box, the mission-end window, a region's mission
+    // window, the touch preview of an island and the unlock notice. More than one is a fault: one
+    // would be drawn over the other.
+    std::vector<const char*> GetOpenWindows();
+    // Logs, once for each new combination, windows of the map that stand open together.
+    void CheckWindowOverlap();
     // Presses and moves on the campaign screen while no window is open.
 
     // --- the keeper of tips between battles
@@ -268,6 +275,8 @@ public:
     // The picture tutorial between battles (pages 2 rewards and 3 final stage), each shown once per
     // profile; it takes the input alone while open.
     TutorialAnim tutorialAnim;
+    // The windows last logged as standing open together (empty when none were).
+    std::string overlapLogged;
     // The campaign's own question box, drawn over everything and taking the input alone while open.
     ConfirmBox confirm;
     // The threat scanner's sprites of each island, rebuilt when the scripts' list changes length.

@@ -131,7 +131,6 @@ void GameMap::Render()
     if (victoryInUse) {
         DrawDimOverlay(1.0f);
         activeBattle->DrawGrid();
-        victoryInUse->RenderOverlay();
     }
     if (!IsBattleRunning())
         squad.RenderWindows(flag);
@@ -140,6 +139,9 @@ void GameMap::Render()
         PushColor(GL_Color(255, 255, 255, mapDim));
     if (!IsBattleRunning()) {
         RenderTopBar();
+        // The mission-end window's tooltips and lit done button stand over the top bar.
+        if (victoryInUse)
+            victoryInUse->RenderOverlay();
         squad.RenderTouchControls(flag);
     }
     // The options button; the battle has its own.
@@ -191,6 +193,8 @@ void GameMap::Render()
     PopMatrix();
     if (confirm.open)
         confirm.Render();
+    if (!IsBattleRunning())
+        CheckWindowOverlap();
 }
 
 void GameMap::RenderBackground()
@@ -204,9 +208,8 @@ void GameMap::RenderBackground()
     backgroundBuiltFor = Point(Wv, Hv);
     const bool battle = IsBattleRunning();
     if (battle) {
-        // STAND-IN: the enemy-turn glow switches on and off instead of fading, and the dark
-        // background under the board's slide into the battle is not drawn.
-        const float glow = activeBattle->iState == PHASE_ENEMY || activeBattle->iState == PHASE_END_TURN ? 1.0f : 0.0f;
+        // The enemy-turn glow fades in and out with the battle's enemy-activity warning.
+        const float glow = std::clamp(activeBattle->fEnemyWarningAlpha, 0.0f, 1.0f);
         if (glow < 1.0f)
             DrawTiled("strategy/bg.png", 1.0f);
         if (glow > 0.0f)
@@ -236,7 +239,8 @@ void GameMap::RenderBackground()
         DrawRect(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.y), GL_Color(13, 15, 23, 1.0f));
         DrawLine(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.h), 1.0f, GL_Color(73, 92, 121, 1.0f));
     }
-    if (GetCurrentTileset() == "tiles_lava") {
+    // The final battle's board slides in over a darkening screen (and its lava board keeps it dark).
+    if (activeBattle->IsFinalBattleBoard()) {
         darkBackground += g_fFrameDelta * 0.0625f * 3.0f;
         DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(Hv),
                  GL_Color(10, 13, 14, std::min(darkBackground, 1.0f)));

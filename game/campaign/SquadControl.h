@@ -62,11 +62,8 @@ public:
     // the storage.
     void RemoveFromStorage(const std::string& id);
     int GetOtherMechId(int a, int b) const;
-    bool IsWindowOpen() const
-    {
-        return research.IsOpen() || leaveConfirm.open || tutorialOffer.open || office.IsOpen() || reward.IsOpen() ||
-               store.IsOpen();
-    }
+    // A window of the squad's list is open (the pilot news among them).
+    bool IsWindowOpen() const;
     // The mech the player asked to test, taken (the campaign starts the test battle).
     Pawn* TakeTestMech() { return research.TakeTestMech(); }
     Pawn* GetPawn(int id) const;
@@ -117,6 +114,10 @@ public:
     bool offerCombatTutorial = false;
     bool storePending = false;
     bool leaveRequested = false;
+    // Set by the campaign while a window of its own (the picture slideshow, its question box)
+    // stands over the map: no window of the squad opens then, and the requests for the store and
+    // the reward window wait.
+    bool windowsHeld = false;
 
 private:
     // The mech list this object made current; the current squad is cleared with it only while it

@@ -46,6 +46,12 @@ FocusWindow* SquadControl::GetOpenWindow()
     return nullptr;
 }
 
+bool SquadControl::IsWindowOpen() const
+{
+    return tutorialOffer.open || GetPilotNews().open || research.IsOpen() || office.IsOpen() || reward.IsOpen() ||
+           store.IsOpen() || leaveConfirm.open;
+}
+
 void SquadControl::RequestLeave()
 {
     if (bank.reputation > 0)
@@ -126,6 +132,9 @@ void RunConsoleWords(SquadControl& squad)
 void SquadControl::UpdateWindows()
 {
     // The reward waits while the island is secured and the reward window's pick is not made.
+    // STAND-IN: the reward is not yet earned by the island quest (the quest tracker's status 1
+    // opening the reward window at once, with the perfect-island trackers), nor given up by a visit
+    // to the store; the sample content's island quest (goal 0) would be achieved on arrival.
     rewardPending = storePending && !reward.claimed && !reward.rewards.empty();
     storeButton.SetEnabled(storePending && !rewardPending);
     rewardButton.SetEnabled(rewardPending);
@@ -150,13 +159,14 @@ void SquadControl::UpdateWindows()
             ShowTutorial("Tutorial_PowerGrid", Point(-1, -1));
         }
     }
-    // The island window's buttons (and the console's words) ask for the store and the reward window.
-    if (storeRequested) {
+    // The island window's buttons (and the console's words) ask for the store and the reward window;
+    // while the campaign holds the squad's windows the requests wait.
+    if (storeRequested && !windowsHeld) {
         storeRequested = false;
         if (!IsWindowOpen())
             store.Open();
     }
-    if (rewardRequested) {
+    if (rewardRequested && !windowsHeld) {
         rewardRequested = false;
         if (!IsWindowOpen() && !reward.claimed && !reward.rewards.empty())
             reward.Open();
@@ -171,7 +181,7 @@ void SquadControl::UpdateWindows()
     highlightPulse.Update();
     tutorialOffer.Update();
     leaveConfirm.Update();
-    if (!IsWindowOpen() && offerCombatTutorial)
+    if (!IsWindowOpen() && !windowsHeld && offerCombatTutorial)
         ShowCombatTutorialOffer();
     if (leaveConfirm.open && leaveConfirm.answer == ConfirmBox::ANSWER_NO) {
         leaveConfirm.Close();

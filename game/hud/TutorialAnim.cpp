@@ -13,6 +13,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/TipAnimation.h"
 #include "game/units/TipImage.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrame(73, 92, 121, 1.0f);
@@ -35,6 +36,14 @@ void TutorialAnim::Open(int newPage)
     }
     FocusWindow::Open();
     page = newPage;
+    Log("Picture tutorial: page %d opened\n", newPage);
+}
+
+void TutorialAnim::Close()
+{
+    if (open)
+        Log("Picture tutorial: closed\n");
+    FocusWindow::Close();
 }
 
 void TutorialAnim::MouseMove(int x, int y) { continueButton.MouseMove(x, y, false); }

@@ -17,6 +17,7 @@ public:
 
     // Page 0 makes the demonstrations on its first opening.
     void Open(int page);
+    void Close() override;
     void Render() override;
     void MouseMove(int x, int y) override;
     void ControllerButton(int action, int button) override;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rewards and the store by input: a new run enters island 0 and the corporation's office greets
-# the squad; a battle won with the debug word "win" ends in the mission-end window whose stars pay
-# the reputation; back on the island the store is opened, a weapon bought and the purchase undone,
-# grid power bought, and the store left. The debug word "victory" then plays the ending. Every
+# the squad with nothing over it; a battle won with the debug word "win" ends in the mission-end
+# window whose stars pay the reputation; back on the island the rewards page of the picture
+# tutorials shows and its Continue closes it; the store is opened, a weapon bought and the purchase
+# undone, grid power bought, and the store left. The debug word "victory" then plays the ending. Every
 # screenshot goes to build/screens/rewards_*.png and is checked for the null image's magenta.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -30,6 +31,14 @@ shot() {
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
+# Whether the picture tutorial stands open now (its last log line says it opened).
+picture_open() { grep -F "Picture tutorial: " "$log" | tail -n1 | grep -q "opened"; }
+# Nothing may stand over the window a shot shows: no two of the map's windows open together, and
+# not the picture tutorial.
+nothing_over() {
+  if grep -qF "Map: windows open together" "$log"; then fail "$1: $(grep -F "Map: windows open together" "$log" | head -n 3)"; fi
+  if picture_open; then fail "$1: the picture tutorial stands over it"; fi
+}
 last_reputation() { grep -F "$1" "$log" | tail -n1 | sed 's/.*reputation //'; }
 
 # "New Game" in the title's left column.
@@ -39,13 +48,16 @@ console_command "island 0"
 wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
 sleep 1.5
 shot 1_office
+nothing_over 1_office
 # A click beside the office picture dismisses it.
 hold_click 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
-# Then a new profile's first island offers the training battle: its third row skips it.
+# Then a new profile's first island offers the training battle: its second row skips it this time
+# (the other tutorials stay; the power grid's tip is shown until the battle).
 sleep 0.6
-hold_click 450 415
+hold_click 450 395
 sleep 0.5
+picture_open && fail "the picture tutorial opened over the island's tip"
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 console_command "region $region"
@@ -60,8 +72,16 @@ shot 2_victory
 hold_click 620 533
 wait_for_line "$log" "Victory screen: closed" 10 || { tail -n 30 "$log"; fail "the done button did not close the victory screen"; }
 wait_for_line "$log" "Campaign: battle won; island turn 1" 10 || { tail -n 30 "$log"; fail "the battle was not counted won"; }
-sleep 1
+# Back on the island with no window open, the rewards page of the picture tutorials shows once;
+# its Continue button closes it.
+wait_for_line "$log" "Picture tutorial: page 2 opened" 10 || { tail -n 30 "$log"; fail "the rewards page did not show on the island"; }
+sleep 0.5
+shot 3_rewards_page
+hold_click 1006 602
+wait_for_line "$log" "Picture tutorial: closed" 5 || fail "the rewards page's Continue did not close it"
+sleep 0.5
 shot 3_island
+nothing_over 3_island
 
 console_command "money 6"
 wait_for_line "$log" "6 reputation added!" 5 || true
@@ -70,6 +90,7 @@ console_command "store"
 wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }
 sleep 1
 shot 4_store
+nothing_over 4_store
 before=$(grep -c "Store: bought" "$log")
 # The first weapon of the stock, then the undo button under the sale panel.
 hold_click 377 204
@@ -90,6 +111,7 @@ shot 6_store_power
 hold_click 890 699
 sleep 1
 shot 7_store_left
+nothing_over 7_store_left
 
 console_command "victory"
 sleep 2.5

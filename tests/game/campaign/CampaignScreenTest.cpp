@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,8 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
@@ -90,13 +94,47 @@ protected:
         for (int i = 0; i < n; ++i) {
             UpdateGameEvents();
             game->Update();
+            ExpectOneWindowAtMost();
         }
     }
     void Record()
     {
         rec.Clear();
-        ScopedDrawRecording recording(rec);
-        game->Render();
+        {
+            ScopedDrawRecording recording(rec);
+            game->Render();
+        }
+        ExpectOneWindowAtMost();
+    }
+    // No two of the map's windows stand open together (one would be drawn over the other).
+    void ExpectOneWindowAtMost()
+    {
+        if (!game || !game->map)
+            return;
+        std::string names;
+        for (const char* name : game->map->GetOpenWindows())
+            names += std::string(names.empty() ? "" : ", ") + name;
+        EXPECT_LE(game->map->GetOpenWindows().size(), 1u) << "windows open together: " << names;
+    }
+    // A line typed into the developer console and run, then a frame.
+    void Type(const std::string& line)
+    {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        Frames(1);
+    }
+    // This profile sees tutorials again, all but the rewards page already seen.
+    void UnseeRewardsPage()
+    {
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        profile->hide_tutorials = false;
+        profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Final", "Tutorial_PowerGrid",
+                              "Tutorial_Money"};
+        ASSERT_FALSE(IsTutorialSeen("Tutorial_Rewards"));
     }
     // A pointer move and a left click there, as the window routes them.
     void Click(const Point& p)
@@ -132,6 +170,20 @@ protected:
             Frames(1);
             Record();
         }
+    }
+    // Enters island 0 and deploys the squad into its first mission region, by the console's word.
+    void StartFirstBattle()
+    {
+        EnterFirstIsland();
+        Point at;
+        IncidentRegion* region = MissionRegion(at);
+        ASSERT_TRUE(region);
+        Type("region " + std::to_string(map->GetRegionIndex(region)));
+        for (int i = 0; i < 40 && !map->IsBattleRunning(); ++i) {
+            Frames(1);
+            Record();
+        }
+        ASSERT_TRUE(map->IsBattleRunning());
     }
     // The first region with a mission, and the centre of its shape on the screen.
     IncidentRegion* MissionRegion(Point& at)
@@ -405,6 +457,125 @@ TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsT
     EXPECT_FALSE(map->tutorialAnim.IsOpen());
     Move(at);
     EXPECT_EQ(map->hoveredRegion, region);
+}
+
+TEST_F(CampaignScreenTest, TheRewardsSlideshowWaitsForTheOfficeToClose)
+{
+    UnseeRewardsPage();
+    // The console's word chooses the island late in the frame: the office greets the squad on the
+    // next frame, and the page must not have opened in between.
+    Type("island 0");
+    ASSERT_FALSE(map->worldView);
+    EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened before the office";
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        Record();
+        ASSERT_TRUE(map->squad.office.IsOpen()) << i;
+        ASSERT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened over the office, frame " << i;
+    }
+    EXPECT_FALSE(Drew(GetText("Tutorial_Rewards")));
+    EXPECT_FALSE(IsTutorialSeen("Tutorial_Rewards")) << "the page is kept for later";
+
+    map->squad.office.Close();
+    Frames(1);
+    ASSERT_TRUE(map->tutorialAnim.IsOpen()) << "the page follows the office";
+    EXPECT_EQ(map->tutorialAnim.page, 2);
+    Record();
+    EXPECT_TRUE(Drew(GetText("Tutorial_Rewards")));
+
+    // While it is open no window of the squad opens under it: the store's request waits.
+    Type("store");
+    Frames(2);
+    EXPECT_FALSE(map->squad.store.IsOpen()) << "the store opened under the page";
+    game->ControllerButton(1, 0);
+    ASSERT_FALSE(map->tutorialAnim.IsOpen());
+    Frames(1);
+    EXPECT_TRUE(map->squad.store.IsOpen()) << "the request is answered once the page has closed";
+}
+
+TEST_F(CampaignScreenTest, TheRewardsSlideshowWaitsForEveryWindowOfTheMap)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    SquadControl& squad = map->squad;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases = {
+        {"store", [&] { squad.store.Open(); }, [&] { squad.store.Close(); }},
+        {"upgrade screen", [&] { squad.research.OpenTab(0); }, [&] { squad.research.Close(); }},
+        {"leave confirmation", [&] { squad.leaveConfirm.Ask(false, true, "Leave_Confirm"); },
+         [&] { squad.leaveConfirm.Close(); }},
+        {"question box", [&] { map->confirm.Ask(false, true, "Leave_Confirm"); }, [&] { map->confirm.Close(); }},
+        {"mission window", [&] { Move(at); Click(at); }, [&] { game->KeyDown(1, SDLK_ESCAPE); }},
+    };
+    for (const Case& c : cases) {
+        UnseeRewardsPage();
+        c.open();
+        ASSERT_EQ(map->GetOpenWindows().size(), 1u) << c.name;
+        Frames(5);
+        Record();
+        EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened over the " << c.name;
+        EXPECT_FALSE(Drew(GetText("Tutorial_Rewards"))) << c.name;
+        c.close();
+        // (The upgrade screen slides away as it is drawn.)
+        for (int i = 0; i < 10 && !map->tutorialAnim.IsOpen(); ++i) {
+            Frames(1);
+            Record();
+        }
+        EXPECT_TRUE(map->tutorialAnim.IsOpen()) << "the page follows the " << c.name;
+        game->ControllerButton(1, 0);
+        Frames(1);
+    }
+}
+
+TEST_F(CampaignScreenTest, TheBattleBackgroundFadesToTheEnemyGlowAndDarkensUnderTheBoardsSlide)
+{
+    StartFirstBattle();
+    BoardPlayer* battle = map->GetActiveBattle();
+    auto background = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        map->RenderBackground();
+    };
+    auto glowDrawn = [&] {
+        const DrawCall* warning = rec.Find("combat/background_warning.png");
+        return warning ? warning->colour.a : 0.0f;
+    };
+    // The battle's glow level (its enemy-activity warning, which fades in and out) decides: the
+    // plain background below 1, the warning over it above 0 at that very alpha.
+    for (float glow : {0.0f, 0.4f, 1.0f}) {
+        battle->fEnemyWarningAlpha = glow;
+        background();
+        EXPECT_EQ(DrewImage("strategy/bg.png"), glow < 1.0f) << glow;
+        EXPECT_FLOAT_EQ(glowDrawn(), glow);
+    }
+
+    // The board sliding in (as the final battle's does) darkens the screen under it at 3 per second.
+    auto darkness = [&] {
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_RECT && c.w >= ScreenSizeX() && c.h >= ScreenSizeY() &&
+                std::fabs(c.colour.r - 10.0f / 255.0f) < 0.01f && std::fabs(c.colour.g - 13.0f / 255.0f) < 0.01f &&
+                std::fabs(c.colour.b - 14.0f / 255.0f) < 0.01f)
+                return c.colour.a;
+        return 0.0f;
+    };
+    background();
+    EXPECT_EQ(darkness(), 0.0f) << "an ordinary board has no dark background";
+    battle->board->Slide(1);
+    background();
+    EXPECT_NEAR(darkness(), 3.0f * g_fFrameDelta * 0.0625f, 1e-4f);
+    for (int i = 0; i < 4; ++i)
+        background();
+    EXPECT_FLOAT_EQ(darkness(), 1.0f) << "opaque from level 1 on";
+    battle->board->slideMode = 0;
+    background();
+    EXPECT_EQ(darkness(), 0.0f);
+    EXPECT_EQ(map->darkBackground, 0.0f) << "the level returns to 0";
 }
 
 TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConfirmsIt)
