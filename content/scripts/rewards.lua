@@ -55,3 +55,39 @@ function GetButton(id)
 	end
 	return rewardButton(id)
 end
+
+-- The mission-end window's text placements: a pilot's experience text, relative to the corner of
+-- its column (under the portrait and the mech's badge at its lower left corner).
+local REWARD_TEXTS = {
+	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
+}
+
+local rewardTextData = GetTextData
+function GetTextData(name)
+	local text = REWARD_TEXTS[name]
+	if text ~= nil then
+		return text()
+	end
+	return rewardTextData(name)
+end
+
+-- The mission-end window's separators: the one between the objectives and the pilots, and the one
+-- between the pilots and the people saved (drawn 30 units further right).
+local REWARD_LINES = {
+	victory_horizontal = function() return { Point(ScreenSizeX() / 2 - 550, 290), Point(ScreenSizeX() / 2 + 70, 290) } end,
+	victory_vertical = function() return { Point(ScreenSizeX() / 2 - 240, 300), Point(ScreenSizeX() / 2 - 240, 500) } end,
+	-- the time pod's panel: under its title
+	pod_line = function() return { Point(ScreenSizeX() / 2 - 550, 92), Point(ScreenSizeX() / 2 + 70, 92) } end,
+}
+
+local rewardLine = GetLine
+function GetLine(name)
+	local line = REWARD_LINES[name]
+	if line ~= nil then
+		return line()
+	end
+	if rewardLine ~= nil then
+		return rewardLine(name)
+	end
+	return {}
+end

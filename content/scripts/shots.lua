@@ -90,3 +90,19 @@ Emitter_Acid = {
 	gravity = true,
 	variance = 2,
 }
+
+-- The smoke rising from a crashed time pod on the mission-end window.
+Emitter_Pod_Crashed = {
+	image = "effects/particle_smoke.png",
+	max_particles = 30,
+	birth_rate = 0.25,
+	lifespan = 2.0,
+	speed = 0.5,
+	angle = 275,
+	angle_variance = 15,
+	variance = 14,
+	y = 40,
+	x = 60,
+	rot_speed = 0,
+	fade_in = true,
+}

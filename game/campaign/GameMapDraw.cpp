@@ -133,7 +133,7 @@ void GameMap::Render()
         activeBattle->DrawGrid();
     }
     if (!IsBattleRunning())
-        squad.RenderWindows(flag);
+        squad.RenderWindows(flag, !victoryInUse);
     const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
     if (dimmed)
         PushColor(GL_Color(255, 255, 255, mapDim));

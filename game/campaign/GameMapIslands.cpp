@@ -93,6 +93,12 @@ void GameMap::ChooseIsland(int i)
         if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
             offered += " " + std::to_string(r);
     Log("Campaign: island %d entered; missions in regions%s\n", i, offered.c_str());
+    // Which mission each offered region holds, for the log's reader (the whole-program runs pick
+    // a region by its objective).
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r)
+        if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
+            Log("Campaign: region %d offers %s\n", r,
+                CallLuaMethod<std::string>(regions[r]->GetMission(), "GetID").c_str());
 }
 
 void GameMap::EnterIsland(int i)

@@ -205,13 +205,13 @@ void SquadControl::Render(float alpha, bool flag)
                  GL_Color(0, 0, 0, 0.75f * window->GetOpenProgress()));
 }
 
-void SquadControl::RenderWindows(bool flag)
+void SquadControl::RenderWindows(bool flag, bool tabs)
 {
     if (flag)
         return;
     // The upgrade screen's mech tabs stand on the map while it is closed. They are drawn here, not
     // under the island window's pushed colour, which would wash their faces out.
-    if (!research.IsOpen())
+    if (tabs && !research.IsOpen())
         research.DrawTabs();
     if (FocusWindow* window = GetOpenWindow())
         window->Render();

@@ -24,12 +24,6 @@
 
 namespace {
 
-// What the squad may sell: its stored weapons and the weapons on its mechs.
-std::vector<std::shared_ptr<Skill>> SellableWeapons(const ResearchControl& research)
-{
-    return research.GetAllWeapons();
-}
-
 // Takes the very weapon or pilot object out of the squad (a mech's slot or the storage).
 void RemoveFromSquad(ResearchControl& research, const std::shared_ptr<Skill>& weapon,
                      const std::shared_ptr<Pilot>& pilot)
@@ -140,7 +134,7 @@ void CorpStore::Refresh()
     if (research) {
         for (const std::shared_ptr<Pilot>& p : research->GetStoredPilots(false))
             pilotsForSale.emplace_back(p);
-        for (const std::shared_ptr<Skill>& w : SellableWeapons(*research))
+        for (const std::shared_ptr<Skill>& w : research->GetSellableWeapons())
             weaponsForSale.emplace_back(w);
     }
     if (weaponPage != 0 && weaponPage >= static_cast<int>(weaponsForSale.size()))

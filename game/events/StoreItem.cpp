@@ -191,7 +191,7 @@ Rect2D StoreItem::Render(bool large)
         if (soldWeapon->GetOwnerId() == -1)
             soldWeapon->SetMechClass("");
         box = GetStoreBoxRect(kind, x, y, colour, true, large);
-        soldWeapon->DrawIcon(box.x + 2, box.y + (large ? 52 : 26), scale, kWhite);
+        soldWeapon->DrawPassiveBox(box.x + 2, box.y + (large ? 52 : 26), scale, kWhite);
     }
     if (!IsPurchase()) {
         const std::string value = std::to_string(GetSaleValue());

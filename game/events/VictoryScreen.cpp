@@ -15,14 +15,17 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/ScriptLine.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextData.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/board/Board.h"
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/hud/AlertText.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -52,6 +55,7 @@ VictoryScreen::VictoryScreen()
 {
     EasedTimer(opening, 0.15f, 0.35f);
     EasedTimer(closing, 0.15f, 0.35f);
+    radio.ignoreBarks = true;
 }
 
 void VictoryScreen::ComputeReward(const std::vector<RepObj>& list)
@@ -84,6 +88,12 @@ void VictoryScreen::SetMission(int kind, const Effect& pod, bool isSecret)
     if (kind == 1 || kind == 3) {
         podEffect = pod;
         podShown = false;
+        if (!crashSmoke) {
+            crashSmoke = std::make_unique<ParticleEmitter>();
+            crashSmoke->Load("Emitter_Pod_Crashed");
+        }
+        for (int i = 0; i < 500; ++i)
+            crashSmoke->Update();
     }
     secret = isSecret;
 }
@@ -159,6 +169,7 @@ void VictoryScreen::Close()
     if (applier)
         applier->ApplyEffect(Effect());
     FocusWindow::Close();
+    radio.Reset();
     closing.Start(0.0f);
 }
 
@@ -195,8 +206,26 @@ void VictoryScreen::Update()
     // The opening runs with the steps, so that the rows start (and pay) whether or not the window
     // is drawn.
     opening.Update();
-    if (!podShown)
+    // The board settles and counts its saved people here, not in drawing, so the count finishes
+    // whether or not the window is drawn.
+    if (board)
+        board->Update();
+    if (!podShown) {
+        // Once the window stands, a won battle's board counts its saved people building by building.
+        if (!endSequenceStarted && !opening.IsRunning() && victory != 3) {
+            endSequenceStarted = true;
+            if (board)
+                board->StartEndSequence();
+        }
         StepRows();
+        // The CEO's closing line, once the window stands. The box drops the barks raised meanwhile
+        // (its ignore flag), so nothing waits behind a line that only closing the window ends.
+        if (!opening.IsRunning()) {
+            radio.owner = this;
+            radio.ignoreBarks = true;
+            radio.Update();
+        }
+    }
     if (podOpened) {
         doorFlight.Update();
         const bool was = contentsTimer.IsRunning();
@@ -232,8 +261,6 @@ void VictoryScreen::Render()
         return;
     if (!IsGamepad())
         showAllTooltips = false;
-    if (board)
-        board->Update();
     const Rect2D box = StatsBox();
     contentOffset = podShown ? 0 : (objectives.size() >= 3 ? 35 : 0);
     if (IsGamepad()) {
@@ -251,12 +278,6 @@ void VictoryScreen::Render()
         DrawMap();
         DrawPod();
     } else {
-        // Once the window stands, a won battle's board counts its saved people building by building.
-        if (!endSequenceStarted && !opening.IsRunning() && victory != 3) {
-            endSequenceStarted = true;
-            if (board)
-                board->StartEndSequence();
-        }
         const float cp = closing.GetProgress();
         if (closed && cp > 0.5f) {
             const float keep = (1.0f - 2.0f * (cp - 0.5f) + 0.1f) / 1.1f;
@@ -293,7 +314,6 @@ void VictoryScreen::DrawStats()
     // The CEO's closing line in the radio box, once the window stands.
     if (!opening.IsRunning()) {
         radio.owner = this;
-        radio.Update();
         radio.Render();
     }
     if (Console::IsCommand("reset"))
@@ -309,11 +329,18 @@ void VictoryScreen::DrawStats()
     DrawTextCenteredAt(FONT_NORMAL, civ.x + 11, civ.y - 40 + contentOffset, 180, 1.0f, GetText("Victory_Civilians"), kWhite);
     DrawCounterLabel(board ? board->GetPopulation() : 0, "ui/strategy/people.png", Point(civ.x + 11, civ.y + contentOffset),
                      kWhite);
-    const int lineX = box.x + box.w / 2 + 30;
-    DrawLine(static_cast<float>(lineX), static_cast<float>(box.y + 210 + contentOffset), static_cast<float>(lineX),
-             static_cast<float>(box.y + box.h + contentOffset - 10), 2.0f, kFrame);
-    DrawLine(static_cast<float>(box.x + 10), static_cast<float>(box.y + 200 + contentOffset),
-             static_cast<float>(box.x + box.w - 10), static_cast<float>(box.y + 200 + contentOffset), 2.0f, kFrame);
+    // The separators come from the scripts' layout; the lower part moves down with the content.
+    const GL_Color frame = kFrame;
+    auto drawLine = [this, &frame](ScriptLine& line, int dx) {
+        const PointList p = line.GetPoints();
+        if (p.size() < 2)
+            return;
+        DrawLine(static_cast<float>(p[0].x + dx), static_cast<float>(p[0].y + contentOffset),
+                 static_cast<float>(p[1].x + dx), static_cast<float>(p[1].y + contentOffset), 2.0f, frame);
+    };
+    drawLine(verticalLine, 30);
+    drawLine(horizontalLine, 0);
+    secondLine.Draw();
 }
 
 void VictoryScreen::DrawPilots(int)
@@ -354,9 +381,24 @@ void VictoryScreen::DrawPilots(int)
                                                                       : "Victory_Killed_In_Action");
             colour = GL_Color(255, 50, 50, 1.0f);
         }
-        DrawTextCenteredAt(FONT_NORMAL, x + 45, at.y + 75, 90, 1.0f, text, colour);
-        if (!second.empty())
-            DrawTextCenteredAt(FONT_NORMAL, x + 45, at.y + 75, 90, 1.0f, second, GL_Color(255, 255, 50, 1.0f));
+        // The experience text stands under the portrait and the mech's badge, at the XP label's
+        // place in the column.
+        // (The text placement "victory_xp_solo", relative to the column's corner; asked at drawing
+        // time, so a layout reload is seen.)
+        const Point label = ResourceControl::GetTextData("victory_xp_solo").pos;
+        const int language = GetTextLanguage();
+        const int width = language == 2 ? 100 : language == 12 ? 80 : 90;
+        const int style = FontControl::GetFontStyle(language, "PilotXP");
+        DrawTextCenteredAt(style, x + label.x, at.y + label.y + 10, width, 1.0f, text, colour);
+        if (!second.empty()) {
+            const int lower = language == 2 || language == 12 ? 10
+                              : language == 15 ? 7
+                              : language == 17 ? 12
+                              : language == 13 && IsTouch() ? 7
+                                                              : 0;
+            DrawTextCenteredAt(style - 2, x + label.x, at.y + label.y + 10 + lower, width, 1.0f, second,
+                               GL_Color(255, 255, 50, 1.0f));
+        }
     }
 }
 
@@ -420,8 +462,14 @@ void VictoryScreen::DrawPod()
     mouse.y += 50;
     doorHovered = Inside(door, mouse);
     const float glow = doorHovered ? 1.0f : doorPulse.GetPulse();
+    // The pod and its smoke stay inside the panel.
+    PushScissor(box.x + 2, box.y + 2, box.w - 4, box.h - 4, true);
     PushMatrix();
     TranslateInt(origin.x, origin.y - 50);
+    if (crashSmoke) {
+        crashSmoke->Update();
+        crashSmoke->Draw();
+    }
     ScaleUniform(2.0f);
     ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, kWhite);
     if (podOpened) {
@@ -440,6 +488,9 @@ void VictoryScreen::DrawPod()
         outline->Render(0, 0, false, kWhite);
         outline->Render(0, 0, false, GL_Color(kGold.r, kGold.g, kGold.b, glow));
     }
+    PopScissor();
+    if (!podOpened)
+        DrawAlertBoxAt(0, 1, true, false, "Alert_Open", Point(150, 55), kWhite);
     PopMatrix();
     podContents[0] = podEffect;
     podContents[1] = podEffect;
@@ -467,6 +518,7 @@ void VictoryScreen::DrawPod()
         DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);
     }
     DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + 14, GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
+    podLine.Draw();
 }
 
 void VictoryScreen::RenderOverlay()

@@ -133,6 +133,8 @@ public:
     void RemoveItem(const std::shared_ptr<Skill>& weapon, const std::shared_ptr<Pilot>& pilot);
     std::vector<std::shared_ptr<Pilot>> GetStoredPilots(bool all) const;
     std::vector<std::shared_ptr<Skill>> GetAllWeapons() const;
+    // What the store may buy back: the stored weapons, then each mech's weapons after its move.
+    std::vector<std::shared_ptr<Skill>> GetSellableWeapons() const { return GetAllWeapons(); }
     std::vector<std::string> GetItemIds() const;
     bool HasStoredKind(int kind) const;
     void SaveStorage(LuaWriter& writer) const;

@@ -9,6 +9,7 @@
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/menus/QuestTracker.h"
+#include "platform/os/Log.h"
 
 StarAnim::StarAnim(const Point& from) : AnimTracker(0.5f, false, false), start(from)
 {
@@ -42,6 +43,7 @@ void RewardRow::Step()
         interval.finished = false;
         if (launched < objective.rep) {
             PlaySound("/ui/map/flyin_rewards");
+            Log("Reward row: star launched (category %d)\n", objective.category);
             stars.emplace_back(IconPoint(objective.potential - 1 - launched));
             stars.back().Start(0.0f);
             GamepadRumbleByName("reward");
@@ -68,6 +70,7 @@ void RewardRow::Step()
             if (EffectApplier* applier = GetCurrentApplier())
                 applier->ApplyEffect(gift);
             ++paid;
+            Log("Reward row: star paid (category %d)\n", objective.category);
             stars.erase(stars.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

@@ -42,6 +42,8 @@ public:
     // The icon with its top-left corner at (x, y), scaled by the whole-number scale, then the
     // passive label and, unless the tint is white, the tint over it.
     void DrawIcon(int x, int y, int scale, const GL_Color& tint) const;
+    // The weapon's picture in a store or reward box: its icon with the passive label, in a colour.
+    void DrawPassiveBox(int x, int y, int scale, const GL_Color& colour) const { DrawIcon(x, y, scale, colour); }
     // The "Skill_Passive" label along the icon's top edge; nothing for a weapon that is not passive.
     void DrawPassiveLabel(int scale, int x, int y) const;
     // The weapon tooltip (measured with origin (0, 0), or drawn), and the tooltip of upgrade 0 or 1.

@@ -58,15 +58,27 @@ sleep 0.6
 hold_click 450 395
 sleep 0.5
 picture_open && fail "the picture tutorial opened over the island's tip"
-region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+# A region whose objective is to clear the board (the kill word then completes it); a region that
+# must be held for turns would end with its objective failed.
+region=$(grep -F "Campaign: region " "$log" | grep -v "Mission_Hold\|Mission_Tower\|Mission_Crossing" | head -n1 |
+  sed 's/.*region //' | awk '{print $1}')
+[ -n "$region" ] || region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
 sleep 3
+# Every enemy falls, so the objective is won; then the battle is ended.
+console_command "kill"
+sleep 3
 console_command "win"
 wait_for_line "$log" "Victory screen: opened" 90 || { tail -n 40 "$log"; tail -n 30 "$home/stdout.txt"; kill -0 "$pid" 2>/dev/null || echo "the program ended"; fail "the battle did not end in the victory screen"; }
-# The rows play and the stars fly; the window waits for the board to settle.
-sleep 6
+# The won objective's row plays and its stars fly to the reputation counter, each paid on arrival.
+wait_for_line "$log" "Reward row: star launched (category 0)" 15 || { tail -n 30 "$log"; fail "no reward star flew: the objective was not won"; }
+sleep 0.25
+shot 2_victory_stars
+wait_for_line "$log" "Reward row: star paid (category 0)" 10 || { tail -n 30 "$log"; fail "the reward star was not paid"; }
+# The window waits for the board to settle.
+sleep 5
 shot 2_victory
 # The done button stands at the stats panel's bottom right.
 hold_click 620 533

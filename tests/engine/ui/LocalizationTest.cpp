@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextTestSupport.h"
 
@@ -181,5 +186,31 @@ TEST_F(LocalizationTest, EveryLanguageCanShowTheAsciiPunctuationOfConsoleAndScri
         EXPECT_TRUE(CanDisplayText("> lua > Command unrecognized; ERROR: (50%) * 2 + 1 = \"ok\"?!", id)) << id;
     }
     text_test::CloseScripts();
+}
+
+// A text id given twice in one table shows whichever row is read last, and the other text is dead:
+// every table of the sample (each language's folder too) names each id once.
+TEST(SampleTextTablesTest, NoTableGivesATextIdTwice)
+{
+    int tables = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization")) {
+        if (entry.path().extension() != ".csv")
+            continue;
+        ++tables;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        const Rows rows = ParseCsv(bytes.str());
+        std::map<std::string, size_t> first;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            if (rows[r].empty() || rows[r][0].empty())
+                continue;
+            const auto [at, inserted] = first.emplace(rows[r][0], r + 1);
+            EXPECT_TRUE(inserted) << entry.path().string() << ": \"" << rows[r][0] << "\" in rows " << at->second
+                                  << " and " << r + 1;
+        }
+    }
+    EXPECT_GE(tables, 10) << "the sample's text tables were found";
 }
 }  // namespace

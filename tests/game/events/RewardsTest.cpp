@@ -22,6 +22,8 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
 #include "game/events/VictoryScreen.h"
 #include "game/units/Pawn.h"
@@ -370,6 +372,120 @@ TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpe
     next.Open();
     EXPECT_EQ(next.missionXp, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(pilot->GetXp(), xpBefore + 3);
+}
+
+TEST_F(RewardsTest, VictoryScreenCountsThePeopleAndDropsBarksWithoutBeingDrawn)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    Board* board = battle.board;
+    ASSERT_NE(board, nullptr);
+    int living = 0;
+    for (const Point& p : board->buildings)
+        living += board->GetSpace(p).iPeople;
+    ASSERT_GT(living, 0);
+    const int savedBefore = board->GetPopulation();
+    std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
+    ASSERT_FALSE(mechs.empty());
+
+    VictoryScreen screen;
+    screen.mechs = mechs;
+    screen.board = board;
+    screen.victory = VICTORY_WON;
+    screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+    const std::string line = "The valley is quiet again.";
+    screen.SetCeoLine(line);
+    screen.Open();
+    // A pilot's bark raised while the CEO's line stands: only closing the window would end that
+    // line, so the bark must not wait behind it.
+    VoicePopup bark;
+    bark.pawn = mechs[0]->GetId();
+    bark.text = bark.nativeText = "Is that all of them?";
+    bool counting = false;
+    for (int frame = 0; frame < 600 && !(screen.AreRewardsDone() && frame > 40); ++frame) {
+        if (frame == 30)
+            GetVoicePopupQueue().push_back(bark);
+        screen.Update();
+        counting = counting || board->populationTracker.running;
+    }
+    EXPECT_TRUE(counting) << "the end sequence starts without drawing";
+    EXPECT_TRUE(screen.AreRewardsDone());
+    EXPECT_EQ(board->GetPopulation(), savedBefore + living) << "the count finishes without drawing";
+    EXPECT_TRUE(GetVoicePopupQueue().empty()) << "the bark was taken from the queue";
+    EXPECT_FALSE(screen.radio.HasPending()) << "and dropped, not left waiting behind the briefing";
+    EXPECT_EQ(screen.radio.GetCurrent().text, line);
+    screen.Close();
+    EXPECT_FALSE(screen.radio.IsShowing()) << "closing the window silences its box";
+}
+
+// The frame a player sees when a battle on the island ends: the campaign screen under the mission's
+// window. Nothing of the map (the upgrade screen's mech tabs) stands over the window, no two texts
+// overlap, no mech badge covers a text, and the pilots' texts stay inside the window's panel.
+TEST_F(RewardsTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
+{
+    GameMap& map = Map();
+    int r = 0;
+    while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
+        ++r;
+    ASSERT_LT(r, GameMap::kRegionCount);
+    // The training offer of a new profile's first island is declined.
+    map.squad.tutorialOffer.open = false;
+    ASSERT_TRUE(map.OpenRegion(r));
+    map.GetRegion(r)->Deploy();
+    for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
+        game->Update();
+    BoardPlayer* battle = map.GetActiveBattle();
+    ASSERT_TRUE(battle);
+    battle->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
+        game->Update();
+    ASSERT_TRUE(map.victoryInUse);
+    VictoryScreen& screen = *map.victoryInUse;
+    ASSERT_TRUE(screen.AreRewardsDone());
+    ASSERT_EQ(screen.mechs.size(), 3u);
+
+    DrawRecorder rec;
+    rec.texts = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        game->Render();
+    }
+    for (const LayoutFault& fault : rec.LayoutFaults())
+        ADD_FAILURE() << fault.what << " " << fault.detail;
+
+    const Rect2D stats = LayoutBox("victory_stats").GetRect();
+    struct Box {
+        float x, y, w, h;
+        bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    };
+    std::vector<std::pair<std::string, Box>> texts;
+    std::vector<std::pair<std::string, Box>> badges;
+    size_t firstOfWindow = rec.calls.size();
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        const DrawCall& c = rec.calls[i];
+        if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == stats.x && static_cast<int>(c.sy) == stats.y)
+            firstOfWindow = std::min(firstOfWindow, i);
+        if (c.kind == DRAWCALL_TEXT && c.w > 0 && c.colour.a > 0.05f)
+            texts.push_back({c.image, Box{c.bx, c.by, c.w, c.h}});
+        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("units/", 0) == 0 && c.colour.a > 0.05f)
+            badges.push_back({c.image, Box{c.sx, c.sy, c.w, c.h}});
+    }
+    ASSERT_LT(firstOfWindow, rec.calls.size()) << "the window's panel is drawn";
+    EXPECT_EQ(badges.size(), 3u * 2u) << "each mech's badge, outline and sprite";
+    for (const auto& [image, badge] : badges)
+        for (const auto& [text, box] : texts)
+            EXPECT_FALSE(badge.Overlaps(box)) << image << " covers \"" << text << "\"";
+    // The pilots' experience texts stand inside the panel.
+    const Box panel{static_cast<float>(stats.x), static_cast<float>(stats.y), static_cast<float>(stats.w),
+                    static_cast<float>(stats.h)};
+    for (const auto& [text, box] : texts)
+        if (text.find("XP") != std::string::npos) {
+            EXPECT_GE(box.x, panel.x) << text;
+            EXPECT_LE(box.y + box.h, panel.y + panel.h) << text;
+        }
+    // No mech tab of the map stands over the window: neither its label nor its mech.
+    for (Pawn* mech : screen.mechs)
+        EXPECT_EQ(rec.FindText(mech->GetMechName()), nullptr) << "a mech tab's label over the window";
 }
 
 TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineOncePerOpening)
