@@ -16,6 +16,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/ScriptLine.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -39,6 +40,19 @@ const GL_Color kFrame(73, 92, 121, 1.0f);
 const GL_Color kPanel(13, 15, 23, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
+
+// The smoke of the crashed pod, drawn under it and started full when a pod is offered (one
+// mission-end window shows at a time).
+ParticleEmitter& CrashSmoke()
+{
+    static ParticleEmitter smoke;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        smoke.Load("Emitter_Pod_Crashed");
+    }
+    return smoke;
+}
 
 bool Inside(const Rect2D& r, const Point& p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; }
 
@@ -88,12 +102,8 @@ void VictoryScreen::SetMission(int kind, const Effect& pod, bool isSecret)
     if (kind == 1 || kind == 3) {
         podEffect = pod;
         podShown = false;
-        if (!crashSmoke) {
-            crashSmoke = std::make_unique<ParticleEmitter>();
-            crashSmoke->Load("Emitter_Pod_Crashed");
-        }
         for (int i = 0; i < 500; ++i)
-            crashSmoke->Update();
+            CrashSmoke().Update();
     }
     secret = isSecret;
 }
@@ -338,6 +348,9 @@ void VictoryScreen::DrawStats()
         DrawLine(static_cast<float>(p[0].x + dx), static_cast<float>(p[0].y + contentOffset),
                  static_cast<float>(p[1].x + dx), static_cast<float>(p[1].y + contentOffset), 2.0f, frame);
     };
+    static ScriptLine verticalLine("victory_vertical");
+    static ScriptLine horizontalLine("victory_horizontal");
+    static ScriptLine secondLine("victory_horizontal2");
     drawLine(verticalLine, 30);
     drawLine(horizontalLine, 0);
     secondLine.Draw();
@@ -466,10 +479,8 @@ void VictoryScreen::DrawPod()
     PushScissor(box.x + 2, box.y + 2, box.w - 4, box.h - 4, true);
     PushMatrix();
     TranslateInt(origin.x, origin.y - 50);
-    if (crashSmoke) {
-        crashSmoke->Update();
-        crashSmoke->Draw();
-    }
+    CrashSmoke().Update();
+    CrashSmoke().Draw();
     ScaleUniform(2.0f);
     ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, kWhite);
     if (podOpened) {
@@ -518,6 +529,7 @@ void VictoryScreen::DrawPod()
         DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);
     }
     DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + 14, GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
+    static ScriptLine podLine("pod_line");
     podLine.Draw();
 }
 

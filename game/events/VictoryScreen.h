@@ -7,16 +7,13 @@
 // The battle owns it, fills it at the end of a battle and opens it; the campaign steps it every
 // frame (Update: the rows and their payments), draws it, routes presses to it and reads its
 // objectives once it has closed.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
-#include "engine/script/ScriptLine.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/FocusWindow.h"
-#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
 #include "game/hud/RadioWindow.h"
@@ -62,18 +59,12 @@ public:
     Point GetVoicePortrait(int id) override;
 
     std::vector<Pawn*> mechs;
-    ScriptLine verticalLine{"victory_vertical"};
-    ScriptLine horizontalLine{"victory_horizontal"};
-    ScriptLine secondLine{"victory_horizontal2"};
     TamselContinue doneButton{"victory_done"};
     std::vector<int> missionXp;
     std::vector<bool> promoted;
     int podKind = 0;
     Effect podEffect;
     bool podShown = false;
-    // The smoke of the crashed pod, drawn under it; started full when the pod is offered.
-    std::unique_ptr<ParticleEmitter> crashSmoke;
-    ScriptLine podLine{"pod_line"};
     AnimTracker doorPulse{1.0f, true, true};
     AnimTracker doorFlight{0.66f, false, false};
     AnimTracker contentsTimer{1.0f, false, false};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Rewards and the store by input: a new run enters island 0 and the corporation's office greets
-# the squad with nothing over it; a battle won with the debug word "win" ends in the mission-end
-# window whose stars pay the reputation; back on the island the rewards page of the picture
-# tutorials shows and its Continue closes it; the store is opened, a weapon bought and the purchase
-# undone, grid power bought, and the store left. The debug word "victory" then plays the ending. Every
+# the squad with nothing over it; in a battle whose enemies the debug word "kill" clears (so its
+# objective is won), the debug word "win" ends it in the mission-end window, whose stars fly and
+# pay the reputation; back on the island the rewards page of the picture tutorials shows and its
+# Continue closes it; the store is opened, a weapon bought and the purchase undone, grid power
+# bought, and the store left. The debug word "victory" then plays the ending. Every
 # screenshot goes to build/screens/rewards_*.png and is checked for the null image's magenta.
 set -u
 . "$(dirname "$0")/lib.sh"

@@ -435,6 +435,10 @@ TEST_F(RewardsTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         game->Update();
     BoardPlayer* battle = map.GetActiveBattle();
     ASSERT_TRUE(battle);
+    Deploy(*battle);
+    battle->board->KillTeam(TEAM_ENEMY);
+    for (int i = 0; i < 200 && battle->board->IsBusy(); ++i)
+        game->Update();
     battle->iForcedResult = VICTORY_WON;
     for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
         game->Update();
