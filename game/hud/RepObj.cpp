@@ -132,8 +132,8 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
     PushMatrix();
     Translate(static_cast<float>(textX), static_cast<float>(textY), 0.0f);
     Scale(textScale, textScale, 1.0f);
-    DrawTextColumnCentered(font, static_cast<float>(-wrapWidth / 2), 0.0f, wrapWidth, GetTextSpacing(), display,
-                           colour);
+    // The column is centred on the text's centre (a centred column's x is its middle, not its left).
+    DrawTextColumnCentered(font, 0.0f, 0.0f, wrapWidth, GetTextSpacing(), display, colour);
     PopMatrix();
     g_bTextBracket = bracket;
     return measured;

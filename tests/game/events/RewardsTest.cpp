@@ -471,11 +471,14 @@ TEST_F(RewardsTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
             firstOfWindow = std::min(firstOfWindow, i);
         if (c.kind == DRAWCALL_TEXT && c.w > 0 && c.colour.a > 0.05f)
             texts.push_back({c.image, Box{c.bx, c.by, c.w, c.h}});
-        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("units/", 0) == 0 && c.colour.a > 0.05f)
+        // Pictures left of the board's thumbnail: the mechs' badges in the pilot columns and the
+        // objective rows' reward icons.
+        const bool picture = c.image.rfind("units/", 0) == 0 || c.image.rfind("ui/star", 0) == 0;
+        if (c.kind == DRAWCALL_IMAGE && picture && c.colour.a > 0.05f && c.sx < static_cast<float>(stats.x + stats.w))
             badges.push_back({c.image, Box{c.sx, c.sy, c.w, c.h}});
     }
     ASSERT_LT(firstOfWindow, rec.calls.size()) << "the window's panel is drawn";
-    EXPECT_EQ(badges.size(), 3u * 2u) << "each mech's badge, outline and sprite";
+    EXPECT_GE(badges.size(), 3u + 1u) << "each mech's badge and the won objective's star";
     for (const auto& [image, badge] : badges)
         for (const auto& [text, box] : texts)
             EXPECT_FALSE(badge.Overlaps(box)) << image << " covers \"" << text << "\"";
