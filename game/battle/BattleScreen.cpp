@@ -26,6 +26,7 @@
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "game/units/SkillMarks.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -145,21 +146,33 @@ void BoardPlayer::MarkBoard()
     if (selectedPawn && !busy && iState != PHASE_DEPLOYMENT) {
         int hovered = unitPanel.unit == selectedPawn ? unitPanel.GetHoveredWeapon() : -1;
         int armed = selectedPawn->GetArmedWeapon();
+        const Point space = selectedPawn->GetSpace();
         if (hovered != -1 && !cursorValid && !selectedPawn->IsPassiveWeapon(hovered)) {
-            selectedPawn->MarkWeaponArea(hovered, selectedPawn->GetSpace());
+            // The areas come from the preview kept since the last change, not from the script.
+            if (std::shared_ptr<Skill> weapon = selectedPawn->GetSkill(hovered)) {
+                const WeaponPreview::Areas& areas = weaponPreview.Get(*board, *selectedPawn, hovered, space, false);
+                MarkTargetAreas(*weapon, areas.area, areas.second, hovered == armed);
+            }
         } else if (armed != -1) {
             if (cursorValid) {
                 armedEffect = selectedPawn->HasArmedEffect();
                 bool move = armed == 0;
                 g_CursorKind = armedEffect ? (move ? 2 : 1) : (move ? 5 : 4);
             }
-            selectedPawn->MarkArmedWeapon();
-            std::vector<Point> area = selectedPawn->GetTargetArea(armed, selectedPawn->GetSpace());
-            area.push_back(selectedPawn->GetSpace());
+            bool hasTargets = false;
+            previewAllowed.clear();
+            if (std::shared_ptr<Skill> weapon = selectedPawn->GetSkill(armed)) {
+                const WeaponPreview::Areas& areas = weaponPreview.Get(*board, *selectedPawn, armed, space, true);
+                MarkTargetAreas(*weapon, areas.area, areas.second, true);
+                weapon->MarkEffect(false, false);
+                previewAllowed.assign(areas.area.begin(), areas.area.end());
+                hasTargets = areas.hasTargets;
+            }
+            previewAllowed.push_back(space);
             if (armed != 0)
-                SetAllowedSpaces(area);
-            if (armed != 0 && !selectedPawn->HasArmedTargets())
-                board->AddAlert(selectedPawn->GetSpace(), "Alert_NoTarget");
+                SetAllowedSpaces(previewAllowed);
+            if (armed != 0 && !hasTargets)
+                board->AddAlert(space, "Alert_NoTarget");
         }
     }
     // 4. The cursor's space.
