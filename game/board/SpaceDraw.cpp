@@ -306,7 +306,8 @@ void BoardSpace::DrawGround(bool isolated)
                 PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
             Translate(0.0f, no - ownOffset, 0.0f);
             Animation& fall = drawState.animWaterfall[dir];
-            Use(fall, "Waterfall_" + std::to_string(dir));
+            static const std::string kFallNames[4] = {"Waterfall_0", "Waterfall_1", "Waterfall_2", "Waterfall_3"};
+            Use(fall, kFallNames[dir & 3]);
             fall.Update();
             fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
             bWaterfallShown = true;
