@@ -11,7 +11,6 @@
 // installation folder built.
 #include <benchmark/benchmark.h>
 
-#include <GL/glew.h>
 #include <SDL.h>
 
 #include <unistd.h>
@@ -30,7 +29,6 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Animation.h"
@@ -334,25 +332,11 @@ BENCHMARK(BM_BattleScreenStates)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The same walk with GL under a display: a hidden 1280 x 720 window, no swap interval.
 void BM_BattleScreenStates_GL(benchmark::State& state)
 {
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under Xvfb)");
+    bench_support::GlWindow gl;
+    if (!gl.Open()) {
+        state.SkipWithError("no display (run under Xvfb) or no GL context");
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    glewInit();
-    glGetError();
-    g_TextureTarget = GL_TEXTURE_2D;
-    g_WindowWidth = g_RenderWidth = 1280;
-    g_WindowHeight = g_RenderHeight = 720;
-    g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
     SetSetting("force_opengl_1", 0);
     ResetDrawingState();
     // The shaders are read from the installation folder.
@@ -361,11 +345,10 @@ void BM_BattleScreenStates_GL(benchmark::State& state)
         return;
     }
     EnableAlphaBlend();
-    RunStates(state, window);
+    RunStates(state, gl.window);
     ResourceControl::Reset();
     ReleaseShaders();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    gl.Close();
 }
 BENCHMARK(BM_BattleScreenStates_GL)->Unit(benchmark::kMillisecond)->Iterations(1);
 

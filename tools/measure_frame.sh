@@ -11,7 +11,8 @@
 # With MEASURE_SHOTS set to a folder, a screenshot of each state is kept there (<state>.png).
 #
 # States, in the order given (default: all, in this order): idle selected armed aiming tooltip
-# disarmed deselected idle_after. Each state is reached from the one before, as a player would.
+# disarmed deselected idle_after; "again" measures the state as it stands once more. Each state is
+# reached from the one before, as a player would.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/.." && pwd)"
@@ -74,6 +75,8 @@ for state in "${states[@]}"; do
     disarmed) off_board; xdotool key --window "$win" 1; sleep 0.3 ;;
     # A right click on the board's empty edge drops the selection.
     deselected) at_space 0 7; click 3; off_board ;;
+    # The state as it stands, measured once more (a cost that fades shows here).
+    again) ;;
     *) fail "unknown state $state" ;;
   esac
   measure "$state"

@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -31,6 +32,9 @@
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+// Pictures drawn every frame, looked up once.
+const ImageRef kOptionsImage("ui/options.png");
+const ImageRef kTurnBandImage("ui/combat/turn_box.png");
 
 float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
 
@@ -252,7 +256,7 @@ void BoardPlayer::DrawInterface()
     if (!gamepad && (!deployment || IsTouch())) {
         Point at = LuaGetImageLoc("options_battle");
         optionsButton.SetPosition(at.x, at.y);
-        DrawImageAt("ui/options.png", at.x, at.y, kWhite);
+        kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
     }
     // 4. Grid, undo buttons and the unit list.
     if (!deployment) {
@@ -348,7 +352,7 @@ void BoardPlayer::DrawInterface()
         if (bHoldBanner)
             a = 1.0f;
         GL_Color c(255, 255, 255, a);
-        ImageData* band = ResourceControl::GetImage("ui/combat/turn_box.png");
+        ImageData* band = kTurnBandImage.Get();
         int y = ScreenSizeY() / 2 - 60;
         band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
         DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));
