@@ -1,4 +1,5 @@
 #include "Utilities/ResourceControl.h"
+#include "Utilities/ImageRef.h"
 
 #include <SDL.h>
 #include <climits>
@@ -49,6 +50,10 @@ struct Registry {
     ImageData emptyImage;  // stands in when the archive has no null image
     std::unordered_set<std::string> missingLogged;  // names already logged as not found
     ResourceHooks hooks;
+    // Raised whenever a stored image may have changed (stored, replaced, released, reset).
+    unsigned int generation = 1;
+    // The full name of the last lookup, kept so a lookup by name builds no new string.
+    std::string lookupName;
 };
 
 ResourceHooks RealHooks()
@@ -228,6 +233,7 @@ void ResourceControl::ReleaseAll()
     r.images.clear();
     r.replaced.clear();
     r.nullImage = nullptr;
+    ++r.generation;
     ReleaseLayoutData();
 }
 
@@ -251,6 +257,7 @@ void ResourceControl::Reset()
     r.emptyImage = ImageData();
     r.missingLogged.clear();
     r.hooks = RealHooks();
+    ++r.generation;
 }
 
 ResourceHooks& ResourceControl::Hooks() { return R().hooks; }
@@ -394,6 +401,7 @@ void RegisterImage(unsigned int textureId, int width, int height, const std::str
 void ResourceControl::StoreImage(const std::string& fullName, std::unique_ptr<ImageData> image)
 {
     Registry& r = R();
+    ++r.generation;
     auto it = r.images.find(fullName);
     if (it != r.images.end()) {
         r.replaced.push_back(std::move(it->second));
@@ -511,9 +519,13 @@ ImageData* ResourceControl::FindImage(const std::string& fullName)
 
 ImageData* ResourceControl::GetImage(const std::string& name)
 {
-    if (ImageData* image = FindImage("img/" + name))
+    // Called for every picture drawn by name: the full name goes into a kept buffer.
+    std::string& full = R().lookupName;
+    full.assign("img/").append(name);
+    if (ImageData* image = FindImage(full))
         return image;
-    if (ImageData* image = FindImage("img/advanced/" + name))
+    full.assign("img/advanced/").append(name);
+    if (ImageData* image = FindImage(full))
         return image;
     // Once per name and run: a missing picture is drawn every frame, and one line is enough to
     // find it in the log. An empty name asks for no picture at all, and without a loaded archive
@@ -523,6 +535,18 @@ ImageData* ResourceControl::GetImage(const std::string& name)
     ImageData* null = GetNullImage();
     null->fallback = true;
     return null;
+}
+
+unsigned int GetImageGeneration() { return R().generation; }
+
+ImageData* ImageRef::Get() const
+{
+    unsigned int now = GetImageGeneration();
+    if (!image || generation != now) {
+        image = ResourceControl::GetImage(name);
+        generation = now;
+    }
+    return image;
 }
 
 ImageData* ResourceControl::GetNullImage()

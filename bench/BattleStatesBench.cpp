@@ -5,8 +5,13 @@
 // each frame: the events, the battle's update, the board and the interface drawn (into the
 // recorder). Reports per state the main thread's CPU per frame, the allocations per frame and the
 // script calls per frame, and how far the idle frame after the sequence is from the one before it
-// (`idle_creep`, 1.0 = no creep). Run from build/bench with the installation folder built.
+// (`idle_creep`, 1.0 = no creep). The same walk runs recorded (the engine's own work, no driver) and,
+// under a display (Xvfb), with GL: real textures, the frame drawn and swapped as the program does,
+// so the driver's front end on the main thread counts too. Run from build/bench with the
+// installation folder built.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <unistd.h>
 
@@ -75,25 +80,28 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
-bool LoadContent()
+// The scripts, texts and maps once; the resources each time, faked (no GL) or uploaded to GL.
+bool LoadContent(bool fakeTextures)
 {
-    static bool loaded = false;
-    if (loaded)
-        return true;
-    if (chdir(VORNHOLT_GAME_DIR) != 0 || g_ActiveLua.Init())
+    static bool scripts = false;
+    if (chdir(VORNHOLT_GAME_DIR) != 0)
         return false;
-    LoadTextTables();
-    FontControl::LoadFontScript();
-    Board::LoadAllMaps();
-    InitGameEvents();
-    if (!bench_support::PreloadResources(true))
+    if (!scripts) {
+        if (g_ActiveLua.Init())
+            return false;
+        LoadTextTables();
+        FontControl::LoadFontScript();
+        Board::LoadAllMaps();
+        InitGameEvents();
+        scripts = true;
+    }
+    if (!bench_support::PreloadResources(fakeTextures))
         return false;
     SetSetting("no_confirm", 1);
     ClearAnimationDefinitions();
     ResetTileImages();
     SetTileset("grass");
     BoardSpace::LoadTileset("tiles_grass");
-    loaded = true;
     return true;
 }
 
@@ -108,12 +116,21 @@ class Sequence {
 public:
     BoardPlayer battle;
     DrawRecorder recorder;
+    // With a window the frame is drawn with GL and swapped; without, into the recorder.
+    SDL_Window* window = nullptr;
 
     // One program frame: events, the battle's update, the board and the interface drawn.
     void Frame()
     {
         UpdateGameEvents();
         battle.Update();
+        if (window) {
+            BeginFrame(nullptr, false);
+            battle.DrawGrid();
+            EndFrameScissor();
+            SDL_GL_SwapWindow(window);
+            return;
+        }
         recorder.Clear();
         battle.DrawGrid();
     }
@@ -181,12 +198,8 @@ void Report(benchmark::State& state, const std::string& name, const Figures& f)
     state.counters[name + "_draws"] = f.drawCalls;
 }
 
-void BM_BattleScreenStates(benchmark::State& state)
+void RunStates(benchmark::State& state, SDL_Window* window)
 {
-    if (!LoadContent()) {
-        state.SkipWithError("the installation folder could not be loaded");
-        return;
-    }
     const float savedDelta = g_fFrameDelta;
     g_fFrameDelta = 1.0f;
     lua_sethook(g_ActiveLua.GetState(), &CountCall, LUA_MASKCALL, 0);
@@ -194,8 +207,10 @@ void BM_BattleScreenStates(benchmark::State& state)
         SeedRandom(1234);
         Pawn::ResetIdCounter();
         auto seq = std::make_unique<Sequence>();
+        seq->window = window;
         BoardPlayer& b = seq->battle;
-        StartDrawRecording(&seq->recorder);
+        if (!window)
+            StartDrawRecording(&seq->recorder);
         b.StartMission(0, 1, "Mission_Purge", "");
         b.AddSquad(bench_support::SampleSquad());
         b.BeginBattle();
@@ -304,7 +319,38 @@ void BM_BattleScreenStates(benchmark::State& state)
     lua_sethook(g_ActiveLua.GetState(), nullptr, 0, 0);
     g_fFrameDelta = savedDelta;
 }
+void BM_BattleScreenStates(benchmark::State& state)
+{
+    if (!LoadContent(true)) {
+        state.SkipWithError("the installation folder could not be loaded");
+        return;
+    }
+    RunStates(state, nullptr);
+}
 BENCHMARK(BM_BattleScreenStates)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same walk with GL under a display: a hidden 1280 x 720 window, no swap interval.
+void BM_BattleScreenStates_GL(benchmark::State& state)
+{
+    bench_support::GlWindow gl;
+    if (!gl.Open()) {
+        state.SkipWithError("no display (run under Xvfb) or no GL context");
+        return;
+    }
+    SetSetting("force_opengl_1", 0);
+    ResetDrawingState();
+    // The shaders are read from the installation folder.
+    if (chdir(VORNHOLT_GAME_DIR) != 0 || !InitRenderer() || !LoadContent(false)) {
+        state.SkipWithError("the renderer or the content could not be loaded");
+        return;
+    }
+    EnableAlphaBlend();
+    RunStates(state, gl.window);
+    ResourceControl::Reset();
+    ReleaseShaders();
+    gl.Close();
+}
+BENCHMARK(BM_BattleScreenStates_GL)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -177,25 +177,11 @@ void BM_BoardFrame_Recorded(benchmark::State& state)
 void RunFrameGL(benchmark::State& state, bool fighting)
 {
     g_fFrameDelta = fighting ? 0.27f : 1.0f;
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under Xvfb)");
+    bench_support::GlWindow gl;
+    if (!gl.Open()) {
+        state.SkipWithError("no display (run under Xvfb) or no GL context");
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    SDL_GL_SetSwapInterval(0);
-    glewExperimental = GL_TRUE;
-    glewInit();
-    glGetError();
-    g_TextureTarget = GL_TEXTURE_2D;
-    g_WindowWidth = g_RenderWidth = 1280;
-    g_WindowHeight = g_RenderHeight = 720;
-    g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
     SetSetting("force_opengl_1", 0);
     ResetDrawingState();
     if (!InitRenderer() || !LoadContent(false)) {
@@ -222,8 +208,7 @@ void RunFrameGL(benchmark::State& state, bool fighting)
     }
     ResourceControl::Reset();
     ReleaseShaders();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
+    gl.Close();
 }
 
 void BM_BoardFrame_GL(benchmark::State& state) { RunFrameGL(state, false); }

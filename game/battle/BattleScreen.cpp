@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -26,10 +27,14 @@
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "game/units/SkillMarks.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+// Pictures drawn every frame, looked up once.
+const ImageRef kOptionsImage("ui/options.png");
+const ImageRef kTurnBandImage("ui/combat/turn_box.png");
 
 float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
 
@@ -145,21 +150,33 @@ void BoardPlayer::MarkBoard()
     if (selectedPawn && !busy && iState != PHASE_DEPLOYMENT) {
         int hovered = unitPanel.unit == selectedPawn ? unitPanel.GetHoveredWeapon() : -1;
         int armed = selectedPawn->GetArmedWeapon();
+        const Point space = selectedPawn->GetSpace();
         if (hovered != -1 && !cursorValid && !selectedPawn->IsPassiveWeapon(hovered)) {
-            selectedPawn->MarkWeaponArea(hovered, selectedPawn->GetSpace());
+            // The areas come from the preview kept since the last change, not from the script.
+            if (std::shared_ptr<Skill> weapon = selectedPawn->GetSkill(hovered)) {
+                const WeaponPreview::Areas& areas = weaponPreview.Get(*board, *selectedPawn, hovered, space, false);
+                MarkTargetAreas(*weapon, areas.area, areas.second, hovered == armed);
+            }
         } else if (armed != -1) {
             if (cursorValid) {
                 armedEffect = selectedPawn->HasArmedEffect();
                 bool move = armed == 0;
                 g_CursorKind = armedEffect ? (move ? 2 : 1) : (move ? 5 : 4);
             }
-            selectedPawn->MarkArmedWeapon();
-            std::vector<Point> area = selectedPawn->GetTargetArea(armed, selectedPawn->GetSpace());
-            area.push_back(selectedPawn->GetSpace());
+            bool hasTargets = false;
+            previewAllowed.clear();
+            if (std::shared_ptr<Skill> weapon = selectedPawn->GetSkill(armed)) {
+                const WeaponPreview::Areas& areas = weaponPreview.Get(*board, *selectedPawn, armed, space, true);
+                MarkTargetAreas(*weapon, areas.area, areas.second, true);
+                weapon->MarkEffect(false, false);
+                previewAllowed.assign(areas.area.begin(), areas.area.end());
+                hasTargets = areas.hasTargets;
+            }
+            previewAllowed.push_back(space);
             if (armed != 0)
-                SetAllowedSpaces(area);
-            if (armed != 0 && !selectedPawn->HasArmedTargets())
-                board->AddAlert(selectedPawn->GetSpace(), "Alert_NoTarget");
+                SetAllowedSpaces(previewAllowed);
+            if (armed != 0 && !hasTargets)
+                board->AddAlert(space, "Alert_NoTarget");
         }
     }
     // 4. The cursor's space.
@@ -239,7 +256,7 @@ void BoardPlayer::DrawInterface()
     if (!gamepad && (!deployment || IsTouch())) {
         Point at = LuaGetImageLoc("options_battle");
         optionsButton.SetPosition(at.x, at.y);
-        DrawImageAt("ui/options.png", at.x, at.y, kWhite);
+        kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
     }
     // 4. Grid, undo buttons and the unit list.
     if (!deployment) {
@@ -335,7 +352,7 @@ void BoardPlayer::DrawInterface()
         if (bHoldBanner)
             a = 1.0f;
         GL_Color c(255, 255, 255, a);
-        ImageData* band = ResourceControl::GetImage("ui/combat/turn_box.png");
+        ImageData* band = kTurnBandImage.Get();
         int y = ScreenSizeY() / 2 - 60;
         band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
         DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));

@@ -6,6 +6,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
@@ -55,7 +56,8 @@ void BoardManager::DrawPadDot()
     int s = static_cast<int>(std::lround(8.0f * scale));
     int x = static_cast<int>(padCursor.x) - s;
     int y = static_cast<int>(padCursor.y) - (s - 5);
-    ResourceControl::GetImage("combat/artillery_dot.png")->RenderScaled(x, y, scale, GL_Color(255, 255, 50, dotAlpha), false);
+    static const ImageRef kDot("combat/artillery_dot.png");
+    kDot.Get()->RenderScaled(x, y, scale, GL_Color(255, 255, 50, dotAlpha), false);
 }
 
 void BoardManager::RebuildOutline()

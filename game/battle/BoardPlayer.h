@@ -24,6 +24,7 @@
 #include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
 #include "game/battle/BattleVoiceHolder.h"
+#include "game/battle/WeaponPreview.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
@@ -365,6 +366,9 @@ public:
     // Sounds, music and voice lines a battle started, in order (read by the tests and the
     // benchmark as the battle's trace of events).
     std::vector<std::string> events;
+    // The armed or hovered weapon's target areas, asked of its script only when they can differ.
+    WeaponPreview weaponPreview;
+    std::vector<Point> previewAllowed;
 
 private:
     void Event(const std::string& what) { events.push_back(what); }

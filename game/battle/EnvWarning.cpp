@@ -2,6 +2,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -49,7 +50,8 @@ void EnvWarning::DrawContents()
     iconRect.x = at.x - iconRect.w / 2;
     iconRect.y = at.y - iconRect.h / 2 - 10;
     int cx = iconRect.x + iconRect.w / 2;
-    ImageData* square = ResourceControl::GetImage("combat/square.png");
+    static const ImageRef kSquare("combat/square.png");
+    ImageData* square = kSquare.Get();
     square->Render(cx - square->GetWidth() / 2, iconRect.y + 10, false, GL_Color(255, 255, 255, 1.0f));
     iconImage->Render(iconRect.x, iconRect.y + 10, false,
                       bHovered ? GL_Color(255, 255, 50, 1.0f) : GL_Color(255, 255, 255, 1.0f));

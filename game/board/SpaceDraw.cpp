@@ -1,6 +1,7 @@
 // The drawing of one space: the layer dispatcher, the values every layer shares (bounce, sinks,
 // threat, damage and cursor colours) and layer 0, the ground.
 #include "game/board/SpaceDraw.h"
+#include "Utilities/ImageRef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,11 @@ bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b =
 GL_Color Norm(const GL_Color& c) { return c.Normalize(); }
 
 const char* const kLetters[8] = {"H", "G", "F", "E", "D", "C", "B", "A"};
+
+// Pictures drawn for many spaces each frame, looked up once.
+const ImageRef kGroundCrack("combat/groundcrack.png");
+const ImageRef kSpikeBack("combat/spike_back.png");
+const ImageRef kSpawnWarning("combat/icons/warn_spawn_tilewhite.png");
 }  // namespace
 
 void SetBoardCoordinatesShown(bool on) { s_coordinates = on; }
@@ -306,7 +312,8 @@ void BoardSpace::DrawGround(bool isolated)
                 PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
             Translate(0.0f, no - ownOffset, 0.0f);
             Animation& fall = drawState.animWaterfall[dir];
-            Use(fall, "Waterfall_" + std::to_string(dir));
+            static const std::string kFallNames[4] = {"Waterfall_0", "Waterfall_1", "Waterfall_2", "Waterfall_3"};
+            Use(fall, kFallNames[dir & 3]);
             fall.Update();
             fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
             bWaterfallShown = true;
@@ -336,7 +343,7 @@ void BoardSpace::DrawGround(bool isolated)
     else if (iTeleport == 2)
         At("combat/tele_B.png", -27, 2, COLOR_WHITE);
     if (state.cracked)
-        Own("combat/groundcrack.png", COLOR_WHITE);
+        Own(kGroundCrack.Get(), COLOR_WHITE);
     if (IsShielded() && !HasPawn(true))
         Own(tiles.shieldBack[GetShieldImageIndex()], COLOR_WHITE);
     if (state.fire != 0) {
@@ -348,7 +355,7 @@ void BoardSpace::DrawGround(bool isolated)
         drawState.animFire.Draw(COLOR_WHITE);
     }
     if (state.spikes)
-        Own("combat/spike_back.png", COLOR_WHITE);
+        Own(kSpikeBack.Get(), COLOR_WHITE);
     if (t == TERRAIN_FOREST) {
         if (sCustom == "snow.png")
             Own("combat/tiles_snow/forest_0.png", COLOR_WHITE);
@@ -573,8 +580,8 @@ void BoardSpace::DrawOverlay()
         PopMatrix();
     }
     if (state.cracked && (state.fire != 0 || state.terrain == TERRAIN_FOREST))
-        Own("combat/groundcrack.png", GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
+        Own(kGroundCrack.Get(), GL_Color(1.0f, 1.0f, 1.0f, 0.75f));
     DrawPathMarks(1.0f);
     if (alert.IsShowing() && alert.kind == ALERT_WARNING)
-        Own("combat/icons/warn_spawn_tilewhite.png", alert.colour.WithAlpha(alert.alpha));
+        Own(kSpawnWarning.Get(), alert.colour.WithAlpha(alert.alpha));
 }

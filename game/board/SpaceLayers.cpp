@@ -103,7 +103,9 @@ void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
         const BoardSpace* n = space.neighbours[dir];
         if (!n || !n->IsCursorHighlighted()) {
             Animation& edge = space.drawState.animSelectedEdge[dir];
-            Use(edge, "SelectedEdge_" + std::to_string(dir));
+            static const std::string kEdgeNames[4] = {"SelectedEdge_0", "SelectedEdge_1", "SelectedEdge_2",
+                                                      "SelectedEdge_3"};
+            Use(edge, kEdgeNames[dir & 3]);
             edge.Update();
             edge.Draw(c);
         }

@@ -1,4 +1,5 @@
 #include "game/units/Skill.h"
+#include "game/units/SkillMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,21 +354,34 @@ PointList Skill::GetTargetZone(const Point& space)
     return CallPointListHook(sTable, "GetTargetZone", piOrigin, space);
 }
 
+PointList GetSecondTargetArea(Skill& skill, const Point& origin)
+{
+    if (skill.IsTwoClick() && !skill.HasFirstClick() && Contains(skill.targetArea, skill.piTarget))
+        return CallPointListHook(skill.sTable, "GetSecondTargetArea", origin, skill.piTarget);
+    return {};
+}
+
 void Skill::MarkTargetArea(const Point& origin, bool highlight)
 {
     if (!pBoard)
         return;
     PointList area = GetTargetArea(origin);
-    bool twoClick = IsTwoClick();
-    PointList second;
-    if (twoClick && !HasFirstClick() && Contains(targetArea, piTarget))
-        second = CallPointListHook(sTable, "GetSecondTargetArea", origin, piTarget);
+    PointList second = GetSecondTargetArea(*this, origin);
+    MarkTargetAreas(*this, area, second, highlight);
+}
 
+void MarkTargetAreas(Skill& skill, const PointList& area, const PointList& second, bool highlight)
+{
+    WeaponTarget* pBoard = skill.pBoard;
+    if (!pBoard)
+        return;
+    const Point& piFirstClick = skill.piFirstClick;
+    bool twoClick = skill.IsTwoClick();
     float base = GetSetting("colorblind", 0) == 1 ? 0.2f : 0.0f;
     float alphaA = base + 0.45f;
     float alphaC = base + 0.25f;
-    GL_Color colour = IsMove() ? GL_Color(50, 255, 50, alphaC) : GL_Color(255, 85, 0, alphaA);
-    bool firstClick = twoClick && HasFirstClick();
+    GL_Color colour = skill.IsMove() ? GL_Color(50, 255, 50, alphaC) : GL_Color(255, 85, 0, alphaA);
+    bool firstClick = twoClick && skill.HasFirstClick();
     if (firstClick) {
         pBoard->MarkSpaceColor(piFirstClick, GL_Color(255, 255, 0, alphaA));
         colour = GL_Color(104, 220, 213, alphaA);

@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include "Utilities/FreeType.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -102,6 +103,31 @@ TEST_F(ResourceControlTest, LookupsFallBackToTheAdvancedFolderThenTheNullImage)
     EXPECT_EQ(ResourceControl::GetTexture("ui/none.png"), null->Normal());
     // the null image was handed out for a missing name only
     EXPECT_FALSE(ResourceControl::GetImage("ui/a.png")->fallback);
+}
+
+// A picture named once follows the registry: the same record while nothing changes, the new one
+// after a reload replaced it, and the archive's answer again after a reset and a new preload.
+TEST_F(ResourceControlTest, ANamedPictureIsLookedUpAgainOnlyWhenTheRegistryChanged)
+{
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))}, {"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    const ImageRef ref("ui/a.png");
+    ImageData* first = ref.Get();
+    EXPECT_EQ(first, ResourceControl::GetImage("ui/a.png"));
+    EXPECT_EQ(first->GetWidth(), 3);
+    EXPECT_EQ(ref.Get(), first);
+
+    auto replacement = std::make_unique<ImageData>(99u, 7, 7);
+    ImageData* second = replacement.get();
+    ResourceControl::StoreImage("img/ui/a.png", std::move(replacement));
+    EXPECT_EQ(ref.Get(), second) << "a replaced picture is looked up again";
+
+    SetUp();  // the registry reset, the test's texture hooks back
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))}, {"img/ui/a.png", Png(5, 1, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    EXPECT_EQ(ref.Get(), ResourceControl::GetImage("ui/a.png"));
+    EXPECT_EQ(ref.Get()->GetWidth(), 5) << "the reloaded archive's picture";
+    EXPECT_TRUE(ImageRef("ui/none.png").Get()->fallback) << "a missing name gives the null image";
 }
 
 TEST_F(ResourceControlTest, AMissingImageIsLoggedOnceByName)

@@ -1012,4 +1012,73 @@ TEST_F(BattleScreenTest, LavaTilesSaveLoadAndRiseOnce)
     EXPECT_TRUE(rec.calls.empty());
 }
 
+// The armed weapon's target area is kept between frames and asked of the weapon's script again only
+// when the board, the unit or the aim changes: an unchanged board asks nothing, and a space turned
+// to mountain under the armed move leaves the marked area at once, as does the unit moved.
+TEST_F(BattleScreenTest, TheArmedWeaponsPreviewFollowsEveryBoardChange)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    ASSERT_NE(mech, nullptr);
+    Select(b, mech);
+    mech->ArmWeapon(0);
+    b.hover = Point(-1, -1);
+    b.board->cursorSpace = Point(-1, -1);
+    const GL_Color moveColour(50, 255, 50, 0.25f);
+    auto marked = [&] {
+        std::set<std::pair<int, int>> spaces;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y) {
+                const GL_Color& c = b.board->GetSpace(x, y).markColors[0];
+                if (c.r == moveColour.r && c.g == moveColour.g && c.b == moveColour.b)
+                    spaces.insert({x, y});
+            }
+        return spaces;
+    };
+    Frame(b);
+    const auto before = marked();
+    ASSERT_FALSE(before.empty()) << "the armed move marks its reachable spaces";
+
+    // Unchanged frames reuse the area.
+    int asked = b.weaponPreview.Computations();
+    for (int i = 0; i < 5; ++i)
+        Frame(b);
+    EXPECT_EQ(b.weaponPreview.Computations(), asked) << "nothing changed, nothing is asked again";
+    EXPECT_EQ(marked(), before);
+
+    // A marked space becomes a mountain: it leaves the area on the next frame.
+    Point changed(-1, -1);
+    for (const auto& p : before)
+        if (Point(p.first, p.second) != mech->GetSpace() && !b.board->IsPawnSpace(Point(p.first, p.second))) {
+            changed = Point(p.first, p.second);
+            break;
+        }
+    ASSERT_TRUE(b.board->IsValid(changed));
+    const int terrain = b.board->GetTerrain(changed);
+    b.board->SetTerrain(changed, TERRAIN_MOUNTAIN);
+    Frame(b);
+    auto after = marked();
+    EXPECT_EQ(after.count({changed.x, changed.y}), 0u) << "the mountain at " << changed.GetString() << " is not reachable";
+    EXPECT_EQ(mech->GetSkill(0)->GetStoredArea(), mech->GetTargetArea(0, mech->GetSpace()))
+        << "the weapon's stored area is the script's";
+
+    // Back to its terrain, the space is marked again.
+    b.board->SetTerrain(changed, terrain);
+    Frame(b);
+    EXPECT_EQ(marked(), before);
+
+    // The unit itself moved: the area is the one around its new space.
+    Point to(-1, -1);
+    for (const auto& p : before)
+        if (!b.board->IsPawnSpace(Point(p.first, p.second)))
+            to = Point(p.first, p.second);
+    ASSERT_TRUE(b.board->IsValid(to));
+    mech->SetSpace(to);
+    Frame(b);
+    std::set<std::pair<int, int>> expected;
+    for (const Point& p : mech->GetTargetArea(0, to))
+        expected.insert({p.x, p.y});
+    EXPECT_EQ(marked(), expected);
+}
+
 }  // namespace

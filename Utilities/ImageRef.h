@@ -1,0 +1,24 @@
+#pragma once
+// A picture drawn every frame, named once: looked up on first use and again only after the image
+// registry changed (a reload, a reset), not by its name each draw.
+#include <string>
+#include <utility>
+
+class ImageData;
+
+// Changes whenever the registry stores, replaces or releases an image: a pointer from an earlier
+// generation must be looked up again.
+unsigned int GetImageGeneration();
+
+class ImageRef {
+public:
+    explicit ImageRef(std::string imageName) : name(std::move(imageName)) {}
+    // As ResourceControl::GetImage: never null.
+    ImageData* Get() const;
+    const std::string& Name() const { return name; }
+
+private:
+    std::string name;
+    mutable ImageData* image = nullptr;
+    mutable unsigned int generation = 0;
+};

@@ -1,0 +1,31 @@
+-- Loaded from the console's script mode by tools/measure_frame.sh: replaces the sample's drawCall
+-- (which only counts frames) with one that, after a second to settle, measures MEASURE_SECONDS of
+-- frames and logs the frame count, the frame rate and the main thread's CPU per frame:
+--   MEASURE <name> frames <n> fps <f> cpu_ms <ms>
+-- The main thread's CPU is its run time from /proc/thread-self/schedstat (drawCall runs on it).
+local name, seconds = MEASURE_NAME or "state", MEASURE_SECONDS or 8
+local function first(path, pattern)
+	local f = io.open(path)
+	if not f then return nil end
+	local line = f:read("*l")
+	f:close()
+	return tonumber(line:match(pattern))
+end
+local function now() return first("/proc/uptime", "^([%d.]+)") end
+local function cpu() return first("/proc/thread-self/schedstat", "^(%d+)") end
+local counting = function() drawCallCount = drawCallCount + 1 end
+local t0, start = now(), nil
+function drawCall()
+	drawCallCount = drawCallCount + 1
+	-- The clock is read every eighth frame only, so the probe costs next to nothing.
+	if drawCallCount % 8 ~= 0 then return end
+	local t = now()
+	if not start then
+		if t - t0 >= 1 then start = { t = t, c = cpu(), n = drawCallCount } end
+	elseif t - start.t >= seconds then
+		local frames = drawCallCount - start.n
+		print(string.format("MEASURE %s frames %d fps %.1f cpu_ms %.3f", name, frames, frames / (t - start.t),
+			(cpu() - start.c) / 1e6 / frames))
+		drawCall = counting
+	end
+end
