@@ -25,6 +25,7 @@ constexpr int kPawnIdCeo = 2000;
 BoardPlayer::BoardPlayer()
 {
     board = new Board();
+    board->SetFeedback(&feedback);
     board->LoadMap("null");
     SetTipHost(this);
 }

@@ -23,6 +23,7 @@
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
+#include "game/battle/BattleSounds.h"
 #include "game/battle/BattleVoiceHolder.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/SpaceInfo.h"
@@ -362,6 +363,8 @@ public:
     TutorialAnim tutorialAnim;
     float fEnemyWarningAlpha = 0.0f;
     bool bActionsAlerted = false;
+    // Hears what the rules report on this battle's board: sounds, rumble, achievement counters.
+    BattleSounds feedback;
     // Sounds, music and voice lines a battle started, in order (read by the tests and the
     // benchmark as the battle's trace of events).
     std::vector<std::string> events;
