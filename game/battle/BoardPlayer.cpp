@@ -55,6 +55,13 @@ void BoardPlayer::DrawGrid()
     ai.DrawDebug(ai.aiUnit);
 }
 
+void BoardPlayer::Event(const std::string& what)
+{
+    FeedbackEvent step(FeedbackKind::ScreenEvent);
+    step.cue = what;
+    feedback.Report(step);
+}
+
 void BoardPlayer::Sound(const std::string& path)
 {
     PlaySound(path);

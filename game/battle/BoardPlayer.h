@@ -365,12 +365,11 @@ public:
     bool bActionsAlerted = false;
     // Hears what the rules report on this battle's board: sounds, rumble, achievement counters.
     BattleSounds feedback;
-    // Sounds, music and voice lines a battle started, in order (read by the tests and the
-    // benchmark as the battle's trace of events).
-    std::vector<std::string> events;
 
 private:
-    void Event(const std::string& what) { events.push_back(what); }
+    // A step, sound or music of the battle screen, reported to its listener (and so to a test's
+    // observer).
+    void Event(const std::string& what);
     void Sound(const std::string& path);
     void SetWeatherCommand(const std::string& word);
     std::vector<Pawn*> PlayerControllable() const;
