@@ -171,7 +171,9 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         }
         // Any negative value and NaN count as a delay too.
         if (!(d.fDelay == 0.0f)) {
-            SkillEffect rest;
+            // The rest is the same use of the weapon (a whole copy, so that no field of the use is
+            // dropped): only its entries after this one, and none of the queued ones.
+            SkillEffect rest = effect;
             rest.effect.assign(effect.effect.begin() + static_cast<std::ptrdiff_t>(i) + 1, effect.effect.end());
             rest.q_effect.clear();
             if (QueueHasRoom(effectQueue)) {
