@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ TEST_F(BattleFeedbackTest, RulesReportWhatHappenedWhereAndToWhom)
         SCOPED_TRACE(c.name);
         BoardFixture f;
         c.act(f);
+        f.Settle();  // a unit dies in its own next step
         auto it = std::find_if(f.feedback.events.begin(), f.feedback.events.end(),
                                [&](const FeedbackEvent& e) { return e.kind == c.kind; });
         ASSERT_NE(it, f.feedback.events.end());
