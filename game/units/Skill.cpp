@@ -11,6 +11,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/board/BattleFeedback.h"
+#include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
