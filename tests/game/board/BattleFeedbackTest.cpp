@@ -46,12 +46,12 @@ TEST_F(BattleFeedbackTest, RulesReportWhatHappenedWhereAndToWhom)
     };
     const Point P(2, 2);
     const std::vector<Case> cases = {
-        {"a unit's shield breaks",
+        {"a shield around a unit breaks (the space's step takes the hit)",
          [&](BoardFixture& f) {
              f.Unit(TEAM_ENEMY, P)->state.bForceField = true;
              f.board.DamageSpace(SpaceDamage(P, 2));
          },
-         FeedbackKind::UnitShieldBroke, P, 1, true},
+         FeedbackKind::SpaceShieldBroke, P, 1, false},
         {"a space's shield breaks",
          [&](BoardFixture& f) {
              f.Lay({"", "", "..B"});
@@ -106,7 +106,7 @@ TEST_F(BattleFeedbackTest, AnUnlistenedBoardCountsNothing)
         f.Unit(TEAM_ENEMY, Point(3, 3))->state.bForceField = true;
         f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
         EXPECT_EQ(profile->GetTrackerValue("Pinnacle_A_3"), listened ? 1 : 0);
-        EXPECT_EQ(f.feedback.Count(FeedbackKind::UnitShieldBroke), listened ? 1 : 0);
+        EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), listened ? 1 : 0);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(BattleFeedbackTest, ASilencedBoardGetsItsListenerBack)
         EXPECT_EQ(&f.board.Feedback(), &NullFeedback());
         f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
     }
-    EXPECT_EQ(f.feedback.Count(FeedbackKind::UnitShieldBroke), 0);
+    EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), 0);
     EXPECT_EQ(&f.board.Feedback(), &f.feedback);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Pinnacle_A_3"), 0);
     SilencedBoard none(nullptr);  // no board: nothing to silence
