@@ -13,6 +13,8 @@ if git -C "$here" rev-parse --git-dir > /dev/null 2>&1 &&
 fi
 # The layers first: it takes a second and names any include that runs against them.
 ./tools/check_layers.sh
+# The battle rules report what happened and leave sounds, rumble and achievements to listeners.
+./tools/check_feedback.sh
 ./tools/install_deps.sh
 build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling. Strict: a new warning (shadowed

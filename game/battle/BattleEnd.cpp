@@ -205,6 +205,7 @@ void BoardPlayer::CreateNextPhase()
     board->DetachPawns();
     delete board;
     board = new Board();
+    board->SetFeedback(&feedback);
     queuedShooter = nullptr;
     selectedPawn = nullptr;
     hoverPawn = nullptr;

@@ -25,6 +25,7 @@ constexpr int kPawnIdCeo = 2000;
 BoardPlayer::BoardPlayer()
 {
     board = new Board();
+    board->SetFeedback(&feedback);
     board->LoadMap("null");
     SetTipHost(this);
 }
@@ -52,6 +53,13 @@ void BoardPlayer::DrawGrid()
     radio.Render();
     objectives.radio.Render();
     ai.DrawDebug(ai.aiUnit);
+}
+
+void BoardPlayer::Event(const std::string& what)
+{
+    FeedbackEvent step(FeedbackKind::ScreenEvent);
+    step.cue = what;
+    feedback.Report(step);
 }
 
 void BoardPlayer::Sound(const std::string& path)

@@ -23,6 +23,7 @@
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
+#include "game/battle/BattleSounds.h"
 #include "game/battle/BattleVoiceHolder.h"
 #include "game/battle/WeaponPreview.h"
 #include "game/hud/RadioWindow.h"
@@ -363,15 +364,16 @@ public:
     TutorialAnim tutorialAnim;
     float fEnemyWarningAlpha = 0.0f;
     bool bActionsAlerted = false;
-    // Sounds, music and voice lines a battle started, in order (read by the tests and the
-    // benchmark as the battle's trace of events).
-    std::vector<std::string> events;
     // The armed or hovered weapon's target areas, asked of its script only when they can differ.
     WeaponPreview weaponPreview;
     std::vector<Point> previewAllowed;
+    // Hears what the rules report on this battle's board: sounds, rumble, achievement counters.
+    BattleSounds feedback;
 
 private:
-    void Event(const std::string& what) { events.push_back(what); }
+    // A step, sound or music of the battle screen, reported to its listener (and so to a test's
+    // observer).
+    void Event(const std::string& what);
     void Sound(const std::string& path);
     void SetWeatherCommand(const std::string& word);
     std::vector<Pawn*> PlayerControllable() const;

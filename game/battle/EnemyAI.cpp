@@ -368,6 +368,7 @@ void EnemyAI::EvaluatePosition(bool force, const Point& p)
     // The probe runs real rules and scripts on the real board: nothing of it may count, unlock,
     // raise an event or sound.
     PreviewScope preview;
+    SilencedBoard silenced(aiBoard);
     UnitProbe probe(*aiBoard, *unit, p);
     PointList targets;
     if (force || (unit->IsActive() && !unit->IsSmoked() && !unit->IsInWater() && unit->iBonusShift <= 0 &&

@@ -6,14 +6,12 @@
 #include <cstdio>
 
 #include "Utilities/FileHelper.h"
-#include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Random.h"
-#include "engine/ui/Gamepad.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 
@@ -330,16 +328,10 @@ void Board::Slide(int in)
 void Board::Fade(int mode)
 {
     if (mode == FADE_EXPLODE) {
-        PlaySound("/props/final_bomb_explode");
-        if (ExclusiveSoundInstance.IsValid()) {
-            ExclusiveSoundInstance.Stop(SoundRuntime::STOP_ALLOWFADEOUT);
-            ExclusiveSoundInstance.Release();
-            ExclusiveSoundInstance = SoundRuntime::EventInstance();
-        }
+        Report(FeedbackEvent(FeedbackKind::BombExploded, bombSpace));
         bombTracker.duration = 1.5f;
         bombTracker.loop = false;
         bombTracker.Start(0.0f);
-        GamepadRumbleByName("final_explosion");
         return;
     }
     for (int x = 0; x < 8; ++x) {
@@ -383,7 +375,7 @@ void Board::StartDropIn(bool dropIn)
         slideTracker.StartReverse(1.0f);
     }
     slideMode = 0;
-    GamepadRumbleByName(dropIn ? "board_dropin" : "board_floatout");
+    Report(FeedbackEvent(FeedbackKind::BoardSlid, Point(-1, -1), dropIn ? 1 : 0));
 }
 
 float Board::GetVisibility() const

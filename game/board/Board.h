@@ -12,6 +12,7 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Shaker.h"
+#include "game/board/BattleFeedback.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/BoardWeather.h"
@@ -166,6 +167,11 @@ public:
 
     // ------------------------------------------------------------ whole-board motion
     void Shake(float a, float b) override { Shaker::Shake(a, b); }
+    // Who hears what the rules report on this board (never null; the null listener by default).
+    void SetFeedback(BattleFeedback* listener) { feedback = listener ? listener : &NullFeedback(); }
+    BattleFeedback& Feedback() const { return *feedback; }
+    void Report(const FeedbackEvent& event) const override { feedback->Report(event); }
+
     void Slide(int in);
     void Fade(int mode);
     void StartDropIn(bool dropIn);
@@ -492,4 +498,7 @@ public:
     bool electricSmoke = false;
     // How large the final bomb's explosion is drawn this frame (0: not drawn).
     float bombExplosionScale = 0.0f;
+
+private:
+    BattleFeedback* feedback = &NullFeedback();
 };

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
@@ -17,7 +16,6 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
-#include "game/profile/Profile.h"
 
 namespace {
 // Effects whose scripts damage the board again (and so on) are content mistakes that would
@@ -54,7 +52,9 @@ void Board::DamageSpace(const SpaceDamage& d)
     bool onBoard = IsValid(d.loc);
     int material = onBoard ? GetSpace(d.loc).GetImpactMaterial() : 0;
     if (!d.sSound.empty()) {
-        PlaySound(d.sSound, "impact_index", material);
+        FeedbackEvent sound(FeedbackKind::DamageSound, d.loc, material);
+        sound.cue = d.sSound;
+        Report(sound);
         if (d.sSound == "/props/snow_storm")
             AddGameEvent(EVENT_SNOW_STORM, GAME_EVENT_NO_VALUE);
     }
@@ -86,8 +86,10 @@ void Board::DamageSpace(const SpaceDamage& d)
             AddPawn(unit, d.loc);
             if (d.sPawn == "SpiderlingEgg1")
                 unit->SetActive(false);
-            if (d.sPawn.find("DeployUnit_Aracnoid") != std::string::npos)
-                GetProfile("")->UpdateTracker("Squad_Spiders_1", 1, 0);
+            FeedbackEvent deployed(FeedbackKind::UnitDeployed, d.loc);
+            deployed.cue = d.sPawn;
+            deployed.unit = unit;
+            Report(deployed);
             if (!wasBlocked)
                 unit->SpawnAnimation();
         }
@@ -169,15 +171,11 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         }
         // Any negative value and NaN count as a delay too.
         if (!(d.fDelay == 0.0f)) {
-            SkillEffect rest;
+            // The rest is the same use of the weapon (a whole copy, so that no field of the use is
+            // dropped): only its entries after this one, and none of the queued ones.
+            SkillEffect rest = effect;
             rest.effect.assign(effect.effect.begin() + static_cast<std::ptrdiff_t>(i) + 1, effect.effect.end());
-            rest.launch_sound = effect.launch_sound;
-            rest.impact_sound = effect.impact_sound;
-            rest.piOrigin = effect.piOrigin;
-            rest.piTarget = effect.piTarget;
-            rest.iTeam = effect.iTeam;
-            rest.iOwner = effect.iOwner;
-            rest.sSkill = effect.sSkill;
+            rest.q_effect.clear();
             if (QueueHasRoom(effectQueue)) {
                 effectQueue.effects.insert(effectQueue.effects.begin(), std::move(rest));
                 effectQueue.delays.insert(effectQueue.delays.begin(), d.fDelay);
@@ -185,8 +183,12 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
             break;
         }
     }
-    if (fresh && !effect.launch_sound.empty() && effect.launch_sound != "default")
-        PlaySound(effect.launch_sound, launchParam, launchValue);
+    if (fresh && !effect.launch_sound.empty() && effect.launch_sound != "default") {
+        FeedbackEvent launched(FeedbackKind::WeaponLaunched, effect.piTarget, launchValue);
+        launched.cue = effect.launch_sound;
+        launched.param = launchParam;
+        Report(launched);
+    }
 }
 
 void Board::AddEffect(const SkillEffect& effect) { AddEffectDelayed(effect, FULL_DELAY); }

@@ -7,7 +7,6 @@
 
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
-#include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -56,9 +55,7 @@ void Board::StartPodIncoming()
     bool secret = IsValid(secretSpace);
     flyingAnimations.push_back(std::make_unique<PodAnimation>(this, podSpace.x, podSpace.y, "/props/pod_incoming"));
     AddAlert(podSpace, "Alert_Incoming");
-    if (secret)
-        PlaySound("/ui/battle/wyr_pod_incoming");
-    PlaySound("/ui/battle/pod_incoming_warning");
+    Report(FeedbackEvent(FeedbackKind::PodIncoming, podSpace, secret ? 1 : 0));
     voiceEvents.push_back(secret ? "Secret_Arriving" : "PodDetected");
 }
 
@@ -173,7 +170,7 @@ void Board::Teleport(int pad)
     if (occupied)
         effect.AddTeleport(to, from, FULL_DELAY);
     AddEffect(effect);
-    PlaySound("/props/teleport");
+    Report(FeedbackEvent(FeedbackKind::Teleported, to));
 }
 
 void Board::SaveSpaceUndo(const Point& p)
@@ -459,7 +456,7 @@ void Board::StartMechTravel()
         if (pawn->GetType() != "BigBomb")
             continue;
         bombSpace = pawn->GetSpace();
-        PlaySound("/props/final_bomb_beep");
+        Report(FeedbackEvent(FeedbackKind::BombBeep, bombSpace));
         beepTracker.loop = false;
         beepTracker.Start(0.0f);
         return;
@@ -468,7 +465,7 @@ void Board::StartMechTravel()
 
 void Board::LockBomb()
 {
-    PlaySound("/props/final_bomb_beep_end");
+    Report(FeedbackEvent(FeedbackKind::BombLocked, bombSpace));
     beepTracker.Stop();
 }
 
@@ -482,7 +479,7 @@ void Board::RenderFinalBomb()
         if (!beepTracker.running) {
             beepTracker.duration = std::max(beepTracker.duration * 0.945f, 0.15f);
             beepTracker.Start(0.0f);
-            PlaySound("/props/final_bomb_beep");
+            Report(FeedbackEvent(FeedbackKind::BombBeep, bombSpace));
         }
     }
     if (bombTracker.running) {

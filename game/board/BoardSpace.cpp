@@ -9,13 +9,11 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 // STAND-IN: four groups of the space's members are still to be gathered under one name each: the
@@ -231,6 +229,11 @@ void BoardSpace::SetHealth(const ValueBar& bar)
     RefreshTile();
 }
 
+void BoardSpace::Report(FeedbackKind kind, int value) const
+{
+    FeedbackOf(ownerBoard).Report(FeedbackEvent(kind, location, value));
+}
+
 int BoardSpace::GetImpactMaterial() const
 {
     if (Pawn* first = GetFirstPawn())
@@ -431,9 +434,9 @@ void BoardSpace::SetTerrain(int t)
     if (t == TERRAIN_BUILDING && old == TERRAIN_WATER)
         iRubbleType = 2;
     else if (t == TERRAIN_WATER && old == TERRAIN_ICE)
-        PlaySound("props/ice_break");
+        Report(FeedbackKind::IceBroke);
     else if (t == TERRAIN_RUBBLE && old == TERRAIN_MOUNTAIN) {
-        PlaySound("props/mountain_break");
+        Report(FeedbackKind::MountainBroke);
         iRubbleType = 1;
     } else if (t == TERRAIN_RUBBLE && old == TERRAIN_BUILDING) {
         if (iRubbleType == 2)
@@ -451,7 +454,7 @@ void BoardSpace::SetTerrain(int t)
     state.terrain = t;
     // Bringing a mountain down during an action counts for the squad's achievement.
     if (old == TERRAIN_MOUNTAIN && t != TERRAIN_MOUNTAIN && !GetActionContext().action.empty())
-        GetProfile("")->UpdateTracker("Squad_Cataclysm_3", 1, 0);
+        Report(FeedbackKind::MountainFell);
     if (t == TERRAIN_ICE || t == TERRAIN_MOUNTAIN) {
         health.max = 2;
         health.value = 2;
@@ -493,7 +496,7 @@ void BoardSpace::SetFire(bool on)
     if (state.terrain == TERRAIN_FOREST) {
         state.fire = 2;
         SetTerrain(TERRAIN_ROAD);
-        PlaySound("/props/forest_fire");
+        Report(FeedbackKind::ForestCaughtFire);
         AddGameEvent(EVENT_FOREST_FIRE, GAME_EVENT_NO_VALUE);
     } else if (state.terrain == TERRAIN_ICE) {
         SetTerrain(TERRAIN_WATER);
@@ -506,7 +509,7 @@ void BoardSpace::SetFire(bool on)
 void BoardSpace::SetSmoke(bool on, bool quiet)
 {
     if (!state.smoke && on && !quiet) {
-        PlaySound("/props/smoke_cloud");
+        Report(FeedbackKind::SmokeAppeared);
         animSmokeAppear = Animation("SmokeAppear");
         animSmokeAppear.Restart();
         if (state.terrain == TERRAIN_BUILDING)
@@ -557,9 +560,7 @@ void BoardSpace::SetFrozen(bool on)
     if (state.terrain == TERRAIN_BUILDING || state.terrain == TERRAIN_MOUNTAIN) {
         if (bFrozen != on) {
             animIceBlock = Animation(on ? "IceBlock_Emerge" : "IceBlock_Death");
-            PlaySound(on ? "/props/freezing" : "/props/ice_break");
-            if (!on)
-                GamepadRumbleByName("shield_down");
+            Report(on ? FeedbackKind::SpaceFroze : FeedbackKind::SpaceThawed);
             if (on)
                 ShowPopulationText("Frozen");
             animIceBlock.Restart();
@@ -593,10 +594,8 @@ void BoardSpace::SetCracked(bool on)
         SetTerrain(TERRAIN_ROAD);
     SetAcid(false);
     PutOutFire();
-    if (!state.cracked && !GetActionContext().action.empty())
-        GetProfile("")->UpdateTracker("Squad_Cataclysm_1", 1, 0);
     if (!state.cracked)
-        PlaySound("/props/tile_cracking");
+        Report(FeedbackKind::TileCracked, GetActionContext().action.empty() ? 0 : 1);
     state.cracked = true;
 }
 
@@ -606,11 +605,11 @@ void BoardSpace::DamageTerrain(int damage)
         health.ChangeValue(-1);
         if (health.GetValue() <= 0)
             SetTerrain(TERRAIN_WATER);
-        PlaySound("/props/ice_break");
+        Report(FeedbackKind::IceCracked);
     } else if (state.terrain == TERRAIN_MOUNTAIN) {
         health.ChangeValue(-1);
         if (health.GetValue() > 0 && damage != 1000) {
-            PlaySound("/props/mountain_crack");
+            Report(FeedbackKind::MountainCracked);
             return;
         }
         animMountainCollapse = Animation("Mountain_Collapse");
@@ -639,7 +638,7 @@ void BoardSpace::AddShield()
         }
         iShield = 2;
     }
-    PlaySound("/props/shield_activated");
+    Report(FeedbackKind::SpaceShielded);
 }
 
 void BoardSpace::RemoveShield()
@@ -681,7 +680,7 @@ void BoardSpace::SetLava(bool on) { bLava = on; }
 
 void BoardSpace::DestroyPod()
 {
-    PlaySound("/props/pod_destroyed");
+    Report(FeedbackKind::PodDestroyed);
     ShowAlert("Alert_PodDestroyed");
     RemoveMapTipsAt(location);
     ShowTutorial("Tutorial_PodDestroyed", location, false);
@@ -697,7 +696,7 @@ void BoardSpace::SetPod(int pod, int secret)
             DestroyPod();
         } else if (pod == 3) {
             ShowAlert("Alert_PodSecured");
-            PlaySound("/ui/battle/pod_secured");
+            Report(FeedbackKind::PodSecured);
             if (Pawn* unit = GetFirstPawn())
                 TriggerVoiceEvent("PodCollected", unit->GetId(), -1, -1);
         }
@@ -745,7 +744,7 @@ void BoardSpace::StartPopulationFlash()
 {
     populationFlash.duration = 1.5f;
     populationFlash.Start(0.0f);
-    PlaySound("/ui/battle/population_points");
+    Report(FeedbackKind::PopulationFlash);
 }
 
 void BoardSpace::Reset(int terrain, Board* board)
@@ -809,7 +808,7 @@ void BoardSpace::Splash(int kind)
     animSplash = Animation(bLava ? "Splash_lava" : (state.acid ? "Splash_acid" : "Splash"));
     animSplash.Restart();
     if (kind == 2)
-        PlaySound(bLava ? "/props/lava_splash" : "/props/water_splash");
+        Report(FeedbackKind::Splashed, bLava ? 1 : 0);
 }
 
 void BoardSpace::SetEmerging(bool on, bool quiet)
@@ -818,7 +817,7 @@ void BoardSpace::SetEmerging(bool on, bool quiet)
         animEmergeStart = Animation("EmergeStart");
         animEmergeStart.Restart();
         if (!quiet) {
-            PlaySound("/ui/battle/emerge_warning");
+            Report(FeedbackKind::EmergeWarning);
             ShowAlert("Alert_Warning");
             TriggerVoiceEvent("Emerge_Detected", -1, -1, -1);
         } else {
@@ -945,7 +944,7 @@ void BoardSpace::Hold(int code, bool quiet)
         if (iGrappled == 0) {
             if (Pawn* unit = GetFirstPawn())
                 unit->bWebbed = false;
-            PlaySound("/enemy/shared/unweb");
+            Report(FeedbackKind::Unwebbed);
             AddAnimation(quiet ? "Hold_Off" : "Hold_Break", ANIM_DELAY);
         }
     }
@@ -1014,6 +1013,9 @@ void BoardSpace::TriggerItem()
     state.item.clear();
     SpaceDamage copy = itemDamage;
     ApplyDamage(copy, 0);
-    if (!itemDamage.sSound.empty())
-        PlaySound(itemDamage.sSound);
+    if (!itemDamage.sSound.empty()) {
+        FeedbackEvent picked(FeedbackKind::ItemPicked, location);
+        picked.cue = itemDamage.sSound;
+        FeedbackOf(ownerBoard).Report(picked);
+    }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ValueBar.h"
+#include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/SpaceDrawState.h"
 #include "game/hud/AlertText.h"
@@ -110,6 +111,8 @@ public:
     void SetLocation(int x, int y);
     void SetOwner(Board* board) { ownerBoard = board; }
     Board* GetOwner() const { return ownerBoard; }
+    // Hands an event of this space to the board's listener (nothing off a board).
+    void Report(FeedbackKind kind, int value = 0) const;
 
     // Units on the space.
     bool HasPawn(bool living) const;

@@ -4,17 +4,14 @@
 #include <climits>
 #include <cstdlib>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/PowerBar.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
@@ -25,19 +22,13 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     AddAnimation(d.sAnimation, d.iAnimFlags);
 
     Pawn* unit = GetFirstPawn();
+    // What the animation shows (a belt, a bolt, a gust) is for the listener to read.
     if (!d.sAnimation.empty()) {
-        if (d.sAnimation.find("Conveyor_") != std::string::npos) {
-            if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
-                AddGameEvent(EVENT_BELT_MECH, unit->GetId());
-        } else if (d.sAnimation.find("LightningBolt") != std::string::npos) {
-            if (unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
-                AddGameEvent(EVENT_LIGHTNING, GAME_EVENT_NO_VALUE);
-        } else if (d.sAnimation.find("windpush_") != std::string::npos) {
-            if (unit && unit->IsMech() && !unit->IsPushBlocked(d.iPush))
-                AddGameEvent(EVENT_WIND_MECH, unit->GetId());
-            else if (IsBuilding())
-                ShowPopulationText("Wind_Triggered");
-        }
+        FeedbackEvent animated(FeedbackKind::SpaceAnimated, location, d.iPush);
+        animated.cue = d.sAnimation;
+        animated.unit = unit;
+        animated.space = this;
+        FeedbackOf(ownerBoard).Report(animated);
     }
 
     bChanged = true;
@@ -53,11 +44,8 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     if (shielded || bFrozen || (unit && unit->IsFrozen()) || turnShield) {
         if (d.iDamage > 0 && d.iDamage != DAMAGE_ZERO) {
             if (shielded) {
-                if (d.iDamage != DAMAGE_DEATH)
-                    GetProfile("")->UpdateTracker("Pinnacle_A_3", 1, 0);
                 RemoveShield();
-                PlaySound("/props/shield_destroyed");
-                GamepadRumbleByName("shield_down");
+                Report(FeedbackKind::SpaceShieldBroke, d.iDamage != DAMAGE_DEATH ? 1 : 0);
             } else {
                 SetFrozen(false);
             }
@@ -85,7 +73,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                 flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
                 int missing = p->GetMaxHealth() - p->GetHealth();
                 if (p->IsMech() && missing > 0)
-                    GetProfile("")->UpdateTracker("Squad_Mist_1", std::min(missing, std::abs(d.iDamage)), 0);
+                    Report(FeedbackKind::MechRegenerated, std::min(missing, std::abs(d.iDamage)));
             }
             p->ApplyDamage(d, bump);
         }
@@ -109,7 +97,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             animTileDestroyed = Animation("TileDestroyed");
             UseTilesetShatter(animTileDestroyed);
             animTileDestroyed.Restart();
-            PlaySound("/props/ground_break_tile");
+            Report(FeedbackKind::TileDestroyed);
         }
     } else if (v > 0 && t == TERRAIN_ICE && bump != 1) {
         DamageTerrain(v);
@@ -133,7 +121,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                 if (!goesThrough) {
                     AddNamedEvent(hit, "bldg_damage");
                     ShowAlert("Alert_Resisted");
-                    PlaySound("/ui/battle/activity_resisted");
+                    Report(FeedbackKind::BuildingResisted);
                     Flash(GL_Color(50.0f, 255.0f, 50.0f, 1.0f));
                 } else {
                     int before = health.GetValue();
@@ -143,8 +131,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     peopleLostTimer.Start(0.0f);
                     AddNamedEvent(hit, "power_damage");
                     ShowAlert("Alert_Power");
-                    GetProfile("")->UpdateTracker("Rust_A_3", 1, 0);
-                    GetProfile("")->UpdateTracker("Global_Island_Building", 1, 0);
+                    Report(FeedbackKind::BuildingHit, hit);
                     if (sUnique == "str_solar1")
                         AddGameEvent(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE);
                     else if (sUnique == "str_power1")
@@ -169,7 +156,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                         collapseAnims.push_back(std::move(collapse));
                     }
                 }
-                PlaySound(health.GetValue() == 0 ? "/props/building_destroyed" : "/props/building_destroyed_partial");
+                Report(FeedbackKind::BuildingDamaged, health.GetValue() == 0 ? 1 : 0);
                 if (IsPassiveSkill("Auto_Shield") && health.GetValue() > 0)
                     AddShield();
             }
@@ -238,8 +225,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     }
 
     if (d.piGrappleSource.x >= 0) {
-        PlaySound("/impact/generic/web", "impact_index", GetImpactMaterial());
-        GamepadRumbleByName("webbed");
+        Report(FeedbackKind::SpaceWebbed, GetImpactMaterial());
         if (HasPawn(true)) {
             int dir = GetDirection(d.piGrappleSource - location);
             Hold(dir, false);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
@@ -10,7 +9,6 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -320,7 +318,7 @@ void BoardSpace::OnPawnEnter()
                 Splash(2);
                 if (alive) {
                     ShowTutorial("Tutorial_Drowning", location, false);
-                    GetProfile("")->UpdateTracker("Archive_A_1", 1, 0);
+                    Report(FeedbackKind::UnitDrowned);
                 }
                 if (alive && unit->IsTeam(TEAM_ENEMY_NOT_BOT) && !bLava && !state.acid)
                     AddGameEvent(EVENT_VEK_DROWNED, GAME_EVENT_NO_VALUE);
@@ -358,7 +356,7 @@ void BoardSpace::ApplyStandingEffects(Pawn* unit)
         ApplyHeal();
         unit->SetFire(false);
         AddAnimation("SmokeAppear", ANIM_REVERSE);
-        PlaySound("/weapons/healing_smoke");
+        Report(FeedbackKind::HealingSmoke);
     }
     if (unit->IsDead() || unit->IsShield() || unit->HasTurnShield())
         return;
@@ -371,7 +369,7 @@ void BoardSpace::ApplyStandingEffects(Pawn* unit)
         if (!overWater) {
             SetAcid(false);
             Splash(1);
-            PlaySound("/props/acid_splash");
+            Report(FeedbackKind::AcidSplashed);
         }
     } else if (state.spikes) {
         unit->SetInjured(true);

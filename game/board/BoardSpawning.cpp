@@ -5,15 +5,12 @@
 #include <climits>
 #include <cstdio>
 
-#include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 
@@ -37,7 +34,7 @@ void Board::StartSpawning(int)
     spawnMarkers.clear();
     if (!spawnQueue.empty()) {
         emergingIndex = 0;
-        GetProfile("")->UpdateTracker("Detritus_A_3", 0, 1);
+        Report(FeedbackEvent(FeedbackKind::SpawnsQueued));
     }
     // Before the first turn everything emerges at once.
     if (turn == 0)
@@ -64,19 +61,14 @@ Pawn* Board::EmergeEnemies(bool addDelay, bool rumble)
             AddPawn(unit, p);
         }
         GetSpace(p).bEmerging = false;
-        if (rumble)
-            GamepadRumbleByName("crawlout");
+        Report(FeedbackEvent(FeedbackKind::UnitEmerged, p, rumble ? 1 : 0));
         if (turn != 0)
             TriggerVoiceEvent("Emerge_Success", -1, -1, -1);
         result = unit;
     } else {
-        PlaySound("/ui/battle/emerge_resisted");
+        Report(FeedbackEvent(FeedbackKind::EmergeBlocked, p));
         AddAlert(p, "Alert_Blocked");
         GetSpace(p).Bounce(-5, 0, 0.5f, 0.0f);
-        Profile* profile = GetProfile("");
-        profile->UpdateTracker("Detritus_A_3", 1, 0);
-        profile->UpdateTracker("Squad_Bomber_1", 1, 0);
-        profile->UpdateTracker("Global_Meta_Block", 1, 0);
         Pawn* blocker = GetPawn(p);
         bool mech = blocker && blocker->IsTeam(TEAM_MECH);
         bool vek = blocker && blocker->IsTeam(TEAM_ENEMY_NOT_BOT);

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/Language.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 
@@ -80,8 +78,7 @@ void Board::Update()
                 anyZoneFlag = true;
         }
     }
-    Profile* profile = GetProfile("");
-    profile->UpdateTracker("Rust_B_2", burning, 1);
+    Report(FeedbackEvent(FeedbackKind::BurningCount, Point(-1, -1), burning));
 
     if (spacesChanged) {
         UpdateNeighbourTerrain();
@@ -90,7 +87,7 @@ void Board::Update()
                 RecomputeEffects(pawn);
     }
 
-    profile->UpdateTracker("Rust_B_3", 0, 1);
+    Report(FeedbackEvent(FeedbackKind::EnemyBurningReset));
     for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
         if (std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
             continue;
@@ -101,8 +98,7 @@ void Board::Update()
         if (HasMutation(pawn, activeLeader) && !gameOver)
             pawn->SetMutation(activeLeader);
         if (!pawn->IsDead() && pawn->GetTeam() == TEAM_ENEMY && pawn->IsFire())
-            if (profile->UpdateTracker("Rust_B_3", 1, 0))
-                profile->Save();
+            Report(FeedbackEvent(FeedbackKind::EnemyBurning, pawn->GetSpace()));
         // The unit's own step: slides, walks, landings, a pending death.
         pawn->OnLanded();
     }
@@ -183,9 +179,7 @@ void Board::Update()
     Pawn* actor = GetPawn(context.pawnId);
     TriggerActionVoice(actor);
     ResetActionContext();
-    profile->UpdateTracker("Archive_B_3", 0, 1);
-    profile->UpdateTracker("Pinnacle_A_2", 0, 1);
-    profile->UpdateTracker("Pinnacle_B_2", 0, 1);
+    Report(FeedbackEvent(FeedbackKind::ActionEnded));
     if (!actor || context.action != "Move")
         return;
     bool enrage = context.action.find("TC_Enrage") != std::string::npos;
@@ -197,7 +191,7 @@ void Board::Update()
             victim->SetHealth(victim->GetHealth() - 1);
             BoardSpace& space = GetSpace(victim->GetSpace());
             space.AddAnimation("LightningBolt_Animated", 2);
-            PlaySound("/weapons/electric_whip");
+            Report(FeedbackEvent(FeedbackKind::VoidShock, victim->GetSpace()));
             space.ShowAlert("Passive_VoidShock_Name");
             if (!wasDead && victim->IsDead())
                 victim->deathPending = true;

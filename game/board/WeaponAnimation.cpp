@@ -6,11 +6,10 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
-#include "Utilities/SoundControl.h"
+#include "game/board/BattleFeedback.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/WeaponTarget.h"
 
 float GetTuning(const std::string& name, float fallback)
@@ -20,10 +19,14 @@ float GetTuning(const std::string& name, float fallback)
     return (std::isfinite(value) && value > 0.0f) ? value : fallback;
 }
 
-void ImpactSound::Play() const
+void ImpactSound::Play(const WeaponTarget* board) const
 {
-    if (!path.empty())
-        PlaySound(path, param, value);
+    if (path.empty() || !board)
+        return;
+    FeedbackEvent heard(FeedbackKind::ImpactSound, Point(-1, -1), value);
+    heard.cue = path;
+    heard.param = param;
+    board->Report(heard);
 }
 
 // ---------------------------------------------------------------- projectile
@@ -181,7 +184,7 @@ void ProjectileAnimation::Arrive()
         trail->originX = p.x;
         trail->originY = static_cast<int>(static_cast<float>(p.y) + height);
     }
-    impactSound.Play();
+    impactSound.Play(target);
     // A unit's own leap or charge carries no entry (its record has no space).
     if (target && damage.loc != Point(-1, -1))
         target->DamageSpace(damage);
@@ -490,9 +493,9 @@ void PodAnimation::Update()
             emitter->emitting = false;
         }
         Land();
-        std::string sound = GetImpactSound();
-        if (!sound.empty())
-            PlaySound(sound);
+        ImpactSound sound;
+        sound.path = GetImpactSound();
+        sound.Play(target);
     }
 }
 
@@ -518,8 +521,11 @@ void PodAnimation::Draw()
         DrawObject(static_cast<int>(dx), static_cast<int>(dy));
         const bool inside = dx > 0.0f && dy > 0.0f;
         const bool wasInside = lastDrawX > 0.0f && lastDrawY > 0.0f;
-        if (inside && drawnYet && !wasInside && HasFallSound() && !fallSound.empty())
-            PlaySound(fallSound);
+        if (inside && drawnYet && !wasInside && HasFallSound() && !fallSound.empty()) {
+            ImpactSound sound;
+            sound.path = fallSound;
+            sound.Play(target);
+        }
         lastDrawX = dx;
         lastDrawY = dy;
         drawnYet = true;
@@ -556,10 +562,11 @@ PylonAnimation::PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, co
     velX = velY = 0.0f;
     wait = 0.0f;
     verticalSpeed *= 1.5f;
-    if (imageName.find("building") != std::string::npos || imageName.find("bomb") != std::string::npos)
-        PlaySound("props/pylon_fall");
-    else if (imageName.find("shotdown_rock") != std::string::npos)
-        PlaySound("props/boulder_fall");
+    if (target) {
+        FeedbackEvent dropped(FeedbackKind::PylonDropped, entry.loc);
+        dropped.cue = imageName;
+        target->Report(dropped);
+    }
 }
 
 void PylonAnimation::DrawObject(int sx, int sy) { RenderCentred(objectImageData, sx, sy, GL_Color(1.0f, 1.0f, 1.0f, 1.0f)); }
@@ -568,7 +575,8 @@ void PylonAnimation::Land()
 {
     if (target)
         target->DamageSpace(damage);
-    GamepadRumbleByName("dropper");
+    if (target)
+        target->Report(FeedbackEvent(FeedbackKind::PylonLanded, damage.loc));
 }
 
 std::string PylonAnimation::GetImpactSound() const

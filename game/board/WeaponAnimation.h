@@ -21,7 +21,8 @@ struct ImpactSound {
     std::string path;
     std::string param;
     int value = -1;
-    void Play() const;
+    // Reported to the board the object flies over (nothing without one).
+    void Play(const WeaponTarget* board) const;
 };
 
 class WeaponAnimation {

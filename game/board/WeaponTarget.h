@@ -6,6 +6,7 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 
+struct FeedbackEvent;
 struct SpaceDamage;
 struct SkillEffect;
 
@@ -13,6 +14,8 @@ class WeaponTarget {
 public:
     virtual ~WeaponTarget() = default;
 
+    // What the rules report goes to the board's listener; other holders drop it.
+    virtual void Report(const FeedbackEvent&) const {}
     virtual void DamageSpace(const SpaceDamage&) {}
     virtual void DamageSpace(const Point&, int) {}
     virtual void NoteSpace(const Point&, const std::string&) {}

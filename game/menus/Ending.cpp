@@ -90,6 +90,7 @@ void Ending::Init(const std::vector<std::string>& names, int people)
     finished = false;
     active = true;
     board = std::make_unique<Board>();
+    board->SetFeedback(&feedback);
     board->LoadMap("island_ending");
     stateTimer.duration = 4.0f;
     stateTimer.eased = true;

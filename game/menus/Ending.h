@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/AnimTracker.h"
+#include "game/battle/BattleSounds.h"
 
 class Board;
 
@@ -30,6 +31,8 @@ public:
     static std::string NamesLine(const std::vector<std::string>& names);
 
     bool active = false;
+    // Declared before the board, so that it outlives it.
+    BattleSounds feedback;
     std::unique_ptr<Board> board;
     AnimTracker pulse{2.0f, false, true};
     AnimTracker shake{1.0f, false, true};

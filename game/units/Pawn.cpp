@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
@@ -15,7 +14,6 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hangar/HangarShared.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
@@ -222,7 +220,14 @@ void Pawn::PlayTimeTravel(const std::string& voiceEvent)
     if (!voiceEvent.empty())
         TriggerVoiceEvent(voiceEvent, id, -1, -1);
     animTimeTravel.Restart();
-    PlaySound("/props/final_mech_warp");
+    Report(FeedbackKind::FinalWarp);
+}
+
+void Pawn::Report(FeedbackKind kind, int value) const
+{
+    FeedbackEvent event(kind, location, value);
+    event.unit = this;
+    FeedbackOf(board).Report(event);
 }
 
 bool Pawn::HasPoweredWeapon() const
@@ -238,7 +243,7 @@ bool Pawn::HasPoweredWeapon() const
 void Pawn::ClearMissionState()
 {
     if (mech && IsDead())
-        GetProfile("")->UpdateTracker("Detritus_B_2", 1, 0);
+        Report(FeedbackKind::MechLost);
     state.health.value = state.health.GetMax();
     SetBoard(nullptr);
     iBonusShift = 0;

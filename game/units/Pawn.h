@@ -14,6 +14,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/ValueBar.h"
+#include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/hangar/Reactor.h"
@@ -173,6 +174,8 @@ public:
     void ClearMissionState();
     void SetBoard(Board* newBoard);
     Board* GetBoard() const { return board; }
+    // Hands an event of this unit to its board's listener (nothing off a board).
+    void Report(FeedbackKind kind, int value = 0) const;
 
     // --- pilot
     std::shared_ptr<Pilot> GetPilot() const;

@@ -2,7 +2,6 @@
 // boosted, and the bonus actions some pilots earn after an attack.
 #include <algorithm>
 
-#include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -75,7 +74,7 @@ int Pawn::FireWeapon(const Point& target, int weapon)
     }
     if (endsTurn) {
         if (IsBoosted())
-            PlaySound("/ui/battle/boost_consumed");
+            Report(FeedbackKind::BoostConsumed);
         state.bBoosted = false;
         bActive = false;
         bBonusShot = false;

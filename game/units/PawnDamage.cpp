@@ -6,11 +6,9 @@
 #include <climits>
 #include <cstdio>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
@@ -23,14 +21,6 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
-
-namespace {
-void Track(const std::string& name, int value) { GetProfile("")->UpdateTracker(name, value, 0); }
-
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// The neighbours in the order up, right, down, left.
-}  // namespace
 
 // ==================================================================== damage
 
@@ -45,12 +35,9 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
     if ((state.bForceField || HasTurnShield()) && amount > 0 && amount != DAMAGE_ZERO) {
         shieldTook = true;
         SetShield(false);
-        PlaySound("/props/shield_destroyed");
-        GamepadRumbleByName("shield_down");
+        Report(FeedbackKind::UnitShieldBroke, iTeamId == TEAM_ENEMY ? 1 : 0);
         if (amount != DAMAGE_DEATH)
             amount = 0;
-        if (iTeamId == TEAM_ENEMY)
-            Track("Pinnacle_A_3", 1);
     }
     if (!shieldTook && state.bFrozen && amount > 0 && amount != DAMAGE_ZERO) {
         SetFrozen(false);
@@ -68,7 +55,7 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
                 hitFlashAmount = amount;
                 hitFlashTracker.Start(0.0f);
                 if (mech)
-                    Track("Archive_B_1", 1);
+                    Report(FeedbackKind::ArmourTook);
             }
             if (state.bAcid)
                 amount *= 2;
@@ -95,13 +82,13 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
         state.bInjured = false;
     if (amount > 0) {
         ActionContext context = GetActionContext();
-        if (amount >= 8 && IsTeam(TEAM_ENEMY) && context.pawnId != -1 && d.iDamage != DAMAGE_ZERO &&
-            d.iDamage != DAMAGE_DEATH)
-            Track("Detritus_B_3", 1);
-        if (IsTeam(TEAM_ENEMY) && Contains(context.action, "Brute_TC_DoubleShot"))
-            Track("Squad_Heat_3", amount);
-        if (Contains(context.action, "Brute_KickBack"))
-            Track("Squad_Mist_3", amount);
+        {
+            FeedbackEvent hit(FeedbackKind::UnitHit, location, amount);
+            hit.unit = this;
+            // A kill-outright or an empty hit is no damage dealt.
+            hit.param = d.iDamage != DAMAGE_ZERO && d.iDamage != DAMAGE_DEATH ? "dealt" : "";
+            FeedbackOf(board).Report(hit);
+        }
         // The action in progress remembers that it hurt a living unit (the void shock of a move
         // then holds back).
         if (GetHealth() > 0 && type != "Wall" && type != "RockThrown" && type != "BombRock") {
@@ -117,7 +104,7 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
     if (amount > 0 || armourStep) {
         Shake(0.1f, -1.0f);
         if (!IsDead() && !mech)
-            PlaySound(sSoundLocation + "hurt");
+            Report(FeedbackKind::UnitHurt);
     } else if (amount < 0) {
         // Healing washes every status off; fire twice, as ice or acid may have kept it.
         SetFire(false);
@@ -148,9 +135,8 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
             Burrow(Point(-1, -1), true);
     }
     if (mech && delta > 0) {
-        PlaySound("/ui/map/repair_mech");
+        Report(FeedbackKind::MechRepaired, applied);
         if (applied > 0) {
-            Track("Detritus_B_1", applied);
             AddGameEvent(EVENT_MECH_REPAIRED, id);
         }
     }
@@ -176,11 +162,9 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
             }
         }
         if (mech) {
-            Track("Rust_A_3", 1);
-            Track("Global_Island_Mechs", 1);
+            Report(FeedbackKind::MechDamaged, GetHealth() == 1 ? 1 : 0);
             AddGameEvent(EVENT_MECH_DAMAGED, id);
             if (GetHealth() == 1) {
-                PlaySound("/ui/battle/critical_damage");
                 AddGameEvent(EVENT_MECH_LAST_HEALTH, id);
             }
         } else if (iTeamId == TEAM_ENEMY) {
@@ -216,8 +200,6 @@ void Pawn::OnDeath()
             AddGameEvent(EVENT_HUMAN_PILOT_DIED, id);
     }
     if (iTeamId == TEAM_ENEMY) {
-        if (!bMinor)
-            Track("Pinnacle_B_3", 1);
         GetProfile("")->OnKill(TEAM_ENEMY, actor, type, context.pawnType);
         if (board)
             ++board->enemyKills;
@@ -239,15 +221,6 @@ void Pawn::OnDeath()
             }
         }
         AddNamedEvent(1, "any_kill_" + std::to_string(actor));
-        if (context.team == TEAM_ENEMY)
-            Track("Archive_B_2", 1);
-        static const char* const kWeaponTrackers[][2] = {{"Prime_Punchmech", "Archive_A_2"},
-                                                         {"Brute_PierceShot", "Squad_Bomber_3"},
-                                                         {"Brute_Mirrorshot", "Pinnacle_B_2"},
-                                                         {"Brute_TC_Ricochet", "Squad_Spiders_3"}};
-        for (const auto& pair : kWeaponTrackers)
-            if (Contains(context.action, pair[0]))
-                Track(pair[1], 1);
     }
     if (iTeamId == TEAM_PLAYER && !mech)
         AddGameEvent(EVENT_OBJECT_KILLED, GAME_EVENT_NO_VALUE);
@@ -258,9 +231,7 @@ void Pawn::OnDeath()
     for (const auto& entry : kTypeEvents)
         if (type == entry.first)
             AddGameEvent(entry.second, GAME_EVENT_NO_VALUE);
-    if (type != "Wall" && type != "RockThrown" && type != "AcidVat")
-        Track("Squad_Bomber_2", 1);
-    PlaySound(sSoundLocation + "death");
+    Report(FeedbackKind::UnitDied, bMinor ? 1 : 0);
     if (iTeamId == TEAM_PLAYER)
         state.bOnFire = false;
     if (board)

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -15,7 +14,6 @@
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/PawnLimits.h"
@@ -124,15 +122,14 @@ void Pawn::Push(int dir)
         state.bGuard = false;
         return;
     }
-    if (iTeamId == TEAM_ENEMY)
-        GetProfile("")->UpdateTracker("Archive_B_3", 1, 0);
+    Report(FeedbackKind::Pushed);
     if (!IsPushBlocked(dir) && !(board && board->IsValid(location + DIR_VECTORS[dir])))
         return;
     // Content can chain pushes without end; past the budget the rest stand still.
     if (!TakeChainBudget(board, CHAIN_PUSH))
         return;
     ++pushCount;
-    PlaySound("/enemy/shared/moved");
+    Report(FeedbackKind::PushMoved);
     pushTracker.duration = 0.4f;
     pushTracker.Start(0.0f);
     pushDir = dir;
@@ -149,9 +146,9 @@ void Pawn::FinishPush()
         return;
     }
     if (board) {
-        PlaySound("/impact/general", "impact_index", board->GetImpactMaterial(location.x, location.y));
+        Report(FeedbackKind::Bumped, board->GetImpactMaterial(location.x, location.y));
         if (board->IsValid(blocker))
-            PlaySound("/impact/general", "impact_index", board->GetImpactMaterial(blocker.x, blocker.y));
+            board->Report(FeedbackEvent(FeedbackKind::Bumped, blocker, board->GetImpactMaterial(blocker.x, blocker.y)));
     }
     SpaceDamage bump(location, 1);
     bool wasAlive = !IsDead();
@@ -159,7 +156,7 @@ void Pawn::FinishPush()
     if (wasAlive && IsDead()) {
         ShowTutorial("Tutorial_PushDeath", location, false);
         if (GetActionContext().target == blocker)
-            GetProfile("")->UpdateTracker("Pinnacle_A_1", 1, 0);
+            Report(FeedbackKind::PushKill);
     } else {
         ShowTutorial("Tutorial_PushDamage", location, false);
     }
@@ -172,7 +169,7 @@ void Pawn::CompletePush(int dir)
     Point delta = DIR_VECTORS[dir];
     SetSpace(location.x + delta.x, location.y + delta.y, false);
     if (IsMassive() && board && board->IsTerrain(location, TERRAIN_WATER))
-        PlaySound("/props/water_splash_small");
+        Report(FeedbackKind::WaterStep);
     ShiftQueuedShot(delta.x, delta.y);
     if (board)
         board->EnterSpace(location.x, location.y);
@@ -244,7 +241,7 @@ void Pawn::WalkStep()
         walkTimer.running = false;
     if (movePath.empty() && IsMassive() && board && board->IsValid(location) &&
         board->IsTerrain(location, TERRAIN_WATER))
-        PlaySound("/props/water_splash_small");
+        Report(FeedbackKind::WaterStep);
 }
 
 void Pawn::StepTo(int x, int y)

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "Utilities/SoundControl.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/PreviewScope.h"
@@ -81,8 +79,7 @@ void Pawn::Kill(bool skipDeathAnimation)
 void Pawn::Vanish()
 {
     Kill(true);
-    if (mech)
-        GetProfile("")->UpdateTracker("Rust_A_3", 1, 0);
+    Report(FeedbackKind::UnitVanished);
 }
 
 void Pawn::KillQuiet()
@@ -115,9 +112,7 @@ void Pawn::Fall(int fall)
         AddGameEvent(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE);
     if (exitState == 2 || exitState == 4)
         return;
-    PlaySound("/enemy/shared/fall");
-    if (iTeamId == TEAM_ENEMY)
-        GetProfile("")->UpdateTracker("Squad_Cataclysm_2", 1, 0);
+    Report(FeedbackKind::UnitFell);
     fallState = fall;
     SetExitState(fall);
 }
@@ -187,7 +182,7 @@ void Pawn::SpawnAnimation()
     if (iTeamId == TEAM_PLAYER) {
         if (mech) {
             SetExitState(0);
-            PlaySound("/mech/land");
+            Report(FeedbackKind::MechDropped);
         }
         return;
     }
@@ -218,7 +213,7 @@ bool Pawn::IsDeathDone() const
 
 bool Pawn::IsDeathAnimPlaying() const { return anims.size() > kVariantDeath && Plays(anims[kVariantDeath]); }
 
-void Pawn::PlayMoveSound() const { PlaySound(sSoundLocation + "move"); }
+void Pawn::PlayMoveSound() const { Report(FeedbackKind::UnitMoved); }
 
 // ==================================================================== buffs and icons
 
@@ -316,7 +311,7 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
         flash = gained ? kGreen : kRed;
     flashColor = flash;
     if (!gained) {
-        PlaySound("/ui/battle/buff_removed");
+        Report(FeedbackKind::BuffRemoved);
         return;
     }
     const char* sound = "extra_hp";
@@ -331,7 +326,10 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
     case LEADER_BOOSTED: sound = "boost"; break;
     default: break;
     }
-    PlaySound(std::string("/ui/battle/buff_") + sound);
+    FeedbackEvent buff(FeedbackKind::BuffGained, location);
+    buff.unit = this;
+    buff.cue = sound;
+    FeedbackOf(board).Report(buff);
 }
 
 void Pawn::AddExperience(int xp)
@@ -347,7 +345,7 @@ void Pawn::AddExperience(int xp)
         return;
     flashColor = kWhite;
     ShowAlert("Alert_Level");
-    PlaySound("/ui/general/level_up");
+    Report(FeedbackKind::LevelUp);
     AddGameEvent(EVENT_PILOT_LEVEL, id);
     int computed = CalcMaxHealth();
     int oldMax = state.health.GetMax();

@@ -3,16 +3,13 @@
 // clears another, with their sounds, voice lines and counters.
 #include <climits>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
-#include "engine/ui/Gamepad.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/Pilot.h"
@@ -83,7 +80,7 @@ void Pawn::SetFrozen(bool on)
         if (on) {
             animIce = Animation("IceBlock_Emerge");
             animIce.holdTime = 0.0f;
-            PlaySound("/props/freezing");
+            Report(FeedbackKind::UnitFrozen);
             if (mech)
                 AddGameEvent(EVENT_MECH_FROZEN, id);
             else if (IsTeam(TEAM_ENEMY_NOT_BOT))
@@ -94,8 +91,7 @@ void Pawn::SetFrozen(bool on)
             animIce = Animation("IceBlock_Death");
             // The broken block's last frame stays a moment before it counts as ended.
             animIce.holdTime = 1.0f;
-            PlaySound("/props/ice_break");
-            GamepadRumbleByName("shield_down");
+            Report(FeedbackKind::UnitThawed);
         }
         animIce.Restart();
     }
@@ -127,12 +123,9 @@ void Pawn::SetFire(bool on)
     if (!on && state.bOnFire && board)
         board->AddBurst(location, "Emitter_FireOut", 4);
     if (on && !state.bOnFire) {
-        if (iTeamId == TEAM_ENEMY && GetActionContext().team == TEAM_PLAYER)
-            GetProfile("")->UpdateTracker("Squad_Heat_2", 1, 0);
         bool inLava = board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_LAVA);
         bool smokedLava = inLava && board->IsSmoke(location);
-        if (!(inLava && IsPassiveSkill("Passive_FireBoost")) && !smokedLava)
-            PlaySound("/props/fire_damage");
+        Report(FeedbackKind::UnitCaughtFire, !(inLava && IsPassiveSkill("Passive_FireBoost")) && !smokedLava ? 1 : 0);
     }
     state.bOnFire = on;
     if (on) {
@@ -169,7 +162,7 @@ void Pawn::SetInfected(bool on)
     if (state.bInfected && !on) {
         if (board && board->IsValid(location))
             board->AddBurst(location, "Emitter_Infected", 4);
-        PlaySound("/props/mite_knockoff");
+        Report(FeedbackKind::MiteKnockedOff);
     }
     state.bInfected = on;
 }
@@ -180,7 +173,7 @@ void Pawn::SetBoosted(bool on)
     if (on && !was) {
         ShowBuff(true, "boosted", kMagenta);
         boostTracker.Start(0.0f);
-        PlaySound("/ui/battle/boost_obtained");
+        Report(FeedbackKind::UnitBoosted);
         if (!emitterBoost) {
             emitterBoost = std::make_unique<ParticleEmitter>();
             emitterBoost->Load("Emitter_Boost");
@@ -189,9 +182,8 @@ void Pawn::SetBoosted(bool on)
         if (!emitterBoost->emitting && emitterBoost->burstCount > 0)
             emitterBoost->Burst(emitterBoost->burstCount);
         emitterBoost->emitting = true;
-        GetProfile("")->UpdateTracker("Squad_Heat_1", 1, 0);
     } else if (!on && was) {
-        PlaySound("/ui/battle/boost_consumed");
+        Report(FeedbackKind::BoostConsumed);
     }
     state.bBoosted = on;
 }

@@ -3,14 +3,12 @@
 // the reset at the start of a mission.
 #include <algorithm>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 
@@ -67,7 +65,7 @@ bool Pawn::ApplyTurnEffect(int kind)
     bool result = false;
     bool onBoard = board->IsValid(location);
     if (kind == 0 && IsAffectedBy(LEADER_NECRO) && IsCorpse() && IsDead()) {
-        PlaySound("/ui/battle/psion_regeneration");
+        Report(FeedbackKind::Psion, 0);
         ModifyHealth(1, true, DAMAGE_KIND_WEAPON);
         ShowAlert("Alert_Regen");
         result = true;
@@ -87,9 +85,7 @@ bool Pawn::ApplyTurnEffect(int kind)
         ModifyHealth(IsAbility("Pain_Immunity") ? 1 : -1, true, DAMAGE_KIND_WEAPON);
         if (onBoard)
             board->AddAlert(location, "Alert_Fire");
-        PlaySound("/props/fire_damage");
-        if (iTeamId == TEAM_ENEMY && !IsDead())
-            PlaySound(sSoundLocation + "hurt");
+        Report(FeedbackKind::FireDamage);
         break;
     case 2: {
         if (!IsInSmoke() || iTeamId != TEAM_ENEMY || !IsPassiveSkill("Electric_Smoke"))
@@ -103,10 +99,7 @@ bool Pawn::ApplyTurnEffect(int kind)
             ApplyDamage(SpaceDamage(location, damage), DAMAGE_KIND_WEAPON);
         if (onBoard)
             board->AddAlert(location, "Alert_Elec");
-        PlaySound("/props/electric_smoke_damage");
-        GetProfile("")->UpdateTracker("Rust_A_2", std::min(damage, before), 0);
-        if (iTeamId == TEAM_ENEMY && !IsDead())
-            PlaySound(sSoundLocation + "hurt");
+        Report(FeedbackKind::SmokeDamage, std::min(damage, before));
         break;
     }
     case 3:
@@ -117,7 +110,7 @@ bool Pawn::ApplyTurnEffect(int kind)
             ModifyHealth(-1, true, DAMAGE_KIND_WEAPON);
         else
             ApplyDamage(SpaceDamage(location, 1), DAMAGE_KIND_WEAPON);
-        PlaySound("/ui/battle/psion_attack");
+        Report(FeedbackKind::Psion, 1);
         if (onBoard) {
             board->AddAlert(location, "Alert_Tentacle");
             board->AddAnimation(location, "PsionAttack_Back", 0);
@@ -128,7 +121,7 @@ bool Pawn::ApplyTurnEffect(int kind)
         break;
     case 4:
         if ((IsAffectedBy(LEADER_REGEN) || IsAffectedBy(LEADER_BOSS)) && GetHealth() < state.health.GetMax()) {
-            PlaySound("/ui/battle/psion_regeneration");
+            Report(FeedbackKind::Psion, 0);
             ModifyHealth(1, true, DAMAGE_KIND_WEAPON);
             ShowAlert("Alert_Regen");
             result = true;
@@ -137,10 +130,10 @@ bool Pawn::ApplyTurnEffect(int kind)
     case 5:
         if (IsAbility("Regen") && GetHealth() < state.health.GetMax()) {
             if (mech)
-                GetProfile("")->UpdateTracker("Squad_Mist_1", 1, 0);
+                Report(FeedbackKind::MechRegenerated, 1);
             ModifyHealth(1, true, DAMAGE_KIND_WEAPON);
             if (!result) {
-                PlaySound("/ui/battle/psion_regeneration");
+                Report(FeedbackKind::Psion, 0);
                 ShowAlert("Pilot_RegenName");
             }
             result = true;

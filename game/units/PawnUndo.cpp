@@ -2,7 +2,6 @@
 // back, with the corrections of the trackers the move had counted.
 #include "game/board/Board.h"
 #include "game/menus/QuestTracker.h"
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 
 void Pawn::SetUndoPoint(const Point& target)
@@ -35,11 +34,8 @@ void Pawn::UndoMove()
     iMissionDamage += d;
     // The run's damage quest counts what the unit's own counter counts.
     QuestTracker::AddProgress(1, d);
-    Profile* profile = GetProfile("");
-    if (d > 0) {
-        profile->UpdateTracker("Squad_Mist_1", -d, 0);
-        profile->UpdateTracker("Detritus_B_1", -d, 0);
-    }
+    if (d > 0)
+        Report(FeedbackKind::UndoneDamage, d);
     state = undo_state;
     Point from = location;
     SetSpace(undo_point.x, undo_point.y, true);
@@ -49,9 +45,9 @@ void Pawn::UndoMove()
     bMoved = false;
     undo_ready = false;
     if (healthBefore < maxBefore && GetHealth() == state.health.GetMax())
-        profile->UpdateTracker("Global_Island_Mechs", -1, 0);
+        Report(FeedbackKind::UndoneFullHealth);
     if (boostedBefore && !IsBoosted())
-        profile->UpdateTracker("Squad_Heat_1", -1, 0);
+        Report(FeedbackKind::UndoneBoost);
     if (deadBefore && !IsDead())
-        profile->UpdateTracker("Squad_Bomber_2", -1, 0);
+        Report(FeedbackKind::UndoneDeath);
 }

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
-#include "engine/ui/Gamepad.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
@@ -153,9 +151,8 @@ void Pawn::Update()
         landed = !flightAnim.IsActive();
     }
     if (landed) {
-        if (IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER))
-            PlaySound("/props/water_splash_small");
-        GamepadRumbleByName("pawn_lands");
+        Report(FeedbackKind::UnitLanded,
+               IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) ? 1 : 0);
         if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
             Fall(2);
     }
@@ -164,7 +161,7 @@ void Pawn::Update()
         int before = animTimeTravel.currentFrame;
         animTimeTravel.Update();
         if (before == 13 && animTimeTravel.currentFrame == 14)
-            GamepadRumbleByName("mech_timetravel");
+            Report(FeedbackKind::TimeTravel);
         if (animTimeTravel.IsDone())
             animTimeTravel.tracker.Stop();
         if (animTimeTravel.currentFrame >= 13)

@@ -11,6 +11,7 @@
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/board/BattleFeedback.h"
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
@@ -21,19 +22,6 @@ namespace {
 bool Contains(const PointList& list, const Point& p) { return std::find(list.begin(), list.end(), p) != list.end(); }
 
 bool IsRealDamage(int damage) { return damage > 0 && damage != DAMAGE_ZERO; }
-
-float Distance(const Point& a, const Point& b)
-{
-    float dx = static_cast<float>(a.x - b.x);
-    float dy = static_cast<float>(a.y - b.y);
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool Has(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
-
-// The current profile's achievement counters: one set directly, one raised by n.
-void SetWeaponCounter(const std::string& name, int value) { GetProfile("")->UpdateTracker(name, value, 1); }
-void AddWeaponCounter(const std::string& name, int n) { GetProfile("")->UpdateTracker(name, n, 0); }
 
 }  // namespace
 
@@ -468,56 +456,19 @@ void Skill::OnFire()
     skillEffect.impact_sound = GetCachedString(sTable, "ImpactSound");
     skillEffect.launch_sound = launch;
 
-    // These count within one shot; the board and the units add to them while it resolves.
-    for (const char* name : {"Archive_B_3", "Squad_Heat_2", "Archive_A_2", "Squad_Bomber_3", "Pinnacle_B_2",
-                             "Squad_Spiders_3", "Squad_Heat_3", "Squad_Mist_3"})
-        SetWeaponCounter(name, 0);
-
-    const std::string& family = skillEffect.sSkill;
-    const DamageList& steps = skillEffect.effect;
-    if (Has(family, "Laser")) {
-        SetWeaponCounter("Pinnacle_A_2", 0);
-        int hits = 0;
-        for (const SpaceDamage& step : steps)
-            if (step.iDamage > 0 && pBoard && pBoard->IsPawnTeam(step.loc, TEAM_ENEMY))
-                ++hits;
-        AddWeaponCounter("Pinnacle_A_2", hits);
-    }
-    if (Has(family, "Science_TC_Control") && !steps.empty()) {
-        const PointList& path = steps.back().movePath;
-        if (path.size() > 1 && pBoard && pBoard->IsPawnTeam(path.front(), TEAM_ENEMY))
-            AddWeaponCounter("Squad_Mist_2",
-                             std::abs(path.front().x - path.back().x) + std::abs(path.front().y - path.back().y));
-    }
+    // The listeners see the shot before it resolves (the units it will hit still stand) and after.
+    FeedbackEvent fired(FeedbackKind::WeaponFiring, skillEffect.piTarget);
+    fired.effect = &skillEffect;
+    fired.target = pBoard;
+    if (pBoard)
+        pBoard->Report(fired);
 
     if (pBoard)
         pBoard->ExecuteSkillEffect(SkillEffect(skillEffect), true);
 
-    if (Has(family, "Ranged_Ice"))
-        AddWeaponCounter("Pinnacle_B_1", 1);
-    if (Has(family, "Prime_Lightning")) {
-        SetWeaponCounter("Detritus_A_1", 0);
-        int hits = 0;
-        for (const SpaceDamage& step : steps)
-            if (step.iDamage > 0)
-                ++hits;
-        AddWeaponCounter("Detritus_A_1", hits);
-    }
-    if (Has(family, "Science_MassShift")) {
-        int pushes = 0;
-        for (const SpaceDamage& step : steps)
-            if (step.iPush != DIR_NONE && pBoard && pBoard->IsPawnSpace(step.loc))
-                ++pushes;
-        if (pushes > 4)
-            AddWeaponCounter("Squad_Spiders_2", 1);
-    }
-    if (Has(family, "Prime_Punchmech") && !steps.empty() && Distance(steps.back().loc, skillEffect.piOrigin) >= 5.0f)
-        AddWeaponCounter("Archive_A_2", 1);
-    if (Has(family, "Brute_PierceShot") && steps.size() >= 3 && pBoard &&
-        pBoard->GetPawnType(steps[2].loc) == "DeployUnit_Bomby")
-        AddWeaponCounter("Squad_Bomber_3", 1);
-    if (Has(family, "Science_Swap") && Distance(skillEffect.piOrigin, skillEffect.piTarget) >= 4.0f)
-        AddWeaponCounter("Rust_B_1", 1);
+    fired.kind = FeedbackKind::WeaponFired;
+    if (pBoard)
+        pBoard->Report(fired);
 
     skillEffect.effect.clear();
 }

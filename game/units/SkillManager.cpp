@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "Utilities/SoundControl.h"
+#include "game/board/BattleFeedback.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
@@ -386,7 +386,8 @@ int SkillManager::UseWeapon(int i, const Point& target)
 
     if (i != SPECIAL_WEAPON && !weapon->GetEffect().q_effect.empty()) {
         SetQueuedShot(i, piTarget);
-        PlaySound("/ui/battle/enemy_move_planned", "pitch", g_plannedShotCounter);
+        if (pBoard)
+            pBoard->Report(FeedbackEvent(FeedbackKind::ShotPlanned, piTarget, g_plannedShotCounter));
         g_plannedShotCounter = std::min(g_plannedShotCounter + 1, 10);
     }
     // A unit with other weapons does not remember its moves.

@@ -9,7 +9,6 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaCall.h"
-#include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
 #include "game/board/BoardTypes.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -363,13 +362,13 @@ void TipImage::Step(int x, int y)
 {
     // Everything the preview touches is switched off or over here and put back at the end: events,
     // named counters, trackers, achievements, statistics, tutorials, action context and experience
-    // (PreviewScope), sounds, voice lines, rumble, and the scripts' current unit and board.
+    // (PreviewScope), the scripts' sounds, voice lines, and the scripts' current unit and board. The
+    // rules' own sounds, rumble and achievement counts need nothing: the preview's board has no
+    // listener.
     PreviewScope scope;
     bool suppressed = SoundSuppressed;
-    bool rumble = RumbleEnabled;
     bool voices = g_bMuteVoiceEvents;
     SoundSuppressed = true;
-    RumbleEnabled = false;
     g_bMuteVoiceEvents = true;
     State().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
@@ -389,7 +388,6 @@ void TipImage::Step(int x, int y)
     }
     State().previewedPassive.clear();
     g_bMuteVoiceEvents = voices;
-    RumbleEnabled = rumble;
     SoundSuppressed = suppressed;
 }
 

@@ -442,6 +442,7 @@ TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
     campaignGrid.baseDefense = 0;
     battles.push_back(std::make_unique<BoardPlayer>());
     BoardPlayer& b = *battles.back();
+    Record(b);
     b.grid = &campaignGrid;
     b.StartMission(0, 1, "Mission_Purge", "");
     b.AddSquad(MakeSquad());

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
+#include "support/RecordingFeedback.h"
 #include "support/TestHome.h"
 #include "game/units/UnitTestSupport.h"
 
@@ -50,6 +52,7 @@ protected:
     void TearDown() override
     {
         battles.clear();
+        recorders.clear();
         CurrentGrid = nullptr;
         g_fFrameDelta = savedDelta;
         SetSetting("no_confirm", 0);
@@ -76,6 +79,7 @@ protected:
     {
         battles.push_back(std::make_unique<BoardPlayer>());
         BoardPlayer& b = *battles.back();
+        Record(b);
         b.StartMission(0, 1, mission, map);
         b.AddSquad(MakeSquad());
         b.BeginBattle();
@@ -86,6 +90,7 @@ protected:
     BoardPlayer& EmptyBattle()
     {
         battles.push_back(std::make_unique<BoardPlayer>());
+        Record(*battles.back());
         return *battles.back();
     }
 
@@ -232,17 +237,46 @@ protected:
         return LuaTable("player");
     }
 
+    // From here on the battle's listener hands everything it hears to a recording listener of the
+    // test (which only keeps them: the battle's own listener acts on them).
+    void Record(BoardPlayer& b)
+    {
+        auto& recorder = recorders[&b];
+        recorder = std::make_unique<RecordingFeedback>();
+        recorder->forwarding = false;
+        b.feedback.observer = recorder.get();
+    }
+
+    // The battle screen's steps, sounds and music of the battle, in order.
+    std::vector<std::string> ScreenEvents(const BoardPlayer& b) const
+    {
+        std::vector<std::string> steps;
+        auto it = recorders.find(&b);
+        if (it == recorders.end()) {
+            ADD_FAILURE() << "the battle is not recorded (Record)";
+            return steps;
+        }
+        for (const FeedbackEvent& e : it->second->events)
+            if (e.kind == FeedbackKind::ScreenEvent)
+                steps.push_back(e.cue);
+        return steps;
+    }
+
     int Count(const BoardPlayer& b, const std::string& what) const
     {
-        return static_cast<int>(std::count(b.events.begin(), b.events.end(), what));
+        std::vector<std::string> steps = ScreenEvents(b);
+        return static_cast<int>(std::count(steps.begin(), steps.end(), what));
     }
 
     int CountPrefix(const BoardPlayer& b, const std::string& prefix) const
     {
-        return static_cast<int>(std::count_if(b.events.begin(), b.events.end(),
+        std::vector<std::string> steps = ScreenEvents(b);
+        return static_cast<int>(std::count_if(steps.begin(), steps.end(),
                                               [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 
+    // Declared before the battles: they outlive them.
+    std::map<const BoardPlayer*, std::unique_ptr<RecordingFeedback>> recorders;
     std::vector<std::unique_ptr<BoardPlayer>> battles;
     float savedDelta = 1.0f;
     int saveRequests = 0;

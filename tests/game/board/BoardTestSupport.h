@@ -8,14 +8,18 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "game/units/Pawn.h"
+#include "support/RecordingFeedback.h"
 
 struct BoardFixture {
     // The units outlive the board, which lets go of them when it is destroyed.
     std::vector<std::unique_ptr<Pawn>> units;
+    // What the rules reported on the board (declared first: it outlives the board).
+    RecordingFeedback feedback;
     Board board;
 
     explicit BoardFixture(int w = 8, int h = 8)
     {
+        board.SetFeedback(&feedback);
         board.width = w;
         board.height = h;
         board.ResetBoard();

@@ -4,6 +4,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Skill.h"
+#include "support/RecordingFeedback.h"
 #include "tests/game/units/UnitTestSupport.h"
 
 using unit_test::UnitFixture;
@@ -412,7 +413,9 @@ TEST_F(PawnTest, EquipmentRemovalTakesPilotAndWeapon)
 
 TEST_F(PawnTest, MissionStateIsClearedAfterAMission)
 {
+    RecordingFeedback feedback;
     Board board;
+    board.SetFeedback(&feedback);
     Pawn* mech = Make("PunchMech");
     mech->SetMech();
     mech->SetBoard(&board);

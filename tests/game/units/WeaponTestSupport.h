@@ -20,6 +20,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/WeaponScript.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "support/TestContent.h"
 
@@ -47,6 +48,13 @@ struct ArcMark {
 class TestBoard : public WeaponTarget {
 public:
     explicit TestBoard(int w = 8, int h = 8) : width(w), height(h) {}
+
+    // What the weapons report is counted as a battle's board counts it.
+    void Report(const FeedbackEvent& event) const override
+    {
+        static AchievementRules achievements;
+        achievements.Report(event);
+    }
 
     bool IsValid(int x, int y) const override { return x >= 0 && y >= 0 && x < width && y < height; }
     Point GetSize() const override { return Point(width, height); }

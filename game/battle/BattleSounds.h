@@ -1,0 +1,17 @@
+#pragma once
+// The battle screen's listener: what the rules report is heard (the sound runtime) and felt (the
+// pad's rumble), raises the battle's game events for the lines spoken about it, and is counted by
+// the achievement rules. An observer, when set (the tests' recording listener), hears everything
+// after that, the battle screen's own steps included.
+#include "game/board/BattleFeedback.h"
+#include "game/profile/AchievementRules.h"
+
+class BattleSounds : public BattleFeedback {
+public:
+    void Report(const FeedbackEvent& event) override;
+
+    BattleFeedback* observer = nullptr;
+
+private:
+    AchievementRules achievements;
+};

@@ -1,0 +1,161 @@
+#pragma once
+// What the battle rules report as it happens: a shield broke at a point, a building was hit, a
+// weapon fired, a unit died. The rules only report; listeners decide what follows (the battle
+// screen's listener plays the sound and rumbles the pad, the achievement rules count). A board holds
+// one listener, a null one unless a screen installs its own, so a board nobody watches (a tip
+// image, a test board) makes no sound and counts nothing. Dispatch is synchronous: a listener runs
+// inside the rule that reported, and may read the board and the action context as they stand.
+#include <string>
+
+#include "engine/core/Point.h"
+
+class Board;
+class BoardSpace;
+class Pawn;
+class WeaponTarget;
+struct SkillEffect;
+
+enum class FeedbackKind {
+    // A space's terrain and states.
+    IceBroke,           // ice turned to water
+    MountainBroke,      // a mountain turned to rubble
+    MountainFell,       // a mountain went during an action
+    ForestCaughtFire,
+    SmokeAppeared,
+    SpaceFroze,         // a building or mountain was frozen in
+    SpaceThawed,        // a building or mountain lost its ice block
+    TileCracked,        // value: 1 when during an action
+    IceCracked,         // an ice space lost a point of health
+    MountainCracked,    // a mountain lost a point of health and stands
+    SpaceShielded,
+    SpaceShieldBroke,   // value: 1 when the hit counts (not a kill-outright)
+    TileDestroyed,      // the ground gave way to a hole
+    BuildingResisted,
+    BuildingHit,        // a building lost people
+    BuildingDamaged,    // value: 1 when it was destroyed
+    SpaceWebbed,        // value: the impact material
+    Unwebbed,
+    Splashed,           // value: 1 in lava
+    EmergeWarning,
+    HealingSmoke,
+    AcidSplashed,
+    UnitDrowned,
+    PodDestroyed,
+    PodSecured,
+    PodIncoming,        // value: 1 for the secret pod
+    PopulationFlash,
+    ItemPicked,         // cue: the item's own sound
+    Teleported,
+    VoidShock,
+    SpaceAnimated,      // cue: the animation a step plays on the space, value: the step's push,
+                        // unit: the first unit there, space: the space
+    // Effects and spawns.
+    DamageSound,        // cue: the step's sound, value: the impact material
+    UnitDeployed,       // cue: the unit type an effect placed
+    WeaponLaunched,     // cue, param, value: the launch sound
+    SpawnsQueued,
+    UnitEmerged,        // value: 1 when the pad should feel it
+    EmergeBlocked,
+    // A turn's and an action's steps.
+    BurningCount,       // value: the spaces on fire
+    EnemyBurningReset,
+    EnemyBurning,
+    ActionEnded,
+    // The final mission's bomb and the board's own moves.
+    BombBeep,
+    BombLocked,
+    BombExploded,
+    BoardSlid,          // value: 1 dropping in
+    // Units.
+    UnitShieldBroke,    // unit; value: 1 for an enemy
+    ArmourTook,         // a mech's armour took a point
+    UnitHit,            // unit; value: the damage
+    UnitHurt,           // unit (its own hurt sound)
+    MechRepaired,       // value: the health restored
+    MechDamaged,        // value: 1 at its last point of health
+    MechRegenerated,
+    UnitKilled,         // unit; value: 1 for a minor unit
+    UnitDied,           // unit (its own death sound)
+    UnitFrozen,
+    UnitThawed,
+    UnitCaughtFire,     // value: 1 when the fire is heard
+    MiteKnockedOff,
+    UnitBoosted,
+    BoostConsumed,
+    UnitLanded,         // value: 1 a massive unit in water
+    TimeTravel,
+    Pushed,             // unit: a push reached it
+    PushMoved,          // unit: the push moves it
+    Bumped,             // value: the impact material
+    PushKill,
+    WaterStep,
+    ShotPlanned,        // value: the planned-shot pitch
+    UnitVanished,
+    UnitFell,           // unit
+    MechDropped,
+    BuffRemoved,
+    BuffGained,         // cue: the buff's sound name
+    Psion,              // value: 0 regeneration, 1 attack
+    FireDamage,         // unit
+    SmokeDamage,        // unit; value: the health the smoke took
+    FinalWarp,
+    MechLost,           // a mech dead at the end of the mission
+    UnitMoved,          // unit (its own move sound)
+    LevelUp,            // unit: its pilot reached a new level
+    // An undone move takes back what it counted.
+    UndoneDamage,       // value: the damage taken back
+    UndoneFullHealth,   // the unit is whole again
+    UndoneBoost,
+    UndoneDeath,
+    // Weapons and what flies.
+    ImpactSound,        // cue, param, value: a flying object's own sound (launch, arrival, fall)
+    PylonDropped,       // cue: the dropped object's image
+    PylonLanded,
+    WeaponFiring,       // effect, target: before the effect runs
+    WeaponFired,        // effect, target: after
+    // The battle screen's own steps, sounds and music (cue: the step's name or the sound's path).
+    ScreenEvent,
+};
+
+struct FeedbackEvent {
+    FeedbackKind kind;
+    Point at{-1, -1};
+    int value = 0;
+    const Pawn* unit = nullptr;
+    std::string cue;
+    std::string param;
+    const SkillEffect* effect = nullptr;
+    const WeaponTarget* target = nullptr;
+    BoardSpace* space = nullptr;
+
+    FeedbackEvent(FeedbackKind k, Point p = Point(-1, -1), int v = 0) : kind(k), at(p), value(v) {}
+};
+
+class BattleFeedback {
+public:
+    BattleFeedback() = default;
+    virtual ~BattleFeedback() = default;
+    BattleFeedback(const BattleFeedback&) = delete;
+    BattleFeedback& operator=(const BattleFeedback&) = delete;
+
+    virtual void Report(const FeedbackEvent&) {}
+};
+
+// The listener that drops everything.
+BattleFeedback& NullFeedback();
+
+// While it lives, a board's reports go to the null listener: a probe or preview that runs real
+// rules on a real board is heard by nobody and counts nothing.
+class SilencedBoard {
+public:
+    explicit SilencedBoard(Board* board);
+    ~SilencedBoard();
+    SilencedBoard(const SilencedBoard&) = delete;
+    SilencedBoard& operator=(const SilencedBoard&) = delete;
+
+private:
+    Board* board;
+    BattleFeedback* listener;
+};
+// The listener of a board, the null one for no board.
+BattleFeedback& FeedbackOf(const Board* board);

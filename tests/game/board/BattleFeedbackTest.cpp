@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameTimer.h"
+#include "game/board/BattleFeedback.h"
+#include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
+#include "game/campaign/SquadPassives.h"
+#include "game/hud/PowerBar.h"
+#include "game/profile/Profile.h"
+#include "tests/game/board/BoardTestSupport.h"
+
+namespace {
+
+class BattleFeedbackTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGameEvents();
+        ClearPassiveSkills();
+        CurrentGrid = nullptr;
+        g_fFrameDelta = 1.0f;
+        GetProfile("")->achievement_tracker.counters.clear();
+    }
+    void TearDown() override
+    {
+        CurrentGrid = nullptr;
+        GetProfile("")->achievement_tracker.counters.clear();
+    }
+};
+
+// The rules report what happened, where and to whom; the listener hears it in order.
+TEST_F(BattleFeedbackTest, RulesReportWhatHappenedWhereAndToWhom)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BoardFixture&)> act;
+        FeedbackKind kind;
+        Point at;
+        int value;
+        bool withUnit;
+    };
+    const Point P(2, 2);
+    const std::vector<Case> cases = {
+        {"a shield around a unit breaks (the space's step takes the hit)",
+         [&](BoardFixture& f) {
+             f.Unit(TEAM_ENEMY, P)->state.bForceField = true;
+             f.board.DamageSpace(SpaceDamage(P, 2));
+         },
+         FeedbackKind::SpaceShieldBroke, P, 1, false},
+        {"a space's shield breaks",
+         [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.GetSpace(P).AddShield();
+             f.board.DamageSpace(SpaceDamage(P, 1));
+         },
+         FeedbackKind::SpaceShieldBroke, P, 1, false},
+        {"a building is destroyed",
+         [&](BoardFixture& f) {
+             f.Lay({"", "", "..B"});
+             f.board.DamageSpace(SpaceDamage(P, 4));
+         },
+         FeedbackKind::BuildingDamaged, P, 1, false},
+        {"a unit dies",
+         [&](BoardFixture& f) {
+             f.Unit(TEAM_ENEMY, P);
+             f.board.DamageSpace(SpaceDamage(P, DAMAGE_DEATH));
+         },
+         FeedbackKind::UnitDied, P, 0, true},
+        {"a mountain cracks",
+         [&](BoardFixture& f) {
+             f.Lay({"", "", "..M"});
+             f.board.DamageSpace(SpaceDamage(P, 1));
+         },
+         FeedbackKind::MountainCracked, P, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        c.act(f);
+        f.Settle();  // a unit dies in its own next step
+        auto it = std::find_if(f.feedback.events.begin(), f.feedback.events.end(),
+                               [&](const FeedbackEvent& e) { return e.kind == c.kind; });
+        ASSERT_NE(it, f.feedback.events.end());
+        EXPECT_EQ(it->at, c.at);
+        EXPECT_EQ(it->value, c.value);
+        EXPECT_EQ(it->unit != nullptr, c.withUnit);
+    }
+}
+
+// A board with nobody listening (a tip image's, a preview's) counts nothing, whatever its rules do;
+// the same rules on a listened board count for the profile.
+TEST_F(BattleFeedbackTest, AnUnlistenedBoardCountsNothing)
+{
+    Profile* profile = GetProfile("");
+    for (bool listened : {false, true}) {
+        SCOPED_TRACE(listened ? "listened" : "nobody listens");
+        profile->achievement_tracker.counters.clear();
+        BoardFixture f;
+        if (!listened)
+            f.board.SetFeedback(nullptr);
+        f.Unit(TEAM_ENEMY, Point(3, 3))->state.bForceField = true;
+        f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
+        EXPECT_EQ(profile->GetTrackerValue("Pinnacle_A_3"), listened ? 1 : 0);
+        EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), listened ? 1 : 0);
+    }
+}
+
+// A probe silences a real board while it runs and gives the board its listener back after.
+TEST_F(BattleFeedbackTest, ASilencedBoardGetsItsListenerBack)
+{
+    BoardFixture f;
+    f.Unit(TEAM_ENEMY, Point(3, 3))->state.bForceField = true;
+    {
+        SilencedBoard probe(&f.board);
+        EXPECT_EQ(&f.board.Feedback(), &NullFeedback());
+        f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
+    }
+    EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), 0);
+    EXPECT_EQ(&f.board.Feedback(), &f.feedback);
+    EXPECT_EQ(GetProfile("")->GetTrackerValue("Pinnacle_A_3"), 0);
+    SilencedBoard none(nullptr);  // no board: nothing to silence
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The battle rules (game/board/, game/units/) report what happened through the board's listener
+# (game/board/BattleFeedback.h); they play no sound, rumble no pad and count no achievement
+# themselves. This fails on any rule file that calls the sound runtime, the pad's rumble or the
+# achievement tracker. The files below are no battle rules and are left out, each with its reason.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+# file: why it may call them
+declare -A outside=(
+  [game/board/BoardRender.cpp]="drawing: the turn-order list's hover sound is the screen's"
+  [game/units/Pilot.cpp]="the pilot's record: levels also rise off the board"
+  [game/units/PawnPower.cpp]="the upgrade screen's commit of a mech's power, no board"
+  [game/units/PreviewScope.cpp]="the preview scope saves and restores the profile's counters"
+)
+
+pattern='\b(PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker'
+
+bad=0
+while IFS= read -r match; do
+  file="${match%%:*}"
+  [ -n "${outside[$file]:-}" ] && continue
+  echo "feedback check: $match"
+  bad=1
+done < <(grep -rnE "$pattern" game/board game/units --include='*.cpp' --include='*.h' || true)
+
+for file in "${!outside[@]}"; do
+  if [ ! -f "$file" ] || ! grep -qE "$pattern" "$file"; then
+    echo "feedback check: $file is left out but calls none of them any more: remove its line"
+    bad=1
+  fi
+done
+
+if [ "$bad" -ne 0 ]; then
+  echo "feedback check: FAILED (a rule reports through the board's listener; see game/board/BattleFeedback.h)"
+  exit 1
+fi
+echo "feedback check: no battle rule plays a sound, rumbles or counts an achievement itself (${#outside[@]} file(s) left out)"
