@@ -388,6 +388,42 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     QuestTracker::Reset();
 }
 
+// A run continued from its save (the battle back in its deployment) and then lost to a fallen grid
+// plays the battle's end, leaves the battle and opens the game-over summary, even with a tip open
+// when the grid fell: the battle's interface fades out at its end, so that tip could no longer be
+// read or closed, and it held the result banner for ever.
+TEST_F(RunSaveTest, ALostRunContinuedFromItsSaveReachesTheGameOverSummary)
+{
+    StartRun();
+    EnterIsland(0);
+    LaunchBattle();
+    for (int i = 0; i < 12; ++i)
+        GameFrame();
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    BoardPlayer* b = game->map->GetActiveBattle();
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < 8; ++i)
+        GameFrame();
+    ASSERT_EQ(b->iState, PHASE_DEPLOYMENT);
+    // A battle with an environment opens this tip on its first frames; the grid falls before it is read.
+    if (b->tips.empty())
+        b->AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
+    Command("power -10");
+    bool left = false;
+    for (int i = 0; i < 400 && !game->mainMenu.IsGameOverShown(); ++i) {
+        // The battle is left on the frame the summary opens; it is looked at before that frame.
+        if (game->map && game->map->GetActiveBattle())
+            left = left || game->map->GetActiveBattle()->iState == PHASE_LEFT;
+        GameFrame();
+        if (game->map && game->map->GetActiveBattle())
+            left = left || game->map->GetActiveBattle()->iState == PHASE_LEFT;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(game->mainMenu.IsGameOverShown());
+    EXPECT_EQ(game->mode, Game::MODE_MENU);
+}
+
 }  // namespace
 
 // A run continued after the program has started again (fresh scripts, no island's missions made
