@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameEventBus.h"
@@ -422,6 +423,31 @@ TEST_F(RunSaveTest, ALostRunContinuedFromItsSaveReachesTheGameOverSummary)
     EXPECT_TRUE(left);
     EXPECT_TRUE(game->mainMenu.IsGameOverShown());
     EXPECT_EQ(game->mode, Game::MODE_MENU);
+    // Behind the summary the battle's interface has faded out, its objective box with it.
+    BoardPlayer* battle = game->map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    DrawRecorder rec;
+    // Without loaded images every drawn image reports itself; that noise is not this test's.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 8; ++i) {
+        GameFrame();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        game->Render();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(battle->fInterfaceAlpha, 0.0f);
+    const Rect2D turnBox = battle->objectives.turnBox;
+    ASSERT_GT(turnBox.w, 0);
+    int outlines = 0;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_OUTLINE || static_cast<int>(c.x) != turnBox.x || static_cast<int>(c.y) != turnBox.y ||
+            static_cast<int>(c.w) != turnBox.w)
+            continue;
+        ++outlines;
+        EXPECT_EQ(c.colour.a, 0.0f) << "the objective box shows behind the summary";
+    }
+    EXPECT_GT(outlines, 0);
 }
 
 }  // namespace
