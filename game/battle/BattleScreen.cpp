@@ -333,7 +333,9 @@ void BoardPlayer::DrawInterface()
             float alpha = 1.0f;
             if (bHoldBanner && bannerAnim.IsRunning())
                 alpha = std::min(1.0f, bannerAnim.GetProgress() / 0.2f);
-            PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha));
+            // A pushed colour replaces the one below it: the box keeps the interface's fade, so
+            // that it leaves with the rest of the interface when the battle ends.
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha * GetDrawColor().a));
             DrawBox(objectives);
             PopColor();
         }

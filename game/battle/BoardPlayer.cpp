@@ -185,6 +185,10 @@ void BoardPlayer::SetPhase(int phase)
         break;
     case PHASE_OVER:
         bFinished = true;
+        // The interface fades out with the battle's end, and the tips with it: a tip left open
+        // could no longer be read or closed, and the result banner (and with a fallen grid the
+        // run's end) would wait on it for ever.
+        ClearTips();
         ResetMissionTrackers();
         break;
     default: break;

@@ -214,6 +214,23 @@ TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)
     }
 }
 
+// A tip still open when the result is decided closes with the fading interface: the banner runs
+// and the battle is left, whether it was won or lost.
+TEST_F(BattleTest, ATipOpenAtTheResultDoesNotHoldTheBattle)
+{
+    for (int result : {VICTORY_WON, VICTORY_LOST}) {
+        SCOPED_TRACE(result);
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        Deploy(*b);
+        ASSERT_TRUE(ReachPlayerTurn(*b));
+        b->AddTip("Tutorial_Fire", Point(3, 3));
+        b->iForcedResult = result;
+        EXPECT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_LEFT; }));
+        EXPECT_EQ(b->victory, result);
+        EXPECT_TRUE(b->tips.empty());
+    }
+}
+
 // A battle begun again after a decided result starts over from its first phase.
 TEST_F(BattleTest, ABattleBegunAgainAfterAResultEntersItsFirstPhase)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameEventBus.h"
@@ -386,6 +387,67 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     bar.ChangePower(-1, false);
     EXPECT_EQ(QuestTracker::GetProgress(), 0);
     QuestTracker::Reset();
+}
+
+// A run continued from its save (the battle back in its deployment) and then lost to a fallen grid
+// plays the battle's end, leaves the battle and opens the game-over summary, even with a tip open
+// when the grid fell: the battle's interface fades out at its end, so that tip could no longer be
+// read or closed, and it held the result banner for ever.
+TEST_F(RunSaveTest, ALostRunContinuedFromItsSaveReachesTheGameOverSummary)
+{
+    StartRun();
+    EnterIsland(0);
+    LaunchBattle();
+    for (int i = 0; i < 12; ++i)
+        GameFrame();
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    BoardPlayer* b = game->map->GetActiveBattle();
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < 8; ++i)
+        GameFrame();
+    ASSERT_EQ(b->iState, PHASE_DEPLOYMENT);
+    // A battle with an environment opens this tip on its first frames; the grid falls before it is read.
+    if (b->tips.empty())
+        b->AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
+    Command("power -10");
+    bool left = false;
+    for (int i = 0; i < 400 && !game->mainMenu.IsGameOverShown(); ++i) {
+        // The battle is left on the frame the summary opens; it is looked at before that frame.
+        if (game->map && game->map->GetActiveBattle())
+            left = left || game->map->GetActiveBattle()->iState == PHASE_LEFT;
+        GameFrame();
+        if (game->map && game->map->GetActiveBattle())
+            left = left || game->map->GetActiveBattle()->iState == PHASE_LEFT;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(game->mainMenu.IsGameOverShown());
+    EXPECT_EQ(game->mode, Game::MODE_MENU);
+    // Behind the summary the battle's interface has faded out, its objective box with it.
+    BoardPlayer* battle = game->map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    DrawRecorder rec;
+    // Without loaded images every drawn image reports itself; that noise is not this test's.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 8; ++i) {
+        GameFrame();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        game->Render();
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(battle->fInterfaceAlpha, 0.0f);
+    const Rect2D turnBox = battle->objectives.turnBox;
+    ASSERT_GT(turnBox.w, 0);
+    int outlines = 0;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_OUTLINE || static_cast<int>(c.x) != turnBox.x || static_cast<int>(c.y) != turnBox.y ||
+            static_cast<int>(c.w) != turnBox.w)
+            continue;
+        ++outlines;
+        EXPECT_EQ(c.colour.a, 0.0f) << "the objective box shows behind the summary";
+    }
+    EXPECT_GT(outlines, 0);
 }
 
 }  // namespace
