@@ -1,6 +1,8 @@
 #pragma once
 // A handle on the registry's layout box of a name: every handle of the name shares the one
-// rectangle, so a layout refresh reaches them all at once.
+// rectangle, so a layout refresh reaches them all at once. A handle lives no longer than the
+// registry's layout data (released with every resource): make one where it is used, never keep
+// one in a static.
 #include <string>
 
 #include "engine/core/Point.h"

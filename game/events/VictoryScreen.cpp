@@ -119,7 +119,7 @@ void VictoryScreen::SetCeoLine(const std::string& line)
     // The box opens to the right of the CEO's portrait, under the board's thumbnail, and keeps to
     // the thumbnail's width.
     radio.leftSide = false;
-    static LayoutBox mapBox("victory_map");
+    const LayoutBox mapBox("victory_map");
     const Rect2D m = mapBox.GetRect();
     const Point at = GetVoicePortrait(0);
     radio.widthOverride = std::max(200, m.x + m.w - (at.x + 120));
@@ -251,7 +251,7 @@ void VictoryScreen::Update()
 
 Rect2D VictoryScreen::StatsBox() const
 {
-    static LayoutBox stats("victory_stats");
+    const LayoutBox stats("victory_stats");
     Rect2D box = stats.GetRect();
     const int n = static_cast<int>(objectives.size());
     if (n == 3)
@@ -417,7 +417,7 @@ void VictoryScreen::DrawPilots(int)
 
 void VictoryScreen::DrawMap()
 {
-    static LayoutBox mapLayout("victory_map");
+    const LayoutBox mapLayout("victory_map");
     Rect2D m = mapLayout.GetRect();
     const float op = opening.IsRunning() ? opening.GetProgress() : 1.0f;
     const float W = static_cast<float>(ScreenSizeX());
@@ -469,7 +469,7 @@ void VictoryScreen::DrawPod()
     box.h += 50;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
     const Point origin = LuaGetImageLoc("pod_image");
-    static LayoutBox doorBox("pod_door");
+    const LayoutBox doorBox("pod_door");
     const Rect2D door = doorBox.GetRect();
     Point mouse = GetMousePosition();
     mouse.y += 50;
@@ -508,7 +508,7 @@ void VictoryScreen::DrawPod()
     contentBoxes.clear();
     if (PodContentsShown()) {
         const bool two = podContents[0].cores >= 1 && (!podContents[0].weapon.empty() || podContents[0].pilotObject);
-        static LayoutBox contentsBox("pod_box");
+        const LayoutBox contentsBox("pod_box");
         Rect2D cb = contentsBox.GetRect();
         cb.y -= 50;
         if (two) {
@@ -596,7 +596,7 @@ void VictoryScreen::Confirm()
         }
         return;
     }
-    static LayoutBox doorBox("pod_door");
+    const LayoutBox doorBox("pod_door");
     Point p = GetMousePosition();
     p.y += 50;
     if (Inside(doorBox.GetRect(), p) && DoorIdle())
