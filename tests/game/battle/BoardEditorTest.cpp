@@ -414,6 +414,7 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     EXPECT_NE(out.find("Map editor: test battle started on orchard_1"), std::string::npos) << out;
 
     BoardPlayer& test = *game.testBoard;
+    Record(test);
     EXPECT_EQ(game.editorBoard, &test);
     // No set-up or deployment: straight into the turns (automated: the player's turn passes).
     EXPECT_EQ(test.iState, PHASE_END_TURN);
