@@ -581,6 +581,9 @@ void PawnBox::DrawSlots(int x, int top)
             DrawRect(r.x, r.y, r.w, r.h, Black(0.7f));
             bool touch = GetInputMode() == INPUT_TOUCH;
             std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
+            // STAND-IN: the fitted text still comes out wider than the slot on the sample's fonts (it
+            // runs over the portrait and is cut at the strip's edge); it should wrap or be measured
+            // as drawn.
             int font = FitFontSize(12, text, r.w - 5);
             DrawTextOutlinedCentered(font, r.x + r.w / 2, r.y + r.h / 2 - (touch ? 16 : 36) + 20, text, kWhite, kFill);
         }

@@ -241,7 +241,7 @@ void GameMenu::Render()
             DrawRectOutline(d.x, d.y, d.w, d.h, 2, kHover);
         const std::string difficulty = GetCurrentDifficultyTextKey();
         if (TextWidth(18, difficulty) > 208 || currentLanguage == 15)
-            DrawTextCentered(15, d.x + d.w / 2 + 3, d.y + 5, difficulty, kWhite);
+            DrawTextCentered(15, d.x + d.w / 2 + 3, d.y + 13, difficulty, kWhite);
         else
             DrawTextCentered(18, d.x + d.w / 2 + 3, d.y + 9, difficulty, kWhite);
         if (ExtraContent())

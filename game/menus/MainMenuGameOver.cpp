@@ -40,6 +40,9 @@ Point PanelPlace(const Rect2D& slot)
 }
 }  // namespace
 
+// STAND-IN: showing the summary should also move the title's intro timer to its end (it restarts it
+// instead), and stepping the ending by the controller should keep `ending.active` in step with its
+// end, as the mouse and keys do.
 void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<Pilot>> pilots)
 {
     Reset(result == 1 ? 1 : 0);
@@ -73,6 +76,8 @@ void MainMenu::ClearGameOver()
     pilotList.clear();
 }
 
+// STAND-IN: a won run's summary should stand over the ending's water and stars (DrawSpaceBackground);
+// only the plain backdrop is drawn.
 void MainMenu::RenderGameOver()
 {
     // A won run plays its ending first; the summary opens when it is over.
@@ -248,8 +253,15 @@ bool MainMenu::GameOverControllerButton(int action, int button)
             ending.Step();
         return true;
     }
-    if (!pilotChoice || pilotList.empty())
+    if (!pilotChoice)
         return false;
+    // With no pilot to carry on, the confirm button returns to the title; nothing under the summary
+    // takes the press.
+    if (pilotList.empty()) {
+        if (action == 1 && button == 0)
+            OnGameOverButton();
+        return true;
+    }
     if (action != 1)
         return true;
     const int before = hoveredPilot;

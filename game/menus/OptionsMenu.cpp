@@ -346,7 +346,13 @@ void OptionsMenu::Render()
         if (!tip.item || tip.key.empty() || !tip.item->IsHighlighted())
             continue;
         const Point p = tip.item->GetPosition();
-        DrawTooltipByKeyBesideRect(Rect2D(p.x, p.y, 200, 25), false, tip.key);
+        // The board-scale tip names the largest scale this screen allows.
+        if (tip.item == &scaleButton)
+            DrawTooltipBesideRect(Rect2D(p.x, p.y, 200, 25), false,
+                                  GetText("TipText_BoardScale", std::to_string(GetDefaultScale()) + "x"),
+                                  GetText("TipTitle_BoardScale"));
+        else
+            DrawTooltipByKeyBesideRect(Rect2D(p.x, p.y, 200, 25), false, tip.key);
     }
     if (GetSetting("mute", 0) != 0 && (musicSlider.IsHighlighted() || soundSlider.IsHighlighted())) {
         const Point p = LuaGetImageLoc("escape_musicbar");

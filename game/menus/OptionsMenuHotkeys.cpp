@@ -20,6 +20,10 @@ namespace {
 bool IsHiddenSlot(int slot) { return slot >= 9 && slot <= 11; }
 }  // namespace
 
+// STAND-IN: each binding's label should be drawn as a text column in style 12 scaled by 0.7 and
+// wrapped at 200, with the right-to-left mirroring switched off while it draws; the text layer has no
+// scaled drawing yet, so labels are drawn at full size without wrapping (their rows are still placed
+// for the scaled label, so a long one runs past its row).
 void OptionsMenu::RenderHotkeys()
 {
     const GL_Color white(255, 255, 255, 1.0f);

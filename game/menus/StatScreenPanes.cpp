@@ -70,6 +70,8 @@ void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& te
 // The button over a squad or pilot page that changes what the page shows, centred above the pane.
 // Its label is written over it; in gamepad mode the button is off and the label makes room for the
 // controller glyph that changes the page instead.
+// STAND-IN: the button's own frame colours (line width 2, the pane's blue, fill (24, 28, 41)) and its
+// own text are not set: the label is drawn over a button with the default colours.
 static void DrawChangeButton(TamselButton& button, const Point& size, const char* textId, int glyph, const Rect2D& pane)
 {
     std::string text = GetText(textId);
@@ -369,6 +371,9 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     const std::pair<const char*, int> blocks[] = {{"Stats_VekDeadliest", 0}, {"Stats_VekDestruction", 2}, {"Stats_VekWeakest", 1}};
     int vy = ry;
     for (const auto& block : blocks) {
+        // STAND-IN: the record's name should be the text of the type id itself in the title style;
+        // the script's Name field is shown instead, and an undefined type (the tracker's empty-record
+        // default is not in the sample) shows "Stats_Vek_None" with no picture.
         const std::pair<std::string, int> best = t.GetBestEnemy(block.second);
         // With nothing recorded the tracker names a type the content may not have.
         const bool known = g_ActiveLua.GlobalExists(best.first);

@@ -98,6 +98,17 @@ TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile
     ClickAt(options, Centre(options.scaleButton.GetRect()));
     EXPECT_EQ(options.chosenScale, before - 1 < 2 ? 5 : before - 1);
 
+    // The board-scale tip names the largest scale the screen allows, not a bare placeholder.
+    Move(options, Centre(options.scaleButton.GetRect()));
+    Draw(options);
+    const std::string largest = std::to_string(GetDefaultScale()) + "x";
+    bool named = false;
+    for (const std::string& t : Texts()) {
+        EXPECT_EQ(t.find("$1"), std::string::npos) << t;
+        named = named || t.find("allows up to " + largest) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "the board-scale tip's argument";
+
     Draw(options);
     ClickAt(options, Centre(options.doneButton.GetRect()));
     EXPECT_FALSE(options.open);
@@ -506,9 +517,12 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
     menu.ending.finished = true;
     Draw(menu);
     EXPECT_TRUE(Drew("The islands are safe"));
-    // Gamepad: the confirm button returns to the title (the title routes it to the summary).
+    // Gamepad: the confirm button returns to the title, routed through the title's controller input;
+    // another button does nothing under the summary.
     SetGamepadInputMode();
-    EXPECT_TRUE(menu.OnGameOverButton());
+    EXPECT_TRUE(menu.ControllerButton(1, 22));
+    EXPECT_TRUE(menu.IsGameOverShown());
+    EXPECT_TRUE(menu.ControllerButton(1, 0));
     EXPECT_FALSE(menu.IsGameOverShown());
 }
 
