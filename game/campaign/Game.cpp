@@ -72,6 +72,8 @@ void CloseRunWindows()
     news.pilot.reset();
     news.promotedQueue.clear();
     news.lostQueue.clear();
+    // A lost run's fallen grid mutes tutorials only while that run lasts.
+    g_GridDown = false;
 }
 }  // namespace
 
