@@ -2,7 +2,10 @@
 // The built sample archive loaded with the GL hooks stubbed out: images and fonts get their real
 // sizes and texture ids counting up from `nextTexture`, and nothing reaches GL. The caller keeps
 // `nextTexture` alive as long as the resources.
+#include <cstdio>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ResourceControl.h"
@@ -17,4 +20,16 @@ inline bool PreloadHeadlessResources(unsigned int& nextTexture)
     h.createCursor = [](const std::string&, SDL_Surface*) {};
     ResourceControl::Init();
     return ResourceControl::Preload(nullptr);
+}
+
+// The same with the loader's log kept off the test's output; the log is the failure's message.
+inline ::testing::AssertionResult PreloadHeadlessResourcesQuietly(unsigned int& nextTexture)
+{
+    testing::internal::CaptureStdout();
+    const bool loaded = PreloadHeadlessResources(nextTexture);
+    std::fflush(stdout);
+    const std::string log = testing::internal::GetCapturedStdout();
+    if (loaded)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << log;
 }

@@ -25,11 +25,7 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
-        testing::internal::CaptureStdout();
-        bool loaded = PreloadHeadlessResources(nextTexture);
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(loaded) << log;
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
         rec.texts = true;
         // A unit's sprite stands over its name bar and its list row by design.
         options.mayStandOut = [](const DrawCall& c) { return c.image.rfind("units/", 0) == 0; };

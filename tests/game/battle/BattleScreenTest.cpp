@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
-        testing::internal::CaptureStdout();
-        bool loaded = PreloadHeadlessResources(nextTexture);
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(loaded) << log;
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
         rec.texts = true;
     }
     void TearDown() override
