@@ -138,6 +138,9 @@ void RecordDrawText(const std::string& text, float x, float y, const GL_Color& c
     const Matrix4& m = GetModelViewMatrix();
     call.bx = m.m[0] * left + m.m[4] * top + m.m[12];
     call.by = m.m[1] * left + m.m[5] * top + m.m[13];
+    // The box's size where it lands, so that a text drawn scaled is measured as it is seen.
+    call.w = m.m[0] * (left + width) + m.m[4] * (top + height) + m.m[12] - call.bx;
+    call.h = m.m[1] * (left + width) + m.m[5] * (top + height) + m.m[13] - call.by;
     s_pendingImage = keptImage;
     s_pendingFrame = keptFrame;
 }

@@ -8,6 +8,7 @@
 #include "Utilities/CSurfaceTarget.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/TextDrawScaled.h"
 
 namespace {
 GL_Color Normalised(const GL_Color& c) { return GL_Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a); }
@@ -42,6 +43,21 @@ TextSize Draw(int id, float x, float y, int width, float spacing, const std::str
     Font& font = FontControl::GetFont(id, textLanguageOverride);
     TextColorScope scope(colour);
     return RenderTextLayout(font, x, y, width, id, spacing, text);
+}
+
+float UsableScale(float scale) { return scale > 0.0f ? scale : 1.0f; }
+// The width a scaled column is laid out at, so that its lines are no wider than the width once scaled.
+int ScaledWrap(int width, float scale)
+{
+    if (width == kNoWrap)
+        return kNoWrap;
+    return static_cast<int>(std::floor(static_cast<float>(width) / scale));
+}
+TextSize Scaled(TextSize size, float scale)
+{
+    size.x *= scale;
+    size.y *= scale;
+    return size;
 }
 }  // namespace
 
@@ -203,4 +219,22 @@ TextSize DrawTextCenteredAt(int id, int x, int y, int width, float spacing, cons
 TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
 {
     return DrawTextCenteredAt(id, x, y, width, GetTextSpacing(), text, colour);
+}
+
+TextSize GetTextSizeScaled(int id, int width, float scale, const std::string& text)
+{
+    scale = UsableScale(scale);
+    return Scaled(GetTextSizeForStyle(id, ScaledWrap(width, scale), text), scale);
+}
+
+TextSize DrawTextColumnScaled(int id, float x, float y, int width, float scale, const std::string& text,
+                              const GL_Color& colour)
+{
+    scale = UsableScale(scale);
+    PushMatrix();
+    Translate(x, y, 0.0f);
+    Scale(scale, scale, 1.0f);
+    const TextSize size = Draw(id, 0.0f, 0.0f, ScaledWrap(width, scale), GetTextSpacing(), text, colour);
+    PopMatrix();
+    return Scaled(size, scale);
 }

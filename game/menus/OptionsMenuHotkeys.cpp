@@ -9,6 +9,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/TextDrawScaled.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
 #include "Utilities/FontControl.h"
@@ -18,12 +19,13 @@
 namespace {
 // Slots 9 to 11 have no name and are never shown.
 bool IsHiddenSlot(int slot) { return slot >= 9 && slot <= 11; }
+constexpr int kLabelWidth = 200;
+constexpr float kLabelScale = 0.7f;
 }  // namespace
 
-// STAND-IN: each binding's label should be drawn as a text column in style 12 scaled by 0.7 and
-// wrapped at 200, with the right-to-left mirroring switched off while it draws; the text layer has no
-// scaled drawing yet, so labels are drawn at full size without wrapping (their rows are still placed
-// for the scaled label, so a long one runs past its row).
+// Each binding's label is a small column (style 12 at 0.7, at most 200 wide) centred on its row's
+// buttons; it ends where the first key's button begins, or starts after it in Arabic, where the
+// page is laid out mirrored by hand and the text layer's own mirroring is off.
 void OptionsMenu::RenderHotkeys()
 {
     const GL_Color white(255, 255, 255, 1.0f);
@@ -39,16 +41,23 @@ void OptionsMenu::RenderHotkeys()
         if (IsHiddenSlot(s))
             continue;
         const std::string label = GetText(GetHotkey(s).name + "_Title");
-        const TextSize size = GetTextSizeForStyle(12, 200, label);
-        const float labelY = static_cast<float>(r + 7) - size.y * 0.7f / 2.0f;
+        const TextSize size = GetTextSizeScaled(12, kLabelWidth, kLabelScale, label);
+        const float labelY = static_cast<float>(r + 7) - size.y / 2.0f;
         int first = x0 + 210;
         int second = x0 + 360;
-        if (arabic) {
-            first = x0 + 150;
-            second = x0;
-            DrawText(12, x0 + 305, static_cast<int>(labelY), label, white);
-        } else {
-            DrawTextRight(12, x0 + 200, static_cast<int>(labelY), label, white);
+        {
+            const bool savedRight = g_bTextRight, savedMirroring = g_bArabicMirroring;
+            g_bArabicMirroring = false;
+            if (arabic) {
+                first = x0 + 150;
+                second = x0;
+                DrawTextColumnScaled(12, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white);
+            } else {
+                g_bTextRight = true;
+                DrawTextColumnScaled(12, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white);
+            }
+            g_bTextRight = savedRight;
+            g_bArabicMirroring = savedMirroring;
         }
         for (int c = 0; c < 2; ++c) {
             const int i = s + HOTKEY_COUNT * c;

@@ -4,6 +4,8 @@
 // and the title that still opens when the scripts fail while it resets.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "game/campaign/Game.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/OptionsMenu.h"
@@ -16,6 +18,9 @@
 #include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
+#include "Utilities/DrawRecorder.h"
 
 namespace {
 
@@ -234,6 +239,48 @@ TEST_F(FrontEndMenusTest, EscapeLeavesThePageThenTheWindow)
         options.ControllerButton(1, 20);
     EXPECT_LE(options.cursor, OptionsMenu::ITEM_COUNT - 1);
     EXPECT_FALSE(options.hotkeyPageOpen);
+}
+
+TEST_F(FrontEndMenusTest, KeyLabelsAreSmallColumnsThatEndBeforeTheirKeysAndStayInTheirRows)
+{
+    // A long label in each block: as one full-size line either would run over the keys of the row
+    // or of the block to its left.
+    ASSERT_TRUE(LoadTextCsvBytes("long_labels.csv",
+                                 "Id,English\n"
+                                 "Undo_Title,Take back the last move of the mech you moved\n"
+                                 "Cycle_Title,Cycle through every unit that can still act this turn\n",
+                                 {"English"}));
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ClickAt(options, Centre(options.hotkeysButton.GetRect()));
+    ASSERT_TRUE(options.hotkeyPageOpen);
+    Draw(options);
+    for (const LayoutFault& f : rec.LayoutFaults())
+        ADD_FAILURE() << f.what << ": " << f.detail;
+    struct Row {
+        int slot;
+        const char* label;
+    };
+    const Row rows[] = {{HOTKEY_UNDO, "Take back the last move of the mech you moved"},
+                        {HOTKEY_CYCLE, "Cycle through every unit that can still act this turn"},
+                        {HOTKEY_END_TURN, "End turn"}};
+    for (const Row& row : rows) {
+        const DrawCall* label = FindText(row.label);
+        ASSERT_NE(label, nullptr) << row.label;
+        const Rect2D key = options.keyButtons[row.slot]->hitRect;
+        const int x0 = key.x - 210;
+        const int r = key.y + 7;
+        EXPECT_GE(label->bx, x0 - 0.5f) << row.label << ": within its column of 200";
+        EXPECT_LE(label->bx + label->w, x0 + 200.5f) << row.label << ": it ends before its first key";
+        EXPECT_NEAR(label->by + label->h / 2.0f, r + 7, 4.0f) << row.label << ": centred on its row";
+        EXPECT_GE(label->by, r - 10) << row.label << ": within its row of 34";
+        EXPECT_LE(label->by + label->h, r + 24) << row.label;
+    }
+    // A short label is one line at 0.7 of the style's size.
+    const DrawCall* shortLabel = FindText("End turn");
+    const float full = GetTextSizeForStyle(12, kNoWrap, "End turn").x;
+    EXPECT_NEAR(shortLabel->w, full * 0.7f, 2.0f);
 }
 
 // ---- language ----
@@ -526,6 +573,47 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
     EXPECT_FALSE(menu.IsGameOverShown());
 }
 
+TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesTheNextClick)
+{
+    MainMenu menu;
+    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
+    menu.ShowGameOver(1, 7, {soldier});
+    EXPECT_FLOAT_EQ(menu.introTimer.GetProgress(), 1.0f) << "no title intro behind the summary";
+    ASSERT_TRUE(menu.ending.active);
+    // The credits roll: the controller's confirm ends them, and that press is the ending's last.
+    menu.ending.state = 4;
+    SetGamepadInputMode();
+    EXPECT_TRUE(menu.ControllerButton(1, 0));
+    EXPECT_TRUE(menu.ControllerButton(2, 0));
+    EXPECT_TRUE(menu.ending.finished);
+    EXPECT_FALSE(menu.ending.active) << "an ended ending would swallow the next mouse press or key";
+
+    SetMouseInputMode();
+    for (int i = 0; i < 8; ++i)
+        Draw(menu);
+    int stars = -1, heading = -1;
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        if (stars < 0 && rec.calls[i].image == "main_menus/space_stars.png")
+            stars = static_cast<int>(i);
+        if (heading < 0 && rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image == "The islands are safe")
+            heading = static_cast<int>(i);
+    }
+    ASSERT_GE(stars, 0) << "the stars the credits rolled over";
+    EXPECT_GT(heading, stars) << "the summary stands over them";
+    ASSERT_EQ(menu.slotRects.size(), 1u);
+    Click(menu, menu.slotRects[0].x + 60, menu.slotRects[0].y + 60);
+    EXPECT_FALSE(menu.IsGameOverShown());
+    EXPECT_EQ(soldier->travel, 1);
+    EXPECT_EQ(soldier->last_end, 1);
+
+    // A lost run's summary has no stars: the finished map stands under it.
+    MainMenu lost;
+    lost.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Welder")});
+    EXPECT_FLOAT_EQ(lost.introTimer.GetProgress(), 1.0f);
+    Draw(lost);
+    EXPECT_LT(rec.IndexOf("main_menus/space_stars.png"), 0);
+}
+
 TEST_F(FrontEndMenusTest, GameOverGamepadPreselectsAndMovesOverTheSlots)
 {
     MainMenu menu;
@@ -611,6 +699,84 @@ TEST_F(FrontEndMenusTest, StatisticsShowTheRecordsAndOpenARunsDetails)
     EXPECT_TRUE(stats.open);
     Press(stats, SDLK_ESCAPE);
     EXPECT_FALSE(stats.open);
+}
+
+TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBeforeAnyIsRecorded)
+{
+    StatTracker& t = GetProfile("")->stat_tracker;
+    auto scuttlerPictures = [&]() {
+        int n = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.find("units/aliens/scuttler") != std::string::npos)
+                ++n;
+        return n;
+    };
+    auto count = [&](const std::string& text) {
+        const std::vector<std::string> texts = Texts();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    };
+    StatScreen stats;
+    stats.Open();
+    SetMouseInputMode();
+    // Nothing recorded: every block shows the tracker's default type, pictured and named, with 0.
+    Draw(stats);
+    EXPECT_EQ(count("Scuttler"), 3);
+    EXPECT_GE(scuttlerPictures(), 3);
+    EXPECT_EQ(count("Stats_Vek_None"), 0);
+    EXPECT_EQ(count("None yet"), 0);
+
+    // A recorded enemy is named by the text of its type id (here not its script name's text), and a
+    // type the scripts and texts no longer know keeps its count, by its own id, without a picture.
+    ASSERT_TRUE(LoadTextCsvBytes("enemy_names.csv", "Id,English\nSpitter,Acid Spitter\n", {"English"}));
+    t.enemies["Spitter"].kills = 4;
+    t.enemies["Oldcrab"].deaths = 9;
+    Draw(stats);
+    EXPECT_EQ(count("Acid Spitter"), 1) << "the deadliest";
+    EXPECT_EQ(count("Oldcrab"), 1) << "the weakest";
+    EXPECT_EQ(count("Scuttler"), 1) << "no damage recorded yet";
+    EXPECT_TRUE(Drew("9"));
+    EXPECT_GE(scuttlerPictures(), 1);
+    for (const LayoutFault& f : rec.LayoutFaults())
+        ADD_FAILURE() << f.what << ": " << f.detail;
+}
+
+TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheControllerChangesThePage)
+{
+    StatScreen stats;
+    stats.Open();
+    SetMouseInputMode();
+    Draw(stats);
+    for (TamselButton* b : {&stats.squadButton, &stats.pilotButton}) {
+        EXPECT_TRUE(b->IsEnabled());
+        EXPECT_EQ(b->GetBorderWidth(), 1);
+    }
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Change Squad")), 1) << "one label, the button's own";
+
+    SetGamepadInputMode();
+    Draw(stats);
+    struct Case {
+        TamselButton* button;
+        const char* label;
+    };
+    const Case cases[] = {{&stats.squadButton, "Change Squad"}, {&stats.pilotButton, "Change Pilot"}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.button->IsEnabled()) << c.label;
+        EXPECT_EQ(c.button->GetBorderWidth(), 2) << c.label;
+        const GL_Color border = c.button->GetBorderColor(), fill = c.button->GetFillColor();
+        EXPECT_EQ(border.r, 73);
+        EXPECT_EQ(border.g, 92);
+        EXPECT_EQ(border.b, 121);
+        EXPECT_EQ(fill.r, 24);
+        EXPECT_EQ(fill.g, 28);
+        EXPECT_EQ(fill.b, 41);
+        // The label is the button's, moved right to make room for the controller glyph in front of it.
+        const DrawCall* label = FindText(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        const Rect2D r = c.button->hitRect;
+        EXPECT_GT(label->bx + label->w / 2.0f, r.x + r.w / 2.0f + 5.0f) << c.label;
+        EXPECT_LT(label->bx + label->w, static_cast<float>(r.x + r.w)) << c.label;
+    }
 }
 
 TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
