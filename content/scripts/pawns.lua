@@ -179,6 +179,10 @@ Skipper = UnitType:new{
 	SkillList = { "SkipperAtk1" },
 }
 
+-- The type the profile's statistics name as the record enemy while none has been recorded yet: the
+-- sea's first enemy stands for it. It is never placed on a board.
+Scarab1 = Scuttler
+
 -- The units the map editor offers.
 PawnList = { "PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter", "Gnatwing", "Delver", "Skipper" }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
+#include "game/menus/Ending.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -40,9 +41,6 @@ Point PanelPlace(const Rect2D& slot)
 }
 }  // namespace
 
-// STAND-IN: showing the summary should also move the title's intro timer to its end (it restarts it
-// instead), and stepping the ending by the controller should keep `ending.active` in step with its
-// end, as the mouse and keys do.
 void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<Pilot>> pilots)
 {
     Reset(result == 1 ? 1 : 0);
@@ -66,6 +64,8 @@ void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<P
         hoveredPilot = 0;
     gameOverTimer.Start(0.0f);
     PlayUiSound("/ui/battle/timeline_lost");
+    // No intro behind the summary: the title stands still under it and after it.
+    introTimer.time = introTimer.duration;
     Log("Game over summary: %s, %d pilots to choose from\n", result == 1 ? "won" : "lost", static_cast<int>(pilotList.size()));
 }
 
@@ -76,14 +76,15 @@ void MainMenu::ClearGameOver()
     pilotList.clear();
 }
 
-// STAND-IN: a won run's summary should stand over the ending's water and stars (DrawSpaceBackground);
-// only the plain backdrop is drawn.
 void MainMenu::RenderGameOver()
 {
     // A won run plays its ending first; the summary opens when it is over.
-    if (ending.active && !ending.finished) {
-        ending.Render();
-        return;
+    if (ending.active) {
+        if (!ending.finished) {
+            ending.Render();
+            return;
+        }
+        ending.active = false;
     }
     const float p0 = std::clamp(gameOverTimer.GetProgress(), 0.0f, 1.0f);
     gameOverTimer.Update();
@@ -91,6 +92,10 @@ void MainMenu::RenderGameOver()
     if (p > 0.05f && p0 <= 0.05f && gameOverResult == 1)
         PlayUiSound("/ui/map/window_open");
     const float sw = static_cast<float>(ScreenSizeX());
+    // A won run's summary stands over the background its ending closed on (the stars of the
+    // credits), dimmed like the map under a lost run's summary.
+    if (gameOverResult == 1)
+        DrawSpaceBackground(ending.state == 0);
     DrawRect(0.0f, 0.0f, sw, static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.65f * p));
     const bool withPilots = !pilotList.empty();
     const int T = ScreenSizeY() / 2 - 200;
@@ -251,6 +256,8 @@ bool MainMenu::GameOverControllerButton(int action, int button)
     if (ending.active && !ending.finished) {
         if (action == 1 && (button == 0 || button == 6))
             ending.Step();
+        // As with the mouse and keys: the press that ends it is the last one it takes.
+        ending.active = !ending.finished;
         return true;
     }
     if (!pilotChoice)

@@ -294,6 +294,9 @@ void OptionsMenu::Render()
     }
     if (GetInputMode() == INPUT_MOUSE)
         hotkeysButton.Render();
+    // The calibration button stands below the board scale, always off: nothing opens the calibration
+    // window from here.
+    hdrButton.Render();
     if (!IsGamepad()) {
         doneButton.SetText("Stats_Done");
         const Rect2D done = doneButton.GetRect();

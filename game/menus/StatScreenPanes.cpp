@@ -28,6 +28,8 @@ const GL_Color kPanelFill(13, 15, 23, 1.0f);
 const GL_Color kGrey(190, 190, 190, 1.0f);
 const GL_Color kRed(255, 0, 0, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+// The fill of the buttons that change a page while they are off.
+const GL_Color kChangeFill(24, 28, 41, 1.0f);
 
 bool Arabic() { return currentLanguage == 17; }
 int Width(int font, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, kNoWrap, text).x); }
@@ -39,6 +41,17 @@ int StatsTitleFont() { return FontControl::GetFontStyle(0, "StatsTitle"); }
 std::vector<std::string> StartingSquad(int squad)
 {
     return CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
+}
+
+// A record enemy's name is the text of its type id. A type the texts do not know is shown by its
+// own id, unless it is the tracker's empty-record default, which stands for no enemy at all.
+std::string RecordEnemyName(const std::string& type)
+{
+    if (IsText(type))
+        return GetText(type);
+    if (type == StatTracker().GetBestEnemy(0).first)
+        return GetText("Stats_Vek_None");
+    return type;
 }
 
 void DrawPaneBar(int x, int y, int w, int h) { DrawRectOutline(x, y, w, h, 2, kFrameBlue, kPanelFill); }
@@ -68,25 +81,26 @@ void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& te
 }
 
 // The button over a squad or pilot page that changes what the page shows, centred above the pane.
-// Its label is written over it; in gamepad mode the button is off and the label makes room for the
-// controller glyph that changes the page instead.
-// STAND-IN: the button's own frame colours (line width 2, the pane's blue, fill (24, 28, 41)) and its
-// own text are not set: the label is drawn over a button with the default colours.
+// In gamepad mode it is off (drawn in its own blue frame, 2 wide) and the controller glyph in front
+// of its text changes the page instead: the text then starts with five spaces of room for the glyph,
+// which shifts the centred text right by half their width.
 static void DrawChangeButton(TamselButton& button, const Point& size, const char* textId, int glyph, const Rect2D& pane)
 {
-    std::string text = GetText(textId);
-    if (IsGamepad() && !Arabic())
-        text = "     " + text;
+    const std::string label = GetText(textId);
+    const bool room = IsGamepad() && !Arabic();
+    const std::string shown = room ? "     " + label : label;
     button.SetFont(12);
     button.hitRect.w = size.x;
     button.hitRect.h = size.y;
+    button.disabledLineWidth = 2;
+    button.SetColors(kFrameBlue, kChangeFill);
     button.SetEnabled(!IsGamepad());
-    button.SetText("");
+    button.SetText(textId);
+    button.SetTextOffset(room ? (Width(12, shown) - Width(12, label)) / 2 : 0, 0);
     button.SetPosition(pane.x + (pane.w - button.hitRect.w) / 2, pane.y - 15);
     button.Render();
-    DrawTextCenteredBoth(12, button.hitRect.x + button.hitRect.w / 2, button.hitRect.y + button.hitRect.h / 2, text, kWhite);
     if (IsGamepad()) {
-        const int t = Width(12, text);
+        const int t = Width(12, shown);
         const Point p = button.GetPosition();
         DrawImageAt(GetGamepadGlyphName(glyph), p.x + button.hitRect.w / 2 - t / 2 - 4 - (Arabic() ? 25 : 0), p.y + 8,
                     kWhite);
@@ -371,18 +385,14 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     const std::pair<const char*, int> blocks[] = {{"Stats_VekDeadliest", 0}, {"Stats_VekDestruction", 2}, {"Stats_VekWeakest", 1}};
     int vy = ry;
     for (const auto& block : blocks) {
-        // STAND-IN: the record's name should be the text of the type id itself in the title style;
-        // the script's Name field is shown instead, and an undefined type (the tracker's empty-record
-        // default is not in the sample) shows "Stats_Vek_None" with no picture.
         const std::pair<std::string, int> best = t.GetBestEnemy(block.second);
-        // With nothing recorded the tracker names a type the content may not have.
-        const bool known = g_ActiveLua.GlobalExists(best.first);
-        if (known)
-            DrawUnitTypeImage(best.first, ix, vy + 30, 2.0f, -1, kFrameBlue);
+        // A record may name a type the current scripts do not have (content since changed): no
+        // picture then, and its name only when the texts still know it.
+        DrawUnitTypeImage(best.first, ix, vy + 30, 2.0f, -1, kFrameBlue);
         DrawTextCentered(fs, cx, vy, GetText(block.first), kWhite);
         vy += 25;
         // The name stays within the 25 rows it has, whatever size the title style is.
-        DrawTextCentered(std::min(ft, 15), cx, vy - 2, known ? GetText(GetLuaTableString(best.first, "Name")) : GetText("Stats_Vek_None"), kWhite);
+        DrawTextCentered(std::min(ft, 15), cx, vy - 2, RecordEnemyName(best.first), kWhite);
         vy += 25;
         const std::string label = GetText(std::string(block.first) + "Stat");
         const std::string value = std::to_string(best.second);
