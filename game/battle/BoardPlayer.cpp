@@ -309,7 +309,8 @@ void BoardPlayer::Update()
     if (!IsBoardBusy()) {
         if (iState == PHASE_SETUP) {
             SetPhase(PHASE_DEPLOYMENT);
-        } else if (iState == PHASE_OVER && !IsBannerShowing()) {
+        } else if (iState == PHASE_OVER && !IsBannerShowing() && !radio.IsBusy()) {
+            // The battle's last lines are heard out before the board is left.
             if (IsNextPhase()) {
                 CreateNextPhase();
             } else {
@@ -358,7 +359,9 @@ void BoardPlayer::UpdateTurn()
             Sound("/ui/battle/mission_start");
         }
     }
-    if (tips.empty() || bTutorialMission)
+    // The banner waits while the radio speaks over a fallen campaign grid, so that the line is read
+    // before the result shows.
+    if ((tips.empty() || bTutorialMission) && !(radio.IsBusy() && IsCampaignGridDown()))
         bannerAnim.Update();
     if (bannerAnim.running && bannerAnim.finished && !bHoldBanner) {
         bannerAnim.finished = false;

@@ -231,6 +231,61 @@ TEST_F(BattleTest, ATipOpenAtTheResultDoesNotHoldTheBattle)
     }
 }
 
+// A line long enough to stay on the radio (its read time is capped) well past the result's banner.
+const char* const kLongRadioLine =
+    "Hold on, the last of them is still twitching under the rubble; give me a moment before we lift off.";
+
+// The battle's last radio line is heard out: the board is left only once the radio is idle.
+TEST_F(BattleTest, TheBattleIsLeftOnceItsLastRadioLineIsHeardOut)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    b->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER; }));
+    b->radio.AddLine(kLongRadioLine, "", 100, 100, 100, 100, "");
+    int waited = 0;
+    bool leftSpeaking = false;
+    EXPECT_TRUE(RunUntil(*b, [&] {
+        if (b->iState == PHASE_OVER && !b->IsBannerShowing() && b->radio.IsBusy())
+            ++waited;
+        leftSpeaking = leftSpeaking || (b->iState == PHASE_LEFT && b->radio.IsBusy());
+        return b->iState == PHASE_LEFT;
+    }));
+    EXPECT_GT(waited, 0) << "the banner ended while the line was still on the radio";
+    EXPECT_FALSE(leftSpeaking) << "the board was left in mid-line";
+}
+
+// When the campaign's grid falls, its result banner holds while the radio speaks, then runs and
+// the battle is left as usual.
+TEST_F(BattleTest, AFallenGridsBannerWaitsForTheRadio)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    PowerBar fallen(0, 7);
+    b->grid = &fallen;
+    b->radio.AddLine(kLongRadioLine, "", 100, 100, 100, 100, "");
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER && b->radio.IsBusy(); }));
+    ASSERT_TRUE(b->IsBannerShowing());
+    int held = 0;
+    float before = b->bannerAnim.GetTime();
+    while (b->radio.IsBusy() && held < 2000) {
+        Frame(*b);
+        if (b->radio.IsBusy()) {
+            EXPECT_FLOAT_EQ(b->bannerAnim.GetTime(), before) << "frame " << held;
+            EXPECT_EQ(b->iState, PHASE_OVER);
+        }
+        before = b->bannerAnim.GetTime();
+        ++held;
+    }
+    EXPECT_GT(held, 10);
+    EXPECT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_LEFT; }));
+    EXPECT_TRUE(b->board->gameOver);
+    b->grid = nullptr;
+    CurrentGrid = nullptr;
+}
+
 // A battle begun again after a decided result starts over from its first phase.
 TEST_F(BattleTest, ABattleBegunAgainAfterAResultEntersItsFirstPhase)
 {
