@@ -216,7 +216,10 @@ void OptionsMenu::Layout()
     resetButton.SetPosition(shake.x - 10, shake.y + 50);
     const Point reset = resetButton.GetPosition();
     scaleButton.SetPosition(reset.x, reset.y + resetButton.GetPreferredHeight() + 25);
-    hdrButton.SetPosition(reset.x + 50, reset.y + scaleButton.GetPreferredHeight() + 55);
+    // The board-scale button's label is drawn over it rather than held by it: its height as labelled.
+    const int scaleWidth = scaleButton.textWidth > 0 ? scaleButton.textWidth : kNoWrap;
+    const int scaleHeight = static_cast<int>(GetTextSizeForStyle(scaleButton.textSize, scaleWidth, scaleLabel).y + 25.0f);
+    hdrButton.SetPosition(reset.x + 50, reset.y + scaleHeight + 55);
     const Point large = largeToggle.GetPosition();
     languageButton.hitRect.h = 35;
     languageButton.SetPosition(large.x - 20, large.y + 50);

@@ -93,6 +93,11 @@ TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile
     EXPECT_TRUE(Drew("Options")) << "the window's title";
     EXPECT_TRUE(Drew("Show board coordinates"));
     ASSERT_EQ(GetSetting("grid", -1), 0) << "binding the toggles entered the missing keys";
+    // The calibration button stands below the board scale, off, and clear of every other text.
+    EXPECT_TRUE(Drew("Brightness"));
+    EXPECT_FALSE(options.hdrButton.IsEnabled());
+    for (const LayoutFault& f : rec.LayoutFaults())
+        ADD_FAILURE() << f.what << ": " << f.detail;
 
     ClickAt(options, CentreOf(options.gridToggle));
     EXPECT_EQ(GetSetting("grid", 0), 1);
