@@ -387,8 +387,10 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     for (const auto& block : blocks) {
         const std::pair<std::string, int> best = t.GetBestEnemy(block.second);
         // A record may name a type the current scripts do not have (content since changed): no
-        // picture then, and its name only when the texts still know it.
-        DrawUnitTypeImage(best.first, ix, vy + 30, 2.0f, -1, kFrameBlue);
+        // picture then, and its name only when the texts still know it. The sample's sprites stand
+        // lower and wider than the anchor leaves room for: at the pane's right edge and beside the
+        // block's three lines, so that they stay inside the pane.
+        DrawUnitTypeImage(best.first, std::min(ix, x + w - 95), vy - 5, 2.0f, -1, kFrameBlue);
         DrawTextCentered(fs, cx, vy, GetText(block.first), kWhite);
         vy += 25;
         // The name stays within the 25 rows it has, whatever size the title style is.

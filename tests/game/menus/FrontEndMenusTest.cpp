@@ -727,6 +727,18 @@ TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBefor
     Draw(stats);
     EXPECT_EQ(count("Scuttler"), 3);
     EXPECT_GE(scuttlerPictures(), 3);
+    // The pictures stay inside the right-hand pane.
+    const Rect2D box = stats.windowBox.GetRect();
+    const int cw = (box.w - 80) / 3;
+    const Rect2D pane(box.x + 20 + 2 * (cw + 20), box.y + 30, cw, box.h - 50);
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_IMAGE || c.image.find("units/aliens/scuttler") == std::string::npos)
+            continue;
+        EXPECT_GE(c.sx, pane.x - 2.0f);
+        EXPECT_LE(c.ex, pane.x + pane.w + 2.0f);
+        EXPECT_GE(c.sy, pane.y - 2.0f);
+        EXPECT_LE(c.ey, pane.y + pane.h + 2.0f);
+    }
     EXPECT_EQ(count("Stats_Vek_None"), 0);
     EXPECT_EQ(count("None yet"), 0);
 
