@@ -124,6 +124,8 @@ TEST_F(LayoutDataTest, HandlesKeptOverAReleaseOfTheResourcesReadTheirNameAgain)
     // the next handle of the name reads the scripts of now, and the kept handle sees it too
     Run("function GetBox(name) return Rect2D(5, 6, 7, 8) end\n"
         "function GetTextData(name) return Text('Two', Point(2, 2), 9) end");
+    TextLabel other("other_text");  // made first, so a freed record's memory would go to it
+    LayoutBox otherBox("other_box");
     TextLabel label("kept_text");
     LayoutBox box("kept_box");
     EXPECT_EQ(label.GetData().text, "Two");
@@ -131,6 +133,7 @@ TEST_F(LayoutDataTest, HandlesKeptOverAReleaseOfTheResourcesReadTheirNameAgain)
     EXPECT_EQ(keptLabel.GetData().size, 9);
     EXPECT_EQ(&box.Get(), &keptBox.Get());
     EXPECT_EQ(keptBox.GetRect(), Rect2D(5, 6, 7, 8));
+    EXPECT_EQ(other.GetData().text, "Two");
 
     // a released placement whose script now fails starts from the defaults, as a new one would
     ResourceControl::ReleaseAll();
