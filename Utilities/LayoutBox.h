@@ -1,8 +1,9 @@
 #pragma once
 // A handle on the registry's layout box of a name: every handle of the name shares the one
-// rectangle, so a layout refresh reaches them all at once. A handle lives no longer than the
-// registry's layout data (released with every resource): make one where it is used, never keep
-// one in a static.
+// rectangle, so a layout refresh reaches them all at once. The registry keeps its boxes over a
+// release of the resources and reads a released name again on its next lookup; a handle kept
+// from before a release sees the new box only after that lookup, so make one where it is used
+// rather than keep one in a static.
 #include <string>
 
 #include "engine/core/Point.h"

@@ -31,8 +31,14 @@ struct Registry {
     // Records replaced by a later image of the same name stay alive until shutdown: screens may
     // still hold pointers to them or their textures.
     std::vector<std::unique_ptr<ImageData>> replaced;
+    // Layout records live as long as the program: screens keep TextLabel and LayoutBox handles on
+    // them in members (and may outlive a release of the resources). A release marks the records
+    // as released instead of freeing them; the next lookup of a released name reads it again in
+    // place, so old and new handles of the name share the fresh record.
     std::unordered_map<std::string, std::unique_ptr<TextData>> textPlacements;
     std::unordered_map<std::string, std::unique_ptr<Rect2D>> layoutBoxes;
+    std::unordered_set<std::string> releasedPlacements;
+    std::unordered_set<std::string> releasedBoxes;
     std::unordered_map<std::string, std::vector<Point>> islandOutlines;
     PaletteSet palettes;
     int entriesLoaded = 0;
@@ -646,8 +652,11 @@ Rect2D& ResourceControl::GetBox(const std::string& name)
 {
     Registry& r = R();
     auto it = r.layoutBoxes.find(name);
-    if (it != r.layoutBoxes.end())
+    if (it != r.layoutBoxes.end()) {
+        if (r.releasedBoxes.erase(name) != 0)
+            *it->second = CallLuaFunction<Rect2D>("GetBox", name);
         return *it->second;
+    }
     Rect2D box = CallLuaFunction<Rect2D>("GetBox", name);
     auto stored = r.layoutBoxes.emplace(name, std::make_unique<Rect2D>(box));
     return *stored.first->second;
@@ -657,8 +666,14 @@ TextData& ResourceControl::GetTextData(const std::string& name)
 {
     Registry& r = R();
     auto it = r.textPlacements.find(name);
-    if (it != r.textPlacements.end())
+    if (it != r.textPlacements.end()) {
+        if (r.releasedPlacements.erase(name) != 0) {
+            // Read as a new record would be: a failing script leaves the defaults, not the old values.
+            *it->second = TextData();
+            it->second->Load(name);
+        }
         return *it->second;
+    }
     auto stored = r.textPlacements.emplace(name, std::make_unique<TextData>());
     TextData& record = *stored.first->second;
     record.Load(name);
@@ -670,16 +685,24 @@ void ResourceControl::ReloadLayoutData()
     Registry& r = R();
     for (auto& [fullName, image] : r.images)
         UpdateImageLocation(*image);
-    for (auto& [name, record] : r.textPlacements)
+    for (auto& [name, record] : r.textPlacements) {
+        if (r.releasedPlacements.count(name) != 0)
+            *record = TextData();
         record->Load(name);
+    }
     for (auto& [name, box] : r.layoutBoxes)
         *box = CallLuaFunction<Rect2D>("GetBox", name);
+    r.releasedPlacements.clear();
+    r.releasedBoxes.clear();
 }
 
 void ResourceControl::ReleaseLayoutData()
 {
-    R().textPlacements.clear();
-    R().layoutBoxes.clear();
+    Registry& r = R();
+    for (const auto& [name, record] : r.textPlacements)
+        r.releasedPlacements.insert(name);
+    for (const auto& [name, box] : r.layoutBoxes)
+        r.releasedBoxes.insert(name);
 }
 
 Rect2D GetLayoutBox(const std::string& name) { return ResourceControl::GetBox(name); }

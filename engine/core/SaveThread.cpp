@@ -27,6 +27,26 @@ SaveFlushContext s_flushContext;
 std::atomic<bool> s_writerRunning{false};
 std::atomic<bool> s_lastFlushOk{true};
 
+// The write thread, joined once its write is collected: a writer that has cleared its flag may
+// still be freeing its crash stack and ending, and a thread left to end by itself could hold an
+// allocator lock at a fork (a forked child would then never get that lock) or outlive main.
+struct Writer {
+    std::thread thread;
+    ~Writer()
+    {
+        // Exit without FinishSavesBeforeExit (a fatal error): the write is abandoned, not waited for.
+        if (thread.joinable())
+            thread.detach();
+    }
+};
+Writer s_writer;
+
+void JoinFinishedWriter()
+{
+    if (s_writer.thread.joinable() && !s_writerRunning.load(std::memory_order_acquire))
+        s_writer.thread.join();
+}
+
 void SaveThreadMain()
 {
     ThreadCrashStack crashStack;
@@ -39,6 +59,7 @@ void SaveThreadMain()
 
 void StartWrite(CSaveGameDir& live)
 {
+    JoinFinishedWriter();  // the last writer's write was collected; its thread is ending
     try {
         s_snapshot = std::static_pointer_cast<CSaveGameDir>(live.Clone());
     } catch (const std::bad_alloc&) {
@@ -55,7 +76,7 @@ void StartWrite(CSaveGameDir& live)
     s_flushContext.config = GetSaveGameCache().GetConfig();
     s_flushContext.disableBackups = GetSetting("disable_backups", 0) != 0;
     try {
-        std::thread(SaveThreadMain).detach();
+        s_writer.thread = std::thread(SaveThreadMain);
     } catch (const std::system_error& error) {
         // No thread to be had: write on this thread rather than lose the save.
         std::printf("Save thread could not start (%s); saving now\n", error.what());
@@ -76,6 +97,7 @@ void UpdateSaveThread()
 {
     CSaveGameDir* live = GetSaveGameCache().GetRoot();
     if (s_snapshot && !s_writerRunning.load(std::memory_order_acquire)) {
+        JoinFinishedWriter();
         if (!s_lastFlushOk.load(std::memory_order_relaxed) && live)
             live->Merge(*s_snapshot);
         s_snapshot.reset();
@@ -91,6 +113,7 @@ void WaitForSaveThread()
 {
     while (s_writerRunning.load(std::memory_order_acquire))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    JoinFinishedWriter();
 }
 
 void FinishSavesBeforeExit()

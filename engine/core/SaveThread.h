@@ -1,7 +1,8 @@
 #pragma once
 // The background save writer. Code that wants its user files on disk raises the request; once
 // per frame the main thread services the writer, which copies the cache's tree and lets one
-// detached thread write the copy, so that saving never blocks a frame.
+// thread write the copy, so that saving never blocks a frame; the thread is joined when its
+// finished write is collected.
 
 // Raises the save-requested flag.
 void RequestSave();

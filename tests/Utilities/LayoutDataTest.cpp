@@ -106,6 +106,43 @@ TEST_F(LayoutDataTest, TextPlacementsKeepTheirDefaultsUntilAScriptDefinesThem)
     EXPECT_NE(GetLastLuaError().find("GetTextData"), std::string::npos);
 }
 
+TEST_F(LayoutDataTest, HandlesKeptOverAReleaseOfTheResourcesReadTheirNameAgain)
+{
+    // Screens keep handles in members; the resources are released under them (at shutdown, and
+    // between runs of the scripts). A kept handle must never point at a freed record.
+    Run("function GetBox(name) return Rect2D(1, 2, 3, 4) end\n"
+        "function GetTextData(name) return Text('One', Point(1, 1), 7) end");
+    TextLabel keptLabel("kept_text");
+    LayoutBox keptBox("kept_box");
+    EXPECT_EQ(keptLabel.GetData().text, "One");
+    EXPECT_EQ(keptBox.GetRect(), Rect2D(1, 2, 3, 4));
+
+    ResourceControl::ReleaseAll();
+    EXPECT_EQ(keptLabel.GetData().text, "One");
+    EXPECT_EQ(keptBox.GetRect(), Rect2D(1, 2, 3, 4));
+
+    // the next handle of the name reads the scripts of now, and the kept handle sees it too
+    Run("function GetBox(name) return Rect2D(5, 6, 7, 8) end\n"
+        "function GetTextData(name) return Text('Two', Point(2, 2), 9) end");
+    TextLabel other("other_text");  // made first, so a freed record's memory would go to it
+    LayoutBox otherBox("other_box");
+    TextLabel label("kept_text");
+    LayoutBox box("kept_box");
+    EXPECT_EQ(label.GetData().text, "Two");
+    EXPECT_EQ(&label.GetData(), &keptLabel.GetData());
+    EXPECT_EQ(keptLabel.GetData().size, 9);
+    EXPECT_EQ(&box.Get(), &keptBox.Get());
+    EXPECT_EQ(keptBox.GetRect(), Rect2D(5, 6, 7, 8));
+    EXPECT_EQ(other.GetData().text, "Two");
+
+    // a released placement whose script now fails starts from the defaults, as a new one would
+    ResourceControl::ReleaseAll();
+    Run("function GetTextData(name) error('no texts') end");
+    EXPECT_EQ(TextLabel("kept_text").GetData().text, "");
+    EXPECT_EQ(keptLabel.GetData().size, 5);
+    ClearLastLuaError();
+}
+
 TEST_F(LayoutDataTest, ImageLocationsAndPatternsComeFromTheScripts)
 {
     ResourceControl::Init();  // reads the patterns (no archive images are needed for that)
