@@ -9,6 +9,9 @@ class ImageData;
 // Changes whenever the registry stores, replaces or releases an image: a pointer from an earlier
 // generation must be looked up again.
 unsigned int GetImageGeneration();
+// How many pictures have been looked up by name since the start: a per-frame count shows those
+// still looked up each draw.
+unsigned long long GetImageLookups();
 
 class ImageRef {
 public:

@@ -54,6 +54,8 @@ struct Registry {
     unsigned int generation = 1;
     // The full name of the last lookup, kept so a lookup by name builds no new string.
     std::string lookupName;
+    // Every lookup by name, counted for the frame benchmarks.
+    unsigned long long lookups = 0;
 };
 
 ResourceHooks RealHooks()
@@ -520,6 +522,7 @@ ImageData* ResourceControl::FindImage(const std::string& fullName)
 ImageData* ResourceControl::GetImage(const std::string& name)
 {
     // Called for every picture drawn by name: the full name goes into a kept buffer.
+    ++R().lookups;
     std::string& full = R().lookupName;
     full.assign("img/").append(name);
     if (ImageData* image = FindImage(full))
@@ -536,6 +539,8 @@ ImageData* ResourceControl::GetImage(const std::string& name)
     null->fallback = true;
     return null;
 }
+
+unsigned long long GetImageLookups() { return R().lookups; }
 
 unsigned int GetImageGeneration() { return R().generation; }
 
