@@ -3,6 +3,7 @@
 // registry changed (a reload, a reset), not by its name each draw.
 #include <string>
 #include <utility>
+#include <vector>
 
 class ImageData;
 
@@ -24,4 +25,18 @@ private:
     std::string name;
     mutable ImageData* image = nullptr;
     mutable unsigned int generation = 0;
+};
+
+// A numbered set of pictures drawn every frame ("combat/melee_" + n + ".png"): each member looked
+// up once as an ImageRef; a number outside the set is looked up by its name.
+class ImageRefSet {
+public:
+    ImageRefSet(const std::string& prefix, const std::string& suffix, int first, int count);
+    ImageData* Get(int n) const;
+
+private:
+    std::string prefix;
+    std::string suffix;
+    int first;
+    std::vector<ImageRef> members;
 };

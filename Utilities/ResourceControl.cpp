@@ -554,6 +554,20 @@ ImageData* ImageRef::Get() const
     return image;
 }
 
+ImageRefSet::ImageRefSet(const std::string& namePrefix, const std::string& nameSuffix, int firstNumber, int count)
+    : prefix(namePrefix), suffix(nameSuffix), first(firstNumber)
+{
+    for (int i = 0; i < count; ++i)
+        members.emplace_back(prefix + std::to_string(first + i) + suffix);
+}
+
+ImageData* ImageRefSet::Get(int n) const
+{
+    if (n >= first && n - first < static_cast<int>(members.size()))
+        return members[static_cast<size_t>(n - first)].Get();
+    return ResourceControl::GetImage(prefix + std::to_string(n) + suffix);
+}
+
 ImageData* ResourceControl::GetNullImage()
 {
     Registry& r = R();
