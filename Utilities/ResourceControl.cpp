@@ -287,6 +287,13 @@ bool ResourceControl::Preload(CEvent* handler)
     bool firstImage = true;
 
     ResourceEntryHeader header;
+    // The font files in archive order first (their headers only, damaged ones left to the load
+    // below to report): a built-in font that a later file fills again is rasterised only once.
+    std::vector<std::string> fontOrder;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i)
+        if (archive.ReadHeader(i, header, true) && header.name.compare(0, 6, "fonts/") == 0)
+            fontOrder.push_back(header.name);
+    SetPreloadFontOrder(std::move(fontOrder));
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         ++r.entriesLoaded;
         if (archive.ReadHeader(i, header)) {
@@ -347,12 +354,14 @@ bool ResourceControl::Preload(CEvent* handler)
         }
         // A termination signal ends the load like the window's close button.
         if (quit || g_bTerminateRequested) {
+            SetPreloadFontOrder({});
             r.loadingLogOn = false;
             return false;
         }
         GetGameServices().UpdateOverlay();
     }
     archive.Close();
+    SetPreloadFontOrder({});
     r.loadingLogOn = false;
     Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
     Log("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
