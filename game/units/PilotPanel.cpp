@@ -212,6 +212,10 @@ void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
     ImageData* damaged = FindLoaded(portrait2Image);
     if (portraitMode == PORTRAIT_NORMAL || !damaged) {
         back->RenderScaled(x, y, scale, kWhite, false);
+        // STAND-IN: the face itself (and the damaged face's probe above) is still looked up by
+        // name each frame; it wants an ImageRef kept with the pilot and renewed by SetPortrait.
+        // The status and order icons named by key (UnitStatusPanel, SpaceLayers, PawnDraw) are
+        // looked up by name too; about 3 to 7 lookups a battle frame remain.
         Image(portraitImage)->RenderScaled(x, y, scale, kWhite, false);
         if (IsPortraitAnimRunning() && portraitMode != PORTRAIT_DESTROYED) {
             portraitAnim.SetPosition(static_cast<float>(x), static_cast<float>(y));
