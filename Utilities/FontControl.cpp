@@ -53,6 +53,7 @@ FontState& Fonts()
     return state;
 }
 const CharSet s_emptySet;
+std::vector<std::string> s_preloadFontOrder;
 
 struct TrueTypeSlot {
     const char* file;
@@ -75,6 +76,20 @@ const TrueTypeSlot kTrueTypeFonts[] = {
     {"fonts/Pell15.ttf", 15, 14, 2},
     {"fonts/PellFont12.ttf", 16, 12, 2},
 };
+
+// True when a file after `name` in the preload's font order fills the built-in id again: what
+// would be rasterised now is thrown away when that file arrives.
+bool FilledAgainLater(const std::string& name, int id)
+{
+    auto at = std::find(s_preloadFontOrder.begin(), s_preloadFontOrder.end(), name);
+    if (at == s_preloadFontOrder.end())
+        return false;
+    for (auto later = at + 1; later != s_preloadFontOrder.end(); ++later)
+        for (const TrueTypeSlot& other : kTrueTypeFonts)
+            if (other.id == id && *later == other.file && *later != name)
+                return true;
+    return false;
+}
 
 struct BitmapBlock {
     const char* folder;  // the language filter's folder
@@ -235,6 +250,8 @@ int GetLanguageFontBlock(int language)
     }
 }
 
+void SetPreloadFontOrder(std::vector<std::string> names) { s_preloadFontOrder = std::move(names); }
+
 int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t size, float scale)
 {
     const int firstFree = Fonts().nextFaceBase;
@@ -262,6 +279,8 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         if (name != slot.file)
             continue;
         builtIn = true;
+        if (FilledAgainLater(name, slot.id))
+            continue;
         Font& font = Fonts().fonts[slot.id];
         LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
     }

@@ -84,7 +84,7 @@ void ResourceArchive::Close()
     mOffsets.shrink_to_fit();
 }
 
-bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
+bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header, bool quiet)
 {
     if (mHandle < 0 || index >= mOffsets.size())
         return false;
@@ -93,8 +93,9 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
     // The data offset is stored in 32 bits, so an entry is only usable when it ends inside the file;
     // all sums are done in 64 bits so that no damaged value can wrap around.
     if (offset < 4 || offset + 8 > fileSize) {
-        Log("Error: resource entry %u has a bad offset %u (file size %u); skipped\n", index,
-            static_cast<uint32_t>(offset), mFileSize);
+        if (!quiet)
+            Log("Error: resource entry %u has a bad offset %u (file size %u); skipped\n", index,
+                static_cast<uint32_t>(offset), mFileSize);
         return false;
     }
     SeekFile(mHandle, static_cast<uint32_t>(offset));
@@ -102,13 +103,15 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
     uint32_t size = ReadUInt32(mHandle);
     uint32_t nameLength = ReadUInt32(mHandle);
     if (ReadMark() - mark != 8) {
-        Log("Error: resource entry %u header is cut short; skipped\n", index);
+        if (!quiet)
+            Log("Error: resource entry %u header is cut short; skipped\n", index);
         return false;
     }
     const uint64_t dataOffset = offset + 8 + nameLength;
     if (dataOffset > fileSize || dataOffset + size > fileSize) {
-        Log("Error: resource entry %u does not fit in the file (name %u bytes, data %u bytes); skipped\n", index,
-            nameLength, size);
+        if (!quiet)
+            Log("Error: resource entry %u does not fit in the file (name %u bytes, data %u bytes); skipped\n",
+                index, nameLength, size);
         return false;
     }
     std::string name;
@@ -116,7 +119,8 @@ bool ResourceArchive::ReadHeader(uint32_t index, ResourceEntryHeader& header)
         mark = ReadMark();
         std::unique_ptr<char[]> bytes = ReadBytes(mHandle, nameLength, false);
         if (static_cast<uint32_t>(ReadMark() - mark) != nameLength) {
-            Log("Error: resource entry %u name is cut short; skipped\n", index);
+            if (!quiet)
+                Log("Error: resource entry %u name is cut short; skipped\n", index);
             return false;
         }
         name.assign(bytes.get(), strnlen(bytes.get(), nameLength));

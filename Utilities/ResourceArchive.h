@@ -44,7 +44,7 @@ public:
     uint32_t GetFileSize() const { return mFileSize; }
 
     // Reads entry i's header; false (logged) when the entry does not fit in the file.
-    bool ReadHeader(uint32_t index, ResourceEntryHeader& header);
+    bool ReadHeader(uint32_t index, ResourceEntryHeader& header, bool quiet = false);
     // Reads the entry's data: exactly header.size bytes, plus a zero byte when terminate is set.
     // Nothing when the bytes cannot all be read.
     std::unique_ptr<char[]> ReadData(const ResourceEntryHeader& header, bool terminate);
@@ -76,6 +76,9 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
                           const std::function<void(const ResourceEntryHeader&, const char*)>& visit);
 // Passes one font file of the archive on to the font registry.
 void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale);
+// The font files the preload is about to hand over, in archive order (empty after it): a built-in
+// font that a later file fills again is not rasterised, since the later one wins.
+void SetPreloadFontOrder(std::vector<std::string> names);
 // Bytes of all font atlas textures, as the font registry counts them.
 int GetFontTextureMemoryUsage();
 // Hands every entry whose name begins with the prefix to the font registry; false when the archive

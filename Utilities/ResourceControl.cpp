@@ -60,6 +60,8 @@ struct Registry {
     unsigned int generation = 1;
     // The full name of the last lookup, kept so a lookup by name builds no new string.
     std::string lookupName;
+    // Every lookup by name, counted for the frame benchmarks.
+    unsigned long long lookups = 0;
 };
 
 ResourceHooks RealHooks()
@@ -291,6 +293,13 @@ bool ResourceControl::Preload(CEvent* handler)
     bool firstImage = true;
 
     ResourceEntryHeader header;
+    // The font files in archive order first (their headers only, damaged ones left to the load
+    // below to report): a built-in font that a later file fills again is rasterised only once.
+    std::vector<std::string> fontOrder;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i)
+        if (archive.ReadHeader(i, header, true) && header.name.compare(0, 6, "fonts/") == 0)
+            fontOrder.push_back(header.name);
+    SetPreloadFontOrder(std::move(fontOrder));
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         ++r.entriesLoaded;
         if (archive.ReadHeader(i, header)) {
@@ -351,12 +360,14 @@ bool ResourceControl::Preload(CEvent* handler)
         }
         // A termination signal ends the load like the window's close button.
         if (quit || g_bTerminateRequested) {
+            SetPreloadFontOrder({});
             r.loadingLogOn = false;
             return false;
         }
         GetGameServices().UpdateOverlay();
     }
     archive.Close();
+    SetPreloadFontOrder({});
     r.loadingLogOn = false;
     Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
     Log("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
@@ -526,6 +537,7 @@ ImageData* ResourceControl::FindImage(const std::string& fullName)
 ImageData* ResourceControl::GetImage(const std::string& name)
 {
     // Called for every picture drawn by name: the full name goes into a kept buffer.
+    ++R().lookups;
     std::string& full = R().lookupName;
     full.assign("img/").append(name);
     if (ImageData* image = FindImage(full))
@@ -543,6 +555,8 @@ ImageData* ResourceControl::GetImage(const std::string& name)
     return null;
 }
 
+unsigned long long GetImageLookups() { return R().lookups; }
+
 unsigned int GetImageGeneration() { return R().generation; }
 
 ImageData* ImageRef::Get() const
@@ -553,6 +567,20 @@ ImageData* ImageRef::Get() const
         generation = now;
     }
     return image;
+}
+
+ImageRefSet::ImageRefSet(const std::string& namePrefix, const std::string& nameSuffix, int firstNumber, int count)
+    : prefix(namePrefix), suffix(nameSuffix), first(firstNumber)
+{
+    for (int i = 0; i < count; ++i)
+        members.emplace_back(prefix + std::to_string(first + i) + suffix);
+}
+
+ImageData* ImageRefSet::Get(int n) const
+{
+    if (n >= first && n - first < static_cast<int>(members.size()))
+        return members[static_cast<size_t>(n - first)].Get();
+    return ResourceControl::GetImage(prefix + std::to_string(n) + suffix);
 }
 
 ImageData* ResourceControl::GetNullImage()

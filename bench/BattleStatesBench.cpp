@@ -3,12 +3,12 @@
 // off the board, aiming at a space, the weapon's tooltip with its tip picture, disarmed, deselected
 // (the idle screen again), the enemies' turn, and idle once more. A frame is what the program does
 // each frame: the events, the battle's update, the board and the interface drawn (into the
-// recorder). Reports per state the main thread's CPU per frame, the allocations per frame and the
-// script calls per frame, and how far the idle frame after the sequence is from the one before it
-// (`idle_creep`, 1.0 = no creep). The same walk runs recorded (the engine's own work, no driver) and,
-// under a display (Xvfb), with GL: real textures, the frame drawn and swapped as the program does,
-// so the driver's front end on the main thread counts too. Run from build/bench with the
-// installation folder built.
+// recorder). Reports per state the main thread's CPU per frame, the allocations, script calls and
+// pictures looked up by name per frame, and how far the idle frame after the sequence is from the
+// one before it (`idle_creep`, 1.0 = no creep). The same walk runs recorded (the engine's own
+// work, no driver) and, under a display (Xvfb), with GL: real textures, the frame drawn and swapped
+// as the program does, so the driver's front end on the main thread counts too. Run from
+// build/bench with the installation folder built.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -27,6 +27,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
@@ -80,28 +81,13 @@ double ThreadCpuMs()
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
-// The scripts, texts and maps once; the resources each time, faked (no GL) or uploaded to GL.
+// The sample content, then the battle's settings: no end-turn confirmation, the grass tileset.
 bool LoadContent(bool fakeTextures)
 {
-    static bool scripts = false;
-    if (chdir(VORNHOLT_GAME_DIR) != 0)
-        return false;
-    if (!scripts) {
-        if (g_ActiveLua.Init())
-            return false;
-        LoadTextTables();
-        FontControl::LoadFontScript();
-        Board::LoadAllMaps();
-        InitGameEvents();
-        scripts = true;
-    }
-    if (!bench_support::PreloadResources(fakeTextures))
+    if (!bench_support::LoadSampleContent(fakeTextures))
         return false;
     SetSetting("no_confirm", 1);
-    ClearAnimationDefinitions();
-    ResetTileImages();
     SetTileset("grass");
-    BoardSpace::LoadTileset("tiles_grass");
     return true;
 }
 
@@ -109,10 +95,14 @@ struct Figures {
     double cpuMs = 0;
     double allocations = 0;
     double scriptCalls = 0;
+    double imageLookups = 0;
     double drawCalls = 0;
 };
 
 class Sequence {
+    double cpuAtStart = 0;
+    unsigned long long lookupsAtStart = 0;
+
 public:
     BoardPlayer battle;
     DrawRecorder recorder;
@@ -148,17 +138,30 @@ public:
     {
         for (int i = 0; i < kWarmFrames; ++i)
             Frame();
-        g_allocations = 0;
-        g_scriptCalls = 0;
-        g_countAllocations = true;
-        const double start = ThreadCpuMs();
+        Start();
         for (int i = 0; i < frames; ++i)
             Frame();
+        return Stop(frames);
+    }
+    // The counters from here on, and what they counted per frame over `frames` frames.
+    void Start()
+    {
+        g_allocations = 0;
+        g_scriptCalls = 0;
+        lookupsAtStart = GetImageLookups();
+        g_countAllocations = true;
+        cpuAtStart = ThreadCpuMs();
+    }
+    Figures Stop(int frames)
+    {
         Figures f;
-        f.cpuMs = (ThreadCpuMs() - start) / frames;
+        if (frames > 0) {
+            f.cpuMs = (ThreadCpuMs() - cpuAtStart) / frames;
+            f.allocations = static_cast<double>(g_allocations.load()) / frames;
+            f.scriptCalls = static_cast<double>(g_scriptCalls) / frames;
+            f.imageLookups = static_cast<double>(GetImageLookups() - lookupsAtStart) / frames;
+        }
         g_countAllocations = false;
-        f.allocations = static_cast<double>(g_allocations.load()) / frames;
-        f.scriptCalls = static_cast<double>(g_scriptCalls) / frames;
         f.drawCalls = static_cast<double>(recorder.Size());
         return f;
     }
@@ -195,6 +198,7 @@ void Report(benchmark::State& state, const std::string& name, const Figures& f)
     state.counters[name + "_ms"] = f.cpuMs;
     state.counters[name + "_allocs"] = f.allocations;
     state.counters[name + "_calls"] = f.scriptCalls;
+    state.counters[name + "_lookups"] = f.imageLookups;
     state.counters[name + "_draws"] = f.drawCalls;
 }
 
@@ -285,22 +289,12 @@ void RunStates(benchmark::State& state, SDL_Window* window)
         b.EndTurnPressed();
         seq->RunUntil(InEnemyTurn, 2000);
         int enemyFrames = 0;
-        g_allocations = 0;
-        g_scriptCalls = 0;
-        g_countAllocations = true;
-        const double start = ThreadCpuMs();
+        seq->Start();
         while (b.iState == PHASE_ENEMY && enemyFrames < 6000) {
             seq->Frame();
             ++enemyFrames;
         }
-        g_countAllocations = false;
-        Figures enemy;
-        if (enemyFrames > 0) {
-            enemy.cpuMs = (ThreadCpuMs() - start) / enemyFrames;
-            enemy.allocations = static_cast<double>(g_allocations.load()) / enemyFrames;
-            enemy.scriptCalls = static_cast<double>(g_scriptCalls) / enemyFrames;
-        }
-        enemy.drawCalls = static_cast<double>(seq->recorder.Size());
+        const Figures enemy = seq->Stop(enemyFrames);
         Report(state, "8_enemy_turn", enemy);
         state.counters["8_enemy_turn_frames"] = enemyFrames;
 
@@ -333,22 +327,12 @@ BENCHMARK(BM_BattleScreenStates)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_BattleScreenStates_GL(benchmark::State& state)
 {
     bench_support::GlWindow gl;
-    if (!gl.Open()) {
-        state.SkipWithError("no display (run under Xvfb) or no GL context");
+    if (!gl.OpenWithRenderer() || !LoadContent(false)) {
+        state.SkipWithError("no display (run under Xvfb), no GL context, or the renderer or the content "
+                            "could not be loaded");
         return;
     }
-    SetSetting("force_opengl_1", 0);
-    ResetDrawingState();
-    // The shaders are read from the installation folder.
-    if (chdir(VORNHOLT_GAME_DIR) != 0 || !InitRenderer() || !LoadContent(false)) {
-        state.SkipWithError("the renderer or the content could not be loaded");
-        return;
-    }
-    EnableAlphaBlend();
     RunStates(state, gl.window);
-    ResourceControl::Reset();
-    ReleaseShaders();
-    gl.Close();
 }
 BENCHMARK(BM_BattleScreenStates_GL)->Unit(benchmark::kMillisecond)->Iterations(1);
 

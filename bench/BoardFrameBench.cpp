@@ -131,93 +131,17 @@ struct Fight {
     }
 };
 
-bool LoadContent(bool fakeTextures)
-{
-    static bool scripts = false;
-    if (chdir(VORNHOLT_GAME_DIR) != 0)
-        return false;
-    if (!scripts) {
-        if (g_ActiveLua.Init())
-            return false;
-        scripts = true;
-    }
-    if (!bench_support::PreloadResources(fakeTextures))
-        return false;
-    ClearAnimationDefinitions();
-    ResetTileImages();
-    BoardSpace::LoadTileset("tiles_grass");
-    return true;
-}
-
-void BM_BoardFrame_Recorded(benchmark::State& state)
-{
-    g_fFrameDelta = 1.0f;
-    if (!LoadContent(true)) {
-        state.SkipWithError("the installation folder could not be loaded");
-        return;
-    }
-    SampleBoard sample;
-    sample.mech->ArmWeapon(1);
-    sample.mech->SetTarget(Point(3, 2));
-    g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
-    DrawRecorder recorder;
-    StartDrawRecording(&recorder);
-    size_t calls = 0;
-    for (auto _ : state) {
-        recorder.Clear();
-        sample.Frame();
-        calls = recorder.Size();
-    }
-    StopDrawRecording();
-    g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    state.counters["draw_calls"] = static_cast<double>(calls);
-}
-
-// The frame with GL under a display, in the middle of a fight or not.
-void RunFrameGL(benchmark::State& state, bool fighting)
+// The board's frame in the middle of a fight or not: recorded, or with GL under a display (the
+// frame finished with glFinish so that the driver's work counts).
+void RunFrame(benchmark::State& state, bool fighting, bool withGL)
 {
     g_fFrameDelta = fighting ? 0.27f : 1.0f;
     bench_support::GlWindow gl;
-    if (!gl.Open()) {
-        state.SkipWithError("no display (run under Xvfb) or no GL context");
+    if (withGL && !gl.OpenWithRenderer()) {
+        state.SkipWithError("no display (run under Xvfb), no GL context, or no renderer");
         return;
     }
-    SetSetting("force_opengl_1", 0);
-    ResetDrawingState();
-    if (!InitRenderer() || !LoadContent(false)) {
-        state.SkipWithError("the renderer or the content could not be loaded");
-        return;
-    }
-    EnableAlphaBlend();
-    {
-        SampleBoard sample;
-        sample.mech->ArmWeapon(1);
-        sample.mech->SetTarget(Point(3, 2));
-        g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
-        std::unique_ptr<Fight> fight = fighting ? std::make_unique<Fight>(sample) : nullptr;
-        for (auto _ : state) {
-            BeginFrame(nullptr, false);
-            if (fight)
-                fight->Frame();
-            else
-                sample.Frame();
-            EndFrameScissor();
-            glFinish();
-        }
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    }
-    ResourceControl::Reset();
-    ReleaseShaders();
-    gl.Close();
-}
-
-void BM_BoardFrame_GL(benchmark::State& state) { RunFrameGL(state, false); }
-
-// The frame in the middle of a fight, a frame of about a sixtieth of a second.
-void BM_BattleFrameShellDeaths_Recorded(benchmark::State& state)
-{
-    g_fFrameDelta = 0.27f;
-    if (!LoadContent(true)) {
+    if (!bench_support::LoadSampleContent(!withGL)) {
         state.SkipWithError("the installation folder could not be loaded");
         return;
     }
@@ -225,21 +149,36 @@ void BM_BattleFrameShellDeaths_Recorded(benchmark::State& state)
     sample.mech->ArmWeapon(1);
     sample.mech->SetTarget(Point(3, 2));
     g_ActiveLua.CallFunction<void>("SetBoard", &sample.board);
-    Fight fight(sample);
+    std::unique_ptr<Fight> fight = fighting ? std::make_unique<Fight>(sample) : nullptr;
     DrawRecorder recorder;
-    StartDrawRecording(&recorder);
-    size_t calls = 0;
+    if (!withGL)
+        StartDrawRecording(&recorder);
     for (auto _ : state) {
-        recorder.Clear();
-        fight.Frame();
-        calls = recorder.Size();
+        if (withGL)
+            BeginFrame(nullptr, false);
+        else
+            recorder.Clear();
+        if (fight)
+            fight->Frame();
+        else
+            sample.Frame();
+        if (withGL) {
+            EndFrameScissor();
+            glFinish();
+        }
     }
-    StopDrawRecording();
+    if (!withGL) {
+        StopDrawRecording();
+        state.counters["draw_calls"] = static_cast<double>(recorder.Size());
+    }
     g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    state.counters["draw_calls"] = static_cast<double>(calls);
 }
 
-void BM_BattleFrameShellDeaths_GL(benchmark::State& state) { RunFrameGL(state, true); }
+void BM_BoardFrame_Recorded(benchmark::State& state) { RunFrame(state, false, false); }
+void BM_BoardFrame_GL(benchmark::State& state) { RunFrame(state, false, true); }
+// The frame in the middle of a fight, a frame of about a sixtieth of a second.
+void BM_BattleFrameShellDeaths_Recorded(benchmark::State& state) { RunFrame(state, true, false); }
+void BM_BattleFrameShellDeaths_GL(benchmark::State& state) { RunFrame(state, true, true); }
 
 BENCHMARK(BM_BoardFrame_Recorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrame_GL)->Unit(benchmark::kMillisecond);

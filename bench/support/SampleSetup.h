@@ -1,17 +1,27 @@
 #pragma once
 // What several benchmarks set up the same way: the sample's three starting mechs as a squad, the
 // built installation's images with the GL hooks stubbed out (real sizes, counted texture ids), and
-// a hidden GL window of the program's size under a display.
+// a hidden GL window of the program's size under a display, with the program's renderer on it.
 #include <GL/glew.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include <string>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Localization.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
+#include "game/board/Tileset.h"
+#include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
@@ -46,11 +56,45 @@ inline bool PreloadResources(bool fakeTextures)
     return ResourceControl::Preload(nullptr);
 }
 
+// The installation folder as the working folder; the scripts, texts, fonts, maps and game events
+// once; the resources each time (faked or uploaded to GL, as `PreloadResources`), and the grass
+// tiles with fresh animation definitions.
+inline bool LoadSampleContent(bool fakeTextures)
+{
+    static bool scripts = false;
+    if (chdir(VORNHOLT_GAME_DIR) != 0)
+        return false;
+    if (!scripts) {
+        if (g_ActiveLua.Init())
+            return false;
+        LoadTextTables();
+        FontControl::LoadFontScript();
+        Board::LoadAllMaps();
+        InitGameEvents();
+        scripts = true;
+    }
+    if (!PreloadResources(fakeTextures))
+        return false;
+    ClearAnimationDefinitions();
+    ResetTileImages();
+    BoardSpace::LoadTileset("tiles_grass");
+    return true;
+}
+
 // A hidden 1280 x 720 window with a GL context (no swap interval), the drawing sized to it; false
-// without a display (run under Xvfb) or without a context.
+// without a display (run under Xvfb) or without a context. `OpenWithRenderer` adds the program's
+// renderer as it starts (the shader path, its programs read from the installation folder, which
+// becomes the working folder, and alpha blending); `Close` then also drops the registry's textures
+// and the shaders while the context still stands.
 struct GlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    bool renderer = false;
+
+    GlWindow() = default;
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+    ~GlWindow() { Close(); }
 
     bool Open()
     {
@@ -71,8 +115,25 @@ struct GlWindow {
         g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
         return true;
     }
+    bool OpenWithRenderer()
+    {
+        if (!Open())
+            return false;
+        SetSetting("force_opengl_1", 0);
+        ResetDrawingState();
+        renderer = true;
+        if (chdir(VORNHOLT_GAME_DIR) != 0 || !InitRenderer())
+            return false;
+        EnableAlphaBlend();
+        return true;
+    }
     void Close()
     {
+        if (renderer && context) {
+            ResourceControl::Reset();
+            ReleaseShaders();
+        }
+        renderer = false;
         if (context)
             SDL_GL_DeleteContext(context);
         if (window)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
@@ -291,11 +292,12 @@ void DrawTooltipTextAtPoint(int x, int y, const std::string& textId, const std::
 
 void DrawTooltipBox(int x, int y, int w, int h)
 {
-    // Looked up on every draw: a kept pointer would outlive the registry's images when the
-    // resources are released and loaded again.
+    // Each looked up again only after the registry changed (a kept pointer would outlive its
+    // images when the resources are released and loaded again).
+    static const ImageRefSet kShadows("ui/tooltipshadow_", ".png", 0, 5);
     ImageData* shadows[5];
     for (int i = 0; i < 5; ++i)
-        shadows[i] = ResourceControl::GetImage("ui/tooltipshadow_" + std::to_string(i) + ".png");
+        shadows[i] = kShadows.Get(i);
     shadows[0]->Render(x, y + h, false, kWhite);
     shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, kWhite);
     shadows[2]->Render(x + w, y + h, false, kWhite);

@@ -281,8 +281,9 @@ void BoardPlayer::DrawInterface()
         GL_Color c(255, 255, 255, fEnemyWarningAlpha);
         // The icon, the title under it and the line under the title, each placed by the measured
         // height of the one above, so that a larger font or another language cannot stack them.
-        ImageData* icon = ResourceControl::GetImage(gamepad ? "combat/icons/warn_enemy_activity_small.png"
-                                                            : "combat/icons/warn_enemy_activity.png");
+        static const ImageRef kWarningSmall("combat/icons/warn_enemy_activity_small.png");
+        static const ImageRef kWarning("combat/icons/warn_enemy_activity.png");
+        ImageData* icon = (gamepad ? kWarningSmall : kWarning).Get();
         icon->Render(at.x - icon->GetWidth() / 2, at.y, false, c);
         GL_Color edge(0, 0, 0, fEnemyWarningAlpha);
         int y = at.y + icon->GetHeight() + 4;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
@@ -22,6 +23,9 @@
 #include "game/units/Pawn.h"
 
 namespace {
+const ImageRef kMapShadow("combat/map_shadow.png");
+const ImageRef kMapShadowFinal("combat/map_shadow_final.png");
+const ImageRef kFadeaway("combat/square_fadeaway.png");
 constexpr int kStencilGreater = 0x204;
 constexpr int kStencilNotEqual = 0x205;
 
@@ -52,9 +56,9 @@ void Board::Render(int mode)
     const float s = GetCurrentScale();
     Scale(s, s, 1.0f);
     if (mode == 0 && width == 8)
-        DrawImage("combat/map_shadow.png", COLOR_WHITE);
+        kMapShadow.Get()->Render(COLOR_WHITE);
     else if (mode == 3)
-        DrawImage("combat/map_shadow_final.png", COLOR_WHITE);
+        kMapShadowFinal.Get()->Render(COLOR_WHITE);
     ShakeOffset(*this);
     if (mode == 3) {
         // Everything until the end of the pass lands only where the stencil image wrote nothing.
@@ -246,7 +250,7 @@ void Board::DrawSpaceTile(int x, int y)
     if (a != 1.0f)
         PopColor();
     PopMatrix();
-    DrawImageAt("combat/square_fadeaway.png", -28, 1, COLOR_WHITE);
+    kFadeaway.Get()->Render(-28, 1, false, COLOR_WHITE);
 }
 
 std::string Board::GetMarkImage(int x, int y) const { return GetSpace(x, y).GetMarkImage(); }

@@ -33,6 +33,16 @@ const char* const kLetters[8] = {"H", "G", "F", "E", "D", "C", "B", "A"};
 const ImageRef kGroundCrack("combat/groundcrack.png");
 const ImageRef kSpikeBack("combat/spike_back.png");
 const ImageRef kSpawnWarning("combat/icons/warn_spawn_tilewhite.png");
+const ImageRef kPushBox("combat/push_box.png");
+const ImageRef kLine("combat/square_line.png");
+// The border lines on the up and left sides, plain and on sand of either parity.
+const ImageRef kLineUp("combat/square_line_u.png");
+const ImageRef kLineLeft("combat/square_line_l.png");
+const ImageRef kSandLine[2] = {ImageRef("combat/square_line_sand_0.png"), ImageRef("combat/square_line_sand_1.png")};
+const ImageRef kSandLineUp[2] = {ImageRef("combat/square_line_sand_0_u.png"),
+                                 ImageRef("combat/square_line_sand_1_u.png")};
+const ImageRef kSandLineLeft[2] = {ImageRef("combat/square_line_sand_0_l.png"),
+                                   ImageRef("combat/square_line_sand_1_l.png")};
 }  // namespace
 
 void SetBoardCoordinatesShown(bool on) { s_coordinates = on; }
@@ -43,6 +53,8 @@ bool IsMarkEmphasis() { return s_emphasis; }
 namespace spacedraw {
 void Own(const std::string& name, const GL_Color& colour) { DrawImage(name, colour); }
 void At(const std::string& name, int x, int y, const GL_Color& colour) { DrawImage(name, colour, x, y); }
+void Own(const ImageRef& image, const GL_Color& colour) { image.Get()->Render(colour); }
+void At(const ImageRef& image, int x, int y, const GL_Color& colour) { image.Get()->Render(x, y, false, colour); }
 
 void Own(const ImageData* image, const GL_Color& colour)
 {
@@ -428,11 +440,11 @@ void BoardSpace::DrawGround(bool isolated)
 
     if (!isolated) {
         // Border lines on the up and left sides.
-        const std::string sandPart = "combat/square_line_sand_" + std::to_string(parity);
-        auto sideImage = [&](int dir) {
+        const int sand = parity & 1;
+        auto sideImage = [&](int dir) -> const ImageRef& {
             if (t == TERRAIN_SAND)
-                return sandPart + (dir == DIR_UP ? "_u.png" : "_l.png");
-            return std::string(dir == DIR_UP ? "combat/square_line_u.png" : "combat/square_line_l.png");
+                return dir == DIR_UP ? kSandLineUp[sand] : kSandLineLeft[sand];
+            return dir == DIR_UP ? kLineUp : kLineLeft;
         };
         if (t == TERRAIN_ROAD || t == TERRAIN_FOREST || t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
             for (int dir : {DIR_UP, DIR_LEFT}) {
@@ -458,7 +470,7 @@ void BoardSpace::DrawGround(bool isolated)
         }
         if (GetInputMode() == 0) {
             if (bSelected) {
-                At(t == TERRAIN_SAND ? sandPart + ".png" : std::string("combat/square_line.png"), -28, h, COLOR_YELLOW);
+                At(t == TERRAIN_SAND ? kSandLine[sand] : kLine, -28, h, COLOR_YELLOW);
             } else if (t != TERRAIN_HOLE) {
                 for (int dir : {DIR_UP, DIR_LEFT})
                     if (selectEdges[dir])
@@ -472,9 +484,9 @@ void BoardSpace::DrawGround(bool isolated)
         if (markedDamage.iPush != DIR_NONE) {
             Pawn* unit = GetFirstPawn();
             if (unit && unit->IsPushable() && !markedDamage.bSimpleMark)
-                At("combat/push_box.png", -28, 1, GL_Color(213.0f, 200.0f, 60.0f, 1.0f));
+                At(kPushBox, -28, 1, GL_Color(213.0f, 200.0f, 60.0f, 1.0f));
             else
-                At("combat/push_box.png", -28, 1,
+                At(kPushBox, -28, 1,
                    GL_Color(149.0f, 143.0f, 130.0f, markedDamage.bSimpleMark ? 0.3f : 0.7f));
         }
         int damage = markedDamage.GetDamage();

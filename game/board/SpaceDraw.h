@@ -5,6 +5,7 @@
 #include "engine/core/GL_Color.h"
 
 struct ImageData;
+class ImageRef;
 class Animation;
 class BoardSpace;
 
@@ -13,6 +14,9 @@ namespace spacedraw {
 void Own(const std::string& name, const GL_Color& colour);
 // An image of the registry at (x, y).
 void At(const std::string& name, int x, int y, const GL_Color& colour);
+// The same for a picture named once.
+void Own(const ImageRef& image, const GL_Color& colour);
+void At(const ImageRef& image, int x, int y, const GL_Color& colour);
 // A table image at its own position (nothing for a null reference).
 void Own(const ImageData* image, const GL_Color& colour);
 // A table image at its own position, or at (x, y) when it has none.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -20,6 +21,7 @@
 using namespace spacedraw;
 
 namespace {
+const ImageRef kPushBox("combat/push_box.png");
 bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -217,7 +219,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             image->RenderOutline(tint);
         Own(image, COLOR_WHITE);
         if (m.bSimpleMark && m.iPush != DIR_NONE && !isolated)
-            At("combat/push_box.png", -28, h + 1,
+            At(kPushBox, -28, h + 1,
                standing ? GL_Color(213.0f, 200.0f, 60.0f, 0.5f) : GL_Color(149.0f, 143.0f, 130.0f, 0.5f));
         if (Contains(sCustom, "supervolcano"))
             Own(GetTilesetImage(sCustom, GetCurrentTileset()), COLOR_WHITE);

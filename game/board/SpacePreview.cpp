@@ -8,6 +8,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -30,6 +31,35 @@ namespace {
 const GL_Color kLightThreat(242.0f, 133.0f, 133.0f, 1.0f);
 const char* const kPushSuffix[4] = {"_up.png", "_right.png", "_down.png", "_left.png"};
 const int kPushShift[4][2] = {{-20, 15}, {-20, -15}, {20, -15}, {20, 15}};
+
+// The preview's pictures, drawn for many spaces each frame, each looked up once.
+const ImageRefSet kProjectileArrows("combat/projectile_arrow_", ".png", 0, 4);
+const ImageRefSet kMeleeMarks("combat/melee_", ".png", 0, 8);
+const ImageRef kArtilleryDot("combat/artillery_dot.png");
+const ImageRefSet kDamageNumbers("combat/icons/damage_", ".png", 0, 10);
+const ImageRef kMoveStraightDown("combat/icons/movearrow_du.png");
+const ImageRef kMoveStraightLeft("combat/icons/movearrow_lr.png");
+const ImageRefSet kMoveCorners("combat/icons/movearrow_corner", ".png", 1, 4);
+// The end pieces by direction the arrow points, then with the cap (the path's start).
+const ImageRef kMoveEnds[2][4] = {
+    {ImageRef("combat/icons/movearrow_d.png"), ImageRef("combat/icons/movearrow_l.png"),
+     ImageRef("combat/icons/movearrow_u.png"), ImageRef("combat/icons/movearrow_r.png")},
+    {ImageRef("combat/icons/movearrow_cap_d.png"), ImageRef("combat/icons/movearrow_cap_l.png"),
+     ImageRef("combat/icons/movearrow_cap_u.png"), ImageRef("combat/icons/movearrow_cap_r.png")}};
+
+// The push arrows: plain, against a guard, hitting; on the board or off it; by direction.
+const ImageRef& PushArrowImage(int kind, bool off, int dir)
+{
+    static const std::vector<ImageRef> arrows = [] {
+        std::vector<ImageRef> all;
+        for (const char* k : {"", "_guard", "_hit"})
+            for (const char* o : {"", "_off"})
+                for (const char* d : kPushSuffix)
+                    all.emplace_back(std::string("combat/arrow") + k + o + d);
+        return all;
+    }();
+    return arrows[static_cast<size_t>((kind * 2 + (off ? 1 : 0)) * 4 + dir)];
+}
 }  // namespace
 
 void BoardSpace::DrawPreview()
@@ -194,7 +224,7 @@ void BoardSpace::DrawDamageIcons()
                     if (m.bBoosted)
                         colour = GL_Color(255.0f, 0.0f, 255.0f, 1.0f);
                 }
-                At("combat/icons/damage_" + std::to_string(std::abs(d)) + ".png", sx - 9, 10, colour);
+                kDamageNumbers.Get(std::abs(d))->Render(sx - 9, 10, false, colour);
                 numberDrawn = true;
             }
         }
@@ -293,7 +323,7 @@ void BoardSpace::DrawProjectileMarks()
         }
     auto drawMark = [this](int value, int kind, GL_Color c) {
         if (value >= 0 && value <= 3) {
-            Own("combat/projectile_arrow_" + std::to_string(value) + ".png", c);
+            Own(kProjectileArrows.Get(value), c);
         } else if (value >= 5) {
             if (value >= 100 && kind == 0) {
                 GL_Color y = COLOR_YELLOW.Normalize();
@@ -317,7 +347,7 @@ void BoardSpace::DrawProjectileMarks()
     if (remembered >= 0) {
         GL_Color y = COLOR_YELLOW.Normalize();
         if (remembered >= 0 && remembered <= 3) {
-            Own("combat/projectile_arrow_" + std::to_string(remembered) + ".png", y);
+            Own(kProjectileArrows.Get(remembered), y);
         } else if (remembered >= 5) {
             DrawMeleeMark(remembered, y);
         }
@@ -331,13 +361,16 @@ void BoardSpace::DrawMeleeMark(int code, const GL_Color& colour)
         GL_Color y = COLOR_YELLOW.Normalize();
         if (c.r == y.r && c.g == y.g && c.b == y.b)
             c.a = 1.0f;
-        Own("combat/melee_" + std::to_string(code - 100) + ".png", c);
+        Own(kMeleeMarks.Get(code - 100), c);
         return;
     }
     const char* first = code == 7 ? "proj_close_down1" : "proj_close_left1";
     const char* second = code == 7 ? "proj_close_down2" : "proj_close_left2";
-    DrawImageAtPoint("combat/artillery_dot.png", LuaGetImageLoc(first), colour);
-    DrawImageAtPoint("combat/artillery_dot.png", LuaGetImageLoc(second), colour);
+    const ImageData* dot = kArtilleryDot.Get();
+    const Point p = LuaGetImageLoc(first);
+    const Point q = LuaGetImageLoc(second);
+    dot->Render(p.x, p.y, false, colour);
+    dot->Render(q.x, q.y, false, colour);
 }
 
 void BoardSpace::DrawPathMarks(float strength)
@@ -368,43 +401,45 @@ void BoardSpace::DrawMoveArrow(const PathMark& piece, float alpha)
         c = COLOR_GREEN.WithAlpha(piece.flag ? alpha * 0.75f : alpha);
     else if (piece.value == 2)
         c = COLOR_GRAY.WithAlpha(piece.flag ? alpha / 2.0f : alpha);
-    const std::string base = "combat/icons/movearrow_";
     if (a != DIR_NONE && b != DIR_NONE) {
         if (std::abs(a - b) == 2) {
             if (b == DIR_UP || b == DIR_DOWN)
-                At(base + "du.png", -27, 0, c);
+                At(kMoveStraightDown, -27, 0, c);
             else
-                At(base + "lr.png", -26, 1, c);
+                At(kMoveStraightLeft, -26, 1, c);
             return;
         }
         auto is = [a, b](int p, int q) { return (a == p && b == q) || (a == q && b == p); };
-        std::string name = "combat/icons/movearrow_corner";
+        int corner = 0;
         if (is(DIR_UP, DIR_LEFT))
-            name += "2.png";
+            corner = 2;
         else if (is(DIR_DOWN, DIR_LEFT))
-            name += "4.png";
+            corner = 4;
         else if (is(DIR_DOWN, DIR_RIGHT))
-            name += "1.png";
+            corner = 1;
         else if (is(DIR_UP, DIR_RIGHT))
-            name += "3.png";
-        Own(name, c);
+            corner = 3;
+        if (corner > 0)
+            Own(kMoveCorners.Get(corner), c);
+        else
+            Own("combat/icons/movearrow_corner", c);
         return;
     }
     // An end piece: the cap at the start, the head at the end.
     const int dir = a == DIR_NONE ? b : a;
-    const std::string prefix = a == DIR_NONE ? base + "cap_" : base;
+    const ImageRef* const ends = kMoveEnds[a == DIR_NONE ? 1 : 0];
     switch (dir) {
     case DIR_UP:
-        At(prefix + "d.png", -27, -1, c);
+        At(ends[0], -27, -1, c);
         break;
     case DIR_RIGHT:
-        At(prefix + "l.png", -26, 1, c);
+        At(ends[1], -26, 1, c);
         break;
     case DIR_DOWN:
-        At(prefix + "u.png", -27, 0, c);
+        At(ends[2], -27, 0, c);
         break;
     case DIR_LEFT:
-        At(prefix + "r.png", -27, 0, c);
+        At(ends[3], -27, 0, c);
         break;
     default:
         break;
@@ -417,16 +452,16 @@ void BoardSpace::DrawPushArrow(int dir, float alpha)
         return;
     PushMatrix();
     Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
-    std::string name = "combat/arrow";
+    int kind = 0;  // plain, against a guard, hitting
     Pawn* standing = GetFirstPawn();
     bool hit = false;
     if (standing) {
         if (!standing->IsPushable()) {
-            name += "_guard";
+            kind = 1;
         } else if (standing->IsPushBlocked(dir) && !bPreviewFlag) {
             const BoardSpace* n = neighbours[dir];
             if (!n || !n->IsMarkedPushMoving(location.x, location.y)) {
-                name += "_hit";
+                kind = 2;
                 hit = true;
             }
         }
@@ -435,9 +470,9 @@ void BoardSpace::DrawPushArrow(int dir, float alpha)
                  location.y + (dir == DIR_DOWN ? 1 : dir == DIR_UP ? -1 : 0));
     bool offBoard = target.x < 0 || target.x > 7 || target.y < 0 || target.y > 7;
     int x = 0, y = 0;
+    bool off = false;
     if (!standing || offBoard || markedDamage.bSimpleMark) {
-        if (!hit)
-            name += "_off";
+        off = !hit;
         if (markedDamage.bSimpleMark) {
             alpha *= 0.75f;
             if (!standing && !hit) {
@@ -446,8 +481,7 @@ void BoardSpace::DrawPushArrow(int dir, float alpha)
             }
         }
     }
-    name += kPushSuffix[dir];
-    ImageData* image = ResourceControl::GetImage(name);
+    ImageData* image = PushArrowImage(kind, off, dir).Get();
     image->Render(image->location.x + x, image->location.y + y, false, GL_Color(1.0f, 1.0f, 1.0f, alpha));
     PopMatrix();
 }

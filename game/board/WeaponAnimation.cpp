@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "game/board/BattleFeedback.h"
 #include "engine/core/FrameTimer.h"
@@ -295,7 +296,8 @@ void ProjectileAnimation::DrawArcPreview() const
 {
     if (!target)
         return;
-    const ImageData* dot = ResourceControl::GetImage("combat/artillery_dot.png");
+    static const ImageRef kDot("combat/artillery_dot.png");
+    const ImageData* dot = kDot.Get();
     ProjectileAnimation path(*this);
     path.bFlying = true;
     Point aim = target->ToScreenF(targetX, targetY);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
@@ -16,8 +19,8 @@ namespace {
 
 GL_Color Rgb(float r, float g, float b) { return GL_Color(r, g, b, 1.0f); }
 
-// The nine box pieces. They are looked up by name on each draw (a hash lookup), so that a
-// registry that reloads its images never leaves a box holding a stale image.
+// The nine box pieces, each looked up again only after the registry changed, so that a registry
+// that reloads its images never leaves a box holding a stale image.
 enum Piece { LINE1, LINE2, LINE3, LINE1_LONG, LINE1_LONG2, POWER1, POWER2, POWER3, POWER4, PIECE_COUNT };
 const char* const kPieceNames[PIECE_COUNT] = {
     "combat/icons/warn_line1.png",       "combat/icons/warn_line2.png",        "combat/icons/warn_line3.png",
@@ -28,8 +31,9 @@ struct Pieces {
     ImageData* images[PIECE_COUNT];
     Pieces()
     {
+        static const std::vector<ImageRef> refs(std::begin(kPieceNames), std::end(kPieceNames));
         for (int i = 0; i < PIECE_COUNT; ++i)
-            images[i] = ResourceControl::GetImage(kPieceNames[i]);
+            images[i] = refs[static_cast<size_t>(i)].Get();
     }
     ImageData* operator[](int i) const { return images[i]; }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
@@ -494,14 +495,18 @@ void PawnBox::DrawRepairButton(int x, int top)
     DrawRectOutlineEx(repairRect, 2, hovered ? kHover : kFrame, kFill);
     std::shared_ptr<Skill> repair = unit->GetSkill(50);
     bool standard = !repair || repair->GetId() == "Skill_Repair";
-    std::string image = standard ? "weapons/repair.png" : "weapons/repair_super.png";
+    static const ImageRef kRepair("weapons/repair.png");
+    static const ImageRef kRepairSuper("weapons/repair_super.png");
+    static const ImageRef kRepairFrozen("weapons/repair_frozen.png");
+    static const ImageRef kRepairQuillan("weapons/repair_quillan.png");
+    const ImageRef* image = standard ? &kRepair : &kRepairSuper;
     if (unit->IsFrozen() && standard)
-        image = "weapons/repair_frozen.png";
+        image = &kRepairFrozen;
     if (unit->IsAbility("Quillan_Skill"))
-        image = "weapons/repair_quillan.png";
+        image = &kRepairQuillan;
     // Twice its size when that fits the button, else at its own size: a wide picture never
     // spills over the portrait beside it.
-    ImageData* img = ResourceControl::GetImage(image);
+    ImageData* img = image->Get();
     int scale = img->GetWidth() * 2 <= w && img->GetHeight() * 2 <= kSlotH ? 2 : 1;
     img->RenderScaled(x + (w - img->GetWidth() * scale) / 2, top + (kSlotH - img->GetHeight() * scale) / 2,
                       static_cast<float>(scale), kWhite, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
@@ -320,11 +321,13 @@ void DrawPilotLevel(Pawn* unit, bool dim, int x, int y, const GL_Color& frame)
                          : pilot->GetXpMax() > 0 ? static_cast<float>(pilot->GetXp()) / pilot->GetXpMax() : 0.0f;
     int h = static_cast<int>(f * 47);
     DrawRect(x + 2, y + 49 - h, 3, h, level == 2 ? kGreen : GL_Color(255, 255, 100, 1.0f));
-    std::string pip = "portraits/level_pip" + std::to_string(level + 1);
-    ResourceControl::GetImage(pip + "_ol.png")->Render(x - 2, y + 50, false, frame);
-    ResourceControl::GetImage(pip + ".png")->Render(x - 2, y + 50, false, kWhite);
+    static const ImageRefSet kPips("portraits/level_pip", ".png", 1, 3);
+    static const ImageRefSet kPipOutlines("portraits/level_pip", "_ol.png", 1, 3);
+    ImageData* outline = kPipOutlines.Get(level + 1);
+    outline->Render(x - 2, y + 50, false, frame);
+    kPips.Get(level + 1)->Render(x - 2, y + 50, false, kWhite);
     if (dim)
-        ResourceControl::GetImage(pip + "_ol.png")->Render(x - 2, y + 50, false, GL_Color(0, 0, 0, 0.65f));
+        outline->Render(x - 2, y + 50, false, GL_Color(0, 0, 0, 0.65f));
 }
 
 Pawn* PawnList::HoverAt(int x, int y)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
@@ -246,8 +247,9 @@ void PowerBar::Render(int focus)
 
     int px = x + powerExtra + 75;
     powerRect = Rect2D(px, y, 20 * GetMax() + 30, 30);
-    ImageData* icon = ResourceControl::GetImage(powerLit ? "combat/icons/icon_power_yellow.png"
-                                                         : "combat/icons/icon_power.png");
+    static const ImageRef kPowerLit("combat/icons/icon_power_yellow.png");
+    static const ImageRef kPower("combat/icons/icon_power.png");
+    ImageData* icon = (powerLit ? kPowerLit : kPower).Get();
     icon->Render(px, y + 15 - icon->GetHeight() / 2, false, kWhite);
 
     int pitch = battlePad ? 22 : 20;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -610,9 +611,11 @@ void Pawn::RenderOverlay(bool preview, int, int)
         PushMatrix();
         if (shown)
             Translate(0.0f, -10.0f, 0.0f);
-        DrawImage("combat/turn_icon_1.png", COLOR_YELLOW);
+        static const ImageRef kTurnIcon("combat/turn_icon_1.png");
+        static const ImageRef kMoveIcon("combat/turn_icon_2.png");
+        kTurnIcon.Get()->Render(COLOR_YELLOW);
         if (CanMove() && iBonusShift <= 0)
-            DrawImage("combat/turn_icon_2.png", COLOR_WHITE);
+            kMoveIcon.Get()->Render(COLOR_WHITE);
         PopMatrix();
     }
     // 10. What is marked on the unit's space.

@@ -3,6 +3,7 @@
 // that the unit panels turn into status rows.
 #include <algorithm>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/ui/Localization.h"
@@ -70,7 +71,8 @@ void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
     GL_Color highlight = highlighted ? kHighlight : kFrame;
     if (kind == 1) {
         int move = type == "Train_Pawn" ? 2 : GetBaseMove();
-        ImageData* icon = ResourceControl::GetImage("combat/icons/icon_move.png");
+        static const ImageRef kMoveIcon("combat/icons/icon_move.png");
+        ImageData* icon = kMoveIcon.Get();
         // The highlight: the image's shape in one colour under the white image.
         icon->Render(x, y, false, highlight);
         icon->Render(x, y, false, kWhite);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
@@ -52,6 +53,9 @@ ImageData* FindLoaded(const std::string& name)
 }
 
 ImageData* Image(const std::string& name) { return ResourceControl::GetImage(name); }
+// The two backgrounds are drawn behind every portrait each frame: each looked up once.
+const ImageRef kBackgroundRef(kPortraitBackgroundImage);
+const ImageRef kSwirlRef(kPortraitSwirlImage);
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }
 
@@ -79,10 +83,10 @@ void CentredColumn(int font, int cx, int y, int width, const std::string& text, 
 void DrawPortraitBackground(float scale, int style, int x, int y)
 {
     if (style == 2) {
-        Image(kPortraitSwirlImage)->RenderScaled(x, y, scale, kWhite, false);
+        kSwirlRef.Get()->RenderScaled(x, y, scale, kWhite, false);
         return;
     }
-    ImageData* back = Image(kPortraitBackgroundImage);
+    ImageData* back = kBackgroundRef.Get();
     if (style == 1) {
         // The gray copy is made at the image's own size; scales above 1 draw it larger.
         back->RenderGrayScaled(std::max(1, static_cast<int>(scale)), x, y);
@@ -204,10 +208,14 @@ void Pilot::UpdatePortraitAnimation()
 void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
 {
     UpdatePortraitAnimation();
-    ImageData* back = Image(swirl ? kPortraitSwirlImage : kPortraitBackgroundImage);
+    ImageData* back = (swirl ? kSwirlRef : kBackgroundRef).Get();
     ImageData* damaged = FindLoaded(portrait2Image);
     if (portraitMode == PORTRAIT_NORMAL || !damaged) {
         back->RenderScaled(x, y, scale, kWhite, false);
+        // STAND-IN: the face itself (and the damaged face's probe above) is still looked up by
+        // name each frame; it wants an ImageRef kept with the pilot and renewed by SetPortrait.
+        // The status and order icons named by key (UnitStatusPanel, SpaceLayers, PawnDraw) are
+        // looked up by name too; about 3 to 7 lookups a battle frame remain.
         Image(portraitImage)->RenderScaled(x, y, scale, kWhite, false);
         if (IsPortraitAnimRunning() && portraitMode != PORTRAIT_DESTROYED) {
             portraitAnim.SetPosition(static_cast<float>(x), static_cast<float>(y));

@@ -1,6 +1,7 @@
 // A weapon drawn as its icon, with the label of a passive weapon and an optional tint.
 #include <cmath>
 
+#include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -60,7 +61,8 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
         DrawTextCentered(font, x + iconWidth / 2, top, text, kWhite);
         return;
     }
-    ImageData* box = ResourceControl::GetImage("ui/upgrade/passive_titlebox.png");
+    static const ImageRef kTitleBox("ui/upgrade/passive_titlebox.png");
+    ImageData* box = kTitleBox.Get();
     int scaledWidth = iconWidth * scale;
     int boxX = x + (scaledWidth - (box ? box->GetWidth() : 0)) / 2;
     if (box)

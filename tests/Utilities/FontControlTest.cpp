@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Utilities/FontControl.h"
+#include "Utilities/ResourceArchive.h"
 #include "engine/ui/TextTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
@@ -201,6 +202,39 @@ TEST_F(FontControlTest, SizeLaddersStepAndFit)
     EXPECT_NE(fitted, 13);
     EXPECT_LE(GetTextSize(FontControl::GetFont(fitted), kNoWrap, fitted, text).x, w13 - 1);
 }
+// Id 13 is filled by two files and the later one in the archive wins: while the preload hands the
+// files over in its order, the earlier one is not rasterised at all; outside a preload (no order
+// given) each file fills the id as it comes.
+TEST_F(FontControlTest, TheSharedIdIsRasterisedOnlyForTheFileThatWins)
+{
+    const std::string pell13 = "fonts/Pell13.ttf";
+    const std::string bold12 = "fonts/PellFont12Bold.ttf";
+    struct {
+        std::vector<std::string> order;
+        bool filledAfterFirst;
+        float finalSize;
+    } cases[] = {
+        {{pell13, "fonts/Pell15.ttf", bold12}, false, 12.0f},
+        {{bold12, pell13}, false, 13.0f},
+        {{}, true, 12.0f},  // no preload: Pell13 then PellFont12Bold, each loaded
+    };
+    for (const auto& c : cases) {
+        FontControl::Reset();
+        SetPreloadFontOrder(c.order);
+        const std::string first = c.order.empty() ? pell13 : c.order.front();
+        const std::string last = c.order.empty() ? bold12 : c.order.back();
+        LoadBuiltIn(first.c_str());
+        EXPECT_EQ(FontControl::HasFont(13), c.filledAfterFirst) << first;
+        for (size_t i = 1; i < c.order.size(); ++i)
+            LoadBuiltIn(c.order[i].c_str());
+        if (c.order.empty())
+            LoadBuiltIn(last.c_str());
+        ASSERT_TRUE(FontControl::HasFont(13)) << last;
+        EXPECT_FLOAT_EQ(FontControl::GetFont(13).size, c.finalSize) << last;
+    }
+    SetPreloadFontOrder({});
+}
+
 TEST_F(FontControlTest, DamagedFontEntriesLeaveEmptyFontsThatStillLayOut)
 {
     const std::string junk(2048, '\x5A');

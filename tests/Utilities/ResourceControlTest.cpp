@@ -130,6 +130,32 @@ TEST_F(ResourceControlTest, ANamedPictureIsLookedUpAgainOnlyWhenTheRegistryChang
     EXPECT_TRUE(ImageRef("ui/none.png").Get()->fallback) << "a missing name gives the null image";
 }
 
+// A numbered set: each member its own picture, looked up by name once until the registry changes;
+// a number outside the set is asked by name each time (and may be missing).
+TEST_F(ResourceControlTest, ANumberedSetLooksUpEachMemberOnce)
+{
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))},
+                {"img/ui/pip1.png", Png(1, 1, Rgba(1, 2, 3))},
+                {"img/ui/pip2.png", Png(2, 1, Rgba(1, 2, 3))},
+                {"img/ui/pip3.png", Png(3, 1, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    const ImageRefSet pips("ui/pip", ".png", 1, 2);
+    const unsigned long long before = GetImageLookups();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(pips.Get(1)->GetWidth(), 1);
+        EXPECT_EQ(pips.Get(2)->GetWidth(), 2);
+    }
+    EXPECT_EQ(GetImageLookups() - before, 2u) << "one lookup per member";
+    EXPECT_EQ(pips.Get(3)->GetWidth(), 3) << "past the set: by name";
+    EXPECT_TRUE(pips.Get(0)->fallback) << "a missing number gives the null image";
+    EXPECT_EQ(GetImageLookups() - before, 4u);
+
+    auto replacement = std::make_unique<ImageData>(98u, 9, 9);
+    ImageData* stored = replacement.get();
+    ResourceControl::StoreImage("img/ui/pip2.png", std::move(replacement));
+    EXPECT_EQ(pips.Get(2), stored) << "a replaced member is looked up again";
+}
+
 TEST_F(ResourceControlTest, AMissingImageIsLoggedOnceByName)
 {
     UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))}, {"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});
