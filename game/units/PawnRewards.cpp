@@ -336,6 +336,12 @@ void Pawn::AddExperience(int xp)
 {
     if (!pilot || xp <= 0)
         return;
+    // A unit off every board (a squad's mech between battles) earns it at once; on a board, the
+    // board's listener gives it, and a preview's board gives none.
+    if (!board) {
+        GainExperience(xp);
+        return;
+    }
     FeedbackEvent earned(FeedbackKind::ExperienceEarned, location, xp);
     earned.unit = this;
     earned.receiver = this;
