@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The battle rules (game/board/, game/units/) report what happened through the board's listener
-# (game/board/BattleFeedback.h); they play no sound, rumble no pad and count no achievement
-# themselves. This fails on any rule file that calls the sound runtime, the pad's rumble or the
-# achievement tracker. The files below are no battle rules and are left out, each with its reason.
+# (game/board/BattleFeedback.h); they play no sound, rumble no pad, count no achievement, and raise
+# no game event, named counter, tutorial tip, voice line or career statistic themselves, so that a
+# board nobody listens to (a preview's) changes nothing of the game. This fails on any rule file
+# that calls those functions. The files below are no battle rules and are left out, each with its
+# reason.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -12,10 +14,9 @@ declare -A outside=(
   [game/board/BoardRender.cpp]="drawing: the turn-order list's hover sound is the screen's"
   [game/units/Pilot.cpp]="the pilot's record: levels also rise off the board"
   [game/units/PawnPower.cpp]="the upgrade screen's commit of a mech's power, no board"
-  [game/units/PreviewScope.cpp]="the preview scope saves and restores the profile's counters"
 )
 
-pattern='\b(PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker'
+pattern='\b(PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock|AddGameEvent|AddNamedEvent|ShowTutorial|MarkTutorialSeen|RemoveMapTipsAt|TriggerActionVoice|OnKill|OnDamage|OnPilotDeath)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker|stat_tracker'
 
 bad=0
 while IFS= read -r match; do
@@ -36,4 +37,4 @@ if [ "$bad" -ne 0 ]; then
   echo "feedback check: FAILED (a rule reports through the board's listener; see game/board/BattleFeedback.h)"
   exit 1
 fi
-echo "feedback check: no battle rule plays a sound, rumbles or counts an achievement itself (${#outside[@]} file(s) left out)"
+echo "feedback check: no battle rule plays a sound, rumbles, counts or raises a game event itself (${#outside[@]} file(s) left out)"

@@ -1,5 +1,8 @@
 #include "engine/script/LuaCall.h"
 
+// STAND-IN: the game's script calls should all pass their LuaEnv&, so that the overloads without
+// one (the global environment) leave game/; most callers still use them.
+
 namespace {
 
 // Reads the values of a global table as a list. nil or false is "not an object" (reported,

@@ -366,7 +366,7 @@ void BoardPlayer::DistributeEnvXp()
             extra = 1;
             --rest;
         }
-        receivers[static_cast<size_t>(i)]->AddExperience(share + extra);
+        receivers[static_cast<size_t>(i)]->GainExperience(share + extra);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The battle screen's listener: what the rules report is heard (the sound runtime) and felt (the
-// pad's rumble), raises the battle's game events for the lines spoken about it, and is counted by
-// the achievement rules. An observer, when set (the tests' recording listener), hears everything
+// pad's rumble), raises the battle's game events for the lines spoken about it, becomes what the
+// game keeps of the battle (BattleEvents), and is counted by the achievement rules. An observer, when set (the tests' recording listener), hears everything
 // after that, the battle screen's own steps included.
+#include "game/battle/BattleEvents.h"
 #include "game/board/BattleFeedback.h"
 #include "game/profile/AchievementRules.h"
 
@@ -13,5 +14,6 @@ public:
     BattleFeedback* observer = nullptr;
 
 private:
+    BattleEvents record;
     AchievementRules achievements;
 };

@@ -24,6 +24,8 @@ constexpr int kPawnIdCeo = 2000;
 
 BoardPlayer::BoardPlayer()
 {
+    // STAND-IN: the battle should own its board (std::unique_ptr) and the editor ask the battle
+    // for it instead of keeping a copy of the pointer, which dangles after a two-part mission.
     board = new Board();
     board->SetFeedback(&feedback);
     board->LoadMap("null");

@@ -19,7 +19,6 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
-#include "game/units/PreviewScope.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
@@ -365,9 +364,10 @@ void EnemyAI::EvaluatePosition(bool force, const Point& p)
     if (border && planner.goodInnerPlan)
         return;
 
-    // The probe runs real rules and scripts on the real board: nothing of it may count, unlock,
-    // raise an event or sound.
-    PreviewScope preview;
+    // The probe runs real rules and scripts on the real board: nobody hears the board while it
+    // runs, so nothing of it counts, unlocks, raises an event or sounds, and its action context is
+    // its own.
+    KeptActionContext context;
     SilencedBoard silenced(aiBoard);
     UnitProbe probe(*aiBoard, *unit, p);
     PointList targets;

@@ -1,12 +1,14 @@
 #pragma once
 // What the battle rules report as it happens: a shield broke at a point, a building was hit, a
 // weapon fired, a unit died. The rules only report; listeners decide what follows (the battle
-// screen's listener plays the sound and rumbles the pad, the achievement rules count). A board holds
-// one listener, a null one unless a screen installs its own, so a board nobody watches (a tip
-// image, a test board) makes no sound and counts nothing. Dispatch is synchronous: a listener runs
+// screen's listener plays the sound and rumbles the pad, the achievement rules count, the game
+// keeps its events, counters, tips, statistics and experience). A board holds one listener, a null
+// one unless a screen installs its own, so a board nobody watches (a tip image, a probe, a test
+// board) makes no sound, counts nothing and changes nothing the game keeps. Dispatch is synchronous: a listener runs
 // inside the rule that reported, and may read the board and the action context as they stand.
 #include <string>
 
+#include "engine/core/GameEventBus.h"
 #include "engine/core/Point.h"
 
 class Board;
@@ -44,6 +46,7 @@ enum class FeedbackKind {
     PodSecured,
     PodIncoming,        // value: 1 for the secret pod
     PopulationFlash,
+    PopulationSpoke,    // cue: the population texts' key, space: the building
     ItemPicked,         // cue: the item's own sound
     Teleported,
     VoidShock,
@@ -115,6 +118,16 @@ enum class FeedbackKind {
     WeaponFired,        // effect, target: after
     // The battle screen's own steps, sounds and music (cue: the step's name or the sound's path).
     ScreenEvent,
+    // What the game keeps of a battle: the scripts read these, the profile remembers them, pilots
+    // grow by them. A listened board's listener raises them; a preview's board drops them.
+    GameEvent,          // id: the game event, value: its value
+    NamedCounter,       // cue: the counter, value: what is added to it
+    Tutorial,           // cue: the tip's text id, at: where it points
+    TutorialSeen,       // cue: the tip's text id, taken as read without being shown
+    TipsCleared,        // the tips anchored at the point close
+    ActionFinished,     // unit: the actor; the voice line for what the action did is picked
+    KillCounted,        // unit: the victim; value: TEAM_MECH or TEAM_ENEMY (the career statistics)
+    ExperienceEarned,   // receiver: the unit whose pilot earns it, value: the experience
 };
 
 struct FeedbackEvent {
@@ -127,9 +140,16 @@ struct FeedbackEvent {
     const SkillEffect* effect = nullptr;
     const WeaponTarget* target = nullptr;
     BoardSpace* space = nullptr;
+    int id = -1;
+    Pawn* receiver = nullptr;
 
     FeedbackEvent(FeedbackKind k, Point p = Point(-1, -1), int v = 0) : kind(k), at(p), value(v) {}
 };
+
+// The reports of what the game keeps.
+FeedbackEvent GameEventReport(int id, int value = GAME_EVENT_NO_VALUE);
+FeedbackEvent NamedCounterReport(const std::string& name, int amount);
+FeedbackEvent TutorialReport(const std::string& textId, const Point& at);
 
 class BattleFeedback {
 public:
@@ -159,3 +179,7 @@ private:
 };
 // The listener of a board, the null one for no board.
 BattleFeedback& FeedbackOf(const Board* board);
+// Whether anybody listens to the board: a preview's or a probe's board is heard by nobody, and
+// what only a real battle may do (roll the grid's resistance, show the rewards of a kill, a
+// building's population text) stays undone on it.
+bool IsListened(const Board* board);

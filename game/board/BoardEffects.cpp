@@ -56,7 +56,7 @@ void Board::DamageSpace(const SpaceDamage& d)
         sound.cue = d.sSound;
         Report(sound);
         if (d.sSound == "/props/snow_storm")
-            AddGameEvent(EVENT_SNOW_STORM, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_SNOW_STORM, GAME_EVENT_NO_VALUE));
     }
     if (!onBoard)
         return;
@@ -261,7 +261,7 @@ void Board::ProcessEffects()
         if (held)
             return;
         Point p = spawnMarkers.back();
-        ShowTutorial("Tutorial_Spawning", p, false);
+        Report(TutorialReport("Tutorial_Spawning", p));
         spawnMarkers.pop_back();
         GetSpace(p).SetEmerging(true, false);
         AddDelay(1.0f);

@@ -66,7 +66,7 @@ void Board::MarkSpaceDesc(const Point& p, const std::string& key, bool warning)
 
 void Board::MarkSpaceImage(const Point& p, const std::string& image, const GL_Color& colour)
 {
-    ShowTutorial("Tutorial_Environment", p, false);
+    Report(TutorialReport("Tutorial_Environment", p));
     BoardSpace& space = GetSpace(p);
     space.sMarkImage = image;
     space.markImageColor = colour;

@@ -94,9 +94,9 @@ void Board::AddPod(int x, int y)
             space.state.secret = 4;
     }
     // A tip pointing at the falling pod has nothing left to point at.
-    RemoveMapTipsAt(p);
-    ShowTutorial("Tutorial_Pod", p, false);
-    AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
+    Report(FeedbackEvent(FeedbackKind::TipsCleared, p));
+    Report(TutorialReport("Tutorial_Pod", p));
+    Report(GameEventReport(EVENT_SAVE, GAME_EVENT_NO_VALUE));
 }
 
 int Board::GetPodState() const { return IsValid(podSpace) ? GetSpace(podSpace).state.pod : 0; }
@@ -155,13 +155,13 @@ void Board::Teleport(int pad)
         if (IsTerrain(p, TERRAIN_HOLE) || GetSpace(p).IsWater() || IsCracked(p))
             return;
     if (traveller && traveller->IsMech())
-        AddGameEvent(EVENT_TELEPORT_MECH, traveller->GetId());
+        Report(GameEventReport(EVENT_TELEPORT_MECH, traveller->GetId()));
     Pawn* other = GetPawn(to, false);
     bool occupied = other && (!other->IsDead() || other->IsCorpse());
     if (occupied) {
         teleHistory[static_cast<size_t>(pad)] = other->GetId();
         if (other->IsTeam(TEAM_ENEMY_NOT_BOT))
-            AddGameEvent(EVENT_TELEPORT, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_TELEPORT, GAME_EVENT_NO_VALUE));
     } else {
         teleHistory[static_cast<size_t>(pad)] = -1;
     }

@@ -229,6 +229,8 @@ void BoardSpace::SetHealth(const ValueBar& bar)
     RefreshTile();
 }
 
+void BoardSpace::Report(const FeedbackEvent& event) const { FeedbackOf(ownerBoard).Report(event); }
+
 void BoardSpace::Report(FeedbackKind kind, int value) const
 {
     FeedbackOf(ownerBoard).Report(FeedbackEvent(kind, location, value));
@@ -366,7 +368,7 @@ void BoardSpace::RestoreUndoState()
         return;
     state = undoState;
     if (state.item == "Item_Repair_Mine")
-        AddGameEvent(EVENT_REPAIR_UNDO, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_REPAIR_UNDO, GAME_EVENT_NO_VALUE));
     std::string item = state.item;
     SetItem(item);
     for (size_t d = 0; d < undoState.neighborStates.size() && d < 4; ++d) {
@@ -470,7 +472,7 @@ void BoardSpace::SetTerrain(int t)
     }
     if (state.secret == 1 && (t == TERRAIN_ROAD || t == TERRAIN_WATER || t == TERRAIN_SAND ||
                               t == TERRAIN_RUBBLE || t == TERRAIN_FOREST)) {
-        AddGameEvent(t == TERRAIN_WATER ? EVENT_DEVICE_ICE : EVENT_DEVICE_MOUNTAIN, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(t == TERRAIN_WATER ? EVENT_DEVICE_ICE : EVENT_DEVICE_MOUNTAIN, GAME_EVENT_NO_VALUE));
         SetSecret(2);
     }
     RefreshTile();
@@ -497,7 +499,7 @@ void BoardSpace::SetFire(bool on)
         state.fire = 2;
         SetTerrain(TERRAIN_ROAD);
         Report(FeedbackKind::ForestCaughtFire);
-        AddGameEvent(EVENT_FOREST_FIRE, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_FOREST_FIRE, GAME_EVENT_NO_VALUE));
     } else if (state.terrain == TERRAIN_ICE) {
         SetTerrain(TERRAIN_WATER);
         state.fire = 0;
@@ -615,7 +617,7 @@ void BoardSpace::DamageTerrain(int damage)
         animMountainCollapse = Animation("Mountain_Collapse");
         animMountainCollapse.Restart();
         SetTerrain(state.acid ? TERRAIN_ROAD : TERRAIN_RUBBLE);
-        AddGameEvent(EVENT_MOUNTAIN_DESTROYED, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_MOUNTAIN_DESTROYED, GAME_EVENT_NO_VALUE));
     }
 }
 
@@ -682,9 +684,9 @@ void BoardSpace::DestroyPod()
 {
     Report(FeedbackKind::PodDestroyed);
     ShowAlert("Alert_PodDestroyed");
-    RemoveMapTipsAt(location);
-    ShowTutorial("Tutorial_PodDestroyed", location, false);
-    AddGameEvent(EVENT_POD_DESTROYED, GAME_EVENT_NO_VALUE);
+    Report(FeedbackEvent(FeedbackKind::TipsCleared, location));
+    Report(TutorialReport("Tutorial_PodDestroyed", location));
+    Report(GameEventReport(EVENT_POD_DESTROYED, GAME_EVENT_NO_VALUE));
 }
 
 void BoardSpace::SetPod(int pod, int secret)
@@ -980,8 +982,17 @@ void BoardSpace::StartPopEvent(const std::string& text, float delay)
 
 void BoardSpace::ShowPopulationText(const std::string& key)
 {
-    if (!IsOrdinaryTileset() || SoundMuted || g_bBlockGameEvents)
+    if (!IsOrdinaryTileset())
         return;
+    // Whether the people speak is the listener's call: a preview's board has none.
+    FeedbackEvent said(FeedbackKind::PopulationSpoke, location);
+    said.cue = key;
+    said.space = this;
+    Report(said);
+}
+
+void BoardSpace::StartPopulationText(const std::string& key)
+{
     if (sUnique == "str_power1" || sUnique == "str_solar1")
         return;
     StartPopEvent(CallLuaFunction<std::string>("GetPopulationTexts", key, 1), 0.0f);
@@ -1004,11 +1015,11 @@ void BoardSpace::TriggerItem()
         return;
     Pawn* unit = GetFirstPawn();
     if (state.item == "Item_Mine" && unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
-        AddGameEvent(EVENT_ENEMY_MINE, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_ENEMY_MINE, GAME_EVENT_NO_VALUE));
     else if (state.item == "Freeze_Mine" && unit && unit->IsTeam(TEAM_ENEMY_NOT_BOT))
-        AddGameEvent(EVENT_ENEMY_FREEZE_MINE, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_ENEMY_FREEZE_MINE, GAME_EVENT_NO_VALUE));
     else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == TEAM_PLAYER)
-        AddGameEvent(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
     state.usedItem = GetLuaTableString(state.item, "UsedImage");
     state.item.clear();
     SpaceDamage copy = itemDamage;

@@ -113,6 +113,7 @@ public:
     Board* GetOwner() const { return ownerBoard; }
     // Hands an event of this space to the board's listener (nothing off a board).
     void Report(FeedbackKind kind, int value = 0) const;
+    void Report(const FeedbackEvent& event) const;
 
     // Units on the space.
     bool HasPawn(bool living) const;
@@ -222,7 +223,9 @@ public:
     void MarkThreatened();
 
     void StartPopEvent(const std::string& text, float delay);
+    // Reports that the building's people speak up (a listened board's listener starts the text).
     void ShowPopulationText(const std::string& key);
+    void StartPopulationText(const std::string& key);
 
     // Sets off the item lying here.
     void TriggerItem();

@@ -85,7 +85,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             TriggerItem();
         if (state.pod == 1)
             SetPod(2, 0);
-        AddNamedEvent(std::abs(v), "space_damage");
+        Report(NamedCounterReport("space_damage", std::abs(v)));
         SetVines(false);
     }
     // Read after the item went off: its own effect may have changed the ground.
@@ -104,7 +104,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     } else if (v > 0 && t == TERRAIN_FOREST && bump != 1 && d.iTerrain == TERRAIN_NO_CHANGE) {
         SetFire(true);
     } else if (v > 0 && t == TERRAIN_SAND && bump != 1) {
-        AddGameEvent(EVENT_GROUND_SHATTERED, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_GROUND_SHATTERED, GAME_EVENT_NO_VALUE));
         SetSmoke(true, false);
         SetTerrain(TERRAIN_ROAD);
     } else if (v > 0 && t == TERRAIN_MOUNTAIN) {
@@ -116,10 +116,11 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         int hit = std::min(v, health.GetValue());
         if (hit > 0) {
             bool goesThrough = true;
-            if (populated && !g_bBlockGameEvents) {
+            // A preview's board rolls none of the grid's resistance.
+            if (populated && IsListened(ownerBoard)) {
                 goesThrough = CurrentGrid ? CurrentGrid->RollResist(hit) : true;
                 if (!goesThrough) {
-                    AddNamedEvent(hit, "bldg_damage");
+                    Report(NamedCounterReport("bldg_damage", hit));
                     ShowAlert("Alert_Resisted");
                     Report(FeedbackKind::BuildingResisted);
                     Flash(GL_Color(50.0f, 255.0f, 50.0f, 1.0f));
@@ -129,18 +130,18 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     iPeople -= iPeopleLost;
                     peopleLostTimer.duration = 2.0f;
                     peopleLostTimer.Start(0.0f);
-                    AddNamedEvent(hit, "power_damage");
+                    Report(NamedCounterReport("power_damage", hit));
                     ShowAlert("Alert_Power");
                     Report(FeedbackKind::BuildingHit, hit);
                     if (sUnique == "str_solar1")
-                        AddGameEvent(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE);
+                        Report(GameEventReport(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE));
                     else if (sUnique == "str_power1")
-                        AddGameEvent(EVENT_POWER_DESTROYED, GAME_EVENT_NO_VALUE);
+                        Report(GameEventReport(EVENT_POWER_DESTROYED, GAME_EVENT_NO_VALUE));
                     else if (sUnique == "str_timelab1")
-                        AddGameEvent(EVENT_FACTORY_DESTROYED, GAME_EVENT_NO_VALUE);
+                        Report(GameEventReport(EVENT_FACTORY_DESTROYED, GAME_EVENT_NO_VALUE));
                 }
             } else {
-                AddNamedEvent(hit, "bldg_damage");
+                Report(NamedCounterReport("bldg_damage", hit));
             }
             if (goesThrough) {
                 int before = health.GetValue();
@@ -174,7 +175,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         } else if (d.iTerrain == TERRAIN_HOLE && state.terrain != TERRAIN_HOLE) {
             // The tile falls first; it becomes a hole when the fall ends.
             Bounce(25, 1, 0.5f, 0.0f);
-            AddGameEvent(EVENT_CATACLYSM, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_CATACLYSM, GAME_EVENT_NO_VALUE));
         } else if (d.iTerrain == TERRAIN_BUILDING) {
             std::vector<Pawn*> units = pawns;
             for (Pawn* p : units)

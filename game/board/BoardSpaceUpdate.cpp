@@ -87,10 +87,10 @@ void BoardSpace::Update()
     if (IsShielded()) {
         Pawn* standing = GetFirstPawn();
         if (!standing || standing->deployState == 0)
-            ShowTutorial("Tutorial_Shield", location, false);
+            Report(TutorialReport("Tutorial_Shield", location));
     }
     if (IsCracked())
-        ShowTutorial("Tutorial_Cracked", location, false);
+        Report(TutorialReport("Tutorial_Cracked", location));
 
     if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
         bFrozen = false;
@@ -108,7 +108,7 @@ void BoardSpace::Update()
         Pawn* unit = GetFirstPawn();
         if (unit && (!unit->IsFlying() || unit->IsFrozen())) {
             unit->Vanish();
-            AddGameEvent(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE));
         }
         bounce.mode = 0;
     }
@@ -317,11 +317,11 @@ void BoardSpace::OnPawnEnter()
                 }
                 Splash(2);
                 if (alive) {
-                    ShowTutorial("Tutorial_Drowning", location, false);
+                    Report(TutorialReport("Tutorial_Drowning", location));
                     Report(FeedbackKind::UnitDrowned);
                 }
                 if (alive && unit->IsTeam(TEAM_ENEMY_NOT_BOT) && !bLava && !state.acid)
-                    AddGameEvent(EVENT_VEK_DROWNED, GAME_EVENT_NO_VALUE);
+                    Report(GameEventReport(EVENT_VEK_DROWNED, GAME_EVENT_NO_VALUE));
                 unit->Vanish();
             }
         } else if (t == TERRAIN_HOLE) {

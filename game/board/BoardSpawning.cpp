@@ -76,7 +76,7 @@ Pawn* Board::EmergeEnemies(bool addDelay, bool rumble)
         if (!(mech && IsPassiveSkill("Passive_Burrows")))
             GetSpace(p).ApplyDamage(SpaceDamage(p, 1), 0);
         ++emergingIndex;
-        AddGameEvent(EVENT_EMERGE_BLOCKED, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_EMERGE_BLOCKED, GAME_EVENT_NO_VALUE));
         if (mech)
             TriggerVoiceEvent("Emerge_FailedMech", blockerId, -1, -1);
         else if (vek)

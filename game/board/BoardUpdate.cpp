@@ -177,7 +177,11 @@ void Board::Update()
     if (context.pawnId == -1 || !IsSettledState(GetBusyState()))
         return;
     Pawn* actor = GetPawn(context.pawnId);
-    TriggerActionVoice(actor);
+    {
+        FeedbackEvent finished(FeedbackKind::ActionFinished);
+        finished.unit = actor;
+        Report(finished);
+    }
     ResetActionContext();
     Report(FeedbackEvent(FeedbackKind::ActionEnded));
     if (!actor || context.action != "Move")

@@ -134,6 +134,18 @@ void SetActionContext(const ActionContext& context);
 ActionContext GetActionContext();
 // Puts a saved context back as it was, counts included (the end of a damage preview).
 void RestoreActionContext(const ActionContext& context);
+// Keeps the action context and puts it back, counts included, when it goes: a preview that runs
+// real rules (a tip image, the enemy planner's probe) acts in a context of its own.
+class KeptActionContext {
+public:
+    KeptActionContext() : kept(GetActionContext()) {}
+    ~KeptActionContext() { RestoreActionContext(kept); }
+    KeptActionContext(const KeptActionContext&) = delete;
+    KeptActionContext& operator=(const KeptActionContext&) = delete;
+
+private:
+    ActionContext kept;
+};
 // Forgets the acting unit, team, action and target; what was counted stays until the next context.
 void ResetActionContext();
 // At the end of an action: picks the voice line for what the current context collected, then

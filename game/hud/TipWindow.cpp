@@ -16,7 +16,6 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/profile/Profile.h"
-#include "game/units/PreviewScope.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -47,16 +46,15 @@ bool IsTutorialSeen(const std::string& textId)
 
 void MarkTutorialSeen(const std::string& textId)
 {
-    if (PreviewScope::IsActive())
-        return;
     if (Profile* profile = CurrentProfile())
         profile->MarkTutorialSeen(textId);
 }
 
 void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 {
-    // A preview (a tooltip's tip image, a weapon preview) runs real rules but teaches nothing.
-    if (g_TutorialMute || g_GridDown || PreviewScope::IsActive())
+    // A preview (a tooltip's tip image, the planner's probe) teaches nothing: its rules report
+    // their tips to a board nobody listens to.
+    if (g_TutorialMute || g_GridDown)
         return;
     if (IsTutorialSeen(textId) && !force)
         return;

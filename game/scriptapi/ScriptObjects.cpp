@@ -21,6 +21,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
@@ -48,10 +49,18 @@ std::string GetSavedCorp(GameMap& g) { return g.PickSavedCorp(); }
 Corporation GetCorp(GameMap&) { return GetCurrentCorporation(); }
 bool IsMechClass(GameMap& g, const std::string& name) { return g.squad.IsMechClass(name); }
 ValueBar GetPowerBar(GameMap& g) { return g.GetPower(); }
+// A board the scripts run on while nobody listens to it: a tip image's, or the real one while the
+// enemy planner probes it. What the scripts do there must not reach the game.
+bool ScriptsOnPreview()
+{
+    Board* board = g_ActiveLua.ScriptCallGlobalBoard("GetBoard");
+    return board && !IsListened(board);
+}
+
 void ModifyPowerGrid(GameMap& g, int amount)
 {
     BoardPlayer* b = Running(g);
-    if (b && !b->bTutorial && !b->bTutorialMission && !g_bBlockGameEvents)
+    if (b && !b->bTutorial && !b->bTutorialMission && !g_bBlockGameEvents && !ScriptsOnPreview())
         g.grid.ChangePower(amount, false);
 }
 bool IsEvent(GameMap&, int id) { return GetGameEventCount(id) > 0; }
@@ -158,7 +167,11 @@ void AddTip(GameMap& g, const std::string& id, const Point& p)
     else
         g.tips.emplace_back(id == "Tutorial_Cores", p, id, Point(-1, -1));
 }
-void AddTutorial(GameMap&, const std::string& id, const Point& p) { ShowTutorial(id, p); }
+void AddTutorial(GameMap&, const std::string& id, const Point& p)
+{
+    if (!ScriptsOnPreview())
+        ShowTutorial(id, p);
+}
 void AddPermaTip(GameMap& g, const std::string& id, const Point& p)
 {
     if (BoardPlayer* b = g.GetActiveBattle())

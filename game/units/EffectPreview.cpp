@@ -5,6 +5,7 @@
 
 #include "engine/core/GL_Color.h"
 #include "engine/core/Screen.h"
+#include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/GameEvents.h"
@@ -102,9 +103,11 @@ void MarkSkillEffect(const SkillEffect& effect, WeaponTarget* board, bool showQu
     DamageList movements = list == &effect.q_effect ? effect.GetQueuedMovements() : effect.GetMovements();
 
     if (!queuedStyle) {
-        AddGameEvent(EVENT_PREVIEW_SHOWN);
+        // Raised for the battle's board only: a tip image draws its previews unheard.
+        board->Report(GameEventReport(EVENT_PREVIEW_SHOWN));
         if (!list->empty() || !movements.empty())
-            AddGameEvent(effect.iTeam == TEAM_ENEMY ? EVENT_PREVIEW_ENEMY_EFFECT : EVENT_PREVIEW_PLAYER_EFFECT);
+            board->Report(
+                GameEventReport(effect.iTeam == TEAM_ENEMY ? EVENT_PREVIEW_ENEMY_EFFECT : EVENT_PREVIEW_PLAYER_EFFECT));
     }
     int style = !queuedStyle ? MARK_LIVE : (friendlyHit ? MARK_QUEUED_FRIENDLY : MARK_QUEUED);
 

@@ -133,7 +133,7 @@ void Pawn::SetCustomAnim(const std::string& image)
 {
     sCustomAnim = image;
     if (image == "missile_flying")
-        AddGameEvent(EVENT_SATELLITE_LAUNCH, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_SATELLITE_LAUNCH, GAME_EVENT_NO_VALUE));
     SetImage(0, image);
 }
 
@@ -222,6 +222,8 @@ void Pawn::PlayTimeTravel(const std::string& voiceEvent)
     animTimeTravel.Restart();
     Report(FeedbackKind::FinalWarp);
 }
+
+void Pawn::Report(const FeedbackEvent& event) const { FeedbackOf(board).Report(event); }
 
 void Pawn::Report(FeedbackKind kind, int value) const
 {

@@ -370,7 +370,12 @@ public:
     std::string GetBuffIcon() const;
     std::string GetStatusIcon() const;
     void ShowBuff(bool gained, const std::string& icon, const GL_Color& colour);
+    // The rules' experience is reported through the board (a preview's unit earns none); the
+    // board's listener, or the end of a battle, gives it with GainExperience.
     void AddExperience(int xp);
+    void GainExperience(int xp);
+    // Reports what the game keeps (an event, a counter, a tip) through the unit's board.
+    void Report(const FeedbackEvent& event) const;
     // Leaves a wreck: a mech or a corpse type that did not sink, fall or fly off the board, or any
     // unit while the necro psion effect reaches it.
     bool IsCorpse() const;

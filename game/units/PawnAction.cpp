@@ -30,7 +30,7 @@ void Pawn::SetSelected(bool selected)
     if (!IsActive())
         return;
     if (!wasSelected && iTeamId == TEAM_PLAYER && !bNeutral && bGrappled && !IsDead())
-        ShowTutorial("Tutorial_Webbed", location, false);
+        Report(TutorialReport("Tutorial_Webbed", location));
     if (!selectedThisTurn) {
         if (iTurnCount == 1 && IsAbility("Youth_Move"))
             ShowBuff(true, "youthful", COLOR_NONE);

@@ -67,7 +67,7 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
             if (kind == DAMAGE_KIND_BUMP && IsPassiveSkill("Passive_ForceAmp") && IsTeam(TEAM_ENEMY_NOT_BOT))
                 amount += 1;
             if (mech && amount > 0)
-                ShowTutorial("Tutorial_DamagedMech", location, false);
+                Report(TutorialReport("Tutorial_DamagedMech", location));
         }
         if (amount < 0 && GetHealth() < state.health.GetMax() && board && board->IsValid(location))
             board->AddAlert(location, "Alert_Healed");
@@ -81,7 +81,6 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
     else if (d.iInjure == EFFECT_REMOVE)
         state.bInjured = false;
     if (amount > 0) {
-        ActionContext context = GetActionContext();
         {
             FeedbackEvent hit(FeedbackKind::UnitHit, location, amount);
             hit.unit = this;
@@ -92,6 +91,7 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
         // The action in progress remembers that it hurt a living unit (the void shock of a move
         // then holds back).
         if (GetHealth() > 0 && type != "Wall" && type != "RockThrown" && type != "BombRock") {
+            ActionContext context = GetActionContext();
             context.damagedBuilding = true;
             RestoreActionContext(context);
         }
@@ -128,7 +128,7 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
         state.health.value = 0;
     int applied = animate ? state.health.ChangeValue(delta) : state.health.AddValue(delta);
     if (mech && wasDead && !IsDead())
-        AddGameEvent(EVENT_MECH_REVIVED, id);
+        Report(GameEventReport(EVENT_MECH_REVIVED, id));
     if (delta < 0 && !IsDead() && IsBurrower()) {
         bool cracked = board && board->IsValid(location) && board->IsTerrain(location, 16);
         if (!cracked || kind == DAMAGE_KIND_BUMP)
@@ -137,7 +137,7 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
     if (mech && delta > 0) {
         Report(FeedbackKind::MechRepaired, applied);
         if (applied > 0) {
-            AddGameEvent(EVENT_MECH_REPAIRED, id);
+            Report(GameEventReport(EVENT_MECH_REPAIRED, id));
         }
     }
     if (delta < 0) {
@@ -163,12 +163,12 @@ void Pawn::ModifyHealth(int delta, bool animate, int kind)
         }
         if (mech) {
             Report(FeedbackKind::MechDamaged, GetHealth() == 1 ? 1 : 0);
-            AddGameEvent(EVENT_MECH_DAMAGED, id);
+            Report(GameEventReport(EVENT_MECH_DAMAGED, id));
             if (GetHealth() == 1) {
-                AddGameEvent(EVENT_MECH_LAST_HEALTH, id);
+                Report(GameEventReport(EVENT_MECH_LAST_HEALTH, id));
             }
         } else if (iTeamId == TEAM_ENEMY) {
-            AddGameEvent(EVENT_MECH_CRITICAL, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_MECH_CRITICAL, GAME_EVENT_NO_VALUE));
         }
     }
     // The pilot's face follows the damage at once; the per-frame update also brings it back to 0.
@@ -193,44 +193,45 @@ void Pawn::OnDeath()
     int actor = context.pawnId;
     if (mech) {
         // The career statistics count the loss against the acting unit's type.
-        GetProfile("")->OnKill(TEAM_MECH, actor, type, context.pawnType);
-        ShowTutorial("Tutorial_DeadPilot", location, false);
-        AddGameEvent(EVENT_PILOT_DIED, id);
+        Report(FeedbackKind::KillCounted, TEAM_MECH);
+        Report(TutorialReport("Tutorial_DeadPilot", location));
+        Report(GameEventReport(EVENT_PILOT_DIED, id));
         if (pilot && !pilot->artificial)
-            AddGameEvent(EVENT_HUMAN_PILOT_DIED, id);
+            Report(GameEventReport(EVENT_HUMAN_PILOT_DIED, id));
     }
     if (iTeamId == TEAM_ENEMY) {
-        GetProfile("")->OnKill(TEAM_ENEMY, actor, type, context.pawnType);
+        Report(FeedbackKind::KillCounted, TEAM_ENEMY);
         if (board)
             ++board->enemyKills;
         if (state.bAcid)
-            AddGameEvent(EVENT_SPECIAL_UNIT_KILLED, GAME_EVENT_NO_VALUE);
-        AddGameEvent(bMinor ? EVENT_MINOR_KILLED : EVENT_UNIT_KILLED, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_SPECIAL_UNIT_KILLED, GAME_EVENT_NO_VALUE));
+        Report(GameEventReport(bMinor ? EVENT_MINOR_KILLED : EVENT_UNIT_KILLED, GAME_EVENT_NO_VALUE));
         if (!bMinor && IsTeam(TEAM_ENEMY_NOT_BOT))
-            AddGameEvent(EVENT_VEK_KILLED, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_VEK_KILLED, GAME_EVENT_NO_VALUE));
         if (IsTeam(TEAM_BOTS))
-            AddGameEvent(EVENT_BOT_KILLED, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_BOT_KILLED, GAME_EVENT_NO_VALUE));
         int worth = state.health.GetMax();
-        if (!bMinor && givesXp && !g_bBlockGameEvents) {
+        // A preview's kill shows no reward.
+        if (!bMinor && givesXp && IsListened(board)) {
             rewardAnims.emplace_back(worth);
             if (actor >= 0 && actor <= 2) {
-                AddNamedEvent(worth, "xp_" + std::to_string(actor));
-                AddNamedEvent(1, "kill_" + std::to_string(actor));
+                Report(NamedCounterReport("xp_" + std::to_string(actor), worth));
+                Report(NamedCounterReport("kill_" + std::to_string(actor), 1));
             } else {
-                AddNamedEvent(worth, "env_xp");
+                Report(NamedCounterReport("env_xp", worth));
             }
         }
-        AddNamedEvent(1, "any_kill_" + std::to_string(actor));
+        Report(NamedCounterReport("any_kill_" + std::to_string(actor), 1));
     }
     if (iTeamId == TEAM_PLAYER && !mech)
-        AddGameEvent(EVENT_OBJECT_KILLED, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_OBJECT_KILLED, GAME_EVENT_NO_VALUE));
     static const std::pair<const char*, int> kTypeEvents[] = {
         {"Dam_Pawn", 45},      {"BigBomb", 68},       {"SatelliteRocket", 46},       {"Storm_Generator", 74},
         {"Train_Pawn", 48},    {"Train_Armored", 48}, {"Train_Damaged", 49},         {"Train_Armored_Damaged", 49},
         {"Terraformer", 50},   {"Disposal_Unit", 62}, {"AcidVat", 63}};
     for (const auto& entry : kTypeEvents)
         if (type == entry.first)
-            AddGameEvent(entry.second, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(entry.second, GAME_EVENT_NO_VALUE));
     Report(FeedbackKind::UnitDied, bMinor ? 1 : 0);
     if (iTeamId == TEAM_PLAYER)
         state.bOnFire = false;

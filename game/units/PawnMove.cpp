@@ -154,11 +154,11 @@ void Pawn::FinishPush()
     bool wasAlive = !IsDead();
     ApplyDamage(bump, DAMAGE_KIND_BUMP);
     if (wasAlive && IsDead()) {
-        ShowTutorial("Tutorial_PushDeath", location, false);
+        Report(TutorialReport("Tutorial_PushDeath", location));
         if (GetActionContext().target == blocker)
             Report(FeedbackKind::PushKill);
     } else {
-        ShowTutorial("Tutorial_PushDamage", location, false);
+        Report(TutorialReport("Tutorial_PushDamage", location));
     }
     if (board)
         board->BumpSpace(blocker.x, blocker.y, (dir + 2) % 4);

@@ -8,7 +8,6 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
-#include "game/units/PreviewScope.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 
@@ -21,12 +20,13 @@ constexpr int kVariantDeath = 6;
 
 bool Plays(const Animation& a) { return !a.empty && a.tracker.running && a.IsPlaying(); }
 
-// Takes a named counter's value and clears it.
-int TakeNamedEvent(const std::string& name)
+// Takes a named counter's value and clears it (through the unit's board: a preview's unit reads the
+// counter but clears nothing).
+int TakeNamedEvent(const Pawn& unit, const std::string& name)
 {
     int value = GetNamedEventCount(name);
     if (value != 0)
-        AddNamedEvent(-value, name);
+        unit.Report(NamedCounterReport(name, -value));
     return value;
 }
 }  // namespace
@@ -36,9 +36,9 @@ int TakeNamedEvent(const std::string& name)
 void Pawn::CollectKillRewards()
 {
     std::string suffix = std::to_string(id);
-    int kills = TakeNamedEvent("kill_" + suffix);
-    int anyKills = TakeNamedEvent("any_kill_" + suffix);
-    int xp = TakeNamedEvent("xp_" + suffix);
+    int kills = TakeNamedEvent(*this, "kill_" + suffix);
+    int anyKills = TakeNamedEvent(*this, "any_kill_" + suffix);
+    int xp = TakeNamedEvent(*this, "xp_" + suffix);
     if (GetPilot()->HasSkill("Extra_XP"))
         xp += 2 * kills;
     AddExperience(xp);
@@ -50,7 +50,7 @@ void Pawn::CollectKillRewards()
     if (IsPassiveSkill("Leech_Kill")) {
         int heal = IsPassiveSkill("Leech_Kill_A") ? 2 : 1;
         ModifyHealth(heal * anyKills, true, DAMAGE_KIND_WEAPON);
-        AddGameEvent(EVENT_KILL_HEAL, id);
+        Report(GameEventReport(EVENT_KILL_HEAL, id));
         flashColor = kGreen;
         if (iBonusShift > 0 || bBonusShot)
             bActive = true;
@@ -109,7 +109,7 @@ void Pawn::Fall(int fall)
     if (pushTracker.running)
         return;
     if (IsTeam(TEAM_ENEMY_NOT_BOT) && !IsDead())
-        AddGameEvent(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE);
+        Report(GameEventReport(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE));
     if (exitState == 2 || exitState == 4)
         return;
     Report(FeedbackKind::UnitFell);
@@ -334,11 +334,27 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
 
 void Pawn::AddExperience(int xp)
 {
+    if (!pilot || xp <= 0)
+        return;
+    // A unit off every board (a squad's mech between battles) earns it at once; on a board, the
+    // board's listener gives it, and a preview's board gives none.
+    if (!board) {
+        GainExperience(xp);
+        return;
+    }
+    FeedbackEvent earned(FeedbackKind::ExperienceEarned, location, xp);
+    earned.unit = this;
+    earned.receiver = this;
+    Report(earned);
+}
+
+void Pawn::GainExperience(int xp)
+{
     if (!pilot)
         return;
     // Nothing to give, or a pilot without a next level (a missing threshold would otherwise be
-    // met by every call and level the pilot up every frame); a damage preview gives nothing.
-    if (xp <= 0 || pilot->GetLevelThreshold() <= 0 || PreviewScope::IsActive())
+    // met by every call and level the pilot up every frame).
+    if (xp <= 0 || pilot->GetLevelThreshold() <= 0)
         return;
     iKillCount += xp;
     if (!pilot->AddXp(xp))
@@ -346,7 +362,7 @@ void Pawn::AddExperience(int xp)
     flashColor = kWhite;
     ShowAlert("Alert_Level");
     Report(FeedbackKind::LevelUp);
-    AddGameEvent(EVENT_PILOT_LEVEL, id);
+    Report(GameEventReport(EVENT_PILOT_LEVEL, id));
     int computed = CalcMaxHealth();
     int oldMax = state.health.GetMax();
     if (computed != oldMax) {

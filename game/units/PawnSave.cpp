@@ -159,6 +159,9 @@ void Pawn::VisitFields(V& v)
     v.Optional("iMutation", iMutation, 0);
 }
 
+// STAND-IN: the fields named both here and in Load should be saved and loaded through VisitFields
+// alone (the saved texts unchanged), as Board::SaveMapTable/LoadMapTable, SkillManager's queued
+// shot and the achievement tracker should be.
 void Pawn::Save(LuaWriter& writer) const
 {
     writer.AddString("type", type);

@@ -82,11 +82,11 @@ void Pawn::SetFrozen(bool on)
             animIce.holdTime = 0.0f;
             Report(FeedbackKind::UnitFrozen);
             if (mech)
-                AddGameEvent(EVENT_MECH_FROZEN, id);
+                Report(GameEventReport(EVENT_MECH_FROZEN, id));
             else if (IsTeam(TEAM_ENEMY_NOT_BOT))
-                AddGameEvent(EVENT_VEK_FROZEN, GAME_EVENT_NO_VALUE);
+                Report(GameEventReport(EVENT_VEK_FROZEN, GAME_EVENT_NO_VALUE));
             else if (IsTeam(TEAM_BOTS))
-                AddGameEvent(EVENT_UNIT_THAWED, GAME_EVENT_NO_VALUE);
+                Report(GameEventReport(EVENT_UNIT_THAWED, GAME_EVENT_NO_VALUE));
         } else {
             animIce = Animation("IceBlock_Death");
             // The broken block's last frame stays a moment before it counts as ended.
@@ -133,7 +133,7 @@ void Pawn::SetFire(bool on)
         SetFrozen(false);
     }
     if (state.bOnFire && mech)
-        ShowTutorial("Tutorial_Fire", location, false);
+        Report(TutorialReport("Tutorial_Fire", location));
 }
 
 void Pawn::SetAcid(bool on)
@@ -151,7 +151,7 @@ void Pawn::SetAcid(bool on)
     if (on && !state.bAcid) {
         ShowBuff(true, "acid", COLOR_NONE);
         flashColor = COLOR_NONE;
-        ShowTutorial("Tutorial_Acid", location, false);
+        Report(TutorialReport("Tutorial_Acid", location));
         SetInfected(false);
     }
     state.bAcid = on;

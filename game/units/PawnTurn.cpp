@@ -165,7 +165,7 @@ void Pawn::Reset()
     std::string xpName = "xp_" + std::to_string(id);
     int xp = GetNamedEventCount(xpName);
     if (xp != 0)
-        AddNamedEvent(-xp, xpName);
+        Report(NamedCounterReport(xpName, -xp));
     int maxHealth = CalcMaxHealth();
     state.health.SetMax(maxHealth);
     state.health.value = std::max(0, std::min(state.health.value, maxHealth));

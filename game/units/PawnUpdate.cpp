@@ -111,13 +111,15 @@ void Pawn::Update()
     if (onBoard) {
         if (mech && !IsDead() && IsInWater()) {
             bool undo = IsUndoPossible();
-            ShowTutorial(undo ? "Tutorial_WaterUndo" : "Tutorial_Water", location, false);
-            MarkTutorialSeen(undo ? "Tutorial_Water" : "Tutorial_WaterUndo");
+            Report(TutorialReport(undo ? "Tutorial_WaterUndo" : "Tutorial_Water", location));
+            FeedbackEvent seen(FeedbackKind::TutorialSeen, location);
+            seen.cue = undo ? "Tutorial_Water" : "Tutorial_WaterUndo";
+            Report(seen);
         }
         if (IsFrozen())
-            ShowTutorial(mech ? "Tutorial_Frozen_Mech" : "Tutorial_Frozen", location, false);
+            Report(TutorialReport(mech ? "Tutorial_Frozen_Mech" : "Tutorial_Frozen", location));
         if (IsArmored())
-            ShowTutorial("Tutorial_Armor", location, false);
+            Report(TutorialReport("Tutorial_Armor", location));
     }
     // 10. Death, after any slide.
     if (deathPending && onBoard && !pushTracker.running)
@@ -262,7 +264,7 @@ void Pawn::Update()
             if (!IsDead() && !submerged)
                 ShowAlert("Alert_Cleared");
             if (smoked && !IsDead())
-                AddGameEvent(EVENT_VEK_SMOKE, GAME_EVENT_NO_VALUE);
+                Report(GameEventReport(EVENT_VEK_SMOKE, GAME_EVENT_NO_VALUE));
             piTarget = Point(-1, -1);
             iQueuedSkill = -1;
         }

@@ -11,10 +11,10 @@
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/BoardTypes.h"
+#include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
-#include "game/units/PreviewScope.h"
 #include "game/units/Skill.h"
 
 namespace {
@@ -360,12 +360,11 @@ void TipImage::Advance(float frameDelta)
 
 void TipImage::Step(int x, int y)
 {
-    // Everything the preview touches is switched off or over here and put back at the end: events,
-    // named counters, trackers, achievements, statistics, tutorials, action context and experience
-    // (PreviewScope), the scripts' sounds, voice lines, and the scripts' current unit and board. The
-    // rules' own sounds, rumble and achievement counts need nothing: the preview's board has no
-    // listener.
-    PreviewScope scope;
+    // The preview's board has no listener: what its rules do makes no sound, raises no event,
+    // teaches no tip, counts nothing and gives no experience. What the preview shares with the real
+    // game is switched over here and put back at the end: the action context, the scripts'
+    // sounds, voice lines, and the scripts' current unit and board.
+    KeptActionContext context;
     bool suppressed = SoundSuppressed;
     bool voices = g_bMuteVoiceEvents;
     SoundSuppressed = true;
@@ -408,8 +407,8 @@ TipImage* GetTipImage(const std::string& weaponId)
     auto it = cache.find(weaponId);
     if (it != cache.end())
         return it->second.get();
-    // Building reads the scripts and creates units: keep that from the real game as well.
-    PreviewScope scope;
+    // Building reads the scripts and creates units on the preview's unheard board: keep the
+    // scripts' current unit and board from the real game as well.
     ScriptGlobalsGuard globals;
     return (cache[weaponId] = std::make_unique<TipImage>(weaponId)).get();
 }

@@ -49,6 +49,10 @@
 
 namespace test_support {
 
+// STAND-IN: a check beside the layer check should list every namespace-scope mutable variable and
+// extern and fail on one this reset does not reach; missed today: the planned-shot counter, the
+// editor's statics, the HUD shaker, the pulse tracker, the text style flags, the popups flag, the
+// store overlay's listeners and the GL state.
 void ResetProgramState()
 {
     // A fresh user folder: files another test wrote (maps, profiles, saves) are gone, and the

@@ -1,6 +1,9 @@
 // The enemy planner on a small board of its own: the plan choice, the evaluation of candidate
 // spaces with scripted scores, the probe that must leave every unit as it stood, the steps and
 // their pauses, and the save keys.
+// STAND-IN: the planner's tests should assert the chosen plan over every seed where no replacement
+// happens and test the replacement rate as a rate, mark whole-battle turn counts as
+// characterisation, and hold no assertion behind an `if`.
 #include <SDL.h>
 
 #include <set>

@@ -12,6 +12,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/PowerBar.h"
 #include "game/profile/Profile.h"
+#include "game/profile/StatTracker.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {
@@ -107,6 +108,36 @@ TEST_F(BattleFeedbackTest, AnUnlistenedBoardCountsNothing)
         f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
         EXPECT_EQ(profile->GetTrackerValue("Pinnacle_A_3"), listened ? 1 : 0);
         EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), listened ? 1 : 0);
+    }
+}
+
+// What the game keeps of a battle (its events, named counters, career statistics) comes from the
+// board's listener: the same rules on a board nobody listens to (a preview's) keep none of it.
+TEST_F(BattleFeedbackTest, AnUnlistenedBoardKeepsNothingOfTheGame)
+{
+    StatTracker& stats = GetProfile("")->stat_tracker;
+    for (bool listened : {false, true}) {
+        SCOPED_TRACE(listened ? "listened" : "nobody listens");
+        ResetGameEvents();
+        BoardFixture f;
+        if (!listened)
+            f.board.SetFeedback(nullptr);
+        f.Lay({"", "", "..B", "", "..S"});
+        Pawn* enemy = f.Unit(TEAM_ENEMY, Point(5, 5), "Scuttler");
+        const int deaths = stats.GetEntry(1, "Scuttler").deaths;
+
+        f.board.DamageSpace(SpaceDamage(Point(2, 2), 1));  // a building is hit
+        f.board.DamageSpace(SpaceDamage(Point(2, 4), 1));  // sand shatters
+        f.board.DamageSpace(SpaceDamage(Point(5, 5), DAMAGE_DEATH));
+        f.Settle();
+        ASSERT_TRUE(enemy->IsDead());
+        UpdateGameEvents();
+
+        const int expected = listened ? 1 : 0;
+        EXPECT_EQ(GetGameEventCount(EVENT_GROUND_SHATTERED), expected);
+        EXPECT_EQ(GetGameEventCount(EVENT_UNIT_KILLED), expected);
+        EXPECT_EQ(GetNamedEventCount("bldg_damage") + GetNamedEventCount("power_damage"), expected);
+        EXPECT_EQ(stats.GetEntry(1, "Scuttler").deaths, deaths + expected);
     }
 }
 

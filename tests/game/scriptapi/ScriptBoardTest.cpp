@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/hud/TipWindow.h"
@@ -104,6 +105,7 @@ protected:
         std::fflush(stdout);
         testing::internal::GetCapturedStdout();
         ASSERT_FALSE(failed) << GetLastLuaError();
+        board.SetFeedback(&record);
         board.width = 8;
         board.height = 8;
         board.ResetBoard();
@@ -121,6 +123,7 @@ protected:
 
     test_support::UseTestContent testContent;
     Host host;
+    BattleEvents record;  // the battle's board keeps its tips
     Board board;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
@@ -14,7 +15,6 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/PawnLimits.h"
-#include "game/units/PreviewScope.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "tests/game/units/UnitTestSupport.h"
@@ -34,6 +34,7 @@ public:
         ResetGameEvents();
         ResetChainBudgets();
         g_fFrameDelta = 1.0f;
+        board.SetFeedback(&record);
         board.width = 8;
         board.height = 8;
         board.ResetBoard();
@@ -84,6 +85,8 @@ public:
         return writer.text;
     }
 
+    // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
+    BattleEvents record;
     Board board;
 };
 
@@ -410,7 +413,8 @@ TEST_F(PawnRulesTest, SavedIndexesOutsideTheirListsLoadAsNone)
     EXPECT_NE(log.find("power slot 9"), std::string::npos) << log;
 }
 
-// A previewed kill changes nothing real: no counters, no trackers, no experience, no context.
+// A previewed kill (on a board nobody listens to) changes nothing real: no counters, no trackers,
+// no experience, no context.
 TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
 {
     Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
@@ -422,10 +426,10 @@ TEST_F(PawnRulesTest, APreviewedKillCreditsNobody)
     GetProfile("")->achievement_tracker.counters["Squad_Bomber_2"] = 4;
     int xpBefore = mech->GetPilot()->GetXp();
     {
-        PreviewScope preview;
+        SilencedBoard preview(&board);
         enemy->ApplyDamage(SpaceDamage(Point(1, 2), 9), 0);
         enemy->OnDeath();
-        AddNamedEvent(5, "xp_0");
+        mech->Report(NamedCounterReport("xp_0", 5));
         mech->AddExperience(5);
     }
     EXPECT_EQ(GetNamedEventCount("xp_0"), 0);

@@ -1,3 +1,4 @@
+#include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
@@ -461,7 +462,13 @@ TEST_F(PawnTest, SpriteVariantsFallBackAsTheImagesAllow)
     EXPECT_FLOAT_EQ(small->GetAnim(6)->holdTime, 0.0f);
 
     ResetGameEvents();
+    // The launch is raised for the unit's battle: its board's listener raises it.
+    BattleEvents record;
+    Board board;
+    board.SetFeedback(&record);
+    small->SetBoard(&board);
     small->SetCustomAnim("missile_flying");
+    small->SetBoard(nullptr);
     UpdateGameEvents();
     EXPECT_EQ(GetGameEventCount(51), 1);
     EXPECT_EQ(small->sCustomAnim, "missile_flying");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/script/LuaCall.h"
+#include "game/battle/BattleSounds.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/units/Skill.h"
@@ -44,7 +45,9 @@ TEST_F(SampleContentTest, EveryListedUnitBuildsAndItsWeaponsAreNamed)
 // and the opening of a battle show texts, and no script fails on the way.
 TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)
 {
+    BattleSounds battle;  // a battle's board: its people are heard
     Board board;
+    board.SetFeedback(&battle);
     board.width = 8;
     board.height = 8;
     board.ResetBoard();

@@ -12,8 +12,8 @@
 #include "game/hud/PowerBar.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTable.h"
-#include "game/units/PreviewScope.h"
 #include "engine/core/Screen.h"
+#include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
@@ -36,6 +36,7 @@ public:
         ResetGameEvents();
         ResetChainBudgets();
         g_fFrameDelta = 1.0f;
+        board.SetFeedback(&record);
         board.width = 8;
         board.height = 8;
         board.ResetBoard();
@@ -83,6 +84,8 @@ public:
         }
     }
 
+    // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
+    BattleEvents record;
     Board board;
 };
 
@@ -378,8 +381,8 @@ TEST_F(RuleTutorialsTest, TutorialWithNowhereToShowOrInAPreviewStaysUnseen)
     EXPECT_FALSE(IsTutorialSeen("Tutorial_Armor")) << "kept for a screen that can show it";
     SetTipHost(&host);
     {
-        PreviewScope preview;
-        ShowTutorial("Tutorial_Armor", Point(1, 1), false);
+        SilencedBoard preview(&board);
+        board.Report(TutorialReport("Tutorial_Armor", Point(1, 1)));
     }
     EXPECT_TRUE(host.shown.empty());
     EXPECT_FALSE(IsTutorialSeen("Tutorial_Armor"));

@@ -20,6 +20,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/WeaponScript.h"
+#include "game/battle/BattleEvents.h"
 #include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "support/TestContent.h"
@@ -49,10 +50,12 @@ class TestBoard : public WeaponTarget {
 public:
     explicit TestBoard(int w = 8, int h = 8) : width(w), height(h) {}
 
-    // What the weapons report is counted as a battle's board counts it.
+    // What the weapons report is counted and kept as a battle's board counts and keeps it.
     void Report(const FeedbackEvent& event) const override
     {
+        static BattleEvents record;
         static AchievementRules achievements;
+        record.Report(event);
         achievements.Report(event);
     }
 

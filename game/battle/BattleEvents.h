@@ -1,0 +1,12 @@
+#pragma once
+// The listener that turns what the rules report into what the game keeps of a battle: the events
+// on the game-event bus (the scripts' missions and voice lines read them), the named counters,
+// tutorial tips, the voice line an action ends with, the career statistics and the pilots' experience. A
+// battle's board hears it through the battle screen's listener; a preview's or a probe's board
+// does not, so a preview changes none of these.
+#include "game/board/BattleFeedback.h"
+
+class BattleEvents : public BattleFeedback {
+public:
+    void Report(const FeedbackEvent& event) override;
+};
