@@ -410,6 +410,8 @@ bool Game::LoadGame(const std::string& file)
     Log("Campaign: run loaded from %s (%s, turn %d, grid %d)\n", ToUserRelativePath(ran).c_str(),
         map->worldView ? "world view" : ("island " + std::to_string(map->island)).c_str(), map->turn,
         map->grid.GetValue());
+    if (!map->worldView)
+        Log("Campaign: missions in regions%s\n", map->OfferedRegions().c_str());
     return true;
 }
 

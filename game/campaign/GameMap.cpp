@@ -377,6 +377,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
         }
         AdvanceTurn();
         Log("Campaign: battle %s; island turn %d\n", won ? "won" : "lost", turn);
+        Log("Campaign: missions in regions%s\n", OfferedRegions().c_str());
         for (Pawn* mech : GetCurrentSquad().mechs)
             if (mech)
                 mech->CommitUpgrades();
