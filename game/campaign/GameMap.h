@@ -98,8 +98,6 @@ public:
     void UpdateIslands();
     int GetRegionIndex(const IncidentRegion* region) const;
     int CountActiveRegions() const;
-    // The indices of the regions that offer a mission now, each after a space (" 1 3").
-    std::string OfferedRegions() const;
     std::string PickSavedCorp();
     // The region of that index (20 the final region), null when there is none.
     IncidentRegion* GetRegion(int r);

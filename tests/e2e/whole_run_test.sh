@@ -124,20 +124,21 @@ open_region() {
   wait_more "Campaign: battle started in region $r" "$before" 20 || { shot no_battle; fail "the deploy picture did not start the battle in region $r"; }
 }
 
-# Drops the three mechs on free spaces of the deployment zone and confirms.
+# Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
+# free spaces nearest the enemies; each click drops the next mech.
 deploy() {
-  local name="$1" spots placed=0 x y mine
+  local name="$1" spots placed=0 mine
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
   sleep 2
   spots=$(ask "E2E.DeploySpots()")
   set -- $spots
-  while [ $# -ge 2 ] && [ $placed -lt 3 ]; do
+  while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
     click_space "$1" "$2"; shift 2
-    sleep 0.5
-    read -r _ mine _ _ <<< "$(battle_state)"
-    placed=$mine
+    placed=$((placed + 1))
   done
-  [ "$placed" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $placed mechs were dropped"; }
+  sleep 0.5
+  read -r _ mine _ _ <<< "$(battle_state)"
+  [ "$mine" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $mine mechs were dropped"; }
   sleep 1
   shot "${name}_deployed"
   hold_click 125 675
@@ -158,14 +159,15 @@ act() {
 
 # Plays a battle to its end: every player turn each mech the chooser names acts, then End Turn
 # (its question answered Yes when a mech could still act). Waits for the mission-end window and
-# closes it with its Continue.
+# closes it with its Continue. With $MID_BATTLE_HOOK set, that command runs once after the first
+# turn's actions (it restarts the program and continues the run), and the battle goes on from
+# where the continued run stands.
 fight() {
-  local name="$1" over_before turn=0 plan r mine ready enemies
+  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}"
   over_before=$(count "Battle: over phase")
+  players=$(count "Battle: player phase")
   deploy "$name"
   while :; do
-    local players
-    players=$(count "Battle: player phase")
     # The enemies' turn: the console stays shut while they act (its keys would reach the battle).
     local i=0
     while [ "$(count "Battle: player phase")" -le "$players" ] && [ "$(count "Battle: over phase")" -le "$over_before" ]; do
@@ -184,9 +186,32 @@ fight() {
       [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
     done
     [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
-    [ -n "${MID_BATTLE_HOOK:-}" ] && [ $turn -eq 1 ] && { $MID_BATTLE_HOOK; return 0; }
-    read -r _ mine ready enemies <<< "$(battle_state)"
+    if [ -n "$hook" ]; then
+      $hook
+      hook=""
+      # A new log: the continued battle is followed from its own first lines.
+      over_before=0
+      players=0
+      local k=0
+      while [ $k -lt 80 ] && [ "$(count "Battle: deployment phase")" = 0 ] && [ "$(count "Battle: player phase")" = 0 ]; do
+        sleep 0.1; k=$((k + 1))
+      done
+      if [ "$(count "Battle: deployment phase")" -gt 0 ]; then
+        deploys_before=0
+        deploy "$name"
+      elif [ "$(count "Battle: player phase")" = 0 ]; then
+        # The battle came back in the player's turn without a new phase: it goes on at once.
+        read -r _ mine ready _ <<< "$(battle_state)"
+        [ "$mine" -gt 0 ] && [ "$ready" -gt 0 ] || { shot "${name}_not_continued"; fail "$name: the continued battle takes no turn ($mine units, $ready ready)"; }
+        players=-1
+      fi
+      turn=0
+      name="${name}c"
+      continue
+    fi
+    read -r _ mine ready _ <<< "$(battle_state)"
     shot "${name}_turn${turn}_done"
+    players=$(count "Battle: player phase")
     hold_click 125 675
     if [ "$ready" -gt 0 ]; then
       # "Are you sure?": Yes stands left of the window's centre.
