@@ -343,9 +343,19 @@ leave_mid_battle() {
 MID_BATTLE_HOOK=leave_mid_battle play_next
 stage "continued after leaving a battle"
 
-# STAND-IN: the run stops here. What is still to be played by input: the rest of the first
-# island's missions and its tower mission, the store and the upgrade screen, the second island,
-# the two-part final mission, the victory screen, the game-over summary, the ending and the credits.
+# STAND-IN: the run stops after two of the first island's missions. Still to be played by input:
+# the island's other two missions and its tower mission, the store and the upgrade screen, the
+# second island, the two-part final mission, the victory screen, the game-over summary, the ending
+# and the credits. What blocks them:
+# - At island turn 5 (the tower mission won) the squad's end-of-island holder, where the store
+#   and leave buttons belong, was seen drawn as an empty white 400 x 200 box in the middle of the
+#   island map (reached with the debug map shortcut). Its island-quest reward is still a stand-in
+#   (SquadWindows.cpp), so the store cannot be reached by a click yet.
+# - Length: a battle played in real time takes 2 to 4 minutes on a loaded machine (the enemies'
+#   turns play out, every question goes through the console), and a whole run is eleven battles.
 quit_game
 [ -f "$save" ] || fail "no run save at the end"
+grep -qF '["island"] = 0, ' "$save" || fail "the last save is not on the first island"
+grep -qF '["turn"] = 2, ' "$save" || fail "the last save does not hold island turn 2: $(grep -o '\["turn"\] = [0-9]*' "$save" | head -n 3)"
+grep -qF '["iBattleRegion"]' "$save" && fail "the last save still holds a battle under way"
 echo "PASS: stage reached: $stage_reached after $(( $(date +%s) - started )) s"
