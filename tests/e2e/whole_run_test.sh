@@ -75,9 +75,10 @@ start_game() {
   wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
   win=$(wait_for_window) || fail "no window titled Vornholt"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-  helper_loaded=0
-  # The title's landscape slides in, then its buttons.
-  sleep 4.5
+  # The title's landscape slides in, then its buttons; meanwhile the chooser is loaded.
+  sleep 2
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+  sleep 1
 }
 # The window's close button; the program flushes its saves on the way out.
 quit_game() {
@@ -88,14 +89,9 @@ quit_game() {
   pid=""
 }
 
-# The chooser answers through the console's script mode (console_answer in lib.sh).
-ask() {
-  if [ "$helper_loaded" = 0 ]; then
-    [ "$(console_answer "dofile('$helper')")" = loaded ] || fail "the chooser did not load"
-    helper_loaded=1
-  fi
-  console_answer "$1"
-}
+# The chooser answers through the console's script mode (console_answer in lib.sh); a loaded
+# machine may take a while to type the question. Call it in $(...).
+ask() { console_answer "$1" 30; }
 space() { board_space "$1" "$2"; }
 click_space() { local x y; read -r x y <<< "$(space "$1" "$2")"; hold_click "$x" "$y"; }
 # "<turn> <player units> <ready> <enemies>".
@@ -131,6 +127,7 @@ deploy() {
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
   sleep 2
   spots=$(ask "E2E.DeploySpots()")
+  [ -n "$spots" ] || fail "$name: the chooser named no free space to drop the mechs on"
   set -- $spots
   while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
     click_space "$1" "$2"; shift 2
@@ -181,6 +178,7 @@ fight() {
     [ $turn -eq 1 ] && shot "${name}_turn1"
     for _ in 1 2 3 4; do
       plan=$(ask "E2E.Plan()")
+      [ -n "$plan" ] || fail "$name: the chooser did not answer"
       [ "$plan" = none ] && break
       act $plan
       [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
@@ -210,6 +208,7 @@ fight() {
       continue
     fi
     read -r _ mine ready _ <<< "$(battle_state)"
+    [ -n "$ready" ] || fail "$name: the board did not answer before End Turn"
     shot "${name}_turn${turn}_done"
     players=$(count "Battle: player phase")
     hold_click 125 675
