@@ -123,18 +123,24 @@ open_region() {
 # Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
 # free spaces nearest the enemies; each click drops the next mech.
 deploy() {
-  local name="$1" spots placed=0 mine
+  local name="$1" spots placed=0 mine clicks=0
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
   sleep 2
   spots=$(ask "E2E.DeploySpots()")
   [ -n "$spots" ] || fail "$name: the chooser named no free space to drop the mechs on"
   set -- $spots
+  # A mech takes the next click only once the one before has landed: a click each second, and
+  # the board is asked once the three have had their clicks (again for each further click).
   while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
     click_space "$1" "$2"; shift 2
-    placed=$((placed + 1))
+    sleep 1
+    clicks=$((clicks + 1))
+    if [ "$clicks" -ge 3 ]; then
+      read -r _ placed _ _ <<< "$(battle_state)"
+      [ -n "$placed" ] || fail "$name: the board did not answer in the deployment"
+    fi
   done
-  sleep 0.5
-  read -r _ mine _ _ <<< "$(battle_state)"
+  mine=$placed
   [ "$mine" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $mine mechs were dropped"; }
   sleep 1
   shot "${name}_deployed"
