@@ -227,8 +227,9 @@ std::string GetLanguageText(const std::string& language, const std::string& id)
         }
     }
     // The id itself stands in for the text; logged once per id and run so that a raw id on
-    // screen can be traced from the log.
-    if (!id.empty() && s_missingLogged.insert(id).second)
+    // screen can be traced from the log. An id never holds a space: a label with one is a text
+    // already (a translated title padded for a button's arrow) and is shown as it is.
+    if (!id.empty() && id.find(' ') == std::string::npos && s_missingLogged.insert(id).second)
         Log("Text not found: %s\n", id.c_str());
     return id;
 }

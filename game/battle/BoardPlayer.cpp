@@ -16,6 +16,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
+#include "platform/os/Log.h"
 
 namespace {
 constexpr int kPawnIdMech = 1000;
@@ -116,6 +117,10 @@ void BoardPlayer::SetPhase(int phase)
         return;
     }
     iState = phase;
+    // One line a phase, so that a whole-program run can follow the battle from its log.
+    static const char* const kPhaseNames[] = {"player", "end of turn", "enemy", "deployment", "setup", "over", "left"};
+    if (phase >= PHASE_PLAYER && phase <= PHASE_LEFT)
+        Log("Battle: %s phase after turn %d\n", kPhaseNames[phase], iCurrentTurn);
     switch (phase) {
     case PHASE_PLAYER:
         CheckBattleEnd(true);

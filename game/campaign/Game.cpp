@@ -19,6 +19,7 @@
 #include "engine/script/DataFileLoad.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"
+#include "game/campaign/OfferedRegions.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/RunSaveReader.h"
@@ -410,6 +411,8 @@ bool Game::LoadGame(const std::string& file)
     Log("Campaign: run loaded from %s (%s, turn %d, grid %d)\n", ToUserRelativePath(ran).c_str(),
         map->worldView ? "world view" : ("island " + std::to_string(map->island)).c_str(), map->turn,
         map->grid.GetValue());
+    if (!map->worldView)
+        Log("Campaign: missions in regions%s\n", OfferedRegions(*map).c_str());
     return true;
 }
 

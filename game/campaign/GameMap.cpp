@@ -1,4 +1,5 @@
 #include "game/campaign/GameMap.h"
+#include "game/campaign/OfferedRegions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -377,6 +378,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
         }
         AdvanceTurn();
         Log("Campaign: battle %s; island turn %d\n", won ? "won" : "lost", turn);
+        Log("Campaign: missions in regions%s\n", OfferedRegions(*this).c_str());
         for (Pawn* mech : GetCurrentSquad().mechs)
             if (mech)
                 mech->CommitUpgrades();

@@ -19,6 +19,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/OfferedRegions.h"
 #include "game/campaign/RegionInfo.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -88,11 +89,7 @@ void GameMap::ChooseIsland(int i)
     worldView = false;
     islandEntered = true;
     EnterIsland(i);
-    std::string offered;
-    for (int r = 0; r < static_cast<int>(regions.size()); ++r)
-        if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
-            offered += " " + std::to_string(r);
-    Log("Campaign: island %d entered; missions in regions%s\n", i, offered.c_str());
+    Log("Campaign: island %d entered; missions in regions%s\n", i, OfferedRegions(*this).c_str());
     // Which mission each offered region holds, for the log's reader (the whole-program runs pick
     // a region by its objective).
     for (int r = 0; r < static_cast<int>(regions.size()); ++r)
@@ -280,6 +277,15 @@ int GameMap::GetRegionIndex(const IncidentRegion* region) const
     return -1;
 }
 
+std::string OfferedRegions(const GameMap& map)
+{
+    std::string offered;
+    for (int r = 0; r < static_cast<int>(map.regions.size()); ++r)
+        if (map.regions[r]->GetState() == IncidentRegion::STATE_MISSION)
+            offered += " " + std::to_string(r);
+    return offered;
+}
+
 int GameMap::CountActiveRegions() const
 {
     int n = 0;
@@ -369,6 +375,7 @@ void GameMap::StartTowerMission()
         regions[towerRegion]->GetBattle()->battle_type = 1;
     PlaySound("/ui/map/map_ping_small");
     towerMission = -1;
+    Log("Campaign: the tower mission waits in region %d\n", towerRegion);
 }
 
 void GameMap::SecureIsland()

@@ -94,10 +94,11 @@ console_command() {
   xdotool key --window "$win" Return; sleep 0.3
   xdotool key --window "$win" grave; sleep 0.3
 }
-# Runs a line in the console's script mode (Tab) and prints what it leaves in `answer`. Call it in
-# $(...), a shell of its own, so each question's mark is made fresh.
+# Runs a line in the console's script mode (Tab) and prints what it leaves in `answer`, waiting up
+# to $2 seconds (10) for it. Call it in $(...), a shell of its own, so each question's mark is made
+# fresh.
 console_answer() {
-  local n
+  local n limit="${2:-10}"
   n=$(date +%s%N)
   xdotool key --window "$win" grave; sleep 0.3
   xdotool key --window "$win" Tab; sleep 0.1
@@ -105,7 +106,7 @@ console_answer() {
   xdotool key --window "$win" Return; sleep 0.2
   xdotool key --window "$win" Tab; sleep 0.1
   xdotool key --window "$win" grave; sleep 0.3
-  wait_for_line "$log" "E2E$n " 10 || { tail -n 20 "$log"; fail "the console did not answer: $1"; }
+  wait_for_line "$log" "E2E$n " "$limit" || { tail -n 20 "$log"; fail "the console did not answer: $1"; }
   grep -F "E2E$n " "$log" | tail -n1 | sed "s/^E2E$n //"
 }
 

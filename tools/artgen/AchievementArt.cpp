@@ -1,6 +1,6 @@
 // The achievement pictures: one icon per achievement that the sample content names (a coloured
-// badge whose shape and symbol follow from the name, so that every icon differs), the gray copy
-// of the pilot-face achievement, the fallback and failed marks, the reactor coins, the delete
+// badge whose shape and symbol follow from the name, so that every icon differs) and its gray
+// copy for the locked state, the silhouette of the pilot-face achievement, the fallback and failed marks, the reactor coins, the delete
 // cross of the profile slots and the island-victory frames of the squad panels.
 #include <cstdint>
 #include <string>
@@ -69,6 +69,19 @@ Canvas Badge(const std::string& name, int pips)
     return c;
 }
 
+// The locked look of a badge: its own shapes in grays, dimmed.
+Canvas GrayBadge(const std::string& name, int pips)
+{
+    Canvas c = Badge(name, pips);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgba p = c.Get(x, y);
+            const auto v = static_cast<uint8_t>((p.r * 30 + p.g * 59 + p.b * 11) / 160);
+            c.Set(x, y, Rgba(v, v, v, p.a));
+        }
+    return c;
+}
+
 Canvas Coin(int size, bool on)
 {
     Canvas c(size, size);
@@ -106,11 +119,14 @@ void AddAchievementArt(std::vector<ArtRecipe>& r)
         for (int n = 1; n <= 3; ++n) {
             std::string name = std::string(prefix) + "_" + std::to_string(n);
             add("achievements/" + name + ".png", [name, n] { return Badge(name, n); });
+            add("achievements/" + name + "_gray.png", [name, n] { return GrayBadge(name, n); });
         }
     for (int i = 0; i < 25; ++i) {
         std::string name = kGenerals[i];
         int category = i / 5 + 1;
         add("achievements/" + name + ".png", [name, category] { return Badge(name, category); });
+        if (name != "Global_Pilot_Face")
+            add("achievements/" + name + "_gray.png", [name, category] { return GrayBadge(name, category); });
     }
     // The pilot-face achievement hides its picture while locked: a silhouette of its own.
     add("achievements/Global_Pilot_Face_gray.png", [] {

@@ -136,6 +136,8 @@ TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
         EXPECT_EQ(GetLanguageText("English", "X"), "found");
         EXPECT_EQ(GetLanguageText("English", "Alert_Nowhere"), "Alert_Nowhere");
         EXPECT_EQ(GetLanguageText("English", ""), "");
+        // A text with a space (a translated title padded for a button's arrow) is no id.
+        EXPECT_EQ(GetLanguageText("English", "Objective     "), "Objective     ");
     }
     EXPECT_FALSE(IsLanguageText("English", "Probe_Only"));
     EXPECT_EQ(GetCapturedStdout(), "Text not found: Alert_Nowhere\n");

@@ -1,0 +1,366 @@
+#!/usr/bin/env bash
+# A whole run of the sample game played by input alone, as far as the game carries it today. A new
+# profile is made on the first start's profile window; "New Game" opens the hangar, a squad is
+# chosen from its list and launched; the first island is clicked on the world map, its office
+# closed with its Continue and the training offer declined; then the island's missions are played
+# one after another: a region is clicked, its window's deploy picture pressed, the mechs dropped on
+# the board and every battle fought with clicks. A chooser loaded into the program
+# (tools/run_helper.lua, through the console's script mode) reads the board and names the moves;
+# the test makes them with the pointer and the number keys. The console's "win" is never used.
+# Between the missions the program is quit and started again: "Continue" brings the run back on
+# the island map, and once in the middle of a battle.
+#
+# Every stage keeps a screenshot in build/screens/run_*.png; each is checked for the null image's
+# magenta, every log of the run for script errors and missing pictures or texts, and the run save
+# on disk for the stage reached. The last line names the stage reached and the run's length.
+set -u
+. "$(dirname "$0")/lib.sh"
+# Before e2e_begin, which changes into the game folder.
+helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user"
+rm -f "$screens"/run_*.png "$screens"/run_log*.txt
+save="$user/profile_Runner/saveData.lua"
+started=$(date +%s)
+stage_reached="none"
+starts=0
+# Each start of the program writes a new log: the earlier ones are kept beside the screenshots.
+keep_log() { [ -f "$log" ] && cp "$log" "$screens/run_log$starts.txt"; }
+trap 'keep_log; echo "stage reached: $stage_reached after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
+printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
+
+stage() { stage_reached="$1"; echo "stage: $1 at $(( $(date +%s) - started )) s"; }
+
+# A person's click: the pointer comes to rest, the button is held a moment.
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown "${3:-1}"; sleep 0.2; xdotool mouseup "${3:-1}"; sleep 0.3
+}
+key() { xdotool key --window "$win" "$1"; sleep 0.3; }
+# How often a line stands in this start's log.
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Waits until a line stands in the log more than $2 times, up to $3 seconds.
+wait_more() {
+  local i=0
+  while [ $i -lt $(($3 * 10)) ]; do
+    [ "$(count "$1")" -gt "$2" ] && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  return 1
+}
+# The log must hold no script error and name no missing picture or text.
+check_log() {
+  local bad
+  bad=$(grep -E "^(Image|Text) not found: |Something went wrong in|PANIC: " "$log" | sort -u | head -n 8)
+  [ -z "$bad" ] || fail "$1: $bad"
+}
+shot() {
+  # The pointer rests in a corner, away from every tooltip.
+  [ "${2:-}" = keep ] || { xdotool mousemove --window "$win" 1275 715; sleep 0.3; }
+  import -window "$win" "$screens/run_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/run_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
+  check_log "$1"
+}
+
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The title's landscape slides in, then its buttons; meanwhile the chooser is loaded.
+  sleep 2
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+  sleep 1
+}
+# The window's close button; the program flushes its saves on the way out.
+quit_game() {
+  check_log "before quitting"
+  close_game
+  wait_exit "$pid" 30
+  [ "$EXIT_CODE" = 0 ] || fail "the program did not quit cleanly by its window's close (exit $EXIT_CODE)"
+  pid=""
+}
+
+# The chooser answers through the console's script mode (console_answer in lib.sh); a loaded
+# machine may take a while to type the question. Call it in $(...).
+ask() { console_answer "$1" 30; }
+space() { board_space "$1" "$2"; }
+click_space() { local x y; read -r x y <<< "$(space "$1" "$2")"; hold_click "$x" "$y"; }
+# "<turn> <player units> <ready> <enemies>".
+battle_state() { ask "E2E.State()"; }
+
+# The island map at 1280 x 720: where to click each region of the first island (its star, or the
+# middle of the tower grounds).
+region_point() {
+  case "$1" in
+    0) echo "420 250" ;; 1) echo "674 222" ;; 2) echo "937 254" ;; 3) echo "398 451" ;;
+    4) echo "674 433" ;; 5) echo "949 457" ;; 6) echo "517 637" ;; 7) echo "806 626" ;;
+    *) fail "no region $1" ;;
+  esac
+}
+# Opens a region's window with a click and presses its deploy picture; the battle starts.
+open_region() {
+  local r="$1" x y before
+  before=$(count "Campaign: battle started in region")
+  deploys_before=$(count "Battle: deployment phase")
+  read -r x y <<< "$(region_point "$r")"
+  hold_click "$x" "$y"
+  wait_for_line "$log" "Radio window: briefing" 10 || { shot no_region_window; fail "region $r did not open its window"; }
+  sleep 1
+  shot "${2}_region_window"
+  hold_click 860 275
+  wait_more "Campaign: battle started in region $r" "$before" 20 || { shot no_battle; fail "the deploy picture did not start the battle in region $r"; }
+}
+
+# Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
+# free spaces nearest the enemies; each click drops the next mech.
+deploy() {
+  local name="$1" spots placed=0 mine clicks=0
+  wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
+  sleep 2
+  spots=$(ask "E2E.DeploySpots()")
+  [ -n "$spots" ] || fail "$name: the chooser named no free space to drop the mechs on"
+  set -- $spots
+  # A mech takes the next click only once the one before has landed: a click each second, and
+  # the board is asked once the three have had their clicks (again for each further click).
+  while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
+    click_space "$1" "$2"; shift 2
+    sleep 1
+    clicks=$((clicks + 1))
+    if [ "$clicks" -ge 3 ]; then
+      read -r _ placed _ _ <<< "$(battle_state)"
+      [ -n "$placed" ] || fail "$name: the board did not answer in the deployment"
+    fi
+  done
+  mine=$placed
+  [ "$mine" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $mine mechs were dropped"; }
+  sleep 1
+  shot "${name}_deployed"
+  hold_click 125 675
+}
+
+# One mech's action as the chooser named it: select, move (when it moves), arm the first weapon
+# with its key, click the target.
+act() {
+  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6
+  click_space "$mx" "$my"; sleep 0.2
+  if [ "$mx $my" != "$tx $ty" ]; then
+    click_space "$tx" "$ty"; sleep 1.2
+  fi
+  key 1
+  click_space "$fx" "$fy"
+  sleep 1.8
+}
+
+# Plays a battle to its end: every player turn each mech the chooser names acts, then End Turn
+# (its question answered Yes when a mech could still act). Waits for the mission-end window and
+# closes it with its Continue. With $MID_BATTLE_HOOK set, that command runs once after the first
+# turn's actions (it restarts the program and continues the run), and the battle goes on from
+# where the continued run stands.
+fight() {
+  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}"
+  over_before=$(count "Battle: over phase")
+  players=$(count "Battle: player phase")
+  deploy "$name"
+  while :; do
+    # The enemies' turn: the console stays shut while they act (its keys would reach the battle).
+    local i=0
+    while [ "$(count "Battle: player phase")" -le "$players" ] && [ "$(count "Battle: over phase")" -le "$over_before" ]; do
+      sleep 0.2; i=$((i + 1))
+      [ $i -lt 450 ] || { shot "${name}_stuck"; fail "$name: the enemies' turn did not end"; }
+    done
+    [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    turn=$((turn + 1))
+    # The turn's banner plays before the board takes clicks.
+    sleep 2.5
+    [ $turn -eq 1 ] && shot "${name}_turn1"
+    for _ in 1 2 3 4; do
+      plan=$(ask "E2E.Plan()")
+      [ -n "$plan" ] || fail "$name: the chooser did not answer"
+      [ "$plan" = none ] && break
+      act $plan
+      [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    done
+    [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    if [ -n "$hook" ]; then
+      $hook
+      hook=""
+      # A new log: the continued battle is followed from its own first lines.
+      over_before=0
+      players=0
+      local k=0
+      while [ $k -lt 80 ] && [ "$(count "Battle: deployment phase")" = 0 ] && [ "$(count "Battle: player phase")" = 0 ]; do
+        sleep 0.1; k=$((k + 1))
+      done
+      if [ "$(count "Battle: deployment phase")" -gt 0 ]; then
+        deploys_before=0
+        deploy "$name"
+      elif [ "$(count "Battle: player phase")" = 0 ]; then
+        # The battle came back in the player's turn without a new phase: it goes on at once.
+        read -r _ mine ready _ <<< "$(battle_state)"
+        [ "$mine" -gt 0 ] && [ "$ready" -gt 0 ] || { shot "${name}_not_continued"; fail "$name: the continued battle takes no turn ($mine units, $ready ready)"; }
+        players=-1
+      fi
+      turn=0
+      name="${name}c"
+      continue
+    fi
+    read -r _ mine ready _ <<< "$(battle_state)"
+    [ -n "$ready" ] || fail "$name: the board did not answer before End Turn"
+    shot "${name}_turn${turn}_done"
+    players=$(count "Battle: player phase")
+    hold_click 125 675
+    if [ "$ready" -gt 0 ]; then
+      # "Are you sure?": Yes stands left of the window's centre.
+      sleep 0.6
+      hold_click 555 394
+    fi
+    [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
+  done
+  wait_for_line "$log" "Victory screen: opened" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
+  sleep 5
+  shot "${name}_mission_end"
+  local tries=0 closed
+  closed=$(count "Victory screen: closed")
+  until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
+    [ $tries -lt 8 ] || fail "$name: the mission-end window's Continue did not close it"
+    hold_click 620 533
+    wait_more "Victory screen: closed" "$closed" 4 || true
+    tries=$((tries + 1))
+  done
+  wait_for_line "$log" "Campaign: missions in regions" 10 || fail "$name: the island did not come back"
+  sleep 2
+  shot "${name}_back_on_island"
+}
+# The regions that offer a mission now, from the log's last word on them.
+offered() { grep -E "Campaign: (island [0-9]+ entered; )?missions in regions" "$log" | tail -n1 | sed 's/.*regions//'; }
+
+# ---- the first start: a new profile on the profile window
+start_game
+wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the profile window"
+shot 01_profiles
+# Its empty slot, then the name field of the new-profile view; the name typed, Create pressed.
+hold_click 590 230
+hold_click 667 290
+for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
+xdotool type --window "$win" --delay 40 -- "Runner"
+sleep 0.3
+shot 02_new_profile keep
+hold_click 792 488
+wait_for_line "$log" "profile_Runner/profile.lua... Ok" 10 || fail "Create did not make the profile"
+sleep 1
+shot 03_title
+stage title
+
+# ---- the hangar and a squad
+new_game_to_hangar
+sleep 1
+shot 04_hangar
+# "Change Squad", then the first squad's card.
+hold_click 900 665
+sleep 0.5
+shot 05_squad_list
+hold_click 380 232
+wait_for_line "$log" "Hangar: squad 0 chosen" 10 || fail "no squad was chosen"
+stage hangar
+tries=0
+until grep -qF "Advanced options: start at" "$log"; do
+  [ $tries -lt 5 ] || fail "Start did not open the advanced options"
+  sleep 1
+  hold_click 1005 67
+  wait_for_line "$log" "Advanced options: start at" 3 || true
+  tries=$((tries + 1))
+done
+shot 06_launch_options
+read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+hold_click "$sx" "$sy"
+wait_for_line "$log" "Campaign: new run" 20 || fail "the launch did not start a run"
+sleep 3
+shot 07_world
+stage launch
+
+# ---- the first island
+hold_click 360 210
+wait_for_line "$log" "Campaign: island 0 entered" 10 || fail "a click on the first island did not enter it"
+wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+sleep 1.5
+shot 08_office
+hold_click 840 565
+wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
+# A new profile's first island offers the training battle: its third row skips it and every
+# other tutorial.
+sleep 1
+shot 09_training_offer
+hold_click 450 425
+sleep 1
+shot 10_island
+stage island
+
+# ---- the island's missions
+battles=0
+play_next() {
+  local r
+  r=$(offered | awk '{print $1}')
+  [ -n "$r" ] || fail "no region offers a mission: $(grep -F "Campaign:" "$log" | tail -n 3)"
+  battles=$((battles + 1))
+  open_region "$r" "m$battles"
+  fight "m$battles"
+  stage "mission $battles"
+}
+play_next
+[ "$(grep -cF "Campaign: battle won; island turn 1" "$log")" -eq 1 ] || grep -qF "Campaign: battle lost; island turn 1" "$log" ||
+  fail "the first battle did not count"
+
+# ---- Continue on the island map
+sleep 1
+quit_game
+[ -f "$save" ] || fail "no run save after the first mission"
+grep -qF '["island"] = 0, ' "$save" || fail "the save is not on the first island"
+grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
+start_game
+shot 11_title_again
+hold_click 150 232
+wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run"
+line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
+echo "$line" | grep -qF "island 0, turn 1" || fail "the run came back elsewhere: $line"
+sleep 2
+shot 12_continued_on_island
+stage "continued on the island"
+
+# ---- Continue in the middle of a battle: the second mission is left after the first player turn
+leave_mid_battle() {
+  shot m2_left_mid_battle
+  quit_game
+  start_game
+  hold_click 150 232
+  wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run left in a battle"
+  sleep 3
+  shot m2_continued
+}
+MID_BATTLE_HOOK=leave_mid_battle play_next
+stage "continued after leaving a battle"
+
+# STAND-IN: the run stops after two of the first island's missions. Still to be played by input:
+# the island's other two missions and its tower mission, the store and the upgrade screen, the
+# second island, the two-part final mission, the victory screen, the game-over summary, the ending
+# and the credits. What blocks them:
+# - At island turn 5 (the tower mission won) the squad's end-of-island holder, where the store
+#   and leave buttons belong, was seen drawn as an empty white 400 x 200 box in the middle of the
+#   island map (reached with the debug map shortcut). Its island-quest reward is still a stand-in
+#   (SquadWindows.cpp), so the store cannot be reached by a click yet.
+# - Length: a battle played in real time takes 2 to 4 minutes on a loaded machine (the enemies'
+#   turns play out, every question goes through the console), and a whole run is eleven battles.
+quit_game
+[ -f "$save" ] || fail "no run save at the end"
+grep -qF '["island"] = 0, ' "$save" || fail "the last save is not on the first island"
+grep -qF '["turn"] = 2, ' "$save" || fail "the last save does not hold island turn 2: $(grep -o '\["turn"\] = [0-9]*' "$save" | head -n 3)"
+grep -qF '["iBattleRegion"]' "$save" && fail "the last save still holds a battle under way"
+echo "PASS: stage reached: $stage_reached after $(( $(date +%s) - started )) s"
