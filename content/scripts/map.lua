@@ -12,8 +12,10 @@ local MAP_LOCATIONS = {
 	options_menu = function() return Point(ScreenSizeX() - 60, 12) end,
 	peopleline1 = function() return Point(500, 12) end,
 	peopleline2 = function() return Point(500, 46) end,
-	top_people = function() return Point(515, 16) end,
-	top_people_tip = function() return Point(500, 70) end,
+	-- The people count is centred between its separator and the bar's right end (685 in these
+	-- shifted coordinates), so a long count never reaches back over the grid's defence.
+	top_people = function() return Point(592, 16) end,
+	top_people_tip = function() return Point(540, 70) end,
 	top_timer_tip = function() return Point(720, 70) end,
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,

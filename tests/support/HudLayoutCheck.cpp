@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/DrawState.h"
+
 namespace {
 
 struct Area {
@@ -81,10 +83,19 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
     std::vector<Box> boxes;
     std::vector<int> callLayer(recorder.calls.size(), 0);
     int layer = 0;
+    // What is drawn while the stencil is being written marks a clip and shows nothing.
+    std::vector<bool> mask(recorder.calls.size(), false);
+    bool writing = false;
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        if (c.kind == DRAWCALL_STENCIL)
+            writing = static_cast<int>(c.x) == STENCIL_WRITE;
+        mask[i] = writing;
+    }
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         Area a;
-        if (!Shown(c) || !Extent(c, a)) {
+        if (mask[i] || !Shown(c) || !Extent(c, a)) {
             callLayer[i] = layer;
             continue;
         }
@@ -136,7 +147,8 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         Area a;
-        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || !Shown(c) || !Extent(c, a) || callLayer[i] < 0)
+        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || mask[i] || !Shown(c) || !Extent(c, a) ||
+            callLayer[i] < 0)
             continue;
         if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
             continue;
