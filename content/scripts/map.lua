@@ -22,8 +22,10 @@ local MAP_LOCATIONS = {
 	event_queue = function() return Point(20, 120) end,
 	battle_radio = function() return Point(250, ScreenSizeY() - 185) end,
 	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
-	bank_rep_meter = function() return Point(22, 16) end,
-	cores = function() return Point(132, 16) end,
+	-- Each count is centred between its separators (the bar's left end, "bankline1", "bankline2"),
+	-- so neither icon stands over a separator.
+	bank_rep_meter = function() return Point(56, 16) end,
+	cores = function() return Point(167, 16) end,
 	bankline1 = function() return Point(112, 12) end,
 	bankline2 = function() return Point(222, 12) end,
 	morale_bar = function() return Point(250, 10) end,
