@@ -150,5 +150,5 @@ sleep 6
 shot 9_ending_space
 
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
-grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
+grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_\|Text not found: Pod_\|Text not found: Secret_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
 echo "PASS"
