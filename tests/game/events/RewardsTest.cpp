@@ -618,8 +618,13 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
     while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
         ++r;
     ASSERT_LT(r, GameMap::kRegionCount);
-    // The training offer of a new profile's first island is declined.
+    // The training offer of a new profile's first island is declined, and the office that greets
+    // the squad is dismissed, as a player does before choosing a mission.
     map.squad.tutorialOffer.open = false;
+    if (map.squad.office.IsOpen())
+        map.squad.office.Close();
+    for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
+        game->Update();
     ASSERT_TRUE(map.OpenRegion(r));
     map.GetRegion(r)->Deploy();
     for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
