@@ -12,16 +12,20 @@ local MAP_LOCATIONS = {
 	options_menu = function() return Point(ScreenSizeX() - 60, 12) end,
 	peopleline1 = function() return Point(500, 12) end,
 	peopleline2 = function() return Point(500, 46) end,
-	top_people = function() return Point(515, 16) end,
-	top_people_tip = function() return Point(500, 70) end,
+	-- The people count is centred between its separator and the bar's right end (685 in these
+	-- shifted coordinates), so a long count never reaches back over the grid's defence.
+	top_people = function() return Point(592, 16) end,
+	top_people_tip = function() return Point(540, 70) end,
 	top_timer_tip = function() return Point(720, 70) end,
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,
 	event_queue = function() return Point(20, 120) end,
 	battle_radio = function() return Point(250, ScreenSizeY() - 185) end,
 	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
-	bank_rep_meter = function() return Point(22, 16) end,
-	cores = function() return Point(132, 16) end,
+	-- Each count is centred between its separators (the bar's left end, "bankline1", "bankline2"),
+	-- so neither icon stands over a separator.
+	bank_rep_meter = function() return Point(56, 16) end,
+	cores = function() return Point(167, 16) end,
 	bankline1 = function() return Point(112, 12) end,
 	bankline2 = function() return Point(222, 12) end,
 	morale_bar = function() return Point(250, 10) end,

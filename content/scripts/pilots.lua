@@ -83,6 +83,17 @@ Pilot_Drone = PilotType:new{
 	Voice = "/voice/drone",
 }
 
+-- The pilot that the developer console's "pod" word packs into a time pod (with a reactor core);
+-- never offered otherwise.
+Pilot_Arrogant = PilotType:new{
+	Name = "Pilot_Arrogant_Name",
+	Sex = 0,	-- SEX_MALE
+	Portrait = "pilots/Pilot_Arrogant",
+	Skill = "Flying",
+	Cost = 2,
+	Voice = "/voice/courier",
+}
+
 -- The pilots a run can recruit.
 PilotList = { "Pilot_Soldier", "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran", "Pilot_Drone" }
 

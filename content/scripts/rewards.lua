@@ -57,9 +57,13 @@ function GetButton(id)
 end
 
 -- The mission-end window's text placements: a pilot's experience text, relative to the corner of
--- its column (under the portrait and the mech's badge at its lower left corner).
+-- its column (under the portrait and the mech's badge at its lower left corner), and the pod
+-- panel's title.
 local REWARD_TEXTS = {
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
+	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
+	-- panel's separator ("pod_line").
+	pod_title = function() return Text("", Point(ScreenSizeX() / 2 - 240, 62), 18, ALIGN_CENTER) end,
 }
 
 local rewardTextData = GetTextData

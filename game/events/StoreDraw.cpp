@@ -128,10 +128,13 @@ void CorpStore::Render()
     weaponsRight.SetPosition(sellPanel.x + sellPanel.w - 50, weaponY + 20);
     DrawSaleRow(weaponsForSale, weaponPage, rowX, weaponY, 3);
     if (!IsGamepad()) {
-        leaveButton.SetPosition(sellPanel.x + sellPanel.w - leaveButton.GetRect().w, sellPanel.y + sellPanel.h + 39);
+        // Below the sale panel, but never past the screen's bottom edge (on a 720-line screen the
+        // panel's bottom + 39 would put part of a 50-high button below it).
+        const int buttonY = std::min(sellPanel.y + sellPanel.h + 39, H - leaveButton.GetRect().h - 1);
+        leaveButton.SetPosition(sellPanel.x + sellPanel.w - leaveButton.GetRect().w, buttonY);
         leaveButton.Render();
         undoButton.SetText("Gamepad_Undo_Store");
-        undoButton.SetPosition(sellPanel.x + 1, sellPanel.y + sellPanel.h + 40);
+        undoButton.SetPosition(sellPanel.x + 1, std::min(sellPanel.y + sellPanel.h + 40, H - undoButton.GetRect().h - 1));
         undoButton.SetEnabled(!undoList.empty());
         undoButton.Render();
     }

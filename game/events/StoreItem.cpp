@@ -14,6 +14,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/events/StencilClip.h"
 #include "game/events/Store.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -169,9 +170,13 @@ Rect2D StoreItem::Render(bool large)
             }
             if (!caption.empty())
                 DrawTextCentered(FONT_NORMAL, box.x + box.w / 2 - 1, box.y + box.h - 22, caption, kYellow);
-            PushScissor(box.x + 5, box.y + 28, box.w - 10, box.h - 4 - 28, true);
+            // The icons show only inside the box, below its top strip (through the matrix: the touch
+            // overlay draws the entry moved).
+            stencil_clip::BeginClip(static_cast<float>(box.x + 5), static_cast<float>(box.y + 28),
+                                    static_cast<float>(box.w - 10), static_cast<float>(box.h - 4 - 28),
+                                    stencil_clip::kStoreEntry);
             effect.DrawIcons(scale, x - 2, y + (large ? 49 : 22));
-            PopScissor();
+            stencil_clip::EndClip();
             const GL_Color price = applier && applier->GetReputation() < GetPrice() ? kRed : kWhite;
             const std::string value = std::to_string(GetPrice());
             const int px = box.x + (large ? 80 : 40);

@@ -26,6 +26,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/events/StencilClip.h"
 #include "game/hud/AlertText.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -175,6 +176,7 @@ void VictoryScreen::Close()
         podEffect.ResolveDrops(0);
         if (applier)
             applier->ApplyEffect(podEffect);
+        Log("Victory screen: pod paid\n");
     }
     if (applier)
         applier->ApplyEffect(Effect());
@@ -292,11 +294,16 @@ void VictoryScreen::Render()
         if (closed && cp > 0.5f) {
             const float keep = (1.0f - 2.0f * (cp - 0.5f) + 0.1f) / 1.1f;
             const int w = static_cast<int>(box.w * std::max(0.0f, keep));
-            PushScissor(box.x + box.w - w, 0, w, ScreenSizeY(), true);
+            // The panel folds to its right edge: only its right part is kept, framed.
+            const Rect2D kept(box.x + box.w - w, box.y, w, box.h + contentOffset);
+            stencil_clip::BeginClip(static_cast<float>(kept.x), static_cast<float>(kept.y), static_cast<float>(kept.w),
+                                    static_cast<float>(kept.h), stencil_clip::kVictoryCollapse);
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::max(0.0f, 2.0f - 2.0f * cp)));
             DrawStats();
+            stencil_clip::EndClip();
+            if (kept.w > 0)
+                DrawRectOutline(kept.x, kept.y, kept.w, kept.h, 2, kFrame);
             PopColor();
-            PopScissor();
         } else if (!closed || cp <= 0.5f) {
             DrawStats();
         }
@@ -476,7 +483,8 @@ void VictoryScreen::DrawPod()
     doorHovered = Inside(door, mouse);
     const float glow = doorHovered ? 1.0f : doorPulse.GetPulse();
     // The pod and its smoke stay inside the panel.
-    PushScissor(box.x + 2, box.y + 2, box.w - 4, box.h - 4, true);
+    stencil_clip::BeginClip(static_cast<float>(box.x + 2), static_cast<float>(box.y + 2), static_cast<float>(box.w - 4),
+                            static_cast<float>(box.h - 4), stencil_clip::kPodPanel);
     PushMatrix();
     TranslateInt(origin.x, origin.y - 50);
     CrashSmoke().Update();
@@ -499,7 +507,7 @@ void VictoryScreen::DrawPod()
         outline->Render(0, 0, false, kWhite);
         outline->Render(0, 0, false, GL_Color(kGold.r, kGold.g, kGold.b, glow));
     }
-    PopScissor();
+    stencil_clip::EndClip();
     if (!podOpened)
         DrawAlertBoxAt(0, 1, true, false, "Alert_Open", Point(150, 55), kWhite);
     PopMatrix();
@@ -528,7 +536,12 @@ void VictoryScreen::DrawPod()
         }
         DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);
     }
-    DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + 14, GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
+    // The title's place comes from the layout (it must clear the campaign's top bar, which stands
+    // over the panel's top edge); without one it sits at the panel's top.
+    const TextData& titleLabel = ResourceControl::GetTextData("pod_title");
+    const bool placed = titleLabel.pos.x != 0 || titleLabel.pos.y != 0;
+    DrawTextCentered(FONT_TITLE, placed ? titleLabel.pos.x : box.x + box.w / 2, placed ? titleLabel.pos.y : box.y + 14,
+                     GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
     static ScriptLine podLine("pod_line");
     podLine.Draw();
 }
@@ -578,6 +591,7 @@ void VictoryScreen::OpenPod()
     doorFlight.Start(0.0f);
     contentsTimer.Start(0.0f);
     podOpened = true;
+    Log("Victory screen: pod opened\n");
 }
 
 void VictoryScreen::Confirm()
@@ -590,6 +604,7 @@ void VictoryScreen::Confirm()
                 podShown = true;
                 doneButton.SetEnabled(false);
                 PlaySound("/ui/general/button_confirm");
+                Log("Victory screen: pod panel shown\n");
             } else {
                 Close();
             }
@@ -620,6 +635,7 @@ void VictoryScreen::GamepadInput(int action, int button)
             podShown = true;
             doneButton.SetEnabled(false);
             PlaySound("/ui/general/button_confirm");
+            Log("Victory screen: pod panel shown\n");
         } else {
             Close();
         }

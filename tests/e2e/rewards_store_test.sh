@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Rewards and the store by input: a new run enters island 0 and the corporation's office greets
 # the squad with nothing over it; in a battle whose enemies the debug word "kill" clears (so its
-# objective is won), the debug word "win" ends it in the mission-end window, whose stars fly and
-# pay the reputation; back on the island the rewards page of the picture tutorials shows and its
+# objective is won) and where the debug word "pod" lands a time pod, the debug word "win" ends it in
+# the mission-end window, whose stars fly and pay the reputation, and whose pod panel is opened by
+# its door and paid; back on the island the rewards page of the picture tutorials shows and its
 # Continue closes it; the store is opened, a weapon bought and the purchase undone, grid power
 # bought, and the store left. The debug word "victory" then plays the ending. Every
 # screenshot goes to build/screens/rewards_*.png and is checked for the null image's magenta.
@@ -11,7 +12,9 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+# The map's own tips for a first reactor core and a stored pilot (the pod brings both) are seen
+# already, so the rewards page is the next thing the island shows.
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", ["tutorials"] = { "Tutorial_Cores", "Tutorial_Pilot" }, }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
@@ -68,9 +71,12 @@ region=$(grep -F "Campaign: region " "$log" | grep -v "Mission_Hold\|Mission_Tow
 console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }
 sleep 3
-# Every enemy falls, so the objective is won; then the battle is ended.
+# Every enemy falls, so the objective is won; a time pod is called down and lands; then the battle
+# is ended.
 console_command "kill"
 sleep 3
+console_command "pod"
+sleep 6
 console_command "win"
 wait_for_line "$log" "Victory screen: opened" 90 || { tail -n 40 "$log"; tail -n 30 "$home/stdout.txt"; kill -0 "$pid" 2>/dev/null || echo "the program ended"; fail "the battle did not end in the victory screen"; }
 # The won objective's row plays and its stars fly to the reputation counter, each paid on arrival.
@@ -81,9 +87,20 @@ wait_for_line "$log" "Reward row: star paid (category 0)" 10 || { tail -n 30 "$l
 # The window waits for the board to settle.
 sleep 5
 shot 2_victory
-# The done button stands at the stats panel's bottom right.
+# The done button stands at the stats panel's bottom right. With the pod on the board it shows the
+# pod panel first; a click on the pod's door opens it, and a second later its contents and the done
+# button show; done then closes the window and pays the pod.
+hold_click 620 533
+wait_for_line "$log" "Victory screen: pod panel shown" 10 || { tail -n 30 "$log"; fail "done did not show the pod panel"; }
+sleep 0.6
+shot 2_pod_panel
+hold_click 210 275
+wait_for_line "$log" "Victory screen: pod opened" 5 || { tail -n 30 "$log"; fail "a click on the pod's door did not open it"; }
+sleep 2
+shot 2_pod_open
 hold_click 620 533
 wait_for_line "$log" "Victory screen: closed" 10 || { tail -n 30 "$log"; fail "the done button did not close the victory screen"; }
+wait_for_line "$log" "Victory screen: pod paid" 5 || fail "the pod was not paid"
 wait_for_line "$log" "Campaign: battle won; island turn 1" 10 || { tail -n 30 "$log"; fail "the battle was not counted won"; }
 # Back on the island with no window open, the rewards page of the picture tutorials shows once;
 # its Continue button closes it.
@@ -133,5 +150,5 @@ sleep 6
 shot 9_ending_space
 
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
-grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
+grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_\|Text not found: Pod_\|Text not found: Secret_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
 echo "PASS"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/DrawState.h"
+
 namespace {
 
 struct Area {
@@ -81,10 +83,44 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
     std::vector<Box> boxes;
     std::vector<int> callLayer(recorder.calls.size(), 0);
     int layer = 0;
+    // What is drawn while the stencil is being written marks a clip and shows nothing; what is
+    // drawn while it is tested shows only inside the last rectangle written (the clips here are
+    // rectangles).
+    std::vector<bool> mask(recorder.calls.size(), false);
+    std::vector<int> clip(recorder.calls.size(), -1);
+    bool writing = false;
+    bool testing = false;
+    int clipRect = -1;
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        if (c.kind == DRAWCALL_STENCIL) {
+            const int mode = static_cast<int>(c.x);
+            if (mode == STENCIL_WRITE && !writing)
+                clipRect = -1;
+            writing = mode == STENCIL_WRITE;
+            testing = mode == STENCIL_TEST;
+        } else if (writing && c.kind == DRAWCALL_RECT) {
+            clipRect = static_cast<int>(i);
+        }
+        mask[i] = writing;
+        clip[i] = testing ? clipRect : -1;
+    }
+    // A call's extent as it shows: cut to its clip.
+    auto Visible = [&recorder, &clip](size_t i, Area& a) {
+        if (!Extent(recorder.calls[i], a))
+            return false;
+        if (clip[i] < 0)
+            return true;
+        Area m;
+        if (!Extent(recorder.calls[static_cast<size_t>(clip[i])], m))
+            return true;
+        a = Area{std::max(a.l, m.l), std::max(a.t, m.t), std::min(a.r, m.r), std::min(a.b, m.b)};
+        return a.W() > 0.0f && a.H() > 0.0f;
+    };
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         Area a;
-        if (!Shown(c) || !Extent(c, a)) {
+        if (mask[i] || !Shown(c) || !Visible(i, a)) {
             callLayer[i] = layer;
             continue;
         }
@@ -136,7 +172,8 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         Area a;
-        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || !Shown(c) || !Extent(c, a) || callLayer[i] < 0)
+        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || mask[i] || !Shown(c) || !Visible(i, a) ||
+            callLayer[i] < 0)
             continue;
         if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
             continue;

@@ -8,6 +8,8 @@
 // Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
 // and its second line, are one box. A rectangle over the whole screen (the dim behind a question)
 // starts a new layer: what is drawn after it is compared only with what is drawn after it.
+// What is drawn while the stencil is written (a clip's mask) is not seen and not judged; what is
+// drawn under a rectangular stencil clip is judged by the part that shows.
 #include <functional>
 #include <string>
 #include <vector>

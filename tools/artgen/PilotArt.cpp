@@ -216,6 +216,7 @@ void AddPilotArt(std::vector<ArtRecipe>& r)
         {"Pilot_Quillan", {Rgba(120, 85, 60), Rgba(20, 20, 20), Rgba(110, 60, 40), 0}},
         {"Pilot_Tarrow", {Rgba(240, 205, 180), Rgba(220, 170, 60), Rgba(40, 90, 80), 1}},
         {"Pilot_Ismer", {Rgba(200, 160, 130), Rgba(60, 60, 60), Rgba(90, 90, 60), 2}},
+        {"Pilot_Arrogant", {Rgba(215, 170, 140), Rgba(40, 35, 60), Rgba(130, 40, 50), 0}},
     };
     for (const PilotFace& p : pilots) {
         std::string base = std::string("portraits/pilots/") + p.id;

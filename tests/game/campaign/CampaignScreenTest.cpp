@@ -322,6 +322,83 @@ TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
     }
 }
 
+// The top bar's read-outs stand apart: each icon and text keeps a gap to its neighbours in the same
+// row and to the separator lines, whatever the people count and with or without the run timer.
+TEST_F(CampaignScreenTest, TheTopBarsReadOutsKeepAGapToEachOtherAndToTheSeparators)
+{
+    struct Item {
+        std::string name;
+        float l, t, r, b;
+    };
+    const float barBottom = 80.0f;
+    auto topBarIcon = [](const std::string& image) {
+        return image.rfind("ui/strategy/", 0) == 0 || image.rfind("combat/icons/icon_power", 0) == 0;
+    };
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    for (int timer : {0, 1})
+        for (int people : {7, 1000, 25000}) {
+            SetSetting("timer_ui", timer);
+            profile->stat_tracker.current.score = people;
+            Frames(1);
+            Record();
+            const std::string state = "timer " + std::to_string(timer) + ", people " + std::to_string(people);
+            // The bar's frame: the first wide outline along the top.
+            Item frame{"", 0, 0, 0, 0};
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_OUTLINE && c.ex - c.sx > 500.0f && c.sy < barBottom && frame.r == 0.0f)
+                    frame = {"bar", c.sx, c.sy, c.ex, c.ey};
+            ASSERT_GT(frame.r, 0.0f) << state;
+            auto inBar = [&frame](float x, float y) { return x > frame.l && x < frame.r && y > frame.t && y < frame.b; };
+            std::vector<Item> items;
+            std::vector<Item> separators;
+            for (const DrawCall& c : rec.calls) {
+                if (c.colour.a < 0.05f)
+                    continue;
+                Item item{"", 0, 0, 0, 0};
+                if (c.kind == DRAWCALL_LINE && std::fabs(c.ex - c.sx) < 1.0f && inBar(c.sx, (c.sy + c.ey) / 2)) {
+                    separators.push_back({"line", c.sx, std::min(c.sy, c.ey), c.sx, std::max(c.sy, c.ey)});
+                    continue;
+                }
+                if (c.kind == DRAWCALL_TEXT && c.w > 0.0f)
+                    item = {"\"" + c.image + "\"", c.bx, c.by, c.bx + c.w, c.by + c.h};
+                else if (c.kind == DRAWCALL_IMAGE && topBarIcon(c.image))
+                    item = {c.image, c.sx, c.sy, c.ex, c.ey};
+                else
+                    continue;
+                if (!inBar((item.l + item.r) / 2, (item.t + item.b) / 2))
+                    continue;
+                // An outlined text is kept twice at one place: once is enough.
+                bool known = false;
+                for (const Item& k : items)
+                    known = known || (k.name == item.name && std::fabs(k.l - item.l) < 2.0f && std::fabs(k.t - item.t) < 2.0f);
+                if (!known)
+                    items.push_back(item);
+            }
+            ASSERT_GE(items.size(), 8u) << state;
+            ASSERT_GE(separators.size(), 3u) << state;
+            constexpr float kGap = 4.0f;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Item& a = items[i];
+                for (const Item& line : separators) {
+                    if (std::min(a.b, line.b) - std::max(a.t, line.t) <= 0.0f)
+                        continue;
+                    EXPECT_TRUE(a.r + kGap <= line.l || a.l - kGap >= line.l)
+                        << state << ": " << a.name << " (" << a.l << ".." << a.r << ") at the separator at " << line.l;
+                }
+                for (size_t j = i + 1; j < items.size(); ++j) {
+                    const Item& o = items[j];
+                    const bool sameRow = std::min(a.b, o.b) - std::max(a.t, o.t) > 2.0f;
+                    if (!sameRow)
+                        continue;
+                    EXPECT_TRUE(a.r + kGap <= o.l || o.r + kGap <= a.l)
+                        << state << ": " << a.name << " (" << a.l << ".." << a.r << ") and " << o.name << " (" << o.l
+                        << ".." << o.r << ") touch";
+                }
+            }
+        }
+}
+
 TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
 {
     EnterFirstIsland();
