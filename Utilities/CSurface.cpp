@@ -1,6 +1,7 @@
 #include "Utilities/CSurface.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
@@ -429,7 +430,9 @@ void DrawLineInt(const Vec2& start, const Vec2& end, int width, const GL_Color& 
 void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const GL_Color& colour)
 {
     const GL_Color c = MultiplyColor(colour, s_drawColors.Top());
-    RecordDrawCall(DRAWCALL_TRIANGLE, x1, y1, x2 - x1, y3 - y1, c);
+    // Recorded as the box it covers, so that a check sees where its points land.
+    const float left = std::min({x1, x2, x3}), top = std::min({y1, y2, y3});
+    RecordDrawCall(DRAWCALL_TRIANGLE, left, top, std::max({x1, x2, x3}) - left, std::max({y1, y2, y3}) - top, c);
     ColoredVertex v[3] = {{x1, y1, c.r, c.g, c.b, c.a}, {x2, y2, c.r, c.g, c.b, c.a}, {x3, y3, c.r, c.g, c.b, c.a}};
     DrawColoredVertices(GL_TRIANGLES, v, 3);
 }

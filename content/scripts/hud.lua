@@ -62,7 +62,7 @@ end
 local SCREEN_LOCATIONS = {
 	pawn_list = function() return Point(20, 70) end,
 	-- The unit box's name bar stands clear of the unit list's collapse button under three rows
-	-- (list at 70, rows 66 apart, a 24-high button): its top is 49 above the box.
+	-- (list at 70, rows 66 apart, a 20-high button): its top is 49 above the box.
 	mech_box = function() return Point(20, ScreenSizeY() - 236) end,
 	space_info_tile = function() return Point(40, 45) end,
 	environment_info = function() return Point(ScreenSizeX() / 2 + 300, 70) end,
@@ -105,7 +105,9 @@ end
 local SCREEN_BUTTONS = {
 	victory_done = function() return Button(Rect2D(ScreenSizeX() / 2 - 100, ScreenSizeY() / 2 + 70, 200, 50), "Button_Continue", 15) end,
 	repair_button = function() return Button(Rect2D(0, 0, 40, 86), "", 12) end,
-	button_collapse = function() return Button(Rect2D(0, 0, 126, 24), "", 10) end,
+	-- The collapse tab's slanted end reaches as far left as the tab is high: 20 keeps it on screen
+	-- under a list that stands 20 from the edge (the tab is placed 1 inside the list).
+	button_collapse = function() return Button(Rect2D(0, 0, 126, 20), "", 10) end,
 	button_pawnlist = function() return Button(Rect2D(20, 70, 169, 30), "Button_PawnList", 12) end,
 	tip_confirm = function() return Button(Rect2D(-1, -1, 0, 0), "", 12) end,
 	combat_order = function() return Button(Rect2D(ScreenSizeX() - 230, 12, 130, 50), "", 12) end,

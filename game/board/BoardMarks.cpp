@@ -21,7 +21,7 @@ void Board::AddSpaceMark(int x, int y, int value, int kind)
 // A melee code: the drawing tells it from a projectile arrow by the added hundred.
 void Board::AddSpaceMarkHigh(int x, int y, int value, int kind) { AddSpaceMark(x, y, value + 100, kind); }
 
-void Board::SetSpaceMarked(int x, int y) { GetSpace(x, y).bMarked = true; }
+void Board::SetSpaceMarked(int x, int y) { GetSpace(x, y).drawFlags[DRAWFLAG_MARKED] = true; }
 
 void Board::MarkPath(const PointList& path, bool threat, int kind)
 {

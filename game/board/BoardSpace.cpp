@@ -16,11 +16,6 @@
 #include "game/hud/TipWindow.h"
 #include "game/units/Pawn.h"
 
-// STAND-IN: four groups of the space's members are still to be gathered under one name each: the
-// tile drawing's three flags (the marked flag bMarked is the third), the tile's alpha (written by
-// the tile drawing only, not kept yet), the tile's drawing batches (today in SpaceDrawState) and
-// the four preview flags (bPreviewShieldHit, bPreviewIceHit, bLargeUnitShieldUsed, bColumnLight).
-
 namespace {
 // The tileset the spaces are drawn from; empty until an island's tiles are chosen.
 std::string g_TilesetName;

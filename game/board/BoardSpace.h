@@ -87,6 +87,11 @@ struct EmitterList : std::vector<std::unique_ptr<ParticleEmitter>> {
     }
 };
 
+// The third of the tile drawing's flags: the board's marked flag.
+enum { DRAWFLAG_MARKED = 2 };
+// The preview flags of a space, by index.
+enum { PREVIEW_SHIELD_HIT = 0, PREVIEW_ICE_HIT = 1, PREVIEW_LARGE_SHIELD_USED = 2, PREVIEW_COLUMN_LIGHT = 3 };
+
 class BoardSpace : public SkillManager {
 public:
     BoardSpace();
@@ -307,7 +312,13 @@ public:
     std::string sDescription;
     bool bHasDescription = false;
     bool bPopulated = true;
-    bool bMarked = false;  // the board's marked flag (a bump or a script mark)
+    // The tile drawing's flags: the first two are the drawing's own and change nothing drawn; the
+    // third is the board's marked flag (a bump or a script mark).
+    bool drawFlags[3] = {false, false, false};
+    // Written by the tile drawing only.
+    float fTileAlpha = 1.0f;
+    // The tile drawing's dimming, kept with the first of the drawing flags.
+    AnimTracker dimFade{0.2f, false, false};
     bool bDamageMarked = false;
     bool bFlashing = false;
     bool bBumped = false;
@@ -351,14 +362,11 @@ public:
     int iTeleport = 0;
     int iLooper = -1;
     int iBuildingDamagePreview = 0;
-    // The preview of building damage: the shield, or the ice, takes the first predicted hit.
-    bool bPreviewShieldHit = false;
-    bool bPreviewIceHit = false;
-    // A large unit's shield is used up by a hit previewed on another of its spaces: this space
-    // shows the damage instead of the shield.
-    bool bLargeUnitShieldUsed = false;
-    // The ending's light column over a hole (set by the ending sequence).
-    bool bColumnLight = false;
+    // The preview's flags (PREVIEW_ order): the shield, or the ice, takes the first predicted
+    // building hit; a large unit's shield is used up by a hit previewed on another of its spaces,
+    // so this space shows the damage instead of the shield (these three false again each frame);
+    // the ending's light column over a hole (set by the ending sequence).
+    bool previewFlags[4] = {false, false, false, false};
     float fFallOffset = 0.0f;
     int iVariant = 0;
     bool bTargetZone = false;
@@ -370,6 +378,8 @@ public:
     bool bWaterfallShown = false;
     int iMountainVariant = -1;
     SpaceDrawState drawState;
+    // The tile's building batch and outline batch, and what they were built for.
+    TileBatches tileBatches;
 
 private:
     // Member by member, for RenewAsSpare only. A member that owns a heap object must drop it on

@@ -299,7 +299,7 @@ bool BoardSpace::MarkSpaceDamage(const SpaceDamage& d)
     if (unit == previewPawn && previewPawn && previewPawn->GetType().find("BlobBoss") != std::string::npos)
         return false;
     if (unit->shieldAbsorbsPreview && !unit->GetExtraSpaces().empty())
-        bLargeUnitShieldUsed = true;
+        previewFlags[PREVIEW_LARGE_SHIELD_USED] = true;
     if (kept.iDamage != 0 && kept.iDamage != DAMAGE_ZERO)
         unit->AddPredictedDamage(kept.iDamage, false, IsAcidFor(unit));
     if (kept.iPush >= 0 && kept.iPush <= 3 && unit->IsPushBlocked(kept.iPush) && unit->IsPushable() && !bPreviewFlag) {
@@ -319,19 +319,19 @@ void BoardSpace::MarkBumped()
     if (Pawn* unit = GetFirstPawn())
         unit->AddPredictedDamage(1, true, false);
     PredictBuildingDamage(1);
-    bMarked = bBumped;
+    drawFlags[DRAWFLAG_MARKED] = bBumped;
 }
 
 void BoardSpace::PredictBuildingDamage(int damage)
 {
     if (damage == 0 || !IsPopulated())
         return;
-    if (IsShielded() && !bPreviewShieldHit) {
-        bPreviewShieldHit = true;
+    if (IsShielded() && !previewFlags[PREVIEW_SHIELD_HIT]) {
+        previewFlags[PREVIEW_SHIELD_HIT] = true;
         return;
     }
-    if (IsFrozen() && !bPreviewIceHit) {
-        bPreviewIceHit = true;
+    if (IsFrozen() && !previewFlags[PREVIEW_ICE_HIT]) {
+        previewFlags[PREVIEW_ICE_HIT] = true;
         return;
     }
     int before = iBuildingDamagePreview;

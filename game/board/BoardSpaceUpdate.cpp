@@ -95,7 +95,7 @@ void BoardSpace::Update()
     if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
         bFrozen = false;
 
-    if (bColumnLight)
+    if (previewFlags[PREVIEW_COLUMN_LIGHT])
         fFallOffset -= g_fFrameDelta * 0.0625f * (fFallOffset + 150.0f) * 5.0f;
     fFallOffset = std::max(fFallOffset, -150.0f);
 
@@ -128,7 +128,7 @@ void BoardSpace::Update()
     bDamageMarked = false;
     bFlashing = false;
     iBuildingDamagePreview = 0;
-    bPreviewShieldHit = bPreviewIceHit = bLargeUnitShieldUsed = false;
+    previewFlags[PREVIEW_SHIELD_HIT] = previewFlags[PREVIEW_ICE_HIT] = previewFlags[PREVIEW_LARGE_SHIELD_USED] = false;
     SetSelected(false);
     for (bool& edge : selectEdges)
         edge = false;

@@ -336,7 +336,7 @@ void BoardSpace::DrawGround(bool isolated)
         if (ownAlpha != 1.0f)
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, ownAlpha));
     }
-    if (bColumnLight)
+    if (previewFlags[PREVIEW_COLUMN_LIGHT])
         At("main_menus/final_column_light.png", -38, static_cast<int>(fFallOffset), COLOR_WHITE);
 
     // The tile.
@@ -382,8 +382,8 @@ void BoardSpace::DrawGround(bool isolated)
             int max = health.GetMax();
             if (max >= 1 && max <= 3)
                 Own(tiles.buildingTile[max - 1], COLOR_WHITE);
-            if (t == TERRAIN_RUBBLE && drawState.buildingBatch)
-                DrawMultiImageWhite(drawState.buildingBatch.get());
+            if (t == TERRAIN_RUBBLE && tileBatches.building)
+                DrawMultiImageWhite(tileBatches.building.get());
         }
     }
     if (iLooper != -1)

@@ -1,7 +1,7 @@
 #pragma once
 // What only the drawing of a space keeps: its drawing animations (made on the first draw, so
-// that building a board reads no animation table for them), its pulses, the unique building's two
-// images and the building's health-bar batches with what they were built for.
+// that building a board reads no animation table for them), its pulses and the unique building's
+// two images; and the tile's drawing batches, which the space keeps as one member.
 #include <memory>
 #include <string>
 
@@ -11,8 +11,20 @@
 
 struct ImageData;
 
-// Copyable, so that the spare space can be renewed from a blank one in place; a copy shares the
-// batches until either side rebuilds its own.
+// The tile's drawing batches: the building batch (the building sheet's health bars) and its
+// outline batch, with the tileset they were built for and the refresh count, health and
+// population they show. Copyable, so that the spare space can be renewed from a blank one in
+// place; a copy shares the batches until either side rebuilds its own.
+struct TileBatches {
+    std::shared_ptr<MultiImage> building;
+    std::shared_ptr<MultiImage> outline;
+    std::string tileset;
+    int refresh = -1;
+    int value = -1;
+    int max = -1;
+    bool populated = false;
+};
+
 struct SpaceDrawState {
     bool prepared = false;
     Animation animFire;
@@ -32,12 +44,4 @@ struct SpaceDrawState {
     AnimTracker pulseShort{1.0f, true, true};
     AnimTracker pulseLong{3.0f, true, true};
     const ImageData* uniqueImages[2] = {nullptr, nullptr};
-    // The building batch and its outline batch, and the tileset, refresh count and health they show.
-    std::shared_ptr<MultiImage> buildingBatch;
-    std::shared_ptr<MultiImage> outlineBatch;
-    std::string batchTileset;
-    int batchRefresh = -1;
-    int batchValue = -1;
-    int batchMax = -1;
-    bool batchPopulated = false;
 };

@@ -29,21 +29,21 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 // rebuilt when the building, its population, its health or the tileset changed.
 void RefreshBuildingBatches(BoardSpace& space)
 {
-    SpaceDrawState& d = space.drawState;
+    TileBatches& d = space.tileBatches;
     const std::string& tileset = GetCurrentTileset();
     const int value = space.health.GetValue();
     const int max = space.health.GetMax();
     const bool populated = space.IsPopulated();
-    if (d.buildingBatch && d.batchTileset == tileset && d.batchRefresh == space.tileRefreshCount &&
-        d.batchValue == value && d.batchMax == max && d.batchPopulated == populated)
+    if (d.building && d.tileset == tileset && d.refresh == space.tileRefreshCount && d.value == value &&
+        d.max == max && d.populated == populated)
         return;
-    d.batchTileset = tileset;
-    d.batchRefresh = space.tileRefreshCount;
-    d.batchValue = value;
-    d.batchMax = max;
-    d.batchPopulated = populated;
-    d.buildingBatch.reset();
-    d.outlineBatch.reset();
+    d.tileset = tileset;
+    d.refresh = space.tileRefreshCount;
+    d.value = value;
+    d.max = max;
+    d.populated = populated;
+    d.building.reset();
+    d.outline.reset();
     if (tileset.empty())
         return;
     ImageData* sheet = ResourceControl::GetImage("combat/" + tileset + "/building_sheet.png");
@@ -62,8 +62,8 @@ void RefreshBuildingBatches(BoardSpace& space)
         quads.push_back({x + w, y + h, u1, vExtent, 1, 1, 1, 1});
         quads.push_back({x, y + h, u0, vExtent, 1, 1, 1, 1});
     }
-    d.buildingBatch = CreateMultiImageColor(&sheet->normal, quads);
-    d.outlineBatch = CreateMultiImageColor(&sheet->outline, quads);
+    d.building = CreateMultiImageColor(&sheet->normal, quads);
+    d.outline = CreateMultiImageColor(&sheet->outline, quads);
 }
 
 // Glow alpha and pulse of the power-on glow; false when no glow runs.
@@ -250,12 +250,12 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
                 adding = adding || Contains(added.GetName(), "_AddBuilding");
             if (!adding) {
                 RefreshBuildingBatches(*this);
-                if (tinted && drawState.outlineBatch) {
+                if (tinted && tileBatches.outline) {
                     GL_Color n = tint.Normalize();
-                    DrawMultiImage(drawState.outlineBatch.get(), n.r, n.g, n.b, n.a);
+                    DrawMultiImage(tileBatches.outline.get(), n.r, n.g, n.b, n.a);
                 }
-                if (drawState.buildingBatch)
-                    DrawMultiImageWhite(drawState.buildingBatch.get());
+                if (tileBatches.building)
+                    DrawMultiImageWhite(tileBatches.building.get());
             }
         }
         PopMatrix();
@@ -319,8 +319,8 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
         if (IsBuilding()) {
             if (!sUnique.empty() && drawState.uniqueImages[0])
                 drawState.uniqueImages[0]->RenderOutline(c);
-            else if (drawState.outlineBatch)
-                DrawMultiImage(drawState.outlineBatch.get(), c.r, c.g, c.b, c.a);
+            else if (tileBatches.outline)
+                DrawMultiImage(tileBatches.outline.get(), c.r, c.g, c.b, c.a);
         } else if (standing) {
             if (Animation* body = standing->GetAnim(0))
                 body->DrawOutline(c);

@@ -192,7 +192,7 @@ void BoardSpace::DrawDamageIcons()
             int sx = !icon.empty() && !m.bKO_Effect ? 8 : 0;
             bool replaced = false;
             if (d > 0) {
-                if ((IsShielded() && !bLargeUnitShieldUsed && !previewPawn) || (previewPawn && previewPawn->IsShield())) {
+                if ((IsShielded() && !previewFlags[PREVIEW_LARGE_SHIELD_USED] && !previewPawn) || (previewPawn && previewPawn->IsShield())) {
                     At("combat/icons/damage_shield.png", sx - 17, 3, COLOR_WHITE);
                     replaced = true;
                 } else if ((IsFrozen() && !previewPawn) || (previewPawn && previewPawn->IsFrozen())) {

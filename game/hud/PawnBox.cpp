@@ -62,6 +62,31 @@ void DrawKeyBadge(const Rect2D& box, const std::string& letter)
     DrawRectOutlineEx(badge, 2, kFrame, kFill);
     DrawTextCentered(FONT_FIXED_SMALL, badge.x + 9, badge.y + 2, letter, kWhite);
 }
+// A hint over a slot, fitted to the slot's width less 5 from size 12 down. Where even the smallest
+// size is too wide (a long key name, a wide face) the hint wraps at that width instead, each line
+// centred, its middle where the single line's would be, so that it never leaves the slot.
+void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
+{
+    const int width = slot.w - 5;
+    const int font = FitFontSize(12, text, width);
+    const int cx = slot.x + slot.w / 2;
+    const TextSize line = GetTextSizeForStyle(font, kNoWrap, text);
+    if (line.x <= static_cast<float>(width)) {
+        DrawTextOutlinedCentered(font, cx, top, text, kWhite, kFill);
+        return;
+    }
+    const TextSize wrapped = GetTextSizeForStyle(font, width, text);
+    const float y = static_cast<float>(top) - (wrapped.y - line.y) / 2.0f;
+    const bool centred = g_bTextCentered;
+    const bool outlined = g_bTextOutline;
+    g_bTextCentered = true;
+    g_bTextOutline = true;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill);
+    g_bTextOutline = false;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite);
+    g_bTextOutline = outlined;
+    g_bTextCentered = centred;
+}
 }  // namespace
 
 bool IsCompactLayout()
@@ -520,9 +545,12 @@ void PawnBox::DrawRepairButton(int x, int top)
     if (!status.IsEmpty()) {
         DrawRect(x, top, w, kSlotH, Black(0.55f));
         if (!status.image.empty()) {
+            // Twice its size centred, as the picture under it: at its own size when twice would
+            // spill past the button's frame.
             ImageData* s = ResourceControl::GetImage(status.image);
-            s->RenderScaled(x + (w - s->GetWidth() * 2) / 2, top + (kSlotH - s->GetHeight() * 2) / 2, 2.0f, kWhite,
-                            false);
+            int k = s->GetWidth() * 2 <= w && s->GetHeight() * 2 <= kSlotH ? 2 : 1;
+            s->RenderScaled(x + (w - s->GetWidth() * k) / 2, top + (kSlotH - s->GetHeight() * k) / 2,
+                            static_cast<float>(k), kWhite, false);
         }
     }
     if (GetInputMode() == INPUT_GAMEPAD && unit->IsSelected() && armedSlot != 50) {
@@ -586,11 +614,7 @@ void PawnBox::DrawSlots(int x, int top)
             DrawRect(r.x, r.y, r.w, r.h, Black(0.7f));
             bool touch = GetInputMode() == INPUT_TOUCH;
             std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
-            // STAND-IN: the fitted text still comes out wider than the slot on the sample's fonts (it
-            // runs over the portrait and is cut at the strip's edge); it should wrap or be measured
-            // as drawn.
-            int font = FitFontSize(12, text, r.w - 5);
-            DrawTextOutlinedCentered(font, r.x + r.w / 2, r.y + r.h / 2 - (touch ? 16 : 36) + 20, text, kWhite, kFill);
+            DrawHintInSlot(r, text, r.y + r.h / 2 - (touch ? 16 : 36) + 20);
         }
         if (GetInputMode() == INPUT_GAMEPAD && i != armedSlot && unit->IsSelected()) {
             ImageData* glyph = GetGamepadGlyph(GetWeaponButton(i + 1));

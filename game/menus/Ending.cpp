@@ -135,9 +135,9 @@ void Ending::MarkLightColumns()
                 continue;
             BoardSpace& space = board->GetSpace(x, y);
             // The column falls in from its height once; marking again keeps it where it is.
-            if (!space.bColumnLight)
+            if (!space.previewFlags[PREVIEW_COLUMN_LIGHT])
                 space.fFallOffset = static_cast<float>((std::abs(4 - x) + std::abs(4 - y) + 3) * 100);
-            space.bColumnLight = true;
+            space.previewFlags[PREVIEW_COLUMN_LIGHT] = true;
         }
     }
 }

@@ -77,6 +77,18 @@ int DrawCoreRow(int centreX, int y, int count, const PowerSlotList* slots, bool 
     return 12;
 }
 
+// A text whose lines are centred on cx, its top at y, wrapped at the width in the language's line
+// spacing (the spacing the measuring pass uses); answers its height. Texts drawn one under the
+// other this way never overlap, however many lines each wraps to.
+int DrawColumn(int style, int cx, int y, int width, const std::string& text, const GL_Color& colour)
+{
+    if (text.empty())
+        return 0;
+    return static_cast<int>(DrawTextColumnCentered(style, static_cast<float>(cx), static_cast<float>(y), width,
+                                                   GetTextSpacing(), text, colour)
+                                .y);
+}
+
 struct Layout {
     int width = 0;
     int textWidth = 0;
@@ -240,16 +252,15 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
     int centre = x + width / 2;
     DrawRectOutline(x, y, width, l.height, 1, kBorder, kFill);
     int cy = y + 20;
-    cy += static_cast<int>(DrawTextCenteredAt(Style("TooltipTitle"), x, cy, width, 0.0f, c.name, kWhite).y);
+    cy += DrawColumn(Style("TooltipTitle"), centre, cy, l.textWidth, c.name, kWhite);
     DrawLine(static_cast<float>(centre - 50), static_cast<float>(cy + 5), static_cast<float>(centre + 50),
              static_cast<float>(cy + 5), 2.0f, kBorder);
     cy += 20;
     if (!c.repair && !c.classLine.empty()) {
-        cy += static_cast<int>(
-            DrawTextCenteredAt(text, x, cy, width, 0.0f, c.classLine, c.wrongClass ? kWarning : kClassGood).y);
+        cy += DrawColumn(text, centre, cy, l.textWidth, c.classLine, c.wrongClass ? kWarning : kClassGood);
         cy += 10;
     }
-    cy += static_cast<int>(DrawTextCenteredAt(text, x + 12, cy, l.textWidth, 0.0f, c.description, kWhite).y) + 10;
+    cy += DrawColumn(text, centre, cy, l.textWidth, c.description, kWhite) + 10;
 
     int previewX = centre - 80;
     if (TipImage* image = GetTipImage(table))
@@ -314,14 +325,14 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
             int cost = i < static_cast<int>(costs.size()) ? costs[static_cast<size_t>(i)] : 0;
             DrawCoreRow(centre, cy + 5, cost, list);
             std::string upgradeName = i < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(i)]) : "";
-            DrawTextCenteredAt(Style("Tooltip_UpgradeText"), x, cy + 22, width, 0.0f, upgradeName, kWhite);
+            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + 22, width - 20, upgradeName, kWhite);
             cy += 50;
         }
     }
     if (l.warningRow) {
         DrawLine(static_cast<float>(x + 10), static_cast<float>(cy), static_cast<float>(x + width - 10),
                  static_cast<float>(cy), 2.0f, kBorder);
-        DrawTextCenteredAt(text - 1, x + 7, cy + 10, width - 15, 0.0f, c.warning, kWarning);
+        DrawColumn(text - 1, centre, cy + 10, width - 15, c.warning, kWarning);
     }
     Rect2D rect(x, y, width, l.height);
     DrawRectOutline(x, y, width, l.height, 3, kGold);
@@ -345,20 +356,17 @@ void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, 
     int height = 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
 
     DrawRectOutline(x, y, width, height, 1, kBorder, kFill);
+    const int centre = x + width / 2;
     int cy = y + 10;
-    cy += static_cast<int>(DrawTextCenteredAt(Style("TooltipTitle"), x, cy, width, 0.0f, GetWeaponText(base, "Name"),
-                                              kWhite).y) + 5;
+    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(base, "Name"), kWhite) + 5;
     DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, kFill);
-    DrawTextCenteredAt(text, x, cy + 3, width, 0.0f, GetText("Inventory_Upgrade"), kWhite);
+    DrawColumn(text, centre, cy + 3, width - 80, GetText("Inventory_Upgrade"), kWhite);
     cy += 30 - (large ? 5 : 0);
     DrawRectOutline(x + 20, cy, width - 40, nameBox, 1, kBorder, installed ? kPoweredRow : kFill);
-    DrawTextCenteredAt(text, x, cy + 4, width, 0.0f, upgradeName, installed ? kInstalled : kBorder);
+    DrawColumn(text, centre, cy + 4, width - 40, upgradeName, installed ? kInstalled : kBorder);
     cy += nameBox + 10;
-    float scale = currentLanguage == 15 ? 1.2f : 1.0f;
-    if (scale != 1.0f)
-        DrawTextCenteredAtScaled(text, x + 12, cy, width - 25, description, kWhite);
-    else
-        DrawTextCenteredAt(text, x + 12, cy, width - 25, 0.0f, description, kWhite);
+    // The line spacing follows the language (taller lines for Thai), as the measure above does.
+    DrawColumn(text, centre, cy, width - 25, description, kWhite);
     cy += descHeight + 8;
     if (TipImage* image = GetTipImage(table))
         image->Draw(x + width / 2 - 80, cy);

@@ -47,7 +47,9 @@ bool Extent(const DrawCall& c, Area& a)
         a = Area{c.bx, c.by, c.bx + c.w, c.by + c.h};
         return true;
     }
-    if (c.kind != DRAWCALL_IMAGE && c.kind != DRAWCALL_RECT && c.kind != DRAWCALL_OUTLINE)
+    // A triangle (a tab's slanted end, an arrow) is recorded as the box its points span.
+    if (c.kind != DRAWCALL_IMAGE && c.kind != DRAWCALL_RECT && c.kind != DRAWCALL_OUTLINE &&
+        c.kind != DRAWCALL_TRIANGLE)
         return false;
     a = Area{std::min(c.sx, c.ex), std::min(c.sy, c.ey), std::max(c.sx, c.ex), std::max(c.sy, c.ey)};
     return a.W() > 0.0f && a.H() > 0.0f;
@@ -59,6 +61,7 @@ std::string Name(const DrawCall& c, const Area& a)
     case DRAWCALL_TEXT: return "text \"" + c.image + "\" " + a.Text();
     case DRAWCALL_IMAGE: return "image " + c.image + " " + a.Text();
     case DRAWCALL_OUTLINE: return "frame " + a.Text();
+    case DRAWCALL_TRIANGLE: return "triangle " + a.Text();
     default: return "box " + a.Text();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The layout rules every frame of a screen keeps, checked over one recorded frame (the drawing
 // recorder's calls, with its texts switched on):
-// - nothing is drawn past the screen's edges;
+// - nothing is drawn past the screen's edges (triangles included: a tab's slanted end);
 // - a text, and an image the caller does not let stand out, lies inside the box it is drawn in (the
 //   smallest box that holds its centre);
 // - boxes that sit side by side in one box (or on the screen) do not overlap.

@@ -1,7 +1,8 @@
 // The battle's interface in the states a player reaches, recorded without a window and checked with
 // the layout rules of every screen: nothing past the screen's edges, every text and icon inside the
 // box it is drawn in, no box over its neighbour. The states: deployment; the player's turn with
-// nothing selected and with a mech selected, for mechs with pilots and without; a map editor's test
+// nothing selected and with a mech selected, for mechs with pilots and without; each mech with a
+// weapon armed, aiming it, and with the pointer on its slot (its tooltip); a map editor's test
 // battle, whose units are no mechs; and the same with a game controller's hints on.
 #include <memory>
 #include <string>
@@ -86,6 +87,33 @@ protected:
         Select(b, nullptr);
     }
 
+    // A mech selected with its first weapon armed; then aiming it at a space in reach; then, with
+    // nothing armed, the pointer on its first slot (the weapon's tooltip).
+    void CheckWeapon(BoardPlayer& b, Pawn* unit, const std::string& what)
+    {
+        Select(b, unit);
+        b.unitPanel.ArmSlot(0);
+        ASSERT_EQ(b.unitPanel.armedSlot, 0) << what;
+        Frame(b);
+        Check(b, what + ", first weapon armed");
+        std::vector<Point> area = unit->GetTargetArea(unit->GetArmedWeapon(), unit->GetSpace());
+        ASSERT_FALSE(area.empty()) << what;
+        b.hover = area.front();
+        b.board->cursorSpace = area.front();
+        unit->SetTarget(area.front());
+        Check(b, what + ", aiming");
+        b.DisarmSelected();
+        b.hover = Point(-1, -1);
+        b.board->cursorSpace = Point(-1, -1);
+        Frame(b);
+        const Rect2D& slot = b.unitPanel.slotRects[0];
+        b.OnMouseMove(b.unitPanel.anchor.x + slot.x + slot.w / 2, b.unitPanel.anchor.y + slot.y + slot.h / 2);
+        ASSERT_EQ(b.unitPanel.GetHoveredWeapon(), 1) << what << ": the pointer is on the first slot";
+        Check(b, what + ", weapon tooltip");
+        b.OnMouseMove(-1, -1);
+        Select(b, nullptr);
+    }
+
     // The map editor's test battle: units placed as the editor places them (no mechs, no pilots),
     // straight into the player's turn.
     BoardPlayer& EditorBattle()
@@ -135,6 +163,8 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
         ASSERT_TRUE(ReachPlayerTurn(b));
         ASSERT_TRUE(b.board->GetPawn(0)->HasPilot());
         CheckTurn(b, b.board->GetPawn(0), "mechs with pilots");
+        for (int id = 0; id < 3; ++id)
+            CheckWeapon(b, b.board->GetPawn(id), "mech " + std::to_string(id) + " with a pilot");
     }
     // Mechs without pilots.
     {
@@ -154,11 +184,11 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
         EXPECT_FALSE(unit->IsMech());
         CheckTurn(b, unit, "editor test battle");
     }
-    EXPECT_EQ(checked, 10);
+    EXPECT_EQ(checked, 19);
 }
 
-// The rules themselves, on a made-up frame: a text past the screen's edge, two frames side by side
-// that overlap, an icon spilling out of its frame; a frame inside another and the dim behind a
+// The rules themselves, on a made-up frame: a text and a triangle past the screen's edge, two frames
+// side by side that overlap, an icon spilling out of its frame; a frame inside another and the dim behind a
 // question (a new layer) are no faults.
 TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
 {
@@ -170,23 +200,29 @@ TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
     DrawRectOutline(20, 20, 200, 100, 2, white);
     DrawRectOutline(30, 30, 80, 40, 2, white);
     RecordDrawText("Inside", 40, 40, white, 40, 40, 50, 14);
+    // A tab's end that stops at the edge, within the frame lines' tolerance.
+    DrawTriangle(1, 300, 21, 300, 21, 320, white);
     EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
 
     RecordDrawText("Confirm", -5, 650, white, -5, 650, 50, 14);
+    // A tab's slanted end reaching 4 past the left edge; its points given in any order.
+    DrawTriangle(20, 300, 20, 324, -4, 300, white);
     DrawRectOutline(100, 30, 80, 40, 2, white);
     DrawRect(150, 80, 60, 60, white);
     SetPendingDrawImage("weapons/repair.png");
     RecordDrawCall(DRAWCALL_IMAGE, 35, 35, 100, 20, white);
     std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
-    ASSERT_EQ(faults.size(), 4u) << DescribeLayoutFaults(faults, "made up");
+    ASSERT_EQ(faults.size(), 5u) << DescribeLayoutFaults(faults, "made up");
     EXPECT_EQ(faults[0].what, "off screen");
     EXPECT_NE(faults[0].detail.find("Confirm"), std::string::npos);
-    EXPECT_EQ(faults[1].what, "boxes overlap");
-    EXPECT_EQ(faults[1].detail, "frame 20,20 200x100 and box 150,80 60x60");
+    EXPECT_EQ(faults[1].what, "off screen");
+    EXPECT_EQ(faults[1].detail, "triangle -4,300 24x24");
     EXPECT_EQ(faults[2].what, "boxes overlap");
-    EXPECT_EQ(faults[2].detail, "frame 30,30 80x40 and frame 100,30 80x40");
-    EXPECT_EQ(faults[3].what, "out of its box");
-    EXPECT_EQ(faults[3].detail, "image weapons/repair.png 35,35 100x20 in frame 30,30 80x40");
+    EXPECT_EQ(faults[2].detail, "frame 20,20 200x100 and box 150,80 60x60");
+    EXPECT_EQ(faults[3].what, "boxes overlap");
+    EXPECT_EQ(faults[3].detail, "frame 30,30 80x40 and frame 100,30 80x40");
+    EXPECT_EQ(faults[4].what, "out of its box");
+    EXPECT_EQ(faults[4].detail, "image weapons/repair.png 35,35 100x20 in frame 30,30 80x40");
 
     // Behind a question everything before it is another layer.
     rec.Clear();

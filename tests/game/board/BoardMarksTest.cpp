@@ -30,7 +30,7 @@ TEST(BoardMarksTest, ColoursSpaceMarksAndFlagsLandOnTheirSpace)
     EXPECT_FALSE(b.GetSpace(5, 5).bDamageMarked);
 
     b.SetSpaceMarked(1, 1);
-    EXPECT_TRUE(b.GetSpace(1, 1).bMarked);
+    EXPECT_TRUE(b.GetSpace(1, 1).drawFlags[DRAWFLAG_MARKED]);
     b.MarkFlashing(Point(1, 2), true);
     EXPECT_TRUE(b.GetSpace(1, 2).bFlashing);
     b.MarkSpaceDesc(Point(3, 3), "smoke", true);

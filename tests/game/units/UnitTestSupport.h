@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Utilities/FontControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -65,8 +66,12 @@ protected:
         SeedRandom(12345);
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
-        if (!failed)
+        if (!failed) {
             EnsureTextFunctions();
+            // The text styles, as the program runs them right after the scripts; without them
+            // every style asked of the script fails and falls back to size 12.
+            FontControl::LoadFontScript();
+        }
         LoadTextTables();
         std::fflush(stdout);
         startLog = testing::internal::GetCapturedStdout();
