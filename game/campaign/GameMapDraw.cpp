@@ -63,6 +63,8 @@ Point GameMap::GetVoicePortrait(int) { return Point(40, ScreenSizeY() - 300); }
 
 void GameMap::StartIntro()
 {
+    introSlide.duration = 0.75f;
+    introFade.duration = 0.75f;
     introSlide.Start(0.0f);
     introFade.Stop();
 }
@@ -80,12 +82,6 @@ void GameMap::Render()
     const int Wv = ScreenSizeX();
     const int Hv = ScreenSizeY();
     const float seconds = g_fFrameDelta * 0.0625f;
-    introSlide.Update();
-    if (!introSlide.IsRunning() && introSlide.finished) {
-        introSlide.finished = false;
-        introFade.Start(0.0f);
-    }
-    introFade.Update();
     const bool sliding = introSlide.IsRunning();
     const bool fading = introFade.IsRunning();
 

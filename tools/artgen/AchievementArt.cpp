@@ -1,7 +1,8 @@
 // The achievement pictures: one icon per achievement that the sample content names (a coloured
-// badge whose shape and symbol follow from the name, so that every icon differs), the gray copy
-// of the pilot-face achievement, the fallback and failed marks, the reactor coins, the delete
-// cross of the profile slots and the island-victory frames of the squad panels.
+// badge whose shape and symbol follow from the name, so that every icon differs) with its locked
+// gray form (the pilot-face achievement's is a silhouette of its own), the fallback and failed
+// marks, the reactor coins, the delete cross of the profile slots and the island-victory frames of
+// the squad panels.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,19 @@ Canvas Badge(const std::string& name, int pips)
     return c;
 }
 
+// The locked form of a badge: its own picture in grays, a little darker.
+Canvas Grayed(const Canvas& badge)
+{
+    Canvas c(badge.Width(), badge.Height());
+    for (int y = 0; y < badge.Height(); ++y)
+        for (int x = 0; x < badge.Width(); ++x) {
+            const Rgba p = badge.Get(x, y);
+            const int v = (p.r * 30 + p.g * 59 + p.b * 11) / 100 * 3 / 4;
+            c.Set(x, y, Rgba(v, v, v, p.a));
+        }
+    return c;
+}
+
 Canvas Coin(int size, bool on)
 {
     Canvas c(size, size);
@@ -106,11 +120,15 @@ void AddAchievementArt(std::vector<ArtRecipe>& r)
         for (int n = 1; n <= 3; ++n) {
             std::string name = std::string(prefix) + "_" + std::to_string(n);
             add("achievements/" + name + ".png", [name, n] { return Badge(name, n); });
+            add("achievements/" + name + "_gray.png", [name, n] { return Grayed(Badge(name, n)); });
         }
     for (int i = 0; i < 25; ++i) {
         std::string name = kGenerals[i];
         int category = i / 5 + 1;
         add("achievements/" + name + ".png", [name, category] { return Badge(name, category); });
+        // The pilot-face achievement's locked picture is a silhouette of its own (below).
+        if (name != "Global_Pilot_Face")
+            add("achievements/" + name + "_gray.png", [name, category] { return Grayed(Badge(name, category)); });
     }
     // The pilot-face achievement hides its picture while locked: a silhouette of its own.
     add("achievements/Global_Pilot_Face_gray.png", [] {
