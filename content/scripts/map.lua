@@ -12,7 +12,9 @@ local MAP_LOCATIONS = {
 	options_menu = function() return Point(ScreenSizeX() - 60, 12) end,
 	peopleline1 = function() return Point(500, 12) end,
 	peopleline2 = function() return Point(500, 46) end,
-	top_people = function() return Point(515, 16) end,
+	-- The people count is centred on its point: the middle of the bar's room right of the line, so
+	-- that a count in the thousands stays clear of the grid's defence figure.
+	top_people = function() return Point(590, 16) end,
 	top_people_tip = function() return Point(500, 70) end,
 	top_timer_tip = function() return Point(720, 70) end,
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,

@@ -284,7 +284,8 @@ void GameMap::RenderTopBar()
     const int rescued = profile ? profile->stat_tracker.current.score : 0;
     const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
     const Point peopleEnd = DrawCounterLabel(rescued, "ui/strategy/people.png", peopleAt, peopleLit ? kHighlight : kWhite);
-    topPeople.hitRect = Rect2D(peopleAt.x, peopleAt.y, std::max(40, peopleEnd.x - peopleAt.x), 30);
+    // The count and its icon stand centred on their point: the button covers the pair.
+    topPeople.hitRect = Rect2D(peopleEnd.x, peopleAt.y - 15, std::max(40, 2 * (peopleAt.x - peopleEnd.x)), 30);
     if (timer) {
         DrawLine(static_cast<float>(l1.x + 175), static_cast<float>(l1.y), static_cast<float>(l2.x + 175), static_cast<float>(l2.y), 2.0f, kFrame);
         const bool timerLit = topTimer.IsHovered() || topFocus == 5;
