@@ -77,6 +77,16 @@ protected:
         while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
             ++r;
         ASSERT_LT(r, GameMap::kRegionCount);
+        // The office greets the squad on an entered island, and a new profile's training offer
+        // follows; a mission window opens only once they are dismissed, as a player would.
+        for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen() || map.squad.offerCombatTutorial);
+             ++i) {
+            if (map.squad.office.IsOpen())
+                map.squad.office.Close();
+            if (map.squad.tutorialOffer.open && map.squad.tutorialOffer.chosen == -1)
+                map.squad.tutorialOffer.chosen = 1;
+            GameFrame();
+        }
         ASSERT_TRUE(map.OpenRegion(r));
         map.GetRegion(r)->Deploy();
         for (int i = 0; i < 200 && !map.GetActiveBattle(); ++i)
