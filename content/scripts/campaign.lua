@@ -206,9 +206,12 @@ end
 
 -- ------------------------------------------------------------------ quests
 
--- The island quest (0): finish every mission of the island with full rewards.
+-- The island quest (0): finish every mission of the island with full rewards. The program marks
+-- the quest's count when a mission ends with an objective short of its best, so the count must
+-- stay at 0 until the island's end; the corporation then offers its reward.
+-- Quest 2 counts grid power lost (at most 3 on the island); 3 and 4 count reputation and rewards.
 function getQuestType(id)
-	if id == 2 then return "less" end
+	if id == 0 or id == 2 then return "less" end
 	return "reach"
 end
 

@@ -283,8 +283,6 @@ void Game::StartNewGame(const Squad& squad)
     ClearCampaign(squad);
     map = std::make_unique<GameMap>();
     map->StartNewGame(squad);
-    // The map rises into view from the hangar below it.
-    map->StartIntro();
     Log("Campaign: new run with %s\n", squad.GetName().c_str());
     mode = MODE_CAMPAIGN;
     autosaveArmed = true;

@@ -11,9 +11,11 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameEventBus.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BoardPlayer.h"
@@ -116,7 +118,10 @@ void GameMap::StartNewGame(const Squad& newSquad)
         SoundMuted = false;
     PlayMenuMusic();
     victoryInUse = nullptr;
+    victoryShown = false;
     abandoned = false;
+    // The map rises into view from the hangar below it.
+    StartIntro();
     if (Profile* profile = GetProfile(""))
         profile->StartGame();
 }
@@ -134,6 +139,17 @@ void GameMap::Update()
         NameRegions();
         language = currentLanguage;
     }
+    // The top bar keeps its gamepad focus only while the map alone takes the controller.
+    if (GetInputMode() != INPUT_GAMEPAD || pendingRegion || islandPreview || squad.IsWindowOpen() ||
+        GamepadStick[0] != 0.0f || GamepadStick[1] != 0.0f)
+        topFocus = -1;
+    // The slide from the hangar, then the map's fade-in.
+    introSlide.Update();
+    if (!introSlide.IsRunning() && introSlide.finished) {
+        introSlide.finished = false;
+        introFade.Start(0.0f);
+    }
+    introFade.Update();
     if (Profile* profile = GetProfile("")) {
         const float seconds = g_fFrameDelta * 0.0625f;
         profile->timer += seconds;
@@ -144,7 +160,8 @@ void GameMap::Update()
     grid.pilotBonus = squad.GetPilotGridBonus();
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);
     // The map's music builds up over the island: calm, then the last stretch, then after it.
-    MapMusicStage = turn < 4 ? 0 : turn == 4 && !victoryInUse ? 1 : 2;
+    victoryShown = victoryInUse != nullptr;
+    MapMusicStage = turn < 4 ? 0 : turn == 4 && !victoryShown ? 1 : 2;
     if (!IsBattleRunning())
         SetAmbience("/ambience/amb_map");
 
@@ -182,9 +199,10 @@ void GameMap::Update()
             SecureIsland();
             squad.bank.AddReputation(-1000);
         }
-        // The slideshow and the question box stand over the map: the squad opens no window under
-        // them, and the office of an entered island waits for them to close.
-        squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open;
+        // The slideshow, the question box, a region's mission window and the unlock notice stand
+        // over the map: the squad opens no window under them, and the office of an entered island
+        // waits for them to close.
+        squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open || pendingRegion || GetUnlockWindow().open;
         if (islandEntered && !squad.windowsHeld) {
             islandEntered = false;
             grid.SetMax(CallLuaFunction<int>("getCityPower", sector));
@@ -200,11 +218,18 @@ void GameMap::Update()
                 tips.erase(tips.begin());
         }
         squad.UpdateWindows();
+        // The map's radio speaks only while the map itself is in view: a window of the squad, a
+        // region's mission window or the island preview silences it (the region's own radio carries
+        // the CEO's briefing, and the office its greeting). Lines queued meanwhile wait for whichever
+        // radio runs next.
         radio.owner = this;
         radio.chainLines = true;
-        // STAND-IN: the map's radio should show each line 4.5 s and be reset while the squad, a
-        // region window or the island preview holds the map; it runs unchanged under them for now.
-        radio.Update();
+        if (!squad.IsWindowOpen() && !pendingRegion && !islandPreview) {
+            radio.displayTimer.duration = kMapRadioLineTime;
+            radio.Update();
+        } else {
+            radio.Reset();
+        }
         SpeakGameStart();
         // The island goes on under the office, the reward window and the store (they take the
         // input); the upgrade screen and the island's own boxes hold it.

@@ -37,6 +37,8 @@ public:
     static constexpr int kFinalIsland = 4;
     static constexpr int kRegionCount = 8;
     static constexpr int kFinalRegion = 20;
+    // How long the map's radio shows each line between battles (seconds).
+    static constexpr float kMapRadioLineTime = 4.5f;
     // The script table a run save may carry for the scripts' own state (the text "SaveGame" returns).
     static constexpr const char* kScriptSaveTable = "ScriptSaveData";
 
@@ -177,6 +179,9 @@ public:
     std::vector<TipWindow> tips;
     // Set when an island was confirmed; the next idle frame takes its entry costs.
     bool islandEntered = false;
+    // Mirrors, each frame, whether a battle's mission-end window stands over the map: the island
+    // view then hides its incident warning and its gamepad hints.
+    bool victoryShown = false;
 
     // --- the screen: drawing and input (GameMapDraw.cpp)
     void RenderBackground();
@@ -244,7 +249,7 @@ public:
     AnimTracker resistFlash{1.5f, false, false};
     float darkBackground = 0.0f;
     float mapDim = 1.0f;
-    AnimTracker introSlide{1.0f, false, false};
+    AnimTracker introSlide{0.5f, false, false};
     AnimTracker introFade{0.5f, false, false};
     TamselButton optionsButton{Rect2D(-1, -1, 40, 40)};
     bool optionsEnabled = true;

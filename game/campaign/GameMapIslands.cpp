@@ -299,6 +299,21 @@ bool GameMap::OpenRegion(int r)
     IncidentRegion* region = GetRegion(r);
     if (!region || region->GetState() != IncidentRegion::STATE_MISSION || pendingRegion)
         return false;
+    // A mission window opens only over the bare map. The player's click cannot reach a region under
+    // another window, but the console's word can: it waits, as the click would, for the office, the
+    // store, the slideshow (or the office and the training offer about to open) to be closed.
+    std::string blocking;
+    for (const char* name : GetOpenWindows())
+        if (std::string(name) != "mission window")
+            blocking += (blocking.empty() ? "" : ", ") + std::string(name);
+    if (islandEntered)
+        blocking += blocking.empty() ? "office" : ", office";
+    if (squad.offerCombatTutorial)
+        blocking += blocking.empty() ? "combat tutorial offer" : ", combat tutorial offer";
+    if (!blocking.empty()) {
+        Log("Map: region %d not opened under: %s\n", r, blocking.c_str());
+        return false;
+    }
     if (r == kFinalRegion) {
         SetCurrentCorporation(kFinalIsland);
         SetTileset("volcano");

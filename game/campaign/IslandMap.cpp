@@ -303,7 +303,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
         }
     }
-    if (!worldView && turn == 4 && !victoryInUse && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
+    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
         const Point corner = LuaGetImageLoc("island_warning_" + std::to_string(island));
         Rect2D box = GetLayoutBox("map_offensive");
         box.x = corner.x;
@@ -582,7 +582,7 @@ void GameMap::DrawMapGamepadHints()
 {
     if (GetInputMode() != INPUT_GAMEPAD || pendingRegion || islandPreview)
         return;
-    if (!worldView && (turn == 5 || victoryInUse))
+    if (!worldView && (turn == 5 || victoryShown))
         return;
     bool active;
     if (worldView)

@@ -203,6 +203,7 @@ void SquadControl::OnIslandSecured(int securedIslands)
 {
     CommitUpgrades();
     rewardPending = false;
+    rewardWindowDue = false;
     offerCombatTutorial = !IsTutorialSeen("Tutorial_Combat");
     leaveRequested = false;
     office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2);

@@ -89,6 +89,9 @@ public:
     int MouseDrag(int x, int y);
     void RequestLeave();
     void ShowCombatTutorialOffer();
+    // The island's reward: earned by the island quest (the reward window then opens by itself,
+    // once no other window stands open), given up by claiming it or by a visit to the store.
+    void UpdateReward();
     // The first open window (the office, the reward window, the store, the island's own boxes), null
     // when none is: it takes the input and is drawn.
     FocusWindow* GetOpenWindow();
@@ -112,6 +115,8 @@ public:
     CorpWindow office;
     bool startCombatTutorial = false;
     bool rewardPending = false;
+    // The reward was earned and its window waits for the screen to be free.
+    bool rewardWindowDue = false;
     bool offerCombatTutorial = false;
     bool storePending = false;
     bool leaveRequested = false;

@@ -17,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/PilotNews.h"
+#include "game/menus/QuestTracker.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
@@ -24,6 +25,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrame(73, 92, 121, 1.0f);
@@ -50,6 +52,31 @@ bool SquadControl::IsWindowOpen() const
 {
     return tutorialOffer.open || GetPilotNews().open || research.IsOpen() || office.IsOpen() || reward.IsOpen() ||
            store.IsOpen() || leaveConfirm.open;
+}
+
+void SquadControl::UpdateReward()
+{
+    if (!rewardPending && !reward.claimed) {
+        // The island quest, asked every frame until it is achieved; at the island's end (the store
+        // on offer) a quest kept so far counts as achieved. A reward with nothing on offer is none.
+        if (!reward.rewards.empty() && QuestTracker::GetStatus(storePending) == 1) {
+            rewardPending = true;
+            rewardWindowDue = true;
+            Log("Squad: island quest achieved, the reward is earned\n");
+            if (Profile* profile = GetProfile("")) {
+                profile->UpdateTracker("Global_Island_Perfect", 0, 0);
+                profile->UpdateTracker("Global_Meta_Perfect", 1, 0);
+            }
+        }
+    } else if (rewardPending && reward.claimed) {
+        rewardPending = false;
+    }
+    // The reward window opens as soon as it would stand alone.
+    if (rewardWindowDue && !windowsHeld && !IsWindowOpen()) {
+        rewardWindowDue = false;
+        if (rewardPending)
+            reward.Open();
+    }
 }
 
 void SquadControl::RequestLeave()
@@ -131,15 +158,15 @@ void RunConsoleWords(SquadControl& squad)
 
 void SquadControl::UpdateWindows()
 {
-    // The reward waits while the island is secured and the reward window's pick is not made.
-    // STAND-IN: the reward is not yet earned by the island quest (the quest tracker's status 1
-    // opening the reward window at once, with the perfect-island trackers), nor given up by a visit
-    // to the store; the sample content's island quest (goal 0) would be achieved on arrival.
-    rewardPending = storePending && !reward.claimed && !reward.rewards.empty();
+    // While a reward waits to be claimed, the store and the way out stay shut.
     storeButton.SetEnabled(storePending && !rewardPending);
     rewardButton.SetEnabled(rewardPending);
     leaveButton.SetEnabled(storePending && !rewardPending);
     RunConsoleWords(*this);
+    // A visit to the store gives the island's reward up.
+    if (store.IsOpen())
+        reward.claimed = true;
+    UpdateReward();
     if (tutorialOffer.open && tutorialOffer.chosen != -1) {
         const int answer = tutorialOffer.chosen;
         tutorialOffer.open = false;

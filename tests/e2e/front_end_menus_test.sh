@@ -57,6 +57,10 @@ shot() {
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
+# Nothing of the map may stand over another of its windows (the map logs each such combination).
+no_windows_together() {
+  if grep -qF "Map: windows open together" "$log"; then fail "$1: $(grep -F "Map: windows open together" "$log" | head -n 3)"; fi
+}
 # A text id that was looked up and not found shows as itself: none may reach these screens.
 check_texts() {
   local raw
@@ -131,7 +135,13 @@ sleep 2
 console_command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
-# A new profile's first island offers the training battle: its third row skips it.
+# Entering the island opens the corporation's office; a click beside its picture dismisses it.
+wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
+sleep 0.6
+click 100 100
+wait_for_line "$log" "Office: closed" 5 || { tail -n 30 "$log"; fail "a click beside the office did not close it"; }
+# Then a new profile's first island offers the training battle: its third row skips it.
+sleep 0.6
 click 450 415
 sleep 0.5
 console_command "region $region"
@@ -140,6 +150,7 @@ sleep 3
 key Escape
 wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in a battle did not open the escape menu"
 shot 08_escape_menu_battle
+no_windows_together 08_escape_menu_battle
 click 484 200
 wait_for_line "$log" "Escape menu: action 0" 10 || fail "Continue did not close the escape menu"
 key Escape
@@ -153,6 +164,7 @@ wait_count "Options: closed, settings saved" 2
 click 484 365
 wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
 shot 10_back_to_title
+no_windows_together 10_back_to_title
 
 # ---- a lost run: the game-over summary (the run is continued, then its grid fails)
 sleep 3
@@ -172,6 +184,7 @@ wait_for_line "$log" "carried into the next run" 10 || fail "the pilot choice di
 wait_count "Hangar: opened with squad" 2
 sleep 1
 shot 13_hangar_after_summary
+no_windows_together 13_hangar_after_summary
 
 # ---- statistics from the title's Statistics button and from the profile window
 key Escape

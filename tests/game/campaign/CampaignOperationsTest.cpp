@@ -70,6 +70,14 @@ protected:
     {
         GameMap& map = *game->map;
         map.ChooseIsland(0);
+        // The office greets the squad on the entered island; a mission window opens only once it
+        // has been dismissed.
+        for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen()); ++i) {
+            if (map.squad.office.IsOpen())
+                map.squad.office.Close();
+            UpdateGameEvents();
+            game->Update();
+        }
         int r = 0;
         while (map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
             ++r;

@@ -30,10 +30,12 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hud/TipWindow.h"
 #include "engine/ui/Localization.h"
 #include "game/menus/QuestTracker.h"
+#include "game/profile/AchievementTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
@@ -458,8 +460,10 @@ TEST_F(CampaignScreenTest, TheIntroSlideIgnoresThePointerAndTheOptionsButtonAsks
     EXPECT_TRUE(DrewImage("strategy/hangar_fake.png"));
     Move(Centre(map->GetIslandScreenRect(0)));
     EXPECT_EQ(map->hoveredIsland, -1) << "the pointer waits for the map";
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
+        Frames(1);
         Record();
+    }
     EXPECT_FALSE(DrewImage("strategy/hangar_fake.png"));
 
     const Point options = Centre(map->optionsButton.hitRect);
@@ -881,4 +885,224 @@ TEST_F(CampaignScreenTest, TheMapTipsForCoresAndStoredWeaponsAndPilotsShowOnceEa
     EXPECT_TRUE(Drew(GetText("Tutorial_Pilot_Title")));
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Weapon"));
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Pilot"));
+}
+
+TEST_F(CampaignScreenTest, TheMapRadioShowsEachLineForItsOwnTimeAndFallsSilentUnderTheMissionWindow)
+{
+    const float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    EnterFirstIsland();
+    map->gameStartVoiceDone = true;
+    Frames(1);
+    map->radio.Reset();
+    ClearVoicePopupQueue();
+    Pawn* mech = GetCurrentSquad().mechs.at(0);
+    ASSERT_TRUE(mech);
+    VoicePopup line;
+    line.pawn = mech->GetId();
+    // A short line: by its own length it would show for 1.5 x 1.3 s.
+    line.text = line.nativeText = "Gamestart";
+    AddVoicePopup(line);
+    // The box slides in (0.23 s), shows the line for 4.5 s and slides out.
+    int shown = 0;
+    for (int i = 0; i < 200 && (shown == 0 || map->radio.IsBusy()); ++i) {
+        Frames(1);
+        if (map->radio.IsShowing()) {
+            // The line starts with its own time; from the next step on the map holds it to its own.
+            if (++shown > 1) {
+                EXPECT_FLOAT_EQ(map->radio.displayTimer.duration, GameMap::kMapRadioLineTime);
+            }
+        }
+    }
+    const float seconds = static_cast<float>(shown) * 0.0625f;
+    EXPECT_GT(seconds, GameMap::kMapRadioLineTime) << shown;
+    EXPECT_LT(seconds, GameMap::kMapRadioLineTime + 0.75f) << shown;
+
+    // A region's mission window silences the map's radio; the region's own carries the briefing.
+    AddVoicePopup(line);
+    Frames(3);
+    ASSERT_TRUE(map->radio.IsShowing());
+    // The camera settles as the screen is drawn.
+    for (int i = 0; i < 12 && map->cameraTimer.IsRunning(); ++i) {
+        Frames(1);
+        Record();
+    }
+    // A region with a mission that the pointer reaches (the top bar may cover one near the top).
+    IncidentRegion* region = nullptr;
+    Point at;
+    for (auto& r : map->regions) {
+        if (r->GetState() != IncidentRegion::STATE_MISSION)
+            continue;
+        at = Centre(map->GetRegionScreenRect(r.get()));
+        Move(at);
+        if (map->hoveredRegion == r.get()) {
+            region = r.get();
+            break;
+        }
+    }
+    ASSERT_TRUE(region);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        Record();
+        EXPECT_FALSE(map->radio.IsBusy()) << "frame " << i;
+        EXPECT_FALSE(map->radio.HasPending()) << "frame " << i;
+        // A line raised meanwhile does not cut the briefing.
+        if (i == 20)
+            AddVoicePopup(line);
+    }
+    EXPECT_TRUE(region->radio.briefingShown) << "the briefing stays while the window is open";
+    EXPECT_TRUE(Drew(GetText(region->briefing))) << region->briefing;
+
+    // Closed, the map speaks again; an open office silences it too.
+    game->KeyDown(1, SDLK_ESCAPE);
+    Frames(8);
+    ClearVoicePopupQueue();
+    AddVoicePopup(line);
+    Frames(3);
+    EXPECT_TRUE(map->radio.IsShowing());
+    map->squad.office.Open();
+    Frames(1);
+    EXPECT_FALSE(map->radio.IsBusy()) << "the office holds the map";
+    map->squad.office.Close();
+    g_fFrameDelta = delta;
+}
+
+TEST_F(CampaignScreenTest, TheIslandViewHidesItsIncidentWarningWhileTheMissionEndWindowStands)
+{
+    EnterFirstIsland();
+    map->turn = 4;
+    Frames(1);
+    Record();
+    EXPECT_FALSE(map->victoryShown);
+    EXPECT_TRUE(Drew(GetText("Incident_Warning_Title"))) << "the island's last stretch is announced";
+
+    // A battle of the island, then a mission-end window over the island view.
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Type("region " + std::to_string(map->GetRegionIndex(region)));
+    for (int i = 0; i < 40 && !map->IsBattleRunning(); ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(map->IsBattleRunning());
+    VictoryScreen screen;
+    screen.Open();
+    map->victoryInUse = &screen;
+    Record();
+    EXPECT_FALSE(map->victoryShown) << "the flag follows the window from the next step";
+    Frames(1);
+    Record();
+    EXPECT_TRUE(map->victoryShown);
+    EXPECT_FALSE(Drew(GetText("Incident_Warning_Title"))) << "the mission-end window stands over the island";
+
+    map->victoryInUse = nullptr;
+    Frames(1);
+    EXPECT_FALSE(map->victoryShown);
+}
+
+TEST_F(CampaignScreenTest, TheIslandQuestEarnsTheRewardAtTheIslandsEndUnlessFailedOrGivenUp)
+{
+    struct Case {
+        const char* name;
+        int progress;      // 1: a mission ended with an objective short of its best
+        bool storeVisited; // the store was opened before the island's end
+        bool officeOpen;   // a window stands open when the reward is earned
+        bool earned;
+    };
+    const Case cases[] = {
+        {"every objective met", 0, false, false, true},
+        {"an objective short of its best", 1, false, false, false},
+        {"the store visited first", 0, true, false, false},
+        {"earned under the office", 0, false, true, true},
+    };
+    AchievementTracker& tracker = GetProfileAchievements();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map = nullptr;
+        game.reset();
+        QuestTracker::Reset();
+        game = std::make_unique<Game>();
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        map = game->map.get();
+        map->introSlide.Stop();
+        map->introSlide.finished = false;
+        map->ClearTips();
+        EnterFirstIsland();
+        SquadControl& squad = map->squad;
+        ASSERT_EQ(QuestTracker::GetId(), QuestTracker::QUEST_ISLAND);
+        ASSERT_FALSE(squad.reward.rewards.empty());
+        QuestTracker::SetProgress(c.progress);
+        Frames(2);
+        EXPECT_FALSE(squad.rewardPending) << "nothing is earned before the island's end";
+        if (c.storeVisited) {
+            squad.store.Open();
+            Frames(1);
+            squad.store.Close();
+            Frames(8);
+        }
+        if (c.officeOpen)
+            squad.office.Open();
+        const int perfect = tracker.GetCounter("Global_Meta_Perfect");
+        map->turn = 5;
+        Frames(2);
+        EXPECT_EQ(squad.rewardPending, c.earned);
+        EXPECT_EQ(tracker.GetCounter("Global_Meta_Perfect"), perfect + (c.earned ? 1 : 0));
+        if (c.officeOpen) {
+            EXPECT_FALSE(squad.reward.IsOpen()) << "the reward window waits for the office";
+            squad.office.Close();
+            Frames(8);
+        }
+        EXPECT_EQ(squad.reward.IsOpen(), c.earned) << "the reward window opens by itself";
+        // The island window: the reward first, then the store and the way out.
+        Frames(1);
+        EXPECT_EQ(squad.rewardButton.IsEnabled(), c.earned);
+        EXPECT_EQ(squad.storeButton.IsEnabled(), !c.earned);
+        EXPECT_EQ(squad.leaveButton.IsEnabled(), !c.earned);
+        if (!c.earned)
+            continue;
+        // Claimed, the reward is gone for the island: the store and the way out open.
+        squad.reward.claimed = true;
+        squad.reward.Close();
+        for (int i = 0; i < 40; ++i) {
+            Frames(1);
+            Record();
+        }
+        EXPECT_FALSE(squad.rewardPending);
+        EXPECT_FALSE(squad.reward.IsOpen());
+        EXPECT_TRUE(squad.storeButton.IsEnabled());
+        EXPECT_TRUE(squad.leaveButton.IsEnabled());
+    }
+}
+
+TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
+{
+    Record();
+    Click(Centre(map->GetIslandScreenRect(0)));
+    for (int i = 0; i < 6 && !map->squad.office.IsOpen(); ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(map->squad.office.IsOpen()) << "the office greets the squad";
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    const int r = map->GetRegionIndex(region);
+    testing::internal::CaptureStdout();
+    Type("region " + std::to_string(r));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(map->pendingRegion, nullptr);
+    EXPECT_FALSE(region->IsInfoOpen()) << "no mission window under the office";
+    EXPECT_NE(log.find("Map: region " + std::to_string(r) + " not opened under: office"), std::string::npos) << log;
+
+    map->squad.office.Close();
+    Frames(8);
+    Type("region " + std::to_string(r));
+    for (int i = 0; i < 40 && !map->IsBattleRunning(); ++i) {
+        Frames(1);
+        Record();
+    }
+    EXPECT_TRUE(map->IsBattleRunning()) << "once the office has closed the word deploys";
 }

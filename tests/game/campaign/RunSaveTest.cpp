@@ -77,6 +77,16 @@ protected:
         while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
             ++r;
         ASSERT_LT(r, GameMap::kRegionCount);
+        // The office greets the squad on an entered island, and a new profile's training offer
+        // follows; a mission window opens only once they are dismissed, as a player would.
+        for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen() || map.squad.offerCombatTutorial);
+             ++i) {
+            if (map.squad.office.IsOpen())
+                map.squad.office.Close();
+            if (map.squad.tutorialOffer.open && map.squad.tutorialOffer.chosen == -1)
+                map.squad.tutorialOffer.chosen = 1;
+            GameFrame();
+        }
         ASSERT_TRUE(map.OpenRegion(r));
         map.GetRegion(r)->Deploy();
         for (int i = 0; i < 200 && !map.GetActiveBattle(); ++i)
@@ -362,7 +372,8 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
 
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
 {
-    // The sample's quests: 0 must reach 0 (always met), 2 must stay at most 3 (grid lost).
+    // The sample's quests: 0 (the island quest, marked by an objective short of its best) must stay
+    // at 0 to the island's end; 2 must stay at most 3 (grid lost).
     struct Case {
         int id;
         int progress;
@@ -372,7 +383,8 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     const Case cases[] = {
         {QuestTracker::QUEST_NONE, 50, true, 0},  {QuestTracker::QUEST_GRID_LOSS, 3, false, 0},
         {QuestTracker::QUEST_GRID_LOSS, 3, true, 1}, {QuestTracker::QUEST_GRID_LOSS, 4, false, 2},
-        {QuestTracker::QUEST_ISLAND, 0, false, 1},
+        {QuestTracker::QUEST_ISLAND, 0, false, 0}, {QuestTracker::QUEST_ISLAND, 0, true, 1},
+        {QuestTracker::QUEST_ISLAND, 1, false, 2},
     };
     for (const Case& c : cases) {
         QuestTracker::Set(c.id, c.progress);
