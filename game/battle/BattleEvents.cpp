@@ -1,5 +1,7 @@
 #include "game/battle/BattleEvents.h"
 
+#include "Utilities/SoundControl.h"
+#include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
@@ -20,6 +22,11 @@ void BattleEvents::Report(const FeedbackEvent& e)
             ActionContext context = GetActionContext();
             GetProfile("")->OnKill(e.value, context.pawnId, e.unit->GetType(), context.pawnType);
         }
+        break;
+    case FeedbackKind::PopulationSpoke:
+        // The people stay quiet while the battle is being set up or a save loads (sound muted).
+        if (e.space && !SoundMuted)
+            e.space->StartPopulationText(e.cue);
         break;
     case FeedbackKind::ExperienceEarned:
         if (e.receiver)

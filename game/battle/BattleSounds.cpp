@@ -87,12 +87,6 @@ void RaiseAnimationEvents(const FeedbackEvent& e)
 
 // A building's people speak up, unless the sound is muted: a battle being set up or a save being
 // loaded is heard by nobody yet.
-void SpeakUp(const FeedbackEvent& e)
-{
-    if (e.space && !SoundMuted)
-        e.space->StartPopulationText(e.cue);
-}
-
 }  // namespace
 
 void BattleSounds::Report(const FeedbackEvent& e)
@@ -166,7 +160,6 @@ void BattleSounds::Report(const FeedbackEvent& e)
                 PlayUnitSound(e.unit, "hurt");
             break;
         case FeedbackKind::SpaceAnimated: RaiseAnimationEvents(e); break;
-        case FeedbackKind::PopulationSpoke: SpeakUp(e); break;
         case FeedbackKind::ImpactSound: PlaySound(e.cue, e.param, e.value); break;
         case FeedbackKind::PylonDropped:
             // The falling object is heard by what it looks like.

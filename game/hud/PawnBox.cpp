@@ -688,7 +688,8 @@ void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
         ResourceControl::GetImage("ui/combat/name_plate.png")->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
         int lang = GetTextLanguage();
         bool bigger = lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17;
-        DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(0), kWhite);
+        // The plate holds about 105 units of text: a long name gives way to its last word.
+        DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(1), kWhite);
     }
     if (unit->IsDead()) {
         DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.65f));

@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -13,6 +14,14 @@ int EventCount(int id)
     UpdateGameEvents();
     return GetGameEventCount(id);
 }
+
+// The game events of a battle are heard through its board's listener: a space whose events a test
+// counts stands on such a board.
+struct ListenedBoard {
+    ListenedBoard() { board.SetFeedback(&events); }
+    BattleEvents events;
+    Board board;
+};
 }
 
 // The path rules per stored terrain and path type: (blocks the path, may be entered).
@@ -99,7 +108,9 @@ TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
         EXPECT_EQ(s.state.fire, 0);
     }
     {
+        ListenedBoard listened;
         BoardSpace s;
+        s.SetOwner(&listened.board);
         s.SetTerrain(TERRAIN_FOREST);
         s.SetFire(true);
         EXPECT_EQ(s.GetTerrain(), TERRAIN_ROAD);
@@ -178,7 +189,9 @@ TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
     }
     {
         // Cracking a mountain damages it instead; a second hit (or death damage) brings it down.
+        ListenedBoard listened;
         BoardSpace s;
+        s.SetOwner(&listened.board);
         s.SetTerrain(TERRAIN_MOUNTAIN);
         s.SetCracked(true);
         EXPECT_FALSE(s.state.cracked);
@@ -250,7 +263,9 @@ TEST(BoardSpaceTest, CrackingIsRefusedWhereTheGroundCannotCrack)
 TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
 {
     ResetGameEvents();
+    ListenedBoard listened;
     BoardSpace s;
+    s.SetOwner(&listened.board);
     s.SetPod(1, 0);
     s.SetPod(2, 0);
     EXPECT_EQ(s.state.pod, 2);
@@ -261,6 +276,7 @@ TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
 
     // A buried device is uncovered by the terrain turning to road; a hole destroys it.
     BoardSpace d;
+    d.SetOwner(&listened.board);
     d.SetTerrain(TERRAIN_MOUNTAIN);
     d.state.secret = 1;
     d.SetTerrain(TERRAIN_ROAD);
