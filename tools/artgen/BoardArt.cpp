@@ -403,6 +403,15 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     for (const char* p : {"0", "1"}) {
         add(std::string("combat/square_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 2); });
         add(std::string("combat/square_hole_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 6); });
+        // The whole outline of a selected sand space (the sand's own tile shape is the plain one).
+        add(std::string("combat/square_line_sand_") + p + ".png", [] {
+            Canvas c(57, 43);
+            c.Line(28, 0, 56, 21, 2, kWhite);
+            c.Line(28, 0, 0, 21, 2, kWhite);
+            c.Line(0, 21, 28, 42, 2, kWhite);
+            c.Line(28, 42, 56, 21, 2, kWhite);
+            return c;
+        });
         add(std::string("combat/square_line_sand_") + p + "_u.png", [] {
             Canvas c(57, 43);
             c.Line(28, 0, 56, 21, 2, kWhite);

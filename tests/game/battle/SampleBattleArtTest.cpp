@@ -109,6 +109,12 @@ TEST_F(SampleBattleArtTest, EveryMarkUnderAUnitAndEveryBuriedDeviceHasItsPicture
     const Mark marks[] = {
         {"forest", [](BoardSpace& s) { s.SetTerrain(TERRAIN_FOREST); }},
         {"sand", [](BoardSpace& s) { s.SetTerrain(TERRAIN_SAND); }},
+        // The selected space's yellow outline has a sand form of its own.
+        {"selected sand",
+         [](BoardSpace& s) {
+             s.SetTerrain(TERRAIN_SAND);
+             s.SetSelected(true);
+         }},
         {"cracked ice",
          [](BoardSpace& s) {
              s.SetTerrain(TERRAIN_ICE);
@@ -167,6 +173,7 @@ TEST_F(SampleBattleArtTest, EveryMarkUnderAUnitAndEveryBuriedDeviceHasItsPicture
         space.state.cracked = false;
         space.state.secret = 0;
         space.iTeleport = 0;
+        space.SetSelected(false);
     };
     for (const Mark& mark : marks)
         check(mark, under);
