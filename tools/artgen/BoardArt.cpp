@@ -400,47 +400,36 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
         return c;
     });
     add("combat/square_small.png", [] { return Diamond(56, 42, kWhite, 12); });
-    for (const char* p : {"0", "1"}) {
-        add(std::string("combat/square_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 2); });
-        add(std::string("combat/square_hole_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 6); });
-        // The whole outline of a selected sand space (the sand's own tile shape is the plain one).
-        add(std::string("combat/square_line_sand_") + p + ".png", [] {
-            Canvas c(57, 43);
-            c.Line(28, 0, 56, 21, 2, kWhite);
-            c.Line(28, 0, 0, 21, 2, kWhite);
-            c.Line(0, 21, 28, 42, 2, kWhite);
-            c.Line(28, 42, 56, 21, 2, kWhite);
-            return c;
-        });
-        add(std::string("combat/square_line_sand_") + p + "_u.png", [] {
-            Canvas c(57, 43);
-            c.Line(28, 0, 56, 21, 2, kWhite);
-            return c;
-        });
-        add(std::string("combat/square_line_sand_") + p + "_l.png", [] {
-            Canvas c(57, 43);
-            c.Line(28, 0, 0, 21, 2, kWhite);
-            return c;
-        });
-    }
-    add("combat/square_line_u.png", [] {
+    // A space's outline: its up side, its left side, or all four (a selected space). Sand spaces
+    // have their own names for the same lines.
+    auto upSide = [] {
         Canvas c(57, 43);
         c.Line(28, 0, 56, 21, 2, kWhite);
         return c;
-    });
-    add("combat/square_line_l.png", [] {
+    };
+    auto leftSide = [] {
         Canvas c(57, 43);
         c.Line(28, 0, 0, 21, 2, kWhite);
         return c;
-    });
-    add("combat/square_line.png", [] {
+    };
+    auto outline = [] {
         Canvas c(57, 43);
         c.Line(28, 0, 56, 21, 2, kWhite);
         c.Line(28, 0, 0, 21, 2, kWhite);
         c.Line(0, 21, 28, 42, 2, kWhite);
         c.Line(28, 42, 56, 21, 2, kWhite);
         return c;
-    });
+    };
+    for (const char* p : {"0", "1"}) {
+        add(std::string("combat/square_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 2); });
+        add(std::string("combat/square_hole_sand_") + p + ".png", [] { return Diamond(56, 42, kWhite, 6); });
+        add(std::string("combat/square_line_sand_") + p + ".png", outline);
+        add(std::string("combat/square_line_sand_") + p + "_u.png", upSide);
+        add(std::string("combat/square_line_sand_") + p + "_l.png", leftSide);
+    }
+    add("combat/square_line_u.png", upSide);
+    add("combat/square_line_l.png", leftSide);
+    add("combat/square_line.png", outline);
     add("combat/square_fadeaway.png", [] { return Diamond(56, 42, Rgba(0, 0, 0, 60), 0); });
     add("combat/push_box.png", [] {
         Canvas c = Diamond(56, 42, kWhite, 4);

@@ -177,6 +177,11 @@ protected:
     void StartFirstBattle()
     {
         EnterFirstIsland();
+        StartMissionBattle();
+    }
+    // Deploys the squad into the entered island's first mission region, by the console's word.
+    void StartMissionBattle()
+    {
         Point at;
         IncidentRegion* region = MissionRegion(at);
         ASSERT_TRUE(region);
@@ -979,15 +984,7 @@ TEST_F(CampaignScreenTest, TheIslandViewHidesItsIncidentWarningWhileTheMissionEn
     EXPECT_TRUE(Drew(GetText("Incident_Warning_Title"))) << "the island's last stretch is announced";
 
     // A battle of the island, then a mission-end window over the island view.
-    Point at;
-    IncidentRegion* region = MissionRegion(at);
-    ASSERT_TRUE(region);
-    Type("region " + std::to_string(map->GetRegionIndex(region)));
-    for (int i = 0; i < 40 && !map->IsBattleRunning(); ++i) {
-        Frames(1);
-        Record();
-    }
-    ASSERT_TRUE(map->IsBattleRunning());
+    ASSERT_NO_FATAL_FAILURE(StartMissionBattle());
     VictoryScreen screen;
     screen.Open();
     map->victoryInUse = &screen;
