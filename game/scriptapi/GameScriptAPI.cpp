@@ -1,8 +1,5 @@
 // The order of the game's script API. Scripts see every name in the global namespace; registering
 // again into a fresh state (a reload) repeats the whole sequence.
-//
-// STAND-IN: Board binds only the board operations built so far (ScriptBoard.cpp), and BoardPawn
-// binds only the unit operations built so far (ScriptUnits.cpp).
 #include "game/scriptapi/GameScriptAPI.h"
 
 #include <cstdio>
