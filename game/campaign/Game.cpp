@@ -130,7 +130,11 @@ void Game::RunGameMenuAction(int action)
         break;
     case GameMenu::ACTION_OPTIONS: optionsMenu->Open(); break;
     case GameMenu::ACTION_EXIT_EDITOR: ToggleMapEditor(); break;
-    case GameMenu::ACTION_EXIT_EDITMODE: ToggleEditorTest(); break;
+    case GameMenu::ACTION_EXIT_EDITMODE:
+        // Back to editing only from the test battle; in the editor itself the code changes nothing.
+        if (mode == MODE_EDITOR && testBoard && editorBoard == testBoard.get())
+            ToggleEditorTest();
+        break;
     case GameMenu::ACTION_ABANDON:
         if (map)
             map->abandoned = true;
@@ -498,16 +502,25 @@ void Game::Render()
     }
     if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult != 0)
         mainMenu.Render();
-    if (mode == MODE_EDITOR && editorBoard)
+    if (mode == MODE_EDITOR && editorBoard) {
+        // The run's backdrop stays behind the editor opened from a run.
+        if (map)
+            map->RenderBackground();
         editorBoard->DrawGrid();
-    if (gameMenu && gameMenu->open)
-        gameMenu->Render();
+    }
+    if (choiceBox.open) {
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
+        choiceBox.Render();
+    }
+    // The options window stands over the escape menu that opened it; one of them is drawn.
     if (optionsMenu && optionsMenu->open)
         optionsMenu->Render();
+    else if (gameMenu && gameMenu->open)
+        gameMenu->Render();
+    // Unlocks show on top of every screen but a question, which dims them with the rest.
+    GetProfileAchievements().DrawPopup();
     if (confirmBox.open)
         confirmBox.Render();
-    // Unlocks show on top of every screen.
-    GetProfileAchievements().DrawPopup();
 }
 
 void Game::Shutdown()
@@ -517,6 +530,8 @@ void Game::Shutdown()
     editorBoard = nullptr;
     boardEditor.reset();
     testBoard.reset();
+    // The run goes with the program: its campaign and every unit, the squad's too.
+    ClearCampaign(Squad());
 }
 
 BoardManager* Game::ActiveScreen()
@@ -588,10 +603,22 @@ void Game::KeyDown(int state, int key)
 
 void Game::MouseMove(int x, int y)
 {
+    // A question takes the pointer alone; a controller player's pointer moves nothing.
+    if (confirmBox.open) {
+        confirmBox.MouseMove(x, y);
+        return;
+    }
+    if (GetInputMode() == INPUT_GAMEPAD)
+        return;
+    const bool menuOverlay = (optionsMenu && optionsMenu->open) || (gameMenu && gameMenu->open);
     if (FocusWindow* overlay = GetInputOverlay()) {
         overlay->MouseMove(x, y);
         x = -1;
         y = -1;
+        // Under the escape menu or the options, the run forgets where the pointer was, so nothing
+        // under them stays hovered.
+        if (menuOverlay && CampaignTakesInput())
+            map->MouseMove(x, y);
     } else if (CampaignTakesInput()) {
         map->MouseMove(x, y);
     } else if (ActiveScreen()) {
@@ -608,7 +635,7 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
-    else if (state == 1 && button == 6 && mode == MODE_CAMPAIGN)
+    else if (state == 1 && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
         OpenGameMenu();
     else if (CampaignTakesInput())
         map->ControllerButton(state, button);

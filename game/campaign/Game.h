@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ChoiceBox.h"
 #include "engine/ui/ConfirmBox.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/MainMenu.h"
@@ -87,6 +88,8 @@ public:
     // The editor's test battle; it owns the board that the editor works on.
     std::unique_ptr<BoardPlayer> testBoard;
     ConfirmBox confirmBox;
+    // A choice asked over every mode; drawn dimmed over the mode when open.
+    ChoiceBox choiceBox;
     MainMenu mainMenu;
     // The current run, null outside one.
     std::unique_ptr<GameMap> map;

@@ -134,6 +134,11 @@ bool GameMap::IsFinalBattle() const
 
 void GameMap::Update()
 {
+    // The campaign's message box goes once it is answered (its OK by key or controller as well).
+    if (confirm.open && confirm.answer != ConfirmBox::ANSWER_PENDING) {
+        confirm.answer = ConfirmBox::ANSWER_PENDING;
+        confirm.Close();
+    }
     if (currentLanguage != language) {
         squad.RefreshNames(language, currentLanguage);
         NameRegions();
@@ -397,8 +402,8 @@ void GameMap::EndBattle(VictoryScreen* screen)
         const int people = won && battle->board ? battle->board->GetPopulation() : 0;
         const int kills = won && battle->board ? battle->board->enemyKills : 0;
         if (Profile* profile = GetProfile("")) {
+            // The profile counts the rescued people towards their achievement itself.
             profile->AddRescued(people);
-            profile->UpdateTracker(people, 0, "Global_Meta_Rescue");
             profile->stat_tracker.current.kills += kills;
         }
         AdvanceTurn();
@@ -511,10 +516,8 @@ void GameMap::ApplyEffect(Effect effect)
     if (effect.pilotObject)
         squad.AddPilot(effect.pilotObject);
     if (effect.IsPeopleSet()) {
-        if (Profile* profile = GetProfile("")) {
+        if (Profile* profile = GetProfile(""))
             profile->AddRescued(effect.people);
-            profile->UpdateTracker(effect.people, 0, "Global_Meta_Rescue");
-        }
     }
     grid.ChangePower(effect.power, true);
     grid.overflow += effect.grid;
@@ -562,7 +565,10 @@ Point GameMap::GetRewardTarget(int kind)
         p = LuaGetImageLoc("morale_bar") + Point(75, 0);
     else if (kind == 2)
         p = LuaGetImageLoc("cores");
-    return p;
+    else
+        return p;
+    // The rewards fly to where the top bar stands now, slid in or out.
+    return p + topBarOffset;
 }
 
 int GameMap::GetReputation() { return squad.bank.reputation; }

@@ -106,6 +106,9 @@ public:
     // The developer words of the island state ("mission", "final", "secure" ...; "island" and
     // "region" choose as the player would), and the two that run late in the frame ("leave", "boss").
     void RunMapConsoleCommand();
+    // The island-timing achievement: reported at the second island's end within 30 minutes of
+    // the run, and lost for the run past them.
+    void UpdateTimingAchievement();
     // The developer words between battles: "lengthtest", "test", "map", "morale", "text",
     // "weapon", "people" (GameMapDebug.cpp).
     void RunDebugCommands();
@@ -215,6 +218,8 @@ public:
     int GetIslandAt(int x, int y) const;
     void ComputeCameraTarget(int mode, float& zoom, Point& centre) const;
     void SetCameraMode(int mode);
+    // The camera in the given mode at once, without its transition.
+    void SnapCamera(int mode);
     void RenderIslands(bool busy, int filter, bool highlight);
     void DrawRegionSpread();
     void RenderIslandScreen();

@@ -58,9 +58,19 @@ int GamesPlayed()
 }
 }  // namespace
 
+void GameMap::SnapCamera(int mode)
+{
+    SetCameraMode(mode);
+    cameraTimer.Stop();
+    cameraZoom = cameraTargetZoom;
+    cameraCentre = cameraTargetCentre;
+}
+
 void GameMap::SetupIslands()
 {
     worldView = true;
+    islandPreview = false;
+    SnapCamera(3);
     sector = 0;
     QuestTracker::Set(QuestTracker::QUEST_NONE, 0);
     for (int k = 0; k < kIslandCount; ++k) {
@@ -134,6 +144,7 @@ void GameMap::ResetRegions()
     spreadTimer.time = 0.0f;
     spreadList.clear();
     spreadSource = -1;
+    islandPreview = false;
 }
 
 void GameMap::BuildRegions()
@@ -327,7 +338,7 @@ void GameMap::CancelPendingRegion() { pendingRegion = nullptr; }
 
 std::unique_ptr<BoardPlayer> GameMap::TakeStartingBattle()
 {
-    if (pendingRegion)
+    if (pendingRegion || islandPreview)
         return nullptr;
     return std::move(waitingBattle);
 }
@@ -388,7 +399,7 @@ void GameMap::StartTowerMission()
     AddRegionMission(towerRegion, "Mission8", "");
     if (regions[towerRegion]->GetState() == IncidentRegion::STATE_MISSION && regions[towerRegion]->GetBattle())
         regions[towerRegion]->GetBattle()->battle_type = 1;
-    PlaySound("/ui/map/map_ping_small");
+    regions[towerRegion]->Ping();
     towerMission = -1;
     Log("Campaign: the tower mission waits in region %d\n", towerRegion);
 }
@@ -406,11 +417,13 @@ void GameMap::SecureIsland()
         profile->Save();
     }
     worldView = true;
+    islandPreview = false;
     QuestTracker::Set(QuestTracker::QUEST_NONE, 0);
     if (island >= 0 && island < kIslandCount)
         islands[island].secured = true;
     previousIsland = island;
     island = -1;
+    SetCameraMode(3);
     PlaySound("/ui/map/map_flyout");
     if (IsFinalIslandAvailable())
         CreateFinalMission();
@@ -458,9 +471,15 @@ std::string GameMap::PickSavedCorp()
 
 void GameMap::UpdateIslands()
 {
-    if (islands[1].id <= UnlockedIslands() && sector == 0)
-        ShowTutorial("Tutorial_IslandNewGame", Point(640, 360));
-    spreadTimer.Update();
+    if (islands[1].id <= UnlockedIslands() && sector == 0) {
+        // The tip points at the second island from its right side.
+        const Rect2D second = GetIslandScreenRect(1);
+        ShowTutorial("Tutorial_IslandNewGame", Point(second.x + second.w, second.y + second.h / 2));
+    }
+    // The missions spread once the camera has arrived.
+    const bool cameraMoving = cameraTimer.IsRunning() && cameraTimer.time < cameraTimer.duration;
+    if (!cameraMoving)
+        spreadTimer.Update();
     const bool spreadRuns = spreadTimer.IsRunning();
     if (spreadRanLastFrame && !spreadRuns && towerTimer.IsRunning())
         PlaySound("/ui/map/seismic_activity");
@@ -475,7 +494,7 @@ void GameMap::UpdateIslands()
     }
     if (pendingRegion && !pendingRegion->IsInfoOpen() && !pendingRegion->IsClosing())
         CancelPendingRegion();
-    if (!spreadRuns && !towerTimer.IsRunning())
+    if (!cameraMoving && !spreadRuns && !towerTimer.IsRunning())
         spreadList.clear();
     for (auto& r : regions)
         r->UpdateAnimation();
@@ -508,6 +527,22 @@ void GameMap::UpdateIslands()
         pendingRegion = nullptr;
     }
     RunMapLateConsoleCommand();
+    UpdateTimingAchievement();
+}
+
+void GameMap::UpdateTimingAchievement()
+{
+    Profile* profile = GetProfile("");
+    if (!profile)
+        return;
+    // The run's own time: the profile's lifetime play timer would shut the achievement for good
+    // once a player had played half an hour in all.
+    const float minutes = profile->stat_tracker.current.time / 60.0f;
+    if (!worldView && sector == 1 && turn == 5 && minutes <= 30.0f)
+        profile->UpdateTracker(0, 0, "Detritus_A_2");
+    // Past half an hour the run can no longer earn it.
+    if (minutes > 30.0f && profile->achievement_tracker.UpdateTracker(1, 0, "Detritus_A_2"))
+        profile->Save();
 }
 
 void GameMap::RunMapConsoleCommand()

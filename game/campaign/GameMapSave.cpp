@@ -154,7 +154,10 @@ void GameMap::LoadRegions()
         islands[i].secured = it.GetBool("secured", false);
         Corporation::Load(islands[i], it.GetString("corporation", "Corp_Grass"));
     }
+    islandPreview = false;
     worldView = island == -1;
+    // A loaded run shows its view at once, without the camera's flight.
+    SnapCamera(worldView ? 3 : 2);
     if (worldView) {
         CallLuaFunction<void>("LoadGame");
     } else {
@@ -209,6 +212,11 @@ void GameMap::LoadGameData()
     LuaTable data("GameData");
     saveVersion = data.GetInt("save_version", 0);
     SetSetting("save_version", saveVersion);
+    if (saveVersion == 0) {
+        // An older game's save still loads; the player is told that it may not be whole.
+        Log("The run save has no version; it is loaded as an old save\n");
+        confirm.Inform("Warning_OldSave");
+    }
     const bool undo = data.GetBool("undosave", false);
     grid.Load(data);
     // A damaged grid value never leaves the grid's range.
@@ -253,9 +261,7 @@ void GameMap::LoadGameData()
     PlaySound("/ui/general/continue_game");
     if (Profile* profile = GetProfile("")) {
         if (!data.IsTrue("current")) {
-            const int saved = data.GetInt("saved", 0);
-            profile->AddRescued(saved);
-            profile->UpdateTracker(saved, 0, "Global_Meta_Rescue");
+            profile->AddRescued(data.GetInt("saved", 0));
         }
         profile->LoadCurrentGame(data);
     }

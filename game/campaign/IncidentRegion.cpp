@@ -3,9 +3,11 @@
 #include <luabind/luabind.hpp>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -105,6 +107,9 @@ void IncidentRegion::OpenInfo()
     openTimer.Start(0.0f);
     deployTimer.Stop();
     PlaySound("/ui/map/window_open");
+    // A finger lifted over the map must not leave a hover behind under the window.
+    if (IsTouch())
+        ResetMousePosition();
 }
 
 void IncidentRegion::CloseInfo()
@@ -113,6 +118,8 @@ void IncidentRegion::CloseInfo()
     radio.Reset();
     closeTimer.Start(0.0f);
     PlaySound("/ui/map/window_close");
+    if (IsTouch())
+        ResetMousePosition();
 }
 
 void IncidentRegion::Deploy()
@@ -124,6 +131,10 @@ void IncidentRegion::Deploy()
 
 void IncidentRegion::UpdateAnimation()
 {
+    pingTimer.Update();
+    // The controller's row is kept only while the controller is in use.
+    if (GetInputMode() != INPUT_GAMEPAD)
+        gamepadRow = -1;
     alert.Update();
     shaker.Update();
     openTimer.Update();

@@ -121,7 +121,6 @@ void IncidentRegion::Ping()
 
 void IncidentRegion::RenderPing()
 {
-    pingTimer.Update();
     if (pingTimer.IsRunning()) {
         const float p = std::min(Progress(pingTimer), 1.0f);
         const Point c = GetPictureCentre();

@@ -15,6 +15,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/BoardEditor.h"
 #include "game/campaign/Game.h"
+#include "game/units/PawnFactory.h"
 
 using battle_test::BattleFixture;
 
@@ -462,4 +463,36 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     game.Update();
     EXPECT_EQ(game.mode, Game::MODE_CAMPAIGN);
     EXPECT_FALSE(game.quitRequested);
+}
+
+TEST_F(GameEditorTest, TheEscapeMenusBackToEditingWordActsOnlyInTheTestBattle)
+{
+    game.gameMenu = std::make_unique<GameMenu>();
+    game.ToggleMapEditor();
+    ASSERT_EQ(game.editorBoard, game.boardEditor.get());
+    // In the editor itself the word changes nothing (it used to start the test battle).
+    game.RunGameMenuAction(GameMenu::ACTION_EXIT_EDITMODE);
+    EXPECT_EQ(game.editorBoard, game.boardEditor.get());
+    game.ToggleEditorTest();
+    ASSERT_EQ(game.editorBoard, game.testBoard.get());
+    game.RunGameMenuAction(GameMenu::ACTION_EXIT_EDITMODE);
+    EXPECT_EQ(game.editorBoard, game.boardEditor.get());
+}
+
+TEST_F(GameEditorTest, TheStartButtonOpensTheEscapeMenuOverTheEditor)
+{
+    game.gameMenu = std::make_unique<GameMenu>();
+    game.ToggleMapEditor();
+    game.ControllerButton(1, 6);
+    EXPECT_TRUE(game.gameMenu->open);
+    EXPECT_TRUE(game.gameMenu->editorMode);
+}
+
+TEST_F(GameEditorTest, ShuttingDownDeletesEveryUnit)
+{
+    GetPawnFactory().CreatePawn("PunchMech");
+    GetPawnFactory().CreatePawn("Scuttler");
+    ASSERT_FALSE(GetPawnFactory().GetPawns().empty());
+    game.Shutdown();
+    EXPECT_TRUE(GetPawnFactory().GetPawns().empty());
 }

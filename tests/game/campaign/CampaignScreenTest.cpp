@@ -1103,3 +1103,38 @@ TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
     }
     EXPECT_TRUE(map->IsBattleRunning()) << "once the office has closed the word deploys";
 }
+
+// The controller walks the mission window's rows (the status line, each objective, the secondary
+// line) and wraps to none; the row is forgotten once the controller is put down.
+TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThemForTheMouse)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    Click(at);
+    ASSERT_TRUE(region->IsInfoOpen());
+    Frames(4);
+    region->FetchObjectives(region->GetState());
+    const int n = static_cast<int>(region->objectives.size()) + (region->GetSecondaryLine().empty() ? 0 : 1);
+    ASSERT_GT(n, 0);
+    SetGamepadInputMode();
+    std::vector<int> down;
+    for (int i = 0; i < n + 2; ++i) {
+        region->ControllerButton(1, 12);
+        down.push_back(region->gamepadRow);
+    }
+    std::vector<int> expected;
+    for (int k = 0; k <= n; ++k)
+        expected.push_back(k);
+    expected.push_back(-1);
+    EXPECT_EQ(down, expected);
+    region->ControllerButton(1, 11);
+    EXPECT_EQ(region->gamepadRow, n) << "up from none goes to the last row";
+    region->UpdateAnimation();
+    EXPECT_EQ(region->gamepadRow, n) << "kept while the controller is in use";
+    SetMouseInputMode();
+    region->UpdateAnimation();
+    EXPECT_EQ(region->gamepadRow, -1);
+}

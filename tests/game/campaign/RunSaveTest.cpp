@@ -173,6 +173,7 @@ TEST_F(RunSaveTest, AnIslandIsPlayedThroughTheTowerAndSecured)
     EXPECT_EQ(map.turn, 4);
     map.StartTowerMission();
     EXPECT_EQ(map.regions[map.towerRegion]->GetState(), IncidentRegion::STATE_MISSION);
+    EXPECT_TRUE(map.regions[map.towerRegion]->pinged) << "the tower's region rings once";
     EXPECT_EQ(map.regions[map.towerRegion]->GetMission(), "Mission8");
     for (int r = 0; r < GameMap::kRegionCount; ++r) {
         if (r != map.towerRegion) {
@@ -537,4 +538,125 @@ TEST_F(RunSaveTest, ANewRunSpeaksItsFirstLineOnceAndALoadedRunNone)
         GameFrame();
     for (const TriggeredVoiceEvent& e : GetTriggeredVoiceEvents())
         EXPECT_NE(e.id.rfind("Gamestart", 0), 0u) << "a loaded run speaks no first line: " << e.id;
+}
+
+// A save of an older game (no version, or version 0) still loads, and the campaign's message box
+// says so; its OK closes it, by the mouse's button as by a key.
+TEST_F(RunSaveTest, AnOldSaveLoadsWithItsWarning)
+{
+    StartRun();
+    EnterIsland(0);
+    const std::string current = Text();
+    const std::string versioned = "[\"save_version\"] = 1, ";
+    ASSERT_NE(current.find(versioned), std::string::npos);
+    std::string unversioned = current;
+    unversioned.erase(unversioned.find(versioned), versioned.size());
+    std::string zero = current;
+    zero.replace(zero.find(versioned), versioned.size(), "[\"save_version\"] = 0, ");
+    struct Case {
+        const char* name;
+        std::string text;
+        bool warned;
+    };
+    const Case cases[] = {{"current", current, false}, {"no version", unversioned, true}, {"version 0", zero, true}};
+    for (const Case& c : cases) {
+        WriteUserFile(Path("saveData.lua"), c.text);
+        ASSERT_TRUE(game->LoadGame("saveData.lua")) << c.name;
+        EXPECT_FALSE(game->map->worldView) << c.name;
+        EXPECT_EQ(game->map->confirm.open, c.warned) << c.name;
+        if (!c.warned)
+            continue;
+        EXPECT_EQ(game->map->confirm.text, "Warning_OldSave") << c.name;
+        // The box takes the input over the map: Enter answers it and the next frame closes it.
+        game->KeyDown(1, SDLK_RETURN);
+        GameFrame();
+        EXPECT_FALSE(game->map->confirm.open) << c.name;
+    }
+}
+
+// Rescued people count once towards their achievement, whether a reward, a finished battle's
+// people or an old save's rescued count brings them.
+TEST_F(RunSaveTest, RescuedPeopleCountOnceTowardsTheirAchievement)
+{
+    StartRun();
+    Profile* profile = GetProfile("");
+    const int tracked = profile->GetTrackerValue("Global_Meta_Rescue");
+    const int rescued = profile->stat_tracker.current.score;
+    Effect reward;
+    reward.people = 5;
+    game->map->ApplyEffect(reward);
+    EXPECT_EQ(profile->GetTrackerValue("Global_Meta_Rescue"), tracked + 5);
+    EXPECT_EQ(profile->stat_tracker.current.score, rescued + 5);
+    // An effect that names no people reports none.
+    game->map->ApplyEffect(Effect());
+    EXPECT_EQ(profile->GetTrackerValue("Global_Meta_Rescue"), tracked + 5);
+
+    // A save without the run's statistics record brings its rescued count once.
+    std::string text = Text();
+    const size_t current = text.find("[\"current\"]");
+    ASSERT_NE(current, std::string::npos);
+    text.replace(current, std::string("[\"current\"]").size(), "[\"saved\"] = 4, [\"old_current\"]");
+    WriteUserFile(Path("saveData.lua"), text);
+    const int before = profile->GetTrackerValue("Global_Meta_Rescue");
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(profile->GetTrackerValue("Global_Meta_Rescue"), before + 4);
+}
+
+// Rewards fly to the top bar where it stands now; an unknown kind has no target.
+TEST_F(RunSaveTest, RewardsFlyToTheTopBarWhereItStands)
+{
+    StartRun();
+    GameMap& map = *game->map;
+    map.topBarOffset = Point(120, 9);
+    EXPECT_EQ(map.GetRewardTarget(0), LuaGetImageLoc("bank_rep_meter") + Point(120, 9));
+    EXPECT_EQ(map.GetRewardTarget(1), LuaGetImageLoc("morale_bar") + Point(75 + 120, 9));
+    EXPECT_EQ(map.GetRewardTarget(2), LuaGetImageLoc("cores") + Point(120, 9));
+    EXPECT_EQ(map.GetRewardTarget(3), Point(-1, -1));
+    EXPECT_EQ(map.GetRewardTarget(-1), Point(-1, -1));
+}
+
+// The island-timing achievement: the second island's end within half an hour of the run earns it;
+// past half an hour the run cannot earn it any more.
+TEST_F(RunSaveTest, TheSecondIslandsEndWithinHalfAnHourEarnsTheTimingAchievement)
+{
+    struct Case {
+        float minutes;
+        bool earned;
+    };
+    for (const Case& c : {Case{31.0f, false}, Case{12.0f, true}}) {
+        StartRun();
+        EnterIsland(0);
+        GameMap& map = *game->map;
+        Profile* profile = GetProfile("");
+        profile->achievement_tracker.ResetGameCounters();
+        profile->stat_tracker.current.time = c.minutes * 60.0f;
+        // The profile's lifetime play does not count against a fast run.
+        profile->timer = 5000.0f * 60.0f;
+        // Not before the island's end.
+        map.sector = 1;
+        map.turn = 4;
+        map.UpdateIslands();
+        EXPECT_FALSE(profile->achievement_tracker.IsUnlocked(-1, "Detritus_A_2")) << c.minutes;
+        map.turn = 5;
+        map.UpdateIslands();
+        EXPECT_EQ(profile->achievement_tracker.IsUnlocked(-1, "Detritus_A_2"), c.earned) << c.minutes;
+        game->ClearCampaign(Squad());
+    }
+}
+
+// A loaded run shows its view at once: the camera does not fly in from the world map.
+TEST_F(RunSaveTest, ALoadedRunShowsItsViewWithoutTheCamerasFlight)
+{
+    StartRun();
+    EnterIsland(0);
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->cameraMode, 2);
+    EXPECT_FALSE(game->map->cameraTimer.IsRunning());
+    game->map->SecureIsland();
+    EXPECT_EQ(game->map->cameraMode, 3);
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->cameraMode, 3);
+    EXPECT_FALSE(game->map->cameraTimer.IsRunning());
 }
