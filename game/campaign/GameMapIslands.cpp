@@ -54,7 +54,8 @@ int UnlockedIslands()
 int GamesPlayed()
 {
     Profile* profile = GetProfile("");
-    return profile ? profile->GetTrackerValue("Global_Games") : 0;
+    // The statistics' count of runs played (no achievement counter keeps it).
+    return profile ? profile->stat_tracker.games : 0;
 }
 }  // namespace
 

@@ -591,15 +591,15 @@ TEST_F(RunSaveTest, RescuedPeopleCountOnceTowardsTheirAchievement)
     game->map->ApplyEffect(Effect());
     EXPECT_EQ(profile->GetTrackerValue("Global_Meta_Rescue"), tracked + 5);
 
-    // A save without the run's statistics record brings its rescued count once.
+    // A save without the run's statistics record brings its old rescued count, once per load.
     std::string text = Text();
     const size_t current = text.find("[\"current\"]");
     ASSERT_NE(current, std::string::npos);
     text.replace(current, std::string("[\"current\"]").size(), "[\"saved\"] = 4, [\"old_current\"]");
     WriteUserFile(Path("saveData.lua"), text);
-    const int before = profile->GetTrackerValue("Global_Meta_Rescue");
+    const int before = profile->stat_tracker.current.score;
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
-    EXPECT_EQ(profile->GetTrackerValue("Global_Meta_Rescue"), before + 4);
+    EXPECT_EQ(profile->stat_tracker.current.score, before + 4);
 }
 
 // Rewards fly to the top bar where it stands now; an unknown kind has no target.
@@ -628,6 +628,12 @@ TEST_F(RunSaveTest, TheSecondIslandsEndWithinHalfAnHourEarnsTheTimingAchievement
         EnterIsland(0);
         GameMap& map = *game->map;
         Profile* profile = GetProfile("");
+        // The achievement belongs to one squad: this run plays it.
+        int squad = 0;
+        while (squad < 16 && GetSquadPrefix(squad) != "Detritus_A")
+            ++squad;
+        ASSERT_LT(squad, 16);
+        profile->SetCurrentSquad(squad);
         profile->achievement_tracker.ResetGameCounters();
         profile->stat_tracker.current.time = c.minutes * 60.0f;
         // The profile's lifetime play does not count against a fast run.
@@ -640,7 +646,6 @@ TEST_F(RunSaveTest, TheSecondIslandsEndWithinHalfAnHourEarnsTheTimingAchievement
         map.turn = 5;
         map.UpdateIslands();
         EXPECT_EQ(profile->achievement_tracker.IsUnlocked(-1, "Detritus_A_2"), c.earned) << c.minutes;
-        game->ClearCampaign(Squad());
     }
 }
 
@@ -659,4 +664,20 @@ TEST_F(RunSaveTest, ALoadedRunShowsItsViewWithoutTheCamerasFlight)
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     EXPECT_EQ(game->map->cameraMode, 3);
     EXPECT_FALSE(game->map->cameraTimer.IsRunning());
+}
+
+// The first battle of an island holds a pod only for a player of two runs or more (with four pods
+// left the roll always places one when it may).
+TEST_F(RunSaveTest, TheFirstBattleOfAnIslandHoldsAPodOnlyForAPlayerOfTwoRunsOrMore)
+{
+    for (int games : {0, 1, 2}) {
+        StartRun();
+        EnterIsland(0);
+        GetProfile("")->stat_tracker.games = games;
+        Effect pod;
+        pod.money = 1;
+        game->map->podRewards.assign(4, pod);
+        LaunchBattle();
+        EXPECT_EQ(game->map->podRewards.size(), games > 1 ? 3u : 4u) << games;
+    }
 }
