@@ -770,6 +770,9 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         map.squad.office.Close();
     for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
         game->Update();
+    // From the battle's start to the window's last frame no script may fail (the program logs it
+    // and goes on, so only the log tells).
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(map.OpenRegion(r));
     map.GetRegion(r)->Deploy();
     for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
@@ -783,6 +786,8 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
     battle->iForcedResult = VICTORY_WON;
     for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
         game->Update();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     ASSERT_TRUE(map.victoryInUse);
     VictoryScreen& screen = *map.victoryInUse;
     ASSERT_TRUE(screen.AreRewardsDone());
