@@ -11,8 +11,10 @@ local REWARD_LOCATIONS = {
 	victory_ceo_portrait = function() return Point(ScreenSizeX() / 2 + 100, 530) end,
 	-- the time pod
 	pod_image = function() return Point(ScreenSizeX() / 2 - 520, 220) end,
-	pod_reward = function() return Point(ScreenSizeX() / 2 - 300, 240) end,
-	pod_reward2 = function() return Point(ScreenSizeX() / 2 - 150, 240) end,
+	-- The pod's contents stand in one column (each tooltip opens to the right of its box): the
+	-- second 140 below the first, so that a pilot's taller box and its shadow clear it.
+	pod_reward = function() return Point(ScreenSizeX() / 2 - 219, 245) end,
+	pod_reward2 = function() return Point(ScreenSizeX() / 2 - 219, 385) end,
 }
 
 local rewardImageLoc = GetImageLoc
@@ -28,7 +30,8 @@ local REWARD_BOXES = {
 	victory_stats = function() return Rect2D(ScreenSizeX() / 2 - 560, 90, 640, 420) end,
 	victory_map = function() return Rect2D(ScreenSizeX() / 2 + 100, 90, 530, 420) end,
 	pod_door = function() return Rect2D(ScreenSizeX() / 2 - 490, 250, 120, 150) end,
-	pod_box = function() return Rect2D(ScreenSizeX() / 2 - 320, 200, 330, 260) end,
+	-- 110 shorter with one content: then it still holds a pilot's box and its shadow.
+	pod_box = function() return Rect2D(ScreenSizeX() / 2 - 320, 200, 330, 300) end,
 	-- the island window's place, from which the store grows
 	select_mission_holder = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
 }

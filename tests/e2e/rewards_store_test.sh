@@ -150,5 +150,8 @@ sleep 6
 shot 9_ending_space
 
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+cp "$log" "$screens/rewards_log.txt" 2>/dev/null
+# A script that fails logs the error and play goes on; none may fail on this route.
+grep -q "Script error" "$log" && fail "a script failed: $(grep -A1 'Script error' "$log" | head -n 6)"
 grep -q "Text not found: Store_\|Text not found: Victory_\|Text not found: Reward_\|Text not found: Pod_\|Text not found: Secret_" "$log" && fail "a raw text id: $(grep 'Text not found' "$log" | head -n 5)"
 echo "PASS"

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <stb_image.h>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/ui/Cursor.h"
+#include "support/HeadlessResources.h"
 #include "support/TestHome.h"
 #include "tools/artgen/SampleArt.h"
 
@@ -112,5 +116,57 @@ TEST(SampleArtTest, TheBuiltSampleArchivePreloads)
     EXPECT_GE(ResourceControl::GetIslandOutline("strategy/islands/island0.png").size(), 8u);
     EXPECT_GE(ResourceControl::GetIslandOutline("strategy/islands/island1.png").size(), 8u);
     ResourceControl::Reset();
+}
+
+// A box's drop shadow is one band, 24 deep under the box and 18 wide beside it (from 4 below its
+// top), laid by five pieces that neither overlap nor leave a gap nor reach past the band, each
+// darkest next to the box and fading to nothing at the band's outer edge.
+TEST(SampleArtTest, ABoxsShadowIsOneBandAlongItsBottomAndRightThatFadesOutward)
+{
+    unsigned int next = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(next));
+    const int x = 100, y = 50, w = 200, h = 80;
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        DrawTooltipBox(x, y, w, h);
+    }
+    ResourceControl::Reset();
+    ASSERT_EQ(rec.calls.size(), 5u);
+    const int W = x + w + 40, H = y + h + 40;
+    std::vector<int> cover(static_cast<size_t>(W * H), 0);
+    for (const DrawCall& c : rec.calls) {
+        ASSERT_EQ(c.kind, DRAWCALL_IMAGE);
+        for (int py = static_cast<int>(std::lround(c.sy)); py < static_cast<int>(std::lround(c.ey)); ++py)
+            for (int px = static_cast<int>(std::lround(c.sx)); px < static_cast<int>(std::lround(c.ex)); ++px) {
+                ASSERT_TRUE(px >= 0 && py >= 0 && px < W && py < H) << c.image;
+                ++cover[static_cast<size_t>(py * W + px)];
+            }
+    }
+    for (int py = 0; py < H; ++py)
+        for (int px = 0; px < W; ++px) {
+            const bool under = px >= x && px < x + w && py >= y + h && py < y + h + 24;
+            const bool beside = px >= x + w && px < x + w + 18 && py >= y + 4 && py < y + h + 24;
+            ASSERT_EQ(cover[static_cast<size_t>(py * W + px)], under || beside ? 1 : 0) << px << "," << py;
+        }
+
+    // The pieces' own pixels: the bottom's (0, 1, 2) fade downward, the side's (2, 3, 4) rightward.
+    std::string root = test_support::Home() + "/art";
+    std::string error;
+    ASSERT_TRUE(artgen::GenerateSampleArt(root, error)) << error;
+    auto alpha = [](const Picture& p, int px, int py) { return static_cast<int>(p.pixels[static_cast<size_t>(py * p.w + px)] >> 24); };
+    for (int piece = 0; piece < 5; ++piece) {
+        const Picture p = Load(root + "/img/ui/tooltipshadow_" + std::to_string(piece) + ".png");
+        ASSERT_GT(p.w, 0);
+        const int mx = p.w - 1, my = p.h - 1;
+        if (piece <= 2) {
+            EXPECT_GT(alpha(p, mx / 2 + (piece == 2 ? -mx / 2 : 0), 0), 40) << piece << ": dark next to the box";
+            EXPECT_LT(alpha(p, mx / 2, my), 8) << piece << ": gone at the band's edge";
+        }
+        if (piece >= 2) {
+            EXPECT_GT(alpha(p, 0, my / 2 + (piece == 2 ? -my / 2 : 0)), 40) << piece << ": dark next to the box";
+            EXPECT_LT(alpha(p, mx, my / 2), 8) << piece << ": gone at the band's edge";
+        }
+    }
 }
 }  // namespace

@@ -65,13 +65,14 @@ Canvas Star(Rgba fill, int size)
     return img;
 }
 
+// 60 x 40 like a weapon icon; the top rows stay clear for the name a reward box writes over them.
 Canvas Core()
 {
-    Canvas img(60, 60);
-    img.FillEllipse(30.0f, 30.0f, 18.0f, 24.0f, Rgba(60, 200, 240));
-    img.FillEllipse(30.0f, 30.0f, 9.0f, 14.0f, Rgba(200, 250, 255));
-    img.FillRect(14, 4, 32, 6, kFrame);
-    img.FillRect(14, 50, 32, 6, kFrame);
+    Canvas img(60, 40);
+    img.FillEllipse(30.0f, 26.0f, 11.0f, 11.0f, Rgba(60, 200, 240));
+    img.FillEllipse(30.0f, 26.0f, 5.0f, 6.0f, Rgba(200, 250, 255));
+    img.FillRect(21, 13, 18, 3, kFrame);
+    img.FillRect(21, 36, 18, 3, kFrame);
     img.OutlineShape(kInk);
     return img;
 }

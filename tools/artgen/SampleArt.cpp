@@ -1,5 +1,6 @@
 #include "tools/artgen/SampleArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -94,50 +95,77 @@ Canvas Icon(int kind)
     return c;
 }
 
-// A weapon icon: the weapon's glyph on a dark plate.
+// A weapon icon: the weapon's glyph on a dark plate, 60 x 40 like every frame that holds a weapon
+// (64 x 44 frames at scale 1, the 126 x 86 slots and 128 x 88 reward boxes at scale 2). The top
+// rows stay plain: a passive weapon's label lies across them.
 Canvas WeaponIcon(int kind)
 {
-    Canvas c(32, 32, Rgba(34, 38, 46));
+    Canvas c(60, 40, Rgba(34, 38, 46));
     switch (kind) {
     case 0:  // fist: a block with a piston
-        c.FillRect(6, 11, 12, 10, Rgba(200, 200, 210));
-        c.FillRect(18, 14, 9, 4, Rgba(150, 150, 160));
+        c.FillRect(14, 14, 18, 16, Rgba(200, 200, 210));
+        c.FillRect(32, 18, 14, 8, Rgba(150, 150, 160));
         break;
     case 1:  // rail bolt: a long dart
-        c.FillPolygon({{3, 14}, {24, 14}, {29, 16}, {24, 18}, {3, 18}}, Rgba(110, 200, 250));
+        c.FillPolygon({{6, 19}, {42, 19}, {52, 23}, {42, 27}, {6, 27}}, Rgba(110, 200, 250));
         break;
     case 2:  // mortar shell: an arc and a round
-        c.FillCircle(22, 10, 5, Rgba(240, 170, 60));
-        c.FillRect(5, 20, 10, 7, Rgba(150, 150, 160));
+        c.FillCircle(40, 18, 7, Rgba(240, 170, 60));
+        c.FillRect(12, 26, 16, 9, Rgba(150, 150, 160));
         break;
     case 3:  // passive: a jammer dish
-        c.FillCircle(16, 14, 8, Rgba(160, 120, 230));
-        c.FillRect(14, 20, 4, 9, Rgba(150, 150, 160));
+        c.FillCircle(30, 22, 9, Rgba(160, 120, 230));
+        c.FillRect(28, 30, 4, 8, Rgba(150, 150, 160));
         break;
     case 4:  // claw
-        c.FillPolygon({{6, 26}, {14, 6}, {18, 8}, {12, 26}}, Rgba(220, 90, 70));
-        c.FillPolygon({{16, 26}, {24, 6}, {28, 8}, {22, 26}}, Rgba(220, 90, 70));
+        c.FillPolygon({{14, 36}, {24, 12}, {29, 14}, {20, 36}}, Rgba(220, 90, 70));
+        c.FillPolygon({{30, 36}, {40, 12}, {45, 14}, {36, 36}}, Rgba(220, 90, 70));
         break;
     case 5:  // spit
-        c.FillCircle(16, 18, 8, Rgba(130, 210, 50));
-        c.FillCircle(13, 15, 2, Rgba(210, 250, 140));
+        c.FillCircle(30, 24, 10, Rgba(130, 210, 50));
+        c.FillCircle(26, 20, 3, Rgba(210, 250, 140));
         break;
-    default:  // repair: a cross
-        c.FillRect(13, 5, 6, 22, Rgba(90, 220, 120));
-        c.FillRect(5, 13, 22, 6, Rgba(90, 220, 120));
+    default:
         break;
     }
-    c.OutlineShape(kInk);
     return c;
 }
 
-// The repair button's other faces: the cross of the weapon icon in another colour.
+// The repair button's faces: a cross on a square plate (the button is narrower than a weapon slot).
 Canvas RepairIcon(Rgba cross)
 {
     Canvas c(32, 32, Rgba(34, 38, 46));
     c.FillRect(13, 5, 6, 22, cross);
     c.FillRect(5, 13, 22, 6, cross);
     c.OutlineShape(kInk);
+    return c;
+}
+
+// The five pieces of a box's drop shadow, laid along its bottom and right edges: 0 the bottom's
+// left end (23 x 24), 1 the bottom (stretched along it), 2 the corner (18 x 24), 3 the right side
+// (stretched down it), 4 the right side's top end (18 x 19). Each fades away from the box, and the
+// two ends also fade in along the edge, so the pieces join into one soft band.
+Canvas TooltipShadow(int piece)
+{
+    const int sizes[5][2] = {{23, 24}, {4, 24}, {18, 24}, {18, 4}, {18, 19}};
+    const int w = sizes[piece][0];
+    const int h = sizes[piece][1];
+    Canvas c(w, h);
+    auto fade = [](float t) { return (1.0f - t) * (1.0f - t); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float across = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const float down = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+            float a = 1.0f;
+            switch (piece) {
+            case 0: a = fade(down) * across; break;
+            case 1: a = fade(down); break;
+            case 2: a = fade(std::min(1.0f, std::hypot(across, down))); break;
+            case 3: a = fade(across); break;
+            default: a = fade(across) * down; break;
+            }
+            c.Set(x, y, Rgba(0, 0, 0, static_cast<uint8_t>(150.0f * a)));
+        }
     return c;
 }
 
@@ -308,8 +336,7 @@ std::vector<ArtRecipe> SampleArtRecipes()
         add(std::string("mouse/") + p.file, [colour] { return Pointer(colour); });
     }
     for (int i = 0; i <= 4; ++i)
-        add("ui/tooltipshadow_" + std::to_string(i) + ".png",
-            [i] { return Canvas(16, 16, Rgba(0, 0, 0, static_cast<uint8_t>(40 + i * 30))); });
+        add("ui/tooltipshadow_" + std::to_string(i) + ".png", [i] { return TooltipShadow(i); });
 
     const char* families[] = {"xbox", "ps4", "switch", "xbox_360"};
     const struct {
@@ -392,9 +419,10 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("combat/icons/icon_acid.png", [] { return Icon(4); });
 
     const char* weaponIcons[] = {"prime_ramfist", "ranged_railbolt", "science_lobber", "passive_skirmish",
-                                 "enemy_claw",    "enemy_spit",      "repair"};
-    for (int i = 0; i < 7; ++i)
+                                 "enemy_claw",    "enemy_spit"};
+    for (int i = 0; i < 6; ++i)
         add(std::string("weapons/") + weaponIcons[i] + ".png", [i] { return WeaponIcon(i); });
+    add("weapons/repair.png", [] { return RepairIcon(Rgba(90, 220, 120)); });
     add("weapons/repair_super.png", [] { return RepairIcon(Rgba(250, 200, 80)); });
     add("weapons/repair_frozen.png", [] { return RepairIcon(Rgba(150, 210, 250)); });
     add("weapons/repair_quillan.png", [] { return RepairIcon(Rgba(200, 140, 240)); });

@@ -3,8 +3,10 @@
 // (paid once, drawn or not) and its objective records.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Utilities/DrawRecorder.h"
@@ -29,6 +31,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
 #include "game/events/VictoryScreen.h"
+#include "game/menus/Ending.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 #include "game/hud/ObjectiveList.h"
@@ -40,8 +43,31 @@
 #include "support/HeadlessResources.h"
 #include "support/HudLayoutCheck.h"
 #include "support/SaveRoundTrip.h"
+#include "tools/artgen/SampleArt.h"
 
 namespace {
+
+// The rectangle of a sample picture's visible pixels, in the picture's own units (empty when the
+// sample art has no such picture).
+Rect2D VisiblePart(const std::string& name)
+{
+    for (const artgen::ArtRecipe& recipe : artgen::SampleArtRecipes()) {
+        if (recipe.name != "img/" + name)
+            continue;
+        const artgen::Canvas c = recipe.draw();
+        int l = c.Width(), t = c.Height(), r = -1, b = -1;
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x)
+                if (c.Get(x, y).a > 0) {
+                    l = std::min(l, x);
+                    t = std::min(t, y);
+                    r = std::max(r, x);
+                    b = std::max(b, y);
+                }
+        return r < 0 ? Rect2D(0, 0, 0, 0) : Rect2D(l, t, r - l + 1, b - t + 1);
+    }
+    return Rect2D(0, 0, 0, 0);
+}
 
 class RewardsTest : public battle_test::BattleFixture {
 protected:
@@ -326,12 +352,9 @@ TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
                 return true;
         return false;
     };
-    // STAND-IN: a passive weapon's "Passive" strip is as wide as its 32-unit icon and the label is
-    // wider (the skill icon's drawing); it is left out here until the icon's strip fits its label.
-    const std::string passive = "text \"" + GetText("Skill_Passive") + "\"";
     std::vector<LayoutFault> faults;
     for (const LayoutFault& f : HudLayoutFaults(rec, options))
-        if (!isTitleTab(f) && f.detail.rfind(passive, 0) != 0)
+        if (!isTitleTab(f))
             faults.push_back(f);
     EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, "store");
 
@@ -443,6 +466,7 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     frame();
     EXPECT_EQ(screen.contentBoxes.size(), 2u) << "a core and a weapon show as two contents";
     EXPECT_NE(rec.FindText(GetText("Pod_Contains")), nullptr);
+
     EXPECT_EQ(SquadCtl().bank.cores, coresBefore) << "nothing is paid before the window closes";
 
     screen.GamepadInput(1, 0);
@@ -453,6 +477,127 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     screen.GamepadInput(1, 0);
     EXPECT_EQ(SquadCtl().bank.cores, coresBefore + 1) << "closing twice pays the pod once";
     EXPECT_EQ(StoredWeapons("Ranged_Railbolt"), railsBefore + 1);
+}
+
+// Whatever a pod holds, its contents' panel keeps its layout once opened: every picture and text
+// inside its own reward box, the boxes' shadows inside the contents' box (a pilot's taller box
+// too, also when it is alone and the box is shorter), no two boxes over each other, and a core's
+// name written above its picture, never over what the picture shows.
+TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
+{
+    struct Pod {
+        const char* what;
+        int cores;
+        const char* weapon;
+        const char* pilot;
+        size_t boxes;
+    } pods[] = {{"a weapon and a core", 1, "Ranged_Railbolt", "", 2},
+                {"a pilot and a core", 1, "", "Pilot_Soldier", 2},
+                {"a pilot alone", 0, "", "Pilot_Soldier", 1},
+                {"a core alone", 1, "", "", 1}};
+    const Rect2D seen = VisiblePart("weapons/reactor_core.png");
+    ASSERT_GT(seen.w, 0);
+    for (const Pod& p : pods) {
+        SCOPED_TRACE(p.what);
+        BoardPlayer& battle = NewBattle("Mission_Purge");
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board;
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+        Effect pod;
+        pod.cores = p.cores;
+        pod.weapon = p.weapon;
+        pod.pilot = p.pilot;
+        pod.ResolveDrops(0);
+        screen.SetMission(1, pod, false);
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        auto frame = [&] {
+            rec.Clear();
+            screen.Update();
+            ScopedDrawRecording recording(rec);
+            screen.Render();
+        };
+        for (int i = 0; i < 600 && !(screen.AreRewardsDone() && screen.doneButton.IsEnabled()); ++i)
+            frame();
+        screen.GamepadInput(1, 0);
+        frame();
+        screen.GamepadInput(1, 0);
+        ASSERT_TRUE(screen.podOpened);
+        for (int i = 0; i < 200 && !screen.doneButton.IsEnabled(); ++i)
+            frame();
+        frame();
+        ASSERT_EQ(screen.contentBoxes.size(), p.boxes);
+
+        // From the contents' box to its label.
+        const Rect2D podBox = LayoutBox("pod_box").GetRect();
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int>(rec.calls.size()); ++i) {
+            const DrawCall& c = rec.calls[static_cast<size_t>(i)];
+            if (first < 0 && (c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_OUTLINE) &&
+                static_cast<int>(c.ex - c.sx) == podBox.w)
+                first = i;
+            if (first >= 0 && c.kind == DRAWCALL_TEXT && c.image == GetText("Pod_Contains"))
+                last = i;
+        }
+        ASSERT_GE(first, 0) << "the contents' box is drawn";
+        ASSERT_GT(last, first);
+        DrawRecorder contents;
+        contents.calls.assign(rec.calls.begin() + first, rec.calls.begin() + last + 1);
+        const std::vector<LayoutFault> faults = HudLayoutFaults(contents, HudLayoutOptions());
+        EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, p.what);
+        EXPECT_EQ(contents.Count("ui/tooltipshadow_1.png"), static_cast<int>(p.boxes)) << "each box casts its shadow";
+
+        const DrawCall* core = contents.Find("weapons/reactor_core.png");
+        const DrawCall* name = contents.FindText(GetText("Store_Core"));
+        ASSERT_EQ(core != nullptr, p.cores > 0);
+        if (!core)
+            continue;
+        ASSERT_NE(name, nullptr);
+        const float k = (core->ex - core->sx) /
+                        static_cast<float>(ResourceControl::GetImage("weapons/reactor_core.png")->GetWidth());
+        const float top = core->sy + k * static_cast<float>(seen.y);
+        const float left = core->sx + k * static_cast<float>(seen.x);
+        const float right = left + k * static_cast<float>(seen.w);
+        EXPECT_FALSE(name->by + name->h > top && name->bx < right && name->bx + name->w > left)
+            << "\"" << name->image << "\" (" << name->bx << "," << name->by << " " << name->w << "x" << name->h
+            << ") is written over the core's picture (from " << top << " down)";
+    }
+}
+
+// Selling a pilot asks first, and the question shows the very entry it asks about: the pilot's
+// picture, drawn inside the question's box beside its text.
+TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
+{
+    Store().RollStock(2);
+    DrawRecorder rec;
+    rec.texts = true;
+    RecordOpenStore(rec);
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    StoreItem& entry = Store().pilotsForSale[0];
+    const std::string picture = entry.GetPictureName();
+    ASSERT_FALSE(picture.empty());
+    const int inRow = rec.Count(picture);
+    Store().hoveredItem = &entry;
+    Store().Confirm();
+    ASSERT_TRUE(Store().confirmBox.IsOpen());
+    EXPECT_EQ(Store().confirmBox.storeItem, &entry);
+    for (int i = 0; i < 40; ++i) {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        Store().Render();
+    }
+    ASSERT_EQ(rec.Count(picture), inRow + 1) << "the question draws the pilot's picture";
+    const DrawCall* shown = rec.FindAll(picture).back();
+    const DrawCall* text = rec.FindText(GetText("SellPilot_Confirm"));
+    ASSERT_NE(text, nullptr);
+    const Rect2D box = Store().confirmBox.boxRect;
+    EXPECT_TRUE(shown->sx >= box.x && shown->sy >= box.y && shown->ex <= box.x + box.w && shown->ey <= box.y + box.h)
+        << "the picture (" << shown->sx << "," << shown->sy << ") stands outside the question's box";
+    EXPECT_LE(shown->ex, text->bx) << "the picture stands left of the question";
 }
 
 TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
@@ -625,6 +770,9 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         map.squad.office.Close();
     for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
         game->Update();
+    // From the battle's start to the window's last frame no script may fail (the program logs it
+    // and goes on, so only the log tells).
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(map.OpenRegion(r));
     map.GetRegion(r)->Deploy();
     for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
@@ -638,6 +786,8 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
     battle->iForcedResult = VICTORY_WON;
     for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
         game->Update();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     ASSERT_TRUE(map.victoryInUse);
     VictoryScreen& screen = *map.victoryInUse;
     ASSERT_TRUE(screen.AreRewardsDone());
@@ -749,3 +899,37 @@ TEST(ObjectiveRecordTest, RecordsKeepTheCategoryTheBoxShows)
 }
 
 }  // namespace
+
+// The credits roll, from its first line to the closing thanks, names this project's own people and
+// tools: every line is a text of our tables (no raw id), and nothing but the space background is
+// drawn under it (no third party's logo).
+TEST_F(RewardsScreenTest, TheCreditsAreOurOwnAndDrawNoLogo)
+{
+    Ending ending;
+    ending.StartCreditsOnly();
+    DrawRecorder rec;
+    rec.texts = true;
+    std::set<std::string> images;
+    std::set<std::string> texts;
+    g_fFrameDelta = 0.0f;
+    for (float scroll = 0.0f; scroll < 2000.0f; scroll += 20.0f) {
+        ending.scroll = scroll;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            ending.Render();
+        }
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_IMAGE)
+                images.insert(c.image);
+            if (c.kind == DRAWCALL_TEXT && c.w > 0.0f && c.by > -50.0f && c.by < static_cast<float>(ScreenSizeY()))
+                texts.insert(c.image);
+        }
+    }
+    EXPECT_TRUE(texts.count(GetText("Credits_StudioName"))) << "the roll starts with the studio";
+    EXPECT_TRUE(texts.count(GetText("Credits_FinalThanks"))) << "and ends on the thanks";
+    for (const std::string& t : texts)
+        EXPECT_EQ(t.rfind("Credits_", 0), std::string::npos) << "a raw text id: " << t;
+    for (const std::string& image : images)
+        EXPECT_EQ(image, "main_menus/space_stars.png") << "drawn under the credits: " << image;
+}
