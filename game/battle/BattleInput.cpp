@@ -193,6 +193,10 @@ void BoardPlayer::SelectHoveredUnit()
     selectedPawn->SetSelected(true);
     PlaySound("/ui/battle/character_select");
     Event("select " + std::to_string(selectedPawn->GetId()));
+    // A mech picked in play names its pilot over itself (while the squad is placed, the name
+    // would only cover the landing marks).
+    if (selectedPawn->IsMech() && iState != PHASE_DEPLOYMENT)
+        selectedPawn->ShowPilotName();
     RefreshDeployZone();
     if (iState == PHASE_DEPLOYMENT)
         UpdateDeployment();
