@@ -13,6 +13,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "support/HeadlessResources.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/InventoryItem.h"
 #include "engine/script/LuaWriter.h"
@@ -541,6 +542,19 @@ TEST_F(UpgradeInputTest, WrappedTextsKeepTheirLinesApart)
                                  "Upgrade_NotPowered,No power reaches this weapon until a core is put in\n"
                                  "Long_Toggle,A toggle label much longer than its narrow button\n",
                                  {"English"}));
+    // The sample fonts, so that texts have their real sizes.
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // The test button's box, which the small layout above lacks.
+    Run(R"(
+        local box = GetBox
+        function GetBox(n)
+            if n == "upgrade_test" then return Rect2D(900, 600, 190, 90) end
+            if n == "upgrade_test_button" then return Rect2D(900, 600, 180, 90) end
+            return box(n)
+        end
+    )");
+    ResourceControl::ReloadLayoutData();
     screen->SelectMech(1);
     std::shared_ptr<Skill> bolt = screen->items[0]->GetWeapon();
     ASSERT_TRUE(bolt);
@@ -551,6 +565,7 @@ TEST_F(UpgradeInputTest, WrappedTextsKeepTheirLinesApart)
 
     DrawRecorder rec;
     rec.texts = true;
+    screen->open = true;
     screen->slideTracker.Stop();
     screen->Update();
     SkillToggle labelled("no_such_box");
@@ -577,10 +592,11 @@ TEST_F(UpgradeInputTest, WrappedTextsKeepTheirLinesApart)
     };
     for (const Case& c : cases) {
         const DrawCall* drawn = rec.FindText(c.text);
-        ASSERT_NE(drawn, nullptr) << c.text;
+        ASSERT_NE(drawn, nullptr) << c.text << " is not drawn";
         const float line = GetTextSizeForStyle(c.font, INT_MAX, c.text).y;
         ASSERT_GT(line, 0.0f) << c.text;
         EXPECT_GT(drawn->h, 1.5f * line) << c.text << ": its lines lie over each other (" << drawn->w << " x "
                                          << drawn->h << ", one line " << line << ")";
     }
+    ResourceControl::Reset();
 }
