@@ -875,6 +875,8 @@ void BoardPlayer::OnControllerButton(int action, int button)
             int team = button == PAD_UP || button == PAD_DOWN ? TEAM_PLAYER : TEAM_ENEMY;
             int step = button == PAD_DOWN || button == PAD_RIGHT ? 1 : -1;
             CycleUnits(team, step);
+            // The unit list's cycle hint lights up to show which button did it.
+            pawnList.FlashCycleHint();
         }
     }
 }
