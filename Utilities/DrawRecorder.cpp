@@ -5,6 +5,7 @@
 namespace {
 DrawRecorder* s_recorder = nullptr;
 int s_layer = 0;
+int s_overlay = 0;
 std::string s_pendingImage;
 int s_pendingFrame = -1;
 }  // namespace
@@ -83,6 +84,13 @@ void StopDrawRecording() { StartDrawRecording(nullptr); }
 DrawRecorder* GetDrawRecorder() { return s_recorder; }
 
 void SetDrawLayer(int layer) { s_layer = layer; }
+
+void BeginDrawOverlay() { ++s_overlay; }
+void EndDrawOverlay()
+{
+    if (s_overlay > 0)
+        --s_overlay;
+}
 int GetDrawLayer() { return s_layer; }
 
 void SetPendingDrawImage(const std::string& name, int frame)
@@ -117,6 +125,7 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
     call.colour = colour;
     call.layer = s_layer;
+    call.overlay = s_overlay;
     s_recorder->calls.push_back(call);
 }
 

@@ -32,6 +32,9 @@ struct DrawCall {
     int frame = -1;        // the sheet column of an animation frame, else -1
     // Texts: the box their glyphs cover on screen (through the matrix); w and h hold its size.
     float bx = 0, by = 0;
+    // How many boxes drawn over everything before them (tooltips) this call is part of; 0 for the
+    // interface itself.
+    int overlay = 0;
 };
 
 // What a screen must never show, found in one frame's calls: texts drawn over other texts, and
@@ -77,6 +80,19 @@ inline bool IsDrawRecording() { return GetDrawRecorder() != nullptr; }
 // The layer tag recorded with each call; drawing code sets it around what it draws.
 void SetDrawLayer(int layer);
 int GetDrawLayer();
+
+// A box drawn over everything before it (a tooltip) begins and ends: the calls between are
+// recorded as its own layer, so that what lies under it is not judged against what it holds.
+void BeginDrawOverlay();
+void EndDrawOverlay();
+
+class ScopedDrawOverlay {
+public:
+    ScopedDrawOverlay() { BeginDrawOverlay(); }
+    ~ScopedDrawOverlay() { EndDrawOverlay(); }
+    ScopedDrawOverlay(const ScopedDrawOverlay&) = delete;
+    ScopedDrawOverlay& operator=(const ScopedDrawOverlay&) = delete;
+};
 
 // The name and frame the next textured quad is recorded with (set by the image and animation
 // drawing just before they blit; consumed by the blit).

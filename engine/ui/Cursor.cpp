@@ -8,6 +8,7 @@
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
@@ -213,6 +214,7 @@ Rect2D MeasureTooltip(int placement, const std::string& text, const std::string&
 Rect2D DrawTooltip(int placement, int x, int y, const std::string& text, const std::string& title,
                    const GL_Color& frame)
 {
+    ScopedDrawOverlay overlay;
     Rect2D box = MeasureTooltip(placement, text, title);
     box.x += x;
     box.y += y;

@@ -193,6 +193,10 @@ void BoardPlayer::SelectHoveredUnit()
     selectedPawn->SetSelected(true);
     PlaySound("/ui/battle/character_select");
     Event("select " + std::to_string(selectedPawn->GetId()));
+    // A mech picked in play names its pilot over itself (while the squad is placed, the name
+    // would only cover the landing marks).
+    if (selectedPawn->IsMech() && iState != PHASE_DEPLOYMENT)
+        selectedPawn->ShowPilotName();
     RefreshDeployZone();
     if (iState == PHASE_DEPLOYMENT)
         UpdateDeployment();
@@ -871,6 +875,8 @@ void BoardPlayer::OnControllerButton(int action, int button)
             int team = button == PAD_UP || button == PAD_DOWN ? TEAM_PLAYER : TEAM_ENEMY;
             int step = button == PAD_DOWN || button == PAD_RIGHT ? 1 : -1;
             CycleUnits(team, step);
+            // The unit list's cycle hint lights up to show which button did it.
+            pawnList.FlashCycleHint();
         }
     }
 }

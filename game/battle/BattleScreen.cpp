@@ -349,6 +349,9 @@ void BoardPlayer::DrawInterface()
         return;
     }
     // 11. The banner.
+    // STAND-IN: the banner's two texts should be placed by the layout's text placements "turn_box",
+    // "turn_box_alt" and "sub_turn_box" (held by the battle as TextLabels); the sample layout has none
+    // yet, so they stand at fixed places in fixed fonts here.
     if (!sBannerText.empty() && (bannerAnim.IsRunning() || bHoldBanner)) {
         float p = bannerAnim.GetProgress();
         float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;

@@ -64,7 +64,7 @@ bool DrawAlert(AnimTracker& timer, const std::string& text, int font, int cx, in
     timer.Update();
     if (!timer.running)
         return false;
-    DrawTextCenteredAt(font, cx, cy, width, 0.0f, text, kRed);
+    DrawTextCenteredAtScaled(font, cx, cy, width, text, kRed);
     return true;
 }
 }  // namespace
@@ -167,7 +167,7 @@ void SkillToggle::Render()
     const int cx = r.x + r.w / 2;
     const int cy = r.y + r.h / 2 - 10;
     if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty())
-        DrawTextCenteredAt(font, cx, cy, r.w, 0.0f, GetText(label), on ? kWhite : kBlue);
+        DrawTextCenteredAtScaled(font, cx, cy, r.w, GetText(label), on ? kWhite : kBlue);
     if (IsEnabled())
         GetSlots().DrawRow(false, cx, r.y + r.h - 9 - 10, frame);
 }
@@ -340,13 +340,13 @@ void InventoryItem::Render(int xOffset, int part)
                 DrawRectOutlineEx(plate, 1, highlighted ? kGold : kBlue, kPlateFill);
                 const GL_Color nameColour = lit ? kWhite : kBlue;
                 if (measured.x * 0.8f <= room && measured.y * 0.8f <= loc.y - 4) {
-                    DrawTextCenteredAt(nameFont, r.w / 2, 16, room - 6, 0.0f, name, nameColour);
+                    DrawTextCenteredAtScaled(nameFont, r.w / 2, 16, room - 6, name, nameColour);
                 } else {
                     // Too long for the plate: the name scrolls back and forth inside it.
                     const int d = static_cast<int>(
                         (textW - maxW) * std::sin(2.0f * 3.14159265f * scrollPhase) * 1.15f * 0.5f - 1.0f);
                     PushScissor(r.x + xOffset + 3, r.y, r.w - 6, loc.y, true);
-                    DrawTextCenteredAt(nameFont, r.w / 2 + d, 16, INT_MAX, 0.0f, name, nameColour);
+                    DrawTextCenteredAtScaled(nameFont, r.w / 2 + d, 16, INT_MAX, name, nameColour);
                     PopScissor();
                 }
             }
@@ -373,7 +373,7 @@ void InventoryItem::Render(int xOffset, int part)
                 }
                 if (DrawAlert(alertTimer, alertText, 9, r.w / 2, r.h / 2, r.w - 8)) {
                 } else if (!lit && !small) {
-                    DrawTextCenteredAt(9, r.w / 2, r.h / 2, r.w, 0.0f, GetText("Upgrade_NotPowered"), kYellow);
+                    DrawTextCenteredAtScaled(9, r.w / 2, r.h / 2, r.w, GetText("Upgrade_NotPowered"), kYellow);
                 }
                 if (entry.weapon->GetPowerCost() > 0)
                     entry.weapon->GetPowerSlots().DrawRow(small && !doubleSize, r.w / 2, r.h - 9 - 20, kBlue);

@@ -296,7 +296,7 @@ void ResearchControl::DrawTestMech()
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);
     DrawTooltipBox(box);
     testButton.Render();
-    DrawTextCenteredAt(11, centre, box.y + 3 + box.h / 2, wrap, 0.0f, text, kWhite);
+    DrawTextCenteredAtScaled(11, centre, box.y + 3 + box.h / 2, wrap, text, kWhite);
 }
 
 void ResearchControl::DrawTooltips()

@@ -220,6 +220,9 @@ void Pawn::Update()
         if (death.IsDone())
             death.tracker.Stop();
     }
+    // The ice block forming or breaking plays here; its drawing lets it go once it has ended.
+    if (!animIce.empty)
+        animIce.Update();
     for (XpMarker& marker : rewardAnims)
         marker.timer.Advance(delta);
     rewardAnims.erase(std::remove_if(rewardAnims.begin(), rewardAnims.end(),

@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kTipSize = 6;
-constexpr int kWindowW = 160;
-constexpr int kWindowH = 135;
+constexpr int kWindowW = TipImage::kWindowW;
+constexpr int kWindowH = TipImage::kWindowH;
 constexpr int kStencilAlways = 0x207;
 constexpr int kStencilEqual = 0x202;
 // Queued keys name their shot with one digit: "Queued1" .. "Queued9".

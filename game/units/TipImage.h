@@ -29,6 +29,9 @@ public:
     TipImage(const TipImage&) = delete;
     TipImage& operator=(const TipImage&) = delete;
 
+    // The window the scene is drawn into.
+    static constexpr int kWindowW = 160;
+    static constexpr int kWindowH = 135;
     // Draws the scene into the 160 x 135 window whose top left corner is (x, y) and advances it.
     void Draw(int x, int y);
     void Step(int x, int y);

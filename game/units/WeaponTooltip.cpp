@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -89,6 +90,11 @@ int DrawColumn(int style, int cx, int y, int width, const std::string& text, con
                                 .y);
 }
 
+// The lines under the preview start 5 below its window. (A step of 125 put the damage line over
+// the window's lower edge, 10 units into it.) The box is as much taller as the step is longer.
+constexpr int kPreviewStep = TipImage::kWindowH + 5;
+constexpr int kPreviewExtra = kPreviewStep - 125;
+
 struct Layout {
     int width = 0;
     int textWidth = 0;
@@ -104,7 +110,7 @@ Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, cons
     l.textWidth = width - 25;
     int text = Style("TooltipText");
     int small = text - 2;
-    l.height = 185;
+    l.height = 185 + kPreviewExtra;
     if (!c.classText.empty())
         l.height += TextHeight(text, l.textWidth, c.classText);
     l.height += TextHeight(text, l.textWidth, c.description);
@@ -234,6 +240,7 @@ Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<P
 Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
                          const std::string& table, const std::string& mechClass, int, int)
 {
+    ScopedDrawOverlay overlay;
     WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
     int width = BaseWidth();
     if (currentLanguage == kLanguageRightToLeft)
@@ -283,7 +290,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
                         kWarning);
         animation->Draw(kWarning, true);
     }
-    cy += 125;
+    cy += kPreviewStep;
 
     if (rows) {
         cy += DrawCoreRow(centre, cy, c.powerCost + (c.wrongClass ? 1 : 0), slots.empty() ? nullptr : &slots[0],
@@ -342,6 +349,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
 
 void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, bool installed)
 {
+    ScopedDrawOverlay overlay;
     std::string base = StripUpgradeSuffix(weaponId);
     std::string table = base + "_" + (upgrade == 0 ? "A" : "B");
     int width = 210 + 12 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText");

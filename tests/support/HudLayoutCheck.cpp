@@ -120,15 +120,26 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
         a = Area{std::max(a.l, m.l), std::max(a.t, m.t), std::min(a.r, m.r), std::min(a.b, m.b)};
         return a.W() > 0.0f && a.H() > 0.0f;
     };
+    // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
+    int lastLayer = 0;
+    std::vector<int> under;
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
+        while (static_cast<int>(under.size()) < c.overlay) {
+            under.push_back(layer);
+            layer = ++lastLayer;
+        }
+        while (static_cast<int>(under.size()) > c.overlay) {
+            layer = under.back();
+            under.pop_back();
+        }
         Area a;
         if (mask[i] || !Shown(c) || !Visible(i, a)) {
             callLayer[i] = layer;
             continue;
         }
         if (c.kind == DRAWCALL_RECT && a.Holds(screen, 0.0f) && screen.Holds(a, 1.0f)) {
-            ++layer;
+            layer = ++lastLayer;
             callLayer[i] = -1;
             continue;
         }

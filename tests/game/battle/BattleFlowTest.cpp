@@ -144,6 +144,40 @@ TEST_F(BattleFlowTest, PickedUpMechShowsTheSwapWithTheMechUnderTheCursor)
     EXPECT_EQ(c->GetSpace(), b.deployZone[1]);
 }
 
+// Picking a mech in play names its pilot over it for a second; picking one while the squad is
+// placed, or picking an enemy, names nobody.
+TEST_F(BattleFlowTest, APickedMechNamesItsPilotOutsideDeployment)
+{
+    BoardPlayer& b = Deploying();
+    Pawn* mech = b.board->GetPawn(0);
+    mech->SetPilot(std::make_shared<Pilot>("Pilot_Soldier"));
+    b.hoverPawn = mech;
+    b.SelectHoveredUnit();
+    ASSERT_EQ(b.selectedPawn, mech);
+    EXPECT_FALSE(mech->alert.IsShowing()) << "deployment";
+
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    b.DeselectPawn();
+    b.hoverPawn = mech;
+    b.SelectHoveredUnit();
+    ASSERT_EQ(b.selectedPawn, mech);
+    ASSERT_TRUE(mech->alert.IsShowing());
+    EXPECT_EQ(mech->alert.GetId(), mech->GetPilotName(2));
+    EXPECT_FALSE(mech->GetPilotName(2).empty());
+    EXPECT_FLOAT_EQ(mech->alert.duration, 1.0f);
+
+    Pawn* enemy = nullptr;
+    for (Pawn* p : b.board->pawns)
+        if (p->GetTeam() == TEAM_ENEMY && !p->IsDead() && !enemy)
+            enemy = p;
+    ASSERT_NE(enemy, nullptr);
+    b.hoverPawn = enemy;
+    b.SelectHoveredUnit();
+    ASSERT_EQ(b.selectedPawn, enemy);
+    EXPECT_FALSE(enemy->alert.IsShowing());
+}
+
 TEST_F(BattleFlowTest, DropAnywhereMechPreviewsItsLandingBlast)
 {
     BoardPlayer& b = Deploying();

@@ -46,7 +46,7 @@ protected:
 
     // One interface layer of the battle after a frame, checked.
     // A missing picture or text is logged once by name; none may be.
-    void Check(BoardPlayer& b, const std::string& state, bool tooltip = false)
+    void Check(BoardPlayer& b, const std::string& state)
     {
         testing::internal::CaptureStdout();
         Frame(b);
@@ -57,23 +57,9 @@ protected:
         }
         std::fflush(stdout);
         std::string log = testing::internal::GetCapturedStdout();
+        // A tooltip is its own layer: it lies over the interface and the board by design, and what
+        // it holds is judged against its own boxes.
         std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
-        if (tooltip) {
-            // A tooltip stands over the interface and the board by design, so its box may lie over
-            // the unit box's strip and over the board's space outlines.
-            // STAND-IN: the tooltip's damage label starts 125 below its preview's top, inside the
-            // 135-high preview window's last 10 units; the check still lets that pass until the
-            // tooltip's own layout is settled.
-            std::vector<LayoutFault> kept;
-            for (const LayoutFault& f : faults) {
-                bool byDesign = (f.what == "boxes overlap") ||
-                                f.detail.find("combat/square_line") != std::string::npos ||
-                                f.detail.find("\"Damage:\"") != std::string::npos;
-                if (!byDesign)
-                    kept.push_back(f);
-            }
-            faults.swap(kept);
-        }
         EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, state);
         EXPECT_EQ(log.find("Image not found"), std::string::npos) << state << ": " << log;
         EXPECT_EQ(log.find("Text not found"), std::string::npos) << state << ": " << log;
@@ -128,7 +114,7 @@ protected:
         const Rect2D& slot = b.unitPanel.slotRects[0];
         b.OnMouseMove(b.unitPanel.anchor.x + slot.x + slot.w / 2, b.unitPanel.anchor.y + slot.y + slot.h / 2);
         ASSERT_EQ(b.unitPanel.GetHoveredWeapon(), 1) << what << ": the pointer is on the first slot";
-        Check(b, what + ", weapon tooltip", true);
+        Check(b, what + ", weapon tooltip");
         b.OnMouseMove(-1, -1);
         Select(b, nullptr);
     }
@@ -249,6 +235,56 @@ TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
     DrawRect(0, 0, 1280, 720, GL_Color(0, 0, 0, 0.6f));
     DrawRectOutline(60, 40, 80, 40, 2, white);
     EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
+}
+
+// A tooltip is a layer of its own: it may lie over frames and texts drawn before it, but what it
+// holds must stay in its boxes and off its neighbours; after it, the interface under it goes on.
+TEST(HudLayoutCheckTest, ATooltipIsItsOwnLayer)
+{
+    DrawRecorder rec;
+    rec.texts = true;
+    ScopedDrawRecording recording(rec);
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    HudLayoutOptions options;
+    DrawRectOutline(20, 20, 200, 100, 2, white);
+    RecordDrawText("Under", 30, 30, white, 30, 30, 50, 14);
+    {
+        ScopedDrawOverlay tooltip;
+        DrawRectOutline(100, 60, 200, 150, 2, white);
+        // Inside the tooltip, a window and a label below it.
+        DrawRectOutline(120, 70, 160, 100, 1, white);
+        RecordDrawText("Damage:", 120, 180, white, 120, 180, 60, 14);
+    }
+    EXPECT_TRUE(HudLayoutFaults(rec, options).empty()) << DescribeLayoutFaults(HudLayoutFaults(rec, options), "clean");
+
+    struct Case {
+        const char* what;
+        float labelTop;     // the label inside the tooltip
+        float afterLeft;    // a frame drawn after the tooltip, beside the first frame
+        const char* fault;  // "" none
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"the label over the window's lower edge", 160, 300, "out of its box",
+         "text \"Damage:\" 120,160 60x14 in frame 120,70 160x100"},
+        {"a frame after the tooltip over one under it", 180, 150, "boxes overlap",
+         "frame 20,20 200x100 and frame 150,20 100x30"},
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        DrawRectOutline(20, 20, 200, 100, 2, white);
+        {
+            ScopedDrawOverlay tooltip;
+            DrawRectOutline(100, 60, 200, 150, 2, white);
+            DrawRectOutline(120, 70, 160, 100, 1, white);
+            RecordDrawText("Damage:", 120, c.labelTop, white, 120, c.labelTop, 60, 14);
+        }
+        DrawRectOutline(c.afterLeft, 20, 100, 30, 2, white);
+        std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
+        ASSERT_EQ(faults.size(), 1u) << c.what << "\n" << DescribeLayoutFaults(faults, c.what);
+        EXPECT_EQ(faults[0].what, c.fault) << c.what;
+        EXPECT_EQ(faults[0].detail, c.detail) << c.what;
+    }
 }
 
 }  // namespace

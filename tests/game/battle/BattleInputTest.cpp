@@ -271,8 +271,11 @@ TEST_F(BattleInputTest, ControllerPlaysAWholeTurn)
     ASSERT_TRUE(IsGamepad());
     Pump(b);
 
-    // Down on the directional pad cycles to the first mech that can act and selects it.
+    // Down on the directional pad cycles to the first mech that can act and selects it; the
+    // unit list's cycle hint flashes.
+    EXPECT_FALSE(b.pawnList.cycleFlash.IsRunning());
     Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_TRUE(b.pawnList.cycleFlash.IsRunning());
     Pawn* mech = b.selectedPawn;
     ASSERT_TRUE(mech);
     EXPECT_TRUE(mech->IsMech());

@@ -12,6 +12,10 @@
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
+#include "support/HeadlessResources.h"
+#include "engine/ui/TextLayout.h"
+#include "game/hangar/InventoryItem.h"
 #include "engine/script/LuaWriter.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/campaign/VoiceEvents.h"
@@ -525,4 +529,74 @@ TEST_F(UpgradeInputTest, ThePilotsLineIsSaidOverThePilotSlotAndNotOverATouchConf
     screen->touchChoice = 1001;
     screen->Update();
     EXPECT_FALSE(screen->radio.IsShowing());
+}
+
+// The upgrade screen's wrapped texts stand line under line: the test button's text, an unpowered
+// weapon's label and a toggle's label and alert. Each is long enough to wrap; drawn without line
+// spacing, all its lines would lie on its first and its glyphs would cover one line's height.
+TEST_F(UpgradeInputTest, WrappedTextsKeepTheirLinesApart)
+{
+    ASSERT_TRUE(LoadTextCsvBytes("Long.csv",
+                                 "Id,English\n"
+                                 "Upgrade_Test,Take this mech onto a test board before the next battle starts\n"
+                                 "Upgrade_NotPowered,No power reaches this weapon until a core is put in\n"
+                                 "Long_Toggle,A toggle label much longer than its narrow button\n",
+                                 {"English"}));
+    // The sample fonts, so that texts have their real sizes.
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // The test button's box, which the small layout above lacks.
+    Run(R"(
+        local box = GetBox
+        function GetBox(n)
+            if n == "upgrade_test" then return Rect2D(900, 600, 190, 90) end
+            if n == "upgrade_test_button" then return Rect2D(900, 600, 180, 90) end
+            return box(n)
+        end
+    )");
+    ResourceControl::ReloadLayoutData();
+    screen->SelectMech(1);
+    std::shared_ptr<Skill> bolt = screen->items[0]->GetWeapon();
+    ASSERT_TRUE(bolt);
+    SetReactor(1, 0, 0, 0, 0, 0);
+    bolt->ClearPower();
+    mechs[1]->UpdatePower();
+    ASSERT_FALSE(bolt->GetPowerSlots().IsPowered());
+
+    DrawRecorder rec;
+    rec.texts = true;
+    screen->open = true;
+    screen->slideTracker.Stop();
+    screen->Update();
+    SkillToggle labelled("no_such_box");
+    labelled.hitRect = Rect2D(40, 600, 70, 60);
+    labelled.SetText("Long_Toggle");
+    SkillToggle alerted("no_such_box");
+    alerted.hitRect = Rect2D(140, 600, 70, 60);
+    const std::string alert = "Not enough reactor power for this upgrade";
+    alerted.ShowAlert(alert);
+    {
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+        labelled.Render();
+        alerted.Render();
+    }
+    struct Case {
+        std::string text;
+        int font;
+    } cases[] = {
+        {GetText("Upgrade_Test"), 11},
+        {GetText("Upgrade_NotPowered"), 9},
+        {GetText("Long_Toggle"), 9},
+        {alert, 9},
+    };
+    for (const Case& c : cases) {
+        const DrawCall* drawn = rec.FindText(c.text);
+        ASSERT_NE(drawn, nullptr) << c.text << " is not drawn";
+        const float line = GetTextSizeForStyle(c.font, INT_MAX, c.text).y;
+        ASSERT_GT(line, 0.0f) << c.text;
+        EXPECT_GT(drawn->h, 1.5f * line) << c.text << ": its lines lie over each other (" << drawn->w << " x "
+                                         << drawn->h << ", one line " << line << ")";
+    }
+    ResourceControl::Reset();
 }

@@ -211,6 +211,45 @@ TEST_F(PawnDrawTest, StatusMarksAndParticlesFollowTheUnitsState)
     EXPECT_EQ(mech->emitterInfected->GetLiveCount(), 0);
 }
 
+// Freezing plays the ice block forming, through all its frames, then the standing block; thawing
+// plays it breaking and then no ice is left on the unit.
+TEST_F(PawnDrawTest, TheIceBlockFormsStandsAndBreaksAway)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    struct Stage {
+        const char* what;
+        bool frozen;
+        const char* playing;  // the sheet that plays first
+        const char* after;    // what stays once it has played ("" nothing)
+    } stages[] = {
+        {"freezing", true, "effects/iceblock_emerge.png", "combat/iceblock.png"},
+        {"thawing", false, "effects/iceblock_death.png", ""},
+    };
+    for (const Stage& s : stages) {
+        unit->SetFrozen(s.frozen);
+        std::vector<int> columns;
+        int frames = 0;
+        for (; frames < 100; ++frames) {
+            Frame(unit);
+            const DrawCall* playing = rec.Find(s.playing);
+            if (!playing)
+                break;
+            if (columns.empty() || columns.back() != playing->frame)
+                columns.push_back(playing->frame);
+        }
+        EXPECT_GE(columns.size(), 5u) << s.what << ": every frame of the sheet is shown";
+        EXPECT_LT(frames, 100) << s.what << ": the sheet ends";
+        for (int i = 0; i < 5; ++i)
+            Frame(unit);
+        EXPECT_EQ(rec.Count(s.playing), 0) << s.what;
+        if (*s.after)
+            EXPECT_EQ(rec.Count(s.after), 1) << s.what;
+        else
+            EXPECT_EQ(rec.Count("combat/iceblock.png"), 0) << s.what << ": no ice stays";
+    }
+}
+
 // A killed enemy stays on the board while its death plays and its "+N XP" marker rises; the board
 // drops it only when both are over.
 TEST_F(PawnDrawTest, DyingUnitPlaysItsDeathAndKeepsItsExperienceMarkerUp)

@@ -8,6 +8,7 @@
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
+#include "support/HudLayoutCheck.h"
 #include "tests/game/board/DrawTestSupport.h"
 
 namespace {
@@ -84,6 +85,11 @@ TEST_F(WeaponTooltipTest, ContentPerWeapon)
             EXPECT_TRUE(Shows("Damage:")) << c.table;
             EXPECT_TRUE(Shows(c.damage)) << c.table;
         }
+        // Every line inside the box and off the preview's window (the damage line under it).
+        std::vector<LayoutFault> faults = HudLayoutFaults(rec, HudLayoutOptions());
+        EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, c.table);
+        std::vector<LayoutFault> overlaps = rec.LayoutFaults();
+        EXPECT_TRUE(overlaps.empty()) << DescribeLayoutFaults(overlaps, c.table);
         // Without an on-kill text both passes give one box.
         Rect2D measured = MeasureWeaponTooltip(false, nullptr, {}, c.table, c.mech);
         EXPECT_EQ(measured.w, drawn.w) << c.table;
