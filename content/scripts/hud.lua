@@ -113,6 +113,23 @@ local SCREEN_BUTTONS = {
 	combat_order = function() return Button(Rect2D(ScreenSizeX() - 230, 12, 130, 50), "", 12) end,
 }
 
+-- The turn banner's texts, over the 120-high band centred on the screen: the title, 25 into the band
+-- with a line 75 into it, or alone in the band's middle.
+local SCREEN_TEXTS = {
+	turn_box = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 - 35), 30, ALIGN_CENTER) end,
+	turn_box_alt = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 - 18), 30, ALIGN_CENTER) end,
+	sub_turn_box = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 + 15), 15, ALIGN_CENTER) end,
+}
+
+local screenTextData = GetTextData
+function GetTextData(name)
+	local text = SCREEN_TEXTS[name]
+	if text ~= nil then
+		return text()
+	end
+	return screenTextData(name)
+end
+
 local screenButton = GetButton
 function GetButton(id)
 	local b = SCREEN_BUTTONS[id]

@@ -349,9 +349,6 @@ void BoardPlayer::DrawInterface()
         return;
     }
     // 11. The banner.
-    // STAND-IN: the banner's two texts should be placed by the layout's text placements "turn_box",
-    // "turn_box_alt" and "sub_turn_box" (held by the battle as TextLabels); the sample layout has none
-    // yet, so they stand at fixed places in fixed fonts here.
     if (!sBannerText.empty() && (bannerAnim.IsRunning() || bHoldBanner)) {
         float p = bannerAnim.GetProgress();
         float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;
@@ -362,9 +359,13 @@ void BoardPlayer::DrawInterface()
         int y = ScreenSizeY() / 2 - 60;
         band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
         DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));
-        DrawTextOutlinedCentered(30, ScreenSizeX() / 2, y + 25, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
-        if (!sBannerSubText.empty())
-            DrawTextOutlinedCentered(FONT_LARGE, ScreenSizeX() / 2, y + 75, sBannerSubText, c, GL_Color(0, 0, 0, a));
+        // The title stands higher when a line goes under it.
+        const TextData& title = (sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
+        DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
+        if (!sBannerSubText.empty()) {
+            const TextData& line = subTurnBoxText.GetData();
+            DrawTextOutlinedCentered(line.size, line.pos.x, line.pos.y, sBannerSubText, c, GL_Color(0, 0, 0, a));
+        }
         if (bHoldBanner) {
             victoryDoneButton.SetText("Button_Start_Turn");
             victoryDoneButton.Render();

@@ -296,6 +296,10 @@ public:
     std::string sBannerText;
     std::string sBannerSubText;
     AnimTracker bannerAnim{1.7f, true, true};
+    // The banner's text placements: the title with a line under it, the title alone, the line.
+    TextLabel turnBoxText{"turn_box"};
+    TextLabel turnBoxAltText{"turn_box_alt"};
+    TextLabel subTurnBoxText{"sub_turn_box"};
     PowerBar* grid = nullptr;
     PowerBar ownGrid{7};
     ObjectiveList objectives;
