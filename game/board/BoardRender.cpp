@@ -172,7 +172,9 @@ void Board::RenderOverlay()
     RenderLayer(3);
     const int previous = GetDrawLayer();
     SetDrawLayer(4);
+    SetFlyingUnitsDrawn(false);
     RenderIcons();
+    SetFlyingUnitsDrawn(true);
     if (turnOrderStart >= 0)
         RenderTurnOrder();
     SetDrawLayer(previous);
