@@ -407,7 +407,9 @@ void BoardSpace::DrawGround(bool isolated)
     if (IsWhite(c))
         c = markColors[2];
     Pawn* standing = GetFirstPawn();
-    if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible())
+    // A unit still flying to this space (a leap or a charge) does not colour it before it lands.
+    if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible() &&
+        !standing->flightAnim.IsActive())
         c = standing->GetSpaceColor();
     if (previewPawn && previewPawn->deployState != 0)
         c = previewPawn->GetSpaceColor();

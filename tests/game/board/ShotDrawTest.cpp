@@ -241,7 +241,7 @@ TEST_F(ShotDrawTest, TurnOrderNumbersFollowTheDrawnUnit)
 // A leaping unit already stands on its destination while it flies there. In flight it is drawn
 // once a frame, over the spaces in front of it (the mountain beside its destination, drawn after
 // that space, does not cover it); once landed it stands in the unit layer again, behind that
-// mountain.
+// mountain. Its destination takes the unit's colour only once it has landed.
 TEST_F(ShotDrawTest, LeapingUnitIsDrawnOnceAFrameOverTheSpacesItPasses)
 {
     Board& b = f->board;
@@ -261,6 +261,16 @@ TEST_F(ShotDrawTest, LeapingUnitIsDrawnOnceAFrameOverTheSpacesItPasses)
         b.Render(0);
         b.RenderOverlay();
     };
+    // The pale square a unit lays on its space, on the destination.
+    const Point dest = b.ToScreen(5, 3);
+    auto destinationSquares = [&] {
+        int n = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.image == "combat/square.png" && c.sx == static_cast<float>(dest.x - 27) &&
+                c.sy == static_cast<float>(dest.y + 2))
+                ++n;
+        return n;
+    };
     int frames = 0;
     for (; frames < 200 && leaper->flightAnim.IsActive(); ++frames) {
         frame();
@@ -269,6 +279,7 @@ TEST_F(ShotDrawTest, LeapingUnitIsDrawnOnceAFrameOverTheSpacesItPasses)
         EXPECT_EQ(drawn[0]->layer, 3) << "frame " << frames;
         ASSERT_GE(first(mountain), 0);
         EXPECT_GT(first(body), first(mountain)) << "frame " << frames;
+        EXPECT_EQ(destinationSquares(), 0) << "the space is not coloured before the unit lands";
         b.Update();
     }
     EXPECT_GE(frames, 4) << "the leap is seen on its way";
@@ -278,6 +289,7 @@ TEST_F(ShotDrawTest, LeapingUnitIsDrawnOnceAFrameOverTheSpacesItPasses)
     ASSERT_EQ(landed.size(), 1u);
     EXPECT_EQ(landed[0]->layer, 1);
     EXPECT_LT(first(body), first(mountain));
+    EXPECT_EQ(destinationSquares(), 1);
     EXPECT_EQ(NullImages(), 0);
 }
 
