@@ -2,8 +2,9 @@
 -- layout boxes and text placements that screens ask for.
 
 -- Images whose whole name matches get a white outline texture made at load (enemy units, so the
--- board can show the one under the pointer), and gray copies (icons and portraits of locked items).
-OUTLINE_PATTERN = "img/units/aliens/.*"
+-- board can show the one under the pointer; buildings, mountains and structures, which a marked
+-- space outlines in its colour), and gray copies (icons and portraits of locked items).
+OUTLINE_PATTERN = "img/(units/aliens/.*|combat/tiles_[a-z]+/(building_sheet|mountain_[0-9][a-z_]*)\\.png|combat/structures/.*)"
 GRAY_PATTERN = "img/(combat/icons|portraits/pilots|achievements)/.*"
 
 -- Screen positions of images drawn "at their own place", by image name (without "img/").

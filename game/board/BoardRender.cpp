@@ -172,7 +172,9 @@ void Board::RenderOverlay()
     RenderLayer(3);
     const int previous = GetDrawLayer();
     SetDrawLayer(4);
+    SetFlyingUnitsDrawn(false);
     RenderIcons();
+    SetFlyingUnitsDrawn(true);
     if (turnOrderStart >= 0)
         RenderTurnOrder();
     SetDrawLayer(previous);
@@ -236,6 +238,10 @@ void Board::SetTurnOrderStart(int n)
 
 void Board::DrawSpaceTile(int x, int y)
 {
+    // STAND-IN: the tile panel should mark the unit on the space as leaving for this call, so
+    // that the space does not take its colour; here the leaving flag also hides the unit (it is
+    // the flag of mechs waiting to drop in), so it is not set. The isolated ground is drawn
+    // without the unit's colour anyway.
     BoardSpace& space = GetSpace(x, y);
     space.Draw(0, true);
     float dy = space.GetBounceOffset();

@@ -407,7 +407,9 @@ void BoardSpace::DrawGround(bool isolated)
     if (IsWhite(c))
         c = markColors[2];
     Pawn* standing = GetFirstPawn();
-    if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible())
+    // A unit still flying to this space (a leap or a charge) does not colour it before it lands.
+    if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible() &&
+        !standing->flightAnim.IsActive())
         c = standing->GetSpaceColor();
     if (previewPawn && previewPawn->deployState != 0)
         c = previewPawn->GetSpaceColor();
@@ -505,7 +507,9 @@ void BoardSpace::DrawGround(bool isolated)
     // These play on in the space's own update; the drawing only shows their current frame.
     if (IsAnimationRunning(animTileDestroyed))
         animTileDestroyed.Draw(COLOR_WHITE);
-    // Dying units are drawn by Pawn::Render from the building layer while their death plays.
+    // STAND-IN: dying units (death states 1, 2 and 4) belong here, at the end of the ground layer,
+    // so that buildings, units and smoke of the spaces in front cover them; they are still drawn
+    // by Pawn::Render from the building layer (DrawUnits) while their death plays.
     if (IsAnimationRunning(animTentacleGrab))
         animTentacleGrab.Draw(COLOR_WHITE);
 }

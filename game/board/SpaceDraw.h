@@ -35,6 +35,10 @@ void DrawPopText(BoardSpace& space);
 // (their time runs on); the battle sets this each frame around drawing the board.
 void SetPopTextsHeld(bool held);
 
+// The board's second pass over the preview layer (the icons) leaves out the units flying over
+// their spaces: a unit's drawing moves its flight on, so it is drawn once a frame.
+void SetFlyingUnitsDrawn(bool on);
+
 // Set by the board view while the board is drawn with the coordinate overlay switched on.
 void SetBoardCoordinatesShown(bool on);
 bool AreBoardCoordinatesShown();

@@ -63,7 +63,10 @@ void RefreshBuildingBatches(BoardSpace& space)
         quads.push_back({x, y + h, u0, vExtent, 1, 1, 1, 1});
     }
     d.building = CreateMultiImageColor(&sheet->normal, quads);
-    d.outline = CreateMultiImageColor(&sheet->outline, quads);
+    // A sheet without an outline texture has no outline to tint: its batch would cover the
+    // bars' whole quads in the tint colour.
+    if (sheet->Outline())
+        d.outline = CreateMultiImageColor(sheet->Outline(), quads);
 }
 
 // Glow alpha and pulse of the power-on glow; false when no glow runs.
@@ -369,7 +372,8 @@ void BoardSpace::DrawUnits()
     if (held)
         Own("effects/hold_back.png", COLOR_WHITE);
     for (Pawn* unit : pawns) {
-        if (unit->GetSpace() != location)
+        // A unit in flight is drawn with the previews, over the spaces in front of it.
+        if (unit->GetSpace() != location || unit->flightAnim.IsActive())
             continue;
         // A dead unit without a corpse is gone; its death plays out through its own drawing.
         PushMatrix();

@@ -62,6 +62,12 @@ const ImageRef& PushArrowImage(int kind, bool off, int dir)
 }
 }  // namespace
 
+namespace {
+bool s_flyingUnitsDrawn = true;
+}
+
+void SetFlyingUnitsDrawn(bool on) { s_flyingUnitsDrawn = on; }
+
 void BoardSpace::DrawPreview()
 {
     // Artillery arc arrows.
@@ -73,10 +79,16 @@ void BoardSpace::DrawPreview()
         GL_Color c = (arrowMarkLight[i] ? kLightThreat : GetThreatColor()).Normalize();
         ResourceControl::GetImage(base + ".png")->Render(p.x, p.y, i == 0 || i == 1, c);
     }
-    // Deployment and other marks of the units standing here.
+    // A unit leaping or charging already stands here; it is drawn over every space it passes,
+    // at its own point of the flight, neither faded nor wading. The others draw their marks.
     for (Pawn* unit : pawns) {
         if (unit->GetSpace() != location)
             continue;
+        if (unit->flightAnim.IsActive()) {
+            if (s_flyingUnitsDrawn)
+                unit->Render(false, 0, -1, -1);
+            continue;
+        }
         PushMatrix();
         if (state.terrain == TERRAIN_ICE && !unit->IsFlying())
             Translate(0.0f, 5.0f, 0.0f);

@@ -10,45 +10,53 @@ const Rgba kWhite(255, 255, 255);
 const Rgba kDim(90, 96, 110);
 const Rgba kLine(13, 15, 23);
 
-// A column of an alert box: a band with a thin top and bottom edge, 26 pixels high.
+// The boxes fit the alert font: the text starts one pixel below the box's top and twelve in from
+// its left, and its glyphs with their outline cover 15 rows. So the top edge is one thin line, the
+// bottom edge lies under the text, and the stripes end before the text begins.
+constexpr int kBoxH = 18;
+constexpr int kBoxBottom = kBoxH - 2;
+
+// A column of an alert box: a band with a thin top edge and a bottom edge.
 Canvas BoxColumn(int w)
 {
-    Canvas c(w, 26, Rgba(20, 22, 30, 200));
-    c.FillRect(0, 0, w, 2, kWhite);
-    c.FillRect(0, 24, w, 2, kWhite);
+    Canvas c(w, kBoxH, Rgba(20, 22, 30, 200));
+    c.FillRect(0, 0, w, 1, kWhite);
+    c.FillRect(0, kBoxBottom, w, 2, kWhite);
     return c;
 }
 
 // The left end of a box, with the warning stripes; long variants reach further left.
 Canvas BoxStart(int w)
 {
-    Canvas c(w, 26, Rgba(20, 22, 30, 200));
-    c.FillRect(0, 0, w, 2, kWhite);
-    c.FillRect(0, 24, w, 2, kWhite);
-    c.FillRect(0, 0, 2, 26, kWhite);
-    for (int x = 3; x + 3 < w; x += 5)
-        c.FillPolygon({{static_cast<float>(x), 22}, {static_cast<float>(x + 3), 4}, {static_cast<float>(x + 5), 4},
-                       {static_cast<float>(x + 2), 22}},
+    Canvas c(w, kBoxH, Rgba(20, 22, 30, 200));
+    c.FillRect(0, 0, w, 1, kWhite);
+    c.FillRect(0, kBoxBottom, w, 2, kWhite);
+    c.FillRect(0, 0, 2, kBoxH, kWhite);
+    for (int x = 2; x + 5 <= w - 2; x += 4)
+        c.FillPolygon({{static_cast<float>(x), static_cast<float>(kBoxBottom - 1)}, {static_cast<float>(x + 3), 2},
+                       {static_cast<float>(x + 5), 2}, {static_cast<float>(x + 2), static_cast<float>(kBoxBottom - 1)}},
                       kWhite);
     return c;
 }
 
 Canvas BoxEnd()
 {
-    Canvas c(6, 26, Rgba(20, 22, 30, 200));
-    c.FillRect(0, 0, 6, 2, kWhite);
-    c.FillRect(0, 24, 6, 2, kWhite);
-    c.FillRect(4, 0, 2, 26, kWhite);
+    Canvas c(6, kBoxH, Rgba(20, 22, 30, 200));
+    c.FillRect(0, 0, 6, 1, kWhite);
+    c.FillRect(0, kBoxBottom, 6, 2, kWhite);
+    c.FillRect(4, 0, 2, kBoxH, kWhite);
     return c;
 }
 
 // The power box's middle piece: a notch that points down at the space below.
 Canvas PowerMiddle()
 {
-    Canvas c(17, 32, Rgba(0, 0, 0, 0));
-    c.FillRect(0, 0, 17, 26, Rgba(20, 22, 30, 200));
-    c.FillRect(0, 0, 17, 2, kWhite);
-    c.FillPolygon({{0, 24}, {17, 24}, {8.5f, 32}}, kWhite);
+    Canvas c(17, kBoxH + 6, Rgba(0, 0, 0, 0));
+    c.FillRect(0, 0, 17, kBoxH, Rgba(20, 22, 30, 200));
+    c.FillRect(0, 0, 17, 1, kWhite);
+    c.FillPolygon({{0, static_cast<float>(kBoxBottom)}, {17, static_cast<float>(kBoxBottom)},
+                   {8.5f, static_cast<float>(kBoxH + 6)}},
+                  kWhite);
     return c;
 }
 
@@ -98,10 +106,11 @@ void AddHudArt(std::vector<ArtRecipe>& r)
     add("combat/icons/warn_line3.png", [] { return BoxEnd(); });
     add("combat/icons/warn_line1_long.png", [] { return BoxStart(18); });
     add("combat/icons/warn_line1_long2.png", [] {
-        Canvas c(14, 45, Rgba(0, 0, 0, 0));
-        c.FillRect(0, 0, 2, 45, kWhite);
-        c.FillRect(0, 19, 14, 2, kWhite);
-        c.FillRect(0, 43, 14, 2, kWhite);
+        // Drawn 19 higher than the box: a bracket from above down to the box's bottom edge.
+        Canvas c(14, 19 + kBoxH, Rgba(0, 0, 0, 0));
+        c.FillRect(0, 0, 2, 19 + kBoxH, kWhite);
+        c.FillRect(0, 19, 14, 1, kWhite);
+        c.FillRect(0, 19 + kBoxBottom, 14, 2, kWhite);
         return c;
     });
     add("combat/icons/warn_power_line1.png", [] { return BoxStart(6); });

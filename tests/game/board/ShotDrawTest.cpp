@@ -238,6 +238,61 @@ TEST_F(ShotDrawTest, TurnOrderNumbersFollowTheDrawnUnit)
     EXPECT_FLOAT_EQ(ny1 - ny0, uy1 - uy0);
 }
 
+// A leaping unit already stands on its destination while it flies there. In flight it is drawn
+// once a frame, over the spaces in front of it (the mountain beside its destination, drawn after
+// that space, does not cover it); once landed it stands in the unit layer again, behind that
+// mountain. Its destination takes the unit's colour only once it has landed.
+TEST_F(ShotDrawTest, LeapingUnitIsDrawnOnceAFrameOverTheSpacesItPasses)
+{
+    Board& b = f->board;
+    b.GetSpace(6, 3).SetTerrain(TERRAIN_MOUNTAIN);
+    Pawn* leaper = Sample(TEAM_ENEMY, Point(1, 3), "Scuttler");
+    leaper->Leap(PointList{Point(1, 3), Point(5, 3)}, true, "");
+    const std::string body = "units/aliens/scuttler.png";
+    const std::string mountain = Tile("mountain_0.png");
+    auto first = [&](const std::string& image) {
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].image == image)
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto frame = [&] {
+        rec.Clear();
+        b.Render(0);
+        b.RenderOverlay();
+    };
+    // The pale square a unit lays on its space, on the destination.
+    const Point dest = b.ToScreen(5, 3);
+    auto destinationSquares = [&] {
+        int n = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.image == "combat/square.png" && c.sx == static_cast<float>(dest.x - 27) &&
+                c.sy == static_cast<float>(dest.y + 2))
+                ++n;
+        return n;
+    };
+    int frames = 0;
+    for (; frames < 200 && leaper->flightAnim.IsActive(); ++frames) {
+        frame();
+        std::vector<const DrawCall*> drawn = Drawn(body);
+        ASSERT_EQ(drawn.size(), 1u) << "frame " << frames;
+        EXPECT_EQ(drawn[0]->layer, 3) << "frame " << frames;
+        ASSERT_GE(first(mountain), 0);
+        EXPECT_GT(first(body), first(mountain)) << "frame " << frames;
+        EXPECT_EQ(destinationSquares(), 0) << "the space is not coloured before the unit lands";
+        b.Update();
+    }
+    EXPECT_GE(frames, 4) << "the leap is seen on its way";
+    ASSERT_FALSE(leaper->flightAnim.IsActive()) << "it lands";
+    frame();
+    std::vector<const DrawCall*> landed = Drawn(body);
+    ASSERT_EQ(landed.size(), 1u);
+    EXPECT_EQ(landed[0]->layer, 1);
+    EXPECT_LT(first(body), first(mountain));
+    EXPECT_EQ(destinationSquares(), 1);
+    EXPECT_EQ(NullImages(), 0);
+}
+
 // The final blast grows from the bomb's space over its time.
 TEST_F(ShotDrawTest, FinalBombBlastGrowsFromTheBomb)
 {

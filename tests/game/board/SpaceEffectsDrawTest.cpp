@@ -1,12 +1,14 @@
 // What plays on the spaces of a battle on the sample content, drawn frame by frame without a
 // window: no missing picture and no particle emitter without its table (the magenta and black
 // checks a player saw after a push), bursts that end, animations advanced once per frame, unique
-// buildings with their own pictures and health, and the alert and enemy state boxes.
+// buildings with their own pictures and health, the outlines of marked buildings and mountains,
+// and the alert and enemy state boxes.
 #include "DrawTestSupport.h"
 
 #include <functional>
 #include <set>
 
+#include "Utilities/ImageData.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
@@ -438,6 +440,49 @@ TEST_F(SpaceEffectsDrawTest, UniqueBuildingsDrawTheirPicturesWithTheirHealth)
     }
 }
 
+// A space marked in a colour outlines what stands on it in that colour: a building's bars through
+// the sheet's outline (under the bars, which stay white), a mountain and a structure through their
+// outline pictures. A sheet without an outline draws none: its batch would cover the bars' whole
+// quads in the colour, a dark box behind the building.
+TEST_F(SpaceEffectsDrawTest, MarkedBuildingsAndMountainsAreOutlinedInTheMarksColour)
+{
+    Board& b = f->board;
+    b.SetBuilding(2, 2, 2);
+    b.SetSpaceTerrain(4, 4, TERRAIN_MOUNTAIN);
+    b.SetBuilding(1, 6, 1);
+    b.SetUniqueBuilding(Point(6, 1), "str_power1");
+    const GL_Color orange(255.0f, 150.0f, 50.0f, 1.0f);
+    for (const Point& p : {Point(2, 2), Point(4, 4), Point(6, 1)})
+        b.GetSpace(p).markColors[0] = orange;
+    auto batches = [&] {
+        std::vector<const DrawCall*> out;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_BATCH && c.layer == 1)
+                out.push_back(&c);
+        return out;
+    };
+    rec.Clear();
+    b.Render(0);
+    std::vector<const DrawCall*> drawn = batches();
+    ASSERT_EQ(drawn.size(), 2u) << "the building's outline, then its bars";
+    EXPECT_NEAR(drawn[0]->colour.g, 150.0f / 255.0f, 0.01f);
+    EXPECT_NEAR(drawn[0]->colour.b, 50.0f / 255.0f, 0.01f);
+    EXPECT_FLOAT_EQ(drawn[1]->colour.g, 1.0f);
+    EXPECT_FLOAT_EQ(drawn[1]->colour.b, 1.0f);
+    EXPECT_EQ(rec.Count(Tile("mountain_0.png") + "#outline"), 1);
+    EXPECT_EQ(rec.Count("combat/structures/str_power1_on.png#outline"), 1);
+    CheckFrame();
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
+
+    ResourceControl::GetImage(Tile("building_sheet.png"))->outline = TextureRecord();
+    ++b.GetSpace(2, 2).tileRefreshCount;
+    rec.Clear();
+    b.Render(0);
+    drawn = batches();
+    ASSERT_EQ(drawn.size(), 1u) << "no outline without the sheet's outline picture";
+    EXPECT_FLOAT_EQ(drawn[0]->colour.b, 1.0f);
+}
+
 // The space's alert shows its text in a box (never the raw id); a warning lays its tile mark; a
 // selected enemy tells whether it will attack, until the enemies' turn starts.
 TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
@@ -451,6 +496,19 @@ TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
     b.RenderOverlay();
     EXPECT_NE(rec.FindText(GetText("Alert_Threat")), nullptr);
     EXPECT_NE(GetText("Alert_Threat"), "Alert_Threat");
+    {
+        // The frame fits its text: the text lies inside it, above its bottom edge, and the frame
+        // ends just below the text (not a tall box with the text at its top).
+        const DrawCall* text = rec.FindText(GetText("Alert_Threat"));
+        const DrawCall* left = rec.Find("combat/icons/warn_line1.png");
+        const DrawCall* right = rec.Find("combat/icons/warn_line3.png");
+        ASSERT_TRUE(text && left && right);
+        EXPECT_GE(text->by, left->sy);
+        EXPECT_LE(text->by + text->h + 2.0f, left->ey);
+        EXPECT_LE(left->ey - (text->by + text->h), 4.0f);
+        EXPECT_GE(text->bx, left->sx + 2.0f);
+        EXPECT_LE(text->bx + text->w, right->sx + 1.0f);
+    }
     EXPECT_GE(rec.Count("combat/icons/warn_line1.png"), 1) << "the box around it";
     const DrawCall* warn = rec.Find("combat/icons/warn_spawn_tilewhite.png");
     ASSERT_NE(warn, nullptr);
