@@ -330,8 +330,15 @@ void Rotate(float degrees, float x, float y, float z)
 
 // --- colours ---
 
-void PushColor(const GL_Color& colour) { s_drawColors.Push(colour); }
-void SetColor(const GL_Color& colour) { s_drawColors.Set(colour); }
+namespace {
+// The colour stack holds multipliers in 0..1. Screens push their white as (255, 255, 255): a colour
+// with any of r, g, b above 1 is taken as 0..255 and divided, so that the primitives drawn under it
+// keep their own colours (undivided, a dark fill came out 255 times too bright: a white box).
+GL_Color AsMultiplier(const GL_Color& c) { return c.r > 1.0f || c.g > 1.0f || c.b > 1.0f ? c.Normalize() : c; }
+}  // namespace
+
+void PushColor(const GL_Color& colour) { s_drawColors.Push(AsMultiplier(colour)); }
+void SetColor(const GL_Color& colour) { s_drawColors.Set(AsMultiplier(colour)); }
 void PopColor() { s_drawColors.Pop(); }
 GL_Color GetDrawColor() { return s_drawColors.Top(); }
 

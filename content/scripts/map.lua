@@ -56,7 +56,10 @@ local MAP_BOXES = {
 	map_offensive = function() return Rect2D(0, 0, 360, 120) end,
 	map_hologram = function() return Rect2D(440, 0, 400, 330) end,
 	mission_box = function() return Rect2D(0, 0, 420, 200) end,
-	select_mission_holder = function() return Rect2D(ScreenSizeX() - 320, ScreenSizeY() - 190, 300, 150) end,
+	-- The island window at the island's end, in the corner beside the island: the store and leave
+	-- buttons (250 x 45 each, 25 in from the box's corner, 10 apart). With a reward to claim it
+	-- stands 50 lower and still ends above the screen's bottom.
+	select_mission_holder = function() return Rect2D(ScreenSizeX() - 320, ScreenSizeY() - 215, 300, 150) end,
 }
 
 local mapBox = GetBox

@@ -32,8 +32,7 @@ local REWARD_BOXES = {
 	pod_door = function() return Rect2D(ScreenSizeX() / 2 - 490, 250, 120, 150) end,
 	-- 110 shorter with one content: then it still holds a pilot's box and its shadow.
 	pod_box = function() return Rect2D(ScreenSizeX() / 2 - 320, 200, 330, 300) end,
-	-- the island window's place, from which the store grows
-	select_mission_holder = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
+	-- The store grows out of the island window, whose box ("select_mission_holder") is the map's.
 }
 
 local rewardBox = GetBox

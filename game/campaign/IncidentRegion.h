@@ -80,6 +80,10 @@ public:
     void Render(const std::string& fillName, const std::string& outlineName);
     void RenderPing();
     void RenderLabel(int x, int y);
+    // The alert over the region's name, in screen units; (x, y) is the label's point. Its box, or
+    // an empty one while no alert shows.
+    void RenderAlert(int x, int y);
+    Rect2D GetAlertRect(int x, int y) const;
     void RenderInfoWindow(int x, int y, int w, int h);
     // Measures the window: width, height and the content top.
     void LayoutInfoPanel(int& width, int& height, int& contentTop);

@@ -302,6 +302,11 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             const Rect2D rect = GetRegionScreenRect(r.get());
             r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
         }
+        // A region that changed hands says so over its name, over every label.
+        for (auto& r : regions) {
+            const Rect2D rect = GetRegionScreenRect(r.get());
+            r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
+        }
     }
     if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
         const Point corner = LuaGetImageLoc("island_warning_" + std::to_string(island));

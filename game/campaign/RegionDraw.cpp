@@ -24,6 +24,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/SquadControl.h"
+#include "game/events/StencilClip.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 
@@ -34,6 +35,9 @@ const GL_Color kFill(13, 15, 23, 1.0f);
 const GL_Color kLit(255, 255, 50, 1.0f);
 constexpr int kStencilAlways = 0x207;
 constexpr int kStencilNotEqual = 0x205;
+// The mission window's closing fold: a bit no other clip of the island map uses (the ping writes 8;
+// the event windows' clips are never drawn with a mission window).
+constexpr int kMissionFoldBit = 64;
 
 float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
 
@@ -131,7 +135,36 @@ void IncidentRegion::RenderPing()
         DrawCircle(c.x, c.y, 46.0f * p, GL_Color(255, 255, 255, 1.0f - p));
         PopStencilMode();
     }
-    alert.Draw();
+}
+
+// The alert is drawn in screen units, not in the island picture's frame: the island view's camera
+// zooms that frame three times the map scale, which blew the word up six times, blurred it and ran
+// it off its region. Its box is centred over the region's name (the label's point) and ends a few
+// units above it, so it reads as a second label of the region. A box wider than the region's
+// picture is still centred on it, and the whole box is kept on the screen.
+Rect2D IncidentRegion::GetAlertRect(int x, int y) const
+{
+    if (!alert.IsShowing())
+        return Rect2D(0, 0, 0, 0);
+    const AlertFont font = GetAlertFont(GetTextLanguage(), alert.largeFont, 1);
+    const std::string text = IsText(alert.id) ? GetText(alert.id) : alert.id;
+    // The standard box: its 13-unit striped start, a column per unit of text, its 6-unit end; 26
+    // high, drawn from 32 above its point to 6 above it.
+    const int w = static_cast<int>(GetTextSizeForStyle(font.font, 1000, text).x * font.scale) + 19;
+    const Point at = Point(x, y) + labelOffset;
+    Rect2D box(at.x - w / 2, at.y - 34, w, 26);
+    box.x = std::clamp(box.x, 0, std::max(0, ScreenSizeX() - box.w));
+    box.y = std::clamp(box.y, 0, std::max(0, ScreenSizeY() - box.h));
+    return box;
+}
+
+void IncidentRegion::RenderAlert(int x, int y)
+{
+    if (!alert.IsShowing())
+        return;
+    const Rect2D box = GetAlertRect(x, y);
+    DrawAlertBoxAt(alert.kind, 1, alert.largeFont, alert.mirrored, alert.id, Point(box.x, box.y + 32),
+                   alert.colour.WithAlpha(alert.alpha));
 }
 
 // ---------------------------------------------------------------- the label
@@ -147,8 +180,14 @@ void IncidentRegion::RenderLabel(int x, int y)
         if (GetTextSizeForStyle(12, 10000, name).x > labelWidth + 30)
             font = 11;
         const int nameY = at.y + (state == STATE_LOST ? 15 : 0);
-        const TextSize size = DrawTextOutlinedCentered(font, at.x, nameY, name, kWhite, GL_Color(0, 0, 0, 1.0f));
-        iconTop = nameY + static_cast<int>(size.y) + 15;
+        // Language 15's glyphs read small at these sizes: its names are drawn a tenth larger.
+        const float scale = GetTextLanguage() == 15 ? 1.1f : 1.0f;
+        PushMatrix();
+        TranslateInt(at.x, nameY);
+        ScaleUniform(scale);
+        const TextSize size = DrawTextOutlinedCentered(font, 0, 0, name, kWhite, GL_Color(0, 0, 0, 1.0f));
+        PopMatrix();
+        iconTop = nameY + static_cast<int>(size.y * scale) + 15;
     }
     if (state == STATE_LOST)
         return;
@@ -384,11 +423,13 @@ void IncidentRegion::RenderMissionView()
         const float k = ((1.0f - 2.0f * (close - 0.5f)) + 0.1f) / 1.1f;
         const int w = static_cast<int>(k * static_cast<float>(infoRect.w));
         const int left = (infoRect.w - w) / 2;
-        PushScissor(windowPosition.x + left, windowPosition.y, w, infoRect.h, true);
+        // The closing fold masks the panel through the stencil, in the window's own coordinates.
+        stencil_clip::BeginClip(static_cast<float>(left), 0.0f, static_cast<float>(w), static_cast<float>(infoRect.h),
+                                kMissionFoldBit);
         PushColor(kWhite.WithAlpha(1.0f - 2.0f * (close - 0.5f)));
         RenderInfoPanel();
         PopColor();
-        PopScissor();
+        stencil_clip::EndClip();
         DrawRectOutline(left, 0, w, infoRect.h, 2, kFrame);
     } else {
         RenderInfoPanel();

@@ -77,6 +77,37 @@ TEST_F(DrawRecorderTest, KeepsEachCallInOrderThroughTheMatrixAndColourStack)
     EXPECT_EQ(recorder.Count("units/not_there.png"), 0);
 }
 
+TEST_F(DrawRecorderTest, AColourPushedIn255KeepsThePrimitivesUnderItTheirColours)
+{
+    // Screens push their white as (255, 255, 255) or as (1, 1, 1); either is the same multiplier.
+    // Taken as it came, the 255 white made a dark box's fill and frame, and a traced line, white.
+    struct Case {
+        const char* name;
+        GL_Color pushed;
+        float alpha;
+    };
+    const Case cases[] = {{"white in 0..255", GL_Color(255, 255, 255, 0.5f), 0.5f},
+                          {"white in 0..1", GL_Color(1, 1, 1, 0.5f), 0.5f},
+                          {"grey in 0..255", GL_Color(127.5f, 127.5f, 127.5f, 1.0f), 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.Clear();
+        const float k = c.pushed.r > 1.0f ? c.pushed.r / 255.0f : c.pushed.r;
+        PushColor(c.pushed);
+        DrawRectOutline(10, 10, 100, 50, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 1.0f));
+        DrawLine(0.0f, 0.0f, 10.0f, 0.0f, 1.0f, GL_Color(100, 221, 78, 1.0f));
+        SetColor(c.pushed);
+        DrawRect(0.0f, 0.0f, 5.0f, 5.0f, GL_Color(242, 82, 78, 1.0f));
+        PopColor();
+        ASSERT_EQ(recorder.Size(), 4u);
+        const float expected[4] = {13.0f, 73.0f, 100.0f, 242.0f};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(recorder.calls[i].colour.r, expected[i] / 255.0f * k, 1e-5f) << i;
+            EXPECT_FLOAT_EQ(recorder.calls[i].colour.a, c.alpha) << i;
+        }
+    }
+}
+
 TEST_F(DrawRecorderTest, StoppingEndsTheRecordAndOutlinesAreNamed)
 {
     auto image = std::make_unique<ImageData>(12u, 8, 8);

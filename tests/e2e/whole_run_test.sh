@@ -352,10 +352,9 @@ stage "continued after leaving a battle"
 # the island's other two missions and its tower mission, the store and the upgrade screen, the
 # second island, the two-part final mission, the victory screen, the game-over summary, the ending
 # and the credits. What blocks them:
-# - At island turn 5 (the tower mission won) the squad's end-of-island holder, where the store
-#   and leave buttons belong, was seen drawn as an empty white 400 x 200 box in the middle of the
-#   island map (reached with the debug map shortcut). Its island-quest reward is still a stand-in
-#   (SquadWindows.cpp), so the store cannot be reached by a click yet.
+# - The island window at island turn 5 (its store and leave buttons, or the reward's button) now
+#   stands dark in the map's lower right corner and the island quest's reward is built; the run
+#   does not reach that turn by play yet.
 # - Length: a battle played in real time takes 2 to 4 minutes on a loaded machine (the enemies'
 #   turns play out, every question goes through the console), and a whole run is eleven battles.
 quit_game

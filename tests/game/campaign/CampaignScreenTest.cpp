@@ -1138,3 +1138,123 @@ TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThem
     region->UpdateAnimation();
     EXPECT_EQ(region->gamepadRow, -1);
 }
+
+TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons)
+{
+    struct Case {
+        const char* name;
+        bool claimed;  // the island's reward is taken: the store and the way out, else the reward
+    };
+    const Case cases[] = {{"store and leave", true}, {"reward to claim", false}};
+    EnterFirstIsland();
+    const Rect2D screen(0, 0, ScreenSizeX(), ScreenSizeY());
+    auto inside = [](const Rect2D& outer, float x, float y, float w, float h) {
+        return x >= outer.x - 1 && y >= outer.y - 1 && x + w <= outer.x + outer.w + 1 && y + h <= outer.y + outer.h + 1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SquadControl& squad = map->squad;
+        squad.reward.claimed = c.claimed;
+        map->turn = 5;
+        for (int i = 0; i < 4; ++i) {
+            Frames(1);
+            Record();
+        }
+        // The reward window opens by itself; it is put off to the island window's button.
+        if (squad.reward.IsOpen())
+            squad.reward.Close();
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            Record();
+        }
+        ASSERT_EQ(squad.GetOpenWindow(), nullptr);
+        ASSERT_EQ(squad.rewardPending, !c.claimed);
+        ASSERT_TRUE(squad.storePending);
+        Record();
+        const Rect2D box = squad.holderRect;
+        EXPECT_TRUE(inside(screen, box.x, box.y, box.w, box.h)) << box.x << "," << box.y << " " << box.w << "x" << box.h;
+        // The box holds its buttons' labels, and nothing of the frame is drawn empty.
+        const std::vector<std::string> labels =
+            c.claimed ? std::vector<std::string>{"Button_Store", "Button_LeaveIsland"} : std::vector<std::string>{"Button_Reward"};
+        for (const std::string& id : labels) {
+            const DrawCall* label = rec.FindText(GetText(id));
+            ASSERT_TRUE(label) << id;
+            EXPECT_TRUE(inside(box, label->bx, label->by, label->w, label->h)) << id;
+        }
+        for (const LayoutFault& f : rec.LayoutFaults())
+            EXPECT_NE(f.what, "empty frame") << f.detail;
+        // Its fill is the window's dark blue as drawn (components 0..1), not washed white.
+        const DrawCall* fill = nullptr;
+        for (const DrawCall& d : rec.calls)
+            if (d.kind == DRAWCALL_RECT && d.sx == box.x && d.sy == box.y && d.w == box.w && d.h == box.h)
+                fill = &d;
+        ASSERT_TRUE(fill);
+        EXPECT_NEAR(fill->colour.r, 13.0f / 255.0f, 0.01f);
+        EXPECT_NEAR(fill->colour.b, 23.0f / 255.0f, 0.01f);
+        // The box stands beside the island's regions: over none of their middles, and over none of
+        // the names and reward icons they carry (drawn before the island window).
+        for (auto& r : map->regions) {
+            if (r->IsFinal())
+                continue;
+            const Point middle = Centre(map->GetRegionScreenRect(r.get()));
+            EXPECT_FALSE(middle.x > box.x && middle.x < box.x + box.w && middle.y > box.y && middle.y < box.y + box.h)
+                << r->GetName();
+        }
+        for (const DrawCall& d : rec.calls) {
+            if (d.kind == DRAWCALL_OUTLINE && d.sx == box.x && d.sy == box.y)
+                break;
+            const bool mark = d.kind == DRAWCALL_TEXT || (d.kind == DRAWCALL_IMAGE && d.image.find("_strat") != std::string::npos);
+            if (!mark)
+                continue;
+            const float x = d.kind == DRAWCALL_TEXT ? d.bx + d.w / 2 : d.sx + d.w / 2;
+            const float y = d.kind == DRAWCALL_TEXT ? d.by + d.h / 2 : d.sy + d.h / 2;
+            EXPECT_FALSE(x > box.x && x < box.x + box.w && y > box.y && y < box.y + box.h) << "under the box: " << d.image;
+        }
+    }
+}
+
+TEST_F(CampaignScreenTest, ARegionsAlertReadsAsALabelInsideItsShape)
+{
+    EnterFirstIsland();
+    const Rect2D screen(0, 0, ScreenSizeX(), ScreenSizeY());
+    const std::pair<int, const char*> changes[] = {{IncidentRegion::STATE_SECURED, "Alert_Secured"},
+                                                   {IncidentRegion::STATE_LOST, "Alert_Lost"}};
+    for (auto& r : map->regions) {
+        if (r->IsFinal())
+            continue;
+        for (const auto& change : changes) {
+            SCOPED_TRACE(r->GetName() + " " + change.second);
+            r->SetState(IncidentRegion::STATE_MISSION, true);
+            r->SetState(change.first, false);
+            ASSERT_EQ(r->GetAlert(), change.second);
+            // Past its fade-in.
+            for (int i = 0; i < 4; ++i)
+                r->UpdateAnimation();
+            Record();
+            const DrawCall* word = rec.FindText(GetText(change.second));
+            ASSERT_TRUE(word);
+            // Drawn at its own size, not through the island picture's zoom.
+            EXPECT_LT(word->h, 30.0f);
+            const Rect2D shape = map->GetRegionScreenRect(r.get());
+            const Rect2D box = r->GetAlertRect(shape.x + shape.w / 2, shape.y + shape.h / 2);
+            for (const Rect2D& outer : {shape, screen}) {
+                EXPECT_GE(word->bx, outer.x);
+                EXPECT_GE(word->by, outer.y);
+                EXPECT_LE(word->bx + word->w, outer.x + outer.w);
+                EXPECT_LE(word->by + word->h, outer.y + outer.h);
+                for (const DrawCall* piece : rec.FindAll("combat/icons/warn_line2.png")) {
+                    EXPECT_GE(piece->sx, outer.x);
+                    EXPECT_GE(piece->sy, outer.y);
+                    EXPECT_LE(piece->ex, outer.x + outer.w);
+                    EXPECT_LE(piece->ey, outer.y + outer.h);
+                }
+            }
+            // Over the region's name, not on it.
+            const DrawCall* name = rec.FindText(r->GetName());
+            ASSERT_TRUE(name);
+            EXPECT_LE(box.y + box.h, name->by);
+            r->alert.Stop();
+            r->alert.Update();
+        }
+    }
+}
