@@ -12,6 +12,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/ValueBar.h"
+#include "Utilities/ImageRef.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/hangar/Reactor.h"
 #include "game/units/PilotNames.h"
@@ -185,6 +186,9 @@ private:
     bool enemyPortrait = false;
     std::string portraitImage;
     std::string portrait2Image;
+    // The faces drawn every frame, kept resolved between registry changes (renewed by SetPortrait).
+    ImageRef portraitRef{std::string()};
+    ImageRef portrait2Ref{std::string()};
     std::string blinkImage;
     std::string glareImage;
     // The displayed name; the random one is refreshed when the language changes, which a const

@@ -126,6 +126,8 @@ void Pilot::SetPortrait(const std::string& path, bool enemy)
         glareImage.clear();
     if (!FindLoaded(portraitImage))
         portraitImage = enemy ? kEnemyPlaceholderImage : kPilotPlaceholderImage;
+    portraitRef = ImageRef(portraitImage);
+    portrait2Ref = ImageRef(portrait2Image);
 }
 
 bool Pilot::ShowsPlaceholder() const
@@ -135,7 +137,7 @@ bool Pilot::ShowsPlaceholder() const
 
 void Pilot::DrawPortrait(int x, int y, float scale) const
 {
-    ImageData* image = Image(portraitImage);
+    ImageData* image = portraitRef.Get();
     image->RenderScaled(x, y, scale, kWhite, false);
     if (ShowsPlaceholder())
         DrawTextCentered(9, x + Scaled(image->GetWidth(), scale) / 2, y + Scaled(image->GetHeight(), scale) - 20, id,
@@ -209,14 +211,10 @@ void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
 {
     UpdatePortraitAnimation();
     ImageData* back = (swirl ? kSwirlRef : kBackgroundRef).Get();
-    ImageData* damaged = FindLoaded(portrait2Image);
+    ImageData* damaged = portrait2Image.empty() ? nullptr : portrait2Ref.Get();
     if (portraitMode == PORTRAIT_NORMAL || !damaged) {
         back->RenderScaled(x, y, scale, kWhite, false);
-        // STAND-IN: the face itself (and the damaged face's probe above) is still looked up by
-        // name each frame; it wants an ImageRef kept with the pilot and renewed by SetPortrait.
-        // The status and order icons named by key (UnitStatusPanel, SpaceLayers, PawnDraw) are
-        // looked up by name too; about 3 to 7 lookups a battle frame remain.
-        Image(portraitImage)->RenderScaled(x, y, scale, kWhite, false);
+        portraitRef.Get()->RenderScaled(x, y, scale, kWhite, false);
         if (IsPortraitAnimRunning() && portraitMode != PORTRAIT_DESTROYED) {
             portraitAnim.SetPosition(static_cast<float>(x), static_cast<float>(y));
             portraitAnim.scale = scale;
