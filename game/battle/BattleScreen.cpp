@@ -59,7 +59,6 @@ void BoardPlayer::UpdateScreen()
     UpdateOrderOverlay();
     // Holding the info key shows every unit's health bar: the player is reading the board.
     board->bShowAllBars = bInfoHeld && !IsBannerShowing() && iState != PHASE_OVER && iState != PHASE_LEFT;
-    g_EnvironmentHovered = envWarning.bHovered;
     UpdateUnitPanel();
     MarkBoard();
     ActionsAvailableAlert(controllable);

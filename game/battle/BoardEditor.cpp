@@ -17,11 +17,6 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 
-bool BoardEditor::hideZones[BoardEditor::kZoneHideFlags] = {};
-char BoardEditor::newZoneName[BoardEditor::kTextField] = {};
-char BoardEditor::renameText[BoardEditor::kTextField] = {};
-int BoardEditor::randomDensity = 7;
-
 namespace {
 
 struct ZoneColourEntry {
