@@ -95,7 +95,7 @@ std::string ToUpperText(const std::string& text)
     std::u32string wide = Utf8ToUtf32(text);
     if (!HasCaseMapping(currentLanguage))
         std::printf("Locale not supported by system!\n");
-    if (currentLanguage == 16) {
+    if (currentLanguage == LANGUAGE_TURKISH) {
         for (char32_t& c : wide)
             if (c == U'i')
                 c = U'\u0130';

@@ -16,6 +16,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -43,7 +44,7 @@ void DrawBox(NetworkedBox& box) { box.Draw(); }
 
 bool IsNonLatin(int language)
 {
-    return language == 2 || language == 10 || language == 11 || language == 12 || language == 15 || language == 17;
+    return IsTallScriptLanguage(language);
 }
 }  // namespace
 
