@@ -29,6 +29,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "game/units/SkillMarks.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -241,7 +242,7 @@ void BoardPlayer::CheckLayout()
         if (std::find(loggedLayoutFaults.begin(), loggedLayoutFaults.end(), line) != loggedLayoutFaults.end())
             continue;
         loggedLayoutFaults.push_back(line);
-        std::printf("Layout fault: %s\n", line.c_str());
+        Log("Layout fault: %s\n", line.c_str());
     }
 }
 

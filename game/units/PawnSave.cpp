@@ -13,6 +13,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 constexpr int kVariantDeath = 6;
@@ -24,7 +25,7 @@ PowerSlotList ReadSlots(const LuaTable& table, const std::string& key, int unitI
     list.slots = table.GetIntList(key);
     for (int& slot : list.slots)
         if (slot < POWER_OFF || slot > POWER_UNDO) {
-            std::printf("Error: unit %d: saved power slot %d in \"%s\" is not a slot state; it is off\n", unitId, slot,
+            Log("Error: unit %d: saved power slot %d in \"%s\" is not a slot state; it is off\n", unitId, slot,
                         key.c_str());
             slot = POWER_OFF;
         }
@@ -288,7 +289,7 @@ void Pawn::Load(const LuaTable& table)
     // Read whether the unit was saved on the board or not: a missing key gives its default.
     savefields::LoadFields(*this, table);
     if (iCurrentWeapon != -1 && !IsValidWeapon(iCurrentWeapon)) {
-        std::printf("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
+        Log("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
                     iCurrentWeapon, GetWeaponCount());
         iCurrentWeapon = -1;
     }

@@ -14,6 +14,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -624,7 +625,7 @@ void SkillManager::LoadQueuedShot(const LuaTable& table)
     if (saved == kMissing)
         return;
     if (saved != -1 && !IsValidWeapon(saved)) {
-        std::printf("Error: unit %d: saved queued weapon %d is not one of its %d weapons; no queued shot\n", iOwner,
+        Log("Error: unit %d: saved queued weapon %d is not one of its %d weapons; no queued shot\n", iOwner,
                     saved, GetWeaponCount());
         ClearQueued();
         return;
