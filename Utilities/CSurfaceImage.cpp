@@ -9,6 +9,7 @@
 #include "Utilities/CSurfaceTarget.h"
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/Screen.h"
+#include "platform/os/Log.h"
 
 namespace {
 void SetFilters(bool minLinear, bool magLinear, unsigned int target = g_TextureTarget)
@@ -90,13 +91,13 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
     }
     unsigned int id = 0;
     if (!texture) {
-        std::printf("tex failed in GL_LowBlitImage");
+        Log("tex failed in GL_LowBlitImage");
     } else {
         id = texture->id;
         texture->MapTexCoord(ua, va);
         texture->MapTexCoord(ub, vb);
         if (!glIsTexture(id))
-            std::printf("tex is not a texture within GL_LowBlitImage");
+            Log("tex is not a texture within GL_LowBlitImage");
     }
     TexturedColoredVertex v[6];
     BuildBlitVertices(v, x, y, w, h, ua, va, ub, vb, c);
@@ -114,7 +115,7 @@ void GL_BlitImageCommon(const TextureRecord* texture, bool smooth, float x, floa
         b /= 255.0f;
     }
     if (!texture)
-        std::printf("Null Texture at GL_BlitImageCommon");
+        Log("Null Texture at GL_BlitImageCommon");
     float U = 1.0f, V = 1.0f;
     GetImageTexCoordExtent(w, h, U, V);
     const float ua = flip ? U : 0.0f;
@@ -166,7 +167,7 @@ std::unique_ptr<MultiImage> CreateMultiImage(const TextureRecord* texture, const
     if (quads.empty())
         return nullptr;
     if (quads.size() % 4 != 0) {
-        std::printf("Bad vertex count %d for MultiImage\n", static_cast<int>(quads.size()));
+        Log("Bad vertex count %d for MultiImage\n", static_cast<int>(quads.size()));
         return nullptr;
     }
     return BuildMultiImage(texture, SplitQuads(quads), r, g, b, a);
@@ -178,7 +179,7 @@ std::unique_ptr<MultiImage> CreateMultiImageColor(const TextureRecord* texture,
     if (quads.empty())
         return nullptr;
     if (quads.size() % 4 != 0) {
-        std::printf("Bad vertex count %d for MultiImageColor\n", static_cast<int>(quads.size()));
+        Log("Bad vertex count %d for MultiImageColor\n", static_cast<int>(quads.size()));
         return nullptr;
     }
     const std::vector<TexturedColoredVertex> triangles = SplitQuads(quads);

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include "platform/os/Log.h"
 
 bool MatrixStack::Push()
 {
     if (mDepth >= kMaxDepth) {
-        std::printf("Matrix stack overflow!\n");
+        Log("Matrix stack overflow!\n");
         return false;
     }
     mSaved[mDepth++] = mCurrent;
@@ -16,7 +17,7 @@ bool MatrixStack::Push()
 bool MatrixStack::Pop()
 {
     if (mDepth <= 0) {
-        std::printf("Matrix stack underflow!\n");
+        Log("Matrix stack underflow!\n");
         return false;
     }
     mCurrent = mSaved[--mDepth];

@@ -14,6 +14,7 @@
 #include "engine/core/ErrorLog.h"
 #include "engine/core/SaveGameCache.h"
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 int FileReadPosition = 0;
 
@@ -69,10 +70,10 @@ size_t ReadRaw(FileHandleRecord& rec, void* dst, size_t n)
 void PrintOpenError(int err)
 {
     switch (err) {
-    case ENOENT: std::printf("File or path name not found\n"); break;
-    case EEXIST: std::printf("File exists!\n"); break;
-    case EINVAL: std::printf("Invalid oflag or pmode argument\n"); break;
-    case EMFILE: std::printf("No more file handles available\n"); break;
+    case ENOENT: Log("File or path name not found\n"); break;
+    case EEXIST: Log("File exists!\n"); break;
+    case EINVAL: Log("Invalid oflag or pmode argument\n"); break;
+    case EMFILE: Log("No more file handles available\n"); break;
     default: break;
     }
 }
@@ -124,16 +125,16 @@ std::string FindUserFolder(bool log)
     std::string result;
     std::string docs;
     if (log)
-        std::printf("Checking user folder\n");
+        Log("Checking user folder\n");
     if (platform::GetDocumentsFolder(docs)) {
         result = docs + "/My Games";
         platform::FolderResult r = platform::MakeFolder(result);
         if (log)
-            std::printf("Checking for %s\n", result.c_str());
+            Log("Checking for %s\n", result.c_str());
         if (r != platform::FolderResult::Failed) {
             result += "/Vornholt/" + s_subfolder;
             if (log)
-                std::printf("Checking for Vornholt data folder\n");
+                Log("Checking for Vornholt data folder\n");
             if (platform::MakeFolder(result) == platform::FolderResult::Failed) {
                 result.clear();
                 if (log)
@@ -145,15 +146,15 @@ std::string FindUserFolder(bool log)
                 LogWindowsError();
         }
     } else if (log) {
-        std::printf("SHGetFolderPath failed -- no user folder found\n");
+        Log("SHGetFolderPath failed -- no user folder found\n");
         int err = platform::LastError();
-        std::printf("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
+        Log("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
     }
     if (result.empty()) {
-        std::printf("Falling back on installation directory\n");
+        Log("Falling back on installation directory\n");
         result = "user/" + s_subfolder;
         if (platform::MakeFolder(result) != platform::FolderResult::Failed)
-            std::printf("Successfully reverted to installation directory\n");
+            Log("Successfully reverted to installation directory\n");
         else if (log)
             LogWindowsError();
     }
@@ -168,19 +169,19 @@ void CheckUserFolder()
     platform::GetDocumentsFolder(docs);
     std::string expected = docs + "/My Games" + "/Vornholt/";
     if (folder.find("Vornholt") == std::string::npos)
-        std::printf("Failed to create user folder at this location: %s\n", expected.c_str());
-    std::printf("Final location for profile file: %s\n", folder.c_str());
-    std::printf("Attempting file write check to %s\n", folder.c_str());
+        Log("Failed to create user folder at this location: %s\n", expected.c_str());
+    Log("Final location for profile file: %s\n", folder.c_str());
+    Log("Attempting file write check to %s\n", folder.c_str());
     std::string probe = folder + "io_test.txt";
     // Never through a link: the start-up replaces a planted one later, and logs that.
     int fd = platform::OpenForWriting(probe);
     if (fd < 0 && platform::IsLink(probe)) {
-        std::printf("File write check skipped: %s is a link\n", probe.c_str());
+        Log("File write check skipped: %s is a link\n", probe.c_str());
     } else if (fd < 0) {
         int err = errno;
-        std::printf("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
+        Log("WINDOWS ERROR %d: %s", err, (platform::ErrorText(err) + "\n").c_str());
     } else {
-        std::printf("File write successful\n");
+        Log("File write successful\n");
         close(fd);
     }
 }
@@ -188,7 +189,7 @@ void CheckUserFolder()
 bool SetUserSubfolder(const std::string& name)
 {
     if (!name.empty() && !platform::IsPlainName(name)) {
-        std::printf("Error: \"%s\" is not a valid user folder name\n", name.c_str());
+        Log("Error: \"%s\" is not a valid user folder name\n", name.c_str());
         return false;
     }
     // The subfolder must be a real folder inside the user folder: a link planted under its name
@@ -199,7 +200,7 @@ bool SetUserSubfolder(const std::string& name)
         std::string candidate = root + name;
         platform::MakeFolder(candidate);
         if (platform::IsLink(candidate) || !platform::IsFolderInside(candidate, root)) {
-            std::printf("Error: \"%s\" is a link or no folder inside the user folder %s; it is not used\n",
+            Log("Error: \"%s\" is a link or no folder inside the user folder %s; it is not used\n",
                         name.c_str(), root.c_str());
             return false;
         }
@@ -353,7 +354,7 @@ bool WriteUserFile(const std::string& path, const std::string& text)
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         int err = errno;
-        std::printf("%s couldn't save!\n", path.c_str());
+        Log("%s couldn't save!\n", path.c_str());
         LogWindowsError(err);
         return false;
     }
@@ -418,12 +419,12 @@ bool DeleteFolderContents(const std::string& path)
     if (IsUserPath(path))
         return GetSaveGameCache().DeleteDirectory(ToUserRelativePath(path));
     std::vector<std::string> names = platform::ListFolder(path);
-    std::printf("Found %d files to remove from %s!\n", static_cast<int>(names.size()), path.c_str());
+    Log("Found %d files to remove from %s!\n", static_cast<int>(names.size()), path.c_str());
     bool tooMany = names.size() > 10;
     if (tooMany)
-        std::printf("That's a lot of files. Something went wrong. Not actually going to delete them.\n");
+        Log("That's a lot of files. Something went wrong. Not actually going to delete them.\n");
     for (const std::string& name : names) {
-        std::printf("Found file %s\n", name.c_str());
+        Log("Found file %s\n", name.c_str());
         if (!tooMany)
             DeleteUserFile(path + name);
     }

@@ -169,7 +169,7 @@ bool ReadStyle(const luabind::object& value, StyleInfo& style)
             }
         }
     } catch (const std::exception& e) {
-        std::printf("Error: bad font style from script: %s\n", e.what());
+        Log("Error: bad font style from script: %s\n", e.what());
     }
     return false;
 }
@@ -272,7 +272,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
     const bool oneToOne = scale == 1.0f;
     const bool twice = name.find("_2x.font") != std::string::npos;
     if (oneToOne != twice)
-        std::printf("Loading font %s (Scale: %.1fx)\n", name.c_str(), scale);
+        Log("Loading font %s (Scale: %.1fx)\n", name.c_str(), scale);
 
     bool builtIn = false;
     for (const TrueTypeSlot& slot : kTrueTypeFonts) {
@@ -410,7 +410,7 @@ int FontControl::GetFontStyle(int language, const std::string& style)
     } else {
         std::ifstream file(info.face, std::ios::binary);
         if (!file) {
-            std::printf("Failed to load font %s\n", info.face.c_str());
+            Log("Failed to load font %s\n", info.face.c_str());
         } else {
             std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             base = LoadFonts(info.face, bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f);

@@ -75,20 +75,20 @@ float RasteriseGlyph(GlyphAtlas& atlas, FT_Face face, FT_Stroker stroker, uint32
 
     FT_Error error = FT_Load_Glyph(face, glyphIndex, FT_LOAD_FORCE_AUTOHINT);
     if (error) {
-        std::printf("Error in FT_Load_Glyph for %c: %s\n", static_cast<int>(c), FtErrorText(error));
+        Log("Error in FT_Load_Glyph for %c: %s\n", static_cast<int>(c), FtErrorText(error));
         return 0.0f;
     }
     FT_Glyph glyph = nullptr;
     error = FT_Get_Glyph(face->glyph, &glyph);
     if (error) {
-        std::printf("Error in FT_Get_Glyph for %c: %s\n", static_cast<int>(c), FtErrorText(error));
+        Log("Error in FT_Get_Glyph for %c: %s\n", static_cast<int>(c), FtErrorText(error));
         return 0.0f;
     }
     if (stroker)
         FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
     error = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
     if (error) {
-        std::printf("Error in FT_Glyph_To_Bitmap for %c: %s\n", static_cast<int>(c), FtErrorText(error));
+        Log("Error in FT_Glyph_To_Bitmap for %c: %s\n", static_cast<int>(c), FtErrorText(error));
         FT_Done_Glyph(glyph);
         return 0.0f;
     }
@@ -120,7 +120,7 @@ float RasteriseGlyph(GlyphAtlas& atlas, FT_Face face, FT_Stroker stroker, uint32
                      static_cast<float>(y1));
     } else {
         // Larger than an empty page: the glyph stays empty but keeps its advance.
-        std::printf("Error: glyph %u does not fit a font page\n", static_cast<unsigned>(c));
+        Log("Error: glyph %u does not fit a font page\n", static_cast<unsigned>(c));
     }
     FT_Done_Glyph(glyph);
     if (c == 0xFEFF)

@@ -6,6 +6,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
+#include "platform/os/Log.h"
 
 namespace {
 bool IsRectangleTarget() { return g_TextureTarget == GL_TEXTURE_RECTANGLE_ARB; }
@@ -40,7 +41,7 @@ void ImageData::Release()
 void ImageData::Render(int x, int y, bool flip, const GL_Color& colour) const
 {
     if (!Normal()) {
-        std::printf("Null Texture at ImageData::Render");
+        Log("Null Texture at ImageData::Render");
         return;
     }
     Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
@@ -52,7 +53,7 @@ void ImageData::Render(const GL_Color& colour) const { Render(location.x, locati
 void ImageData::RenderEx(int angleOverride, int x, int y, const GL_Color& colour) const
 {
     if (!Normal()) {
-        std::printf("Null Texture at GL_BlitPixelImage");
+        Log("Null Texture at GL_BlitPixelImage");
         return;
     }
     Blit(this, Normal(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(normal.width),
@@ -62,7 +63,7 @@ void ImageData::RenderEx(int angleOverride, int x, int y, const GL_Color& colour
 void ImageData::RenderScaled(int x, int y, float scale, const GL_Color& colour, bool flip) const
 {
     if (!Normal()) {
-        std::printf("Null Texture at GL_BlitPixelImage");
+        Log("Null Texture at GL_BlitPixelImage");
         return;
     }
     const float w = static_cast<float>(normal.width), h = static_cast<float>(normal.height);
@@ -83,7 +84,7 @@ void ImageData::RenderSmooth(int x, int y, int w, int h, const GL_Color&) const
 {
     if (IsRectangleTarget()) {
         if (!Normal()) {
-            std::printf("Null Texture at GL_BlitPixelImage");
+            Log("Null Texture at GL_BlitPixelImage");
             return;
         }
         g_bSmoothImages = true;

@@ -9,6 +9,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "platform/os/Log.h"
 
 namespace {
 float LoadingScale() { return g_WindowHeight >= 720 ? 1.0f : static_cast<float>(g_WindowHeight) / 720.0f; }
@@ -72,10 +73,10 @@ void DrawLoadingBar(int from, int to)
 
     const bool log = ResourceControl::IsLoadingLogOn();
     if (log)
-        std::printf("Drawing the Box...\n");
+        Log("Drawing the Box...\n");
     const TextureRecord* box = ResourceControl::GetLoadingImage();
     if (!box)
-        std::printf("Null Texture at GL_BlitPixelImage");
+        Log("Null Texture at GL_BlitPixelImage");
     GL_BlitImageCommon(box, g_bSmoothImages, 0.0f, 0.0f, 340.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, false);
 
     const float w = GetLoadingBarWidth(from, to);

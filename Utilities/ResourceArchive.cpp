@@ -61,7 +61,7 @@ bool ResourceArchive::Open(const std::string& path)
         std::unique_ptr<char[]> table = ReadBytes(mHandle, count * 4u, false);
         uint32_t got = static_cast<uint32_t>(ReadMark() - mark);
         if (got < count * 4u) {
-            std::printf("Error: resource file offset table is cut short\n");
+            Log("Error: resource file offset table is cut short\n");
             count = got / 4;
             mOffsets.resize(count);
         }

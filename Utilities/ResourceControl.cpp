@@ -97,7 +97,7 @@ bool TextureFits(long long w, long long h, const std::string& name, const char* 
     const int maxSide = MaxTextureSide();
     if (w > 0 && h > 0 && w <= maxSide && h <= maxSide && w * h * 4 <= kTextureBudgetBytes)
         return true;
-    std::printf("Error: the %s of image %s would be %lld x %lld pixels (at most %d a side and %lld MB); "
+    Log("Error: the %s of image %s would be %lld x %lld pixels (at most %d a side and %lld MB); "
                 "the null image stands in\n",
                 what, name.c_str(), w, h, maxSide, kTextureBudgetBytes >> 20);
     return false;
@@ -120,7 +120,7 @@ bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& 
     while (at + 12 <= size) {
         const uint32_t length = ReadBE32(bytes + at);
         if (length > size - at - 12) {
-            std::printf("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
+            Log("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
                         name.c_str(), length, static_cast<unsigned long long>(at), size);
             return false;
         }
@@ -150,7 +150,7 @@ struct Decoded {
         if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
             return;
         if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-            std::printf("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
+            Log("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
             return;
         }
         if (!TextureFits(w, h, name, "picture"))
@@ -175,7 +175,7 @@ std::regex CompilePattern(const std::string& pattern, const char* global)
     try {
         return std::regex(pattern, std::regex::ECMAScript);
     } catch (const std::regex_error& e) {
-        std::printf("Error: %s is not a valid pattern (%s); no image matches it\n", global, e.what());
+        Log("Error: %s is not a valid pattern (%s); no image matches it\n", global, e.what());
         return std::regex("$^");
     }
 }
@@ -285,9 +285,9 @@ bool ResourceControl::Preload(CEvent* handler)
     ResourceArchive archive;
     if (!archive.Open(GetResourceArchivePath()))
         return false;
-    std::printf("Resource file accessed... \n");
+    Log("Resource file accessed... \n");
     r.entriesTotal = static_cast<int>(std::min<uint32_t>(archive.GetCount(), INT_MAX));
-    std::printf("Loading resources...\n");
+    Log("Loading resources...\n");
     r.loadingLogOn = true;
     double lastFrame = 0.0;
     bool firstImage = true;
@@ -330,7 +330,7 @@ bool ResourceControl::Preload(CEvent* handler)
                 r.hooks.checkGLError();
                 std::fflush(stdout);
                 if (firstImage)
-                    std::printf("Completed image loading...%s\n", name.c_str());
+                    Log("Completed image loading...%s\n", name.c_str());
                 firstImage = false;
             } else if (name.compare(0, 6, "fonts/") == 0) {
                 std::unique_ptr<char[]> data = archive.ReadData(header, false);

@@ -83,9 +83,9 @@ bool CShader::Load(const std::string& path, const std::string& defines, int vari
         glGetShaderiv(mId, GL_COMPILE_STATUS, &compiled);
         if (compiled == GL_TRUE) {
             if (variant != 0)
-                std::printf("Loading shader %s (0x%X)\n", path.c_str(), static_cast<unsigned>(variant));
+                Log("Loading shader %s (0x%X)\n", path.c_str(), static_cast<unsigned>(variant));
             else
-                std::printf("Loading shader %s\n", path.c_str());
+                Log("Loading shader %s\n", path.c_str());
             ok = true;
         } else {
             GLint logLength = 0;

@@ -70,7 +70,7 @@ std::atomic<bool> s_battleTrackStopped{false};
 Result Check(Result result, const char* file, int line)
 {
     if (result != RESULT_OK && result != RESULT_ERR_INVALID_HANDLE)
-        std::printf("%s(%d): FMOD error %d - %s \n", file, line, result, ErrorString(result));
+        Log("%s(%d): FMOD error %d - %s \n", file, line, result, ErrorString(result));
     return result;
 }
 #define SOUND_CHECK(call) Check((call), __FILE__, __LINE__)
@@ -312,7 +312,7 @@ void PlaySound(const std::string& path, const std::string& param, int value)
             if (value >= 0 && value < kImpactMaterialCount)
                 name = kImpactMaterialNames[value];
             else
-                std::printf("Error: impact material %d of %s is outside the table of %d\n", value, path.c_str(),
+                Log("Error: impact material %d of %s is outside the table of %d\n", value, path.c_str(),
                             kImpactMaterialCount);
             line += ", Impact Index: " + std::string(name) + " (" + std::to_string(value) + ")";
         }
@@ -371,7 +371,7 @@ EventInstance StartLoopedSound(const std::string& path)
     std::string fullPath = GetFullEventPath(path);
     auto it = s.loopedEvents.find(fullPath);
     if (it == s.loopedEvents.end()) {
-        std::printf("Cannot find looped event: %s\n", fullPath.c_str());
+        Log("Cannot find looped event: %s\n", fullPath.c_str());
         return EventInstance();
     }
     bool& playing = s.loopedPlaying[fullPath];
@@ -481,7 +481,7 @@ void PlayMenuMusic()
     if (s.menuMusicInstance)
         s.menuMusicInstance.Stop(STOP_ALLOWFADEOUT);
     if (s.battleMusicInstance) {
-        std::printf("Stopping battle music for Menu Music\n");
+        Log("Stopping battle music for Menu Music\n");
         s.battleMusicInstance.Stop(STOP_ALLOWFADEOUT);
     }
     std::string fullPath = GetFullEventPath(s.menuMusicName);
@@ -535,12 +535,12 @@ void StartBattleMusic()
     SoundState& s = S();
     if (s.menuMusicActive || s.musicFadeTimer > 0.0f)
         StopMenuMusic();
-    std::printf("Starting Battle Music!\n");
+    Log("Starting Battle Music!\n");
     s.battleMusicStopped = false;
     int size = static_cast<int>(s.battlePlaylist.size());
     s.battleTrackIndex = size == 0 ? 0 : random_int(size);
     if (s.battleMusicInstance) {
-        std::printf("Swapping out Battle Track\n");
+        Log("Swapping out Battle Track\n");
         s.battleMusicInstance.Stop(STOP_IMMEDIATE);
     } else {
         StartNextBattleTrack();
@@ -563,19 +563,19 @@ void StartNextBattleTrack()
         return;
     SoundState& s = S();
     if (s.battlePlaylist.empty()) {
-        std::printf("Battle playlist empty, failed to start.\n");
+        Log("Battle playlist empty, failed to start.\n");
         return;
     }
     int size = static_cast<int>(s.battlePlaylist.size());
     if (s.battleTrackIndex < 0 || s.battleTrackIndex >= size) {
         // The playlist was replaced by a shorter one after the index was drawn.
-        std::printf("Error: battle track %d is outside the playlist of %d tracks; starting the first\n",
+        Log("Error: battle track %d is outside the playlist of %d tracks; starting the first\n",
                     s.battleTrackIndex, size);
         s.battleTrackIndex = 0;
     }
     const std::string& entry = s.battlePlaylist[static_cast<size_t>(s.battleTrackIndex)];
     std::string path = "event:" + entry;
-    std::printf("Starting track = %s\n", path.c_str());
+    Log("Starting track = %s\n", path.c_str());
     s.battleMusicInstance = EventInstance();
     if (s.oneShotEvents.count(path)) {
         s.battleMusicInstance = PlaySoundWithParam(path, "", -1);
@@ -584,7 +584,7 @@ void StartNextBattleTrack()
         s.battleMusicInstance = s.loopedEvents[path];
         s.battleMusicInstance.Start();
     } else {
-        std::printf("Failed to start track %s\n", entry.c_str());
+        Log("Failed to start track %s\n", entry.c_str());
     }
     s.battleTrackIndex = RandomIndexExcept(size, s.battleTrackIndex);
 }

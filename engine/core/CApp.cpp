@@ -72,7 +72,7 @@ void CheckSDLError()
 {
     const char* err = SDL_GetError();
     if (err && err[0]) {
-        std::printf("SDL Error: %s\n", err);
+        Log("SDL Error: %s\n", err);
         SDL_ClearError();
     }
 }
@@ -183,15 +183,15 @@ bool CApp::OnInit()
     }
     SDL_version linked;
     SDL_GetVersion(&linked);
-    std::printf("Compiled SDL version %d.%d.%d ...\n", 2, 0, 8);
-    std::printf("Linked SDL version %d.%d.%d.\n", linked.major, linked.minor, linked.patch);
+    Log("Compiled SDL version %d.%d.%d ...\n", 2, 0, 8);
+    Log("Linked SDL version %d.%d.%d.\n", linked.major, linked.minor, linked.patch);
     SDL_StartTextInput();
 
     g_WindowWidth = g_RenderWidth = 1280;
     g_WindowHeight = g_RenderHeight = 720;
     g_WindowAspect = g_RenderAspect = 1280.0f / 720.0f;
 
-    std::printf("Vornholt: %s\n", GetVersionString().c_str());
+    Log("Vornholt: %s\n", GetVersionString().c_str());
     Log("Initializing Video\n");
 
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);

@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/LuaCall.h"
+#include "platform/os/Log.h"
 
 namespace {
 void SetWindowValues(int width, int height)
@@ -36,7 +37,7 @@ void CApp::ApplyDisplaySettings()
     const FullscreenAction action = DecideFullscreen(IsFullscreenOn(), borderless);
     if (action == FullscreenAction::None)
         return;
-    std::printf("\n\nToggling Fullscreen!\n");
+    Log("\n\nToggling Fullscreen!\n");
     if (action == FullscreenAction::Leave) {
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_RestoreWindow(window);
@@ -58,7 +59,7 @@ void CApp::OnWindowResize(int width, int height)
 {
     if (IsFullscreenOn())
         return;
-    std::printf("OnWindowResize %d, %d\n", width, height);
+    Log("OnWindowResize %d, %d\n", width, height);
     if (width < 1024 || height < 720) {
         ClampWindowSize(width, height);
         if (window)

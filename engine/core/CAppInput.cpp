@@ -16,6 +16,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/TextBox.h"
 #include "imgui/ImGuiGlue.h"
+#include "platform/os/Log.h"
 
 void CApp::OnEvent(SDL_Event* event)
 {
@@ -198,10 +199,10 @@ void CApp::OpenGameController()
             continue;
         controller = SDL_GameControllerOpen(i);
         if (controller) {
-            std::printf("Found a valid controller, named: %s\n", SDL_GameControllerName(controller));
+            Log("Found a valid controller, named: %s\n", SDL_GameControllerName(controller));
             return;
         }
-        std::printf("Could not open game controller %i: %s\n", i, SDL_GetError());
+        Log("Could not open game controller %i: %s\n", i, SDL_GetError());
     }
     SetMouseInputMode();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/TextBox.h"
 #include "imgui/ImGuiGlue.h"
+#include "platform/os/Log.h"
 
 int g_FingersDown = 0;
 Point g_TouchStart(-1, -1);
@@ -89,7 +90,7 @@ void CEvent::OnEvent(SDL_Event* event)
             g_TouchStart = Point(x, y);
         g_FingersDown += 1;
         OnFingerButton(1, x, y);
-        std::printf("Finger down!  %d, %d\n", x, y);
+        Log("Finger down!  %d, %d\n", x, y);
         break;
     }
     case SDL_FINGERUP: {
@@ -100,7 +101,7 @@ void CEvent::OnEvent(SDL_Event* event)
         int x, y;
         FingerPosition(event->tfinger, x, y);
         OnFingerButton(2, x, y);
-        std::printf("Finger up!  %d, %d\n", x, y);
+        Log("Finger up!  %d, %d\n", x, y);
         break;
     }
     case SDL_FINGERMOTION: {

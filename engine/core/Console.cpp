@@ -112,7 +112,7 @@ std::string RunScriptLine(const std::string& line)
 {
     std::string error = GetGlobalLuaEnv().RunString(line);
     if (!error.empty())
-        std::printf("Error: console script line failed: %s\n", error.c_str());
+        Log("Error: console script line failed: %s\n", error.c_str());
     return error;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 void LogWindowsError(int code)
 {
@@ -12,7 +13,7 @@ void LogWindowsError(int code)
     if (code == 0)
         return;
     // The system's message texts end with a line break; ours get one too.
-    std::printf("WINDOWS ERROR %d: %s", code, (platform::ErrorText(code) + "\n").c_str());
+    Log("WINDOWS ERROR %d: %s", code, (platform::ErrorText(code) + "\n").c_str());
 }
 
 const char* GLErrorLine(unsigned int code)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include "platform/os/Log.h"
 
 bool g_bBlockGameEvents = false;
 
@@ -39,7 +40,7 @@ void AddGameEvent(int id, int value)
     if (g_bBlockGameEvents)
         return;
     if (!IsValidId(id)) {
-        std::printf("Error: Tried to add invalid event id\n");
+        Log("Error: Tried to add invalid event id\n");
         return;
     }
     if (s_observer)
@@ -57,7 +58,7 @@ void UpdateGameEvents()
 int GetGameEventCount(int id)
 {
     if (!IsValidId(id)) {
-        std::printf("Error: Tried to retrieve invalid event id\n");
+        Log("Error: Tried to retrieve invalid event id\n");
         return 0;
     }
     return State().published[id];

@@ -103,9 +103,9 @@ void ApplyLanguage()
 
 bool IsCJKLanguage()
 {
-    return currentLanguage == 2 || currentLanguage == 10 || currentLanguage == 11 || currentLanguage == 12;
+    return IsCJKLanguageId(currentLanguage);
 }
 
-bool IsNonLatinLanguage() { return IsCJKLanguage() || currentLanguage == 15 || currentLanguage == 17; }
+bool IsNonLatinLanguage() { return IsTallScriptLanguage(currentLanguage); }
 
 bool IsChineseLanguage() { return currentLanguage == 2 || currentLanguage == 12; }

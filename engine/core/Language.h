@@ -27,3 +27,27 @@ void ApplyLanguage();
 bool IsCJKLanguage();
 bool IsNonLatinLanguage();
 bool IsChineseLanguage();
+
+// The languages the text layout treats apart.
+constexpr int LANGUAGE_CHINESE_SIMPLIFIED = 2;
+constexpr int LANGUAGE_JAPANESE = 10;
+constexpr int LANGUAGE_KOREAN = 11;
+constexpr int LANGUAGE_CHINESE_TRADITIONAL = 12;
+constexpr int LANGUAGE_THAI = 15;
+constexpr int LANGUAGE_TURKISH = 16;
+constexpr int LANGUAGE_ARABIC = 17;
+
+// Chinese (either), Japanese or Korean.
+constexpr bool IsCJKLanguageId(int id)
+{
+    return id == LANGUAGE_CHINESE_SIMPLIFIED || id == LANGUAGE_JAPANESE || id == LANGUAGE_KOREAN ||
+           id == LANGUAGE_CHINESE_TRADITIONAL;
+}
+// Written right to left (lines reordered, layouts mirrored).
+constexpr bool IsRightToLeftLanguage(int id) { return id == LANGUAGE_ARABIC; }
+// A script of its own fonts whose glyphs stand taller than Latin ones at one size (CJK, Thai,
+// Arabic): labels take another font or size and sit lower.
+constexpr bool IsTallScriptLanguage(int id)
+{
+    return IsCJKLanguageId(id) || id == LANGUAGE_THAI || IsRightToLeftLanguage(id);
+}

@@ -17,6 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 namespace {
 void OnTerminateSignal(int) { g_bTerminateRequested = 1; }
@@ -58,7 +59,7 @@ void ParseCommandLine(int argc, char** argv)
         if (arg == "disable_hw_cursor")
             s_bDisableHardwareCursor = true;
         else
-            std::printf("Invalid argument: %s\n", arg.c_str());
+            Log("Invalid argument: %s\n", arg.c_str());
     }
 }
 
@@ -89,12 +90,12 @@ std::string PrepareProgram(int argc, char** argv)
         if (outOk)
             std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         if (!errOk || !outOk)
-            std::printf("Could not redirect logging");
+            Log("Could not redirect logging");
         if (folder.empty())
-            std::printf("Redirected logging to installation folder\n");
+            Log("Redirected logging to installation folder\n");
     }
     for (const std::string& path : RemovedLinks())
-        std::printf("Removed the link %s: the program writes its own file there, never through a link\n",
+        Log("Removed the link %s: the program writes its own file there, never through a link\n",
                     path.c_str());
     RemovedLinks().clear();
     std::fflush(stdout);

@@ -13,6 +13,7 @@
 #include "engine/core/CrashHandler.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
+#include "platform/os/Log.h"
 
 void (*g_saveThreadStartHook)() = nullptr;
 
@@ -79,7 +80,7 @@ void StartWrite(CSaveGameDir& live)
         s_writer.thread = std::thread(SaveThreadMain);
     } catch (const std::system_error& error) {
         // No thread to be had: write on this thread rather than lose the save.
-        std::printf("Save thread could not start (%s); saving now\n", error.what());
+        Log("Save thread could not start (%s); saving now\n", error.what());
         SaveThreadMain();
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void ApplySettingsTable(lua_State* L, SettingsStore& store)
         } else {
             // The key is named (shortened and quoted: it comes from the file) so that the user
             // can find the value.
-            std::printf("Invalid unused settings value (key %s)\n",
+            Log("Invalid unused settings value (key %s)\n",
                         LuaWriter::QuoteString(TruncateUtf8(key, 64)).c_str());
         }
         lua_pop(L, 1);
@@ -158,7 +159,7 @@ void LoadSettings()
     ResetSettings();
     std::string path = GetUserFolder(false) + "settings.lua";
     if (!FileExists(path)) {
-        std::printf("No settings file found\n");
+        Log("No settings file found\n");
         return;
     }
     // A temporary environment; the file is data, so the host runs it where it can build

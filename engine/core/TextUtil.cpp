@@ -9,6 +9,7 @@
 #include "engine/core/CaseMapping.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
+#include "platform/os/Log.h"
 
 namespace {
 const char* kConversionError = "Error converting string.";
@@ -94,8 +95,8 @@ std::string ToUpperText(const std::string& text)
     // touches the C library's locale, which stays "C" for numbers.
     std::u32string wide = Utf8ToUtf32(text);
     if (!HasCaseMapping(currentLanguage))
-        std::printf("Locale not supported by system!\n");
-    if (currentLanguage == 16) {
+        Log("Locale not supported by system!\n");
+    if (currentLanguage == LANGUAGE_TURKISH) {
         for (char32_t& c : wide)
             if (c == U'i')
                 c = U'\u0130';

@@ -334,7 +334,7 @@ int CopyMain(lua_State* T)
         size_t n = 0;
         const char* name = lua_tolstring(P, nameIndex, &n);
         if (ctx.only && !ctx.only->count(std::string(name, n))) {
-            std::printf("Error: this data file may not set the global %s; it is left out\n", name);
+            Log("Error: this data file may not set the global %s; it is left out\n", name);
             lua_settop(P, nameIndex - 1);
             continue;
         }
@@ -343,7 +343,7 @@ int CopyMain(lua_State* T)
             lua_pushvalue(P, nameIndex);
             lua_rawget(P, where);
             const char* at = lua_tostring(P, -1);
-            std::printf("Error: %sa data file may not replace the global %s; the assignment is ignored\n",
+            Log("Error: %sa data file may not replace the global %s; the assignment is ignored\n",
                         at ? at : "", name);
             lua_pop(T, 1);
             lua_settop(P, nameIndex - 1);

@@ -7,6 +7,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaEnv.h"
+#include "platform/os/Log.h"
 
 bool LoadDataFileOnly(LuaEnv& env, const std::string& path, const std::set<std::string>& names,
                       const std::function<std::string(DataFileState&)>& check)
@@ -14,12 +15,12 @@ bool LoadDataFileOnly(LuaEnv& env, const std::string& path, const std::set<std::
     if (!env.GetState())
         return false;
     if (!FileExists(path)) {
-        std::printf("%s doesn't exist!\n", path.c_str());
+        Log("%s doesn't exist!\n", path.c_str());
         return false;
     }
     int handle = OpenFile(path);
     if (handle < 0) {
-        std::printf("Error opening %s!\n", path.c_str());
+        Log("Error opening %s!\n", path.c_str());
         return false;
     }
     const uint32_t size = GetFileSize(handle);
@@ -39,7 +40,7 @@ bool LoadDataFileOnly(LuaEnv& env, const std::string& path, const std::set<std::
         error = data.GetError();
     if (error.empty())
         return true;
-    std::printf("LoadFile Error: %s\n", error.c_str());
+    Log("LoadFile Error: %s\n", error.c_str());
     env.SetLastError("Lua Error: " + error);
     return false;
 }

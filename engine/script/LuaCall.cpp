@@ -1,4 +1,5 @@
 #include "engine/script/LuaCall.h"
+#include "platform/os/Log.h"
 
 // STAND-IN: the game's script calls should all pass their LuaEnv&, so that the overloads without
 // one (the global environment) leave game/; most callers still use them.
@@ -47,7 +48,7 @@ void ClearLastLuaError() { GetGlobalLuaEnv().ClearLastError(); }
 
 void ReportNotLuaObject(const std::string& name)
 {
-    std::printf("Error: %s is not a valid Lua Object. Bailing now", name.c_str());
+    Log("Error: %s is not a valid Lua Object. Bailing now", name.c_str());
 }
 
 int GetCallMethodFunction(lua_State* L, const std::string& table, const std::string& method)

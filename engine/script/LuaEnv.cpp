@@ -47,7 +47,7 @@ bool ReadDiskFile(const std::string& path, std::string& text)
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size > static_cast<std::streamoff>(DataFileState::kLargestFile)) {
-        std::printf("Error: data file %s is too big (%lld bytes; at most %zu are read); it is not loaded\n",
+        Log("Error: data file %s is too big (%lld bytes; at most %zu are read); it is not loaded\n",
                     path.c_str(), static_cast<long long>(size), DataFileState::kLargestFile);
         return false;
     }
@@ -61,13 +61,13 @@ bool ReadDiskFile(const std::string& path, std::string& text)
 bool ReadDataText(bool raw, const std::string& path, std::string& text)
 {
     if (!FileExists(path, raw)) {
-        std::printf("%s doesn't exist!\n", path.c_str());
+        Log("%s doesn't exist!\n", path.c_str());
         return false;
     }
     if (!raw && IsUserPath(path)) {
         int handle = OpenFile(path);
         if (handle < 0) {
-            std::printf("Error opening %s!\n", path.c_str());
+            Log("Error opening %s!\n", path.c_str());
             return false;
         }
         uint32_t size = GetFileSize(handle);
@@ -77,7 +77,7 @@ bool ReadDataText(bool raw, const std::string& path, std::string& text)
         return true;
     }
     if (!ReadDiskFile(path, text)) {
-        std::printf("Error opening %s!\n", path.c_str());
+        Log("Error opening %s!\n", path.c_str());
         return false;
     }
     text.resize(std::min(text.size(), text.find('\0')));
@@ -152,7 +152,7 @@ void LuaEnv::Close()
 void LuaEnv::RecordError(const std::string& text)
 {
     lastError = text;
-    std::printf("%s\n", text.c_str());
+    Log("%s\n", text.c_str());
 }
 
 bool LuaEnv::Init()
@@ -174,7 +174,7 @@ bool LuaEnv::Init()
         RegisterEngineFunctions();
         RegisterGameAPI();
     } catch (const std::exception& e) {
-        std::printf("Error registering the script API: %s\n", e.what());
+        Log("Error registering the script API: %s\n", e.what());
     }
     lastError.clear();
     CollectScripts();
@@ -217,7 +217,7 @@ bool LuaEnv::ReportLoadError()
 {
     const char* raw = lua_tostring(state, -1);
     std::string message = raw ? raw : "(error object is not a string)";
-    std::printf("LoadFile Error: %s\n", message.c_str());
+    Log("LoadFile Error: %s\n", message.c_str());
     if (message.find('}') != std::string::npos)
         message += kBraceHint;
     lastError = "Lua Error: " + message;
@@ -237,7 +237,7 @@ bool LuaEnv::CompileFile(bool raw, const std::string& path, bool asData)
 {
     if (!asData) {
         if (!FileExists(path, raw)) {
-            std::printf("%s doesn't exist!\n", path.c_str());
+            Log("%s doesn't exist!\n", path.c_str());
             return false;
         }
         if (luaL_loadfile(state, path.c_str()) != 0)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ bool LuaWriter::AddKey(const std::string& key)
         // stand there: anything else (an empty key included, which would leave a bare value)
         // would make the whole file fail to load. The value is left out instead.
         if (!IsLuaName(key)) {
-            std::printf("Error: LuaWriter refused the top-level key %s (not a Lua name); its value is not written\n",
+            Log("Error: LuaWriter refused the top-level key %s (not a Lua name); its value is not written\n",
                         QuoteString(key).c_str());
             return false;
         }

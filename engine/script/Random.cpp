@@ -1,6 +1,7 @@
 #include "engine/script/Random.h"
 
 #include <cstdio>
+#include "platform/os/Log.h"
 
 namespace {
 uint32_t s_randomState = 1;  // the C library's state before any seed
@@ -20,7 +21,7 @@ int random_int(int n)
 {
     // Scripts pass a list's length here; a zero is an empty list and would divide by zero.
     if (n == 0) {
-        std::printf("Error: random_int called with 0 (an empty range); 0 is returned\n");
+        Log("Error: random_int called with 0 (an empty range); 0 is returned\n");
         return 0;
     }
     return EngineRand() % n;
@@ -84,5 +85,5 @@ void RandomTimer::Restart()
 
 void ReportEmptyRandomPick(const char* operation)
 {
-    std::printf("Error: %s called with an empty list\n", operation);
+    Log("Error: %s called with an empty list\n", operation);
 }

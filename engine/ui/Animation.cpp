@@ -11,6 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaTable.h"
 #include "engine/core/GameEventBus.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ AnimationDefinition BuildAnimationDefinition(const std::string& key, const Anima
 
     int numFrames = values.numFrames;
     if (numFrames < 1) {
-        std::printf("Error: animation %s has NumFrames %d; it needs at least 1\n", key.c_str(), numFrames);
+        Log("Error: animation %s has NumFrames %d; it needs at least 1\n", key.c_str(), numFrames);
         numFrames = 1;
     }
     def.rowCount = values.height;
     if (def.rowCount < 1) {
-        std::printf("Error: animation %s has Height %d; it needs at least 1\n", key.c_str(), def.rowCount);
+        Log("Error: animation %s has Height %d; it needs at least 1\n", key.c_str(), def.rowCount);
         def.rowCount = 1;
     }
     def.frameWidth = def.imageWidth / numFrames;
@@ -72,7 +73,7 @@ AnimationDefinition BuildAnimationDefinition(const std::string& key, const Anima
     def.frames = values.frames;
     for (int& column : def.frames) {
         if (column < 0 || column >= numFrames) {
-            std::printf("Error: animation %s shows column %d of a sheet of %d\n", key.c_str(), column, numFrames);
+            Log("Error: animation %s shows column %d of a sheet of %d\n", key.c_str(), column, numFrames);
             column = std::clamp(column, 0, numFrames - 1);
         }
     }

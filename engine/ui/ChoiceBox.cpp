@@ -7,6 +7,7 @@
 #include "Utilities/ImageData.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
@@ -155,7 +156,7 @@ void ChoiceBox::Lay(bool draw)
     int lang = GetTextLanguage();
     textFont = FontControl::GetFontStyle(lang, "TooltipText");
     int titleFont = FontControl::GetFontStyle(lang, "TooltipTitle");
-    bool touch = IsTouch(), pad = IsGamepad(), arabic = lang == 17;
+    bool touch = IsTouch(), pad = IsGamepad(), arabic = IsRightToLeftLanguage(lang);
     int extraFont = touch ? textFont : 9;
     int x = ScreenSizeX() / 2 - boxWidth / 2;
     if (draw)

@@ -232,7 +232,7 @@ Rect2D DrawTooltip(int placement, int x, int y, const std::string& text, const s
     if (!title.empty()) {
         int font = StyleFont("TooltipTitle");
         TextSize size;
-        if (GetTextLanguage() == 17) {
+        if (IsRightToLeftLanguage(GetTextLanguage())) {
             float w = GetTextSizeForStyle(font, n, title).x;
             size = DrawTextWrapped(font, static_cast<float>(box.x + box.w) - w - p, static_cast<float>(box.y + p + 3), n,
                                    title, kWhite);
@@ -331,7 +331,7 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
         int top = d.y - tabH;
         GL_Color tab(73, 92, 121, 1.0f);
         GL_Color outline(13, 15, 23, 1.0f);
-        if (GetTextLanguage() == 17) {
+        if (IsRightToLeftLanguage(GetTextLanguage())) {
             int x0 = d.x + w - tabW;
             DrawRect(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(tabW), static_cast<float>(tabH), tab);
             DrawTriangle(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(x0), static_cast<float>(d.y),

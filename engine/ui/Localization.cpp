@@ -132,7 +132,7 @@ bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const s
     bool unterminated = false;
     std::vector<std::vector<std::string>> rows = ParseCsv(bytes, &unterminated);
     if (unterminated)
-        std::printf("Error: unterminated quote in csv %s; its last text runs to the end of the file\n", name.c_str());
+        Log("Error: unterminated quote in csv %s; its last text runs to the end of the file\n", name.c_str());
     if (rows.empty())
         return true;
 
@@ -157,7 +157,7 @@ bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const s
         if (id.empty())
             continue;
         if (!utf8::is_valid(id.begin(), id.end())) {
-            std::printf("Error: invalid UTF-8 in the text id of row %d of csv %s\n", static_cast<int>(r + 1),
+            Log("Error: invalid UTF-8 in the text id of row %d of csv %s\n", static_cast<int>(r + 1),
                         name.c_str());
             ++badCells;
             continue;

@@ -11,6 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void ParticleEmitter::Load(const std::string& tableName)
         // for ever: it stays empty and off, so that its owner drops it at its next update.
         static std::set<std::string> s_reported;
         if (s_reported.insert(tableName).second)
-            std::printf("Error: particle table %s not found\n", tableName.c_str());
+            Log("Error: particle table %s not found\n", tableName.c_str());
         for (auto& image : images)
             image.reset();
         pool.clear();
@@ -84,12 +85,12 @@ void ParticleEmitter::Load(const std::string& tableName)
     // The emitter has five image slots; a count outside 1..5 would draw from slots that hold no
     // image.
     if (imageCount < 1 || imageCount > MAX_IMAGES) {
-        std::printf("Error: particle table %s asks for %d images; an emitter holds 1 to %d\n", tableName.c_str(),
+        Log("Error: particle table %s asks for %d images; an emitter holds 1 to %d\n", tableName.c_str(),
                     imageCount, MAX_IMAGES);
         imageCount = std::clamp(imageCount, 1, MAX_IMAGES);
     }
     if (poolSize < 0 || poolSize > MAX_POOL) {
-        std::printf("Error: particle table %s asks for %d particles; an emitter holds 0 to %d\n", tableName.c_str(),
+        Log("Error: particle table %s asks for %d particles; an emitter holds 0 to %d\n", tableName.c_str(),
                     poolSize, MAX_POOL);
         poolSize = std::clamp(poolSize, 0, MAX_POOL);
     }

@@ -229,7 +229,7 @@ bool TextBox::OnKeyDown(int key, bool repeat)
     int code = EditingCode(key);
     if (code == kFinish) {
         bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-        bool ime = currentLanguage == 2 || currentLanguage == 10 || currentLanguage == 11 || currentLanguage == 12;
+        bool ime = IsCJKLanguageId(currentLanguage);
         // The input method takes a plain Enter in these languages; Ctrl+Enter finishes.
         if (!ctrl && ime)
             code = 0;

@@ -79,7 +79,7 @@ LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, 
     return key;
 }
 
-bool IsCJK(int language) { return language == 2 || language == 10 || language == 11 || language == 12; }
+bool IsCJK(int language) { return IsCJKLanguageId(language); }
 
 bool IsArabicMark(char32_t c) { return c >= 0x064B && c <= 0x0653; }
 bool IsThaiAbove(char32_t c) { return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E37) || (c >= 0x0E47 && c <= 0x0E4E); }
@@ -176,7 +176,7 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
 
     const int language = font.language != 0 ? font.language : GetTextLanguage();
     std::u32string t = Utf8ToUtf32(language == 15 ? SegmentThai(text) : text);
-    if (language == 17)
+    if (IsRightToLeftLanguage(language))
         t = ShapeArabic(t);
     const std::u32string glyphs = font.MapGlyphs(t);
 
@@ -198,7 +198,7 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
         TextLine out;
         out.halfWidth = half;
         out.width = trimmed;
-        out.chars = language == 17 ? ReorderRightToLeft(chars) : chars;
+        out.chars = IsRightToLeftLanguage(language) ? ReorderRightToLeft(chars) : chars;
         out.glyphs = font.MapGlyphs(out.chars);
         layout.lines.push_back(std::move(out));
     };
@@ -327,7 +327,7 @@ TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, in
 
     bool centred = g_bTextCentered;
     bool right = g_bTextRight;
-    if (language == 17 && !centred && g_bArabicMirroring) {
+    if (IsRightToLeftLanguage(language) && !centred && g_bArabicMirroring) {
         if (!right) {
             x += layout.width;
             right = true;

@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -23,7 +24,7 @@ void ToggleBox::LayoutHover()
         hoverRect = Rect2D(x - 5, y - 5, boxWidth + 10, boxHeight + 10);
 }
 
-bool ToggleBox::IsMirrored() const { return GetTextLanguage() == 17 && mirrorWidth >= 0; }
+bool ToggleBox::IsMirrored() const { return IsRightToLeftLanguage(GetTextLanguage()) && mirrorWidth >= 0; }
 
 void ToggleBox::SetSetting(const std::string& key)
 {

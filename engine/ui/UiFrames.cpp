@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
@@ -66,7 +67,7 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
     int fitted = FitFontSize(startSize, tabText, r.w);
     TextSize atStart = GetTextSizeForStyle(startSize, 1000, tabText);
     TextSize atFit = GetTextSizeForStyle(fitted, 1000, tabText);
-    int textW = static_cast<int>(atFit.x) + (GetTextLanguage() == 17 ? 10 : 0);
+    int textW = static_cast<int>(atFit.x) + (IsRightToLeftLanguage(GetTextLanguage()) ? 10 : 0);
     int d = static_cast<int>(atStart.y - atFit.y);
 
     PushMatrix();
@@ -75,7 +76,7 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
     int t = tabExtraWidth + textW + textIndent;
     int e = t + endMargin;
     int half = headerH / 2;
-    bool arabic = GetTextLanguage() == 17;
+    bool arabic = IsRightToLeftLanguage(GetTextLanguage());
     int tabX = arabic ? r.w - e : 0;
     DrawRect(static_cast<float>(tabX), 0.0f, static_cast<float>(e), static_cast<float>(headerH), border);
     GL_Color n = border.Normalize();
@@ -116,7 +117,7 @@ Point GetLabelAnchor(int textSize, const Rect2D& r, const Point& offset)
     case 18: dy = -12; break;
     case 20: {
         int lang = GetTextLanguage();
-        bool tall = lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17;
+        bool tall = IsTallScriptLanguage(lang);
         dy = tall ? -15 : -20;
         break;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "platform/os/Log.h"
 
 const GL_Color VALUEBAR_LOSS(255.0f, 50.0f, 50.0f, 1.0f);
 const GL_Color VALUEBAR_GAIN(255.0f, 255.0f, 50.0f, 1.0f);
@@ -34,7 +35,7 @@ ValueBar::ValueBar(int startValue, int maxValue) : value(startValue), max(maxVal
 void ValueBar::CheckMax()
 {
     if (max < 0) {
-        std::printf("Error: a value bar cannot have the maximum %d; it gets 0\n", max);
+        Log("Error: a value bar cannot have the maximum %d; it gets 0\n", max);
         max = 0;
         value = 0;
     }

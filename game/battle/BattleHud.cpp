@@ -14,6 +14,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "platform/os/Log.h"
 
 // ---------------------------------------------------------------- objectives, shake, events
 
@@ -154,7 +155,7 @@ void BoardPlayer::ApplyEffect(Effect effect)
                                         e.what());
             }
         } else {
-            std::printf("Error: reward function %s is not a function of the mission %s; not run\n",
+            Log("Error: reward function %s is not a function of the mission %s; not run\n",
                         effect.function.c_str(), sMission.c_str());
         }
     }
@@ -162,7 +163,7 @@ void BoardPlayer::ApplyEffect(Effect effect)
         if (missionFunction(effect.method))
             CallLuaMethod<void>(sMission, effect.method);
         else
-            std::printf("Error: reward method %s is not a method of the mission %s; not run\n",
+            Log("Error: reward method %s is not a method of the mission %s; not run\n",
                         effect.method.c_str(), sMission.c_str());
     }
     if (!effect.lua.empty()) {

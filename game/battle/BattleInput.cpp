@@ -24,6 +24,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ bool BoardPlayer::PlaceMechAtHovered()
     // mech on the board (a squad short of three) places nothing.
     Pawn* mech = board->GetPawn(iDeployStep);
     if (!mech || !mech->IsMech()) {
-        std::printf("Error: no mech with id %d to deploy\n", iDeployStep);
+        Log("Error: no mech with id %d to deploy\n", iDeployStep);
         return false;
     }
     if (touch && mech->GetSpace() == hover) {
@@ -711,7 +712,7 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
             bTouchSelected = true;
         } else if (IsPlayerUnit(selectedPawn)) {
             touchStart = Point(x, y);
-            std::printf("New touch event, touch = %d,%d\n", x, y);
+            Log("New touch event, touch = %d,%d\n", x, y);
             if (hoverPawn == selectedPawn)
                 bSwipeMode = true;
         }

@@ -10,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "platform/os/Log.h"
 
 template <class V>
 void BoardPlayer::VisitFields(V& v)
@@ -75,7 +76,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     if (!sMission.empty()) {
         luabind::object mission = g_ActiveLua.GetGlobal(sMission);
         if (!mission.is_valid() || luabind::type(mission) != LUA_TTABLE) {
-            std::printf("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n",
+            Log("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n",
                         sMission.c_str());
             sMission = "Mission";
         }

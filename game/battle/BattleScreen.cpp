@@ -16,6 +16,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -28,6 +29,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "game/units/SkillMarks.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -43,7 +45,7 @@ void DrawBox(NetworkedBox& box) { box.Draw(); }
 
 bool IsNonLatin(int language)
 {
-    return language == 2 || language == 10 || language == 11 || language == 12 || language == 15 || language == 17;
+    return IsTallScriptLanguage(language);
 }
 }  // namespace
 
@@ -59,7 +61,6 @@ void BoardPlayer::UpdateScreen()
     UpdateOrderOverlay();
     // Holding the info key shows every unit's health bar: the player is reading the board.
     board->bShowAllBars = bInfoHeld && !IsBannerShowing() && iState != PHASE_OVER && iState != PHASE_LEFT;
-    g_EnvironmentHovered = envWarning.bHovered;
     UpdateUnitPanel();
     MarkBoard();
     ActionsAvailableAlert(controllable);
@@ -241,7 +242,7 @@ void BoardPlayer::CheckLayout()
         if (std::find(loggedLayoutFaults.begin(), loggedLayoutFaults.end(), line) != loggedLayoutFaults.end())
             continue;
         loggedLayoutFaults.push_back(line);
-        std::printf("Layout fault: %s\n", line.c_str());
+        Log("Layout fault: %s\n", line.c_str());
     }
 }
 

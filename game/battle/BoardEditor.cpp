@@ -16,11 +16,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
-
-bool BoardEditor::hideZones[BoardEditor::kZoneHideFlags] = {};
-char BoardEditor::newZoneName[BoardEditor::kTextField] = {};
-char BoardEditor::renameText[BoardEditor::kTextField] = {};
-int BoardEditor::randomDensity = 7;
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -273,7 +269,7 @@ bool BoardEditor::SaveMap(const std::string& name)
     // "null" is the empty map that new maps and battles start from: it is never written.
     if (!Board::IsMapName(target) || target == "null") {
         message = "ERROR: Invalid Map Name (letters, digits and _ only, not starting with a digit)";
-        std::printf("Map editor: refused map name %s\n", LuaWriter::QuoteString(target).c_str());
+        Log("Map editor: refused map name %s\n", LuaWriter::QuoteString(target).c_str());
         return false;
     }
     if (!board->SaveMapFile(target)) {

@@ -123,11 +123,12 @@ public:
     // The last refusal or error shown in the "Save / Load" window ("" none).
     std::string message;
 
-    // Shared by every editor.
-    static bool hideZones[kZoneHideFlags];
-    static char newZoneName[kTextField];
-    static char renameText[kTextField];
-    static int randomDensity;
+    // The windows' own fields: hidden zones, the zone name being typed, the rename text and the
+    // density of a random fill.
+    bool hideZones[kZoneHideFlags] = {};
+    char newZoneName[kTextField] = {};
+    char renameText[kTextField] = {};
+    int randomDensity = 7;
 
 private:
     // An empty 8 x 8 board when the map is "null" and has no grid.

@@ -275,7 +275,7 @@ void BoardPlayer::Update()
     if (board->IsBusy()) {
         fBusyTime += g_fFrameDelta * 0.0625f;
         if (!bBusyWatchdog && fBusyTime > kBusyWatchdogSeconds) {
-            std::printf("Error: the board stayed busy (state %d) for %.0f seconds; the battle goes on\n",
+            Log("Error: the board stayed busy (state %d) for %.0f seconds; the battle goes on\n",
                         board->GetBusyState(), kBusyWatchdogSeconds);
             bBusyWatchdog = true;
         }
@@ -469,7 +469,7 @@ void BoardPlayer::OnBannerDone()
         }
         board->StartPawnSteps();
         break;
-    case PHASE_ENEMY: std::printf("Board enemy starting\n"); break;
+    case PHASE_ENEMY: Log("Board enemy starting\n"); break;
     default: break;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The controller of one battle: owns the mission's board and the enemy planner, moves the battle
 // through its turn phases, calls the mission script's hooks at fixed points, and decides when the
-// battle is over. Nothing here draws: a whole battle runs headless, frame by frame through Update;
-// the battle screen's drawing reads this object.
+// battle is over. It also draws the battle: the board (DrawGrid) and the screen over it
+// (BattleScreen.cpp, BattleButtons.cpp). A whole battle runs headless too, frame by frame through
+// Update, with the drawing recorded or left out.
 #include <climits>
 #include <string>
 #include <vector>

@@ -20,6 +20,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void EnemyAI::RunStep(int step)
         // No plan survived the choice: the destination is no space at all, and the unit stays
         // where it is as after a failed move.
         if (!aiBoard->IsValid(aiDest)) {
-            std::printf("AI unit %s has no destination; it stays at %s\n", aiUnit->GetMechName().c_str(),
+            ::Log("AI unit %s has no destination; it stays at %s\n", aiUnit->GetMechName().c_str(),
                         aiUnit->GetSpace().GetString().c_str());
             return;
         }
@@ -244,7 +245,7 @@ void EnemyAI::RunStep(int step)
         context.turn = aiTurn;
         SetActionContext(context);
         if (!aiUnit->Move(aiDest))
-            std::printf("AI movement failed for inexplicable reason?\n");
+            ::Log("AI movement failed for inexplicable reason?\n");
     } else {
         if (aiBoard->IsValid(aiTarget)) {
             if (aiUnit->FireWeapon(aiTarget, aiUnit->GetSelectedWeapon()) == USE_NOTHING)
@@ -293,7 +294,7 @@ void EnemyAI::Load(const LuaTable& t)
     // The pause only ever counts up from 0 to a few seconds: a damaged value (not a number, below
     // 0 or beyond any pause) would hold the enemy phase for good.
     if (!std::isfinite(aiDelay) || aiDelay < 0.0f || aiDelay > kMaxSavedDelay) {
-        std::printf("Error: the saved enemy pause %g is out of range; it starts from 0\n", static_cast<double>(aiDelay));
+        ::Log("Error: the saved enemy pause %g is out of range; it starts from 0\n", static_cast<double>(aiDelay));
         aiDelay = 0.0f;
     }
     int id = t.GetInt("aiPawn", -1);
@@ -307,7 +308,7 @@ void EnemyAI::Load(const LuaTable& t)
     if (!aiUnit) {
         // The unit left the board between the save and now (or the file was edited): there is
         // no plan to finish, and the phase goes on with the next unit that may act.
-        std::printf("Error: the saved acting enemy %d is not on the board; its plan is dropped\n", id);
+        ::Log("Error: the saved acting enemy %d is not on the board; its plan is dropped\n", id);
         aiState = 0;
         aiDelay = 0.0f;
         return;
@@ -483,7 +484,7 @@ std::string EnemyAI::PlanToString(const EnemyPlan& plan)
 void EnemyAI::PrintHistory() const
 {
     for (const std::string& line : aiHistory) {
-        std::printf("%s", line.c_str());
+        ::Log("%s", line.c_str());
         Console::AddLine(line, GL_Color(255, 255, 50, 1.0f));
     }
 }

@@ -11,8 +11,6 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 
-bool g_EnvironmentHovered = false;
-
 void EnvWarning::SetEnvironment(const std::string& name)
 {
     sEnvironment = name == "Env_BeltRandom" ? "Env_BeltLine" : name;

@@ -29,7 +29,3 @@ public:
     Rect2D iconRect{-1, -1, 0, 0};
     bool bInQueue = true;
 };
-
-// The program-wide environment-hover flag: the environment panel is hovered, so the board draws
-// the spaces the environment will hit fully opaque.
-extern bool g_EnvironmentHovered;

@@ -14,6 +14,7 @@
 #include "engine/script/Random.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "platform/os/Log.h"
 
 Board::Board() : language(currentLanguage)
 {
@@ -56,7 +57,7 @@ void Board::SetSize(int w, int h)
     w = std::max(w, 0);
     h = std::max(h, 0);
     if (w > kMaxBoardSide || h > kMaxBoardSide) {
-        std::printf("Error: board size %d x %d is too large, using at most %d a side\n", w, h, kMaxBoardSide);
+        Log("Error: board size %d x %d is too large, using at most %d a side\n", w, h, kMaxBoardSide);
         w = std::min(w, kMaxBoardSide);
         h = std::min(h, kMaxBoardSide);
     }

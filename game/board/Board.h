@@ -1,7 +1,9 @@
 #pragma once
 // The board of one mission: a grid of spaces with one spare space that answers for every point off
 // the board, the units standing on it, the path search over it and the projection of its spaces
-// onto the screen. Nothing here draws; the drawing reads the board.
+// onto the screen. The rules report what happened through the board's listener (BattleFeedback.h)
+// and play no sound themselves; the board also draws itself (the declarations under "drawing"
+// below, in BoardRender.cpp and BoardObjects.cpp).
 #include <map>
 #include <memory>
 #include <string>

@@ -16,6 +16,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "platform/os/Log.h"
 
 namespace {
 // Effects whose scripts damage the board again (and so on) are content mistakes that would
@@ -35,7 +36,7 @@ bool QueueHasRoom(const EffectQueue& queue)
 {
     if (queue.size() < kMaxQueuedEffects)
         return true;
-    std::printf("Error: too many queued effects, dropping one\n");
+    Log("Error: too many queued effects, dropping one\n");
     return false;
 }
 }
@@ -43,7 +44,7 @@ bool QueueHasRoom(const EffectQueue& queue)
 void Board::DamageSpace(const SpaceDamage& d)
 {
     if (g_DamageDepth >= kMaxDamageDepth) {
-        std::printf("Error: effects nested too deeply at %s, skipping\n", d.loc.GetString().c_str());
+        Log("Error: effects nested too deeply at %s, skipping\n", d.loc.GetString().c_str());
         return;
     }
     DepthGuard guard;
@@ -74,7 +75,7 @@ void Board::DamageSpace(const SpaceDamage& d)
                 unit->Kill(false);
         }
         if (mechInTheWay) {
-            std::printf("A mech stands at %s: %s does not land there\n", d.loc.GetString().c_str(), d.sPawn.c_str());
+            Log("A mech stands at %s: %s does not land there\n", d.loc.GetString().c_str(), d.sPawn.c_str());
             ClearCache();
             return;
         }
@@ -137,7 +138,7 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
             if (attacker) {
                 attacker->StartMelee(d);
             } else {
-                std::printf("COULD NOT FIND UNIT FOR MELEE ATTACK?\n");
+                Log("COULD NOT FIND UNIT FOR MELEE ATTACK?\n");
                 DamageSpace(d);
             }
             launchParam = "impact_index";
@@ -156,7 +157,7 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         if (d.IsMovement()) {
             Pawn* mover = GetPawn(d.movePath.front(), false);
             if (!mover) {
-                std::printf("Attempted move skill without a target pawn, double check the path returned by "
+                Log("Attempted move skill without a target pawn, double check the path returned by "
                             "GetSkillEffect correctly starts at a pawn location");
             } else {
                 bool fromOrigin = d.movePath.front() == effect.piOrigin;

@@ -17,6 +17,7 @@
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ bool Board::IsMapName(const std::string& name, bool logRefusal)
             ok = false;
     }
     if (!ok && logRefusal)
-        std::printf("Error: %s is not a valid map name\n", LuaWriter::QuoteString(name).c_str());
+        Log("Error: %s is not a valid map name\n", LuaWriter::QuoteString(name).c_str());
     return ok;
 }
 
@@ -353,7 +354,7 @@ bool Board::LoadMap(const std::string& name)
 {
     ClearBoard();
     if (name != "null")
-        std::printf("Loading map file: %s\n", name.c_str());
+        Log("Loading map file: %s\n", name.c_str());
     if (!IsMapName(name, true))
         return false;
     mapName = name;
@@ -374,7 +375,7 @@ bool Board::LoadMap(const std::string& name)
             env.CallFunction<void>("AddMap", name);
     }
     if (!LoadedMaps().count(name) || !GlobalIsTable(env, name)) {
-        std::printf("Map %s not found!\n", name.c_str());
+        Log("Map %s not found!\n", name.c_str());
         return false;
     }
     LuaTable table;
@@ -402,12 +403,12 @@ bool Board::SaveMapFile(const std::string& name)
     // A "maps" link planted in the user folder would take the file anywhere.
     if (platform::MakeFolder(folder) != platform::FolderResult::Failed &&
         !platform::IsFolderInside(folder, GetUserFolder(false))) {
-        std::printf("Error: map %s is not saved: %s is a link or no folder inside the user folder\n",
+        Log("Error: map %s is not saved: %s is a link or no folder inside the user folder\n",
                     mapName.c_str(), folder.c_str());
         return false;
     }
     if (platform::MakeFolder(folder) == platform::FolderResult::Failed || !WriteMapFileSafely(path, w.text)) {
-        std::printf("Error: map %s could not be saved\n", mapName.c_str());
+        Log("Error: map %s could not be saved\n", mapName.c_str());
         return false;
     }
     bool known = LoadedMaps().count(mapName) != 0;

@@ -17,6 +17,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 // ---------------------------------------------------------------- pods
 
@@ -46,7 +47,7 @@ void Board::ChoosePodSpace()
 void Board::StartPodIncoming()
 {
     if (!IsValid(podSpace)) {
-        std::printf("Selected Pod Space is invalid\n");
+        Log("Selected Pod Space is invalid\n");
         return;
     }
     Pawn* standing = GetPawn(podSpace);
@@ -84,7 +85,7 @@ void Board::AddPod(int x, int y)
 {
     Point p(x, y);
     if (p != podSpace)
-        std::printf("Trying to add pod to a different place than the preselected location\n");
+        Log("Trying to add pod to a different place than the preselected location\n");
     ClearSpaceForLanding(p);
     podSpace = p;
     BoardSpace& space = GetSpace(p);

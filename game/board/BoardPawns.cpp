@@ -10,6 +10,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 bool InFirstGroup(const Pawn* pawn)
@@ -71,7 +72,7 @@ Point Board::AddPawn(Pawn* pawn, const std::string& zone)
             if (!IsBlocked(p, PATH_GROUND))
                 free.push_back(p);
     if (free.empty()) {
-        std::printf("Zone '%s' was not valid for spawning a unit\n", zone.c_str());
+        Log("Zone '%s' was not valid for spawning a unit\n", zone.c_str());
         return Point(-1, -1);
     }
     Point p = free[static_cast<size_t>(EngineRand()) % free.size()];
@@ -255,7 +256,7 @@ int Board::GetPawnCount(int team) const
     }
     if (team == -1) {
         alive += static_cast<int>(spawnQueue.size());
-        std::printf("Already Spawning = %d\n", static_cast<int>(spawnQueue.size()));
+        Log("Already Spawning = %d\n", static_cast<int>(spawnQueue.size()));
     }
     if (alive == 0)
         return 0;

@@ -3,7 +3,8 @@
 // cracks, spikes, vines, lava, shields, an item, a pod, a secret device), the building with its
 // health and people, the units standing on it (not owned), and the rules that decide what happens
 // to the square. A space owns its animations and particle emitters, so it is moved, never copied.
-// Nothing here draws: the drawing reads these members.
+// The space also draws itself from these members (SpaceDraw.cpp, SpaceLayers.cpp,
+// SpacePreview.cpp).
 #include <memory>
 #include <string>
 #include <vector>

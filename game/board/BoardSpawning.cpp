@@ -13,6 +13,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
+#include "platform/os/Log.h"
 
 namespace {
 bool Contains(const PointList& list, const Point& p) { return std::find(list.begin(), list.end(), p) != list.end(); }
@@ -235,7 +236,7 @@ Point Board::FindSpawnSpace(Pawn* pawn)
             SetSpaceTerrain(p.x, p.y, TERRAIN_ROAD);
         return p;
     }
-    std::printf("Cannot spawn enemy in standard locations. Emergency placement engaged.\n");
+    Log("Cannot spawn enemy in standard locations. Emergency placement engaged.\n");
     PointList best;
     int bestColumn = -1;
     for (int x = 0; x < width; ++x) {
@@ -251,7 +252,7 @@ Point Board::FindSpawnSpace(Pawn* pawn)
     }
     if (!best.empty())
         return best[static_cast<size_t>(EngineRand()) % best.size()];
-    std::printf("Failed to find somewhere to put unit\n");
+    Log("Failed to find somewhere to put unit\n");
     return Point(-1, -1);
 }
 

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/Screen.h"
+#include "platform/os/Log.h"
 
 
 int DijkstraResult::GetDistance(const Point& p) const
@@ -83,7 +84,7 @@ int GridSearchable::GetDistance(const Point& from, const Point& to, int pathType
     auto found = cache.find(from);
     if (found != cache.end())
         return found->second.GetDistance(to);
-    std::printf("Dijkstra cache didn't hit, adding\n");
+    Log("Dijkstra cache didn't hit, adding\n");
     return FillDijkstra(pathType, 5, from).GetDistance(to);
 }
 

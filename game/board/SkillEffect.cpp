@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include "platform/os/Log.h"
 
 SpaceDamage& DamageListAt(DamageList& list, int i)
 {
     if (i < 1 || i > static_cast<int>(list.size())) {
-        std::printf("Error: list position %d is outside 1 to %d\n", i, static_cast<int>(list.size()));
+        Log("Error: list position %d is outside 1 to %d\n", i, static_cast<int>(list.size()));
         throw std::out_of_range("list position " + std::to_string(i) + " is outside 1 to " +
                                 std::to_string(list.size()));
     }

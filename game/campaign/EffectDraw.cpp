@@ -35,8 +35,7 @@ int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLan
 int PassiveFont()
 {
     int lang = currentLanguage;
-    return (lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17) ? FONT_DIGITS
-                                                                                                : FONT_FIXED_DIGITS;
+    return IsTallScriptLanguage(lang) ? FONT_DIGITS : FONT_FIXED_DIGITS;
 }
 
 struct TextTip {

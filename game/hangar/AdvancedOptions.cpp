@@ -18,6 +18,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -144,7 +145,7 @@ void AdvancedOptions::Render()
         startButton.Render();
         if (!layoutLogged) {
             Rect2D r = startButton.GetRect();
-            std::printf("Advanced options: start at %d %d\n", r.x + r.w / 2, r.y + r.h / 2);
+            Log("Advanced options: start at %d %d\n", r.x + r.w / 2, r.y + r.h / 2);
             layoutLogged = true;
         }
         std::string label = GetText("NewGame_Difficulty");

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
+#include "platform/os/Log.h"
 
 namespace {
 constexpr int kEventSquadBought = 36;
@@ -82,7 +83,7 @@ void Hangar::Open()
     for (const std::shared_ptr<Pilot>& p : pilots)
         p->ResetName(namesLanguage, namesLanguage);
     currentSquad.ClearUndisplayableNames(currentLanguage);
-    std::printf("Hangar: opened with squad %d (%s)\n", squadIndex, currentSquad.GetName().c_str());
+    Log("Hangar: opened with squad %d (%s)\n", squadIndex, currentSquad.GetName().c_str());
 }
 
 void Hangar::CommitRename()
@@ -94,7 +95,7 @@ void Hangar::CommitRename()
         pilots[static_cast<size_t>(pilotSlot)]->Rename(text);
     } else if (renameTarget >= 0 && renameTarget < static_cast<int>(currentSquad.mechs.size())) {
         currentSquad.mechs[static_cast<size_t>(renameTarget)]->SetMechName(text);
-        std::printf("Hangar: mech %d renamed to %s\n", renameTarget, text.c_str());
+        Log("Hangar: mech %d renamed to %s\n", renameTarget, text.c_str());
     }
     textBox.StopInput();
     renameTarget = -1;
@@ -139,7 +140,7 @@ void Hangar::Render()
     }
     hoverBlockArea = Rect2D(0, 0, 0, 0);
     if (GAME_EVENT_COUNT <= kEventSquadBought)
-        std::printf("Error: Tried to retrieve invalid event id\n");
+        Log("Error: Tried to retrieve invalid event id\n");
     else if (open && GameEventFired(kEventSquadBought))
         BuildCustomOptions();
     if (IsGamepad()) {

@@ -28,6 +28,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrameBlue(73, 92, 121, 1.0f);
@@ -81,7 +82,7 @@ void Hangar::BeginLaunch()
     launchStage = -1;
     sceneTimer = AnimTracker(0.5f, true, true);
     GamepadRumbleByName("start_hangar");
-    std::printf("Hangar: launch of %s\n", currentSquad.GetName().c_str());
+    Log("Hangar: launch of %s\n", currentSquad.GetName().c_str());
 }
 
 void Hangar::DrawScene()
@@ -136,7 +137,7 @@ void Hangar::DrawScene()
         } else if (!launchRequest) {
             launchRequest = true;
             pilotList.ClearList();
-            std::printf("Hangar: the squad has dropped\n");
+            Log("Hangar: the squad has dropped\n");
         }
     }
 

@@ -21,6 +21,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/PilotNames.h"
 #include "game/units/TipImage.h"
+#include "platform/os/Log.h"
 
 const char* const Hangar::kClassOrder[5] = {"Prime", "Brute", "Ranged", "Science", "TechnoVek"};
 
@@ -103,7 +104,7 @@ std::vector<std::string> Hangar::GetStartingSquad(int index)
     for (size_t i = 1; valid && i < list.size(); ++i)
         valid = LuaFunctionExists(list[i], "GetClass") || LuaFunctionExists(list[i], "Class");
     if (!valid) {
-        std::printf("Error: starting squad %d is not a name and three unit types (%d entries)\n", index,
+        Log("Error: starting squad %d is not a name and three unit types (%d entries)\n", index,
                     static_cast<int>(list.size()));
         std::string name = list.empty() ? GetText("Hangar_Locked") : list[0];
         return {name};
@@ -142,7 +143,7 @@ std::vector<std::string> Hangar::MakeRandomSquad(bool chaos)
         name = GetText("Hangar_Randomized");
     }
     if (result.size() < 3) {
-        std::printf("Hangar: the unlocked mechs cannot make a %s squad\n", chaos ? "chaos" : "balanced");
+        Log("Hangar: the unlocked mechs cannot make a %s squad\n", chaos ? "chaos" : "balanced");
         result.clear();
     }
     result.insert(result.begin(), name);
@@ -254,7 +255,7 @@ void Hangar::SelectSquad(int index)
             }
     for (size_t i = 0; i < currentSquad.mechs.size(); ++i)
         if (!used[i] && currentSquad.mechs[i]) {
-            std::printf("Hangar: mech %s has the class \"%s\", outside the class order; it stands last\n",
+            Log("Hangar: mech %s has the class \"%s\", outside the class order; it stands last\n",
                         currentSquad.mechs[i]->GetType().c_str(), currentSquad.mechs[i]->GetClass().c_str());
             ordered.push_back(currentSquad.mechs[i]);
         }
@@ -342,7 +343,7 @@ void Hangar::TakeSquadListChoice()
         SelectSquad(chosen);
         gamepadItem = 7;
     }
-    std::printf("Hangar: squad %d chosen\n", chosen);
+    Log("Hangar: squad %d chosen\n", chosen);
     PlayUiSound("/ui/general/button_confirm");
 }
 
@@ -372,7 +373,7 @@ void Hangar::BuildRoster()
             recruit = std::make_shared<Pilot>(recruits[at]);
             recruits.erase(recruits.begin() + static_cast<long>(at));
         } else {
-            std::printf("Hangar: the recruit list \"Pilot_Recruits\" ran out\n");
+            Log("Hangar: the recruit list \"Pilot_Recruits\" ran out\n");
             std::vector<std::string> list = GetLuaStringList("PilotList");
             recruit = std::make_shared<Pilot>(list.empty() ? std::string("Pilot_Original") : list[0]);
         }

@@ -13,6 +13,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -687,7 +688,7 @@ void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
     if (unit->HasPilot() && showName) {
         ResourceControl::GetImage("ui/combat/name_plate.png")->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
         int lang = GetTextLanguage();
-        bool bigger = lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17;
+        bool bigger = IsTallScriptLanguage(lang);
         // The plate holds about 105 units of text: a long name gives way to its last word.
         DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(1), kWhite);
     }

@@ -216,7 +216,7 @@ void PowerBar::Render(int focus)
     if (battlePad)
         anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
-    int lift = (lang == 2 || lang == 10 || lang == 11 || lang == 12 || lang == 15 || lang == 17) ? 1 : 0;
+    int lift = IsTallScriptLanguage(lang) ? 1 : 0;
 
     bool powerTwo = HasSecondLine("Top_PowerGrid_2");
     bool defenseTwo = HasSecondLine("Top_GridDefense_2");

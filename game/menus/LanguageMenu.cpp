@@ -38,7 +38,7 @@ const LanguageEntry kLanguages[] = {
 
 bool HasOwnFonts(int language)
 {
-    return language == 2 || language == 10 || language == 11 || language == 12 || language == 15 || language == 17;
+    return IsTallScriptLanguage(language);
 }
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Localization.h"
 #include "game/units/Pilot.h"
 #include "platform/os/PlatformOS.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void Profile::VisitFields(V& v)
             // A pilot type the content lacks (a profile from other content, or a damaged file)
             // is dropped: building it would stop in its script calls.
             if (!IsContentTable(pilotId)) {
-                std::printf("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
+                Log("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
                             LuaWriter::QuoteString(id).c_str(),
                             LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
                 pilot.reset();
@@ -178,7 +179,7 @@ void Profile::ReadTable(const LuaTable& table)
     // A name from the file is shown on every screen: no longer than any name the game lets a
     // player type (a huge one would be laid out again every frame).
     if (visible_name.size() > kLongestNameRead) {
-        std::printf("Error: profile %s has a name of %zu bytes; it is cut to %zu characters\n",
+        Log("Error: profile %s has a name of %zu bytes; it is cut to %zu characters\n",
                     LuaWriter::QuoteString(id).c_str(), visible_name.size(), kLongestNameRead);
         visible_name = TruncateUtf8(visible_name, kLongestNameRead);
     }
@@ -221,7 +222,7 @@ bool Profile::Save()
     }
     std::string folder = GetFolder();
     if (folder.empty()) {
-        std::printf("Error: the profile id %s cannot name a folder; the profile is not saved\n",
+        Log("Error: the profile id %s cannot name a folder; the profile is not saved\n",
                     LuaWriter::QuoteString(id).c_str());
         return false;
     }
@@ -251,7 +252,7 @@ void Profile::Load()
 {
     std::string folder = GetFolder();
     if (folder.empty()) {
-        std::printf("Error: the profile id %s cannot name a folder; nothing is loaded\n",
+        Log("Error: the profile id %s cannot name a folder; nothing is loaded\n",
                     LuaWriter::QuoteString(id).c_str());
         return;
     }
@@ -277,7 +278,7 @@ void Profile::Load()
             ReadUserText(path, mainText);
         if (haveMain)
             KeepBrokenFile(path, mainText);
-        std::printf("Profile failed to load. Trying backup.\n");
+        Log("Profile failed to load. Trying backup.\n");
         backupEnv.Init();
         if ((backupCached || backupOnDisk) && RunProfileFile(backupEnv, backup, backupOnDisk)) {
             loadedFrom = &backupEnv;
@@ -285,7 +286,7 @@ void Profile::Load()
             // Nothing loadable: the record keeps its first values and the title screen warns.
             // The broken backup is kept too, since the next save will make a new backup.
             corrupted = true;
-            std::printf("Backup failed to load.\n");
+            Log("Backup failed to load.\n");
             std::string backupText;
             if ((backupCached || backupOnDisk) && ReadUserText(backup, backupText))
                 KeepBrokenFile(backup, backupText);
@@ -306,7 +307,7 @@ void Profile::SetBufferedSaveData(const std::string& text, const std::string& fi
 {
     // The name becomes part of a path inside the profile's folder.
     if (!platform::IsPlainName(fileName)) {
-        std::printf("Error: %s is not a run-save file name; the text is not kept\n",
+        Log("Error: %s is not a run-save file name; the text is not kept\n",
                     LuaWriter::QuoteString(fileName).c_str());
         return;
     }
@@ -378,7 +379,7 @@ bool Profile::IsSquadUnlocked(int squad) const
 void Profile::UnlockSquad(int squad)
 {
     if (squad < 0 || static_cast<size_t>(squad) >= squads.size()) {
-        std::printf("Error: there is no squad %d to unlock\n", squad);
+        Log("Error: there is no squad %d to unlock\n", squad);
         return;
     }
     squads[static_cast<size_t>(squad)] = true;

@@ -12,6 +12,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/Profile.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -138,14 +139,14 @@ void ScanProfiles()
     for (const std::string& name : ListFolder(user)) {
         if (name.compare(0, 8, "profile_") != 0)
             continue;
-        std::printf("Found profile: %s\n", name.c_str());
+        Log("Found profile: %s\n", name.c_str());
         if (!DirectoryExists(user + name)) {
-            std::printf("Error, %s is not a directory\n", name.c_str());
+            Log("Error, %s is not a directory\n", name.c_str());
             continue;
         }
         std::string id = name.substr(8);
         if (!IsValidProfileId(id)) {
-            std::printf("Error, %s is not a valid profile folder name\n", Quoted(name).c_str());
+            Log("Error, %s is not a valid profile folder name\n", Quoted(name).c_str());
             continue;
         }
         LoadProfileFolder(id);
@@ -156,7 +157,7 @@ void ScanProfiles()
     if (last.empty() || (IsValidProfileId(last) && Table().count(last) != 0)) {
         SetCurrentProfile(last);
     } else {
-        std::printf("Error: the last profile %s was not found\n", Quoted(last).c_str());
+        Log("Error: the last profile %s was not found\n", Quoted(last).c_str());
         GetProfile("")->FlushBufferedSave();
         s_currentId.clear();
     }
@@ -166,7 +167,7 @@ void ScanProfiles()
 void LoadProfileFolder(const std::string& id)
 {
     if (!IsValidProfileId(id) || !IsInsideUserFolder(FolderOf(id))) {
-        std::printf("Error: %s is not a valid profile id\n", Quoted(id).c_str());
+        Log("Error: %s is not a valid profile id\n", Quoted(id).c_str());
         return;
     }
     Profile& profile = Table()[id];
@@ -197,7 +198,7 @@ bool CreateProfile(const std::string& name, bool tips)
     // A new profile never takes over an existing one: a taken id is replaced by a fresh one.
     std::string id = FreshId(MakeProfileId(name));
     if (id.empty() || !IsInsideUserFolder(FolderOf(id))) {
-        std::printf("Error: no profile folder could be found for %s\n", Quoted(name).c_str());
+        Log("Error: no profile folder could be found for %s\n", Quoted(name).c_str());
         return false;
     }
     Profile& profile = Table()[id];
@@ -225,7 +226,7 @@ bool DeleteProfileFiles(const std::string& id)
         return false;
     std::string folder = FolderOf(id);
     if (!IsInsideUserFolder(folder)) {
-        std::printf("Error: the folder of profile %s is not inside the user folder\n", Quoted(id).c_str());
+        Log("Error: the folder of profile %s is not inside the user folder\n", Quoted(id).c_str());
         return false;
     }
     folder += "/";

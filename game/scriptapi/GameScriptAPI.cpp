@@ -6,6 +6,7 @@
 #include <exception>
 
 #include <lua.hpp>
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ void RunStep(lua_State* L, const char* name, ScriptRegistration registration)
     try {
         registration(L);
     } catch (const std::exception& e) {
-        std::printf("Error: registering the script class %s failed: %s\n", name, e.what());
+        Log("Error: registering the script class %s failed: %s\n", name, e.what());
     } catch (...) {
-        std::printf("Error: registering the script class %s failed\n", name);
+        Log("Error: registering the script class %s failed\n", name);
     }
 }
 
@@ -82,7 +83,7 @@ void RegisterGameScriptAPI(lua_State* L)
 size_t ScriptListPosition(int i, size_t size)
 {
     if (i < 1 || static_cast<size_t>(i) > size) {
-        std::printf("Error: list position %d is outside 1 to %d\n", i, static_cast<int>(size));
+        Log("Error: list position %d is outside 1 to %d\n", i, static_cast<int>(size));
         throw std::out_of_range("list position " + std::to_string(i) + " is outside 1 to " + std::to_string(size));
     }
     return static_cast<size_t>(i - 1);

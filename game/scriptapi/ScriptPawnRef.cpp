@@ -11,6 +11,7 @@
 #include <luabind/detail/object_rep.hpp>
 
 #include "game/units/Pawn.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void CheckNotGone(lua_State* L, int index)
     if (!ref || ref->Get())
         return;
     std::string message = "the unit " + std::to_string(ref->GetId()) + " no longer exists";
-    std::printf("Error: %s\n", message.c_str());
+    Log("Error: %s\n", message.c_str());
     // The binding library turns this into a script error in the calling script.
     throw std::runtime_error(message);
 }

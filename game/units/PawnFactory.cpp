@@ -9,6 +9,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 PawnFactory& GetPawnFactory()
 {
@@ -22,7 +23,7 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
 {
     std::string typeName = type;
     if (!g_ActiveLua.GlobalExists(typeName)) {
-        std::printf("ERROR: Unit Type %s does not exist\n", typeName.c_str());
+        Log("ERROR: Unit Type %s does not exist\n", typeName.c_str());
         typeName = "PunchMech";
     }
     if (team == TEAM_NONE)

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/board/Board.h"
+#include "platform/os/Log.h"
 
 namespace {
 struct ChainBudgets {
@@ -25,7 +26,7 @@ bool TakeChainBudget(const Board* board, ChainKind kind)
     }
     if (g_budgets.used[kind] >= CHAIN_BUDGET) {
         if (!g_budgets.logged[kind])
-            std::printf("Error: more than %d %s in one turn; the rest are dropped\n", CHAIN_BUDGET, kChainNames[kind]);
+            Log("Error: more than %d %s in one turn; the rest are dropped\n", CHAIN_BUDGET, kChainNames[kind]);
         g_budgets.logged[kind] = true;
         return false;
     }

@@ -18,6 +18,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 // The board's blocked test for a walk step.
@@ -206,7 +207,7 @@ bool Pawn::Move(const Point& p)
 bool Pawn::WalkPath(const PointList& path, bool self)
 {
     if (!bPushable && !self) {
-        std::printf("Did not move becaue I was guarding\n");
+        Log("Did not move becaue I was guarding\n");
         state.bGuard = false;
         return false;
     }
@@ -257,7 +258,7 @@ void Pawn::StepTo(int x, int y)
         if (!path.empty() && path.front() == location)
             path.erase(path.begin());
         if (path.empty() || !Adjacent(location, path.front()) || path.back() != target) {
-            std::printf("Error: no walkable path from (%d, %d) to (%d, %d); the walk stops\n", location.x, location.y,
+            Log("Error: no walkable path from (%d, %d) to (%d, %d); the walk stops\n", location.x, location.y,
                         x, y);
             movePath.clear();
             return;

@@ -13,6 +13,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 constexpr int kVariantDeath = 6;
@@ -24,43 +25,122 @@ PowerSlotList ReadSlots(const LuaTable& table, const std::string& key, int unitI
     list.slots = table.GetIntList(key);
     for (int& slot : list.slots)
         if (slot < POWER_OFF || slot > POWER_UNDO) {
-            std::printf("Error: unit %d: saved power slot %d in \"%s\" is not a slot state; it is off\n", unitId, slot,
+            Log("Error: unit %d: saved power slot %d in \"%s\" is not a slot state; it is off\n", unitId, slot,
                         key.c_str());
             slot = POWER_OFF;
         }
     return list;
 }
 
+// A weapon's keys under its prefix ("primary", "secondary"). The owner reads the weapon's id
+// itself to make the weapon before the rest is read. W is const Skill when saving.
+template <class W, class V>
+void VisitWeapon(V& v, const std::string& prefix, W& weapon, bool mech, int unitId)
+{
+    v.SaveOnly(prefix, weapon.GetId());
+    if (mech) {
+        // The power slots and their class are set together, each upgrade's slots one at a time.
+        PowerSlotList power = weapon.GetPowerSlots();
+        v.Custom(
+            prefix + "_power", [&](LuaWriter& w, const std::string& key) { w.AddIntArray(key, power.slots); },
+            [&](const LuaTable& t, const std::string& key) { power.slots = ReadSlots(t, key, unitId).slots; });
+        v.Computed(prefix + "_power_class", power.flag, [&](bool flag) {
+            power.flag = flag;
+            if constexpr (V::kLoading)
+                weapon.SetPowerSlots(power);
+        });
+        for (int i = 0; i < 2; ++i)
+            v.Custom(
+                prefix + (i == 0 ? "_mod1" : "_mod2"),
+                [&](LuaWriter& w, const std::string& key) { w.AddIntArray(key, weapon.GetUpgradeSlots(i).slots); },
+                [&](const LuaTable& t, const std::string& key) {
+                    if constexpr (V::kLoading) {
+                        weapon.SetUpgradeSlots(i, ReadSlots(t, key, unitId));
+                        weapon.RefreshUpgrades();
+                    }
+                });
+        // Written for the upgrade screen's reader; the upgrades themselves say it on loading.
+        v.SaveOnly(prefix + "_damaged", weapon.iAvailableUpgrades < weapon.GetUpgradeCount());
+    }
+    v.When(mech, prefix + "_starting", weapon.bStarting, false);
+    v.Computed(prefix + "_uses", weapon.GetUses(), [&](int uses) {
+        if constexpr (V::kLoading)
+            weapon.SetUses(uses);
+    });
+}
+
 void SaveWeapon(LuaWriter& writer, const std::string& prefix, const Skill& weapon, bool mech)
 {
-    writer.AddString(prefix, weapon.GetId());
-    if (mech) {
-        PowerSlotList power = weapon.GetPowerSlots();
-        writer.AddIntArray(prefix + "_power", power.slots);
-        writer.AddBool(prefix + "_power_class", power.flag);
-        writer.AddIntArray(prefix + "_mod1", weapon.GetUpgradeSlots(0).slots);
-        writer.AddIntArray(prefix + "_mod2", weapon.GetUpgradeSlots(1).slots);
-        writer.AddBool(prefix + "_damaged", weapon.iAvailableUpgrades < weapon.GetUpgradeCount());
-        writer.AddBool(prefix + "_starting", weapon.bStarting);
-    }
-    writer.AddInt(prefix + "_uses", weapon.GetUses());
+    savefields::FieldSaver saver(writer);
+    VisitWeapon(saver, prefix, weapon, mech, -1);
 }
 
 void LoadWeapon(const LuaTable& table, const std::string& prefix, Skill& weapon, bool mech, int unitId)
 {
-    if (mech) {
-        PowerSlotList power = ReadSlots(table, prefix + "_power", unitId);
-        power.flag = table.GetBool(prefix + "_power_class", false);
-        weapon.SetPowerSlots(power);
-        for (int i = 0; i < 2; ++i) {
-            PowerSlotList upgrade = ReadSlots(table, prefix + (i == 0 ? "_mod1" : "_mod2"), unitId);
-            weapon.SetUpgradeSlots(i, upgrade);
-            weapon.RefreshUpgrades();
-        }
-        table.GetBool(prefix + "_damaged", false);
-    }
-    weapon.SetUses(table.GetInt(prefix + "_uses", 0));
-    weapon.bStarting = table.GetBool(prefix + "_starting", false);
+    savefields::FieldLoader loader(table);
+    VisitWeapon(loader, prefix, weapon, mech, unitId);
+}
+
+// The unit's own keys before its parts (the reactor and power of a mech, its weapons and pilot).
+// The owner makes the unit from "type" before the rest is read. P is const Pawn when saving.
+template <class P, class V>
+void VisitUnitHead(V& v, P& pawn)
+{
+    v.SaveOnly("type", pawn.type);
+    v("name", pawn.name, std::string("Combat Mech"));
+    v.Computed("id", pawn.id, [&](int value) {
+        if constexpr (V::kLoading)
+            pawn.SetId(value);
+    }, -1);
+    v("mech", pawn.mech, false);
+    v.Computed("offset", pawn.offset, [&](int row) {
+        if constexpr (V::kLoading)
+            pawn.SetImageOffset(row);
+    }, pawn.offset);
+    v.Optional("not_attacking", pawn.not_attacking, false);
+    v.Optional("owner", pawn.owner, -1);
+    // Only a unit type whose death leaves an effect draws its death from the seed.
+    v.When(V::kLoading || CallLuaGetter<bool>(pawn.type, "IsDeathEffect"), "death_seed", pawn.death_seed,
+           savefields::keep);
+    if (!pawn.mech)
+        return;
+    // A mech's reactor and the power of its move and health; a damaged slot list is switched off.
+    v.Custom(
+        "reactor",
+        [&](LuaWriter& w, const std::string& key) {
+            w.BeginTable(key);
+            pawn.reactor.Save(w);
+            w.EndTable();
+        },
+        [&](const LuaTable& t, const std::string& key) {
+            if constexpr (V::kLoading)
+                if (t.IsTrue(key))
+                    pawn.reactor.Load(t.GetTable(key));
+        });
+    for (auto* power : {&pawn.movePower, &pawn.healthPower})
+        v.Custom(
+            power == &pawn.movePower ? "movePower" : "healthPower",
+            [&](LuaWriter& w, const std::string& key) { w.AddIntArray(key, power->slots); },
+            [&](const LuaTable& t, const std::string& key) {
+                if constexpr (V::kLoading)
+                    if (t.IsTrue(key))
+                        power->slots = ReadSlots(t, key, pawn.id).slots;
+            });
+}
+
+// The unit's own keys after its parts. A unit saved as a corpse stays one once its state is
+// loaded (savedCorpse); a file without the key keeps what the unit was before loading.
+template <class P, class V>
+void VisitUnitTail(V& v, P& pawn, bool& savedCorpse)
+{
+    v.Computed("iTeamId", pawn.iTeamId, [&](int team) {
+        if constexpr (V::kLoading)
+            pawn.SetTeam(team);
+    }, 2);
+    v("timebonus", pawn.timebonus, false);
+    v("iFaction", pawn.iFaction, 0);
+    v("iKills", pawn.iKills, 0);
+    v.Computed("is_corpse", pawn.IsCorpse(), [&](bool corpse) { savedCorpse = corpse; }, savedCorpse);
 }
 }  // namespace
 
@@ -159,29 +239,13 @@ void Pawn::VisitFields(V& v)
     v.Optional("iMutation", iMutation, 0);
 }
 
-// STAND-IN: the fields named both here and in Load should be saved and loaded through VisitFields
-// alone (the saved texts unchanged), as Board::SaveMapTable/LoadMapTable, SkillManager's queued
-// shot and the achievement tracker should be.
+// STAND-IN: Board::SaveMapTable/LoadMapTable and the achievement tracker still name their saved
+// fields twice, in their Save and their Load; they should go through a visitor as the unit table
+// and its queued shot do (the saved texts unchanged).
 void Pawn::Save(LuaWriter& writer) const
 {
-    writer.AddString("type", type);
-    writer.AddString("name", name);
-    writer.AddInt("id", id);
-    writer.AddBool("mech", mech);
-    writer.AddInt("offset", offset);
-    if (not_attacking)
-        writer.AddBool("not_attacking", true);
-    if (owner != -1)
-        writer.AddInt("owner", owner);
-    if (CallLuaGetter<bool>(type, "IsDeathEffect"))
-        writer.AddInt("death_seed", death_seed);
-    if (mech) {
-        writer.BeginTable("reactor");
-        reactor.Save(writer);
-        writer.EndTable();
-        writer.AddIntArray("movePower", movePower.slots);
-        writer.AddIntArray("healthPower", healthPower.slots);
-    }
+    savefields::FieldSaver saver(writer);
+    VisitUnitHead(saver, *this);
     if (weapons.size() > 1 && weapons[1])
         SaveWeapon(writer, "primary", *weapons[1], mech);
     if (weapons.size() > 2 && weapons[2])
@@ -191,11 +255,8 @@ void Pawn::Save(LuaWriter& writer) const
         pilot->Save(writer);
         writer.EndTable();
     }
-    writer.AddInt("iTeamId", iTeamId);
-    writer.AddBool("timebonus", timebonus);
-    writer.AddInt("iFaction", iFaction);
-    writer.AddInt("iKills", iKills);
-    writer.AddBool("is_corpse", IsCorpse());
+    bool corpse = IsCorpse();
+    VisitUnitTail(saver, *this, corpse);
     bool onBoard = board != nullptr;
     state.Save(writer, onBoard);
     if (onBoard)
@@ -205,23 +266,9 @@ void Pawn::Save(LuaWriter& writer) const
 
 void Pawn::Load(const LuaTable& table)
 {
-    int savedId = table.GetInt("id", -1);
-    SetId(savedId);
-    name = table.GetString("name", "Combat Mech");
-    mech = table.GetBool("mech", false);
-    not_attacking = table.GetBool("not_attacking", false);
-    owner = table.GetInt("owner", -1);
-    bool savedCorpse = table.GetBool("is_corpse", IsCorpse());
-    death_seed = table.GetInt("death_seed", death_seed);
-    SetImageOffset(table.GetInt("offset", offset));
-    if (mech) {
-        if (table.IsTrue("reactor"))
-            reactor.Load(table.GetTable("reactor"));
-        if (table.IsTrue("movePower"))
-            movePower.slots = ReadSlots(table, "movePower", id).slots;
-        if (table.IsTrue("healthPower"))
-            healthPower.slots = ReadSlots(table, "healthPower", id).slots;
-    }
+    savefields::FieldLoader loader(table);
+    VisitUnitHead(loader, *this);
+    bool savedCorpse = IsCorpse();
     if (table.IsTrue("pilot")) {
         LuaTable pilotTable = table.GetTable("pilot");
         auto loaded = std::make_shared<Pilot>(pilotTable.GetString("id", "Pilot_Soldier"));
@@ -237,18 +284,15 @@ void Pawn::Load(const LuaTable& table)
         LoadWeapon(table, "secondary", *weapons[2], mech, id);
     if (weapons.size() > 1 && weapons[1])
         LoadWeapon(table, "primary", *weapons[1], mech, id);
-    SetTeam(table.GetInt("iTeamId", 2));
-    iFaction = table.GetInt("iFaction", 0);
-    iKills = table.GetInt("iKills", 0);
+    VisitUnitTail(loader, *this, savedCorpse);
     state.Load(table);
     // Read whether the unit was saved on the board or not: a missing key gives its default.
     savefields::LoadFields(*this, table);
     if (iCurrentWeapon != -1 && !IsValidWeapon(iCurrentWeapon)) {
-        std::printf("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
+        Log("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
                     iCurrentWeapon, GetWeaponCount());
         iCurrentWeapon = -1;
     }
-    timebonus = table.GetBool("timebonus", false);
     LoadQueuedShot(table);
     if (IsDead() && anims.size() > kVariantDeath) {
         anims[kVariantDeath].Restart();

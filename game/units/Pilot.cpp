@@ -13,6 +13,7 @@
 #include "game/campaign/Corporation.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
+#include "platform/os/Log.h"
 
 namespace {
 int LevelThreshold(int n) { return static_cast<int>(LuaGetValue("xp_level_" + std::to_string(n))); }
@@ -340,7 +341,7 @@ void Pilot::Load(const LuaTable& table)
     int savedLevel = level;
     level = std::clamp(savedLevel, 0, 2);
     if (level != savedLevel)
-        std::printf("Error: pilot %s has level %d; using %d\n", id.c_str(), savedLevel, level);
+        Log("Error: pilot %s has level %d; using %d\n", id.c_str(), savedLevel, level);
     int savedExp = xp.value;
     int max = GetLevelThreshold();
     xp.SetMax(max);

@@ -8,17 +8,35 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/SaveFields.h"
 #include "game/board/WeaponTarget.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 
 int g_plannedShotCounter = 1;
 
 bool HasPoint(const Point& p) { return p.x != -1 && p.y != -1; }
+
+// The queued shot's keys in a unit's table. Its aim is written only for a unit on a board; reading
+// takes every key a file holds. The weapon index goes through queuedSkill, which the loader checks
+// against the weapon list. S is const SkillManager when saving.
+template <class S, class V>
+void VisitQueuedShot(V& v, S& shot, int& queuedSkill, int missingSkill)
+{
+    const bool onBoard = shot.pBoard != nullptr;
+    v("iOwner", shot.iOwner, savefields::keep);
+    v.When(onBoard, "piTarget", shot.piTarget, Point(-1, -1));
+    v.When(onBoard, "piOrigin", shot.piOrigin, Point(-1, -1));
+    v.When(onBoard, "piQueuedShot", shot.piQueuedShot, Point(-1, -1));
+    v.When(onBoard, "iQueuedSkill", queuedSkill, missingSkill);
+    v.When(onBoard, "priorityTarget", shot.priorityTarget, Point(-1, -1));
+    v.When(onBoard, "targetHistory", shot.targetHistory, Point(-1, -1));
+}
 
 }  // namespace
 
@@ -591,33 +609,23 @@ void SkillManager::RepeatLastShot(const std::string& id)
 
 void SkillManager::SaveQueuedShot(LuaWriter& writer) const
 {
-    writer.AddInt("iOwner", iOwner);
-    if (!pBoard)
-        return;
-    writer.AddPoint("piTarget", piTarget);
-    writer.AddPoint("piOrigin", piOrigin);
-    writer.AddPoint("piQueuedShot", piQueuedShot);
-    writer.AddInt("iQueuedSkill", iQueuedSkill);
-    writer.AddPoint("priorityTarget", priorityTarget);
-    writer.AddPoint("targetHistory", targetHistory);
+    savefields::FieldSaver saver(writer);
+    int queued = iQueuedSkill;
+    VisitQueuedShot(saver, *this, queued, -1);
 }
 
 void SkillManager::LoadQueuedShot(const LuaTable& table)
 {
-    iOwner = table.GetInt("iOwner", iOwner);
-    piTarget = table.Get<Point>("piTarget", Point(-1, -1));
-    piOrigin = table.Get<Point>("piOrigin", Point(-1, -1));
-    piQueuedShot = table.Get<Point>("piQueuedShot", Point(-1, -1));
-    priorityTarget = table.Get<Point>("priorityTarget", Point(-1, -1));
-    targetHistory = table.Get<Point>("targetHistory", Point(-1, -1));
     // The index comes from a save file: one outside the weapon list would be taken as a weapon
     // later, so it is checked here and the shot dropped. A missing key keeps the current index.
     constexpr int kMissing = std::numeric_limits<int>::min();
-    int saved = table.GetInt("iQueuedSkill", kMissing);
+    int saved = kMissing;
+    savefields::FieldLoader loader(table);
+    VisitQueuedShot(loader, *this, saved, kMissing);
     if (saved == kMissing)
         return;
     if (saved != -1 && !IsValidWeapon(saved)) {
-        std::printf("Error: unit %d: saved queued weapon %d is not one of its %d weapons; no queued shot\n", iOwner,
+        Log("Error: unit %d: saved queued weapon %d is not one of its %d weapons; no queued shot\n", iOwner,
                     saved, GetWeaponCount());
         ClearQueued();
         return;

@@ -8,6 +8,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::shared_ptr<Pilot>>& pilots)
     : source(sourceList)
@@ -15,7 +16,7 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
     if (!source.empty())
         name = IsText(source[0]) ? GetText(source[0]) : source[0];
     if (source.size() < 4)
-        std::printf("Error: squad %s lists %d mechs instead of 3\n", name.c_str(),
+        Log("Error: squad %s lists %d mechs instead of 3\n", name.c_str(),
                     source.empty() ? 0 : static_cast<int>(source.size()) - 1);
     // Exactly the three listed mechs; a shorter list makes only the mechs it names.
     for (size_t i = 1; i < source.size() && i <= 3; ++i)

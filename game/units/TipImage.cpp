@@ -16,6 +16,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ Pawn* TipImage::Place(const std::string& type, const Point& p, const std::string
 {
     Pawn* pawn = GetPawnFactory().CreatePawn(type);
     if (!pawn) {
-        std::printf("Error: tip image of %s could not create a %s\n", id.c_str(), type.c_str());
+        Log("Error: tip image of %s could not create a %s\n", id.c_str(), type.c_str());
         return nullptr;
     }
     pawn->SetBoard(pBoard.get());
@@ -152,7 +153,7 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
                         const std::string& customEnemy)
 {
     if (keys.size() != spaces.size())
-        std::printf("Error: tip image of %s has %d keys but %d spaces\n", id.c_str(), static_cast<int>(keys.size()),
+        Log("Error: tip image of %s has %d keys but %d spaces\n", id.c_str(), static_cast<int>(keys.size()),
                     static_cast<int>(spaces.size()));
     // The squad's other mech types, used up one by one for friendly units.
     std::vector<std::string> friends;
@@ -161,7 +162,7 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
         const std::string& key = keys[i];
         const Point& p = spaces[i];
         if (!pBoard->IsValid(p)) {
-            std::printf("Error: tip image of %s places %s outside its board\n", id.c_str(), key.c_str());
+            Log("Error: tip image of %s places %s outside its board\n", id.c_str(), key.c_str());
             continue;
         }
         if (key == "Target") {
@@ -215,7 +216,7 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
             // The shot number comes from content: only 1..9 name a queued shot.
             int n = DigitAt(key, 6);
             if (n < 1 || n > kMaxQueued) {
-                std::printf("Error: tip image of %s has the queued key %s without a shot number 1..%d\n",
+                Log("Error: tip image of %s has the queued key %s without a shot number 1..%d\n",
                             id.c_str(), key.c_str(), kMaxQueued);
                 continue;
             }

@@ -17,6 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
+#include "platform/os/Log.h"
 
 bool g_bCenterWeaponTooltip = false;
 
@@ -144,12 +145,12 @@ std::vector<int> ReadScriptIntList(const std::string& table, const std::string& 
         return list;
     luabind::object global = luabind::globals(L)[table];
     if (!global || luabind::type(global) != LUA_TTABLE) {
-        std::printf("Error: %s is not a valid Lua Object. Bailing now", table.c_str());
+        Log("Error: %s is not a valid Lua Object. Bailing now", table.c_str());
         return list;
     }
     luabind::object field = global[key];
     if (!field || luabind::type(field) != LUA_TTABLE) {
-        std::printf("Error: %s has no list called %s\n", table.c_str(), key.c_str());
+        Log("Error: %s has no list called %s\n", table.c_str(), key.c_str());
         return list;
     }
     for (luabind::iterator it(field), end; it != end; ++it)

@@ -20,10 +20,12 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/Random.h"
+#include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/NetworkedBox.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/TextBox.h"
 #include "engine/ui/TextLayout.h"
@@ -36,23 +38,25 @@
 #include "game/campaign/SquadControl.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/AchievementTracker.h"
+#include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
+#include "game/profile/StatTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PilotNames.h"
+#include "game/units/SkillManager.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponScript.h"
 #include "support/TestHome.h"
 
 namespace test_support {
 
-// STAND-IN: a check beside the layer check should list every namespace-scope mutable variable and
-// extern and fail on one this reset does not reach; missed today: the planned-shot counter, the
-// editor's statics, the HUD shaker, the pulse tracker, the text style flags, the popups flag, the
-// store overlay's listeners and the GL state.
+// The test main checks after the tests that this reset puts every plain global the program keeps
+// back as it was at the start (support/ProgramStateCheck.h): a new global this misses fails there.
 void ResetProgramState()
 {
     // A fresh user folder: files another test wrote (maps, profiles, saves) are gone, and the
@@ -62,6 +66,7 @@ void ResetProgramState()
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DOCUMENTS_DIR");
     ResetFileHandles();
+    FileReadPosition = 0;
     ResetSaveThread();
     GetSaveGameCache().Reset();
     ResetUserFolder();
@@ -80,6 +85,7 @@ void ResetProgramState()
     ClearPassiveSkills();
     ClearTipImages();
     ResetWeaponScriptCalls();
+    SetPlannedShotCounter(1);
 
     // Events, profiles and trackers.
     ResetGameEvents();
@@ -89,6 +95,10 @@ void ResetProgramState()
     s_bPopupsDisabled = false;
     ResetProfiles();
     TrackingDisabled = false;
+    StatsDisabled = false;
+    OverlayHelper::Reset();
+    g_TutorialMute = false;
+    g_GridDown = false;
 
     // Battle set-up.
     ResetBattleSetup();
@@ -106,6 +116,18 @@ void ResetProgramState()
     ClearAnimationDefinitions();
     ResetTextTables();
     ResetDrawingState();
+    // STAND-IN: the text style flags should be a style argument of the text calls, not globals
+    // that every caller sets and clears around its call.
+    g_bTextCentered = false;
+    g_bTextRight = false;
+    g_bTextOutline = false;
+    g_bTextBracket = false;
+    g_bTextStrike = false;
+    g_bTextEndMarker = false;
+    g_bArabicMirroring = true;
+    g_TextRememberedColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
+    HudShaker = Shaker();
+    g_PulseTracker = AnimTracker(1.0f, true, true);
 
     // Input, screen, settings, sound and the console.
     ResetScreen();

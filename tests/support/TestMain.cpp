@@ -1,13 +1,17 @@
 // Test entry: every test process gets a fresh temporary HOME (and no XDG overrides), so the user
-// folder the program computes lives in a throw-away place. The working folder is build/game/.
+// folder the program computes lives in a throw-away place. The working folder is build/game/, also
+// when the test program is started from elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "game/campaign/GameSetup.h"
 #include "support/ProgramState.h"
+#include "support/ProgramStateCheck.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -26,13 +30,40 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (chdir(VORNHOLT_GAME_DIR) != 0) {
+        std::printf("cannot enter the game folder %s\n", VORNHOLT_GAME_DIR);
+        return 1;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DOCUMENTS_DIR");
     test_support::MakeFreshHome();
     InstallGameServices();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset);
+    // The state check: after the tests and the reset, every plain global is as it was here.
+    // STAND-IN: the window tests leave the GL state (bound program, render target, framebuffer)
+    // as their last drawing set it and the reset does not reach it yet, so they skip the check.
+    std::string program = argv[0];
+    bool windowTests = program.size() >= 17 && program.compare(program.size() - 17, 17, "vornholt_gl_tests") == 0;
+    test_support::ProgramStateSnapshot start;
+    bool check = !windowTests && !GTEST_FLAG_GET(list_tests);
+    if (check)
+        start.Take();
     int result = RUN_ALL_TESTS();
+    // Which tests the filter leaves is known only once they have run.
+    if (check && ::testing::UnitTest::GetInstance()->test_to_run_count() > 0) {
+        test_support::ResetProgramState();
+        std::vector<std::string> left = start.Differences();
+        for (const std::string& name : left)
+            std::printf("state check: the reset leaves %s as the tests changed it\n", name.c_str());
+        if (start.Count() == 0 || !left.empty()) {
+            std::printf("state check: FAILED (%zu of %zu globals; reset them in tests/support/ProgramState.cpp)\n",
+                left.size(), start.Count());
+            result = 1;
+        } else {
+            std::printf("state check: the reset leaves all %zu plain globals as at the start\n", start.Count());
+        }
+    }
     test_support::RemoveHome();
     return result;
 }

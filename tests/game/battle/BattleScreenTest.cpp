@@ -451,7 +451,7 @@ TEST_F(BattleScreenTest, EnvironmentPanelShowsTheRockfallAndNothingWithout)
     hold.ScreenMouseMove(icon.x + icon.w / 2, icon.y + icon.h / 2);
     EXPECT_TRUE(hold.envWarning.bHovered);
     Frame(hold);
-    EXPECT_TRUE(g_EnvironmentHovered);
+    EXPECT_TRUE(hold.envWarning.bHovered);
     SetGamepadInputMode();
     hold.envWarning.MouseMove(icon.x + icon.w / 2, icon.y + icon.h / 2);
     EXPECT_FALSE(hold.envWarning.bHovered);

@@ -65,6 +65,11 @@ protected:
 
 // ---------------------------------------------------------------- whole battles
 
+// A whole battle's last turn is a characterisation: it is what the planner, the generator and the
+// test content give today, not a rule. When a change to any of them moves it on purpose, watch
+// the battle still play as its comment says and write the new turn.
+const char* const kCharacterisation = "characterisation: the turn this battle ends on today";
+
 TEST_F(BattleTest, FightingSquadClearsTheOrchard)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
@@ -75,7 +80,7 @@ TEST_F(BattleTest, FightingSquadClearsTheOrchard)
     EXPECT_EQ(end.victory, VICTORY_WON);
     EXPECT_EQ(end.state, PHASE_LEFT);
     // The scuttlers close in on the squad, which finishes them in its third turn.
-    EXPECT_EQ(end.turn, 3);
+    EXPECT_EQ(end.turn, 3) << kCharacterisation;
     EXPECT_TRUE(b->NoEnemiesLeft());
     EXPECT_EQ(Count(*b, "BaseStart"), 1);
     EXPECT_EQ(Count(*b, "BaseDeployment"), 1);
@@ -99,7 +104,7 @@ TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
     EXPECT_EQ(end.victory, VICTORY_LOST);
     EXPECT_EQ(end.state, PHASE_LEFT);
     // The scuttlers go for the mechs first and the buildings once the mechs are down.
-    EXPECT_EQ(end.turn, 4);
+    EXPECT_EQ(end.turn, 4) << kCharacterisation;
     for (Pawn* mech : b->board->GetTeamPawns(4))
         EXPECT_TRUE(mech->IsDead());
     // Every queued claw was shown and fired one shooter at a time.

@@ -1,9 +1,6 @@
 // The enemy planner on a small board of its own: the plan choice, the evaluation of candidate
 // spaces with scripted scores, the probe that must leave every unit as it stood, the steps and
 // their pauses, and the save keys.
-// STAND-IN: the planner's tests should assert the chosen plan over every seed where no replacement
-// happens and test the replacement rate as a rate, mark whole-battle turn counts as
-// characterisation, and hold no assertion behind an `if`.
 #include <SDL.h>
 
 #include <set>
@@ -135,6 +132,20 @@ protected:
     EnemyAI ai;
 };
 
+// The seeds among 1..count with which the choice keeps the winning group: the second draw (after
+// the one that picks among the winners) is not a multiple of 4.
+std::vector<int> SeedsWithoutReplacement(int count)
+{
+    std::vector<int> seeds;
+    for (int seed = 1; seed <= count; ++seed) {
+        SeedRandom(static_cast<uint32_t>(seed));
+        EngineRand();
+        if (EngineRand() % 4 != 0)
+            seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 EnemyPlan MakePlan(Point move, int action, int position, Point target = Point(-1, -1))
 {
     EnemyPlan plan;
@@ -167,24 +178,28 @@ TEST_F(EnemyAITest, ChoosePlanRanksActionThenPositionWithTheSignRule)
         {"every plan dropped", {MakePlan({3, 3}, 9, -11), MakePlan({4, 4}, 9, -30)}, false, {-1, -1}},
         {"no plans", {}, false, {-1, -1}},
     };
+    // The plan group beaten last may replace the choice one time in four (tested below as a
+    // rate); every seed where it does not gives the ranked winner.
+    const std::vector<int> seeds = SeedsWithoutReplacement(40);
+    ASSERT_GE(seeds.size(), 20u);
     for (const Case& c : cases) {
         ai.planner.plans = c.plans;
         ai.planner.goodInnerPlan = c.goodInner;
-        // The plan group beaten last may replace the choice one time in four: the seed is chosen so
-        // that it does not, by checking every seed until the winner is stable.
-        std::set<std::string> seen;
-        for (int seed = 1; seed <= 12; ++seed) {
+        for (int seed : seeds) {
             SeedRandom(static_cast<uint32_t>(seed));
-            seen.insert(ai.ChoosePlan().move.GetString());
+            EXPECT_EQ(ai.ChoosePlan().move, c.expected) << c.name << ", seed " << seed;
         }
-        EXPECT_TRUE(seen.count(c.expected.GetString())) << c.name;
-        if (c.expected == Point(-1, -1)) {
-            EnemyPlan none = ai.ChoosePlan();
-            EXPECT_EQ(none.target, Point(-1, -1)) << c.name;
-            EXPECT_EQ(none.actionScore, 0) << c.name;
-            EXPECT_EQ(none.positionScore, 0) << c.name;
-            EXPECT_EQ(seen.size(), 1u) << c.name;
-        }
+    }
+
+    // With no plan left the choice is the empty plan, whatever the generator says.
+    ai.planner.plans = {MakePlan({3, 3}, 9, -11)};
+    for (int seed = 1; seed <= 8; ++seed) {
+        SeedRandom(static_cast<uint32_t>(seed));
+        EnemyPlan none = ai.ChoosePlan();
+        EXPECT_EQ(none.move, Point(-1, -1)) << seed;
+        EXPECT_EQ(none.target, Point(-1, -1)) << seed;
+        EXPECT_EQ(none.actionScore, 0) << seed;
+        EXPECT_EQ(none.positionScore, 0) << seed;
     }
 }
 
@@ -208,30 +223,31 @@ TEST_F(EnemyAITest, TiesAndTheBeatenGroupFollowTheSeededGenerator)
     EXPECT_EQ(chosen.size(), 2u);
 
     // A plan beaten later by a better one takes over when the second draw is a multiple of 4,
-    // unless it stands on the play area's edge or has nothing to shoot.
+    // unless it stands on the play area's edge or has nothing to shoot: about one choice in four
+    // over many seeds, or never.
     struct Beaten {
+        const char* name;
         EnemyPlan plan;
-        bool canReplace;
+        double rate;
     };
     const Beaten beaten[] = {
-        {MakePlan({3, 3}, 3, 0), true},
-        {MakePlan({7, 3}, 3, 0), false},
-        {MakePlan({3, 3}, 0, 0), false},
+        {"an inner plan that shoots", MakePlan({3, 3}, 3, 0), 0.25},
+        {"a plan on the edge", MakePlan({7, 3}, 3, 0), 0.0},
+        {"a plan with nothing to shoot", MakePlan({3, 3}, 0, 0), 0.0},
     };
+    const int kSeeds = 2000;
     for (const Beaten& b : beaten) {
         ai.planner.plans = {b.plan, MakePlan({4, 4}, 5, 0)};
         int replaced = 0;
-        for (int seed = 1; seed <= 40; ++seed) {
+        for (int seed = 1; seed <= kSeeds; ++seed) {
             SeedRandom(static_cast<uint32_t>(seed));
             EnemyPlan plan = ai.ChoosePlan();
-            SeedRandom(static_cast<uint32_t>(seed));
-            EngineRand();
-            bool takesOver = b.canReplace && EngineRand() % 4 == 0;
-            EXPECT_EQ(plan.move, takesOver ? b.plan.move : Point(4, 4)) << seed;
-            replaced += takesOver ? 1 : 0;
+            replaced += plan.move == b.plan.move ? 1 : 0;
         }
-        if (b.canReplace) {
-            EXPECT_GT(replaced, 0);
+        EXPECT_NEAR(static_cast<double>(replaced) / kSeeds, b.rate, 0.03) << b.name;
+        for (int seed : SeedsWithoutReplacement(40)) {
+            SeedRandom(static_cast<uint32_t>(seed));
+            EXPECT_EQ(ai.ChoosePlan().move, Point(4, 4)) << b.name << ", seed " << seed;
         }
     }
 }
@@ -244,13 +260,13 @@ TEST_F(EnemyAITest, EvaluatingAPositionScoresItsTargets)
         const char* name;
         std::vector<std::pair<Point, int>> targets;
         int position;
-        std::vector<Point> expectedTargets;  // any of them; empty for none
+        std::vector<Point> expectedTargets;  // any of them; (-1, -1) for none
         int expectedAction;
     };
     const Case cases[] = {
         {"the best target", {{{3, 2}, 2}, {{4, 3}, 7}}, 1, {{4, 3}}, 7},
         {"a tie", {{{3, 2}, 5}, {{4, 3}, 5}}, 0, {{3, 2}, {4, 3}}, 5},
-        {"nothing above zero", {{{3, 2}, 0}, {{4, 3}, -4}}, 2, {}, 0},
+        {"nothing above zero", {{{3, 2}, 0}, {{4, 3}, -4}}, 2, {{-1, -1}}, 0},
         {"position below zero", {{{2, 3}, 3}}, -4, {{2, 3}}, 3},
     };
     for (const Case& c : cases) {
@@ -278,8 +294,6 @@ TEST_F(EnemyAITest, EvaluatingAPositionScoresItsTargets)
         std::set<std::string> expected;
         for (const Point& p : c.expectedTargets)
             expected.insert(p.GetString());
-        if (expected.empty())
-            expected.insert(Point(-1, -1).GetString());
         EXPECT_EQ(picked, expected) << c.name;
     }
 }
@@ -296,16 +310,27 @@ TEST_F(EnemyAITest, BorderSpacesAreSkippedOnceAGoodInnerPlanExists)
     EXPECT_NE(plan.move.x, 0);
     EXPECT_NE(plan.move.y, 0);
     EXPECT_EQ(plan.actionScore, 4);
-    // The border candidates after the first good inner plan have no plan at all.
-    bool innerSeen = false;
-    for (const Point& p : ai.planner.candidates) {
-        bool border = p.x == 0 || p.y == 0;
-        if (border && innerSeen) {
-            EXPECT_EQ(PlanAt(p), nullptr) << p.GetString();
-        }
-        const EnemyPlan* evaluated = PlanAt(p);
-        if (!border && evaluated && evaluated->actionScore > 0)
-            innerSeen = true;
+    // The border candidates after the first good inner plan have no plan at all; one evaluated
+    // before it keeps its plan. The reachable spaces come in the search's order, so the order is
+    // set here.
+    struct Case {
+        const char* name;
+        PointList candidates;
+        std::vector<Point> planned;
+        std::vector<Point> skipped;
+    };
+    const Case cases[] = {
+        {"inner first", {{2, 1}, {1, 2}, {0, 1}, {1, 0}, {1, 1}}, {{2, 1}, {1, 2}, {1, 1}}, {{0, 1}, {1, 0}}},
+        {"a border space first", {{0, 1}, {2, 1}, {1, 0}, {1, 1}}, {{0, 1}, {2, 1}, {1, 1}}, {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        ai.planner.candidates = c.candidates;
+        ai.EvaluateAll(false);
+        EXPECT_TRUE(ai.planner.goodInnerPlan) << c.name;
+        for (const Point& p : c.planned)
+            EXPECT_NE(PlanAt(p), nullptr) << c.name << " " << p.GetString();
+        for (const Point& p : c.skipped)
+            EXPECT_EQ(PlanAt(p), nullptr) << c.name << " " << p.GetString();
     }
 }
 
@@ -629,45 +654,41 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
                          std::to_string(ai.aiSeed) + ", [\"aiPawn\"] = " + std::to_string(unit->GetId()) +
                          ", [\"aiDest\"] = Point(3,5), [\"aiTarget\"] = Point(3,6), }\n");
 
-    struct Case {
-        const char* name;
-        std::string replace;  // text swapped into the saved table
-        bool resumes;
-    };
-    const Case cases[] = {
-        {"the saved unit", "", true},
-        {"a unit no longer on the board", "[\"aiPawn\"] = 999,", false},
-    };
-    for (const Case& c : cases) {
+    // Loads the saved table (with one key swapped, when given) into a new planner.
+    auto load = [&](EnemyAI& loaded, const std::string& replace) {
         std::string text = w.text;
-        if (!c.replace.empty()) {
-            size_t at = text.find("[\"aiPawn\"]");
-            text.replace(at, text.find(',', at) + 1 - at, c.replace);
-        }
-        ASSERT_TRUE(g_ActiveLua.RunDataString(text, "battle save")) << text;
-        EnemyAI loaded;
+        size_t at = text.find("[\"aiPawn\"]");
+        if (!replace.empty())
+            text.replace(at, text.find(',', at) + 1 - at, replace);
+        EXPECT_TRUE(g_ActiveLua.RunDataString(text, "battle save")) << text;
         loaded.aiBoard = &board;
         loaded.clockSeed = &FixedClock;
         loaded.aiActive = true;
         unit->SetSelected(false);
-        std::string log = Logged([&] { loaded.Load(LuaTable("player")); });
-        EXPECT_EQ(loaded.aiSeed, ai.aiSeed) << c.name;
-        if (c.resumes) {
-            EXPECT_EQ(loaded.aiUnit, unit) << c.name;
-            EXPECT_TRUE(unit->IsSelected()) << c.name;
-            EXPECT_EQ(loaded.aiDest, Point(3, 5)) << c.name;
-            EXPECT_EQ(loaded.aiTarget, Point(3, 6)) << c.name;
-            for (int i = 0; i < 14 && loaded.aiState == 0; ++i)
-                loaded.Update();
-            EXPECT_EQ(loaded.aiState, 1) << c.name << ": no second plan";
-            EXPECT_EQ(loaded.GetLinesLogged(), 1) << c.name;
-        } else {
-            EXPECT_EQ(loaded.aiUnit, nullptr) << c.name;
-            EXPECT_NE(log.find("the saved acting enemy 999 is not on the board"), std::string::npos) << log;
-            loaded.Update();
-            EXPECT_EQ(loaded.aiUnit, unit) << c.name << ": the phase goes on with the next unit";
-        }
-    }
+        return Logged([&] { loaded.Load(LuaTable("player")); });
+    };
+
+    // The saved unit resumes with its move step and plans no second time.
+    EnemyAI resumed;
+    load(resumed, "");
+    EXPECT_EQ(resumed.aiSeed, ai.aiSeed);
+    EXPECT_EQ(resumed.aiUnit, unit);
+    EXPECT_TRUE(unit->IsSelected());
+    EXPECT_EQ(resumed.aiDest, Point(3, 5));
+    EXPECT_EQ(resumed.aiTarget, Point(3, 6));
+    for (int i = 0; i < 14 && resumed.aiState == 0; ++i)
+        resumed.Update();
+    EXPECT_EQ(resumed.aiState, 1) << "no second plan";
+    EXPECT_EQ(resumed.GetLinesLogged(), 1);
+
+    // A unit no longer on the board is reported, and the phase goes on with the next unit.
+    EnemyAI gone;
+    std::string log = load(gone, "[\"aiPawn\"] = 999,");
+    EXPECT_EQ(gone.aiSeed, ai.aiSeed);
+    EXPECT_EQ(gone.aiUnit, nullptr);
+    EXPECT_NE(log.find("the saved acting enemy 999 is not on the board"), std::string::npos) << log;
+    gone.Update();
+    EXPECT_EQ(gone.aiUnit, unit) << "the phase goes on with the next unit";
     // Missing keys take their defaults.
     ASSERT_TRUE(g_ActiveLua.RunDataString("player = {}", "battle save"));
     EnemyAI empty;

@@ -1,0 +1,213 @@
+#include "support/ProgramStateCheck.h"
+
+#include <cxxabi.h>
+#include <elf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/FrameTimer.h"
+
+namespace test_support {
+namespace {
+
+// Larger records hold heap pointers (strings, lists, maps) whose bytes change while what they say
+// stays the same; the check compares what fits a flag, counter, pointer or small record.
+constexpr size_t kLargestCompared = 16;
+
+// Globals that may differ from the start after a reset, each with its reason. Keep it short: a
+// global belongs here only when nothing a test can see depends on it.
+const std::map<std::string, std::string>& AllowedToDiffer()
+{
+    static const std::map<std::string, std::string> allowed = {
+        {"(anonymous namespace)::R()::registry",
+         "the image registry, made on first use and never destroyed; ResourceControl::Reset empties it"},
+        {"(anonymous namespace)::LiveStates()::states",
+         "the list of open script states, made on first use and never destroyed; closing a state leaves it"},
+        {"(anonymous namespace)::s_nextGeneration",
+         "only grows, so that a handle to a closed script state never matches a new one"},
+        {"platform::(anonymous namespace)::g_lastError",
+         "the last file error, read only right after the call that failed"},
+        // STAND-IN: the victory screen loads its crash smoke from the scripts once per process (the
+        // first test to show a crashed pod decides it for every later test); it should load it
+        // with the screen's other pictures, so that the reset reaches it.
+        {"(anonymous namespace)::CrashSmoke()::loaded", "loaded once per process (see above)"},
+    };
+    return allowed;
+}
+
+std::string Demangle(const std::string& name)
+{
+    int status = 0;
+    char* plain = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !plain)
+        return name;
+    std::string result(plain);
+    std::free(plain);
+    return result;
+}
+
+bool IsBookkeeping(const std::string& name)
+{
+    // Guard variables of a function's statics, vtables, type names and exception tables.
+    static const char* const prefixes[] = {"_ZGV", "_ZTV", "_ZTI", "_ZTS", "_ZTH", "_ZTW", "DW.ref", ".L"};
+    for (const char* prefix : prefixes)
+        if (name.compare(0, std::strlen(prefix), prefix) == 0)
+            return true;
+    return false;
+}
+
+// The libraries' own data symbols, as the build's symbol list names them: linked names, and the
+// source files (object names without ".o") that file statics come from.
+struct LibrarySymbols {
+    std::set<std::string> linked;
+    std::set<std::string> files;
+};
+
+bool ReadLibrarySymbols(LibrarySymbols& out)
+{
+    std::ifstream in(VORNHOLT_GLOBALS_LIST);
+    if (!in) {
+        std::printf("state check: cannot read %s\n", VORNHOLT_GLOBALS_LIST);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        // "archive:member.o:address type name"
+        std::istringstream fields(line);
+        std::string where, type, name;
+        if (!(fields >> where >> type >> name) || type.size() != 1)
+            continue;
+        size_t memberEnd = where.rfind(':');
+        size_t memberStart = where.rfind(':', memberEnd - 1);
+        if (memberEnd == std::string::npos || memberStart == std::string::npos)
+            continue;
+        std::string member = where.substr(memberStart + 1, memberEnd - memberStart - 1);
+        if (member.size() > 2 && member.compare(member.size() - 2, 2, ".o") == 0)
+            member.resize(member.size() - 2);
+        out.files.insert(member);
+        if (type == "B" || type == "D" || type == "V" || type == "u")
+            out.linked.insert(name);
+    }
+    return true;
+}
+
+struct ElfObject {
+    std::string name;
+    std::string file;
+    bool local = false;
+    Elf64_Addr value = 0;
+    Elf64_Xword size = 0;
+};
+
+bool ReadExecutableObjects(std::vector<ElfObject>& out)
+{
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) {
+        std::printf("state check: cannot read the test program's symbol table\n");
+        return false;
+    }
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    in.seekg(static_cast<std::streamoff>(header.e_shoff));
+    in.read(reinterpret_cast<char*>(sections.data()),
+        static_cast<std::streamsize>(sections.size() * sizeof(Elf64_Shdr)));
+    auto readSection = [&](const Elf64_Shdr& section) {
+        std::vector<char> data(section.sh_size);
+        in.seekg(static_cast<std::streamoff>(section.sh_offset));
+        in.read(data.data(), static_cast<std::streamsize>(data.size()));
+        return data;
+    };
+    for (const Elf64_Shdr& table : sections) {
+        if (table.sh_type != SHT_SYMTAB || table.sh_link >= sections.size())
+            continue;
+        std::vector<char> symbols = readSection(table);
+        std::vector<char> names = readSection(sections[table.sh_link]);
+        std::string file;
+        for (size_t at = 0; at + sizeof(Elf64_Sym) <= symbols.size(); at += sizeof(Elf64_Sym)) {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, symbols.data() + at, sizeof symbol);
+            if (symbol.st_name >= names.size())
+                continue;
+            std::string name(names.data() + symbol.st_name);
+            int type = ELF64_ST_TYPE(symbol.st_info);
+            if (type == STT_FILE) {
+                file = name;
+                continue;
+            }
+            if (type != STT_OBJECT || symbol.st_shndx == SHN_UNDEF || symbol.st_shndx >= sections.size() ||
+                !(sections[symbol.st_shndx].sh_flags & SHF_WRITE) || IsBookkeeping(name))
+                continue;
+            ElfObject object;
+            object.local = ELF64_ST_BIND(symbol.st_info) == STB_LOCAL;
+            object.name = name;
+            object.file = object.local ? file : std::string();
+            object.value = symbol.st_value;
+            object.size = symbol.st_size;
+            out.push_back(object);
+        }
+    }
+    return !out.empty();
+}
+
+}  // namespace
+
+std::vector<KeptGlobal> ListProgramGlobals()
+{
+    LibrarySymbols library;
+    std::vector<ElfObject> objects;
+    if (!ReadLibrarySymbols(library) || !ReadExecutableObjects(objects))
+        return {};
+    // The executable is loaded at an offset from its symbol table's addresses: one known global
+    // gives it.
+    const unsigned char* anchor = nullptr;
+    for (const ElfObject& object : objects)
+        if (!object.local && object.name == "g_fFrameDelta")
+            anchor = reinterpret_cast<const unsigned char*>(&g_fFrameDelta) - object.value;
+    if (!anchor) {
+        std::printf("state check: g_fFrameDelta is not in the test program's symbol table\n");
+        return {};
+    }
+    std::vector<KeptGlobal> result;
+    for (const ElfObject& object : objects) {
+        bool ours = object.local ? library.files.count(object.file) > 0 : library.linked.count(object.name) > 0;
+        if (!ours)
+            continue;
+        KeptGlobal global;
+        global.name = Demangle(object.name);
+        global.file = object.file;
+        global.address = anchor + object.value;
+        global.size = object.size;
+        result.push_back(global);
+    }
+    return result;
+}
+
+void ProgramStateSnapshot::Take()
+{
+    kept.clear();
+    bytes.clear();
+    for (const KeptGlobal& global : ListProgramGlobals()) {
+        if (global.size == 0 || global.size > kLargestCompared || AllowedToDiffer().count(global.name))
+            continue;
+        kept.push_back(global);
+        bytes.emplace_back(global.address, global.address + global.size);
+    }
+}
+
+std::vector<std::string> ProgramStateSnapshot::Differences() const
+{
+    std::vector<std::string> result;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (std::memcmp(kept[i].address, bytes[i].data(), kept[i].size) != 0)
+            result.push_back(kept[i].file.empty() ? kept[i].name : kept[i].name + " (" + kept[i].file + ")");
+    return result;
+}
+
+}  // namespace test_support
