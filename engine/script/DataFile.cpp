@@ -631,6 +631,8 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
     lua_settop(target, top);
     lua_settop(mState, 0);
     lua_sethook(target, saved.hook, saved.mask, saved.count);
+    // The count belongs to this copy alone: nothing of it is left for the next one to inherit.
+    s_copyInstructions = 0;
     if (targetBudget)
         targetBudget->limit = savedLimit;
     return status == 0;

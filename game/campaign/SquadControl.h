@@ -96,6 +96,9 @@ public:
     // when none is: it takes the input and is drawn.
     FocusWindow* GetOpenWindow();
 
+    // STAND-IN: the island window's three buttons should be the script buttons "select_mission_store",
+    // "select_mission_reward" and "select_mission_leave" (their size, text and font from the
+    // content); they are fixed 250 x 45 buttons here.
     TamselButton storeButton{"Button_Store", Rect2D(0, 0, 250, 45)};
     TamselButton rewardButton{"Button_Reward", Rect2D(0, 0, 250, 45)};
     TamselButton leaveButton{"Button_LeaveIsland", Rect2D(0, 0, 250, 45)};

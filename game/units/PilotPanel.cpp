@@ -52,7 +52,6 @@ ImageData* FindLoaded(const std::string& name)
     return image;
 }
 
-ImageData* Image(const std::string& name) { return ResourceControl::GetImage(name); }
 // The two backgrounds are drawn behind every portrait each frame: each looked up once.
 const ImageRef kBackgroundRef(kPortraitBackgroundImage);
 const ImageRef kSwirlRef(kPortraitSwirlImage);
