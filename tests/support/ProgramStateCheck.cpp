@@ -1,3 +1,5 @@
+// STAND-IN: in the sanitizer build (tools/sanitize.sh) the check finds no globals and fails every
+// test process; it should find them there too before the test command runs the sanitizer share.
 #include "support/ProgramStateCheck.h"
 
 #include <cxxabi.h>

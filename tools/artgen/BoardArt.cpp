@@ -482,6 +482,8 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     add("combat/map_shadow.png", [] { return Diamond(464, 352, Rgba(0, 0, 0, 90), 0); });
     add("combat/map_shadow_final.png", [] { return Diamond(464, 352, Rgba(0, 0, 0, 120), 0); });
     // The ending's stencil: the board shows only where this picture is clear (its left half).
+    // STAND-IN: the ending should show its whole island (mask only the corners); the board's window
+    // test still reads this half-masked picture, and needs a masked picture of its own first.
     add("main_menus/map_stencil.png", [] {
         Canvas c(512, 400);
         c.FillRect(256, 0, 256, 400, Rgba(255, 255, 255));
