@@ -154,6 +154,21 @@ class RewardsScreenTest : public RewardsTest {
 protected:
     RewardsScreenTest() { withArt = true; }
 
+    // One frame of the mission-end window, recorded afresh.
+    static void RecordFrame(VictoryScreen& screen, DrawRecorder& rec)
+    {
+        rec.Clear();
+        screen.Update();
+        ScopedDrawRecording recording(rec);
+        screen.Render();
+    }
+    // Frames (600 at most) until the rewards are paid and the done button can be pressed.
+    static void RunUntilRewardsDone(VictoryScreen& screen, DrawRecorder& rec)
+    {
+        for (int i = 0; i < 600 && !(screen.AreRewardsDone() && screen.doneButton.IsEnabled()); ++i)
+            RecordFrame(screen, rec);
+    }
+
     // The store's window as the player sees it once it has opened: its own drawing only.
     void RecordOpenStore(DrawRecorder& rec)
     {
@@ -392,14 +407,8 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     g_fFrameDelta = 1.0f;
     DrawRecorder rec;
     rec.texts = true;
-    auto frame = [&] {
-        rec.Clear();
-        screen.Update();
-        ScopedDrawRecording recording(rec);
-        screen.Render();
-    };
-    for (int i = 0; i < 600 && !(screen.AreRewardsDone() && screen.doneButton.IsEnabled()); ++i)
-        frame();
+    auto frame = [&] { RecordFrame(screen, rec); };
+    RunUntilRewardsDone(screen, rec);
     ASSERT_TRUE(screen.doneButton.IsEnabled());
     const int coresBefore = SquadCtl().bank.cores;
     const int railsBefore = StoredWeapons("Ranged_Railbolt");
@@ -515,14 +524,8 @@ TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
         g_fFrameDelta = 1.0f;
         DrawRecorder rec;
         rec.texts = true;
-        auto frame = [&] {
-            rec.Clear();
-            screen.Update();
-            ScopedDrawRecording recording(rec);
-            screen.Render();
-        };
-        for (int i = 0; i < 600 && !(screen.AreRewardsDone() && screen.doneButton.IsEnabled()); ++i)
-            frame();
+        auto frame = [&] { RecordFrame(screen, rec); };
+        RunUntilRewardsDone(screen, rec);
         screen.GamepadInput(1, 0);
         frame();
         screen.GamepadInput(1, 0);
