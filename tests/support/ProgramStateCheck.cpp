@@ -1,5 +1,3 @@
-// STAND-IN: in the sanitizer build (tools/sanitize.sh) the check finds no globals and fails every
-// test process; it should find them there too before the test command runs the sanitizer share.
 #include "support/ProgramStateCheck.h"
 
 #include <cxxabi.h>
@@ -14,6 +12,18 @@
 #include <sstream>
 
 #include "engine/core/FrameTimer.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNHOLT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNHOLT_ADDRESS_SANITIZER 1
+#endif
+#ifdef VORNHOLT_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace test_support {
 namespace {
@@ -56,8 +66,11 @@ std::string Demangle(const std::string& name)
 
 bool IsBookkeeping(const std::string& name)
 {
-    // Guard variables of a function's statics, vtables, type names and exception tables.
-    static const char* const prefixes[] = {"_ZGV", "_ZTV", "_ZTI", "_ZTS", "_ZTH", "_ZTW", "DW.ref", ".L"};
+    // Guard variables of a function's statics, vtables, type names and exception tables; and what
+    // the compiler makes of constants and its own instrumentation (string literals, unnamed
+    // constants, the sanitizer's and coverage's records).
+    static const char* const prefixes[] = {"_ZGV", "_ZTV", "_ZTI", "_ZTS", "_ZTH", "_ZTW", "DW.ref", ".",
+        "__unnamed_", "__sancov_", "constinit", "__asan", "___asan"};
     for (const char* prefix : prefixes)
         if (name.compare(0, std::strlen(prefix), prefix) == 0)
             return true;
@@ -80,10 +93,18 @@ bool ReadLibrarySymbols(LibrarySymbols& out)
     }
     std::string line;
     while (std::getline(in, line)) {
-        // "archive:member.o:address type name"
+        // "archive:member.o:address type name", or "archive:member.o: address type name" as the
+        // nm of the clang toolchain (used by the sanitizer build) writes it.
         std::istringstream fields(line);
         std::string where, type, name;
-        if (!(fields >> where >> type >> name) || type.size() != 1)
+        if (!(fields >> where >> type >> name))
+            continue;
+        if (type.size() != 1 && !where.empty() && where.back() == ':') {
+            type = name;
+            if (!(fields >> name))
+                continue;
+        }
+        if (type.size() != 1)
             continue;
         size_t memberEnd = where.rfind(':');
         size_t memberStart = where.rfind(':', memberEnd - 1);
@@ -186,6 +207,13 @@ std::vector<KeptGlobal> ListProgramGlobals()
         global.file = object.file;
         global.address = anchor + object.value;
         global.size = object.size;
+#ifdef VORNHOLT_ADDRESS_SANITIZER
+        // The address sanitizer pads each global with a poisoned zone that its symbol's size
+        // includes: the variable itself ends where the poison starts (and reading on would be a
+        // fault of its own).
+        if (const void* poisoned = __asan_region_is_poisoned(const_cast<unsigned char*>(global.address), global.size))
+            global.size = static_cast<size_t>(static_cast<const unsigned char*>(poisoned) - global.address);
+#endif
         result.push_back(global);
     }
     return result;
