@@ -71,6 +71,22 @@ function GetBox(name)
 	return mapBox(name)
 end
 
+-- The island window's buttons, laid out by the island window inside "select_mission_holder".
+local MAP_BUTTONS = {
+	select_mission_store = function() return Button(Rect2D(0, 0, 250, 45), "Button_Store", 12) end,
+	select_mission_reward = function() return Button(Rect2D(0, 0, 250, 45), "Button_Reward", 12) end,
+	select_mission_leave = function() return Button(Rect2D(0, 0, 250, 45), "Button_LeaveIsland", 12) end,
+}
+
+local mapButton = GetButton
+function GetButton(id)
+	local b = MAP_BUTTONS[id]
+	if b ~= nil then
+		return b()
+	end
+	return mapButton(id)
+end
+
 local MAP_TEXTS = {
 	map_offensive_title = function() return Text("Incident_Warning_Title", Point(0, 14), 18) end,
 	map_offensive_text = function()

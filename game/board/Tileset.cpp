@@ -32,10 +32,12 @@ void ResetTileImages()
 
 ImageData* GetTilesetImage(const std::string& name, const std::string& tileset)
 {
-    ImageData* image = ResourceControl::GetImage("combat/" + tileset + "/" + name);
-    if (image == ResourceControl::GetNullImage())
-        image = ResourceControl::GetImage("combat/tiles_grass/" + name);
-    return image;
+    // A set that lacks a picture borrows the grass set's without a word: only a picture missing
+    // from both is worth a line in the log.
+    const std::string own = "combat/" + tileset + "/" + name;
+    if (ResourceControl::FindImage("img/" + own) || ResourceControl::FindImage("img/advanced/" + own))
+        return ResourceControl::GetImage(own);
+    return ResourceControl::GetImage("combat/tiles_grass/" + name);
 }
 
 void BoardSpace::LoadTileset(const std::string& name)

@@ -45,6 +45,8 @@ SquadControl::SquadControl()
     store.research = &research;
     store.bank = &bank;
     research.SetSquad(this);
+    storeButton.SetEnabled(false);
+    rewardButton.SetEnabled(false);
 }
 
 SquadControl::~SquadControl()

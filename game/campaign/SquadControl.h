@@ -96,12 +96,13 @@ public:
     // when none is: it takes the input and is drawn.
     FocusWindow* GetOpenWindow();
 
-    // STAND-IN: the island window's three buttons should be the script buttons "select_mission_store",
-    // "select_mission_reward" and "select_mission_leave" (their size, text and font from the
-    // content); they are fixed 250 x 45 buttons here.
-    TamselButton storeButton{"Button_Store", Rect2D(0, 0, 250, 45)};
-    TamselButton rewardButton{"Button_Reward", Rect2D(0, 0, 250, 45)};
-    TamselButton leaveButton{"Button_LeaveIsland", Rect2D(0, 0, 250, 45)};
+    // The island window's buttons: size, label and font come from the content's script buttons.
+    TamselButton storeButton{std::string("select_mission_store")};
+    TamselButton rewardButton{std::string("select_mission_reward")};
+    TamselButton leaveButton{std::string("select_mission_leave")};
+    // The store and reward buttons' own font sizes, kept before the island window refits them.
+    int storeFont = storeButton.textSize;
+    int rewardFont = rewardButton.textSize;
     Rect2D holderRect{0, 0, 0, 0};
     AnimTracker highlightPulse{1.5f, true, true};
     ConfirmBox leaveConfirm;

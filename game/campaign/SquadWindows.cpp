@@ -299,13 +299,13 @@ void SquadControl::RenderIslandWindow(bool flag)
         holderRect = Rect2D(box.x, box.y + 50, box.w, box.h);
         DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
         rewardButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
-        rewardButton.SetFont(FitFontSize(12, GetText("Button_Reward"), rewardButton.hitRect.w - 20));
+        rewardButton.SetFont(FitFontSize(rewardFont, GetText(rewardButton.textKey), rewardButton.hitRect.w - 20));
         rewardButton.Render();
     } else if (storePending) {
         holderRect = box;
         DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
-        const bool wide = GetTextSizeForStyle(12, 10000, GetText("Button_Store")).x > storeButton.hitRect.w - 20;
-        storeButton.SetFont(wide ? 15 : 12);
+        const bool wide = GetTextSizeForStyle(storeFont, 10000, GetText(storeButton.textKey)).x > storeButton.hitRect.w - 20;
+        storeButton.SetFont(wide ? 15 : storeFont);
         storeButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
         leaveButton.SetPosition(holderRect.x + 25, storeButton.hitRect.y + storeButton.hitRect.h + 10);
         storeButton.Render();

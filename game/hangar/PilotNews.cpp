@@ -147,7 +147,9 @@ void PilotNews::Render()
     int hh = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText(headline)).y);
     int bodyH = static_cast<int>(GetTextSizeForStyle(tooltipFont, 255, body).y);
     int top = Y + 5 * o + 20 + hh + 10 + (bodyH < 30 ? 20 : 0);
-    DrawTextCenteredAtScaled(tooltipFont, X + c + (W - c) / 2, top, 255, body, kWhite);
+    // The text call centres on its point both ways: the body's top stands at `top`, under the
+    // headline, only when the point is half its height lower.
+    DrawTextCenteredAtScaled(tooltipFont, X + c + (W - c) / 2, top + bodyH / 2, 255, body, kWhite);
     GL_Color headColour = headline == "PilotNews_Dead" ? GL_Color(242, 82, 78, 1.0f) : GL_Color(100, 221, 78, 1.0f);
     if (!headline.empty())
         DrawTextCentered(FONT_TITLE, X + W / 2, Y + 20, GetText(headline), headColour);

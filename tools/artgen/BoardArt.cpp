@@ -481,12 +481,16 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     });
     add("combat/map_shadow.png", [] { return Diamond(464, 352, Rgba(0, 0, 0, 90), 0); });
     add("combat/map_shadow_final.png", [] { return Diamond(464, 352, Rgba(0, 0, 0, 120), 0); });
-    // The ending's stencil: the board shows only where this picture is clear (its left half).
-    // STAND-IN: the ending should show its whole island (mask only the corners); the board's window
-    // test still reads this half-masked picture, and needs a masked picture of its own first.
+    // The ending's stencil: the board shows only where this picture is clear. The sample's ending
+    // shows its whole island: only the picture's four corners, where no space of the diamond lies,
+    // are masked.
     add("main_menus/map_stencil.png", [] {
         Canvas c(512, 400);
-        c.FillRect(256, 0, 256, 400, Rgba(255, 255, 255));
+        const Rgba mask(255, 255, 255);
+        c.FillPolygon({{0, 0}, {40, 0}, {0, 30}}, mask);
+        c.FillPolygon({{512, 0}, {472, 0}, {512, 30}}, mask);
+        c.FillPolygon({{0, 400}, {40, 400}, {0, 370}}, mask);
+        c.FillPolygon({{512, 400}, {472, 400}, {512, 370}}, mask);
         return c;
     });
     add("combat/pod/crashed_pod.png", [] {

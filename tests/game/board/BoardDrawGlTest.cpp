@@ -165,17 +165,51 @@ TEST_F(BoardDrawGlTest, FireAndSmoke)
     EXPECT_TRUE(std::abs(s.r - s.g) < 25 && std::abs(s.g - s.b) < 25 && s.r > 120) << Describe(s);
 }
 
+// A stencil picture of the ending's size whose right half is masked, for a fault the sample's
+// (masking only its corners) would not show.
+void UseHalfMaskedStencil()
+{
+    const int w = 512, h = 400;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                pixels[static_cast<size_t>((y * w + x) * 4 + k)] = 255;
+    std::vector<unsigned char> png;
+    stbi_write_png_to_func(
+        [](void* into, void* data, int size) {
+            auto* bytes = static_cast<std::vector<unsigned char>*>(into);
+            bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &png, w, h, 4, pixels.data(), w * 4);
+    CreateTextureFromImage(png.data(), static_cast<uint32_t>(png.size()), "img/main_menus/map_stencil.png");
+}
+
 TEST_F(BoardDrawGlTest, NothingOutsideTheStencil)
 {
+    UseHalfMaskedStencil();
     Frame(1.0f, 3);
-    Shoot("board_ending_stencil");
-    // The stencil picture covers the right half of the board: only the left half is drawn.
+    Shoot("board_ending_stencil_half");
+    // Only the left half of the board is drawn.
     Point left = f->board.ToScreen(0, 6);
     Point right = f->board.ToScreen(6, 0);
     Rgba l = At(left.x, left.y + 21);
     Rgba r = At(right.x, right.y + 21);
     EXPECT_GT(l.r + l.g + l.b, 150) << Describe(l);
     EXPECT_LT(r.r + r.g + r.b, 30) << Describe(r);
+}
+
+TEST_F(BoardDrawGlTest, TheSampleEndingShowsItsWholeIsland)
+{
+    Frame(1.0f, 3);
+    Shoot("board_ending_stencil");
+    // Every corner space of the diamond is drawn: the sample's stencil masks only what lies
+    // outside it.
+    for (const Point& space : {Point(0, 0), Point(7, 0), Point(0, 7), Point(7, 7), Point(0, 6), Point(6, 0)}) {
+        Point p = f->board.ToScreen(space.x, space.y);
+        Rgba c = At(p.x, p.y + 21);
+        EXPECT_GT(c.r + c.g + c.b, 150) << space.x << "," << space.y << " " << Describe(c);
+    }
 }
 
 }  // namespace

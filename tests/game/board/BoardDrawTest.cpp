@@ -597,3 +597,24 @@ TEST_F(BoardDrawTest, TileTooltipsNameTheSpaceInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A tileset that lacks a picture borrows the grass set's without a line in the log; a picture
+// missing from both is named once.
+TEST_F(BoardDrawTest, ASetWithoutAPictureBorrowsTheGrassSetsQuietly)
+{
+    ResourceControl::StoreImage("img/combat/tiles_grass/grass_only.png", std::make_unique<ImageData>(91u, 4, 4));
+    ResourceControl::StoreImage("img/combat/tiles_frost/own.png", std::make_unique<ImageData>(92u, 4, 4));
+    testing::internal::CaptureStdout();
+    ImageData* borrowed = GetTilesetImage("grass_only.png", "tiles_frost");
+    ImageData* own = GetTilesetImage("own.png", "tiles_frost");
+    ImageData* missing = GetTilesetImage("nowhere.png", "tiles_frost");
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(borrowed, ResourceControl::FindImage("img/combat/tiles_grass/grass_only.png"));
+    EXPECT_EQ(own, ResourceControl::FindImage("img/combat/tiles_frost/own.png"));
+    EXPECT_EQ(missing, ResourceControl::GetNullImage());
+    EXPECT_EQ(log, "Image not found: combat/tiles_grass/nowhere.png\n");
+}
+
+}  // namespace

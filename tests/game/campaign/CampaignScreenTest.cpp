@@ -1258,3 +1258,38 @@ TEST_F(CampaignScreenTest, ARegionsAlertReadsAsALabelInsideItsShape)
         }
     }
 }
+
+TEST_F(CampaignScreenTest, TheIslandWindowsButtonsTakeTheirSizeLabelAndFontFromTheContent)
+{
+    // The content gives the store button another size and font; the island window lays out what
+    // the content says and keeps the font it gave as the one it refits from.
+    ASSERT_EQ(GetGlobalLuaEnv().RunString("KeptGetButton = GetButton\n"
+                                          "function GetButton(id)\n"
+                                          "  if id == 'select_mission_store' then\n"
+                                          "    return Button(Rect2D(0, 0, 280, 60), 'Button_Store', 18)\n"
+                                          "  end\n"
+                                          "  return KeptGetButton(id)\n"
+                                          "end"),
+        "");
+    auto squad = std::make_unique<SquadControl>();
+    ASSERT_EQ(GetGlobalLuaEnv().RunString("GetButton = KeptGetButton KeptGetButton = nil"), "");
+    EXPECT_EQ(squad->storeButton.hitRect.w, 280);
+    EXPECT_EQ(squad->storeButton.hitRect.h, 60);
+    EXPECT_EQ(squad->storeFont, 18);
+    EXPECT_EQ(squad->storeButton.textKey, "Button_Store");
+    EXPECT_EQ(squad->leaveButton.textKey, "Button_LeaveIsland");
+    EXPECT_EQ(squad->rewardButton.textKey, "Button_Reward");
+    // Nothing is on offer before the island is secured.
+    EXPECT_FALSE(squad->storeButton.IsEnabled());
+    EXPECT_FALSE(squad->rewardButton.IsEnabled());
+
+    // Laid out on the map, the leave button stands 10 below the taller store button.
+    EnterFirstIsland();
+    map->turn = 5;
+    map->squad.reward.claimed = true;
+    map->squad.storeButton.hitRect.h = 60;
+    Frames(1);
+    Record();
+    ASSERT_TRUE(map->squad.storePending);
+    EXPECT_EQ(map->squad.leaveButton.hitRect.y, map->squad.storeButton.hitRect.y + 60 + 10);
+}

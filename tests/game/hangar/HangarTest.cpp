@@ -360,6 +360,30 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
     EXPECT_EQ(shown[2], c);
 }
 
+TEST_F(HangarTest, ThePilotCardsBodyStandsUnderItsHeadline)
+{
+    for (bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "mech lost" : "promoted");
+        auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+        pilot->mechLost = lost;
+        PilotNews news;
+        if (lost)
+            news.AddLostPilot(pilot);
+        else
+            news.AddPromotedPilot(pilot);
+        news.Update();
+        ASSERT_TRUE(news.open);
+        Draw(news);
+        const DrawCall* head = FindText(GetText(news.GetHeadlineId()));
+        const DrawCall* body = FindText(news.GetBodyText());
+        ASSERT_TRUE(head);
+        ASSERT_TRUE(body);
+        EXPECT_GE(body->by, head->by + head->h) << "the body starts under the headline";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            ADD_FAILURE() << f.what << ": " << f.detail;
+    }
+}
+
 TEST_F(HangarTest, ImageFitScaleOfAMissingOrEmptyPictureIsOne)
 {
     EXPECT_EQ(GetImageFitScale(0, 0), 1);
