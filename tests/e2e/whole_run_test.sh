@@ -109,7 +109,7 @@ region_point() {
 # Opens a region's window with a click and presses its deploy picture; the battle starts.
 open_region() {
   local r="$1" x y before
-  before=$(count "Campaign: battle started in region")
+  before=$(count "Campaign: battle started in region $r")
   deploys_before=$(count "Battle: deployment phase")
   read -r x y <<< "$(region_point "$r")"
   hold_click "$x" "$y"
