@@ -23,6 +23,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
