@@ -389,6 +389,16 @@ grep -qF "Campaign: battle won; island turn 5" "$log" || grep -qF "Campaign: bat
 # ---- the island window: the store and the leave button (and the reward's, when the island's quest
 # was achieved: its window opens by itself first).
 sleep 3
+# A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
+# with its Continue, under the card's middle.
+cards=0
+while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+  [ $cards -lt 6 ] || { shot pilot_news_stuck; fail "a pilot's card did not close"; }
+  [ $cards -eq 0 ] && shot pilot_news
+  hold_click 650 448
+  sleep 1
+  cards=$((cards + 1))
+done
 if grep -qF "Squad: island quest achieved" "$log"; then
   # The window's first step speaks the office's line; its Continue shows the three rewards, and a
   # click on one claims it (the first that can be had).
