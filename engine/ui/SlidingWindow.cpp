@@ -12,6 +12,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
+#include "platform/os/Log.h"
 
 using namespace UiColors;
 
@@ -44,6 +45,7 @@ void SlidingWindow::OpenTab(int tab)
     PlayUiSound("/ui/map/mech_window_open");
     FocusWindow::Open();
     currentTab = tab;
+    Log("Sliding window: tab %d opened\n", tab);
     for (AnimTracker& t : tabTrackers) {
         t.duration = 0.05f;
         t.StartReverse(std::min(t.time, t.duration));

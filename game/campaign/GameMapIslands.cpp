@@ -423,6 +423,7 @@ void GameMap::SecureIsland()
     if (island >= 0 && island < kIslandCount)
         islands[island].secured = true;
     previousIsland = island;
+    Log("Campaign: island %d secured; %d islands secured\n", island, sector);
     island = -1;
     SetCameraMode(3);
     PlaySound("/ui/map/map_flyout");

@@ -20,6 +20,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/campaign/EffectApplier.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ void CorpReward::Open()
         hoveredReward = 0;
     openTimer.Start(0.0f);
     PlaySound("/ui/map/window_open");
+    loggedState = -1;
+    Log("Reward window: opened\n");
 }
 
 void CorpReward::Close()
@@ -100,6 +103,7 @@ void CorpReward::ClaimReward()
     Close();
     claimed = true;
     PlaySound("/ui/map/buy");
+    Log("Reward window: reward %d claimed\n", hoveredReward);
 }
 
 void CorpReward::Save(LuaWriter& w) const
@@ -256,6 +260,14 @@ void CorpReward::Render()
     Rect2D cont = continueButton.GetRect();
     continueButton.SetPosition(p.x + p.w - cont.w, p.y + p.h - 1);
     continueButton.Render();
+    // Each step's places are logged once they stand (the rewards once the opening has ended).
+    if (loggedState != state && (state == 0 || !rewardRects.empty())) {
+        loggedState = state;
+        Log("Reward window: step %d, Continue at %d %d\n", state, p.x + p.w - cont.w / 2, p.y + p.h - 1 + cont.h / 2);
+        for (size_t i = 0; state == 1 && i < rewardRects.size(); ++i)
+            Log("Reward window: reward %d at %d %d\n", static_cast<int>(i), rewardRects[i].x + rewardRects[i].w / 2,
+                rewardRects[i].y + rewardRects[i].h / 2);
+    }
 
     if (touchReward == -1) {
         if (hoveredReward >= 0 && hoveredReward < static_cast<int>(rewardRects.size()) &&

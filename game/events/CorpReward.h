@@ -55,6 +55,8 @@ public:
     LayoutBox holderBox{"select_mission_holder"};
     TamselContinue continueButton{"victory_done"};
     int state = 0;
+    // The step whose places were last logged (-1 none since the window opened).
+    int loggedState = -1;
     std::string ceoLine;
     bool gamepadInfoHeld = false;
     Rect2D tooltipRect{-1, -1, 0, 0};

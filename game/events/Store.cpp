@@ -393,6 +393,7 @@ void CorpStore::Close()
         return;
     PlaySound("/ui/map/window_close");
     openTimer.StartReverse(-1.0f);
+    Log("Store: closed\n");
 }
 
 float CorpStore::GetAlpha() const

@@ -142,6 +142,7 @@ void VictoryScreen::Open()
         return;
     missionXp.clear();
     promoted.clear();
+    loggedDone = Rect2D(0, 0, 0, 0);
     closed = false;
     showAllTooltips = false;
     closing.Stop();
@@ -315,7 +316,12 @@ void VictoryScreen::Render()
         const int label = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Button_Victory_Done")).x);
         const int w = IsGamepad() ? 230 : std::max(label + 20, 200);
         const int top = podShown ? box.y - 50 + box.h + 50 - 1 : box.y + box.h + contentOffset - 1;
-        doneButton.SetTextAndRect("Button_Victory_Done", Rect2D(box.x + box.w - w, top, w, 49));
+        const Rect2D at(box.x + box.w - w, top, w, 49);
+        if (at.x != loggedDone.x || at.y != loggedDone.y || at.w != loggedDone.w) {
+            loggedDone = at;
+            Log("Victory screen: Continue at %d %d\n", at.x + at.w / 2, at.y + at.h / 2);
+        }
+        doneButton.SetTextAndRect("Button_Victory_Done", at);
         if (!IsGamepad())
             doneButton.Render();
     }
@@ -598,6 +604,10 @@ void VictoryScreen::Confirm()
 {
     if (closed || closing.IsRunning())
         return;
+    // The button is laid out only once the rewards are paid; a pointer that came to rest where it
+    // appears has sent no move since, so the press is judged where the pointer stands now.
+    const Point pointer = GetMousePosition();
+    doneButton.MouseMove(pointer.x, pointer.y, true);
     if (!podShown) {
         if (doneButton.IsEnabled() && doneButton.IsHovered()) {
             if (podKind == 1 || podKind == 3) {

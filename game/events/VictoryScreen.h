@@ -60,6 +60,8 @@ public:
 
     std::vector<Pawn*> mechs;
     TamselContinue doneButton{"victory_done"};
+    // Where the done button was last laid out (its place is logged each time it moves).
+    Rect2D loggedDone{0, 0, 0, 0};
     std::vector<int> missionXp;
     std::vector<bool> promoted;
     int podKind = 0;

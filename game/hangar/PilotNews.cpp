@@ -15,6 +15,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Pilot.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrameBlue(73, 92, 121, 1.0f);
@@ -70,6 +71,7 @@ void PilotNews::ShowCard(const std::shared_ptr<Pilot>& p)
         return;
     if (cardKind == CARD_LOST && p->HasSkill("Invulnerable"))
         return;
+    Log("Pilot news: a card is shown\n");
     if (cardKind == CARD_PROMOTED && p->mechLost)
         return;
     Open();
@@ -182,8 +184,10 @@ void PilotNews::MouseMove(int x, int y)
 
 void PilotNews::MouseButton(int action, int button)
 {
-    if (action == 1 && button == 1 && doneButton.IsHovered())
+    if (action == 1 && button == 1 && doneButton.IsHovered()) {
         Close();
+        Log("Pilot news: a card is closed\n");
+    }
 }
 
 void PilotNews::ControllerButton(int action, int button)

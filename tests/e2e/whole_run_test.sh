@@ -109,7 +109,7 @@ region_point() {
 # Opens a region's window with a click and presses its deploy picture; the battle starts.
 open_region() {
   local r="$1" x y before
-  before=$(count "Campaign: battle started in region")
+  before=$(count "Campaign: battle started in region $r")
   deploys_before=$(count "Battle: deployment phase")
   read -r x y <<< "$(region_point "$r")"
   hold_click "$x" "$y"
@@ -158,6 +158,39 @@ act() {
   key 1
   click_space "$fx" "$fy"
   sleep 1.8
+}
+
+# The mission-end window's done button shows once the rewards are paid; the window logs its place
+# each time it is laid out. It is pressed there (with a pod on the board the first press shows the
+# pod panel: its door is opened, and the button pressed again once the contents show).
+continue_place() {
+  awk '/Victory screen: opened/{p=""} /Victory screen: Continue at/{p=$0} END{print p}' "$log" | sed 's/.*Continue at //'
+}
+close_mission_end() {
+  local name="$1" i=0 place="" tries=0 closed pods opened
+  closed=$(count "Victory screen: closed")
+  pods=$(count "Victory screen: pod panel shown")
+  opened=$(count "Victory screen: pod opened")
+  while [ -z "$place" ]; do
+    [ $i -lt 600 ] || { shot "${name}_no_done"; fail "$name: the mission-end window's done button never showed"; }
+    sleep 0.1; i=$((i + 1))
+    place=$(continue_place)
+  done
+  sleep 1
+  shot "${name}_mission_end"
+  until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
+    [ $tries -lt 6 ] || { shot "${name}_not_closed"; fail "$name: the mission-end window's done button did not close it"; }
+    hold_click $place
+    wait_more "Victory screen: closed" "$closed" 3 || true
+    if [ "$(count "Victory screen: pod panel shown")" -gt "$pods" ] && [ "$(count "Victory screen: pod opened")" -le "$opened" ]; then
+      sleep 0.6
+      shot "${name}_pod"
+      hold_click 210 275
+      wait_more "Victory screen: pod opened" "$opened" 5 || { shot "${name}_pod_shut"; fail "$name: a click on the pod's door did not open it"; }
+      sleep 2
+    fi
+    tries=$((tries + 1))
+  done
 }
 
 # Plays a battle to its end: every player turn each mech the chooser names acts, then End Turn
@@ -226,16 +259,7 @@ fight() {
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
   wait_for_line "$log" "Victory screen: opened" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
-  sleep 5
-  shot "${name}_mission_end"
-  local tries=0 closed
-  closed=$(count "Victory screen: closed")
-  until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
-    [ $tries -lt 8 ] || fail "$name: the mission-end window's Continue did not close it"
-    hold_click 620 533
-    wait_more "Victory screen: closed" "$closed" 4 || true
-    tries=$((tries + 1))
-  done
+  close_mission_end "$name"
   wait_for_line "$log" "Campaign: missions in regions" 10 || fail "$name: the island did not come back"
   sleep 2
   shot "${name}_back_on_island"
@@ -348,18 +372,114 @@ leave_mid_battle() {
 MID_BATTLE_HOOK=leave_mid_battle play_next
 stage "continued after leaving a battle"
 
-# STAND-IN: the run stops after two of the first island's missions. Still to be played by input:
-# the island's other two missions and its tower mission, the store and the upgrade screen, the
-# second island, the two-part final mission, the victory screen, the game-over summary, the ending
-# and the credits. What blocks them:
-# - The island window at island turn 5 (its store and leave buttons, or the reward's button) now
-#   stands dark in the map's lower right corner and the island quest's reward is built; the run
-#   does not reach that turn by play yet.
-# - Length: a battle played in real time takes 2 to 4 minutes on a loaded machine (the enemies'
-#   turns play out, every question goes through the console), and a whole run is eleven battles.
+# ---- the island's last two missions, then the tower's: the tower waits once the island's fourth
+# turn begins (a moment after the fourth battle's end).
+play_next
+play_next
+wait_for_line "$log" "Campaign: the tower mission waits in region" 30 || fail "no tower mission after the fourth battle: $(grep -F "Campaign:" "$log" | tail -n 3)"
+tower=$(grep -F "Campaign: the tower mission waits in region" "$log" | tail -n1 | awk '{print $NF}')
+sleep 2
+battles=$((battles + 1))
+open_region "$tower" "m$battles"
+fight "m$battles"
+stage "tower mission"
+grep -qF "Campaign: battle won; island turn 5" "$log" || grep -qF "Campaign: battle lost; island turn 5" "$log" ||
+  fail "the tower battle did not end the island's turns: $(grep -F "island turn" "$log" | tail -n 2)"
+
+# ---- the island window: the store and the leave button (and the reward's, when the island's quest
+# was achieved: its window opens by itself first).
+sleep 3
+# A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
+# with its Continue, under the card's middle.
+cards=0
+while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+  [ $cards -lt 6 ] || { shot pilot_news_stuck; fail "a pilot's card did not close"; }
+  [ $cards -eq 0 ] && shot pilot_news
+  hold_click 650 448
+  sleep 1
+  cards=$((cards + 1))
+done
+if grep -qF "Squad: island quest achieved" "$log"; then
+  # The window's first step speaks the office's line; its Continue shows the three rewards, and a
+  # click on one claims it (the first that can be had).
+  wait_for_line "$log" "Reward window: step 0, Continue at" 20 || { shot no_reward_window; fail "the earned reward's window did not open"; }
+  sleep 1.5
+  shot reward_window
+  hold_click $(grep -F "Reward window: step 0, Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
+  wait_for_line "$log" "Reward window: reward 2 at" 10 || { shot reward_window_stuck; fail "the reward window's Continue did not show the rewards"; }
+  sleep 0.5
+  shot reward_choice
+  for n in 0 1 2; do
+    hold_click $(grep -F "Reward window: reward $n at" "$log" | tail -n1 | sed 's/.*at //')
+    wait_for_line "$log" "Reward window: reward $n claimed" 3 && break
+  done
+  grep -qF "claimed" "$log" || { shot reward_not_claimed; fail "no click on a reward claimed it"; }
+  sleep 2
+  stage "island reward"
+fi
+read -r store_x store_y leave_x leave_y _ _ tab_x tab_y <<< "$(ask "E2E.IslandPlaces()")"
+[ -n "$tab_y" ] || fail "the chooser did not name the island window's buttons"
+shot island_window
+cp "$screens/run_island_window.png" "$screens/whole_run_island_window.png"
+stage "island window"
+
+# ---- the store: opened by its button, closed by a click beside its panels
+hold_click "$store_x" "$store_y"
+wait_for_line "$log" "Store: opened" 10 || { shot no_store; fail "the island window's store button did not open the store"; }
+sleep 1.5
+shot store
+hold_click 640 700
+wait_for_line "$log" "Store: closed" 5 || { shot store_not_closed; fail "a click beside the store did not close it"; }
+sleep 1
+stage store
+
+# ---- the upgrade screen: the first mech's tab opens it, a click beside it closes it
+tabs=$(count "Sliding window: tab 0 opened")
+hold_click "$tab_x" "$tab_y"
+wait_more "Sliding window: tab 0 opened" "$tabs" 10 || { shot no_upgrade; fail "the first mech's tab did not open the upgrade screen"; }
+sleep 1.5
+shot upgrade_screen
+hold_click 1200 120
+sleep 1
+stage "upgrade screen"
+
+# ---- leaving the island: its question answered Yes; a new profile's first secured island unlocks
+# the next, whose notice closes with a click beside it.
+hold_click "$leave_x" "$leave_y"
+sleep 0.8
+shot leave_question
+hold_click 555 394
+wait_for_line "$log" "Campaign: island 0 secured" 10 || { shot not_left; fail "the leave button did not secure the island"; }
+sleep 2
+shot world_after_island
+hold_click 640 700
+sleep 1.5
+stage "first island secured"
+
+# ---- the second island: clicked on the world map, its office closed
+entered=$(count "entered; missions in regions")
+for at in "900 210" "330 545" "915 540"; do
+  hold_click $at
+  wait_more "entered; missions in regions" "$entered" 4 && break
+done
+second=$(grep -E "Campaign: island [1-3] entered" "$log" | tail -n1 | sed 's/.*island \([0-9]\).*/\1/')
+[ -n "$second" ] || { shot no_second_island; fail "no click on the world map entered a second island"; }
+wait_for_line "$log" "Office: opened" 10 || fail "the second island's office did not greet the squad"
+sleep 1.5
+shot second_office
+offices=$(count "Office: closed")
+hold_click 840 565
+wait_more "Office: closed" "$offices" 5 || fail "the second office's Continue did not close it"
+sleep 1.5
+shot second_island
+stage "second island"
+
+# STAND-IN: the run stops on entering the second island. Still to be played by input: the second
+# island's five battles, the two-part final mission, the victory screen, the game-over summary, the
+# ending and the credits. What blocks them is time, not the game: a battle played in real time
+# takes 2 to 4 minutes on a loaded machine, and a whole run is eleven battles.
 quit_game
 [ -f "$save" ] || fail "no run save at the end"
-grep -qF '["island"] = 0, ' "$save" || fail "the last save is not on the first island"
-grep -qF '["turn"] = 2, ' "$save" || fail "the last save does not hold island turn 2: $(grep -o '\["turn"\] = [0-9]*' "$save" | head -n 3)"
+grep -qF "[\"island\"] = $second, " "$save" || fail "the last save is not on the second island: $(grep -o '\["island"\] = [0-9-]*' "$save" | head -n 3)"
 grep -qF '["iBattleRegion"]' "$save" && fail "the last save still holds a battle under way"
 echo "PASS: stage reached: $stage_reached after $(( $(date +%s) - started )) s"

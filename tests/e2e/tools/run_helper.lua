@@ -140,4 +140,33 @@ function E2E.Find(id)
 	end)
 end
 
+-- Where the island window's buttons and the first mech's upgrade tab stand as the content lays
+-- them out: "<store x y> <leave x y> <reward x y> <tab x y>". A button the content places by its own
+-- name is taken from there; otherwise from the island window's box (each 250 x 45, 25 in from the
+-- box's corner, 10 apart; the reward's box stands 50 lower).
+function E2E.IslandPlaces()
+	local function box(name)
+		local ok, r = pcall(GetBox, name)
+		if ok and r ~= nil and r.w ~= nil and r.w > 0 then return r end
+		return nil
+	end
+	local function middle(r) return math.floor(r.x + r.w / 2) .. " " .. math.floor(r.y + r.h / 2) end
+	local holder = box("select_mission_holder")
+	local out = {}
+	for i, name in ipairs({ "select_mission_store", "select_mission_leave", "select_mission_reward" }) do
+		local own = box(name)
+		if own then
+			out[#out + 1] = middle(own)
+		elseif holder then
+			local y = holder.y + 25 + 22 + (i == 2 and 55 or 0) + (i == 3 and 50 or 0)
+			out[#out + 1] = (holder.x + 25 + 125) .. " " .. y
+		else
+			out[#out + 1] = "-1 -1"
+		end
+	end
+	local tab = GetImageLoc("upgrade_tab1")
+	out[#out + 1] = (tab.x + 55) .. " " .. (tab.y + 40)
+	answer = table.concat(out, " ")
+end
+
 answer = "loaded"

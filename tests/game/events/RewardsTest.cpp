@@ -23,6 +23,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
@@ -486,6 +487,62 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     screen.GamepadInput(1, 0);
     EXPECT_EQ(SquadCtl().bank.cores, coresBefore + 1) << "closing twice pays the pod once";
     EXPECT_EQ(StoredWeapons("Ranged_Railbolt"), railsBefore + 1);
+}
+
+// A player rests the pointer where the done button will appear and clicks once it shows: the
+// pointer sent its last move before the button was laid out, so the click must be judged where the
+// pointer stands, with and without a pod (whose panel moves the button).
+TEST_F(RewardsScreenTest, ThePressOnDoneCountsWhenThePointerRestedThereBeforeItAppeared)
+{
+    for (int podKind : {0, 1}) {
+        SCOPED_TRACE(podKind);
+        BoardPlayer& battle = NewBattle("Mission_Purge");
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board;
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+        Effect pod;
+        pod.cores = 1;
+        screen.SetMission(podKind, pod, false);
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        // The window's first frame: the button is neither enabled nor laid out; the pointer comes
+        // to rest at the place the button takes once the rewards are paid.
+        RecordFrame(screen, rec);
+        // One objective: the stats panel keeps its laid-out height.
+        const Rect2D box = LayoutBox("victory_stats").GetRect();
+        const Point rest(box.x + box.w - 60, box.y + box.h + 24);
+        SetMousePosition(rest);
+        screen.MouseMove(rest.x, rest.y);
+        RunUntilRewardsDone(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+        ASSERT_TRUE(screen.doneButton.Contains(rest.x, rest.y)) << "the pointer rests on the button";
+        // A press elsewhere does nothing; the press where the pointer rests is taken.
+        SetMousePosition(Point(5, 5));
+        screen.Confirm();
+        EXPECT_FALSE(screen.closed);
+        EXPECT_FALSE(screen.podShown);
+        SetMousePosition(rest);
+        screen.Confirm();
+        if (podKind == 0) {
+            EXPECT_TRUE(screen.closed) << "the press on the done button closes the window";
+            continue;
+        }
+        ASSERT_TRUE(screen.podShown) << "the press on the done button shows the pod";
+        screen.GamepadInput(1, 0);
+        for (int i = 0; i < 200 && !screen.doneButton.IsEnabled(); ++i)
+            RecordFrame(screen, rec);
+        RecordFrame(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+        const Rect2D moved = screen.doneButton.hitRect;
+        const Point on(moved.x + moved.w / 2, moved.y + moved.h / 2);
+        SetMousePosition(on);
+        screen.Confirm();
+        EXPECT_TRUE(screen.closed) << "the press on the moved done button closes the window";
+    }
+    SetMousePosition(Point(-1, -1));
 }
 
 // Whatever a pod holds, its contents' panel keeps its layout once opened: every picture and text
