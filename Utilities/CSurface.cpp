@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/GlStateReset.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
@@ -609,6 +610,27 @@ void ReleaseShaderProgram()
         glUseProgram(0);
         s_boundProgram = nullptr;
     }
+}
+
+void ResetRenderer()
+{
+    // The programs were deleted with their context already (ReleaseShaders before the context
+    // goes); what is left is only forgotten, so that no GL call reaches a context that is gone.
+    if (s_boundProgram || s_programs[0])
+        ReleaseShaders();
+    s_bOpenGL2 = false;
+    s_maxTextureSize = 0;
+    for (int c = 0; c < SHADER_CONST_COUNT; ++c) {
+        s_constMatrix[c] = Matrix4();
+        const float black[4] = {0, 0, 0, 1};
+        std::copy(black, black + 4, s_constColor[c]);
+        std::fill(s_constVector[c], s_constVector[c] + 4, 0.0f);
+    }
+    g_pCurrentRenderTarget = nullptr;
+    g_DefaultFramebuffer = 0;
+    g_TextureTarget = GL_TEXTURE_2D;
+    g_bSmoothImages = false;
+    ResetDrawingState();
 }
 
 void ResetDrawingState()

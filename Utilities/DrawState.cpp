@@ -52,6 +52,9 @@ void MatrixStack::Reset()
 {
     mDepth = 0;
     mCurrent = Matrix4();
+    // The saved matrices too, so that a reset stack is the same as a new one, not only in use.
+    for (Matrix4& saved : mSaved)
+        saved = Matrix4();
 }
 
 void ColorStack::Set(const GL_Color& c)

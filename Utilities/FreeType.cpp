@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Utilities/FontControl.h"
+#include "Utilities/GlStateReset.h"
 #include "platform/os/Log.h"
 
 bool g_bFontScaledFace = false;
@@ -20,6 +21,8 @@ bool g_bFontOutlineAtlas = true;
 
 namespace {
 int s_maxTextureSizeOverride = 0;
+// The GL context's largest texture, asked once a context exists.
+int s_queriedMaxTextureSize = 0;
 
 const char* FtErrorText(FT_Error error)
 {
@@ -196,17 +199,22 @@ void GlyphAtlas::Clear()
 
 void SetFontMaxTextureSize(int size) { s_maxTextureSizeOverride = size; }
 
+void ResetFontMaxTextureSize()
+{
+    s_maxTextureSizeOverride = 0;
+    s_queriedMaxTextureSize = 0;
+}
+
 int GetFontMaxTextureSize()
 {
     if (s_maxTextureSizeOverride > 0)
         return s_maxTextureSizeOverride;
-    static int queried = 0;
-    if (queried == 0 && SDL_GL_GetCurrentContext()) {
+    if (s_queriedMaxTextureSize == 0 && SDL_GL_GetCurrentContext()) {
         GLint size = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        queried = size > 0 ? size : 0;
+        s_queriedMaxTextureSize = size > 0 ? size : 0;
     }
-    return queried > 0 ? queried : 4096;
+    return s_queriedMaxTextureSize > 0 ? s_queriedMaxTextureSize : 4096;
 }
 
 unsigned int UploadFontTexture(const uint8_t* luminanceAlpha, int width, int height, bool linear, bool rgbaInternal)

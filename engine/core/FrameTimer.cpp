@@ -43,4 +43,6 @@ void ResetFrameTimer()
     s_lastFrameTime = 0.0;
     s_historyFilled = false;
     s_historyIndex = 0;
+    for (float& h : s_history)
+        h = 0.0f;
 }

@@ -42,19 +42,6 @@ const GL_Color kPanel(13, 15, 23, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
-// The smoke of the crashed pod, drawn under it and started full when a pod is offered (one
-// mission-end window shows at a time).
-ParticleEmitter& CrashSmoke()
-{
-    static ParticleEmitter smoke;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
-        smoke.Load("Emitter_Pod_Crashed");
-    }
-    return smoke;
-}
-
 bool Inside(const Rect2D& r, const Point& p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; }
 
 void EasedTimer(AnimTracker& t, float in, float out)
@@ -103,8 +90,10 @@ void VictoryScreen::SetMission(int kind, const Effect& pod, bool isSecret)
     if (kind == 1 || kind == 3) {
         podEffect = pod;
         podShown = false;
+        // Loaded with the pod, from the scripts and pictures of the moment, and started full.
+        crashSmoke.Load("Emitter_Pod_Crashed");
         for (int i = 0; i < 500; ++i)
-            CrashSmoke().Update();
+            crashSmoke.Update();
     }
     secret = isSecret;
 }
@@ -493,8 +482,8 @@ void VictoryScreen::DrawPod()
                             static_cast<float>(box.h - 4), stencil_clip::kPodPanel);
     PushMatrix();
     TranslateInt(origin.x, origin.y - 50);
-    CrashSmoke().Update();
-    CrashSmoke().Draw();
+    crashSmoke.Update();
+    crashSmoke.Draw();
     ScaleUniform(2.0f);
     ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, kWhite);
     if (podOpened) {

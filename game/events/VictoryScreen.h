@@ -14,6 +14,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/FocusWindow.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
 #include "game/hud/RadioWindow.h"
@@ -91,6 +92,8 @@ public:
     bool showAllTooltips = false;
     Effect podContents[2];
     bool doorHovered = false;
+    // The smoke of the crashed pod, drawn under it; empty until a pod is offered.
+    ParticleEmitter crashSmoke;
 
 private:
     Rect2D StatsBox() const;

@@ -22,11 +22,10 @@ struct NameLists {
     int language = -1;
 };
 
-NameLists& Lists()
-{
-    static NameLists lists;
-    return lists;
-}
+// At namespace scope, so that it is made before the program runs, as a reset remakes it.
+NameLists s_lists;
+
+NameLists& Lists() { return s_lists; }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

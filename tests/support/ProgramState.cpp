@@ -6,10 +6,12 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/GlStateReset.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/CrashHandler.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -115,7 +117,10 @@ void ResetProgramState()
     ClearUpperTextCache();
     ClearAnimationDefinitions();
     ResetTextTables();
-    ResetDrawingState();
+    // The GL state the program keeps (render path, programs, shader constants, render target,
+    // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.
+    ResetRenderer();
+    ResetFontMaxTextureSize();
     // STAND-IN: the text style flags should be a style argument of the text calls, not globals
     // that every caller sets and clears around its call.
     g_bTextCentered = false;
@@ -145,6 +150,8 @@ void ResetProgramState()
     SoundControl::Reset();
     Console::Reset();
     ResetFrameTimer();
+    // No crash report folder or version: the crash tests set their own.
+    SetCrashReportLocation("", "");
 
     // The generator's state before any seed, as a fresh process has it.
     SeedRandom(1);

@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 #include <elf.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/FrameTimer.h"
 
@@ -28,9 +31,43 @@
 namespace test_support {
 namespace {
 
-// Larger records hold heap pointers (strings, lists, maps) whose bytes change while what they say
-// stays the same; the check compares what fits a flag, counter, pointer or small record.
-constexpr size_t kLargestCompared = 16;
+// What fits a flag, counter, pointer or small record is compared whole. A larger global is
+// compared whole when it holds no pointer, at the start nor after the reset (a record of numbers
+// and flags: a shaker, a timer, a matrix, a table of colours).
+constexpr size_t kLargestAlwaysCompared = 16;
+
+// The address ranges the process has mapped, from /proc/self/maps, sorted.
+std::vector<std::pair<uintptr_t, uintptr_t>> MappedRanges()
+{
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx", &from, &to) == 2)
+            ranges.emplace_back(static_cast<uintptr_t>(from), static_cast<uintptr_t>(to));
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+// True when one of the aligned words of the bytes is an address the process has mapped: a string,
+// list or map (or a record holding one) points to its heap block or into itself, and such bytes
+// change while what they say stays the same (a list keeps its block after it is emptied).
+bool HoldsPointer(const unsigned char* address, size_t size, const std::vector<std::pair<uintptr_t, uintptr_t>>& ranges)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    for (uintptr_t at = (start + 7) & ~uintptr_t(7); at + sizeof(uintptr_t) <= start + size; at += sizeof(uintptr_t)) {
+        uintptr_t word = 0;
+        std::memcpy(&word, address + (at - start), sizeof word);
+        if (word == 0)
+            continue;
+        auto after = std::upper_bound(ranges.begin(), ranges.end(), std::make_pair(word, ~uintptr_t(0)));
+        if (after != ranges.begin() && word < std::prev(after)->second)
+            return true;
+    }
+    return false;
+}
 
 // Globals that may differ from the start after a reset, each with its reason. Keep it short: a
 // global belongs here only when nothing a test can see depends on it.
@@ -45,10 +82,6 @@ const std::map<std::string, std::string>& AllowedToDiffer()
          "only grows, so that a handle to a closed script state never matches a new one"},
         {"platform::(anonymous namespace)::g_lastError",
          "the last file error, read only right after the call that failed"},
-        // STAND-IN: the victory screen loads its crash smoke from the scripts once per process (the
-        // first test to show a crashed pod decides it for every later test); it should load it
-        // with the screen's other pictures, so that the reset reaches it.
-        {"(anonymous namespace)::CrashSmoke()::loaded", "loaded once per process (see above)"},
     };
     return allowed;
 }
@@ -223,20 +256,31 @@ void ProgramStateSnapshot::Take()
 {
     kept.clear();
     bytes.clear();
+    heldPointer.clear();
+    const auto ranges = MappedRanges();
     for (const KeptGlobal& global : ListProgramGlobals()) {
-        if (global.size == 0 || global.size > kLargestCompared || AllowedToDiffer().count(global.name))
+        if (global.size == 0 || AllowedToDiffer().count(global.name))
             continue;
         kept.push_back(global);
         bytes.emplace_back(global.address, global.address + global.size);
+        heldPointer.push_back(global.size > kLargestAlwaysCompared && HoldsPointer(global.address, global.size, ranges));
     }
 }
 
-std::vector<std::string> ProgramStateSnapshot::Differences() const
+std::vector<std::string> ProgramStateSnapshot::Differences()
 {
     std::vector<std::string> result;
-    for (size_t i = 0; i < kept.size(); ++i)
+    uncompared.clear();
+    const auto ranges = MappedRanges();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string name = kept[i].file.empty() ? kept[i].name : kept[i].name + " (" + kept[i].file + ")";
+        if (heldPointer[i] || (kept[i].size > kLargestAlwaysCompared && HoldsPointer(kept[i].address, kept[i].size, ranges))) {
+            uncompared.push_back(name);
+            continue;
+        }
         if (std::memcmp(kept[i].address, bytes[i].data(), kept[i].size) != 0)
-            result.push_back(kept[i].file.empty() ? kept[i].name : kept[i].name + " (" + kept[i].file + ")");
+            result.push_back(name);
+    }
     return result;
 }
 

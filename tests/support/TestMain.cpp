@@ -40,13 +40,10 @@ int main(int argc, char** argv)
     test_support::MakeFreshHome();
     InstallGameServices();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset);
-    // The state check: after the tests and the reset, every plain global is as it was here.
-    // STAND-IN: the window tests leave the GL state (bound program, render target, framebuffer)
-    // as their last drawing set it and the reset does not reach it yet, so they skip the check.
-    std::string program = argv[0];
-    bool windowTests = program.size() >= 17 && program.compare(program.size() - 17, 17, "vornholt_gl_tests") == 0;
+    // The state check: after the tests and the reset, every plain global is as it was here (the
+    // window tests' too: the reset also puts back the drawing state the program keeps for GL).
     test_support::ProgramStateSnapshot start;
-    bool check = !windowTests && !GTEST_FLAG_GET(list_tests);
+    bool check = !GTEST_FLAG_GET(list_tests);
     if (check)
         start.Take();
     int result = RUN_ALL_TESTS();
@@ -56,12 +53,14 @@ int main(int argc, char** argv)
         std::vector<std::string> left = start.Differences();
         for (const std::string& name : left)
             std::printf("state check: the reset leaves %s as the tests changed it\n", name.c_str());
-        if (start.Count() == 0 || !left.empty()) {
+        const size_t compared = start.Count() - start.Uncompared().size();
+        if (compared == 0 || !left.empty()) {
             std::printf("state check: FAILED (%zu of %zu globals; reset them in tests/support/ProgramState.cpp)\n",
-                left.size(), start.Count());
+                left.size(), compared);
             result = 1;
         } else {
-            std::printf("state check: the reset leaves all %zu plain globals as at the start\n", start.Count());
+            std::printf("state check: the reset leaves all %zu compared globals as at the start (%zu holding "
+                        "pointers not compared)\n", compared, start.Uncompared().size());
         }
     }
     test_support::RemoveHome();

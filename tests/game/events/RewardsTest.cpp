@@ -545,6 +545,34 @@ TEST_F(RewardsScreenTest, ThePressOnDoneCountsWhenThePointerRestedThereBeforeItA
     SetMousePosition(Point(-1, -1));
 }
 
+// The crashed pod's smoke belongs to the window that offers the pod: it is loaded from the scripts
+// of that moment and started full, so a later window (another test, a reloaded script) shows its
+// own, never the first one's.
+TEST_F(RewardsScreenTest, EachPodOfferLoadsItsOwnSmokeStartedFull)
+{
+    NewBattle("Mission_Purge");
+    VictoryScreen none;
+    none.SetMission(0, Effect(), false);
+    EXPECT_TRUE(none.crashSmoke.GetParticles().empty()) << "no pod, no smoke";
+
+    Effect pod;
+    pod.cores = 1;
+    g_fFrameDelta = 1.0f;
+    struct Case {
+        const char* what;
+        int particles;
+    };
+    for (const Case& c : {Case{"a small smoke", 6}, Case{"a larger one, changed after the first window", 12}}) {
+        ASSERT_EQ(g_ActiveLua.RunString("Emitter_Pod_Crashed = { birth_rate = 0.25, lifespan = 2.0, max_particles = " +
+                                        std::to_string(c.particles) + " }"),
+                  "");
+        VictoryScreen screen;
+        screen.SetMission(1, pod, false);
+        EXPECT_EQ(screen.crashSmoke.GetParticles().size(), static_cast<size_t>(c.particles)) << c.what;
+        EXPECT_GT(screen.crashSmoke.GetLiveCount(), 0) << c.what << ": the smoke stands when the pod is first seen";
+    }
+}
+
 // Whatever a pod holds, its contents' panel keeps its layout once opened: every picture and text
 // inside its own reward box, the boxes' shadows inside the contents' box (a pilot's taller box
 // too, also when it is alone and the box is shorter), no two boxes over each other, and a core's
