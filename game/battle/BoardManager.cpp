@@ -15,6 +15,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
+#include "game/board/SpaceDraw.h"
 
 const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
 
@@ -25,7 +26,11 @@ void BoardManager::DrawGrid()
         PushMatrix();
         Point origin = GetOrigin();
         TranslateInt(origin.x, origin.y);
+        // The grid option labels the board's last row and column with their coordinates.
+        const bool grid = GetSetting("grid", 0) == 1;
+        SetBoardCoordinatesShown(grid);
         board->Render(0);
+        SetBoardCoordinatesShown(false);
         PopMatrix();
     }
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));

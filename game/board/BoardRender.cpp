@@ -238,12 +238,14 @@ void Board::SetTurnOrderStart(int n)
 
 void Board::DrawSpaceTile(int x, int y)
 {
-    // STAND-IN: the tile panel should mark the unit on the space as leaving for this call, so
-    // that the space does not take its colour; here the leaving flag also hides the unit (it is
-    // the flag of mechs waiting to drop in), so it is not set. The isolated ground is drawn
-    // without the unit's colour anyway.
+    // The unit on the space counts as leaving for this call: the panel shows the space and its
+    // unit, never the unit's colour on the space.
     BoardSpace& space = GetSpace(x, y);
     space.Draw(0, true);
+    Pawn* standing = space.HasPawn(true) ? space.GetFirstPawn() : nullptr;
+    const bool marked = standing && !standing->bLeaving;
+    if (marked)
+        standing->bLeaving = true;
     float dy = space.GetBounceOffset();
     float a = std::min(space.GetBounceAlpha(), 1.0f);
     PushMatrix();
@@ -257,6 +259,8 @@ void Board::DrawSpaceTile(int x, int y)
         PopColor();
     PopMatrix();
     kFadeaway.Get()->Render(-28, 1, false, COLOR_WHITE);
+    if (marked)
+        standing->bLeaving = false;
 }
 
 std::string Board::GetMarkImage(int x, int y) const { return GetSpace(x, y).GetMarkImage(); }

@@ -507,9 +507,14 @@ void BoardSpace::DrawGround(bool isolated)
     // These play on in the space's own update; the drawing only shows their current frame.
     if (IsAnimationRunning(animTileDestroyed))
         animTileDestroyed.Draw(COLOR_WHITE);
-    // STAND-IN: dying units (death states 1, 2 and 4) belong here, at the end of the ground layer,
-    // so that buildings, units and smoke of the spaces in front cover them; they are still drawn
-    // by Pawn::Render from the building layer (DrawUnits) while their death plays.
+    // Units sinking into the ground or rising out of it are drawn with the ground, at their own
+    // place and unfaded: the ground of the spaces in front, drawn later, hides what has gone
+    // under, and everything standing on the board (the building and unit layer) covers them.
+    // (A unit whose rise has ended stands again: it is drawn with the other units, once.)
+    for (Pawn* unit : pawns)
+        if (unit->GetSpace() == location && unit->IsLeavingDrawn() &&
+            !(unit->exitState == 1 && !unit->exitTracker.running))
+            unit->Render(false, 2, -1, -1);
     if (IsAnimationRunning(animTentacleGrab))
         animTentacleGrab.Draw(COLOR_WHITE);
 }

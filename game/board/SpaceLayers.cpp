@@ -373,7 +373,9 @@ void BoardSpace::DrawUnits()
         Own("effects/hold_back.png", COLOR_WHITE);
     for (Pawn* unit : pawns) {
         // A unit in flight is drawn with the previews, over the spaces in front of it.
-        if (unit->GetSpace() != location || unit->flightAnim.IsActive())
+        // A unit sinking or rising is drawn with the ground (DrawGround, same test).
+        const bool withGround = unit->IsLeavingDrawn() && !(unit->exitState == 1 && !unit->exitTracker.running);
+        if (unit->GetSpace() != location || unit->flightAnim.IsActive() || withGround)
             continue;
         // A dead unit without a corpse is gone; its death plays out through its own drawing.
         PushMatrix();

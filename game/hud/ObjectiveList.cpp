@@ -235,6 +235,8 @@ bool ObjectiveList::MouseButton(int button, int action)
         if (expandButton.IsHovered() && !entries.empty()) {
             collapsed = false;
             if (!briefing.empty()) {
+                // The briefing opens to the left of its point, so the point is beside the box (at the
+                // screen's right), not at the left edge, where the window would open off the screen.
                 const Rect2D r = expandButton.hitRect;
                 radio.ShowObjectiveBriefing(briefing, r.x - 20, r.y + r.h + 30);
             }

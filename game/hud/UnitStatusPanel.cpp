@@ -212,6 +212,13 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
         int pairW = icon->GetWidth() * 2 + 10 + static_cast<int>(titleSize.x);
         int px = colX + (columnWidth - pairW) / 2;
         int iconY = y + (icon->GetHeight() > 30 ? -13 : 0);
+        // The icon's own outline frames it as in the icon row, at the icon's double size.
+        PushMatrix();
+        Translate(static_cast<float>(px), static_cast<float>(iconY), 0.0f);
+        Scale(2.0f, 2.0f, 1.0f);
+        Translate(static_cast<float>(-icon->location.x), static_cast<float>(-icon->location.y), 0.0f);
+        icon->RenderOutline(kFrame);
+        PopMatrix();
         icon->RenderScaled(px, iconY, 2.0f, kWhite, false);
         DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, kWhite);
         bool saved = g_bTextCentered;

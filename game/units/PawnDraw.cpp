@@ -56,6 +56,32 @@ void MakeOverlays(std::vector<Animation>& list, const std::string& base, bool cb
         list.push_back(std::move(overlay));
     }
 }
+
+// The health bar: its cells in the colour (grey for an armoured unit, which also gets a frame of
+// its own), its edge in the frame colour.
+void DrawBar(Pawn& unit, int x, int y, const GL_Color& colour, const GL_Color& frame)
+{
+    const bool armored = unit.IsArmored();
+    GL_Color cell = armored ? GL_Color(75.0f, 75.0f, 75.0f, 1.0f) : colour;
+    Rect2D r = unit.state.health.Draw(x, y, cell, frame);
+    if (!armored)
+        return;
+    DrawRect(static_cast<float>(r.x - 2), static_cast<float>(r.y - 2), static_cast<float>(r.w + 4),
+             static_cast<float>(r.h + 4), COLOR_BLACK);
+    DrawRect(static_cast<float>(r.x + 1), static_cast<float>(r.y + 1), static_cast<float>(r.w - 2),
+             static_cast<float>(r.h - 2), COLOR_LIGHT_GRAY);
+    unit.state.health.Draw(x, y, cell, frame);
+}
+
+// A mech of the squad waiting for the board to fly it in is not on the board yet: it carries the
+// leaving flag and stands in the board's list of mechs still to come down.
+bool IsAwaitingDrop(const Pawn& unit)
+{
+    if (!unit.bLeaving || !unit.board || unit.board->travelMode != 0)
+        return false;
+    const std::vector<Pawn*>& waiting = unit.board->leavingMechs;
+    return std::find(waiting.begin(), waiting.end(), &unit) != waiting.end();
+}
 }  // namespace
 
 GL_Color Pawn::GetEnemyColor() const
@@ -242,7 +268,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
 {
     // 1. A unit being placed is drawn by the deployment screen; a mech waiting to be flown in is
     // not on the board yet.
-    if (deployState != 0 || anims.empty() || bLeaving)
+    if (deployState != 0 || anims.empty() || IsAwaitingDrop(*this))
         return;
     // 2. Position, hover and shake.
     PushMatrix();
@@ -506,19 +532,8 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
         sprite.SetRow(kept);
 }
 
-void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour)
-{
-    const bool armored = IsArmored();
-    GL_Color cell = armored ? GL_Color(75.0f, 75.0f, 75.0f, 1.0f) : colour;
-    Rect2D r = state.health.Draw(x, y, cell, COLOR_BLACK);
-    if (!armored)
-        return;
-    DrawRect(static_cast<float>(r.x - 2), static_cast<float>(r.y - 2), static_cast<float>(r.w + 4),
-             static_cast<float>(r.h + 4), COLOR_BLACK);
-    DrawRect(static_cast<float>(r.x + 1), static_cast<float>(r.y + 1), static_cast<float>(r.w - 2),
-             static_cast<float>(r.h - 2), COLOR_LIGHT_GRAY);
-    state.health.Draw(x, y, cell, COLOR_BLACK);
-}
+void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour) { DrawBar(*this, x, y, colour, COLOR_BLACK); }
+
 
 void Pawn::DrawMutationIcon(const GL_Color& colour)
 {
@@ -578,7 +593,8 @@ void Pawn::RenderOverlay(bool preview, int, int)
                         ? (IsDeathAnimPlaying() ? anims[kDeath].GetProgress() : 0.0f)
                         : 1.0f;
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
-            DrawHealthBar(-19, -4, 0, COLOR_GREEN);
+            // Over the board the bar has a white edge.
+            DrawBar(*this, -19, -4, COLOR_GREEN, COLOR_WHITE);
             std::string status = GetStatusIcon();
             if (!status.empty()) {
                 DrawImage("combat/icons/icon_" + status + "_glow.png", COLOR_WHITE);

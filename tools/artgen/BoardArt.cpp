@@ -129,6 +129,28 @@ Canvas Digit(int d)
     return c;
 }
 
+// A 5 x 7 letter A to H in the digits' style: the grid option's row labels.
+Canvas RowLetter(char letter)
+{
+    static const char* const glyphs[8][7] = {
+        {"01110", "10001", "10001", "11111", "10001", "10001", "10001"},
+        {"11110", "10001", "10001", "11110", "10001", "10001", "11110"},
+        {"01110", "10001", "10000", "10000", "10000", "10001", "01110"},
+        {"11110", "10001", "10001", "10001", "10001", "10001", "11110"},
+        {"11111", "10000", "10000", "11110", "10000", "10000", "11111"},
+        {"11111", "10000", "10000", "11110", "10000", "10000", "10000"},
+        {"01110", "10001", "10000", "10111", "10001", "10001", "01111"},
+        {"10001", "10001", "10001", "11111", "10001", "10001", "10001"}};
+    const int i = letter - 'A';
+    Canvas c(14, 18);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (glyphs[i][y][x] == '1')
+                c.FillRect(2 + x * 2, 2 + y * 2, 2, 2, kWhite);
+    c.OutlineShape(kInk);
+    return c;
+}
+
 // A round status icon with a symbol; "miss" versions are crossed out.
 Canvas StatusIcon(Rgba fill, int symbol, bool miss)
 {
@@ -525,6 +547,11 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     // Preview numbers, icons and arrows.
     for (int d = 0; d <= 9; ++d)
         add("combat/icons/damage_" + std::to_string(d) + ".png", [d] { return Digit(d); });
+    // The grid option's coordinates along the board's last row (1 to 8) and column (A to H).
+    for (int d = 1; d <= 8; ++d)
+        add("ui/overlay/overlay_" + std::to_string(d) + ".png", [d] { return Digit(d); });
+    for (char letter = 'A'; letter <= 'H'; ++letter)
+        add(std::string("ui/overlay/overlay_") + letter + ".png", [letter] { return RowLetter(letter); });
     add("combat/icons/damage_shield.png", [] { return StatusIcon(Rgba(90, 170, 240), 3, false); });
     add("combat/icons/damage_ice.png", [] { return StatusIcon(Rgba(160, 210, 240), 5, false); });
     add("combat/icons/damage_armor.png", [] { return StatusIcon(Rgba(150, 150, 160), 3, false); });

@@ -594,6 +594,7 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
     UnitStatusPanel& panel = b.unitPanel.statusPanel;
     panel.unit = mech;
     panel.position = Point(300, 400);
+    float outlineWidth = 0.0f;  // in the icon row, at the icon's own size
     for (bool hovered : {false, true}) {
         panel.iconsHovered = hovered;
         rec.Clear();
@@ -609,7 +610,24 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
         EXPECT_FLOAT_EQ(rec.calls[static_cast<size_t>(outline)].sy, rec.calls[static_cast<size_t>(icon)].sy);
         EXPECT_NEAR(rec.calls[static_cast<size_t>(outline)].colour.r, hovered ? 1.0f : 73 / 255.0f, 0.01f);
         EXPECT_EQ(rec.Count("combat/icons/icon_fire_glow.png"), 0);
+        outlineWidth = rec.calls[static_cast<size_t>(outline)].ex - rec.calls[static_cast<size_t>(outline)].sx;
     }
+    // The tooltip's row shows the icon at double size, framed the same way in the frame blue.
+    panel.SetStatuses(mech->GetStatusList());
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    const DrawCall* outline = rec.Find("combat/icons/icon_fire.png#outline");
+    const DrawCall* icon = rec.Find("combat/icons/icon_fire.png");
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_LT(rec.IndexOf("combat/icons/icon_fire.png#outline"), rec.IndexOf("combat/icons/icon_fire.png"));
+    EXPECT_FLOAT_EQ(outline->sx, icon->sx);
+    EXPECT_FLOAT_EQ(outline->sy, icon->sy);
+    EXPECT_FLOAT_EQ(outline->ex - outline->sx, 2.0f * outlineWidth) << "doubled with the icon";
+    EXPECT_NEAR(outline->colour.b, 121 / 255.0f, 0.01f);
 }
 
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "game/battle/BoardManager.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/TipAnimation.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -427,6 +429,133 @@ TEST_F(BoardDrawTest, OverlayPassIconsAndTurnOrder)
         if (c.image == "combat/icons/damage_1.png" && c.sx == static_cast<float>(full.x - 9))
             ++drawnFull;
     EXPECT_EQ(drawnFull, 2);
+}
+
+// A unit sinking into the ground or rising out of it is drawn with the ground, once: after its own
+// tile and before the tiles in front of it, which hide what has gone under, and under everything
+// standing on the board. Landing, flying off and standing units are drawn with the other units.
+TEST_F(BoardDrawTest, SinkingAndRisingUnitsAreDrawnWithTheGround)
+{
+    const struct {
+        int exitState;
+        bool running;  // the rise or fall still plays
+        bool withGround;
+    } cases[] = {{1, true, true},  {2, true, true},  {4, true, true}, {2, false, true},
+                 {1, false, false}, {0, true, false}, {3, true, false}, {5, false, false}};
+    for (const auto& c : cases) {
+        f = std::make_unique<BoardFixture>();
+        Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+        Pawn* front = Sample(TEAM_PLAYER, Point(4, 5), "PunchMech");
+        unit->SetExitState(c.exitState);
+        unit->exitTracker.time = unit->exitTracker.duration * 0.25f;
+        unit->exitTracker.running = c.running;
+        rec.Clear();
+        f->board.RenderLayer(0);
+        f->board.RenderLayer(1);
+        std::vector<int> drawn;
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].image == "units/aliens/scuttler.png")
+                drawn.push_back(static_cast<int>(i));
+        ASSERT_EQ(drawn.size(), 1u) << "exit state " << c.exitState << " running " << c.running
+                                    << ": one sprite a frame";
+        const DrawCall& sprite = rec.calls[static_cast<size_t>(drawn[0])];
+        EXPECT_EQ(sprite.layer, c.withGround ? 0 : 1) << "exit state " << c.exitState;
+        // The ground tiles of the unit's own space and of the space in front, by where they land.
+        const DrawCall* first = rec.Find(Tile("ground_0.png"));
+        ASSERT_NE(first, nullptr);
+        const Point origin = f->board.ToScreen(0, 0);
+        auto groundOf = [&](const Point& p) {
+            Point corner = f->board.ToScreen(p.x, p.y);
+            for (size_t i = 0; i < rec.calls.size(); ++i)
+                if (rec.calls[i].image == Tile("ground_0.png") &&
+                    rec.calls[i].sx - first->sx == static_cast<float>(corner.x - origin.x) &&
+                    rec.calls[i].sy - first->sy == static_cast<float>(corner.y - origin.y))
+                    return static_cast<int>(i);
+            return -1;
+        };
+        int own = groundOf(Point(4, 4));
+        int ahead = groundOf(Point(4, 5));
+        ASSERT_GE(own, 0);
+        ASSERT_GE(ahead, 0);
+        int mech = -1;
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].image.rfind("units/player/", 0) == 0 && rec.calls[i].image.find("#outline") == std::string::npos)
+                mech = static_cast<int>(i);
+        ASSERT_GE(mech, 0);
+        EXPECT_GT(drawn[0], own) << "exit state " << c.exitState << ": over its own tile";
+        if (c.withGround) {
+            EXPECT_LT(drawn[0], ahead) << "exit state " << c.exitState << ": the tile in front covers what sank";
+            EXPECT_LT(drawn[0], mech) << "exit state " << c.exitState << ": under the unit in front";
+        }
+        (void)front;
+    }
+}
+
+// The tile panel shows the space with its unit, never the unit's colour on the space; the unit
+// counts as leaving only while the panel is drawn.
+TEST_F(BoardDrawTest, TheTilePanelShowsItsUnitAndLeavesItsLeavingFlagAsItWas)
+{
+    Pawn* mech = Sample(TEAM_PLAYER, Point(2, 3), "PunchMech");
+    ASSERT_TRUE(mech->HasSpaceColor());
+    const GL_Color own = mech->GetSpaceColor().Normalize();
+    for (bool leaving : {false, true}) {
+        mech->bLeaving = leaving;
+        rec.Clear();
+        f->board.DrawSpaceTile(2, 3);
+        int sprites = 0;
+        bool coloured = false;
+        for (const DrawCall& c : rec.calls) {
+            if (c.image.rfind("units/player/", 0) == 0 && c.image.find("#outline") == std::string::npos)
+                ++sprites;
+            if (std::fabs(c.colour.r - own.r) < 1e-4f && std::fabs(c.colour.g - own.g) < 1e-4f &&
+                std::fabs(c.colour.b - own.b) < 1e-4f)
+                coloured = true;
+        }
+        EXPECT_EQ(sprites, 1) << "leaving " << leaving << ": the panel shows the unit";
+        EXPECT_FALSE(coloured) << "leaving " << leaving << ": nothing in the unit's space colour";
+        EXPECT_EQ(rec.Count("combat/square_fadeaway.png"), 1);
+        EXPECT_EQ(mech->bLeaving, leaving) << "the flag is as it was before the panel";
+        EXPECT_EQ(mech->HasSpaceColor(), !leaving);
+    }
+    // On the board the space takes the unit's colour.
+    mech->bLeaving = false;
+    rec.Clear();
+    f->board.GetSpace(2, 3).DrawGround(false);
+    bool coloured = false;
+    for (const DrawCall& c : rec.calls)
+        coloured = coloured || (std::fabs(c.colour.r - own.r) < 1e-4f && std::fabs(c.colour.g - own.g) < 1e-4f);
+    EXPECT_TRUE(coloured);
+}
+
+// The grid option labels the board's last row with 1 to 8 and its last column with A to H.
+TEST_F(BoardDrawTest, TheGridOptionLabelsTheLastRowAndColumn)
+{
+    BoardManager view;
+    view.board = &f->board;
+    for (int grid : {0, 1}) {
+        SetSetting("grid", grid);
+        rec.Clear();
+        view.DrawGrid();
+        std::vector<std::string> labels;
+        for (const DrawCall& c : rec.calls)
+            if (c.image.rfind("ui/overlay/overlay_", 0) == 0)
+                labels.push_back(c.image);
+        if (grid == 0) {
+            EXPECT_TRUE(labels.empty());
+            continue;
+        }
+        std::vector<std::string> expected;
+        for (int n = 1; n <= 8; ++n)
+            expected.push_back("ui/overlay/overlay_" + std::to_string(n) + ".png");
+        for (char l = 'A'; l <= 'H'; ++l)
+            expected.push_back(std::string("ui/overlay/overlay_") + l + ".png");
+        std::sort(labels.begin(), labels.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(labels, expected) << "each label once, every one in the sample art";
+        EXPECT_EQ(rec.Count("nullResource.png"), 0);
+    }
+    SetSetting("grid", 0);
+    EXPECT_FALSE(AreBoardCoordinatesShown()) << "the labels belong to the board's drawing only";
 }
 
 TEST_F(BoardDrawTest, WeatherFallsSplashesAndStops)

@@ -284,6 +284,63 @@ TEST_F(PawnDrawTest, DyingUnitPlaysItsDeathAndKeepsItsExperienceMarkerUp)
     EXPECT_GT(deathFrames, 0);
 }
 
+// Over the board a unit's health bar is framed in white. A dead unit's bar comes up with its death
+// (its alpha is the death's progress), empty, and is gone once the death has played out.
+TEST_F(PawnDrawTest, TheBoardHealthBarIsFramedInWhiteAndComesUpWithADeath)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    const int n = unit->state.health.GetMax();
+    const int c = ValueBar::GetCellWidth(n);
+    // The bar's frame: the one rectangle of the bar's own size.
+    auto frame = [&]() -> const DrawCall* {
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_RECT && call.w == static_cast<float>(n * c + 3) && call.h == 9.0f)
+                return &call;
+        return nullptr;
+    };
+    auto cells = [&]() {
+        int k = 0;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_RECT && call.w == static_cast<float>(c - 1) && call.h == 5.0f &&
+                call.colour.g > 0.9f && call.colour.r < 0.3f)
+                ++k;
+        return k;
+    };
+    unit->iShowBar = 0;
+    rec.Clear();
+    unit->RenderOverlay(false, 4, 4);
+    const DrawCall* living = frame();
+    ASSERT_NE(living, nullptr);
+    EXPECT_FLOAT_EQ(living->colour.r, 1.0f) << "a white frame";
+    EXPECT_FLOAT_EQ(living->colour.g, 1.0f);
+    EXPECT_FLOAT_EQ(living->colour.b, 1.0f);
+    EXPECT_FLOAT_EQ(living->colour.a, 1.0f);
+    EXPECT_EQ(cells(), n) << "a full bar in green";
+
+    f->board.DamageSpace(SpaceDamage(Point(4, 4), 10));
+    ASSERT_TRUE(unit->IsDead());
+    std::vector<float> alphas;
+    for (int frames = 0; frames < 200 && OnBoard(unit); ++frames) {
+        f->board.Update();
+        unit->iShowBar = 0;
+        rec.Clear();
+        unit->RenderOverlay(false, 4, 4);
+        const DrawCall* bar = frame();
+        alphas.push_back(bar ? bar->colour.a : 0.0f);
+        if (bar) {
+            EXPECT_FLOAT_EQ(bar->colour.r, 1.0f);
+            EXPECT_EQ(cells(), 0) << "a dead unit's bar holds no health";
+        }
+    }
+    ASSERT_GE(alphas.size(), 4u);
+    EXPECT_TRUE(std::any_of(alphas.begin(), alphas.end(), [](float a) { return a > 0.0f && a < 1.0f; }))
+        << "the bar fades in with the death";
+    auto peak = std::max_element(alphas.begin(), alphas.end());
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), peak + 1)) << "it comes up while the death plays";
+    EXPECT_FLOAT_EQ(alphas.back(), 0.0f) << "and is gone once the death has played";
+}
+
 // An alert over a unit is its text, never the text id; every alert a unit or space shows exists
 // in the sample text tables.
 TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
