@@ -352,10 +352,9 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
     textLanguageOverride = d.languageA;
     DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textA, kWhite);
     textLanguageOverride = d.languageB;
-    bool marker = g_bTextEndMarker;
-    g_bTextEndMarker = d.endMarker != 0;
-    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite);
-    g_bTextEndMarker = marker;
+    TextStyle second;
+    second.endMarker = d.endMarker != 0;
+    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite, second);
     textLanguageOverride = saved;
     PopTextColor();
 }

@@ -137,17 +137,16 @@ void ObjectiveList::Render()
     int wrap = turnBox.w - 100;
     int sum = 0;
     int column = 0;
-    bool keep = g_bTextBracket;
-    g_bTextBracket = true;
+    TextStyle bracketed;
+    bracketed.bracket = true;
     std::vector<TextSize> sizes;
     for (const ObjectiveEntry& e : entries) {
-        TextSize size = GetTextSizeForStyle(entryFont, wrap, EntryText(e));
+        TextSize size = GetTextSizeForStyle(entryFont, wrap, EntryText(e), bracketed);
         sizes.push_back(size);
         sum += static_cast<int>(size.y) + 15;
         int iconW = GetRewardIcon(e.category, true, false)->GetWidth();
         column = std::max(column, (iconW * e.count + 10) / 2 + turnBox.w / 2);
     }
-    g_bTextBracket = keep;
     box = Rect2D(turnBox.x, infoBox.GetPosition().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
                  10 + sum + 37 - (IsNarrowLayout() ? 37 : 0));
     int columnX = box.x + column;
@@ -178,15 +177,12 @@ void ObjectiveList::Render()
         const ObjectiveEntry& e = entries[i];
         GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : kWhite;
         std::string text = EntryText(e);
-        bool strike = g_bTextStrike;
-        g_bTextStrike = e.state != 0;
-        g_bTextBracket = true;
-        bool centred = g_bTextCentered;
-        g_bTextCentered = true;
-        DrawTextWrapped(entryFont, static_cast<float>(columnX - 4), static_cast<float>(y), wrap, text, colour);
-        g_bTextCentered = centred;
-        g_bTextBracket = keep;
-        g_bTextStrike = strike;
+        // Complete and failed entries are struck through in their own colour.
+        TextStyle style = bracketed;
+        style.centred = true;
+        style.strike = e.state != 0;
+        style.markColour = colour;
+        DrawTextWrapped(entryFont, static_cast<float>(columnX - 4), static_cast<float>(y), wrap, text, colour, style);
         ImageData* icon = GetRewardIcon(e.category, e.state == 2, false);
         int ix = columnX - static_cast<int>(sizes[i].x) / 2 - icon->GetWidth() * e.count - 10;
         for (int k = 0; k < e.count; ++k) {

@@ -78,15 +78,11 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
     }
     const TextSize wrapped = GetTextSizeForStyle(font, width, text);
     const float y = static_cast<float>(top) - (wrapped.y - line.y) / 2.0f;
-    const bool centred = g_bTextCentered;
-    const bool outlined = g_bTextOutline;
-    g_bTextCentered = true;
-    g_bTextOutline = true;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill);
-    g_bTextOutline = false;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite);
-    g_bTextOutline = outlined;
-    g_bTextCentered = centred;
+    TextStyle style = TextStyle::Centred();
+    style.outline = true;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill, style);
+    style.outline = false;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite, style);
 }
 }  // namespace
 

@@ -44,11 +44,9 @@ TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool ara
     if (!arabic)
         return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
     // The per-line right-to-left adjustment is off for this call: the box aligns the lines itself.
-    bool mirroring = g_bArabicMirroring;
-    g_bArabicMirroring = false;
-    TextSize size = DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
-    g_bArabicMirroring = mirroring;
-    return size;
+    TextStyle unmirrored;
+    unmirrored.arabicMirroring = false;
+    return DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite, unmirrored);
 }
 }  // namespace
 

@@ -101,19 +101,13 @@ void TutorialAnim::Render()
     DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(y - th / 2), static_cast<float>(tx + tw + th),
                  static_cast<float>(y - th / 2), static_cast<float>(tx + tw), static_cast<float>(y + th / 2), tab);
     DrawTextCentered(FONT_TITLE, x + w / 2, y - th / 2, title, kWhite);
-    bool centred = g_bTextCentered;
-    g_bTextCentered = true;
     DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
-                    w - 40, text, kWhite);
-    g_bTextCentered = centred;
+                    w - 40, text, kWhite, TextStyle::Centred());
 
     auto column = [&](const char* id, int cx, int cy) {
         DrawTextCentered(titleStyle, cx, cy, GetText(id), kWhite);
-        bool c = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textStyle, static_cast<float>(cx), static_cast<float>(cy + 30), 240,
-                        GetText(std::string(id) + "Text"), kWhite);
-        g_bTextCentered = c;
+                        GetText(std::string(id) + "Text"), kWhite, TextStyle::Centred());
     };
     if (p == 0) {
         if (pushDemo) {
@@ -136,11 +130,8 @@ void TutorialAnim::Render()
             preview->Draw(0, 0);
             PopMatrix();
         }
-        bool c = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + h + 375), 650,
-                        GetText("Tutorial_ArtExtra"), kWhite);
-        g_bTextCentered = c;
+                        GetText("Tutorial_ArtExtra"), kWhite, TextStyle::Centred());
     } else if (p == 2) {
         int dy = s / 3;
         DrawImageAt("ui/strategy/mission_tut.png", x + 100, y + 145 + dy, kWhite);

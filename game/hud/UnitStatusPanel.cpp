@@ -214,11 +214,8 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
         int iconY = y + (icon->GetHeight() > 30 ? -13 : 0);
         icon->RenderScaled(px, iconY, 2.0f, kWhite, false);
         DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, kWhite);
-        bool saved = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textFont, static_cast<float>(colX + columnWidth / 2), static_cast<float>(y + 50), 240,
-                        description, kWhite);
-        g_bTextCentered = saved;
+                        description, kWhite, TextStyle::Centred());
         y += rowHeights[i] + 70;
     }
 }

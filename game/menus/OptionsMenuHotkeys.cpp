@@ -46,18 +46,18 @@ void OptionsMenu::RenderHotkeys()
         int first = x0 + 210;
         int second = x0 + 360;
         {
-            const bool savedRight = g_bTextRight, savedMirroring = g_bArabicMirroring;
-            g_bArabicMirroring = false;
+            TextStyle style;
+            style.arabicMirroring = false;
             if (arabic) {
                 first = x0 + 150;
                 second = x0;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white);
+                DrawTextColumnScaled(12, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white,
+                                     style);
             } else {
-                g_bTextRight = true;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white);
+                style.right = true;
+                DrawTextColumnScaled(12, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white,
+                                     style);
             }
-            g_bTextRight = savedRight;
-            g_bArabicMirroring = savedMirroring;
         }
         for (int c = 0; c < 2; ++c) {
             const int i = s + HOTKEY_COUNT * c;
