@@ -115,7 +115,7 @@ void ToggleBox::Render()
 {
     GL_Color colour = !enabled ? GL_Color(125, 125, 125, 1.0f)
                                : (IsMouseOver() ? GL_Color(217, 199, 136, 1.0f) : GL_Color(255, 255, 255, 1.0f));
-    DrawRectOutline(x, y, boxWidth, boxHeight, 2, colour, GL_Color(13, 15, 23, 1.0f));
+    DrawRectOutline(x, y, boxWidth, boxHeight, 2, colour, COLOR_BLUE_DARK);
     RefreshFromSetting();
     if (checked)
         DrawRect(static_cast<float>(x + 4), static_cast<float>(y + 4), static_cast<float>(boxWidth - 8),

@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
@@ -18,10 +19,10 @@
 #include "game/profile/ProfileTable.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kHover(217, 235, 200, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kHover = COLOR_LIT_FRAME;
 const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kComplete(100, 221, 78, 1.0f);
 const GL_Color kFailed(156, 76, 76, 1.0f);
@@ -109,7 +110,7 @@ void ObjectiveList::Render()
             std::swap(first, last);
         std::string number = TurnsText(turnsLeft);
         int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);
-        int n = static_cast<int>(GetTextSizeForStyle(700, 1000, number).x);
+        int n = static_cast<int>(GetTextSizeForStyle(FONT_FIXED_TITLE, 1000, number).x);
         int b = static_cast<int>(GetTextSizeForStyle(textFont, 1000, last).x);
         int cx = turnBox.x + turnBox.w / 2;
         int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
@@ -157,7 +158,7 @@ void ObjectiveList::Render()
                                                             : "Objective_Title");
     collapseButton.SetText(title + "     ");
     if (!IsNarrowLayout()) {
-        TextSize ts = GetTextSizeForStyle(12, kNoWrap, title);
+        TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
         int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
         int tx = box.x + (box.w - tw) / 2;
         GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
@@ -224,7 +225,7 @@ void ObjectiveList::MouseMove(int x, int y)
 
 bool ObjectiveList::MouseButton(int button, int action)
 {
-    if (button != 1 || action != 1)
+    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
         return false;
     bool used = false;
     if (collapsed) {

@@ -18,9 +18,9 @@
 #include "game/hud/TipWindow.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFrameHover(217, 235, 200, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFrameHover = COLOR_LIT_FRAME;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kEmerge(255, 50, 50, 1.0f);
 const GL_Color kGridOn(255, 255, 0, 1.0f);
 const GL_Color kGridOff(100, 100, 100, 1.0f);

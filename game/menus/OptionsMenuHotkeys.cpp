@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -41,7 +42,7 @@ void OptionsMenu::RenderHotkeys()
         if (IsHiddenSlot(s))
             continue;
         const std::string label = GetText(GetHotkey(s).name + "_Title");
-        const TextSize size = GetTextSizeScaled(12, kLabelWidth, kLabelScale, label);
+        const TextSize size = GetTextSizeScaled(FONT_BOLD, kLabelWidth, kLabelScale, label);
         const float labelY = static_cast<float>(r + 7) - size.y / 2.0f;
         int first = x0 + 210;
         int second = x0 + 360;
@@ -51,11 +52,11 @@ void OptionsMenu::RenderHotkeys()
             if (arabic) {
                 first = x0 + 150;
                 second = x0;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white,
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white,
                                      style);
             } else {
                 style.right = true;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white,
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white,
                                      style);
             }
         }
@@ -68,7 +69,7 @@ void OptionsMenu::RenderHotkeys()
             b.SetText("");
             b.Render();
             const std::string text = i == captureIndex ? GetLanguageText("English", "Hotkeys_PressAnyKey") : GetKeyName(s, c);
-            DrawTextCentered(12, bx + 72, r - 1, text, white);
+            DrawTextCentered(FONT_BOLD, bx + 72, r - 1, text, white);
         }
         r += 34;
         if (s == 12) {
