@@ -11,6 +11,10 @@
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
+
+static_assert(STENCIL_EQUAL == GL_EQUAL && STENCIL_GREATER == GL_GREATER && STENCIL_NOT_EQUAL == GL_NOTEQUAL &&
+                  STENCIL_ALWAYS == GL_ALWAYS,
+              "the named stencil functions are GL's");
 #include "engine/core/Settings.h"
 #include "platform/os/Log.h"
 

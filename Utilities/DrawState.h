@@ -104,6 +104,13 @@ private:
 };
 
 enum { STENCIL_OFF = 0, STENCIL_WRITE = 1, STENCIL_TEST = 2 };
+// The comparisons a stencil mode takes (GL's values, named here for code that does not include GL).
+enum StencilFunction {
+    STENCIL_EQUAL = 0x202,
+    STENCIL_GREATER = 0x204,
+    STENCIL_NOT_EQUAL = 0x205,
+    STENCIL_ALWAYS = 0x207,
+};
 
 struct StencilMode {
     int mode = STENCIL_OFF;

@@ -9,6 +9,7 @@
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -100,7 +101,7 @@ void CApp::OnMouseButton(int state, int button)
 void CApp::OnMouseWheel(int direction)
 {
     if (game)
-        game->MouseButton(direction == 1 ? 2 : 1, 2);
+        game->MouseButton(direction == 1 ? INPUT_RELEASED : INPUT_PRESSED, MOUSE_WHEEL);
     ImGuiGlue::SetMouseWheel(direction == 1 ? -1.0f : 1.0f);
 }
 
@@ -110,8 +111,8 @@ void CApp::OnFingerButton(int state, int x, int y)
         return;
     OnFingerMotion(x, y);
     if (state == 2) {
-        OnMouseButton(1, 1);
-        OnMouseButton(2, 1);
+        OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
     }
     if (game) {
         Point p = ToDesignCoords(x, y);

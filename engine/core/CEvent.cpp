@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/TextBox.h"
 #include "imgui/ImGuiGlue.h"
@@ -65,7 +66,7 @@ void CEvent::OnEvent(SDL_Event* event)
         bool wasMouse = GetInputMode() == INPUT_MOUSE;
         SetMouseInputMode();
         if (wasMouse)
-            OnMouseButton(event->type == SDL_MOUSEBUTTONDOWN ? 1 : 2, event->button.button);
+            OnMouseButton(event->type == SDL_MOUSEBUTTONDOWN ? INPUT_PRESSED : INPUT_RELEASED, event->button.button);
         break;
     }
     case SDL_MOUSEWHEEL:

@@ -419,7 +419,7 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
     if (s.joystickView) {
         ConsoleDrawItem axis;
         axis.kind = ConsoleDrawItem::TEXT;
-        axis.font = 12;
+        axis.font = FONT_BOLD;
         axis.alignRight = true;
         axis.x = width - 30.0f;
         axis.colour = CONSOLE_WHITE;

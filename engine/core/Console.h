@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/GL_Color.h"
 
 struct ConsoleLine {
@@ -26,7 +27,7 @@ struct ConsoleDrawItem {
     float y = 0.0f;
     float w = 0.0f;   // RECT: width; LINE: end x
     float h = 0.0f;   // RECT: height; LINE: end y
-    int font = 10;
+    int font = FONT_SMALL;
     bool alignRight = false;
     GL_Color colour;
 };

@@ -30,3 +30,7 @@ inline const GL_Color COLOR_GRAY(125.0f, 125.0f, 125.0f, 1.0f);
 inline const GL_Color COLOR_GOLD(217.0f, 199.0f, 136.0f, 1.0f);
 inline const GL_Color COLOR_BLACK(0.0f, 0.0f, 0.0f, 1.0f);
 inline const GL_Color COLOR_RED_RUST(156.0f, 76.0f, 76.0f, 1.0f);
+// The interface's own colours: frames, the dark fill of boxes, and the frame of a lit (hovered) box.
+inline const GL_Color COLOR_BLUE_LIGHT(73.0f, 92.0f, 121.0f, 1.0f);
+inline const GL_Color COLOR_BLUE_DARK(13.0f, 15.0f, 23.0f, 1.0f);
+inline const GL_Color COLOR_LIT_FRAME(217.0f, 235.0f, 200.0f, 1.0f);

@@ -7,10 +7,6 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 
-// STAND-IN: the input actions and mouse buttons are still passed as bare numbers through the
-// program (about 88 literals), as are the battle types, the units' exit states, the font ids, the
-// GL stencil functions beside SetStencilMode and the interface colours of the HUD box's colour
-// set; each should have named constants beside the code that defines it, as the language ids do.
 namespace {
 struct DefaultHotkey {
     const char* name;

@@ -247,8 +247,8 @@ void LuaEnv::RegisterEngineFunctions()
     g["COLOR_PURPLE_STRAT"] = GL_Color(101, 92, 163, 1);
     g["COLOR_PURPLE_LIGHT"] = GL_Color(210, 183, 255, 1);
     g["COLOR_RED_RUST"] = GL_Color(156, 76, 76, 1);
-    g["COLOR_BLUE_DARK"] = GL_Color(13, 15, 23, 1);
-    g["COLOR_BLUE_LIGHT"] = GL_Color(73, 92, 121, 1);
+    g["COLOR_BLUE_DARK"] = COLOR_BLUE_DARK;
+    g["COLOR_BLUE_LIGHT"] = COLOR_BLUE_LIGHT;
     g["COLOR_CB_BLUE"] = GL_Color(0, 147, 224, 1);
     g["COLOR_CB_RED"] = GL_Color(227, 65, 63, 1);
     g["COLOR_CB_ORANGE"] = GL_Color(254, 192, 19, 1);

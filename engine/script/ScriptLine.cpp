@@ -30,5 +30,5 @@ void ScriptLine::Draw()
     if (list.size() < 2)
         return;
     DrawLine(static_cast<float>(list[0].x), static_cast<float>(list[0].y), static_cast<float>(list[1].x),
-             static_cast<float>(list[1].y), 2.0f, GL_Color(73, 92, 121, 1));
+             static_cast<float>(list[1].y), 2.0f, COLOR_BLUE_LIGHT);
 }

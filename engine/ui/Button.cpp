@@ -261,33 +261,33 @@ bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;
     if (!anyMouseButton) {
-        if (action == 1 && pressingButton != 0)
+        if (action == BUTTON_PRESS && pressingButton != 0)
             return false;
-        if (action != 1 && button != pressingButton)
+        if (action != BUTTON_PRESS && button != pressingButton)
             return false;
     }
     bool inside = hitRect.Contains(x, y);
     switch (action) {
-    case 1:
+    case BUTTON_PRESS:
         if (inside) {
             pressingButton = button;
             hovered = true;
         }
         break;
-    case 2: hovered = inside; break;
-    case 3:
+    case BUTTON_MOVE: hovered = inside; break;
+    case BUTTON_RELEASE:
         clicked = enabled && inside;
         hovered = false;
         pressingButton = 0;
         break;
-    case 4:
+    case BUTTON_CANCEL:
         hovered = false;
         pressingButton = 0;
         break;
     default: break;
     }
     if (twoStepClick) {
-        if (action == 3 && clicked) {
+        if (action == BUTTON_RELEASE && clicked) {
             if (!latched) {
                 clicked = false;
                 latched = true;
@@ -358,7 +358,7 @@ void Button::Render()
         DrawButtonFrame(lit, hitRect);
     else
         DrawRectOutline(hitRect.x, hitRect.y, hitRect.w, hitRect.h, 1,
-                        lit ? GL_Color(200, 146, 47, 1.0f) : GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.95f));
+                        lit ? GL_Color(200, 146, 47, 1.0f) : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.95f));
     DrawLabel();
     if (!enabled)
         DrawRect(static_cast<float>(hitRect.x), static_cast<float>(hitRect.y - 1), static_cast<float>(hitRect.w),

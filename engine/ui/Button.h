@@ -14,6 +14,14 @@
 struct TextureRecord;
 struct MultiImage;
 
+// What the pointer did to a button (Button::MouseButton's action).
+enum ButtonAction {
+    BUTTON_PRESS = 1,
+    BUTTON_MOVE = 2,
+    BUTTON_RELEASE = 3,
+    BUTTON_CANCEL = 4,
+};
+
 class Button : public OptionsItem {
 public:
     Button();
@@ -47,7 +55,7 @@ public:
     virtual bool Contains(int x, int y);
     virtual void SetEnabled(bool b);
     virtual void UpdateAnimation();
-    // action 1 press, 2 move, 3 release, 4 cancel; answers whether the event concerned the button.
+    // action: a ButtonAction; answers whether the event concerned the button.
     virtual bool MouseButton(int action, int button, int x, int y);
     virtual void SetText(const std::string& textId) { textKey = textId; }
 

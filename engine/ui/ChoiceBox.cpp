@@ -7,6 +7,7 @@
 #include "Utilities/ImageData.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -64,7 +65,7 @@ void ChoiceBox::Close()
 
 void ChoiceBox::Key(int action, int key)
 {
-    if (action == 2)
+    if (action == INPUT_RELEASED)
         return;
     int index = key - 49;
     if (index >= 0 && index < static_cast<int>(choices.size()) && !IsDisabled(index))
@@ -75,7 +76,7 @@ void ChoiceBox::ControllerButton(int action, int button)
 {
     int drawn = static_cast<int>(choiceRects.size());
     for (int i = 0; i < 4 && i < drawn && i < static_cast<int>(choices.size()); ++i) {
-        if (button == kChoiceButtons[i] && action == 1 && !IsDisabled(i)) {
+        if (button == kChoiceButtons[i] && action == INPUT_PRESSED && !IsDisabled(i)) {
             chosen = i;
             PlayUiSound("/ui/general/button_confirm");
         }
@@ -108,7 +109,7 @@ void ChoiceBox::MouseMove(int x, int y)
 
 void ChoiceBox::MouseButton(int action, int button)
 {
-    if (!open || action != 1 || button != 1)
+    if (!open || action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (IsTouch()) {
         chosen = -1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/FocusWindow.h"
@@ -46,7 +47,7 @@ public:
     std::vector<std::unique_ptr<TamselButton>> choiceButtons;
     int hovered = -1;
     int chosen = -1;
-    int textFont = 10;
+    int textFont = FONT_SMALL;
     float openTime = 0.0f;
     int boxX = 0;
     int boxY = 0;

@@ -4,9 +4,11 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -55,7 +57,7 @@ void ConfirmBox::Inform(const std::string& textId)
 
 void ConfirmBox::Key(int action, int key)
 {
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (IsHotkey(HOTKEY_DESELECT, key)) {
         answer = ANSWER_NO;
@@ -68,7 +70,7 @@ void ConfirmBox::Key(int action, int key)
 
 void ConfirmBox::ControllerButton(int action, int button)
 {
-    if (action == 2)
+    if (action == INPUT_RELEASED)
         return;
     if (button == 0)
         answer = ANSWER_YES;
@@ -89,7 +91,7 @@ void ConfirmBox::MouseMove(int x, int y)
 
 void ConfirmBox::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (informOnly) {
         if (okButton.IsHovered()) {
@@ -123,7 +125,7 @@ ConfirmBox::Metrics ConfirmBox::Measure()
     if (m.hasPicture)
         width += 120;
     m.header = GetText(informOnly ? "Warn_Header" : title);
-    width = std::max(width, static_cast<int>(GetTextSizeForStyle(18, kNoWrap, m.header).x) + 50);
+    width = std::max(width, static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, m.header).x) + 50);
     int lang = GetTextLanguage();
     m.textFont = FontControl::GetFontStyle(lang, "TooltipText") + 3;
     m.titleFont = FontControl::GetFontStyle(lang, "TooltipTitle") + 3;

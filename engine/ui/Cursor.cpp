@@ -6,11 +6,11 @@
 #include <cmath>
 #include <map>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
@@ -44,7 +44,7 @@ CursorState& C()
     return s;
 }
 
-const GL_Color kTooltipFill(13, 15, 23, 0.95f);
+const GL_Color kTooltipFill = COLOR_BLUE_DARK.WithAlpha(0.95f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
 int StyleFont(const std::string& style) { return FontControl::GetFontStyle(GetTextLanguage(), style); }
@@ -326,7 +326,7 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
     int ty = d.y + ((font == 54 || font == 84) ? 19 : 17);
     if (!d.title.empty()) {
         std::string title = GetText(d.title);
-        TextSize t = GetTextSizeForStyle(18, 1000, title);
+        TextSize t = GetTextSizeForStyle(FONT_TITLE, 1000, title);
         int tabW = static_cast<int>(t.x) + 7, tabH = static_cast<int>(t.y) + 7;
         int top = d.y - tabH;
         GL_Color tab(73, 92, 121, 1.0f);
@@ -345,17 +345,16 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
             DrawTextOutlined(FONT_TITLE, d.x + 8, top + 8, title, kWhite, outline);
         }
     }
-    DrawRectOutline(d.x, d.y, w, h, d.outlineWidth, d.outline, GL_Color(13, 15, 23, 1.0f));
+    DrawRectOutline(d.x, d.y, w, h, d.outlineWidth, d.outline, COLOR_BLUE_DARK);
     DrawTooltipBox(d.x, d.y, w, h);
     PushTextColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     int saved = textLanguageOverride;
     textLanguageOverride = d.languageA;
     DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textA, kWhite);
     textLanguageOverride = d.languageB;
-    bool marker = g_bTextEndMarker;
-    g_bTextEndMarker = d.endMarker != 0;
-    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite);
-    g_bTextEndMarker = marker;
+    TextStyle second;
+    second.endMarker = d.endMarker != 0;
+    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite, second);
     textLanguageOverride = saved;
     PopTextColor();
 }

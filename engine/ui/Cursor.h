@@ -70,7 +70,7 @@ struct SpeechBoxDesc {
     int y = 0;
     std::string textA;
     std::string textB;
-    GL_Color outline = GL_Color(73, 92, 121, 1.0f);
+    GL_Color outline = COLOR_BLUE_LIGHT;
     int extraWidthA = 0;
     int extraHeightA = 0;
     int extraWidthB = 0;

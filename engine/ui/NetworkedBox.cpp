@@ -5,9 +5,9 @@
 #include "Utilities/CSurface.h"
 #include "engine/core/GameEventBus.h"
 
-const GL_Color kHudFrameColor(73, 92, 121, 1.0f);
-const GL_Color kHudHoverColor(217, 235, 200, 1.0f);
-const GL_Color kHudGreyColor(190, 190, 190, 1.0f);
+const GL_Color kHudFrameColor = COLOR_BLUE_LIGHT;
+const GL_Color kHudHoverColor = COLOR_LIT_FRAME;
+const GL_Color kHudGreyColor = COLOR_LIGHT_GRAY;
 const GL_Color kResistFlashColor(100, 221, 78, 1.0f);
 
 Shaker HudShaker;

@@ -6,6 +6,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -83,12 +84,12 @@ void SlideBar::ControllerButton(int action, int button)
     if (dir == 0)
         return;
     // A release counts only for the trigger that is moving the handle.
-    if (action == 2 && triggerDirection != dir)
+    if (action == INPUT_RELEASED && triggerDirection != dir)
         return;
     triggerOffset = 0.0f;
-    triggerDirection = action == 1 ? dir : 0;
+    triggerDirection = action == INPUT_PRESSED ? dir : 0;
     triggerStartX = handle.x;
-    if (action == 2)
+    if (action == INPUT_RELEASED)
         PlayUiSound("/ui/general/button_confirm");
     WriteSetting();
 }

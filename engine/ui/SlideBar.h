@@ -4,6 +4,7 @@
 // bound to a settings key it writes value x 1000 on every change.
 #include <string>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/OptionsItem.h"
@@ -51,7 +52,7 @@ public:
     int triggerDirection = 0;
     float triggerOffset = 0.0f;
     int triggerStartX = 0;
-    int font = 12;
+    int font = FONT_BOLD;
     Point lastPointer;
     std::string label;
     std::string settingKey;

@@ -6,6 +6,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
@@ -117,13 +118,13 @@ void SlidingWindow::HandleClick()
 
 void SlidingWindow::MouseButton(int action, int button)
 {
-    if (action == 1 && button == 1)
+    if (action == INPUT_PRESSED && button == MOUSE_LEFT)
         HandleClick();
 }
 
 void SlidingWindow::ControllerButton(int action, int button)
 {
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (!open) {
         if (button == 2)
@@ -143,7 +144,7 @@ void SlidingWindow::ControllerButton(int action, int button)
 
 void SlidingWindow::Key(int action, int key)
 {
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     for (int slot = HOTKEY_SELECT_MECH1; slot < HOTKEY_SELECT_MECH1 + 3; ++slot)
         if (IsHotkey(slot, key)) {

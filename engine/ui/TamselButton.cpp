@@ -236,7 +236,7 @@ bool MenuButton::Draw()
              PanelDark.WithAlpha(enabled ? 0.75f : 0.35f));
     GL_Color hc = IsGamepad() ? Gold.WithAlpha(hover * 0.75f) : GL_Color(24, 26, 34, hover);
     DrawRect(static_cast<float>(hitRect.x), static_cast<float>(hitRect.y), w, static_cast<float>(hitRect.h), hc);
-    GL_Color text = (!enabled && !lit) ? GL_Color(190, 190, 190, 1.0f) : White;
+    GL_Color text = (!enabled && !lit) ? COLOR_LIGHT_GRAY : White;
     DrawText(font, hitRect.x + indent + 70, hitRect.y + hitRect.h / 2 - (compact ? 7 : 12), GetLabel(), text);
     return IsLit();
 }

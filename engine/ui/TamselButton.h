@@ -30,7 +30,7 @@ public:
     int GetBorderWidth();
 
     GL_Color disabledOutline = GL_Color(43, 53, 72, 1.0f);
-    GL_Color disabledFill = GL_Color(13, 15, 23, 1.0f);
+    GL_Color disabledFill = COLOR_BLUE_DARK;
     GL_Color textColour = GL_Color(255, 255, 255, 1.0f);
     bool noInnerLine = false;
     int disabledLineWidth = 1;
@@ -50,8 +50,8 @@ public:
 
     bool slantRight = false;
     std::vector<Point> hitPolygon;
-    GL_Color lineColour = GL_Color(73, 92, 121, 1.0f);
-    GL_Color litLineColour = GL_Color(217, 235, 200, 1.0f);
+    GL_Color lineColour = COLOR_BLUE_LIGHT;
+    GL_Color litLineColour = COLOR_LIT_FRAME;
     bool showGlyph = false;
     bool autoSize = false;
 };

@@ -7,6 +7,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -212,7 +213,7 @@ void TextBox::RenderCentered(int font, int x, int y, int width)
 
 void TextBox::RenderRight(int x, int y, const GL_Color& colour)
 {
-    const int font = 18;
+    const int font = FONT_TITLE;
     std::string whole = Utf32ToUtf8(mPrefix + mText);
     DrawTextRight(font, x, y, whole, colour);
     if (!IsCaretVisible())

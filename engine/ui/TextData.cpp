@@ -30,9 +30,7 @@ Point TextData::DrawAligned(int sizeOverride, const std::string& textOverride, i
     TextSize drawn;
     switch (align) {
     case ALIGN_RIGHT:
-        g_bTextRight = true;
-        drawn = DrawText(font, x, y, shown, colour);
-        g_bTextRight = false;
+        drawn = DrawTextRight(font, x, y, shown, colour);
         break;
     case ALIGN_CENTER: {
         // Each line is centred in the column of the record's width that starts at x. A column of

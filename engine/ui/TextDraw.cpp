@@ -31,18 +31,19 @@ struct TextColorScope {
     }
 };
 
-struct SwitchScope {
-    bool& flag;
-    bool saved;
-    SwitchScope(bool& f, bool value) : flag(f), saved(f) { flag = value; }
-    ~SwitchScope() { flag = saved; }
-};
+// The style with one switch turned on (the named drawing forms' own switch).
+TextStyle With(TextStyle style, bool TextStyle::*flag)
+{
+    style.*flag = true;
+    return style;
+}
 
-TextSize Draw(int id, float x, float y, int width, float spacing, const std::string& text, const GL_Color& colour)
+TextSize Draw(int id, float x, float y, int width, float spacing, const std::string& text, const GL_Color& colour,
+              const TextStyle& style)
 {
     Font& font = FontControl::GetFont(id, textLanguageOverride);
     TextColorScope scope(colour);
-    return RenderTextLayout(font, x, y, width, id, spacing, text);
+    return RenderTextLayout(font, x, y, width, id, spacing, text, style);
 }
 
 float UsableScale(float scale) { return scale > 0.0f ? scale : 1.0f; }
@@ -62,9 +63,9 @@ TextSize Scaled(TextSize size, float scale)
 }  // namespace
 
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
-                          const std::string& text)
+                          const std::string& text, const TextStyle& style)
 {
-    TextGeometry geometry = BuildTextGeometry(font, x, y, width, id, spacing, text);
+    TextGeometry geometry = BuildTextGeometry(font, x, y, width, id, spacing, text, style);
     if (IsDrawRecording()) {
         // The box the glyphs cover, so that a recording can tell texts drawn over each other.
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
@@ -103,7 +104,7 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
             DrawMultiImageOnTarget(image.get(), GL_TEXTURE_2D, colour.r, colour.g, colour.b, colour.a);
         }
     }
-    const GL_Color remembered = g_TextRememberedColor;
+    const GL_Color& remembered = style.markColour;
     for (size_t i = 0; i + 3 < geometry.strikes.size(); i += 4)
         DrawLine(geometry.strikes[i], geometry.strikes[i + 1], geometry.strikes[i + 2], geometry.strikes[i + 3], 1.0f,
                  remembered);
@@ -112,129 +113,128 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
     return geometry.size;
 }
 
-TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour)
+TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour, const TextStyle& style)
 {
-    return Draw(id, x, y, kNoWrap, GetTextSpacing(), text, colour);
+    return Draw(id, x, y, kNoWrap, GetTextSpacing(), text, colour, style);
 }
 
-TextSize DrawText(int id, int x, int y, const std::string& text, const GL_Color& colour)
+TextSize DrawText(int id, int x, int y, const std::string& text, const GL_Color& colour, const TextStyle& style)
 {
-    return DrawText(id, static_cast<float>(x), static_cast<float>(y), text, colour);
+    return DrawText(id, static_cast<float>(x), static_cast<float>(y), text, colour, style);
 }
 
-TextSize DrawTextRight(int id, int x, int y, const std::string& text, const GL_Color& colour)
+TextSize DrawTextRight(int id, int x, int y, const std::string& text, const GL_Color& colour, const TextStyle& style)
 {
-    SwitchScope right(g_bTextRight, true);
-    return DrawText(id, x, y, text, colour);
+    return DrawText(id, x, y, text, colour, With(style, &TextStyle::right));
 }
 
-TextSize DrawTextCentered(int id, int x, int y, const std::string& text, const GL_Color& colour)
+TextSize DrawTextCentered(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                          const TextStyle& style)
 {
-    SwitchScope centred(g_bTextCentered, true);
-    return DrawText(id, x, y, text, colour);
+    return DrawText(id, x, y, text, colour, With(style, &TextStyle::centred));
 }
 
-TextSize DrawTextCenteredBoth(int id, int x, int y, const std::string& text, const GL_Color& colour)
+TextSize DrawTextCenteredBoth(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                              const TextStyle& style)
 {
-    TextSize size = GetTextSizeForStyle(id, kNoWrap, text);
-    SwitchScope centred(g_bTextCentered, true);
-    return DrawText(id, x, y - static_cast<int>(size.y) / 2, text, colour);
+    TextSize size = GetTextSizeForStyle(id, kNoWrap, text, style);
+    return DrawText(id, x, y - static_cast<int>(size.y) / 2, text, colour, With(style, &TextStyle::centred));
 }
 
 TextSize DrawTextOutlined(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                          const GL_Color& outline)
+                          const GL_Color& outline, const TextStyle& style)
 {
-    {
-        SwitchScope outlined(g_bTextOutline, true);
-        DrawText(id, x, y, text, outline);
-    }
-    SwitchScope plain(g_bTextOutline, false);
-    return DrawText(id, x, y, text, colour);
+    DrawText(id, x, y, text, outline, With(style, &TextStyle::outline));
+    TextStyle plain = style;
+    plain.outline = false;
+    return DrawText(id, x, y, text, colour, plain);
 }
 
 TextSize DrawTextOutlinedRight(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                               const GL_Color& outline)
+                               const GL_Color& outline, const TextStyle& style)
 {
-    SwitchScope right(g_bTextRight, true);
-    return DrawTextOutlined(id, x, y, text, colour, outline);
+    return DrawTextOutlined(id, x, y, text, colour, outline, With(style, &TextStyle::right));
 }
 
 TextSize DrawTextOutlinedCentered(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                                  const GL_Color& outline)
+                                  const GL_Color& outline, const TextStyle& style)
 {
-    SwitchScope centred(g_bTextCentered, true);
-    return DrawTextOutlined(id, x, y, text, colour, outline);
+    return DrawTextOutlined(id, x, y, text, colour, outline, With(style, &TextStyle::centred));
 }
 
-TextSize DrawTextWrapped(int id, float x, float y, int width, const std::string& text, const GL_Color& colour)
+TextSize DrawTextWrapped(int id, float x, float y, int width, const std::string& text, const GL_Color& colour,
+                         const TextStyle& style)
 {
-    return Draw(id, x, y, width, GetTextSpacing(), text, colour);
+    return Draw(id, x, y, width, GetTextSpacing(), text, colour, style);
 }
 
-TextSize DrawTextWrappedEx(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+TextSize DrawTextWrappedEx(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                           const TextStyle& style)
 {
-    return DrawTextWrapped(id, static_cast<float>(x), static_cast<float>(y), width, text, colour);
+    return DrawTextWrapped(id, static_cast<float>(x), static_cast<float>(y), width, text, colour, style);
 }
 
-TextSize DrawTextWrappedRight(int id, float x, float y, int width, const std::string& text, const GL_Color& colour)
+TextSize DrawTextWrappedRight(int id, float x, float y, int width, const std::string& text, const GL_Color& colour,
+                              const TextStyle& style)
 {
-    SwitchScope right(g_bTextRight, true);
-    return DrawTextWrapped(id, x, y, width, text, colour);
+    return DrawTextWrapped(id, x, y, width, text, colour, With(style, &TextStyle::right));
 }
 
 TextSize DrawTextColumn(int id, float x, float y, int width, float spacing, const std::string& text,
-                        const GL_Color& colour)
+                        const GL_Color& colour, const TextStyle& style)
 {
-    return Draw(id, x, y, width, spacing, text, colour);
+    return Draw(id, x, y, width, spacing, text, colour, style);
 }
 
 TextSize DrawTextColumnCentered(int id, float x, float y, int width, float spacing, const std::string& text,
-                                const GL_Color& colour)
+                                const GL_Color& colour, const TextStyle& style)
 {
-    g_TextRememberedColor = colour;
-    SwitchScope centred(g_bTextCentered, true);
-    return Draw(id, x, y, width, spacing, text, colour);
+    TextStyle centred = With(style, &TextStyle::centred);
+    centred.markColour = colour;
+    return Draw(id, x, y, width, spacing, text, colour, centred);
 }
 
 TextSize DrawTextColumnCenteredScaled(int id, float x, float y, int width, const std::string& text,
-                                      const GL_Color& colour)
+                                      const GL_Color& colour, const TextStyle& style)
 {
-    return DrawTextColumnCentered(id, x, y, width, GetTextSpacing(), text, colour);
+    return DrawTextColumnCentered(id, x, y, width, GetTextSpacing(), text, colour, style);
 }
 
-TextSize DrawTextColumnCenteredInt(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+TextSize DrawTextColumnCenteredInt(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                                   const TextStyle& style)
 {
-    return DrawTextColumnCenteredScaled(id, static_cast<float>(x), static_cast<float>(y), width, text, colour);
+    return DrawTextColumnCenteredScaled(id, static_cast<float>(x), static_cast<float>(y), width, text, colour, style);
 }
 
 TextSize DrawTextCenteredAt(int id, int x, int y, int width, float spacing, const std::string& text,
-                            const GL_Color& colour)
+                            const GL_Color& colour, const TextStyle& style)
 {
     TextSize size =
-        GetTextSizeWithSpacing(FontControl::GetFont(id, textLanguageOverride), width, id, spacing, text);
+        GetTextSizeWithSpacing(FontControl::GetFont(id, textLanguageOverride), width, id, spacing, text, style);
     return DrawTextColumnCentered(id, static_cast<float>(x), static_cast<float>(y - static_cast<int>(size.y) / 2),
-                                  width, spacing, text, colour);
+                                  width, spacing, text, colour, style);
 }
 
-TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour)
+TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                                  const TextStyle& style)
 {
-    return DrawTextCenteredAt(id, x, y, width, GetTextSpacing(), text, colour);
+    return DrawTextCenteredAt(id, x, y, width, GetTextSpacing(), text, colour, style);
 }
 
-TextSize GetTextSizeScaled(int id, int width, float scale, const std::string& text)
+TextSize GetTextSizeScaled(int id, int width, float scale, const std::string& text, const TextStyle& style)
 {
     scale = UsableScale(scale);
-    return Scaled(GetTextSizeForStyle(id, ScaledWrap(width, scale), text), scale);
+    return Scaled(GetTextSizeForStyle(id, ScaledWrap(width, scale), text, style), scale);
 }
 
 TextSize DrawTextColumnScaled(int id, float x, float y, int width, float scale, const std::string& text,
-                              const GL_Color& colour)
+                              const GL_Color& colour, const TextStyle& style)
 {
     scale = UsableScale(scale);
     PushMatrix();
     Translate(x, y, 0.0f);
     Scale(scale, scale, 1.0f);
-    const TextSize size = Draw(id, 0.0f, 0.0f, ScaledWrap(width, scale), GetTextSpacing(), text, colour);
+    const TextSize size = Draw(id, 0.0f, 0.0f, ScaledWrap(width, scale), GetTextSpacing(), text, colour, style);
     PopMatrix();
     return Scaled(size, scale);
 }

@@ -13,15 +13,6 @@
 #include "engine/core/TextUtil.h"
 #include "engine/ui/ArabicShaping.h"
 
-bool g_bTextCentered = false;
-bool g_bTextRight = false;
-bool g_bTextOutline = false;
-bool g_bTextBracket = false;
-bool g_bTextStrike = false;
-bool g_bTextEndMarker = false;
-bool g_bArabicMirroring = true;
-GL_Color g_TextRememberedColor(1.0f, 1.0f, 1.0f, 1.0f);
-
 namespace {
 constexpr char32_t kBreakMarker = 0xFFFF;
 
@@ -67,7 +58,7 @@ Cache<LayoutKey, TextLayout, LayoutKeyHash>& LayoutCache()
     return cache;
 }
 
-LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, float spacing)
+LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, float spacing, bool bracket)
 {
     LayoutKey key;
     key.text = text;
@@ -75,7 +66,7 @@ LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, 
     key.id = id;
     key.width = width;
     key.spacing = spacing;
-    key.bracket = g_bTextBracket;
+    key.bracket = bracket;
     return key;
 }
 
@@ -161,7 +152,8 @@ std::string SegmentThai(const std::string& text)
     return Utf32ToUtf8(out);
 }
 
-const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& fullText, float spacing)
+const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& fullText, float spacing,
+                             const TextStyle& style)
 {
     LoadCharSets();
     // No screen shows more characters than this: a longer text (a name read from a damaged or
@@ -170,7 +162,7 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
                                                                        : std::string();
     const std::string& text = fullText.size() > kMostCharactersLaidOut ? cut : fullText;
     auto& cache = LayoutCache();
-    LayoutKey key = MakeKey(font, width, id, text, spacing);
+    LayoutKey key = MakeKey(font, width, id, text, spacing, style.bracket);
     if (TextLayout* hit = cache.Find(key))
         return *hit;
 
@@ -227,7 +219,7 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
     for (size_t i = 0; i < count; ++i) {
         const char32_t a = t[i];
         const char32_t b = i + 1 < count ? t[i + 1] : 0;
-        if (g_bTextBracket) {
+        if (style.bracket) {
             if (OpenBracketSet().count(static_cast<uint32_t>(a)))
                 ++depth;
             else if (CloseBracketSet().count(static_cast<uint32_t>(a)))
@@ -235,7 +227,7 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
         }
         word.clear();
         bool canBreak = CanBreakAfter(a, b, count - i - 1, font.language);
-        if (!canBreak || (g_bTextBracket && depth > 0)) {
+        if (!canBreak || (style.bracket && depth > 0)) {
             if (a != U'\n')
                 continue;
             // A forced break; the line feed itself is dropped.
@@ -284,28 +276,30 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
     return cache.Insert(key, layout);
 }
 
-TextSize GetTextSizeWithSpacing(const Font& font, int width, int id, float spacing, const std::string& text)
+TextSize GetTextSizeWithSpacing(const Font& font, int width, int id, float spacing, const std::string& text,
+                                const TextStyle& style)
 {
-    const TextLayout& layout = LayoutText(font, width, id, text, spacing);
+    const TextLayout& layout = LayoutText(font, width, id, text, spacing, style);
     return TextSize{layout.width, layout.height};
 }
 
-TextSize GetTextSize(const Font& font, int width, int id, const std::string& text)
+TextSize GetTextSize(const Font& font, int width, int id, const std::string& text, const TextStyle& style)
 {
-    return GetTextSizeWithSpacing(font, width, id, GetTextSpacing(), text);
+    return GetTextSizeWithSpacing(font, width, id, GetTextSpacing(), text, style);
 }
 
-TextSize GetTextSizeForStyle(int id, int width, const std::string& text)
+TextSize GetTextSizeForStyle(int id, int width, const std::string& text, const TextStyle& style)
 {
-    return GetTextSize(FontControl::GetFont(id, textLanguageOverride), width, id, text);
+    return GetTextSize(FontControl::GetFont(id, textLanguageOverride), width, id, text, style);
 }
 
 void TextCache::Clear() { LayoutCache().Clear(); }
 void TextCache::ResetRing() { LayoutCache().Clear(); }
 size_t TextCache::Size() { return LayoutCache().Size(); }
-bool TextCache::Contains(const Font& font, int width, int id, const std::string& text, float spacing)
+bool TextCache::Contains(const Font& font, int width, int id, const std::string& text, float spacing,
+                         const TextStyle& style)
 {
-    return LayoutCache().Contains(MakeKey(font, width, id, text, spacing));
+    return LayoutCache().Contains(MakeKey(font, width, id, text, spacing, style.bracket));
 }
 
 void ClearTextLayoutCache()
@@ -315,19 +309,19 @@ void ClearTextLayoutCache()
 }
 
 TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, int id, float spacing,
-                               const std::string& text)
+                               const std::string& text, const TextStyle& style)
 {
     TextGeometry geometry;
-    const TextLayout& layout = LayoutText(font, width, id, text, spacing);
+    const TextLayout& layout = LayoutText(font, width, id, text, spacing, style);
     const int language = font.language;
     const int base = GetBaseHeight(font, id);
     const float step = std::roundf(spacing * static_cast<float>(base));
     const float stepInt = std::trunc(step);
     const float size = font.size;
 
-    bool centred = g_bTextCentered;
-    bool right = g_bTextRight;
-    if (IsRightToLeftLanguage(language) && !centred && g_bArabicMirroring) {
+    bool centred = style.centred;
+    bool right = style.right;
+    if (IsRightToLeftLanguage(language) && !centred && style.arabicMirroring) {
         if (!right) {
             x += layout.width;
             right = true;
@@ -337,7 +331,7 @@ TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, in
         }
     }
 
-    const bool outline = g_bTextOutline && !font.outlineGlyphs.empty();
+    const bool outline = style.outline && !font.outlineGlyphs.empty();
     const std::vector<GlyphQuad>& quads = outline ? font.outlineGlyphs : font.glyphs;
     static const GlyphQuad kEmpty;
     auto normalQuad = [&](uint32_t g) -> const GlyphQuad& { return g < font.glyphs.size() ? font.glyphs[g] : kEmpty; };
@@ -425,13 +419,13 @@ TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, in
         }
         // A line's batches end with the line.
         batch = nullptr;
-        if (g_bTextStrike) {
+        if (style.strike) {
             float sy = lineY + std::trunc(stepInt / 2.0f);
             geometry.strikes.insert(geometry.strikes.end(), {lineX, sy, lineX + sum, sy});
         }
         widest = std::max(widest, sum);
     }
-    if (g_bTextEndMarker && drewLast) {
+    if (style.endMarker && drewLast) {
         geometry.endMarker = true;
         std::copy(lastCell, lastCell + 4, geometry.marker);
     }

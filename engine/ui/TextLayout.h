@@ -2,8 +2,9 @@
 // Text layout and drawing: a UTF-8 text, a font id and a wrap width become a cached layout of
 // lines (Latin breaks at spaces, CJK between characters outside the forbidden line starts and
 // ends, Thai at the breaker's word bounds, Arabic shaped and right to left), which is measured
-// or drawn as textured glyph quads. Alignment and effects are module switches that a draw sets
-// just before it and clears after it. Texts are UTF-8 outside this module and UTF-32 inside it.
+// or drawn as textured glyph quads. Alignment and effects are a style that each call takes, so
+// nothing of one text's look carries over to the next. Texts are UTF-8 outside this module and
+// UTF-32 inside it.
 #include <string>
 #include <vector>
 
@@ -34,16 +35,33 @@ struct TextLayout {
     float height = 0.0f;
 };
 
-// Module switches (default off but Arabic mirroring).
-extern bool g_bTextCentered;
-extern bool g_bTextRight;
-extern bool g_bTextOutline;
-extern bool g_bTextBracket;
-extern bool g_bTextStrike;
-extern bool g_bTextEndMarker;
-extern bool g_bArabicMirroring;
-// The colour of the strike and end-marker effects.
-extern GL_Color g_TextRememberedColor;
+// How one text is aligned and marked (all off but Arabic mirroring by default).
+struct TextStyle {
+    bool centred = false;  // x is the middle of each line
+    bool right = false;    // x is the right edge of each line
+    bool outline = false;  // the font's outline glyphs instead of its plain ones
+    bool bracket = false;  // no line break inside brackets (laid out, and cached, apart)
+    bool strike = false;   // a line through every text line
+    bool endMarker = false;  // a filled box over the last glyph
+    // A right-to-left text fills its box from the right edge; off for widgets that mirror their
+    // own layout.
+    bool arabicMirroring = true;
+    // The colour of the strike and the end marker.
+    GL_Color markColour = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
+
+    static TextStyle Centred()
+    {
+        TextStyle style;
+        style.centred = true;
+        return style;
+    }
+    static TextStyle Right()
+    {
+        TextStyle style;
+        style.right = true;
+        return style;
+    }
+};
 
 // The most characters one text is laid out with; the rest is never shown.
 constexpr size_t kMostCharactersLaidOut = 16384;
@@ -60,10 +78,12 @@ bool CanBreakAfter(char32_t a, char32_t b, size_t n, int language);
 // Thai text with the break marker U+FFFF at the breaker's word bounds.
 std::string SegmentThai(const std::string& text);
 
-const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& text, float spacing);
-TextSize GetTextSize(const Font& font, int width, int id, const std::string& text);
-TextSize GetTextSizeWithSpacing(const Font& font, int width, int id, float spacing, const std::string& text);
-TextSize GetTextSizeForStyle(int id, int width, const std::string& text);
+const TextLayout& LayoutText(const Font& font, int width, int id, const std::string& text, float spacing,
+                             const TextStyle& style = TextStyle());
+TextSize GetTextSize(const Font& font, int width, int id, const std::string& text, const TextStyle& style = TextStyle());
+TextSize GetTextSizeWithSpacing(const Font& font, int width, int id, float spacing, const std::string& text,
+                                const TextStyle& style = TextStyle());
+TextSize GetTextSizeForStyle(int id, int width, const std::string& text, const TextStyle& style = TextStyle());
 
 // The layout cache (1024 entries, least recently used evicted first).
 class TextCache {
@@ -71,7 +91,8 @@ public:
     static void Clear();
     static void ResetRing();
     static size_t Size();
-    static bool Contains(const Font& font, int width, int id, const std::string& text, float spacing);
+    static bool Contains(const Font& font, int width, int id, const std::string& text, float spacing,
+                         const TextStyle& style = TextStyle());
 };
 // Forgets every laid-out text (after a language change).
 void ClearTextLayoutCache();
@@ -92,32 +113,45 @@ struct TextGeometry {
     TextSize size;
 };
 TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, int id, float spacing,
-                               const std::string& text);
+                               const std::string& text, const TextStyle& style = TextStyle());
 // Draws the text through the drawing layer; returns the drawn size.
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
-                          const std::string& text);
+                          const std::string& text, const TextStyle& style = TextStyle());
 
-TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour);
-TextSize DrawText(int id, int x, int y, const std::string& text, const GL_Color& colour);
-TextSize DrawTextRight(int id, int x, int y, const std::string& text, const GL_Color& colour);
-TextSize DrawTextCentered(int id, int x, int y, const std::string& text, const GL_Color& colour);
-TextSize DrawTextCenteredBoth(int id, int x, int y, const std::string& text, const GL_Color& colour);
+// Each drawing call takes the text's style; the named forms (Right, Centered, Outlined ...) turn
+// their own switch on over the given style.
+TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour,
+                  const TextStyle& style = TextStyle());
+TextSize DrawText(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                  const TextStyle& style = TextStyle());
+TextSize DrawTextRight(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                       const TextStyle& style = TextStyle());
+TextSize DrawTextCentered(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                          const TextStyle& style = TextStyle());
+TextSize DrawTextCenteredBoth(int id, int x, int y, const std::string& text, const GL_Color& colour,
+                              const TextStyle& style = TextStyle());
 TextSize DrawTextOutlined(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                          const GL_Color& outline);
+                          const GL_Color& outline, const TextStyle& style = TextStyle());
 TextSize DrawTextOutlinedRight(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                               const GL_Color& outline);
+                               const GL_Color& outline, const TextStyle& style = TextStyle());
 TextSize DrawTextOutlinedCentered(int id, int x, int y, const std::string& text, const GL_Color& colour,
-                                  const GL_Color& outline);
-TextSize DrawTextWrapped(int id, float x, float y, int width, const std::string& text, const GL_Color& colour);
-TextSize DrawTextWrappedEx(int id, int x, int y, int width, const std::string& text, const GL_Color& colour);
-TextSize DrawTextWrappedRight(int id, float x, float y, int width, const std::string& text, const GL_Color& colour);
+                                  const GL_Color& outline, const TextStyle& style = TextStyle());
+TextSize DrawTextWrapped(int id, float x, float y, int width, const std::string& text, const GL_Color& colour,
+                         const TextStyle& style = TextStyle());
+TextSize DrawTextWrappedEx(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                           const TextStyle& style = TextStyle());
+TextSize DrawTextWrappedRight(int id, float x, float y, int width, const std::string& text, const GL_Color& colour,
+                              const TextStyle& style = TextStyle());
 TextSize DrawTextColumn(int id, float x, float y, int width, float spacing, const std::string& text,
-                        const GL_Color& colour);
+                        const GL_Color& colour, const TextStyle& style = TextStyle());
+// Also makes the colour the style's mark colour (a struck-through column is struck in its colour).
 TextSize DrawTextColumnCentered(int id, float x, float y, int width, float spacing, const std::string& text,
-                                const GL_Color& colour);
+                                const GL_Color& colour, const TextStyle& style = TextStyle());
 TextSize DrawTextColumnCenteredScaled(int id, float x, float y, int width, const std::string& text,
-                                      const GL_Color& colour);
-TextSize DrawTextColumnCenteredInt(int id, int x, int y, int width, const std::string& text, const GL_Color& colour);
+                                      const GL_Color& colour, const TextStyle& style = TextStyle());
+TextSize DrawTextColumnCenteredInt(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                                   const TextStyle& style = TextStyle());
 TextSize DrawTextCenteredAt(int id, int x, int y, int width, float spacing, const std::string& text,
-                            const GL_Color& colour);
-TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour);
+                            const GL_Color& colour, const TextStyle& style = TextStyle());
+TextSize DrawTextCenteredAtScaled(int id, int x, int y, int width, const std::string& text, const GL_Color& colour,
+                                  const TextStyle& style = TextStyle());

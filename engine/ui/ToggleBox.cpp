@@ -115,7 +115,7 @@ void ToggleBox::Render()
 {
     GL_Color colour = !enabled ? GL_Color(125, 125, 125, 1.0f)
                                : (IsMouseOver() ? GL_Color(217, 199, 136, 1.0f) : GL_Color(255, 255, 255, 1.0f));
-    DrawRectOutline(x, y, boxWidth, boxHeight, 2, colour, GL_Color(13, 15, 23, 1.0f));
+    DrawRectOutline(x, y, boxWidth, boxHeight, 2, colour, COLOR_BLUE_DARK);
     RefreshFromSetting();
     if (checked)
         DrawRect(static_cast<float>(x + 4), static_cast<float>(y + 4), static_cast<float>(boxWidth - 8),
@@ -124,22 +124,20 @@ void ToggleBox::Render()
     int ax = mirrored ? x - textOffsetX - 10 : x + 10 + boxWidth + textOffsetX;
     int ay = y + textOffsetY;
     std::string label = GetLabel();
-    bool savedRight = g_bTextRight, savedMirror = g_bArabicMirroring;
+    TextStyle style;
     if (mirrored) {
-        g_bTextRight = true;
-        g_bArabicMirroring = false;
+        style.right = true;
+        style.arabicMirroring = false;
     }
     TextSize size;
     if (textWidth > 0) {
         TextSize laid = GetTextSizeForStyle(font, textWidth, label);
         ay = ay - static_cast<int>(laid.y) / 2 + 16;
-        size = DrawTextWrapped(font, static_cast<float>(ax), static_cast<float>(ay), textWidth, label, colour);
+        size = DrawTextWrapped(font, static_cast<float>(ax), static_cast<float>(ay), textWidth, label, colour, style);
     } else {
         ay += 6;
-        size = DrawText(font, ax, ay, label, colour);
+        size = DrawText(font, ax, ay, label, colour, style);
     }
-    g_bTextRight = savedRight;
-    g_bArabicMirroring = savedMirror;
     labelWidth = static_cast<int>(size.x) + 15;
     labelHeight = static_cast<int>(size.y) + 8;
     labelY = ay - 6;

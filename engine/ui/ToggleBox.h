@@ -3,6 +3,7 @@
 // label beside it; optionally bound to a settings key, and mirrored for Arabic.
 #include <string>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/OptionsItem.h"
@@ -44,7 +45,7 @@ public:
     bool checked = false;
     Point pointer;
     std::string labelKey;
-    int font = 12;
+    int font = FONT_BOLD;
     int textOffsetX = 0;
     int textOffsetY = 0;
     bool enabled = true;

@@ -8,11 +8,11 @@
 #include "engine/core/Rect2D.h"
 
 namespace UiColors {
-const GL_Color PanelDark(13, 15, 23, 1.0f);
-const GL_Color BorderBlue(73, 92, 121, 1.0f);
+const GL_Color PanelDark = COLOR_BLUE_DARK;
+const GL_Color BorderBlue = COLOR_BLUE_LIGHT;
 const GL_Color HeaderFill(35, 42, 59, 1.0f);
 const GL_Color ButtonFill(24, 28, 41, 1.0f);
-const GL_Color Light(217, 235, 200, 1.0f);
+const GL_Color Light = COLOR_LIT_FRAME;
 const GL_Color Gold(217, 199, 136, 1.0f);
 const GL_Color DisabledBorder(43, 53, 72, 1.0f);
 const GL_Color White(255, 255, 255, 1.0f);

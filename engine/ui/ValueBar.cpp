@@ -10,7 +10,7 @@
 const GL_Color VALUEBAR_LOSS(255.0f, 50.0f, 50.0f, 1.0f);
 const GL_Color VALUEBAR_GAIN(255.0f, 255.0f, 50.0f, 1.0f);
 const GL_Color VALUEBAR_PULSE(50.0f, 255.0f, 50.0f, 1.0f);
-const GL_Color VALUEBAR_BACKGROUND(13.0f, 15.0f, 23.0f, 1.0f);
+const GL_Color VALUEBAR_BACKGROUND = COLOR_BLUE_DARK;
 
 namespace {
 constexpr float kFadeSeconds = 1.5f;

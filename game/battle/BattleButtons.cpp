@@ -24,8 +24,8 @@ namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGreyButton(100, 100, 100, 1.0f);
 const GL_Color kRedButton(127.5f, 25, 25, 1.0f);
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
-const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
+const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kHintFill(24, 28, 41, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 
@@ -98,7 +98,7 @@ void BoardPlayer::DrawUndoButtons()
     undoTurnButton.hitRect = Rect2D(resetAt.x, resetAt.y, resetBox.w, resetBox.h);
     undoTurnButton.SetText(iUndoTurn >= 1 ? "Button_UndoTurn" : "Button_UndoTurnUsed");
     int resetFont = 12;
-    if (!stretched && static_cast<int>(GetTextSizeForStyle(12, kNoWrap, resetLabel).x) + 25 > 120)
+    if (!stretched && static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, resetLabel).x) + 25 > 120)
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
     if (!stretched && !bTutorialMission && grid && grid != &ownGrid) {
@@ -144,7 +144,7 @@ void BoardPlayer::DrawUndoButtons()
         if (!bTutorial && !bEditorTest)
             undoTurnButton.Render();
         std::string label = GetText("Button_EndTurn");
-        int size = GetTextSizeForStyle(18, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
+        int size = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
         endTurnButton.SetText("Button_EndTurn");
         endTurnButton.SetFont(size);
         endTurnButton.Render();

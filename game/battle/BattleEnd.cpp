@@ -98,19 +98,19 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
         sBannerText = "State_Disabled";
         sBannerSubText.clear();
     } else {
-        if (battle_type != 2 && battle_type != 3) {
+        if (battle_type != BATTLE_FIRST_PART && battle_type != BATTLE_SECOND_PART) {
             sBannerText = "State_Complete";
             bBannerSoundPlayed = false;
         }
         sBannerSubText.clear();
         if (!IsCampaignGridDown()) {
             if (!IsNextPhase()) {
-                PlayEndMusic(battle_type == 3 ? 3 : 1);
-                Event(battle_type == 3 ? "end_music 3" : "end_music 1");
+                PlayEndMusic(battle_type == BATTLE_SECOND_PART ? 3 : 1);
+                Event(battle_type == BATTLE_SECOND_PART ? "end_music 3" : "end_music 1");
             }
-            if (battle_type == 3)
+            if (battle_type == BATTLE_SECOND_PART)
                 Sound("/ui/battle/final_victory");
-            else if (battle_type != 2)
+            else if (battle_type != BATTLE_FIRST_PART)
                 Sound("/ui/battle/victory");
             CallLuaMethod<void>(sMission, "MissionEnd");
             Event("MissionEnd");
@@ -119,7 +119,7 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
     PrepareVictoryScreen();
     SetPhase(PHASE_OVER);
     StartBanner();
-    if (battle_type == 3)
+    if (battle_type == BATTLE_SECOND_PART)
         bannerAnim.Stop();
     UpdateObjectives(false);
 }
@@ -166,19 +166,19 @@ bool BoardPlayer::IsNextPhase()
 {
     // The second part of a mission is its last: the mission's own answer (its state is not part of
     // the battle save) cannot send a reloaded second part on to a third board.
-    if (IsCampaignGridDown() || victory == VICTORY_LOST || battle_type == 3)
+    if (IsCampaignGridDown() || victory == VICTORY_LOST || battle_type == BATTLE_SECOND_PART)
         return false;
     return CallLuaMethod<bool>(sMission, "IsNextPhase");
 }
 
 bool BoardPlayer::IsBattleType(int type) const
 {
-    if (type == 4)
-        return battle_type == 2 || battle_type == 3;
+    if (type == BATTLE_EITHER_PART)
+        return battle_type == BATTLE_FIRST_PART || battle_type == BATTLE_SECOND_PART;
     return battle_type == type;
 }
 
-bool BoardPlayer::IsFinalBattleOver() const { return (battle_type == 2 || battle_type == 3) && iState >= PHASE_OVER; }
+bool BoardPlayer::IsFinalBattleOver() const { return (battle_type == BATTLE_FIRST_PART || battle_type == BATTLE_SECOND_PART) && iState >= PHASE_OVER; }
 
 bool BoardPlayer::IsFinalBattleBoard() const
 {
@@ -217,8 +217,8 @@ void BoardPlayer::CreateNextPhase()
     SetupEnvironment();
     AddSquad(squad);
     SetupMission();
-    if (battle_type == 2)
-        battle_type = 3;
+    if (battle_type == BATTLE_FIRST_PART)
+        battle_type = BATTLE_SECOND_PART;
     BeginBattle();
     board->slideTracker.duration = 0.5f;
     board->slideTracker.StartReverse(0.5f);

@@ -12,6 +12,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -30,10 +31,10 @@ namespace {
 
 // Controller buttons in the program's numbering.
 enum {
-    PAD_A = 0,
-    PAD_B = 1,
-    PAD_X = 2,
-    PAD_Y = 3,
+    PAD_FACE_DOWN = 0,
+    PAD_FACE_RIGHT = 1,
+    PAD_FACE_LEFT = 2,
+    PAD_FACE_UP = 3,
     PAD_BACK = 4,
     PAD_START = 6,
     PAD_RIGHT_STICK = 8,
@@ -571,10 +572,10 @@ void BoardPlayer::OnMouseButton(int state, int button)
         confirmBox.MouseButton(state, button);
         return;
     }
-    if (state == 1 && button == 1 && OverButton(optionsButton) &&
-        !((IsBattleType(2) || IsBattleType(3)) && iState >= PHASE_OVER))
+    if (state == INPUT_PRESSED && button == MOUSE_LEFT && OverButton(optionsButton) &&
+        !((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
         AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
-    if (state == 1 && button == 1 && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
+    if (state == INPUT_PRESSED && button == MOUSE_LEFT && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
         if (bTutorial)
             Sound("/music/end/4");
         SetPhase(PHASE_LEFT);
@@ -584,7 +585,7 @@ void BoardPlayer::OnMouseButton(int state, int button)
     if (!bHoldBanner && ScreenMouseButton(state, button))
         return;
     if (bHoldBanner) {
-        if (state == 1 && button == 1 && OverButton(victoryDoneButton)) {
+        if (state == INPUT_PRESSED && button == MOUSE_LEFT && OverButton(victoryDoneButton)) {
             bHoldBanner = false;
             OnBannerDone();
         }
@@ -592,9 +593,9 @@ void BoardPlayer::OnMouseButton(int state, int button)
     }
     if (IsBoardBusy() || IsBannerShowing())
         return;
-    if (state != 1)
+    if (state != INPUT_PRESSED)
         return;
-    if (button == 1) {
+    if (button == MOUSE_LEFT) {
         if (ClickBattleButtons(state, button))
             return;
         bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
@@ -607,7 +608,7 @@ void BoardPlayer::OnMouseButton(int state, int button)
         }
         (void)mouse;
         ActOnHoveredSpace();
-    } else if (button == 3) {
+    } else if (button == MOUSE_RIGHT) {
         if (bTutorial)
             EndUnitTurns();
         else if (selectedPawn)
@@ -810,7 +811,7 @@ void BoardPlayer::OnKey(int state, int key)
 
 void BoardPlayer::OnControllerButton(int action, int button)
 {
-    if (!board || button == PAD_RIGHT_STICK || action != 1)
+    if (!board || button == PAD_RIGHT_STICK || action != INPUT_PRESSED)
         return;
     if (confirmBox.IsOpen()) {
         confirmBox.ControllerButton(action, button);
@@ -818,13 +819,13 @@ void BoardPlayer::OnControllerButton(int action, int button)
     }
     if (ScreenControllerButton(action, button))
         return;
-    if ((bTutorial || bEditorTest) && button == PAD_Y && exitBattleButton.IsHovered()) {
+    if ((bTutorial || bEditorTest) && button == PAD_FACE_UP && exitBattleButton.IsHovered()) {
         if (bTutorial)
             Sound("/ui/battle/done_testing");
         SetPhase(PHASE_LEFT);
         return;
     }
-    if (!tips.empty() && button == PAD_A && !tips.front().bStays) {
+    if (!tips.empty() && button == PAD_FACE_DOWN && !tips.front().bStays) {
         tips.front().Close();
         return;
     }
@@ -832,7 +833,7 @@ void BoardPlayer::OnControllerButton(int action, int button)
         return;
     if (selectedPawn && iState == PHASE_PLAYER) {
         // The unit panel's controller buttons.
-        int choice = button == PAD_X ? 0 : button == PAD_RIGHT_SHOULDER ? 1 : -1;
+        int choice = button == PAD_FACE_LEFT ? 0 : button == PAD_RIGHT_SHOULDER ? 1 : -1;
         if (choice != -1) {
             int weapon = WeaponOfChoice(choice);
             if (selectedPawn->GetArmedWeapon() == weapon && selectedPawn->HasArmedEffect()) {
@@ -844,8 +845,8 @@ void BoardPlayer::OnControllerButton(int action, int button)
         }
     }
     switch (button) {
-    case PAD_B: DeselectPawn(); return;
-    case PAD_Y:
+    case PAD_FACE_RIGHT: DeselectPawn(); return;
+    case PAD_FACE_UP:
         if (IsInputBlocked())
             return;
         if (bTutorial)
@@ -856,13 +857,13 @@ void BoardPlayer::OnControllerButton(int action, int button)
             EndTurnPressed();
         return;
     case PAD_LEFT_TRIGGER: UndoMove(); return;
-    case PAD_A:
+    case PAD_FACE_DOWN:
         if (!PlaceMechAtHovered())
             ActOnHoveredSpace();
         return;
     case PAD_BACK: AskResetTurn(); return;
     case PAD_START:
-        if (!((IsBattleType(2) || IsBattleType(3)) && iState >= PHASE_OVER))
+        if (!((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
             AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
         return;
     default: break;

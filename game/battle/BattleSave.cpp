@@ -94,7 +94,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
         board->LoadMapTable(mapData);
     board->turn = iCurrentTurn;
     if (battle_type == -1)
-        battle_type = IsFinalBattleBoard() ? 3 : IsNextPhase() ? 2 : 0;
+        battle_type = IsFinalBattleBoard() ? BATTLE_SECOND_PART : IsNextPhase() ? BATTLE_FIRST_PART : BATTLE_ORDINARY;
     ai.aiBoard = board;
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);

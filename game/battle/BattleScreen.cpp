@@ -453,16 +453,16 @@ void BoardPlayer::DrawDeployment()
     Rect2D box = GetBox("deploy_box");
     box.x += shift;
     if (iDeployStep < 3) {
-        DrawRectOutlineEx(box, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.85f));
+        DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
         Pawn* mech = board->GetPawn(iDeployStep);
         if (mech) {
-            mech->DrawSprite(box.x + 40, box.y + box.h / 2, 1.0f, GL_Color(73, 92, 121, 1.0f), -2);
+            mech->DrawSprite(box.x + 40, box.y + box.h / 2, 1.0f, COLOR_BLUE_LIGHT, -2);
             DrawText(style, box.x + 80, box.y + 12, GetText("Deploying_Mech", mech->GetMechName()), kWhite);
         }
         DrawTextWrapped(style, static_cast<float>(box.x + 80), static_cast<float>(box.y + 38), box.w - 90,
                         GetText("Deploying_Instructions"), kWhite);
     } else {
-        DrawRectOutlineEx(box, 2, GL_Color(73, 92, 121, 1.0f), GL_Color(13, 15, 23, 0.85f));
+        DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
         DrawText(style, box.x + 15, box.y + 12, GetText("Deploying_Complete"), kWhite);
         DrawTextWrapped(style, static_cast<float>(box.x + 15), static_cast<float>(box.y + 38), box.w - 30,
                         GetText("Deploying_Confirm"), kWhite);
@@ -479,7 +479,7 @@ void BoardPlayer::DrawDeployment()
         TextSize ts = DrawText(style, r.x, r.y, GetText("Deploy_Remaining"), kWhite);
         int x = r.x + static_cast<int>(ts.x) + 25;
         for (Pawn* mech : waiting) {
-            mech->DrawSprite(x, r.y + 10, 0.75f, GL_Color(73, 92, 121, 1.0f), -2);
+            mech->DrawSprite(x, r.y + 10, 0.75f, COLOR_BLUE_LIGHT, -2);
             x += 35;
         }
     }

@@ -136,7 +136,7 @@ void BoardPlayer::BeginBattle()
     UpdateObjectives(false);
     bBannerSoundPlayed = false;
     for (Pawn* mech : board->GetTeamPawns(TEAM_MECH)) {
-        if (mech->HasPilot() && battle_type == 2) {
+        if (mech->HasPilot() && battle_type == BATTLE_FIRST_PART) {
             std::shared_ptr<Pilot> pilot = mech->GetPilot();
             if (++pilot->final >= 3)
                 GetProfile("")->UpdateTracker("Global_Pilot_Final", pilot->final, 1);
@@ -147,8 +147,8 @@ void BoardPlayer::BeginBattle()
     if (IsNextPhase()) {
         next_phase = EngineRand();
         // A mission that goes on to a second board is fought as the first part of two.
-        if (battle_type == 0)
-            battle_type = 2;
+        if (battle_type == BATTLE_ORDINARY)
+            battle_type = BATTLE_FIRST_PART;
     }
 }
 
@@ -241,7 +241,7 @@ void BoardPlayer::LoadCustomTiles()
 
 void BoardPlayer::UpdateAmbience()
 {
-    if (battle_type == 2)
+    if (battle_type == BATTLE_FIRST_PART)
         objectives.finalLook = true;
     std::string ambience = CallLuaMethod<std::string>(sMission, "GetAmbience");
     if (ambience.empty())

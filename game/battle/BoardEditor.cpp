@@ -8,6 +8,7 @@
 #include <luabind/luabind.hpp>
 
 #include "engine/core/GL_Color.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
@@ -180,19 +181,19 @@ void BoardEditor::Update()
 void BoardEditor::OnMouseButton(int state, int button)
 {
     // Released buttons end the drag whether or not the pointer is on the board.
-    if (state != 1) {
-        if (button == 1)
+    if (state != INPUT_PRESSED) {
+        if (button == MOUSE_LEFT)
             bMouseDown = false;
-        else if (button == 3)
+        else if (button == MOUSE_RIGHT)
             bRightDown = false;
         return;
     }
     if (!board || !board->IsValid(hover))
         return;
-    if (button == 1) {
+    if (button == MOUSE_LEFT) {
         PaintSpace(hover);
         bMouseDown = true;
-    } else if (button == 3) {
+    } else if (button == MOUSE_RIGHT) {
         EraseSpace(hover);
     }
 }

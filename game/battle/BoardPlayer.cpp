@@ -142,7 +142,7 @@ void BoardPlayer::SetPhase(int phase)
                                              : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
         UpdateObjectives(false);
         iTeamTurn = TEAM_PLAYER;
-        if (!sMission.empty() && CallLuaMethod<int>(sMission, "GetTurnLimit") == iCurrentTurn && battle_type != 3)
+        if (!sMission.empty() && CallLuaMethod<int>(sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
             board->ClearSpawns();
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
         break;
@@ -360,7 +360,7 @@ void BoardPlayer::UpdateTurn()
             Sound("ui/battle/enemy_turn");
         } else if (iState == PHASE_OVER) {
             Sound("/ui/battle/mission_complete");
-            if (victory == VICTORY_WON && battle_type != 2)
+            if (victory == VICTORY_WON && battle_type != BATTLE_FIRST_PART)
                 Sound("/music/general/victory");
         } else {
             Sound("/ui/battle/mission_start");
@@ -455,10 +455,10 @@ void BoardPlayer::OnBannerDone()
         if (iCurrentTurn == 0) {
             if (!podReward.IsEmpty() && !secret) {
                 board->StartPodIncoming();
-            } else if (battle_type == 2) {
+            } else if (battle_type == BATTLE_FIRST_PART) {
                 TriggerVoiceEvent("MissionFinal_Start", kPawnIdMech, -1, -1);
                 TriggerVoiceEvent("MissionFinal_StartResponse", kPawnIdCeo, -1, -1);
-            } else if (battle_type == 3) {
+            } else if (battle_type == BATTLE_SECOND_PART) {
                 TriggerVoiceEvent("MissionFinal_CaveStart", kPawnIdMech, -1, -1);
             } else if (CallLuaMethod<std::string>(sMission, "GetID") == "Mission_Repair") {
                 TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);

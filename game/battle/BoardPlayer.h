@@ -48,6 +48,17 @@ enum TurnPhase {
     PHASE_LEFT = 6,
 };
 
+// The kind of battle (the member battle_type, saved as "battle_type"): an ordinary one, the tower's,
+// or the first or second part of a two-part mission (the final battle). IsBattleType takes
+// BATTLE_EITHER_PART for either part.
+enum {
+    BATTLE_ORDINARY = 0,
+    BATTLE_TOWER = 1,
+    BATTLE_FIRST_PART = 2,
+    BATTLE_SECOND_PART = 3,
+    BATTLE_EITHER_PART = 4,
+};
+
 // The result of a battle (the member victory).
 enum { VICTORY_WON = 1, VICTORY_RUNNING = 2, VICTORY_LOST = 3 };
 

@@ -496,7 +496,7 @@ void EnemyAI::MarkPlannedMove()
     aiUnit->MarkMoveRange(aiStart.x, aiStart.y);
     if (aiUnit->GetSpace() != aiStart && aiBoard->IsValid(aiStart))
         aiBoard->MarkSpaceColor(aiStart, kMoveMark);
-    bool leaving = aiUnit->exitState >= 1 && aiUnit->exitState <= 4 && aiUnit->exitTracker.IsRunning();
+    bool leaving = aiUnit->exitState >= EXIT_EMERGING && aiUnit->exitState <= EXIT_FALLING_LATE && aiUnit->exitTracker.IsRunning();
     if ((leaving || aiUnit->flightAnim.IsActive()) && aiBoard->IsValid(aiDest))
         aiBoard->MarkSpaceColor(aiDest, kMoveMark);
 }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
@@ -26,8 +26,6 @@ namespace {
 const ImageRef kMapShadow("combat/map_shadow.png");
 const ImageRef kMapShadowFinal("combat/map_shadow_final.png");
 const ImageRef kFadeaway("combat/square_fadeaway.png");
-constexpr int kStencilGreater = 0x204;
-constexpr int kStencilNotEqual = 0x205;
 
 void ShakeOffset(const Board& board)
 {
@@ -63,9 +61,9 @@ void Board::Render(int mode)
     if (mode == 3) {
         // Everything until the end of the pass lands only where the stencil image wrote nothing.
         PushStencilMode();
-        SetStencilMode(STENCIL_WRITE, 2, 2, kStencilGreater);
+        SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_GREATER);
         DrawImage("main_menus/map_stencil.png", GL_Color(255.0f, 0.0f, 0.0f, 1.0f), 0, 0);
-        SetStencilMode(STENCIL_TEST, 2, 2, kStencilNotEqual);
+        SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_NOT_EQUAL);
     }
     if (isCave) {
         float v = GetVisibility();

@@ -292,7 +292,7 @@ void BoardSpace::OnPawnEnter()
                 Splash(2);
                 unit->Vanish();
             } else if (unit->IsDead() && t == TERRAIN_HOLE && unit->GetType().find("Train_") == std::string::npos) {
-                unit->Fall(IsAnimationRunning(animTileDestroyed) ? 4 : 2);
+                unit->Fall(IsAnimationRunning(animTileDestroyed) ? EXIT_FALLING_LATE : EXIT_FALLING);
             }
             continue;
         }
@@ -329,7 +329,7 @@ void BoardSpace::OnPawnEnter()
                 unit->bCorpse = false;
                 unit->Kill(false);
             } else if (!unit->IsFlying() || unit->IsFrozen()) {
-                unit->Fall(IsAnimationRunning(animTileDestroyed) ? 4 : 2);
+                unit->Fall(IsAnimationRunning(animTileDestroyed) ? EXIT_FALLING_LATE : EXIT_FALLING);
             }
         } else if (t != TERRAIN_WATER && t != TERRAIN_HOLE) {
             if (!state.item.empty()) {

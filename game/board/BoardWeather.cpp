@@ -10,7 +10,7 @@
 
 namespace {
 const GL_Color kSnow[3] = {GL_Color(255, 255, 255, 1), GL_Color(223, 231, 242, 1), GL_Color(190, 202, 225, 1)};
-const GL_Color kRain[3] = {GL_Color(73, 92, 121, 1), GL_Color(217, 235, 200, 1), GL_Color(190, 190, 190, 1)};
+const GL_Color kRain[3] = {COLOR_BLUE_LIGHT, COLOR_LIT_FRAME, COLOR_LIGHT_GRAY};
 const GL_Color kAcid[3] = {GL_Color(50, 255, 50, 1), GL_Color(197, 239, 217, 1), GL_Color(77, 187, 92, 1)};
 
 GL_Color WithAlpha(GL_Color c, float a)

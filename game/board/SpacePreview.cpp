@@ -127,7 +127,7 @@ void BoardSpace::DrawPreview()
         peopleLostTimer.Update();
         float p = peopleLostTimer.GetProgress();
         float a = p < 0.1f ? p / 0.1f : (p > 0.95f ? (1.0f - p) / 0.05f : 1.0f);
-        int font = 9;
+        int font = FONT_TINY;
         float scale = 1.0f;
         const int ids[] = {2, 10, 11, 12, 15, 17};
         for (int i = 0; i < 6; ++i)

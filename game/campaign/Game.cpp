@@ -11,6 +11,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/Cursor.h"
@@ -582,7 +583,7 @@ void Game::KeyDown(int state, int key)
     }
     if ((mode == MODE_EDITOR || mode == MODE_CAMPAIGN) && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
         // The press opens the escape menu over the run or the editor; its release stays here.
-        if (state == 1)
+        if (state == INPUT_PRESSED)
             OpenGameMenu();
         return;
     }
@@ -597,7 +598,7 @@ void Game::KeyDown(int state, int key)
     if (mode == MODE_MENU && mainMenu.Key(state, key))
         return;
     // An Escape that the title screen did not want opens the options.
-    if (mode == MODE_MENU && state == 1 && key == SDLK_ESCAPE && optionsMenu)
+    if (mode == MODE_MENU && state == INPUT_PRESSED && key == SDLK_ESCAPE && optionsMenu)
         optionsMenu->Open();
 }
 
@@ -635,7 +636,7 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
-    else if (state == 1 && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
+    else if (state == INPUT_PRESSED && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
         OpenGameMenu();
     else if (CampaignTakesInput())
         map->ControllerButton(state, button);

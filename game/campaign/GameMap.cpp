@@ -1,11 +1,11 @@
 #include "game/campaign/GameMap.h"
+#include "Utilities/FontIds.h"
 #include "game/campaign/OfferedRegions.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "Utilities/CSurface.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/EngineCommands.h"
@@ -470,7 +470,7 @@ bool GameMap::IsIdle()
 
 bool GameMap::IsMenuBlocked()
 {
-    return IsBattleRunning() && (activeBattle->IsBattleType(2) || activeBattle->IsBattleType(3)) &&
+    return IsBattleRunning() && (activeBattle->IsBattleType(BATTLE_FIRST_PART) || activeBattle->IsBattleType(BATTLE_SECOND_PART)) &&
            activeBattle->iState > PHASE_SETUP;
 }
 

@@ -14,6 +14,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
@@ -36,8 +37,8 @@
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kHighlight(255, 255, 50, 1.0f);
 
 // Repeats the picture from the top-left corner until the virtual screen is covered.
@@ -234,10 +235,10 @@ void GameMap::RenderBackground()
     }
     const Rect2D ui = GetLayoutBox("ui_box");
     if (ui.y < 25 && ui.y > 0) {
-        DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(ui.y), GL_Color(13, 15, 23, 1.0f));
-        DrawLine(0.0f, static_cast<float>(ui.y), static_cast<float>(Wv), static_cast<float>(ui.y), 1.0f, GL_Color(73, 92, 121, 1.0f));
-        DrawRect(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.y), GL_Color(13, 15, 23, 1.0f));
-        DrawLine(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.h), 1.0f, GL_Color(73, 92, 121, 1.0f));
+        DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(ui.y), COLOR_BLUE_DARK);
+        DrawLine(0.0f, static_cast<float>(ui.y), static_cast<float>(Wv), static_cast<float>(ui.y), 1.0f, COLOR_BLUE_LIGHT);
+        DrawRect(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.y), COLOR_BLUE_DARK);
+        DrawLine(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.h), 1.0f, COLOR_BLUE_LIGHT);
     }
     // The final battle's board slides in over a darkening screen (and its lava board keeps it dark).
     if (activeBattle->IsFinalBattleBoard()) {
@@ -351,7 +352,7 @@ void GameMap::MouseMove(int x, int y)
 
 void GameMap::MouseButton(int state, int button)
 {
-    const bool leftPress = state == 1 && button == 1;
+    const bool leftPress = state == INPUT_PRESSED && button == MOUSE_LEFT;
     if (confirm.open) {
         confirm.MouseButton(state, button);
         return;
@@ -422,7 +423,7 @@ void GameMap::ControllerButton(int state, int button)
         activeBattle->OnControllerButton(state, button);
         return;
     }
-    if (state == 1 && button == 6)
+    if (state == INPUT_PRESSED && button == 6)
         menuRequest = true;
     if (victoryInUse) {
         victoryInUse->GamepadInput(state, button);
@@ -432,7 +433,7 @@ void GameMap::ControllerButton(int state, int button)
         return;
     if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
         const bool wasBusy = IsIslandInputBusy();
-        IslandControllerButton(state == 1, button);
+        IslandControllerButton(state == INPUT_PRESSED, button);
         if (!wasBusy && IsIslandInputBusy())
             squad.bank.ShowCoresAlert();
     }
@@ -441,7 +442,7 @@ void GameMap::ControllerButton(int state, int button)
     if (pendingRegion || islandPreview || squad.IsWindowOpen())
         return;
     if (button >= 11 && button <= 14) {
-        if (state != 1)
+        if (state != INPUT_PRESSED)
             return;
         const int last = GetSetting("timer_ui", 0) == 1 ? 5 : 4;
         if (topFocus > last)
@@ -470,7 +471,7 @@ void GameMap::KeyDown(int state, int key)
         victoryInUse->Key(state, key);
         return;
     }
-    if (state == 2)
+    if (state == INPUT_RELEASED)
         return;
     IslandKeyDown(key);
     if (!pendingRegion && !islandPreview)

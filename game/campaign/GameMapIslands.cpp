@@ -399,7 +399,7 @@ void GameMap::StartTowerMission()
     }
     AddRegionMission(towerRegion, "Mission8", "");
     if (regions[towerRegion]->GetState() == IncidentRegion::STATE_MISSION && regions[towerRegion]->GetBattle())
-        regions[towerRegion]->GetBattle()->battle_type = 1;
+        regions[towerRegion]->GetBattle()->battle_type = BATTLE_TOWER;
     regions[towerRegion]->Ping();
     towerMission = -1;
     Log("Campaign: the tower mission waits in region %d\n", towerRegion);
@@ -454,7 +454,7 @@ void GameMap::CreateFinalMission()
     finalRegion->SetupFinal(finalRect.x, finalRect.y);
     finalRegion->SetMission(0, "Mission0", "");
     if (finalRegion->GetState() == IncidentRegion::STATE_MISSION && finalRegion->GetBattle())
-        finalRegion->GetBattle()->battle_type = 2;
+        finalRegion->GetBattle()->battle_type = BATTLE_FIRST_PART;
 }
 
 void GameMap::PlayFinalMusic() { SetBattlePlaylist("/music/general/ending", {"/music/final/boss"}); }

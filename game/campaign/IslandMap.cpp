@@ -33,12 +33,10 @@ namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 100, 1.0f);
 const GL_Color kGreen(100, 221, 78, 1.0f);
-const GL_Color kGrey(190, 190, 190, 1.0f);
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kGrey = COLOR_LIGHT_GRAY;
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const Point kWorldCentre(255, 146);
-constexpr int kStencilAlways = 0x207;
-constexpr int kStencilEqual = 0x202;
 
 std::string WorldPicture(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + ".png"; }
 std::string WorldOutline(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + "_out.png"; }
@@ -290,10 +288,10 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             const Rect2D r = GetIslandScreenRect(i);
             const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
             if (islands[i].secured)
-                DrawTextOutlinedCentered(13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
+                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
                                          GL_Color(0, 0, 0, 1.0f));
             else if (!IsIslandSelectable(i))
-                DrawTextOutlinedCentered(13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
+                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
                                          kGrey, GL_Color(0, 0, 0, 1.0f));
         }
     }
@@ -314,7 +312,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         box.x = corner.x;
         box.y = corner.y - (island == 1 ? 5 : 0);
         if (GetSetting("large_font", 0) == 1) {
-            const int need = static_cast<int>(GetTextSizeForStyle(18, 1000, GetText("Incident_Warning_Title")).x) + 40;
+            const int need = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Incident_Warning_Title")).x) + 40;
             if (need > box.w) {
                 box.x -= need - box.w;
                 box.w = need;
@@ -323,9 +321,9 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
         TextData& title = ResourceControl::GetTextData("map_offensive_title");
         TextData& text = ResourceControl::GetTextData("map_offensive_text");
-        DrawTextCentered(18, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
+        DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
                          GL_Color(242, 82, 78, 1.0f));
-        DrawTextWrapped(12, static_cast<float>(box.x + text.pos.x), static_cast<float>(box.y + text.pos.y),
+        DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + text.pos.x), static_cast<float>(box.y + text.pos.y),
                         text.width > 0 && text.width < box.w ? text.width : box.w - 30, GetText("Incident_Warning"), kWhite);
     }
     if (!worldView)
@@ -351,9 +349,9 @@ void GameMap::DrawRegionSpread()
     const float q = std::max(p - 0.05f, 0.0f) / 0.95f;
     const Point c = source->GetPictureCentre();
     PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, 4, 4, kStencilAlways);
+    SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_ALWAYS);
     DrawArc(c.x, c.y, q * 200.0f, 360.0f, GL_Color(0, 0, 0, 0.0f));
-    SetStencilMode(STENCIL_TEST, 4, 4, kStencilEqual);
+    SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
     DrawCircle(c.x, c.y, q * 210.0f, GL_Color(255, 255, 255, (1.0f - q) * 0.5f));
     for (int r : spreadList) {
         IncidentRegion* region = GetRegion(r);
@@ -395,7 +393,7 @@ void GameMap::RenderIslandScreen()
             if (islandPreview && !moving) {
                 const Rect2D r = GetIslandScreenRect(previewedIsland);
                 const bool selectable = IsIslandSelectable(previewedIsland);
-                DrawTextCentered(18, r.x + r.w / 2, r.y + r.h + 10,
+                DrawTextCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h + 10,
                                  GetText(selectable ? "Island_Confirm_Text" : "Island_Unavailable_Text"),
                                  selectable ? kYellow : kGrey);
             }
@@ -513,7 +511,7 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
     DrawTooltipBox(box);
     // The title sits on a tab on the box's top edge, with a slanted end on each side.
     const std::string title = GetText("Island_Threat_Scanner_Text");
-    const int titleW = static_cast<int>(GetTextSizeForStyle(12, 10000, title).x) + 20;
+    const int titleW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, title).x) + 20;
     const int tabX = box.x + box.w / 2 - titleW / 2;
     const int tabTop = box.y - 24;
     DrawRect(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(titleW), 24.0f, kFrame);
@@ -521,7 +519,7 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
                  static_cast<float>(tabX - 20), static_cast<float>(box.y), kFrame);
     DrawTriangle(static_cast<float>(tabX + titleW), static_cast<float>(tabTop), static_cast<float>(tabX + titleW),
                  static_cast<float>(box.y), static_cast<float>(tabX + titleW + 20), static_cast<float>(box.y), kFrame);
-    DrawTextCentered(12, tabX + titleW / 2, tabTop + 4, title, kWhite);
+    DrawTextCentered(FONT_BOLD, tabX + titleW / 2, tabTop + 4, title, kWhite);
     int x = box.x + box.w / 2 - rowW / 2;
     const int mid = box.y + box.h / 2;
     if (!vek.empty()) {
@@ -553,7 +551,7 @@ void GameMap::RenderEndWarning()
         return;
     const std::string text = GetText("Island_End_Warning");
     const int textLanguage = GetTextLanguage();
-    int font = 12;
+    int font = FONT_BOLD;
     float fontScale = 1.0f;
     static const int kLanguages[] = {2, 10, 11, 12, 15, 17};
     static const int kFonts[] = {110, 210, 310, 410, 510, 610};

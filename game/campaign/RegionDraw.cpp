@@ -13,6 +13,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -30,11 +31,9 @@
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kLit(255, 255, 50, 1.0f);
-constexpr int kStencilAlways = 0x207;
-constexpr int kStencilNotEqual = 0x205;
 // The mission window's closing fold: a bit no other clip of the island map uses (the ping writes 8;
 // the event windows' clips are never drawn with a mission window).
 constexpr int kMissionFoldBit = 64;
@@ -129,9 +128,9 @@ void IncidentRegion::RenderPing()
         const float p = std::min(Progress(pingTimer), 1.0f);
         const Point c = GetPictureCentre();
         PushStencilMode();
-        SetStencilMode(STENCIL_WRITE, 8, 8, kStencilAlways);
+        SetStencilMode(STENCIL_WRITE, 8, 8, STENCIL_ALWAYS);
         DrawCircle(c.x, c.y, 40.0f * p, GL_Color(0, 0, 0, 0.0f));
-        SetStencilMode(STENCIL_TEST, 8, 8, kStencilNotEqual);
+        SetStencilMode(STENCIL_TEST, 8, 8, STENCIL_NOT_EQUAL);
         DrawCircle(c.x, c.y, 46.0f * p, GL_Color(255, 255, 255, 1.0f - p));
         PopStencilMode();
     }
@@ -176,9 +175,9 @@ void IncidentRegion::RenderLabel(int x, int y)
     Point at = Point(x, y) + labelOffset;
     int iconTop = at.y + 30;
     if (state != STATE_FREE) {
-        int font = 12;
-        if (GetTextSizeForStyle(12, 10000, name).x > labelWidth + 30)
-            font = 11;
+        int font = FONT_BOLD;
+        if (GetTextSizeForStyle(FONT_BOLD, 10000, name).x > labelWidth + 30)
+            font = FONT_NORMAL;
         const int nameY = at.y + (state == STATE_LOST ? 15 : 0);
         // Language 15's glyphs read small at these sizes: its names are drawn a tenth larger.
         const float scale = GetTextLanguage() == 15 ? 1.1f : 1.0f;
@@ -233,7 +232,7 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
 {
     const Rect2D box = GetLayoutBox("map_info");
     height = LuaGetImageLoc("map_mission_secondary").y + (objectives.empty() ? -20 : 25);
-    int candidate = static_cast<int>(GetTextSizeForStyle(18, 10000, name).x) + 40;
+    int candidate = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 10000, name).x) + 40;
     for (const RepObj& o : objectives) {
         const Point m = o.Measure();
         height += m.y + 16;
@@ -244,7 +243,7 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
     const std::string secondary = GetSecondaryLine();
     if (!secondary.empty()) {
         height += 75;
-        candidate = std::max(candidate, static_cast<int>(GetTextSizeForStyle(15, 10000, GetText(secondary)).x) + 90);
+        candidate = std::max(candidate, static_cast<int>(GetTextSizeForStyle(FONT_LARGE, 10000, GetText(secondary)).x) + 90);
     }
     width = std::max(box.w, candidate);
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
@@ -296,8 +295,8 @@ void IncidentRegion::DrawSectionTitle(int y, const std::string& text)
 {
     const int W = infoRect.w;
     const std::string shown = GetText(text);
-    const int tw = static_cast<int>(GetTextSizeForStyle(12, 10000, shown).x);
-    DrawTextCentered(12, W / 2, y, shown, kWhite);
+    const int tw = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, shown).x);
+    DrawTextCentered(FONT_BOLD, W / 2, y, shown, kWhite);
     const int len = (W - tw - 70) / 2;
     if (len > 0) {
         DrawLine(25.0f, static_cast<float>(y + 8), static_cast<float>(25 + len), static_cast<float>(y + 8), 2.0f, kFrame);
@@ -323,7 +322,7 @@ void IncidentRegion::RenderInfoPanel()
                                     ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor("region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
                                 : state == STATE_LOST ? GL_Color(126.25f, 115.0f, 203.75f, 1.0f)
                                                       : GL_Color(100, 221, 78, 1.0f);
-    DrawTextCentered(18, W / 2, 20, name, nameColour);
+    DrawTextCentered(FONT_TITLE, W / 2, 20, name, nameColour);
     const std::string status = GetStatusText();
     const std::string difficulty = GetDifficultyTextId();
     const bool statusHovered = statusRect.w > 0 && lastPointer.x > statusRect.x && lastPointer.x < statusRect.x + statusRect.w &&
@@ -379,7 +378,7 @@ void IncidentRegion::RenderInfoPanel()
         const int titleY = rowsBottom + 20;
         DrawSectionTitle(titleY, "Warning_Title");
         const std::string text = GetText(secondary);
-        const TextSize ts = GetTextSizeForStyle(15, 10000, text);
+        const TextSize ts = GetTextSizeForStyle(FONT_LARGE, 10000, text);
         const ImageData* icon = battle->GetSecondaryImage();
         const int iconW = icon ? icon->GetWidth() : 0;
         const int iconH = icon ? icon->GetHeight() : 0;
@@ -392,7 +391,7 @@ void IncidentRegion::RenderInfoPanel()
         const GL_Color lineColour = lit ? GL_Color(255, 255, 0, 1.0f) : GL_Color(245, 245, 75, 1.0f);
         if (icon)
             icon->Render(left, top + rowH / 2 - iconH / 2, false, lineColour);
-        DrawTextWrapped(15, static_cast<float>(left + pairW - static_cast<int>(ts.x)),
+        DrawTextWrapped(FONT_LARGE, static_cast<float>(left + pairW - static_cast<int>(ts.x)),
                         static_cast<float>(top + rowH / 2 - static_cast<int>(ts.y) / 2), 10000, text, lineColour);
     }
     if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
@@ -516,7 +515,7 @@ void IncidentRegion::RenderHologram()
         PushScissor(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h, true);
         const float saved = battle->board->scale;
         battle->board->scale = restScale;
-        PushColor(GetInputMode() == INPUT_TOUCH ? GL_Color(190, 190, 190, 1.0f) : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
+        PushColor(GetInputMode() == INPUT_TOUCH ? COLOR_LIGHT_GRAY : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
         PushMatrix();
         TranslateInt(origin.x, origin.y);
         battle->board->Render(0);
@@ -526,7 +525,7 @@ void IncidentRegion::RenderHologram()
         PopScissor();
     }
     if ((lit || GetInputMode() == INPUT_TOUCH) && !deploying && Progress(deployTimer) < 1.0f)
-        DrawTextOutlinedCentered(18, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("mission_map_deploy"), kLit,
+        DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("mission_map_deploy"), kLit,
                                  GL_Color(0, 0, 0, 1.0f));
 }
 
@@ -589,7 +588,7 @@ bool IncidentRegion::Click()
 
 void IncidentRegion::ControllerButton(int action, int button)
 {
-    if (action != 1 || !infoOpen || deployTimer.IsRunning())
+    if (action != INPUT_PRESSED || !infoOpen || deployTimer.IsRunning())
         return;
     if (button == 1) {
         CloseInfo();

@@ -6,10 +6,12 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "engine/core/Screen.h"
@@ -28,8 +30,8 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kMouseFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kMouseFill = COLOR_BLUE_DARK;
 const GL_Color kPadFill(24, 28, 41, 1.0f);
 }  // namespace
 
@@ -335,7 +337,7 @@ void SquadControl::MouseButton(int button, int action)
         open->MouseButton(action, button);
         return;
     }
-    if (button != 1 || action != 1)
+    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
         return;
     if (storeButton.IsHovered() && storeButton.IsEnabled())
         storeRequested = true;
@@ -353,9 +355,9 @@ void SquadControl::ControllerButton(int action, int button)
         open->ControllerButton(action, button);
         return;
     }
-    if (action == 1 && rewardPending && button == 3) {
+    if (action == INPUT_PRESSED && rewardPending && button == 3) {
         rewardRequested = true;
-    } else if (action == 1 && storePending && !rewardPending && (button == 3 || button == 1)) {
+    } else if (action == INPUT_PRESSED && storePending && !rewardPending && (button == 3 || button == 1)) {
         if (button == 3)
             storeRequested = true;
         else
@@ -367,7 +369,7 @@ void SquadControl::ControllerButton(int action, int button)
 
 bool SquadControl::KeyDown(int action, int key)
 {
-    if (action == 2)
+    if (action == INPUT_RELEASED)
         return false;
     if (FocusWindow* open = GetOpenWindow()) {
         open->Key(action, key);

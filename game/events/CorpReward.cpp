@@ -9,6 +9,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
@@ -144,7 +145,7 @@ void CorpReward::MouseMove(int x, int y)
 
 void CorpReward::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1 || !open || openTimer.IsRunning())
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT || !open || openTimer.IsRunning())
         return;
     if (continueButton.IsHovered()) {
         if (state == 0) {

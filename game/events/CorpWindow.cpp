@@ -8,6 +8,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -86,8 +87,8 @@ void CorpWindow::Render()
     if (office)
         office->RenderScaled(px, py, t, GL_Color(255, 255, 255, 1.0f), false);
     else
-        DrawRectOutline(px, py, static_cast<int>(w * t), static_cast<int>(h * t), 2, GL_Color(73, 92, 121, 1.0f),
-                        GL_Color(13, 15, 23, 1.0f));
+        DrawRectOutline(px, py, static_cast<int>(w * t), static_cast<int>(h * t), 2, COLOR_BLUE_LIGHT,
+                        COLOR_BLUE_DARK);
     pictureRect = Rect2D(static_cast<int>(targetX), static_cast<int>(targetY), w, h);
     float b = 0.0f;
     if (!growTimer.IsRunning()) {
@@ -118,7 +119,7 @@ void CorpWindow::MouseMove(int x, int y) { doneButton.MouseMove(x, y, false); }
 
 void CorpWindow::MouseButton(int action, int button)
 {
-    if (button != 1 || action != 1)
+    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
         return;
     if (doneButton.IsHovered()) {
         Close();

@@ -7,10 +7,6 @@
 
 namespace stencil_clip {
 
-// GL's comparison functions, as the stencil mode takes them.
-constexpr int kAlways = 0x207;
-constexpr int kEqual = 0x202;
-
 // The bits the event windows' clips use (the board, the hangar, the islands and the pilot panel use
 // 1 to 32).
 constexpr int kPodPanel = 64;
@@ -22,9 +18,9 @@ constexpr int kVictoryCollapse = 64;
 inline void BeginClip(float x, float y, float w, float h, int bit)
 {
     PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, bit, bit, kAlways);
+    SetStencilMode(STENCIL_WRITE, bit, bit, STENCIL_ALWAYS);
     DrawRect(x, y, w, h, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-    SetStencilMode(STENCIL_TEST, bit, bit, kEqual);
+    SetStencilMode(STENCIL_TEST, bit, bit, STENCIL_EQUAL);
 }
 
 // Back to the stencil mode before BeginClip.

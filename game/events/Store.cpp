@@ -6,6 +6,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/InputCodes.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/core/GameOptions.h"
@@ -502,7 +503,7 @@ void CorpStore::Confirm()
 
 void CorpStore::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1 || openTimer.IsRunning())
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT || openTimer.IsRunning())
         return;
     if (confirmBox.open) {
         confirmBox.MouseButton(action, button);

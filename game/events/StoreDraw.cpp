@@ -19,8 +19,8 @@
 
 namespace {
 
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kPanel(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kPanel = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
 Rect2D Lerp(const Rect2D& a, const Rect2D& b, float f)

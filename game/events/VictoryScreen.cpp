@@ -37,8 +37,8 @@
 
 namespace {
 
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kPanel(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kPanel = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 

@@ -9,6 +9,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -22,7 +23,7 @@
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const GL_Color kDarkerBlue(24, 28, 41, 1.0f);
@@ -196,7 +197,7 @@ void AdvancedOptions::MouseMove(int x, int y)
 
 void AdvancedOptions::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     for (ToggleBox* t : toggles)
         t->Activate();
@@ -218,8 +219,8 @@ void AdvancedOptions::MouseButton(int action, int button)
 void AdvancedOptions::ControllerButton(int action, int button)
 {
     if (button == 9)
-        infoHeld = action == 1;
-    if (action != 1)
+        infoHeld = action == INPUT_PRESSED;
+    if (action != INPUT_PRESSED)
         return;
     if (button >= 19 && button <= 22) {
         int row = cursor;
@@ -256,6 +257,6 @@ void AdvancedOptions::ControllerButton(int action, int button)
 
 void AdvancedOptions::Key(int action, int key)
 {
-    if (action == 1 && key == SDLK_ESCAPE)
+    if (action == INPUT_PRESSED && key == SDLK_ESCAPE)
         Close();
 }

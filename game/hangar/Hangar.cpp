@@ -11,6 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -294,7 +295,7 @@ void Hangar::MouseButton(int action, int button)
         touchRename.MouseButton(action, button);
         return;
     }
-    if (action != 1 || launchStage != -2)
+    if (action != INPUT_PRESSED || launchStage != -2)
         return;
     if (editorOpen) {
         for (size_t c = 0; c < classHeaderButtons.size(); ++c)
@@ -312,20 +313,20 @@ void Hangar::MouseButton(int action, int button)
         Rect2D clickArea(box.x, box.y, box.w, box.h - 200);
         Point m = GetMousePosition();
         if (clickArea.Contains(m.x, m.y) || editorArea.Contains(m.x, m.y))
-            CustomEditorClick(button == 3);
+            CustomEditorClick(button == MOUSE_RIGHT);
         else
             CloseCustomEditor();
         return;
     }
-    if (button != 1)
+    if (button != MOUSE_LEFT)
         return;
     bool handled = true;
     if (squadList.open) {
-        squadList.MouseButton(1, 1);
+        squadList.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
         TakeSquadListChoice();
         return;
     } else if (pilotList.open) {
-        pilotList.MouseButton(1, 1);
+        pilotList.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
         TakePilotListChoice();
         return;
     } else if (squadIndex == 9 && recustomButton.IsHovered()) {
@@ -395,7 +396,7 @@ void Hangar::ControllerButton(int action, int button)
     if (launchStage >= -1)
         return;
     if (button == 9)
-        leftShoulderHeld = action == 1;
+        leftShoulderHeld = action == INPUT_PRESSED;
     if (advancedOptions.open) {
         advancedOptions.ControllerButton(action, button);
         if (advancedOptions.startRequested) {
@@ -421,7 +422,7 @@ void Hangar::ControllerButton(int action, int button)
         TakePilotListChoice();
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (editorOpen) {
         const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
@@ -552,7 +553,7 @@ void Hangar::Key(int action, int key)
         pilotList.Key(action, key);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
         if (textBox.IsActive())

@@ -31,19 +31,16 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kPlate(35, 42, 59, 1.0f);
 const GL_Color kDark(24, 28, 41, 1.0f);
-const GL_Color kWindowFill(13, 15, 23, 1.0f);
+const GL_Color kWindowFill = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kGreen(50, 255, 50, 1.0f);
 const GL_Color kPurple(255, 50, 255, 1.0f);
-constexpr int kStencilEqual = 0x202;
-constexpr int kStencilGreater = 0x204;
-constexpr int kStencilAlways = 0x207;
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
 const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};
@@ -99,9 +96,9 @@ void Hangar::DrawScene()
 
     // The sky scrolls behind the picture's window, cut out by the stencil picture.
     PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, 2, 2, kStencilAlways);
+    SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
     DrawImageAt("strategy/hangar_stencil.png", 0, 0, kWhite);
-    SetStencilMode(STENCIL_TEST, 2, 2, kStencilEqual);
+    SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
     DrawImageAt("strategy/hangar_sky_top.png", 33, 34, kWhite);
     skyOffset += g_fFrameDelta * 0.75f;
     const int skyW = std::max(1, ImageWidth("strategy/hangar_sky_bottom.png"));
@@ -151,9 +148,9 @@ void Hangar::DrawScene()
             DrawImageAt("strategy/hangar_lights.png", kBayLight[i].x, kBayLight[i].y, light);
 
             PushStencilMode();
-            SetStencilMode(STENCIL_WRITE, 4, 4, kStencilGreater);
+            SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_GREATER);
             DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, kWhite);
-            SetStencilMode(STENCIL_TEST, 4, 4, kStencilEqual);
+            SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
             const AnimTracker& t = dropTimers[static_cast<size_t>(i)];
             float p = t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 0.0f;
             int opening = p > 0.0f ? static_cast<int>(std::min(p, 0.25f) * 4 * 30) : 0;

@@ -48,7 +48,7 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h)
     float p = std::clamp(tracker.GetProgress(), 0.0f, 1.0f);
     if (tracker.finished && !tracker.running)
         p = tracker.reverse ? 0.0f : 1.0f;
-    const GL_Color blue(73, 92, 121, 1.0f);
+    const GL_Color blue = COLOR_BLUE_LIGHT;
     PushMatrix();
     Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
     if (p < 0.5f) {
@@ -64,9 +64,9 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h)
             DrawRectOutline(0, 0, w, h, 3, GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
             DrawTooltipBox(0, 0, w, h);
         } else if (style == 0) {
-            DrawRectOutline(0, 0, w, h, 1, blue, GL_Color(13, 15, 23, 1.0f));
+            DrawRectOutline(0, 0, w, h, 1, blue, COLOR_BLUE_DARK);
         } else {
-            DrawRect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), GL_Color(13, 15, 23, 0.95f));
+            DrawRect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), COLOR_BLUE_DARK.WithAlpha(0.95f));
             DrawRectOutline(4, 4, w - 8, h - 8, 1, blue);
         }
     }
@@ -75,7 +75,7 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h)
 
 int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWidth, bool highlighted)
 {
-    const GL_Color fill = highlighted && IsGamepad() ? GL_Color(217, 199, 136, 1.0f) : GL_Color(73, 92, 121, 1.0f);
+    const GL_Color fill = highlighted && IsGamepad() ? GL_Color(217, 199, 136, 1.0f) : COLOR_BLUE_LIGHT;
     TextSize size = GetTextSizeForStyle(font, kNoWrap, text);
     const int tw = static_cast<int>(size.x), th = static_cast<int>(size.y);
     const int plate = tw + 20;

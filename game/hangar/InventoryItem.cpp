@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -23,10 +24,10 @@
 
 namespace {
 const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kBlue(73, 92, 121, 1.0f);
+const GL_Color kBlue = COLOR_BLUE_LIGHT;
 const GL_Color kPlateFill(35, 42, 59, 1.0f);
 const GL_Color kItemFill(34, 34, 42, 1.0f);
-const GL_Color kDarkFill(13, 15, 23, 1.0f);
+const GL_Color kDarkFill = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kRed(255, 50, 50, 1.0f);
@@ -354,9 +355,9 @@ void InventoryItem::Render(int xOffset, int part)
                 if (highlighted)
                     DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, kGold, kGold.WithAlpha(0.1f));
                 const std::string unequip = GetText("Upgrade_Unequip");
-                if (GetTextSizeForStyle(9, INT_MAX, unequip).x > r.w)
+                if (GetTextSizeForStyle(FONT_TINY, INT_MAX, unequip).x > r.w)
                     DrawRectOutline(r.w / 2 - 54, r.h / 2 - 12, 108, 25, 1, highlighted ? kGold : kBlue, kPlateFill);
-                DrawTextOutlinedCentered(9, r.w / 2, r.h / 2 - 7, unequip, kYellow, kBlack);
+                DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, unequip, kYellow, kBlack);
             } else if (entry.weapon) {
                 const GL_Color tint = lit ? kWhite : GL_Color(75, 75, 75, 1.0f);
                 if (small)
@@ -373,7 +374,7 @@ void InventoryItem::Render(int xOffset, int part)
                 }
                 if (DrawAlert(alertTimer, alertText, 9, r.w / 2, r.h / 2, r.w - 8)) {
                 } else if (!lit && !small) {
-                    DrawTextCenteredAtScaled(9, r.w / 2, r.h / 2, r.w, GetText("Upgrade_NotPowered"), kYellow);
+                    DrawTextCenteredAtScaled(FONT_TINY, r.w / 2, r.h / 2, r.w, GetText("Upgrade_NotPowered"), kYellow);
                 }
                 if (entry.weapon->GetPowerCost() > 0)
                     entry.weapon->GetPowerSlots().DrawRow(small && !doubleSize, r.w / 2, r.h - 9 - 20, kBlue);
@@ -381,7 +382,7 @@ void InventoryItem::Render(int xOffset, int part)
                 if (small)
                     DrawRectInt(s, s, 62 * s, 62 * s, kPlateFill);
                 if (small && entry.pilot->unitId != -1) {
-                    DrawTextOutlinedCentered(9, r.w / 2, r.h / 2 - 7, GetText("Upgrade_Unequip"), kYellow, kBlack);
+                    DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, GetText("Upgrade_Unequip"), kYellow, kBlack);
                 } else if (!small && !entry.pilot->artificial) {
                     entry.pilot->SetPortraitMode(0);
                     entry.pilot->DrawAnimatedPortrait(s, s, 2.0f * s);

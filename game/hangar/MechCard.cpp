@@ -16,14 +16,14 @@
 Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background)
 {
     const GL_Color white(255, 255, 255, 1.0f);
-    const GL_Color line(73, 92, 121, 1.0f);
+    const GL_Color line = COLOR_BLUE_LIGHT;
     if (!mech)
         return Rect2D(x - 13, y - 13, 257, 95);
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const std::string name = mech->GetMechName();
     const int width = std::max(257, static_cast<int>(GetTextSizeForStyle(nameStyle, kNoWrap, name).x) + 20);
     std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
-    DrawRectOutline(x - 13, y - 13, width, 95, 3, GL_Color(13, 15, 23, 1.0f), background);
+    DrawRectOutline(x - 13, y - 13, width, 95, 3, COLOR_BLUE_DARK, background);
     DrawTooltipBox(x - 13, y - 13, width, 95);
     DrawText(nameStyle, x + 2, y, name, white);
     DrawLine(static_cast<float>(x + 2), static_cast<float>(y + 22), static_cast<float>(x + width - 90),

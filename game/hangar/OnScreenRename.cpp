@@ -9,6 +9,7 @@
 #include "Utilities/ImageData.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -64,7 +65,7 @@ const std::vector<KeyDesc>& Layout()
 const int kRowStarts[] = {0, 10, 20, 29, 38};
 const int kRowEnds[] = {9, 19, 28, 37, 40};
 enum { KEY_SHIFT = 29, KEY_DEL = 37, KEY_ALT = 38, KEY_SPACE = 39, KEY_ACCEPT = 40 };
-const GL_Color kBlue(73, 92, 121, 1.0f);
+const GL_Color kBlue = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kRefused(242, 82, 78, 1.0f);
@@ -193,23 +194,23 @@ void OnScreenRename::ControllerButton(int action, int button)
             variantRow.clear();
             holding = false;
             holdTime = 0.0f;
-        } else if (action == 1 && (button == 21 || button == 22)) {
+        } else if (action == INPUT_PRESSED && (button == 21 || button == 22)) {
             int n = static_cast<int>(variantRow.size());
             selectedVariant = (selectedVariant + (button == 22 ? 1 : n - 1)) % n;
             PlayUiSound("/ui/general/highlight_button");
         }
         return;
     }
-    if (button == 1 && action == 1) {
+    if (button == 1 && action == INPUT_PRESSED) {
         Close();
         return;
     }
     if (mech) {
         int count = ColourCount();
-        if (action == 1 && button == 10) {
+        if (action == INPUT_PRESSED && button == 10) {
             colour = std::min(colour + 1, count - 1);
             PlayUiSound("/ui/general/highlight_button");
-        } else if (action == 1 && button == 9) {
+        } else if (action == INPUT_PRESSED && button == 9) {
             if (colour > 0)
                 --colour;
             PlayUiSound("/ui/general/highlight_button");
@@ -220,7 +221,7 @@ void OnScreenRename::ControllerButton(int action, int button)
     lastInputValid = true;
     flashedKey = -1;
     if (button == 0 && IsSpecial(selectedKey)) {
-        if (action != 1)
+        if (action != INPUT_PRESSED)
             return;
         switch (selectedKey) {
         case KEY_DEL: button = 16; break;
@@ -232,21 +233,21 @@ void OnScreenRename::ControllerButton(int action, int button)
     } else if (button == 0) {
         const OnScreenKey& k = keys[static_cast<size_t>(selectedKey)];
         if (CanShowVariants() && alt == 0 && !k.variants.empty()) {
-            if (action == 1) {
+            if (action == INPUT_PRESSED) {
                 holding = true;
                 holdTime = 0.0f;
                 flashedKey = selectedKey;
             } else {
                 Type(selectedKey);
             }
-        } else if (action == 1) {
+        } else if (action == INPUT_PRESSED) {
             Type(selectedKey);
         }
         if (flashedKey != -1)
             flashTimer.Start(0.0f);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     switch (button) {
     case 16:
@@ -330,11 +331,11 @@ void OnScreenRename::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.9f));
     if (!mech) {
         DrawUiWindow(0, 0, 0, Rect2D(L + 55, H, 672, 60), GetText("Rename_Title"), "");
-        DrawRectOutline(L + 55, H, 672, 60, 2, kBlue, GL_Color(13, 15, 23, 1.0f));
+        DrawRectOutline(L + 55, H, 672, 60, 2, kBlue, COLOR_BLUE_DARK);
     } else {
         DrawRectOutline(L + 55, H - 38, 100, 40, 2, kBlue, GL_Color(35, 42, 59, 1.0f));
         DrawUiWindow(0, 0, 0, Rect2D(L + 140, H, 587, 110), GetText("Customize_Title"), "");
-        DrawRectOutline(L + 55, H, 672, 110, 2, kBlue, GL_Color(13, 15, 23, 1.0f));
+        DrawRectOutline(L + 55, H, 672, 110, 2, kBlue, COLOR_BLUE_DARK);
         mech->DrawSprite(L + 97, H - 20, 2.0f, kBlue, -2);
         const int n = ColourCount();
         for (int i = 0; i < n; ++i) {
@@ -359,7 +360,7 @@ void OnScreenRename::Render()
                  kRefused);
     if (mech && !IsColourUnlocked(colour))
         DrawTooltipByKey(L + 737, H, "GenericColors");
-    DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, GL_Color(13, 15, 23, 1.0f));
+    DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, COLOR_BLUE_DARK);
     const int keyFont = FontControl::GetFontStyle(currentLanguage, "Keyboard");
     keyRects.assign(keys.size(), Rect2D());
     int x = L, y = K;

@@ -3,6 +3,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
@@ -17,9 +18,9 @@
 #include "game/units/Pawn.h"
 
 namespace {
-const GL_Color kBlue(73, 92, 121, 1.0f);
+const GL_Color kBlue = COLOR_BLUE_LIGHT;
 const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
@@ -120,7 +121,7 @@ void PhoneRename::MouseMove(int x, int y)
 
 void PhoneRename::MouseButton(int action, int button)
 {
-    if (IsGamepad() || action != 1 || button != 1)
+    if (IsGamepad() || action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (continueButton.IsHovered()) {
         // An untouched name stays the unit type's own (it follows the language).

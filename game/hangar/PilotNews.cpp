@@ -7,6 +7,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
@@ -18,7 +19,7 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
@@ -143,7 +144,7 @@ void PilotNews::Render()
     }
     Point port = LuaGetImageLoc("pilot_news_port");
     Point portrait = cardKind == CARD_LOST ? Point(port.x - 15, port.y + 5 * o + 5) : Point(port.x + 25, port.y + 5 * o + 20);
-    DrawRectOutline(X, Y, W, H, 2, kFrameBlue, GL_Color(13, 15, 23, 1.0f));
+    DrawRectOutline(X, Y, W, H, 2, kFrameBlue, COLOR_BLUE_DARK);
     DrawTooltipBox(X, Y, W, H);
     const int c = (portrait.x - X) + 132;
     int hh = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText(headline)).y);
@@ -184,7 +185,7 @@ void PilotNews::MouseMove(int x, int y)
 
 void PilotNews::MouseButton(int action, int button)
 {
-    if (action == 1 && button == 1 && doneButton.IsHovered()) {
+    if (action == INPUT_PRESSED && button == MOUSE_LEFT && doneButton.IsHovered()) {
         Close();
         Log("Pilot news: a card is closed\n");
     }
@@ -192,6 +193,6 @@ void PilotNews::MouseButton(int action, int button)
 
 void PilotNews::ControllerButton(int action, int button)
 {
-    if (action == 1 && button == 0)
+    if (action == INPUT_PRESSED && button == 0)
         Close();
 }

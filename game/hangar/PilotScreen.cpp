@@ -6,6 +6,7 @@
 
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
@@ -24,7 +25,7 @@
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const char* const kCrossover[3] = {"Pilot_Quillan", "Pilot_Tarrow", "Pilot_Ismer"};
@@ -269,7 +270,7 @@ void PilotScreen::MouseMove(int x, int y)
 
 void PilotScreen::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (IsTouch() && touchSlot != -1) {
         if (selectButton.IsHovered()) {
@@ -302,8 +303,8 @@ void PilotScreen::MouseButton(int action, int button)
 void PilotScreen::ControllerButton(int action, int button)
 {
     if (button == 9)
-        infoHeld = action == 1;
-    if (action != 1)
+        infoHeld = action == INPUT_PRESSED;
+    if (action != INPUT_PRESSED)
         return;
     int next = cursor;
     int down = (mode == 1 && cursor < 5) ? 5 : 6;
@@ -332,6 +333,6 @@ void PilotScreen::ControllerButton(int action, int button)
 
 void PilotScreen::Key(int action, int key)
 {
-    if (action == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+    if (action == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
         Close();
 }

@@ -129,7 +129,7 @@ int Reactor::RemoveUndo(int n)
 
 namespace {
 const GL_Color kPipWhite(255, 255, 255, 1.0f);
-const GL_Color kPipBlue(73, 92, 121, 1.0f);
+const GL_Color kPipBlue = COLOR_BLUE_LIGHT;
 const GL_Color kPipGold(217, 199, 136, 1.0f);
 
 void DrawUpgradeImage(const std::string& name, int x, int y, const GL_Color& colour)

@@ -10,6 +10,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/InputCodes.h"
 #include "game/campaign/CounterLabel.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
@@ -29,11 +30,11 @@
 const int SquadDisplayOrder[16] = {8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 10};
 
 namespace {
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kPale(217, 235, 200, 1.0f);
-const GL_Color kPanel(13, 15, 23, 1.0f);
+const GL_Color kPale = COLOR_LIT_FRAME;
+const GL_Color kPanel = COLOR_BLUE_DARK;
 const GL_Color kRed(255, 100, 100, 1.0f);
 const GL_Color kGreen(100, 255, 100, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
@@ -138,7 +139,7 @@ void SquadList::Key(int action, int key)
         child->Key(action, key);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (key == SDLK_RIGHT)
         StepPage(1);
@@ -155,8 +156,8 @@ void SquadList::ControllerButton(int action, int button)
         return;
     }
     if (button == 9)
-        infoHeld = action == 1;
-    if (action != 1) {
+        infoHeld = action == INPUT_PRESSED;
+    if (action != INPUT_PRESSED) {
         SetCursor(cursor);
         return;
     }
@@ -213,7 +214,7 @@ void SquadList::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (pageRightButton.IsHovered()) {
         StepPage(1);

@@ -6,6 +6,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -74,6 +75,6 @@ void UnlockWindow::MouseButton(int, int)
 
 void UnlockWindow::ControllerButton(int action, int button)
 {
-    if (action == 1 && button == 0)
+    if (action == INPUT_PRESSED && button == 0)
         Close();
 }

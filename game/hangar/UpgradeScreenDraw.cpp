@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -25,8 +26,8 @@
 
 namespace {
 const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kEdgeBlue(73, 92, 121, 1.0f);
-const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kEdgeBlue = COLOR_BLUE_LIGHT;
+const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
@@ -155,7 +156,7 @@ void ResearchControl::DrawTitleBar()
         mechNameButton.hitRect = Rect2D(x + w + 28 - T - 40, y - 50 + 10, 28, 28);
     else
         mechNameButton.hitRect = Rect2D(x + T - 40, y - 50 + 10, 28, 28);
-    DrawTextCentered(16, x + T + 10 + (w - T) / 2, y - 35, GetSubtitle(), GetClassHintColour());
+    DrawTextCentered(FONT_NORMAL_12, x + T + 10 + (w - T) / 2, y - 35, GetSubtitle(), GetClassHintColour());
     if (!IsGamepad()) {
         const Rect2D b = mechNameButton.hitRect;
         DrawRectInt(b.x - 1, b.y - 1, b.w + 2, b.h + 2, kDark);
@@ -175,7 +176,7 @@ void ResearchControl::DrawArmory()
     if (IsGamepad())
         r.x += 30;
     const std::string title = GetText(pickerSlot == 2 ? "Upgrade_Armory_Pilots" : "Upgrade_Armory");
-    const int needed = static_cast<int>(GetTextSizeForStyle(12, INT_MAX, GetText("Upgrade_Armory")).x) + 40;
+    const int needed = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, INT_MAX, GetText("Upgrade_Armory")).x) + 40;
     if (r.w < needed) {
         r.x -= (needed - r.w) / 2;
         r.w = needed;
@@ -189,7 +190,7 @@ void ResearchControl::DrawArmory()
         const int stored = std::max(0, GetStoredCount());
         const int page = storageView / 3;
         const int pages = std::max(1, (stored + 2) / 3);
-        DrawTextCentered(5, r.x + r.w / 2, r.y + r.h - 23 - 8, GetText("Upgrade_Page", std::to_string(page), std::to_string(pages)),
+        DrawTextCentered(FONT_DIGITS, r.x + r.w / 2, r.y + r.h - 23 - 8, GetText("Upgrade_Page", std::to_string(page), std::to_string(pages)),
                          kWhite);
     }
     for (int k = 0; k < 3; ++k) {
@@ -284,9 +285,9 @@ void ResearchControl::DrawTestMech()
         centre -= diff;
     }
     const std::string text = GetText("Upgrade_Test");
-    const int unwrapped = static_cast<int>(GetTextSizeForStyle(11, INT_MAX, text).x) + 1;
+    const int unwrapped = static_cast<int>(GetTextSizeForStyle(FONT_NORMAL, INT_MAX, text).x) + 1;
     const int wrap = FitTestTextWrap(175, unwrapped, box.h, [&text](int width) {
-        return static_cast<int>(GetTextSizeForStyle(11, width, text).y);
+        return static_cast<int>(GetTextSizeForStyle(FONT_NORMAL, width, text).y);
     });
     box.x -= wrap - 175;
     box.w += wrap - 175;
@@ -296,7 +297,7 @@ void ResearchControl::DrawTestMech()
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);
     DrawTooltipBox(box);
     testButton.Render();
-    DrawTextCenteredAtScaled(11, centre, box.y + 3 + box.h / 2, wrap, text, kWhite);
+    DrawTextCenteredAtScaled(FONT_NORMAL, centre, box.y + 3 + box.h / 2, wrap, text, kWhite);
 }
 
 void ResearchControl::DrawTooltips()
@@ -396,7 +397,7 @@ void ResearchControl::DrawTouchConfirm()
     touchConfirm.SetEnabled(!freeWeapon);
     touchConfirm.Render();
     if (freeWeapon)
-        DrawTextCentered(12, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),
+        DrawTextCentered(FONT_BOLD, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),
                          kWhite);
 }
 

@@ -6,6 +6,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/script/ScriptLine.h"
 #include "engine/ui/Gamepad.h"
@@ -130,8 +131,8 @@ void ResearchControl::ControllerButton(int action, int button)
         return;
     }
     if (button == 9)
-        leftShoulderHeld = action == 1;
-    if (action != 1 || !open) {
+        leftShoulderHeld = action == INPUT_PRESSED;
+    if (action != INPUT_PRESSED || !open) {
         SlidingWindow::ControllerButton(action, button);
         return;
     }

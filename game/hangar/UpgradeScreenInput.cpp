@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -21,7 +22,7 @@
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey(190, 190, 190, 1.0f);
+const GL_Color kGrey = COLOR_LIGHT_GRAY;
 
 // A finger held this long shows information instead of clicking.
 bool IsLongTouch() { return IsTouch() && IsTouchHold(); }
@@ -70,7 +71,7 @@ void ResearchControl::Update()
 
     // The reactor's two buttons share one width, wide enough for the longer label.
     int w = std::max(undoButton.GetPreferredWidth(), 85);
-    w = std::max(w, static_cast<int>(GetTextSizeForStyle(12, 100000, GetText("Upgrade_Install")).x) + 25);
+    w = std::max(w, static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 100000, GetText("Upgrade_Install")).x) + 25);
     w = std::min(w, 108);
     const Point at = UpgradeLoc("upgrade_button");
     const int touchExtra = IsTouch() ? 32 : 0;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -24,12 +25,12 @@
 
 namespace {
 const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kEdgeBlue(73, 92, 121, 1.0f);
-const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kEdgeBlue = COLOR_BLUE_LIGHT;
+const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kPanelDark(24, 28, 41, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kRed(242, 82, 78, 1.0f);
-const GL_Color kGrey(190, 190, 190, 1.0f);
+const GL_Color kGrey = COLOR_LIGHT_GRAY;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 
@@ -64,7 +65,7 @@ void ResearchControl::DrawPanel()
     ScriptLine divider1("upgrade_divider_1");
     if (IsGamepad()) {
         const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
-        DrawTextRight(12, p.x, p.y - 25, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
+        DrawTextRight(FONT_BOLD, p.x, p.y - 25, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
     }
     for (int i = 0; i < 3; ++i) {
         InventoryItem& item = *items[static_cast<size_t>(i)];
@@ -150,7 +151,7 @@ void ResearchControl::DrawItem(InventoryItem& item, int offset)
             text = GetText("Pilot_Available");
         if (!text.empty()) {
             const Rect2D r = item.GetRect();
-            DrawTextOutlinedCentered(12, r.x + r.w / 2, r.y + r.h / 2 - 20, text, kYellow, kDark);
+            DrawTextOutlinedCentered(FONT_BOLD, r.x + r.w / 2, r.y + r.h / 2 - 20, text, kYellow, kDark);
         }
     }
 }
@@ -300,7 +301,7 @@ void ResearchControl::DrawReactorPanel()
         const GL_Color colour = freeCore ? kWhite : kGrey;
         const int cx = r.x + r.w / 2;
         const int cy = r.y + r.h / 2;
-        DrawTextCentered(12, cx, cy - 17, GetText("Upgrade_Install"), colour);
+        DrawTextCentered(FONT_BOLD, cx, cy - 17, GetText("Upgrade_Install"), colour);
         ResourceControl::GetImage("ui/strategy/icon_cores.png")->Render(cx - 10, cy, false, colour);
     } else {
         installButton.SetEnabled(false);

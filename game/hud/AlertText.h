@@ -5,6 +5,7 @@
 // from one fixed table. The box itself is drawn by DrawAlertBox, which other screens also use.
 #include <string>
 
+#include "Utilities/FontIds.h"
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
@@ -39,7 +40,7 @@ public:
 
 // The font, text scale and text offset an alert box uses in the current language.
 struct AlertFont {
-    int font = 9;
+    int font = FONT_TINY;
     float scale = 1.0f;
     Point offset{0, 0};
 };

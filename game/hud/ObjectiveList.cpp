@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
@@ -18,10 +19,10 @@
 #include "game/profile/ProfileTable.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kHover(217, 235, 200, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kHover = COLOR_LIT_FRAME;
 const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kComplete(100, 221, 78, 1.0f);
 const GL_Color kFailed(156, 76, 76, 1.0f);
@@ -109,7 +110,7 @@ void ObjectiveList::Render()
             std::swap(first, last);
         std::string number = TurnsText(turnsLeft);
         int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);
-        int n = static_cast<int>(GetTextSizeForStyle(700, 1000, number).x);
+        int n = static_cast<int>(GetTextSizeForStyle(FONT_FIXED_TITLE, 1000, number).x);
         int b = static_cast<int>(GetTextSizeForStyle(textFont, 1000, last).x);
         int cx = turnBox.x + turnBox.w / 2;
         int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
@@ -137,17 +138,16 @@ void ObjectiveList::Render()
     int wrap = turnBox.w - 100;
     int sum = 0;
     int column = 0;
-    bool keep = g_bTextBracket;
-    g_bTextBracket = true;
+    TextStyle bracketed;
+    bracketed.bracket = true;
     std::vector<TextSize> sizes;
     for (const ObjectiveEntry& e : entries) {
-        TextSize size = GetTextSizeForStyle(entryFont, wrap, EntryText(e));
+        TextSize size = GetTextSizeForStyle(entryFont, wrap, EntryText(e), bracketed);
         sizes.push_back(size);
         sum += static_cast<int>(size.y) + 15;
         int iconW = GetRewardIcon(e.category, true, false)->GetWidth();
         column = std::max(column, (iconW * e.count + 10) / 2 + turnBox.w / 2);
     }
-    g_bTextBracket = keep;
     box = Rect2D(turnBox.x, infoBox.GetPosition().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
                  10 + sum + 37 - (IsNarrowLayout() ? 37 : 0));
     int columnX = box.x + column;
@@ -158,7 +158,7 @@ void ObjectiveList::Render()
                                                             : "Objective_Title");
     collapseButton.SetText(title + "     ");
     if (!IsNarrowLayout()) {
-        TextSize ts = GetTextSizeForStyle(12, kNoWrap, title);
+        TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
         int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
         int tx = box.x + (box.w - tw) / 2;
         GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
@@ -178,15 +178,12 @@ void ObjectiveList::Render()
         const ObjectiveEntry& e = entries[i];
         GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : kWhite;
         std::string text = EntryText(e);
-        bool strike = g_bTextStrike;
-        g_bTextStrike = e.state != 0;
-        g_bTextBracket = true;
-        bool centred = g_bTextCentered;
-        g_bTextCentered = true;
-        DrawTextWrapped(entryFont, static_cast<float>(columnX - 4), static_cast<float>(y), wrap, text, colour);
-        g_bTextCentered = centred;
-        g_bTextBracket = keep;
-        g_bTextStrike = strike;
+        // Complete and failed entries are struck through in their own colour.
+        TextStyle style = bracketed;
+        style.centred = true;
+        style.strike = e.state != 0;
+        style.markColour = colour;
+        DrawTextWrapped(entryFont, static_cast<float>(columnX - 4), static_cast<float>(y), wrap, text, colour, style);
         ImageData* icon = GetRewardIcon(e.category, e.state == 2, false);
         int ix = columnX - static_cast<int>(sizes[i].x) / 2 - icon->GetWidth() * e.count - 10;
         for (int k = 0; k < e.count; ++k) {
@@ -228,7 +225,7 @@ void ObjectiveList::MouseMove(int x, int y)
 
 bool ObjectiveList::MouseButton(int button, int action)
 {
-    if (button != 1 || action != 1)
+    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
         return false;
     bool used = false;
     if (collapsed) {

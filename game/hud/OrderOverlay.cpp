@@ -20,8 +20,8 @@ namespace {
 const GL_Color kApplyNumber(255, 50, 50, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
-const GL_Color kTouchFrame(73, 92, 121, 1.0f);
+const GL_Color kFill = COLOR_BLUE_DARK;
+const GL_Color kTouchFrame = COLOR_BLUE_LIGHT;
 const GL_Color kHovered(255, 255, 50, 1.0f);
 
 bool IsCounted(Pawn* u)
@@ -163,15 +163,15 @@ void OrderOverlay::DrawPanel()
     DrawRectOutline(x, y, w, 150 + 40 * c + (touch ? 20 : 0), 3, touch ? kTouchFrame : kWhite, kFill);
     if (touch) {
         std::string title = GetText("Combat_Attack_Order");
-        TextSize size = GetTextSizeForStyle(12, kNoWrap, title);
+        TextSize size = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
         int tw = static_cast<int>(size.x), t = static_cast<int>(size.y) + 2;
         int xt = x + w / 2 - (tw / 2 + 1);
         DrawRect(xt, y, tw, t, kTouchFrame);
         DrawTriangle(static_cast<float>(xt), static_cast<float>(y), static_cast<float>(xt - t), static_cast<float>(y),
-                     static_cast<float>(xt), static_cast<float>(y + t), GL_Color(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f));
+                     static_cast<float>(xt), static_cast<float>(y + t), COLOR_BLUE_LIGHT.Normalize());
         DrawTriangle(static_cast<float>(xt + tw), static_cast<float>(y), static_cast<float>(xt + tw + t),
                      static_cast<float>(y), static_cast<float>(xt + tw), static_cast<float>(y + t),
-                     GL_Color(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f));
+                     COLOR_BLUE_LIGHT.Normalize());
         DrawTextCentered(FONT_BOLD, x + w / 2, y + 5, title, kWhite);
     }
     int x0 = x + 10, ry = y + 10 + (touch ? 20 : 0);

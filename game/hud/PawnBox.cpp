@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -38,9 +39,9 @@ void RenderWeaponTooltip(const std::shared_ptr<Skill>& weapon, int x, int y)
     weapon->RenderTooltip(false, x, y, mouse.x, mouse.y);
 }
 
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
-const GL_Color kHover(217, 235, 200, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
+const GL_Color kHover = COLOR_LIT_FRAME;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kArmed(255, 127, 0, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -78,15 +79,11 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
     }
     const TextSize wrapped = GetTextSizeForStyle(font, width, text);
     const float y = static_cast<float>(top) - (wrapped.y - line.y) / 2.0f;
-    const bool centred = g_bTextCentered;
-    const bool outlined = g_bTextOutline;
-    g_bTextCentered = true;
-    g_bTextOutline = true;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill);
-    g_bTextOutline = false;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite);
-    g_bTextOutline = outlined;
-    g_bTextCentered = centred;
+    TextStyle style = TextStyle::Centred();
+    style.outline = true;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill, style);
+    style.outline = false;
+    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite, style);
 }
 }  // namespace
 
@@ -293,7 +290,7 @@ void PawnBox::BlockedAlert()
 
 bool PawnBox::Key(int state, int key)
 {
-    if (!unit || notControllable || state != 1)
+    if (!unit || notControllable || state != INPUT_PRESSED)
         return false;
     if (key == SDLK_ESCAPE || key == kBackKey) {
         if (unit->GetArmedWeapon() != -1 && armedSlot != -1) {
@@ -328,8 +325,8 @@ bool PawnBox::MouseButton(int state, int button)
         return false;
     if (phase != 0 && phase != 3)
         return true;
-    if (button == 1) {
-        if (state != 1)
+    if (button == MOUSE_LEFT) {
+        if (state != INPUT_PRESSED)
             return false;
         if (statusPanel.IsHovered() || (!compact && portraitRect.Contains(pointer.x, pointer.y)))
             return true;
@@ -365,7 +362,7 @@ bool PawnBox::MouseButton(int state, int button)
         }
         return false;
     }
-    if (button == 3 && state == 1 && (armedSlot != -1 || unit->GetArmedWeapon() > 0)) {
+    if (button == MOUSE_RIGHT && state == INPUT_PRESSED && (armedSlot != -1 || unit->GetArmedWeapon() > 0)) {
         if (phase == 0)
             CancelArm();
         return true;
@@ -375,7 +372,7 @@ bool PawnBox::MouseButton(int state, int button)
 
 bool PawnBox::ControllerButton(int state, int button)
 {
-    if (!unit || notControllable || phase != 0 || state == 2)
+    if (!unit || notControllable || phase != 0 || state == INPUT_RELEASED)
         return false;
     if (button == 1 && armedSlot != -1) {
         ClearArmedWeapon();

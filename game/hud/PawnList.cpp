@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -20,7 +21,7 @@
 #include "game/units/Pilot.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kListFill(24, 28, 41, 1.0f);
 const GL_Color kRowFill(35 * 0.85f, 42 * 0.85f, 59 * 0.85f, 1.0f);
 const GL_Color kInactive(24, 28, 41, 1.0f);
@@ -29,7 +30,7 @@ const GL_Color kSelected(255, 250, 103, 1.0f);
 const GL_Color kPointed(217, 199, 136, 1.0f);
 const GL_Color kRed(255, 50, 50, 1.0f);
 const GL_Color kGreen(0, 255, 0, 1.0f);
-const GL_Color kDark(13, 15, 23, 1.0f);
+const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
@@ -118,7 +119,7 @@ void PawnList::DrawContents()
     pulse.Update();
     if (collapsed && !touch) {
         std::string label = GetText(openButton.textKey.empty() ? "Button_PawnList" : openButton.textKey);
-        int labelW = static_cast<int>(GetTextSizeForStyle(12, kNoWrap, label).x);
+        int labelW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, label).x);
         openButton.hitRect.w = std::max(169, labelW + 40);
         openButton.SetTextOffset(8, 0);
         openButton.Render();
@@ -220,7 +221,7 @@ void PawnList::DrawContents()
             DrawRect(r.x, r.y, r.w, r.h, GL_Color(0, 0, 0, 0.65f));
             if (!compact) {
                 std::string text = GetText("Pilot_Disabled");
-                int w = static_cast<int>(GetTextSizeForStyle(10, kNoWrap, text).x);
+                int w = static_cast<int>(GetTextSizeForStyle(FONT_SMALL, kNoWrap, text).x);
                 DrawTextOutlinedCentered(FONT_SMALL, r.x + r.w / 2, r.y + r.h / 2 - (w > 30 ? 15 : 5), text,
                                          GL_Color(127.5f, 127.5f, 127.5f, 1.0f), GL_Color(0, 0, 0, 1.0f));
             }
@@ -361,7 +362,7 @@ void PawnList::MouseMove(int x, int y)
 
 bool PawnList::MouseButton(int button, int state)
 {
-    if (button != 1 || state != 1)
+    if (button != MOUSE_LEFT || state != INPUT_PRESSED)
         return false;
     if (GetInputMode() != INPUT_TOUCH) {
         if (!collapsed && collapseButton.IsHovered()) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
-#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
@@ -33,8 +33,8 @@ namespace {
 
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kPipFill(13, 15, 23, 0.95f);
-const GL_Color kBoxFill(13, 15, 23, 1.0f);
+const GL_Color kPipFill = COLOR_BLUE_DARK.WithAlpha(0.95f);
+const GL_Color kBoxFill = COLOR_BLUE_DARK;
 const GL_Color kPowerOrange(242, 140, 78, 1.0f);
 const GL_Color kLostRed(255, 50, 50, 1.0f);
 const GL_Color kResistGreen(64, 255, 64, 1.0f);

@@ -21,7 +21,7 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 constexpr int kPortraitSize = 122;
 constexpr int kArabic = 17;
@@ -303,7 +303,7 @@ void RadioWindow::Render()
             frameW = std::max(frameW, static_cast<int>(GetTextSizeForStyle(FontControl::GetFontStyle(language, "TooltipText"), 1000, name).x) + 10);
         }
         const int px = leftSide ? at.x - width - 10 - frameW : at.x;
-        DrawRectOutline(px, at.y, frameW, frameH, 2, frame, GL_Color(13, 15, 23, 1.0f));
+        DrawRectOutline(px, at.y, frameW, frameH, 2, frame, COLOR_BLUE_DARK);
         std::shared_ptr<Pilot> pilot = current.speaker ? current.speaker->GetPilot() : nullptr;
         if (pilot) {
             // Pilot portraits are drawn at the scale that fills the frame.

@@ -106,9 +106,9 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
         potential = rep;
     std::string display = GetText();
     int font = GetHudFontStyle("Objectives");
-    bool bracket = g_bTextBracket;
-    g_bTextBracket = true;
-    TextSize measured = GetTextSizeForStyle(font, wrapWidth, display);
+    TextStyle bracketed;
+    bracketed.bracket = true;
+    TextSize measured = GetTextSizeForStyle(font, wrapWidth, display, bracketed);
     int tw = static_cast<int>(measured.x * textScale);
     int th = static_cast<int>(measured.y * textScale);
 
@@ -133,9 +133,8 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
     Translate(static_cast<float>(textX), static_cast<float>(textY), 0.0f);
     Scale(textScale, textScale, 1.0f);
     // The column is centred on the text's centre (a centred column's x is its middle, not its left).
-    DrawTextColumnCentered(font, 0.0f, 0.0f, wrapWidth, GetTextSpacing(), display, colour);
+    DrawTextColumnCentered(font, 0.0f, 0.0f, wrapWidth, GetTextSpacing(), display, colour, bracketed);
     PopMatrix();
-    g_bTextBracket = bracket;
     return measured;
 }
 

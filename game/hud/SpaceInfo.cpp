@@ -18,9 +18,9 @@
 #include "game/hud/TipWindow.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFrameHover(217, 235, 200, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFrameHover = COLOR_LIT_FRAME;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kEmerge(255, 50, 50, 1.0f);
 const GL_Color kGridOn(255, 255, 0, 1.0f);
 const GL_Color kGridOff(100, 100, 100, 1.0f);
@@ -44,11 +44,9 @@ TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool ara
     if (!arabic)
         return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
     // The per-line right-to-left adjustment is off for this call: the box aligns the lines itself.
-    bool mirroring = g_bArabicMirroring;
-    g_bArabicMirroring = false;
-    TextSize size = DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
-    g_bArabicMirroring = mirroring;
-    return size;
+    TextStyle unmirrored;
+    unmirrored.arabicMirroring = false;
+    return DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite, unmirrored);
 }
 }  // namespace
 

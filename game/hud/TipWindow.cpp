@@ -27,9 +27,9 @@ TipHost* s_tipHost = nullptr;
 
 Profile* CurrentProfile() { return HasCurrentProfile() ? GetProfile("") : nullptr; }
 
-const GL_Color kTipFrame(73, 92, 121, 1.0f);
-const GL_Color kTipFill(13, 15, 23, 1.0f);
-const GL_Color kTipHover(217, 235, 200, 1.0f);
+const GL_Color kTipFrame = COLOR_BLUE_LIGHT;
+const GL_Color kTipFill = COLOR_BLUE_DARK;
+const GL_Color kTipHover = COLOR_LIT_FRAME;
 const GL_Color kTipYellow(255, 255, 50, 1.0f);
 }  // namespace
 
@@ -261,7 +261,7 @@ void TipWindow::Render()
     if (gamepadDelay.IsRunning()) {
         float sweep = gamepadDelay.GetProgress() * 360.0f;
         DrawArc(cx, r.y + r.h - 40, 10.0f, sweep, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, GL_Color(13 / 255.0f, 15 / 255.0f, 23 / 255.0f, 1.0f));
+        DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, COLOR_BLUE_DARK.Normalize());
         return;
     }
     std::string hint = IsGamepad() ? ::GetText("Gamepad_Dismiss", GetGamepadButtonName(0))

@@ -7,6 +7,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
@@ -16,8 +17,8 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
 const char* const kTitles[] = {"Tutorial_Weapons", "Tutorial_Art", "Tutorial_Rewards", "Tutorial_Final"};
@@ -50,13 +51,13 @@ void TutorialAnim::MouseMove(int x, int y) { continueButton.MouseMove(x, y, fals
 
 void TutorialAnim::ControllerButton(int action, int button)
 {
-    if (action == 1 && button == 0)
+    if (action == INPUT_PRESSED && button == 0)
         Close();
 }
 
 void TutorialAnim::MouseButton(int action, int button)
 {
-    if (action == 1 && button == 1 && continueButton.IsHovered())
+    if (action == INPUT_PRESSED && button == MOUSE_LEFT && continueButton.IsHovered())
         Close();
 }
 
@@ -91,7 +92,7 @@ void TutorialAnim::Render()
     box = Rect2D((ScreenSizeX() - w) / 2, (ScreenSizeY() - ht) / 2 - (p == 0 ? 20 : 0), w, ht);
     int x = box.x, y = box.y;
     DrawRectOutlineEx(box, 2, kFrame, kFill);
-    TextSize ts = GetTextSizeForStyle(18, kNoWrap, title);
+    TextSize ts = GetTextSizeForStyle(FONT_TITLE, kNoWrap, title);
     int tw = static_cast<int>(ts.x) + 2, th = static_cast<int>(ts.y) + 2;
     int tx = x + (w - tw) / 2;
     GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
@@ -101,19 +102,13 @@ void TutorialAnim::Render()
     DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(y - th / 2), static_cast<float>(tx + tw + th),
                  static_cast<float>(y - th / 2), static_cast<float>(tx + tw), static_cast<float>(y + th / 2), tab);
     DrawTextCentered(FONT_TITLE, x + w / 2, y - th / 2, title, kWhite);
-    bool centred = g_bTextCentered;
-    g_bTextCentered = true;
     DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
-                    w - 40, text, kWhite);
-    g_bTextCentered = centred;
+                    w - 40, text, kWhite, TextStyle::Centred());
 
     auto column = [&](const char* id, int cx, int cy) {
         DrawTextCentered(titleStyle, cx, cy, GetText(id), kWhite);
-        bool c = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textStyle, static_cast<float>(cx), static_cast<float>(cy + 30), 240,
-                        GetText(std::string(id) + "Text"), kWhite);
-        g_bTextCentered = c;
+                        GetText(std::string(id) + "Text"), kWhite, TextStyle::Centred());
     };
     if (p == 0) {
         if (pushDemo) {
@@ -136,11 +131,8 @@ void TutorialAnim::Render()
             preview->Draw(0, 0);
             PopMatrix();
         }
-        bool c = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + h + 375), 650,
-                        GetText("Tutorial_ArtExtra"), kWhite);
-        g_bTextCentered = c;
+                        GetText("Tutorial_ArtExtra"), kWhite, TextStyle::Centred());
     } else if (p == 2) {
         int dy = s / 3;
         DrawImageAt("ui/strategy/mission_tut.png", x + 100, y + 145 + dy, kWhite);

@@ -17,8 +17,8 @@
 #include "game/units/Pawn.h"
 
 namespace {
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -221,11 +221,8 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
         PopMatrix();
         icon->RenderScaled(px, iconY, 2.0f, kWhite, false);
         DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, kWhite);
-        bool saved = g_bTextCentered;
-        g_bTextCentered = true;
         DrawTextWrapped(textFont, static_cast<float>(colX + columnWidth / 2), static_cast<float>(y + 50), 240,
-                        description, kWhite);
-        g_bTextCentered = saved;
+                        description, kWhite, TextStyle::Centred());
         y += rowHeights[i] + 70;
     }
 }

@@ -6,8 +6,10 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -23,7 +25,7 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kLine(73, 92, 121, 1.0f);
+const GL_Color kLine = COLOR_BLUE_LIGHT;
 const GL_Color kSecured(50, 255, 50, 1.0f);
 const GL_Color kNotSecured(125, 125, 125, 1.0f);
 const GL_Color kExtra(0, 255, 0, 1.0f);
@@ -207,7 +209,7 @@ void GameMenu::Render()
     DrawTooltipBox(menuBox);
     const int lineY = escapeLine.GetFirstPoint().y;
     Line(menuBox.x + 100, lineY, menuBox.x + menuBox.w - 100, lineY, kLine);
-    DrawTextCentered(18, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
+    DrawTextCentered(FONT_TITLE, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
     if (!editorMode) {
         const int abandonY = abandonLine.GetFirstPoint().y;
         Line(menuBox.x + 100, abandonY, menuBox.x + menuBox.w - 100, abandonY, kLine);
@@ -226,7 +228,7 @@ void GameMenu::Render()
             const bool secured = k < static_cast<int>(islandsSecured.size()) && islandsSecured[k];
             const int x = k < 2 ? L + 50 : L + 150 + e / 2;
             const int y = Y0 + 181 + (k % 2) * 20;
-            DrawTextCentered(12, x, y, GetText(kIslandNames[k]), secured ? kSecured : kNotSecured);
+            DrawTextCentered(FONT_BOLD, x, y, GetText(kIslandNames[k]), secured ? kSecured : kNotSecured);
         }
         DrawUiBorder(L, Y0 + 270, 208, 45);
         DrawSectionTitle(GetText("Game_Menu_Timeline_Playtime_Title"), C, Y0 + 250);
@@ -241,13 +243,13 @@ void GameMenu::Render()
             DrawRectOutline(d.x, d.y, d.w, d.h, 2, kHover);
         const std::string difficulty = GetCurrentDifficultyTextKey();
         if (TextWidth(18, difficulty) > 208 || currentLanguage == 15)
-            DrawTextCentered(15, d.x + d.w / 2 + 3, d.y + 13, difficulty, kWhite);
+            DrawTextCentered(FONT_LARGE, d.x + d.w / 2 + 3, d.y + 13, difficulty, kWhite);
         else
-            DrawTextCentered(18, d.x + d.w / 2 + 3, d.y + 9, difficulty, kWhite);
+            DrawTextCentered(FONT_TITLE, d.x + d.w / 2 + 3, d.y + 9, difficulty, kWhite);
         if (ExtraContent())
-            DrawTextCentered(12, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Extra_Content"), kExtra);
+            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Extra_Content"), kExtra);
         else
-            DrawTextCentered(12, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Base_Content"), kBase);
+            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Base_Content"), kBase);
         DrawSectionTitle(GetText("Game_Menu_Difficulty_Title"), C, Y0 + 340);
 
         for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
@@ -336,13 +338,13 @@ void GameMenu::MouseMove(int x, int y)
 
 void GameMenu::MouseButton(int actionCode, int button)
 {
-    if (button != 1)
+    if (button != MOUSE_LEFT)
         return;
     if (achScreen.open) {
         achScreen.MouseButton(actionCode, button);
     } else if (confirm.open) {
         confirm.MouseButton(actionCode, button);
-    } else if (actionCode == 1) {
+    } else if (actionCode == INPUT_PRESSED) {
         if (selected != -1)
             OnButton();
         const Point p = GetMousePosition();
@@ -366,7 +368,7 @@ void GameMenu::ControllerButton(int state, int button)
         confirm.ControllerButton(state, button);
         return;
     }
-    if (state == 2)
+    if (state == INPUT_RELEASED)
         return;
     const int last = static_cast<int>(buttonList.size()) - 1;
     switch (button) {
@@ -405,7 +407,7 @@ void GameMenu::Key(int state, int key)
         achScreen.Key(state, key);
         return;
     }
-    if (state == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
+    if (state == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) {
         if (confirm.open)
             confirm.Close();
         else

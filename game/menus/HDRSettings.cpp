@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
@@ -18,8 +20,8 @@
 #include "engine/ui/UiSound.h"
 
 namespace {
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
-const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
+const GL_Color kBlueDark = COLOR_BLUE_DARK;
 // The picture the brightness is judged by; a content without it gets an empty 4 x 4 frame.
 const char* const kPicture = "main_menus/calibration.png";
 }  // namespace
@@ -68,7 +70,7 @@ void HDRSettings::Render()
     slider.SetSelected(cursor == 0);
     slider.Render();
     const Point p = slider.GetPosition();
-    DrawTextCentered(12, p.x + 100, p.y + 5, GetText("Options_Brightness"), GL_Color(255, 255, 255, 1.0f));
+    DrawTextCentered(FONT_BOLD, p.x + 100, p.y + 5, GetText("Options_Brightness"), GL_Color(255, 255, 255, 1.0f));
     SetSetting("paper_white", static_cast<int>(slider.value * 1000.0f));
     if (IsGamepad()) {
         GamepadHintList hints = {GamepadHint(17, GetText("Gamepad_Modify"), true, 0, 16), GamepadHint(1, GetText("Gamepad_Close"))};
@@ -88,14 +90,14 @@ void HDRSettings::MouseMove(int x, int y)
 
 void HDRSettings::MouseButton(int action, int button)
 {
-    if (button != 1)
+    if (button != MOUSE_LEFT)
         return;
     const Point p = GetMousePosition();
-    if (action == 2) {
+    if (action == INPUT_RELEASED) {
         slider.Release(p.x, p.y);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (doneButton.IsHovered()) {
         Close();
@@ -109,7 +111,7 @@ void HDRSettings::MouseButton(int action, int button)
 
 void HDRSettings::ControllerButton(int action, int button)
 {
-    if (action == 1) {
+    if (action == INPUT_PRESSED) {
         if (button >= 19 && button <= 22) {
             const int n = cursor + (button == 20 ? 1 : button == 19 ? -1 : 0);
             if (n == 0) {
@@ -133,6 +135,6 @@ void HDRSettings::GamepadConfirm()
 
 void HDRSettings::Key(int action, int key)
 {
-    if (action == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+    if (action == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
         Close();
 }

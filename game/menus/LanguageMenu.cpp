@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -19,8 +20,8 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
-const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
+const GL_Color kBlueDark = COLOR_BLUE_DARK;
 constexpr int kRows = 6;
 constexpr int kHeight = 390;
 
@@ -186,9 +187,9 @@ void LanguageMenu::MouseMove(int x, int y)
 
 void LanguageMenu::MouseButton(int action, int button)
 {
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
-    if (button == 1) {
+    if (button == MOUSE_LEFT) {
         if (doneButton.IsHovered() && closable) {
             Close();
             return;
@@ -203,7 +204,7 @@ void LanguageMenu::MouseButton(int action, int button)
 
 void LanguageMenu::ControllerButton(int action, int button)
 {
-    if (action == 1) {
+    if (action == INPUT_PRESSED) {
         const int count = static_cast<int>(buttons.size());
         const int columns = count / kRows + (count % kRows != 0 ? 1 : 0);
         int column = std::max(cursor, 0) / kRows;
@@ -237,6 +238,6 @@ void LanguageMenu::ControllerButton(int action, int button)
 
 void LanguageMenu::Key(int action, int key)
 {
-    if (action == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && closable)
+    if (action == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && closable)
         Close();
 }

@@ -14,6 +14,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -365,7 +366,7 @@ void MainMenu::Render()
         b.Draw();
         if (i == BUTTON_PROFILE && b.slideTracker.GetProgress() >= 0.35f)
             DrawText(FONT_TITLE, b.hitRect.x + 70, b.hitRect.y + b.hitRect.h / 2 - 12, profileLabel,
-                     b.IsEnabled() ? kWhite : GL_Color(190, 190, 190, 1.0f));
+                     b.IsEnabled() ? kWhite : COLOR_LIGHT_GRAY);
         y += b.hitRect.h + 7;
         float p = b.slideTracker.GetProgress();
         if (p < 1.0f && p > 0.5f)
@@ -426,7 +427,7 @@ bool MainMenu::MouseMove(int x, int y)
 bool MainMenu::MouseButton(int action, int button)
 {
     if (ending.active) {
-        if (action == 1)
+        if (action == INPUT_PRESSED)
             ending.Step();
         ending.active = !ending.finished;
         return true;
@@ -440,7 +441,7 @@ bool MainMenu::MouseButton(int action, int button)
         AfterHangarInput(true);
         return true;
     }
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return false;
     if (IsGameOverShown())
         return OnGameOverButton();
@@ -453,7 +454,7 @@ bool MainMenu::ControllerButton(int action, int button)
     if (GameOverControllerButton(action, button))
         return true;
     if (ending.active) {
-        if (action == 1 && (button == 0 || button == 6))
+        if (action == INPUT_PRESSED && (button == 0 || button == 6))
             ending.Step();
         ending.active = !ending.finished;
         return true;
@@ -469,7 +470,7 @@ bool MainMenu::ControllerButton(int action, int button)
             child->ControllerButton(action, button);
             return true;
         }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return false;
     if (slideOut && !hangar.IsOpen()) {
         if (button == 6)
@@ -499,12 +500,12 @@ bool MainMenu::ControllerButton(int action, int button)
 bool MainMenu::Key(int action, int key)
 {
     if (ending.active) {
-        if (action == 1)
+        if (action == INPUT_PRESSED)
             ending.Step();
         ending.active = !ending.finished;
         return true;
     }
-    if (action != 1) {
+    if (action != INPUT_PRESSED) {
         // The release of a key whose press a window took stays with the window; Escape's release
         // that no window wanted still goes to the game (which opens the options, or quits).
         if (key == passedKey) {

@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -21,9 +22,9 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kPanelFill(13, 15, 23, 1.0f);
-const GL_Color kLine(73, 92, 121, 1.0f);
-const GL_Color kLit(217, 235, 200, 1.0f);
+const GL_Color kPanelFill = COLOR_BLUE_DARK;
+const GL_Color kLine = COLOR_BLUE_LIGHT;
+const GL_Color kLit = COLOR_LIT_FRAME;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
 int TooltipFont() { return FontControl::GetFontStyle(0, "TooltipText") + 2; }
@@ -104,14 +105,14 @@ void MainMenu::RenderGameOver()
     PushColor(GL_Color(1, 1, 1, p));
     const int cx = ScreenSizeX() / 2;
     const char* heading = gameOverResult == 1 ? "Gameover_Saved" : withPilots ? "Gameover_Timeline" : "Gameover_Over";
-    DrawTextCentered(18, cx, T + 34, GetText(heading), kWhite);
+    DrawTextCentered(FONT_TITLE, cx, T + 34, GetText(heading), kWhite);
     slotRects.clear();
     if (!withPilots) {
         DrawTextCentered(TooltipFont(), cx, T + 119, GetText("Gameover_NoPilots"), kWhite);
         if (IsTouch())
-            DrawTextCentered(10, cx, T + 154, GetText("Gameover_ClickAnywhere_Touch"), kWhite);
+            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere_Touch"), kWhite);
         else if (!IsGamepad())
-            DrawTextCentered(10, cx, T + 154, GetText("Gameover_ClickAnywhere"), kWhite);
+            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere"), kWhite);
     } else {
         DrawTextCentered(TooltipFont(), cx, T + 219, GetText("Gameover_Instructions"), kWhite);
     }
@@ -137,7 +138,7 @@ void MainMenu::RenderGameOver()
                 kLine);
     Profile* profile = GetProfile("");
     const ScoreRecord record = profile ? profile->stat_tracker.current : ScoreRecord();
-    DrawTextCentered(18, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
+    DrawTextCentered(FONT_TITLE, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), kWhite);
 

@@ -7,11 +7,13 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/CApp.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -27,8 +29,8 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
-const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
+const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGray(125, 125, 125, 1.0f);
 // The game events the application acts on: reload the layout, restore the window.
@@ -281,7 +283,7 @@ void OptionsMenu::Render()
                                  std::make_pair(&dpadButton, &dpadLabel)}) {
         const Rect2D b = labelled.first->GetRect();
         const int left = labelled.first == &dpadButton ? 30 : 0;
-        DrawTextCenteredBoth(12, b.x + left + (b.w - left) / 2, b.y + b.h / 2, *labelled.second,
+        DrawTextCenteredBoth(FONT_BOLD, b.x + left + (b.w - left) / 2, b.y + b.h / 2, *labelled.second,
                              labelled.first->IsEnabled() ? kWhite : kGray);
     }
     const Point dpad = dpadButton.GetPosition();
@@ -293,7 +295,7 @@ void OptionsMenu::Render()
                               : s == &speedSlider  ? "Escape_Speed"
                               : s == &soundSlider  ? "Escape_Sound"
                                                    : "Escape_Music";
-        DrawTextCentered(12, p.x + s->width / 2, p.y + 5, GetText(caption), colour);
+        DrawTextCentered(FONT_BOLD, p.x + s->width / 2, p.y + 5, GetText(caption), colour);
     }
     if (GetInputMode() == INPUT_MOUSE)
         hotkeysButton.Render();
@@ -436,7 +438,7 @@ void OptionsMenu::MouseMove(int x, int y)
 
 void OptionsMenu::MouseButton(int action, int button)
 {
-    if (action == 2 && IsTouch())
+    if (action == INPUT_RELEASED && IsTouch())
         ResetMousePosition();
     // A finger held long shows a tooltip instead of pressing (the mouse never counts as held).
     if (IsTouch() && IsTouchHold() && !muteToggle.IsHighlighted())
@@ -445,20 +447,20 @@ void OptionsMenu::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
-    if (button != 1)
+    if (button != MOUSE_LEFT)
         return;
     if (hotkeyPageOpen) {
         HotkeyMouseButton(action, button);
         return;
     }
     const Point p = GetMousePosition();
-    if (action == 2) {
+    if (action == INPUT_RELEASED) {
         if (!IsTouch())
             for (SlideBar* s : Sliders())
                 s->Release(p.x, p.y);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (!IsTouch())
         for (SlideBar* s : Sliders())
@@ -533,8 +535,8 @@ void OptionsMenu::ControllerButton(int action, int button)
         return;
     }
     if (button == 9)
-        infoHeld = action == 1;
-    if (action == 1) {
+        infoHeld = action == INPUT_PRESSED;
+    if (action == INPUT_PRESSED) {
         if (button >= 19 && button <= 22)
             MoveCursor(button);
         else if (button == 1)
@@ -552,7 +554,7 @@ void OptionsMenu::Key(int action, int key)
         child->Key(action, key);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (hotkeyPageOpen && captureIndex != -1) {
         HotkeyKey(key);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -41,23 +42,23 @@ void OptionsMenu::RenderHotkeys()
         if (IsHiddenSlot(s))
             continue;
         const std::string label = GetText(GetHotkey(s).name + "_Title");
-        const TextSize size = GetTextSizeScaled(12, kLabelWidth, kLabelScale, label);
+        const TextSize size = GetTextSizeScaled(FONT_BOLD, kLabelWidth, kLabelScale, label);
         const float labelY = static_cast<float>(r + 7) - size.y / 2.0f;
         int first = x0 + 210;
         int second = x0 + 360;
         {
-            const bool savedRight = g_bTextRight, savedMirroring = g_bArabicMirroring;
-            g_bArabicMirroring = false;
+            TextStyle style;
+            style.arabicMirroring = false;
             if (arabic) {
                 first = x0 + 150;
                 second = x0;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white);
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white,
+                                     style);
             } else {
-                g_bTextRight = true;
-                DrawTextColumnScaled(12, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white);
+                style.right = true;
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white,
+                                     style);
             }
-            g_bTextRight = savedRight;
-            g_bArabicMirroring = savedMirroring;
         }
         for (int c = 0; c < 2; ++c) {
             const int i = s + HOTKEY_COUNT * c;
@@ -68,7 +69,7 @@ void OptionsMenu::RenderHotkeys()
             b.SetText("");
             b.Render();
             const std::string text = i == captureIndex ? GetLanguageText("English", "Hotkeys_PressAnyKey") : GetKeyName(s, c);
-            DrawTextCentered(12, bx + 72, r - 1, text, white);
+            DrawTextCentered(FONT_BOLD, bx + 72, r - 1, text, white);
         }
         r += 34;
         if (s == 12) {

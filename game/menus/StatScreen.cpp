@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Cursor.h"
@@ -17,8 +18,8 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
-const GL_Color kPanelFill(13, 15, 23, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
+const GL_Color kPanelFill = COLOR_BLUE_DARK;
 const GL_Color kPaneFill(24, 28, 41, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 }  // namespace
@@ -143,7 +144,7 @@ void StatScreen::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     const Point p = GetMousePosition();
     const Rect2D r = windowBox.GetRect();
@@ -176,7 +177,7 @@ void StatScreen::Key(int action, int key)
         child->Key(action, key);
         return;
     }
-    if (action == 1 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
+    if (action == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK))
         Close();
 }
 
@@ -186,7 +187,7 @@ void StatScreen::ControllerButton(int action, int button)
         child->ControllerButton(action, button);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     switch (button) {
     case 1:

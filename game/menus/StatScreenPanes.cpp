@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -23,9 +24,9 @@
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrameBlue(73, 92, 121, 1.0f);
-const GL_Color kPanelFill(13, 15, 23, 1.0f);
-const GL_Color kGrey(190, 190, 190, 1.0f);
+const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
+const GL_Color kPanelFill = COLOR_BLUE_DARK;
+const GL_Color kGrey = COLOR_LIGHT_GRAY;
 const GL_Color kRed(255, 0, 0, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 // The fill of the buttons that change a page while they are off.
@@ -155,19 +156,19 @@ void StatScreen::DrawTopScores(const Rect2D& pane)
         const int cx = x + 40 + half;
         TamselButton& b = *scoreButtons[k];
         b.SetSelected(k == highlight || k == openedEntry);
-        DrawText(15, x + 10, yk + 35, "#" + std::to_string(k + 1), kWhite);
+        DrawText(FONT_LARGE, x + 10, yk + 35, "#" + std::to_string(k + 1), kWhite);
         b.hitRect = Rect2D(x + 40, yk, w - 50, 88);
         b.SetEnabled(k < listedCount);
         b.Render();
         if (k >= listedCount) {
-            DrawTextCentered(12, cx, yk + 34, GetText("StatScreen_No_Score"), kFrameBlue);
+            DrawTextCentered(FONT_BOLD, cx, yk + 34, GetText("StatScreen_No_Score"), kFrameBlue);
             continue;
         }
         const ScoreRecord& r = list[k];
         DrawScoreMechs(cx, yk + 45, r.squad.mechs, r.squad.colors);
         if (!r.victory) {
             DrawRect(static_cast<float>(x + 44), static_cast<float>(yk + 4), static_cast<float>(w - 58), 80.0f, GL_Color(0, 0, 0, 0.25f));
-            DrawTextOutlinedCentered(10, cx, yk + 38, GetText("Stats_Defeated"), kRed, kBlack);
+            DrawTextOutlinedCentered(FONT_SMALL, cx, yk + 38, GetText("Stats_Defeated"), kRed, kBlack);
         } else {
             const int n = std::clamp(r.islands - 2, 0, 2);
             victoryAnims[n]->DrawFrameAt(r.difficulty + 1, cx + 60, yk + 28);
@@ -177,7 +178,7 @@ void StatScreen::DrawTopScores(const Rect2D& pane)
         const std::string difficulty = GetDifficultyTextKey(r.difficulty);
         const int f = Width(12, saved) + Width(12, difficulty) + 30 > w - 50 ? 10 : 12;
         const GL_Color& c = r.victory ? kWhite : kGrey;
-        DrawTextCentered(12, cx, yk + 9, GetSquadDisplayName(r.squad.squad), c);
+        DrawTextCentered(FONT_BOLD, cx, yk + 9, GetSquadDisplayName(r.squad.squad), c);
         DrawText(f, x + 52, yk + 66, difficulty, c);
         DrawTextRight(f, x + w - 18, yk + 66, saved, c);
     }
@@ -199,7 +200,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
     const std::vector<ScoreRecord> list = tracker->GetTopScores(Filter());
     const int index = IsGamepad() ? highlight : openedEntry;
     if ((openedEntry == -1 && highlight == -1) || index < 0 || index >= static_cast<int>(list.size())) {
-        DrawTextCentered(15, x + w / 2, y + h / 2 - 10, GetText("StatScreen_No_Score"), kFrameBlue);
+        DrawTextCentered(FONT_LARGE, x + w / 2, y + h / 2 - 10, GetText("StatScreen_No_Score"), kFrameBlue);
         return;
     }
     const ScoreRecord r = list[index];
@@ -212,7 +213,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
         listButton.SetPosition(x + (w - listButton.GetRect().w) / 2, y - 15);
         listButton.Render();
     }
-    DrawTextCentered(15, cx, ty, GetSquadDisplayName(r.squad.squad), kWhite);
+    DrawTextCentered(FONT_LARGE, cx, ty, GetSquadDisplayName(r.squad.squad), kWhite);
     int ry = ty + 55;
     for (int i = 0; i < 3; ++i) {
         DrawPaneBar(x + 15, ry, w - 30, 25);

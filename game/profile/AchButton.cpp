@@ -14,8 +14,8 @@
 #include "game/profile/Profile.h"
 
 namespace {
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
-const GL_Color kBlueDark(13, 15, 23, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
+const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kVictoryFill(35, 42, 59, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);

@@ -7,6 +7,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
@@ -25,7 +26,7 @@ constexpr int kKeyLeft = 0x40000050;
 constexpr int kGeneralFirst = AchScreen::kSquadButtons;
 constexpr int kGeneralLast = kGeneralFirst + 24;
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
 const GL_Color kBoxFill(24, 28, 41, 1.0f);
 }  // namespace
 
@@ -184,7 +185,7 @@ void AchScreen::DrawTabs()
         TamselButton& tab = *tabs2[t];
         tab.SetSelected(page == t);
         tab.SetFont(FONT_TITLE);
-        int width = static_cast<int>(GetTextSizeForStyle(18, kNoWrap, tab.GetLabel()).x) + 40 + (gamepad ? 100 : 0);
+        int width = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, tab.GetLabel()).x) + 40 + (gamepad ? 100 : 0);
         tab.hitRect = Rect2D(x, y, width, height);
         tab.Render();
         if (gamepad)
@@ -196,7 +197,7 @@ void AchScreen::DrawTabs()
 
 void AchScreen::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (squadsTab.IsHovered()) {
         if (page != 0) {
@@ -229,7 +230,7 @@ void AchScreen::MouseMove(int x, int y)
 
 void AchScreen::Key(int action, int key)
 {
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (key == kKeyEscape || key == kKeyBack)
         Close();
@@ -298,10 +299,10 @@ void AchScreen::MoveCursor(int button)
 void AchScreen::ControllerButton(int action, int button)
 {
     if (button == 9) {
-        infoHeld = action == 1;
+        infoHeld = action == INPUT_PRESSED;
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (button == 2 && mode != 0) {
         page = 0;

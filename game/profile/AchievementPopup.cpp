@@ -82,7 +82,7 @@ void AchievementTracker::DrawPopup()
         if (pilot) {
             ResourceControl::GetImage("portraits/pilots/" + subject + ".png")
                 ->Render(iconX, iconY, false, GL_Color(255, 255, 255, 1.0f));
-            DrawRectOutline(iconX, iconY, 63, 63, 2, GL_Color(73, 92, 121, 1.0f));
+            DrawRectOutline(iconX, iconY, 63, 63, 2, COLOR_BLUE_LIGHT);
         } else {
             AchButton button(subject);
             button.SetPosition(iconX, iconY);

@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -96,7 +97,7 @@ void ProfileManager::Render()
         if (i == 1) {
             int y = item.hitRect.y + item.hitRect.h + 20;
             DrawLine(static_cast<float>(w.x + 100), static_cast<float>(y + 15), static_cast<float>(w.x + w.w - 100),
-                     static_cast<float>(y + 15), 2.0f, GL_Color(73, 92, 121, 1.0f));
+                     static_cast<float>(y + 15), 2.0f, COLOR_BLUE_LIGHT);
         }
     }
     if (gamepad) {
@@ -143,7 +144,7 @@ void ProfileManager::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     Point p = GetMousePosition();
     if (!window.GetRect().Contains(p.x, p.y) && HasCurrentProfile()) {
@@ -159,7 +160,7 @@ void ProfileManager::ControllerButton(int action, int button)
         child->ControllerButton(action, button);
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (button == 1) {
         FocusWindow::Close();
@@ -180,6 +181,6 @@ void ProfileManager::Key(int action, int key)
         child->Key(action, key);
         return;
     }
-    if (action == 1 && (key == kKeyEscape || key == kKeyBack))
+    if (action == INPUT_PRESSED && (key == kKeyEscape || key == kKeyBack))
         FocusWindow::Close();
 }

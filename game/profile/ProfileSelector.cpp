@@ -7,6 +7,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
@@ -26,7 +27,7 @@ constexpr int kKeyBack = 1073742094;
 constexpr int kArabic = 17;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kBlueLight(73, 92, 121, 1.0f);
+const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWarning(255, 50, 50, 1.0f);
 
@@ -201,7 +202,7 @@ void ProfileSelector::RenderNewProfile()
     if (arabic) {
         DrawText(FONT_LARGE, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
     } else {
-        int labelWidth = static_cast<int>(GetTextSizeForStyle(15, kNoWrap, label).x);
+        int labelWidth = static_cast<int>(GetTextSizeForStyle(FONT_LARGE, kNoWrap, label).x);
         DrawText(FONT_LARGE, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
     }
     DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
@@ -290,7 +291,7 @@ void ProfileSelector::MouseMove(int x, int y)
 
 void ProfileSelector::MouseButton(int action, int button)
 {
-    if (action != 1 || button != 1)
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     if (confirm.open) {
         bool notice = confirm.informOnly;
@@ -343,7 +344,7 @@ void ProfileSelector::ControllerButton(int action, int button)
         ApplyRename();
         return;
     }
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (confirm.open) {
         confirm.ControllerButton(action, button);
@@ -394,7 +395,7 @@ void ProfileSelector::Key(int action, int key)
 {
     if (confirm.open && confirm.informOnly)
         return;
-    if (action != 1)
+    if (action != INPUT_PRESSED)
         return;
     if (key == kKeyEscape || key == kKeyBack) {
         if (creating) {

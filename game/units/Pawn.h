@@ -31,6 +31,18 @@ class Pilot;
 class Skill;
 struct SpaceDamage;
 
+// How a unit arrives on or leaves the board (the member exitState): dropped from above, emerging
+// (a spawned unit), falling (into a hole or water; late: after the space's own destruction plays),
+// flying away, or none of these.
+enum {
+    EXIT_LANDING = 0,
+    EXIT_EMERGING = 1,
+    EXIT_FALLING = 2,
+    EXIT_FLYING_AWAY = 3,
+    EXIT_FALLING_LATE = 4,
+    EXIT_NONE = 5,
+};
+
 // Damage kinds of the unit's damage steps.
 enum { DAMAGE_KIND_WEAPON = 0, DAMAGE_KIND_BUMP = 1, DAMAGE_KIND_EXPLOSION = 2 };
 
@@ -349,7 +361,7 @@ public:
     // weapons and pilot must stand before the rest can be read.
     template <class V>
     void VisitFields(V& v);
-    bool IsLeavingDrawn() const { return exitState == 1 || exitState == 2 || exitState == 4; }
+    bool IsLeavingDrawn() const { return exitState == EXIT_EMERGING || exitState == EXIT_FALLING || exitState == EXIT_FALLING_LATE; }
     bool CheckNameFont() const;
 
     // --- kill rewards, leaving the board, buffs and experience (PawnRewards.cpp)
@@ -358,7 +370,7 @@ public:
     void Vanish();
     void KillQuiet();
     void SetExitState(int newState);
-    void FlyAway() { SetExitState(3); }
+    void FlyAway() { SetExitState(EXIT_FLYING_AWAY); }
     void Fall(int fall);
     void Retreat();
     void Burrow(const Point& target, bool dropQueuedShot);
@@ -403,7 +415,7 @@ public:
     bool bLeaving = false;
     bool deathEffectsQueued = false;
     bool givesXp = true;
-    int exitState = 5;
+    int exitState = EXIT_NONE;
     AnimTracker exitTracker{1.0f, false, false};
     Point burrowTarget{INT_MAX, INT_MAX};
     Point riftPoint{-1, -1};

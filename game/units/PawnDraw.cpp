@@ -208,11 +208,11 @@ void Pawn::ApplyPushOffset()
 static float ExitLift(int state, float t)
 {
     switch (state) {
-    case 0: return -85.0f + 85.0f * t;
-    case 1: return 55.0f - 55.0f * t;
-    case 2: return 85.0f * t;
-    case 3: return -85.0f * t;
-    case 4: return 85.0f * std::max(t - 0.7f, 0.0f) / 0.3f;
+    case EXIT_LANDING: return -85.0f + 85.0f * t;
+    case EXIT_EMERGING: return 55.0f - 55.0f * t;
+    case EXIT_FALLING: return 85.0f * t;
+    case EXIT_FLYING_AWAY: return -85.0f * t;
+    case EXIT_FALLING_LATE: return 85.0f * std::max(t - 0.7f, 0.0f) / 0.3f;
     default: return 0.0f;
     }
 }
@@ -315,9 +315,9 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
         float late = std::max(t - 0.7f, 0.0f) / 0.3f;
         float alpha = 1.0f;
         switch (exitState) {
-        case 0: case 1: alpha = 2.0f * t; break;
-        case 2: case 3: alpha = 2.0f * (1.0f - t); break;
-        case 4: alpha = 2.0f * (1.0f - late); break;
+        case EXIT_LANDING: case EXIT_EMERGING: alpha = 2.0f * t; break;
+        case EXIT_FALLING: case EXIT_FLYING_AWAY: alpha = 2.0f * (1.0f - t); break;
+        case EXIT_FALLING_LATE: alpha = 2.0f * (1.0f - late); break;
         default: break;
         }
         Translate(0.0f, ExitLift(exitState, t), 0.0f);
@@ -325,8 +325,8 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)));
             exitAlpha = true;
         }
-    } else if (exitState != 2 && exitState != 3 && exitState != 4) {
-        exitState = 5;
+    } else if (exitState != EXIT_FALLING && exitState != EXIT_FLYING_AWAY && exitState != EXIT_FALLING_LATE) {
+        exitState = EXIT_NONE;
     }
 
     // 5. The slide of a push or a lunge.
@@ -549,7 +549,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
     // 1-2. Nothing for an invisible unit; a unit arriving or leaving shows only its turn marks.
     if (bInvisible)
         return;
-    const bool leaving = exitTracker.running || exitState == 2 || exitState == 3 || exitState == 4;
+    const bool leaving = exitTracker.running || exitState == EXIT_FALLING || exitState == EXIT_FLYING_AWAY || exitState == EXIT_FALLING_LATE;
     bool shown = false;
     if (!leaving) {
         // 3. Deployment marks, or the lift of a standing unit.

@@ -110,7 +110,7 @@ void Pawn::Fall(int fall)
         return;
     if (IsTeam(TEAM_ENEMY_NOT_BOT) && !IsDead())
         Report(GameEventReport(EVENT_VEK_FELL, GAME_EVENT_NO_VALUE));
-    if (exitState == 2 || exitState == 4)
+    if (exitState == EXIT_FALLING || exitState == EXIT_FALLING_LATE)
         return;
     Report(FeedbackKind::UnitFell);
     fallState = fall;
@@ -135,8 +135,8 @@ void Pawn::Retreat()
     bool onBoard = board && board->IsValid(location);
     if (IsFlying()) {
         if (onBoard && (board->IsTerrain(location, TERRAIN_HOLE) || board->IsTerrain(location, TERRAIN_WATER))) {
-            if (exitState != 3)
-                SetExitState(3);
+            if (exitState != EXIT_FLYING_AWAY)
+                SetExitState(EXIT_FLYING_AWAY);
         } else if (anims.size() > kVariantEmerge) {
             anims[kVariantEmerge].SetToLastFrame();
         }
@@ -181,7 +181,7 @@ void Pawn::SpawnAnimation()
     ++spawnAnimations;
     if (iTeamId == TEAM_PLAYER) {
         if (mech) {
-            SetExitState(0);
+            SetExitState(EXIT_LANDING);
             Report(FeedbackKind::MechDropped);
         }
         return;
@@ -197,7 +197,7 @@ bool Pawn::IsEmerging() const
 
 bool Pawn::IsCorpse() const
 {
-    if ((mech || bCorpse) && exitState != 2 && exitState != 3 && exitState != 4)
+    if ((mech || bCorpse) && exitState != EXIT_FALLING && exitState != EXIT_FLYING_AWAY && exitState != EXIT_FALLING_LATE)
         return true;
     return IsAffectedBy(LEADER_NECRO);
 }

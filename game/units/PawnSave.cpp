@@ -302,7 +302,7 @@ void Pawn::Load(const LuaTable& table)
     if (!CheckNameFont())
         name.clear();
     if (IsDead() && !savedCorpse)
-        exitState = 3;
+        exitState = EXIT_FLYING_AWAY;
 }
 
 bool Pawn::CheckNameFont() const { return name.empty() || CanDisplayText(name, currentLanguage); }

@@ -20,7 +20,7 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 const GL_Color kGreen(50, 255, 50, 1.0f);
 const GL_Color kHighlight(255, 255, 50, 1.0f);
-const GL_Color kFrame(73, 92, 121, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
 // The font of the stat numbers.
 constexpr int kStatFont = 12;
 

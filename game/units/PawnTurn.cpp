@@ -175,7 +175,7 @@ void Pawn::Reset()
         state.Reset();
         GetPilot()->SetPortraitMode(PORTRAIT_NORMAL);
         iTurnCount = 0;
-        exitState = 5;
+        exitState = EXIT_NONE;
         iMissionDamage = 0;
     }
     if (!sCustomAnim.empty()) {

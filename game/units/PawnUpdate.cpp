@@ -79,7 +79,7 @@ void Pawn::Update()
     // 8. Arrival and exit.
     if (Finished(exitTracker, delta)) {
         switch (exitState) {
-        case 0: {
+        case EXIT_LANDING: {
             if (!board)
                 break;
             std::string prefix = "exploout0_";
@@ -96,13 +96,13 @@ void Pawn::Update()
             board->Shake(0.2f, -1.0f);
             break;
         }
-        case 1:
+        case EXIT_EMERGING:
             if (iMutation > 0)
                 ShowBuff(true, GetBuffIcon(), COLOR_NONE);
             break;
-        case 2:
-        case 4: Vanish(); break;
-        case 3: KillQuiet(); break;
+        case EXIT_FALLING:
+        case EXIT_FALLING_LATE: Vanish(); break;
+        case EXIT_FLYING_AWAY: KillQuiet(); break;
         default: break;
         }
         exitTracker.Stop();
@@ -156,7 +156,7 @@ void Pawn::Update()
         Report(FeedbackKind::UnitLanded,
                IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) ? 1 : 0);
         if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
-            Fall(2);
+            Fall(EXIT_FALLING);
     }
     // 14. Time travel out of the timeline.
     if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -26,13 +27,11 @@ namespace {
 
 constexpr int kLanguageRightToLeft = 17;
 // Stencil functions of the drawing layer (the GL values).
-constexpr int kStencilAlways = 0x207;
-constexpr int kStencilEqual = 0x202;
 constexpr int kPortraitStencil = 32;
 
 const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame(73, 92, 121, 1.0f);
-const GL_Color kFill(13, 15, 23, 1.0f);
+const GL_Color kFrame = COLOR_BLUE_LIGHT;
+const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kGreen(50, 255, 50, 1.0f);
 const GL_Color kRed(255, 50, 50, 1.0f);
@@ -96,7 +95,7 @@ void DrawPortraitBackground(float scale, int style, int x, int y)
 
 void DrawHeadingWithLines(int width, int cx, int y, const std::string& text)
 {
-    const int font = 12;
+    const int font = FONT_BOLD;
     int left = cx - width / 2 + 25;
     int right = cx + width / 2 - 25;
     int gap = (width - TextWidth(font, text) - 70) / 2;
@@ -139,7 +138,7 @@ void Pilot::DrawPortrait(int x, int y, float scale) const
     ImageData* image = portraitRef.Get();
     image->RenderScaled(x, y, scale, kWhite, false);
     if (ShowsPlaceholder())
-        DrawTextCentered(9, x + Scaled(image->GetWidth(), scale) / 2, y + Scaled(image->GetHeight(), scale) - 20, id,
+        DrawTextCentered(FONT_TINY, x + Scaled(image->GetWidth(), scale) / 2, y + Scaled(image->GetHeight(), scale) - 20, id,
                          kWhite);
 }
 
@@ -224,9 +223,9 @@ void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
 
     // The damaged face is clipped to the background's shape: the glitch bands never spill out.
     PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, kPortraitStencil, kPortraitStencil, kStencilAlways);
+    SetStencilMode(STENCIL_WRITE, kPortraitStencil, kPortraitStencil, STENCIL_ALWAYS);
     back->RenderScaled(x, y, scale, kWhite, false);
-    SetStencilMode(STENCIL_TEST, kPortraitStencil, kPortraitStencil, kStencilEqual);
+    SetStencilMode(STENCIL_TEST, kPortraitStencil, kPortraitStencil, STENCIL_EQUAL);
     back->RenderScaled(x, y, scale, kWhite, false);
     damaged->RenderScaled(x, y, scale, kWhite, false);
     PushMatrix();

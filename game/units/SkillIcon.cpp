@@ -57,7 +57,7 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),
-                 static_cast<float>(top + strip), 1.0f, GL_Color(73, 92, 121, 1.0f));
+                 static_cast<float>(top + strip), 1.0f, COLOR_BLUE_LIGHT);
         DrawTextCentered(font, x + iconWidth / 2, top, text, kWhite);
         return;
     }

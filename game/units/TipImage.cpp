@@ -23,8 +23,6 @@ namespace {
 constexpr int kTipSize = 6;
 constexpr int kWindowW = TipImage::kWindowW;
 constexpr int kWindowH = TipImage::kWindowH;
-constexpr int kStencilAlways = 0x207;
-constexpr int kStencilEqual = 0x202;
 // Queued keys name their shot with one digit: "Queued1" .. "Queued9".
 constexpr int kMaxQueued = 9;
 
@@ -394,9 +392,9 @@ void TipImage::Step(int x, int y)
 void TipImage::Draw(int x, int y)
 {
     PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, 1, 1, kStencilAlways);
+    SetStencilMode(STENCIL_WRITE, 1, 1, STENCIL_ALWAYS);
     DrawRectInt(x, y, kWindowW, kWindowH, GL_Color(0.0f, 0.0f, 0.0f, 1.0f));
-    SetStencilMode(STENCIL_TEST, 1, 1, kStencilEqual);
+    SetStencilMode(STENCIL_TEST, 1, 1, STENCIL_EQUAL);
     Step(x - 185, y - 50);
     DrawRectOutline(x, y, kWindowW, kWindowH, 1, GL_Color(73.0f / 255.0f, 92.0f / 255.0f, 121.0f / 255.0f, 1.0f));
     PopStencilMode();

@@ -26,8 +26,8 @@ namespace {
 constexpr int kLanguageEnglish = 1;
 constexpr int kLanguageRightToLeft = 17;
 
-const GL_Color kFill(13, 15, 23, 1.0f);
-const GL_Color kBorder(73, 92, 121, 1.0f);
+const GL_Color kFill = COLOR_BLUE_DARK;
+const GL_Color kBorder = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kClassGood(50, 255, 50, 1.0f);
 const GL_Color kWarning(232, 85, 61, 1.0f);

@@ -47,7 +47,7 @@ TEST_F(DrawRecorderTest, KeepsEachCallInOrderThroughTheMatrixAndColourStack)
     SetDrawLayer(1);
     DrawRect(1.0f, 2.0f, 3.0f, 4.0f, GL_Color(255.0f, 0.0f, 0.0f, 1.0f));
     DrawLine(0.0f, 0.0f, 10.0f, 0.0f, 2.0f, GL_Color(0.0f, 255.0f, 0.0f, 1.0f));
-    SetStencilMode(STENCIL_WRITE, 2, 2, 0x204);
+    SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_GREATER);
     PopMatrix();
     DrawImage("units/not_there.png", GL_Color(1.0f, 1.0f, 1.0f, 1.0f), 0, 0);
 

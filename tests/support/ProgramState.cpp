@@ -121,16 +121,6 @@ void ResetProgramState()
     // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.
     ResetRenderer();
     ResetFontMaxTextureSize();
-    // STAND-IN: the text style flags should be a style argument of the text calls, not globals
-    // that every caller sets and clears around its call.
-    g_bTextCentered = false;
-    g_bTextRight = false;
-    g_bTextOutline = false;
-    g_bTextBracket = false;
-    g_bTextStrike = false;
-    g_bTextEndMarker = false;
-    g_bArabicMirroring = true;
-    g_TextRememberedColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
     HudShaker = Shaker();
     g_PulseTracker = AnimTracker(1.0f, true, true);
 

@@ -2,6 +2,8 @@
 // how far it reaches and where it wraps, with fonts whose every glyph is 10 wide (9 drawn).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
@@ -24,7 +26,6 @@ protected:
     void TearDown() override
     {
         StopDrawRecording();
-        g_bTextRight = g_bTextCentered = false;
         text_test::CloseScripts();
     }
     // The one text call of the last draw.
@@ -66,15 +67,16 @@ TEST_F(TextDrawTest, AScaledColumnLandsScaledAndWrapsToFitItsWidth)
         {"abc", 100, 0.0f, false, 200.0f, 50.0f, 29.0f, 12.0f, 30.0f, 20.0f},
     };
     for (const ScaledCase& c : cases) {
-        g_bTextRight = c.right;
+        TextStyle style;
+        style.right = c.right;
         rec.Clear();
         const int depth = GetMatrixDepth();
         TextSize size;
         {
             ScopedDrawRecording recording(rec);
-            size = DrawTextColumnScaled(12, 200.0f, 50.0f, c.width, c.scale, c.text, GL_Color(255, 255, 255, 1.0f));
+            size = DrawTextColumnScaled(12, 200.0f, 50.0f, c.width, c.scale, c.text, GL_Color(255, 255, 255, 1.0f),
+                                        style);
         }
-        g_bTextRight = false;
         EXPECT_EQ(GetMatrixDepth(), depth) << c.text;
         const DrawCall& t = TextCall();
         EXPECT_EQ(t.image, c.text);
@@ -105,6 +107,90 @@ TEST_F(TextDrawTest, TheScaleEndsWithTheColumn)
     EXPECT_FLOAT_EQ(t.bx, 100.0f);
     EXPECT_FLOAT_EQ(t.by, 100.0f);
     EXPECT_FLOAT_EQ(t.w, 29.0f) << "a plain text after a scaled one is drawn at full size";
+}
+
+struct StyleCase {
+    const char* what;
+    std::function<TextSize()> draw;  // "abc" with one style, at (200, 50)
+    float left;                      // where its glyphs start
+    int lines, rects;                // its strikes and end markers
+};
+
+// Every text call takes its own style: a text drawn after a styled one is drawn plainly, wherever
+// the styled one was centred, right-aligned, outlined, struck or marked.
+TEST_F(TextDrawTest, AStyledTextLeavesTheNextTextPlain)
+{
+    // Outline glyphs one unit left of the plain ones, so that an outlined pass shows in the box.
+    Font& font = FontControl::GetFont(12);
+    font.outlineGlyphs = font.glyphs;
+    for (GlyphQuad& q : font.outlineGlyphs)
+        q.bearingX = -1.0f;
+    const GL_Color white(255, 255, 255, 1.0f);
+    TextStyle struck;
+    struck.strike = true;
+    TextStyle marked;
+    marked.endMarker = true;
+    TextStyle outlined;
+    outlined.outline = true;
+    const StyleCase cases[] = {
+        {"centred", [&] { return DrawTextCentered(12, 200, 50, "abc", white); }, 185.0f, 0, 0},
+        {"right", [&] { return DrawTextRight(12, 200, 50, "abc", white); }, 170.0f, 0, 0},
+        {"struck", [&] { return DrawText(12, 200.0f, 50.0f, "abc", white, struck); }, 200.0f, 1, 0},
+        {"marked", [&] { return DrawText(12, 200.0f, 50.0f, "abc", white, marked); }, 200.0f, 0, 1},
+        {"outlined", [&] { return DrawText(12, 200.0f, 50.0f, "abc", white, outlined); }, 199.0f, 0, 0},
+        {"centred column", [&] { return DrawTextColumnCentered(12, 200.0f, 50.0f, kNoWrap, 1.0f, "abc", white); },
+         185.0f, 0, 0},
+        {"outlined right", [&] { return DrawTextOutlinedRight(12, 200, 50, "abc", white, white); }, 170.0f, 0, 0},
+    };
+    auto count = [&](int kind) {
+        int n = 0;
+        for (const DrawCall& c : rec.calls)
+            n += c.kind == kind ? 1 : 0;
+        return n;
+    };
+    for (const StyleCase& c : cases) {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            c.draw();
+        }
+        EXPECT_FLOAT_EQ(TextCall().bx, c.left) << c.what << ": the style applies to its own text";
+        EXPECT_EQ(count(DRAWCALL_LINE), c.lines) << c.what;
+        EXPECT_EQ(count(DRAWCALL_RECT), c.rects) << c.what;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            DrawText(12, 200.0f, 100.0f, "abc", white);
+        }
+        const DrawCall& t = TextCall();
+        EXPECT_FLOAT_EQ(t.bx, 200.0f) << "after " << c.what;
+        EXPECT_FLOAT_EQ(t.w, 29.0f) << "after " << c.what;
+        EXPECT_EQ(count(DRAWCALL_LINE), 0) << "after " << c.what;
+        EXPECT_EQ(count(DRAWCALL_RECT), 0) << "after " << c.what;
+    }
+}
+
+TEST_F(TextDrawTest, AStrikeTakesItsColourFromItsOwnStyle)
+{
+    TextStyle struck;
+    struck.strike = true;
+    struck.markColour = GL_Color(0.0f, 0.0f, 1.0f, 1.0f);
+    {
+        ScopedDrawRecording recording(rec);
+        // A centred column strikes in its text's colour ...
+        DrawTextColumnCentered(12, 200.0f, 50.0f, kNoWrap, 1.0f, "abc", GL_Color(255, 0, 0, 1.0f), struck);
+        // ... which the next struck text does not inherit.
+        DrawText(12, 200.0f, 100.0f, "abc", GL_Color(255, 255, 255, 1.0f), struck);
+    }
+    std::vector<GL_Color> strikes;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_LINE)
+            strikes.push_back(c.colour);
+    ASSERT_EQ(strikes.size(), 2u);
+    EXPECT_FLOAT_EQ(strikes[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(strikes[0].b, 0.0f);
+    EXPECT_FLOAT_EQ(strikes[1].r, 0.0f);
+    EXPECT_FLOAT_EQ(strikes[1].b, 1.0f);
 }
 
 }  // namespace

@@ -241,9 +241,9 @@ TEST_F(TextLayoutTest, TheCacheEvictsTheLeastRecentlyUsedLayout)
     // The key holds the width, spacing and bracket switch.
     EXPECT_FALSE(TextCache::Contains(font, 101, 30, "first", 1.0f));
     EXPECT_FALSE(TextCache::Contains(font, 100, 30, "first", 1.2f));
-    g_bTextBracket = true;
-    EXPECT_FALSE(TextCache::Contains(font, 100, 30, "first", 1.0f));
-    g_bTextBracket = false;
+    TextStyle bracketed;
+    bracketed.bracket = true;
+    EXPECT_FALSE(TextCache::Contains(font, 100, 30, "first", 1.0f, bracketed));
     ClearTextLayoutCache();
     EXPECT_EQ(TextCache::Size(), 0u);
 }
@@ -252,9 +252,10 @@ TEST_F(TextLayoutTest, BracketSwitchKeepsBracketedTextOnOneLine)
 {
     text_test::AddGlyphs(font, "abcd()", 10.0f);
     EXPECT_EQ(Lines(LayoutText(font, 40, 30, "a (b c) d", 1.0f)), (std::vector<std::string>{"a ", "(b ", "c) d"}));
-    g_bTextBracket = true;
-    EXPECT_EQ(Lines(LayoutText(font, 40, 30, "a (b c) d", 1.0f)), (std::vector<std::string>{"a ", "(b c) ", "d"}));
-    g_bTextBracket = false;
+    TextStyle bracketed;
+    bracketed.bracket = true;
+    EXPECT_EQ(Lines(LayoutText(font, 40, 30, "a (b c) d", 1.0f, bracketed)),
+              (std::vector<std::string>{"a ", "(b c) ", "d"}));
 }
 
 struct AlignCase {
@@ -274,10 +275,11 @@ TEST_F(TextLayoutTest, AlignmentAndArabicMirroringPlaceTheLine)
     for (const AlignCase& c : cases) {
         text_test::MakeFixedFont(font, U"ab", 10.0f, 12.0f, c.arabic ? 17 : 0);
         ClearTextLayoutCache();
-        g_bTextCentered = c.centred;
-        g_bTextRight = c.right;
-        g_bArabicMirroring = c.mirroring;
-        TextGeometry g = BuildTextGeometry(font, 100.0f, 50.0f, kNoWrap, 30, 1.0f, "ab");
+        TextStyle style;
+        style.centred = c.centred;
+        style.right = c.right;
+        style.arabicMirroring = c.mirroring;
+        TextGeometry g = BuildTextGeometry(font, 100.0f, 50.0f, kNoWrap, 30, 1.0f, "ab", style);
         ASSERT_FALSE(g.batches.empty());
         float minX = 1e9f;
         for (size_t v = 0; v < g.batches[0].vertices.size(); v += 4)
@@ -286,8 +288,6 @@ TEST_F(TextLayoutTest, AlignmentAndArabicMirroringPlaceTheLine)
         EXPECT_FLOAT_EQ(g.size.x, 20.0f);
         EXPECT_FLOAT_EQ(g.size.y, 19.0f);
     }
-    g_bTextCentered = g_bTextRight = false;
-    g_bArabicMirroring = true;
 }
 
 TEST_F(TextLayoutTest, GeometryBatchesAtMostThirtyTwoQuadsPerTexture)
@@ -346,10 +346,10 @@ TEST_F(TextLayoutTest, ThaiAndArabicMarksSitAboveOrBelowTheirLetters)
 TEST_F(TextLayoutTest, StrikeAndEndMarkerFollowTheLines)
 {
     text_test::AddGlyphs(font, "ab", 10.0f);
-    g_bTextStrike = true;
-    g_bTextEndMarker = true;
-    TextGeometry g = BuildTextGeometry(font, 5.0f, 7.0f, 25, 30, 1.0f, "aa bb");
-    g_bTextStrike = g_bTextEndMarker = false;
+    TextStyle style;
+    style.strike = true;
+    style.endMarker = true;
+    TextGeometry g = BuildTextGeometry(font, 5.0f, 7.0f, 25, 30, 1.0f, "aa bb", style);
     ASSERT_EQ(g.strikes.size(), 8u);
     // Line 1 advances "aa " = 30; the strike is drawn at half the step (19 / 2 -> 9).
     EXPECT_FLOAT_EQ(g.strikes[0], 5.0f);

@@ -19,9 +19,6 @@ inline bool InitScripts(const std::string& extraLua = "")
 {
     FontControl::Reset();
     ClearTextLayoutCache();
-    g_bTextCentered = g_bTextRight = g_bTextOutline = g_bTextBracket = false;
-    g_bTextStrike = g_bTextEndMarker = false;
-    g_bArabicMirroring = true;
     bool ok = !g_ActiveLua.Init();  // Init reports a failed script with true
     if (!extraLua.empty() && luaL_dostring(g_ActiveLua.GetState(), extraLua.c_str()) != 0)
         ok = false;

@@ -240,9 +240,9 @@ TEST_F(BoardDrawTest, RenderPassesShadowStencilSlideAndLayerOrder)
             stencils.push_back(c);
     ASSERT_EQ(stencils.size(), 3u);
     EXPECT_FLOAT_EQ(stencils[0].x, STENCIL_WRITE);
-    EXPECT_FLOAT_EQ(stencils[0].h, 0x204);
+    EXPECT_FLOAT_EQ(stencils[0].h, STENCIL_GREATER);
     EXPECT_FLOAT_EQ(stencils[1].x, STENCIL_TEST);
-    EXPECT_FLOAT_EQ(stencils[1].h, 0x205);
+    EXPECT_FLOAT_EQ(stencils[1].h, STENCIL_NOT_EQUAL);
     EXPECT_FLOAT_EQ(stencils[2].x, STENCIL_OFF) << "the mode before the ending is restored";
     EXPECT_EQ(rec.calls[0].image, "combat/map_shadow_final.png");
     EXPECT_EQ(rec.calls[2].image, "main_menus/map_stencil.png");
