@@ -8,8 +8,9 @@
 
 // Pictures named by a key inside a fixed name ("combat/icons/icon_" + status + "_glow.png"): each
 // key's picture becomes an ImageRef on its first draw, so a key drawn every frame builds no name and
-// asks the registry again only after it changed. Keys are the content's own few status, mark and
-// order names, so the set stays small.
+// asks the registry again only after it changed. With an empty prefix and suffix the key is the whole
+// name (a picture a record names). Keys are the content's own few status, mark, order and picture
+// names, so the set stays small.
 class ImageRefsByKey {
 public:
     ImageRefsByKey(std::string namePrefix, std::string nameSuffix)
