@@ -81,6 +81,9 @@ void GetImageTexCoordExtent(float w, float h, float& u, float& v)
     }
 }
 
+// STAND-IN: every picture is its own draw from client-side arrays (a texture bind, filters and six
+// vertices the driver copies), 250-430 draws a battle frame. Under a software renderer those copies
+// are most of the main thread's frame; pictures are not yet gathered into one draw per texture run.
 void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float ua, float va,
                      float ub, float vb, float r, float g, float b, float a)
 {

@@ -1,5 +1,6 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/ImageRefsByKey.h"
 
 #include <SDL.h>
 #include <climits>
@@ -581,6 +582,14 @@ ImageData* ImageRefSet::Get(int n) const
     if (n >= first && n - first < static_cast<int>(members.size()))
         return members[static_cast<size_t>(n - first)].Get();
     return ResourceControl::GetImage(prefix + std::to_string(n) + suffix);
+}
+
+ImageData* ImageRefsByKey::Get(const std::string& key) const
+{
+    auto it = members.find(key);
+    if (it == members.end())
+        it = members.emplace(key, ImageRef(prefix + key + suffix)).first;
+    return it->second.Get();
 }
 
 ImageData* ResourceControl::GetNullImage()

@@ -155,6 +155,9 @@ PointList GetLuaPointList(LuaEnv& env, const std::string& name) { return ReadGlo
 
 PointList GetLuaPointList(const std::string& name) { return GetLuaPointList(GetGlobalLuaEnv(), name); }
 
+// STAND-IN: asked of the script on every call. The battle screen asks for seven positions each frame
+// (about 70 script calls through the chained GetImageLoc of the layout scripts); they are not yet
+// kept between the events that move them (window size, input device, settings, script reload).
 Point LuaGetImageLoc(const std::string& id) { return CallLuaFunction<Point>("GetImageLoc", id); }
 
 GL_Color LuaGetColor(const std::string& id) { return CallLuaFunction<GL_Color>("GetColor", id); }

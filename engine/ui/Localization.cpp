@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <lua.hpp>
 #include <utf8.h>
 
 #include "Utilities/FileHelper.h"
@@ -14,11 +15,25 @@
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
 #include "platform/os/Log.h"
 
 namespace {
 std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_store;
 std::unordered_set<std::string> s_missingLogged;  // ids already logged as not found
+
+// The script's answers for texts asked without values: the screens ask for the same labels every
+// frame, and an answer changes only with the language, the text tables, the script state or the
+// script function itself (a new state, or a script that defines GetText anew). Emptied when any of
+// them changes.
+struct TextMemo {
+    std::unordered_map<std::string, std::string> texts;
+    std::string language;
+    lua_State* state = nullptr;
+    unsigned stateGeneration = 0;
+    const void* function = nullptr;
+};
+TextMemo s_memo;
 
 const char* const kGroups[] = {"Achievements.csv", "Global.csv",     "Missions.csv", "Objectives.csv", "Pawns.csv",
                                "Pilots.csv",       "Population.csv", "Tooltips.csv", "Weapons.csv",    "New.csv"};
@@ -143,6 +158,7 @@ bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const s
         std::string language = Trim(header[col]);
         if (language.empty())
             continue;
+        s_memo.texts.clear();
         auto& table = s_store[language];
         if (languages.count(language))
             columns[col] = &table;
@@ -252,7 +268,32 @@ std::string GetNativeText(int language, const std::string& id)
 
 std::string GetText(const std::string& id, const std::string& a1, const std::string& a2, const std::string& a3)
 {
-    return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
+    if (!a1.empty() || !a2.empty() || !a3.empty())
+        return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
+    lua_State* L = GetGlobalLuaEnv().GetState();
+    const unsigned generation = LuaEnv::GetStateGeneration(L);
+    const void* function = nullptr;
+    if (L) {
+        lua_getfield(L, LUA_GLOBALSINDEX, "GetText");
+        function = lua_topointer(L, -1);
+        lua_pop(L, 1);
+    }
+    if (s_memo.state != L || s_memo.stateGeneration != generation || s_memo.function != function ||
+        s_memo.language != currentLanguageName) {
+        s_memo.texts.clear();
+        s_memo.state = L;
+        s_memo.stateGeneration = generation;
+        s_memo.function = function;
+        s_memo.language = currentLanguageName;
+    }
+    auto known = s_memo.texts.find(id);
+    if (known != s_memo.texts.end())
+        return known->second;
+    std::string text = CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
+    // Without a state the answer is no answer: asked again once there is one.
+    if (L)
+        s_memo.texts.emplace(id, text);
+    return text;
 }
 
 std::string GetDialogText(const std::string& id) { return GetGlobalLuaEnv().CallFunction<std::string>("GetDialogText", id); }
@@ -283,4 +324,5 @@ void ResetTextTables()
 {
     s_store.clear();
     s_missingLogged.clear();
+    s_memo = TextMemo();
 }

@@ -22,6 +22,8 @@ using namespace spacedraw;
 
 namespace {
 const ImageRef kPushBox("combat/push_box.png");
+const ImageRef kEmergeGlow("combat/icons/icon_emerge_glow.png");
+const ImageRef kEmergeGlowColourblind("combat/icons/icon_emerge_cb_glow.png");
 bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -395,13 +397,13 @@ void BoardSpace::DrawFront(bool isolated)
     DrawAddedAnims(0);
     Pawn* standing = GetFirstPawn();
     if (bEmerging && (!standing || standing->IsBusy())) {
-        std::string key = "emerge";
+        const ImageRef* glow = &kEmergeGlow;
         float alpha = bSelected ? 1.0f : 0.6f;
         if (IsColorblind()) {
-            key = "emerge_cb";
+            glow = &kEmergeGlowColourblind;
             alpha = std::max(alpha, 0.7f);
         }
-        Own("combat/icons/icon_" + key + "_glow.png", GL_Color(1.0f, 1.0f, 1.0f, alpha));
+        Own(*glow, GL_Color(1.0f, 1.0f, 1.0f, alpha));
     }
     if (populationFlash.running) {
         DrawPopulationPopup();

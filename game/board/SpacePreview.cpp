@@ -9,6 +9,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -37,6 +38,7 @@ const ImageRefSet kProjectileArrows("combat/projectile_arrow_", ".png", 0, 4);
 const ImageRefSet kMeleeMarks("combat/melee_", ".png", 0, 8);
 const ImageRef kArtilleryDot("combat/artillery_dot.png");
 const ImageRefSet kDamageNumbers("combat/icons/damage_", ".png", 0, 10);
+const ImageRefsByKey kMarkGlows("combat/icons/icon_", "_glow.png");
 const ImageRef kMoveStraightDown("combat/icons/movearrow_du.png");
 const ImageRef kMoveStraightLeft("combat/icons/movearrow_lr.png");
 const ImageRefSet kMoveCorners("combat/icons/movearrow_corner", ".png", 1, 4);
@@ -104,7 +106,7 @@ void BoardSpace::DrawPreview()
                      (state.smoke && state.terrain != TERRAIN_FOREST) ||
                      (state.cracked && state.terrain == TERRAIN_FOREST);
         if (!key.empty() && key != "kill" && addedAnims.empty() && shows)
-            OwnOr(ResourceControl::GetImage("combat/icons/icon_" + key + "_glow.png"), -13, 17, COLOR_WHITE);
+            OwnOr(kMarkGlows.Get(key), -13, 17, COLOR_WHITE);
     }
     DrawDamageIcons();
     DrawGridPower();

@@ -191,20 +191,25 @@ void ProjectileAnimation::Arrive()
         target->DamageSpace(damage);
 }
 
-bool ProjectileAnimation::Move(float dt)
+namespace {
+// One step of a projectile under the given pull; true once it reaches its target.
+bool Fly(ProjectileAnimation& p, float dt, float gravity)
 {
-    x += velX * dt;
-    y += velY * dt;
-    height += verticalSpeed * dt;
-    verticalSpeed += GetTuning("gravity", 0.5f) * dt;
-    height = std::min(height, 0.0f);
-    if (!bFlying)
+    p.x += p.velX * dt;
+    p.y += p.velY * dt;
+    p.height += p.verticalSpeed * dt;
+    p.verticalSpeed += gravity * dt;
+    p.height = std::min(p.height, 0.0f);
+    if (!p.bFlying)
         return false;
-    ++steps;
-    float left = std::sqrt((targetX - x) * (targetX - x) + (targetY - y) * (targetY - y));
-    float travel = std::sqrt(velX * velX + velY * velY) * dt;
-    return travel >= left || steps >= kMaxSteps;
+    ++p.steps;
+    float left = std::sqrt((p.targetX - p.x) * (p.targetX - p.x) + (p.targetY - p.y) * (p.targetY - p.y));
+    float travel = std::sqrt(p.velX * p.velX + p.velY * p.velY) * dt;
+    return travel >= left || p.steps >= ProjectileAnimation::kMaxSteps;
 }
+}  // namespace
+
+bool ProjectileAnimation::Move(float dt) { return Fly(*this, dt, GetTuning("gravity", 0.5f)); }
 
 void ProjectileAnimation::Step(float dt)
 {
@@ -304,9 +309,11 @@ void ProjectileAnimation::DrawArcPreview() const
     bool anyDot = false;
     float lastX = 0.0f;
     float lastY = 0.0f;
+    // The whole path is flown each frame: the tuning's pull is asked once for it, not every step.
+    const float gravity = GetTuning("gravity", 0.5f);
     // A broken tuning value could keep the copy aloft; the step cap ends it like the real shell.
     while (path.bFlying) {
-        if (path.Move(0.26f))
+        if (Fly(path, 0.26f, gravity))
             path.bFlying = false;
         float px = 0.0f;
         float py = 0.0f;

@@ -3,6 +3,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
@@ -17,6 +18,8 @@
 #include "game/units/Pawn.h"
 
 namespace {
+// The rows' icons, by their names, drawn every frame the list shows.
+const ImageRefsByKey kRowIcons("", "");
 const GL_Color kApplyNumber(255, 50, 50, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
@@ -199,8 +202,7 @@ void OrderOverlay::DrawPanel()
         if (env && envIcon)
             envIcon->RenderScaled(x0 + static_cast<int>(ts.x) + 46, ry, 2.0f, kHovered, false);
         else if (!row.icon.empty())
-            ResourceControl::GetImage(row.icon)->RenderScaled(x0 + 37 + static_cast<int>(ts.x), ry - 5, 2.0f,
-                                                              textColour, false);
+            kRowIcons.Get(row.icon)->RenderScaled(x0 + 37 + static_cast<int>(ts.x), ry - 5, 2.0f, textColour, false);
         if (row.text == "Order_Emerge" && IsHovered() && !touch) {
             std::string tip = GetText("TipText_Overlay", GetKeyName(HOTKEY_OVERLAY, -1));
             std::string title = GetText("TipTitle_Overlay");

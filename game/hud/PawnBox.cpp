@@ -9,6 +9,7 @@
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -30,6 +31,9 @@
 #include "game/units/WeaponTooltip.h"
 
 namespace {
+// Status pictures named by the unit's state, and the name plate, drawn every frame the box shows.
+const ImageRefsByKey kStatusImages("", "");
+const ImageRef kNamePlate("ui/combat/name_plate.png");
 // A weapon's tooltip from its script table, with the pointer for its hover parts.
 void RenderWeaponTooltip(const std::shared_ptr<Skill>& weapon, int x, int y)
 {
@@ -545,7 +549,7 @@ void PawnBox::DrawRepairButton(int x, int top)
         if (!status.image.empty()) {
             // Twice its size centred, as the picture under it: at its own size when twice would
             // spill past the button's frame.
-            ImageData* s = ResourceControl::GetImage(status.image);
+            ImageData* s = kStatusImages.Get(status.image);
             int k = s->GetWidth() * 2 <= w && s->GetHeight() * 2 <= kSlotH ? 2 : 1;
             s->RenderScaled(x + (w - s->GetWidth() * k) / 2, top + (kSlotH - s->GetHeight() * k) / 2,
                             static_cast<float>(k), kWhite, false);
@@ -601,7 +605,7 @@ void PawnBox::DrawSlots(int x, int top)
             int ty = r.y + r.h / 2 - 8 - (!status.image.empty() && GetInputMode() != INPUT_TOUCH ? 4 : 0);
             DrawTextOutlinedCentered(textFont, tx, ty, GetText(status.text), kWhite, kFill);
             if (!status.image.empty()) {
-                ImageData* s = ResourceControl::GetImage(status.image);
+                ImageData* s = kStatusImages.Get(status.image);
                 s->RenderScaled(r.x + 2 * status.imageOffsetX - 6,
                                 r.y + r.h + 1 + 2 * status.imageOffsetY - 2 * s->GetHeight(), 2.0f, kWhite, false);
             }
@@ -683,7 +687,7 @@ void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
     else
         pilot->DrawAnimatedPortrait(rect.x + 3, rect.y + 3, scale);
     if (unit->HasPilot() && showName) {
-        ResourceControl::GetImage("ui/combat/name_plate.png")->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
+        kNamePlate.Get()->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
         int lang = GetTextLanguage();
         bool bigger = IsTallScriptLanguage(lang);
         // The plate holds about 105 units of text: a long name gives way to its last word.

@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -26,6 +27,11 @@ const GL_Color kGridOn(255, 255, 0, 1.0f);
 const GL_Color kGridOff(100, 100, 100, 1.0f);
 const GL_Color kMarkTint(255, 255, 0, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
+// The panel's emerge and grid icons, drawn each frame the panel shows.
+const ImageRef kEmergeIcon("combat/icons/icon_emerge.png");
+const ImageRef kEmergeIconColourblind("combat/icons/icon_emerge_cb.png");
+const ImageRef kGridIconOn("combat/icons/icon_gridpower_yellow.png");
+const ImageRef kGridIconOff("combat/icons/icon_gridpower_gray.png");
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 int Width(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).x); }
@@ -86,13 +92,10 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     bool emerging = board.IsSpawning(p);
     bool powered = board.IsPowered(p);
     bool grid = powered || board.IsUniqueBuilding(p);
-    std::string emergeIcon =
-        std::string("combat/icons/icon_") + (GetSetting("colorblind", 0) == 1 ? "emerge_cb" : "emerge") + ".png";
-    ImageData* emergeImage = ResourceControl::GetImage(emergeIcon);
+    ImageData* emergeImage = (GetSetting("colorblind", 0) == 1 ? kEmergeIconColourblind : kEmergeIcon).Get();
     int emergeText = Width(spawnFont, kNoWrap, GetText("Space_Info_Vek_Spawning"));
     int emergeBlock = emergeText + 2 * (emergeImage->GetWidth() + 10);
-    std::string gridIcon = std::string("combat/icons/icon_gridpower") + (powered ? "_yellow" : "_gray") + ".png";
-    ImageData* gridImage = ResourceControl::GetImage(gridIcon);
+    ImageData* gridImage = (powered ? kGridIconOn : kGridIconOff).Get();
     int gridText = Width(spawnFont, kNoWrap, GetText("Space_Info_Grid"));
     int gridBlock = gridText + 2 * (gridImage->GetWidth() + 10);
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -23,6 +24,8 @@ bool g_TutorialMute = false;
 bool g_GridDown = false;
 
 namespace {
+// The tip's pointer picture, by its name, drawn every frame the tip shows.
+const ImageRefsByKey kArrows("", "");
 TipHost* s_tipHost = nullptr;
 
 Profile* CurrentProfile() { return HasCurrentProfile() ? GetProfile("") : nullptr; }
@@ -246,7 +249,7 @@ void TipWindow::Render()
     }
     DrawTextWrapped(textFont, static_cast<float>(r.x + 15), static_cast<float>(y), w - 30, shown,
                     GL_Color(255, 255, 255, 1.0f));
-    ImageData* arrowImage = ResourceControl::GetImage(arrow);
+    ImageData* arrowImage = kArrows.Get(arrow);
     if (vertical)
         arrowImage->Render(a.x - arrowImage->GetWidth() / 2, a.y + 45 - arrowImage->GetHeight(), false, highlight);
     else if (r.x < a.x)

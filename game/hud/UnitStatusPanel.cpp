@@ -4,6 +4,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -22,6 +23,8 @@ const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
+// The row and the tooltip draw each status's icon every frame.
+const ImageRefsByKey kStatusIcons("combat/icons/icon_", ".png");
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 
@@ -83,7 +86,7 @@ void UnitStatusPanel::DrawIcons()
     for (const std::string& id : statuses) {
         if (id == "kill")
             at = at + Point(4, 0);
-        ImageData* image = ResourceControl::GetImage("combat/icons/icon_" + id + ".png");
+        ImageData* image = kStatusIcons.Get(id);
         int x = at.x - image->GetWidth() / 2;
         int y = at.y - image->GetHeight() / 2;
         // The icon's own outline (made at load) frames it: the outline is drawn at the image's
@@ -205,7 +208,7 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
             DrawLine(static_cast<float>(colX + 50), static_cast<float>(y - 10), static_cast<float>(colX + columnWidth - 50),
                      static_cast<float>(y - 10), 2.0f, kFrame);
         }
-        ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + statuses[i] + ".png");
+        ImageData* icon = kStatusIcons.Get(statuses[i]);
         std::string title = texts[i].title.empty() ? "" : GetText(texts[i].title);
         std::string description = texts[i].description.empty() ? "" : GetText(texts[i].description);
         TextSize titleSize = GetTextSizeForStyle(titleFont, kNoWrap, title);

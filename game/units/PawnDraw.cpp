@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Utilities/ImageRef.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -27,6 +28,16 @@ const GL_Color kSalmon(255.0f, 155.0f, 141.0f, 1.0f);
 const GL_Color kMagenta(255.0f, 0.0f, 255.0f, 1.0f);
 const GL_Color kOrange(255.0f, 127.0f, 0.0f, 1.0f);
 const GL_Color kPurple(114.0f, 30.0f, 183.0f, 1.0f);
+// Icons a unit draws every frame by its status, buff or the mark on its space.
+const ImageRefsByKey kIcons("combat/icons/icon_", ".png");
+const ImageRefsByKey kGlowIcons("combat/icons/icon_", "_glow.png");
+const ImageRef kBossGlow("combat/icons/icon_boss_glow.png");
+const ImageRef kPsionGlow("combat/icons/icon_purple_glow.png");
+const ImageRef kIceBlock("combat/iceblock.png");
+const ImageRef kArmorIcon("combat/icons/icon_armor.png");
+// The shield's two halves, by the unit's shield picture.
+const ImageRefsByKey kShieldBacks("", "_back.png");
+const ImageRefsByKey kShieldFronts("", "_front.png");
 
 bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
 bool Has(const std::vector<Animation>& anims, int i)
@@ -366,7 +377,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                                                                                                : "combat/shielddam";
         }
         if (shielded && !bInvisible)
-            DrawImage(shieldName + "_back.png", Alpha(shieldColour, alpha));
+            kShieldBacks.Get(shieldName)->Render(Alpha(shieldColour, alpha));
         Animation& emerge = anims[kEmerge];
         const bool emerging = !emerge.empty && emerge.tracker.running && emerge.IsPlaying();
         if (ghost) {
@@ -427,14 +438,14 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             }
             // The ice block: forming or breaking while that plays, else standing while frozen.
             if (!bInvisible && !DrawIceBlock() && IsFrozen()) {
-                DrawImage("combat/iceblock.png", COLOR_WHITE);
+                kIceBlock.Get()->Render(COLOR_WHITE);
                 if (IsAcid())
-                    DrawImage("combat/iceblock.png", Alpha(COLOR_GREEN, tri));
+                    kIceBlock.Get()->Render(Alpha(COLOR_GREEN, tri));
                 for (const Point& extra : extraSpaces) {
                     std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
                     PushMatrix();
                     Translate(d.first, d.second, 0.0f);
-                    DrawImage("combat/iceblock.png", COLOR_WHITE);
+                    kIceBlock.Get()->Render(COLOR_WHITE);
                     PopMatrix();
                 }
             }
@@ -442,7 +453,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
                 animShield.Update();
                 animShield.Draw(Alpha(shieldColour, alpha));
             } else if (shielded) {
-                DrawImage(shieldName + "_front.png", Alpha(shieldColour, alpha));
+                kShieldFronts.Get(shieldName)->Render(Alpha(shieldColour, alpha));
             }
             const Animation& body = anims[kBody];
             const int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
@@ -451,7 +462,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             if (buffTracker.running && drawRow != kNotDrawn && !flying && !buffIcon.empty()) {
                 float p = buffTracker.GetProgress();
                 float a = p < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (p - 0.8f) / 0.2f);
-                ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + buffIcon + ".png");
+                ImageData* icon = kIcons.Get(buffIcon);
                 GL_Color c = buffTracker.reverse ? GL_Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, a)
                                                  : GL_Color(1.0f, 1.0f, 1.0f, a);
                 icon->Render(cx - icon->GetWidth() / 2, cy - icon->GetHeight() / 2 - static_cast<int>(p * 10.0f),
@@ -460,8 +471,8 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             // Armour took a point off: its icon flashes up and fades.
             if (hitFlashTracker.running && hitFlashAmount == 0) {
                 float p = hitFlashTracker.GetProgress();
-                DrawImage("combat/icons/icon_armor.png", GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)),
-                          body.posX - 11, body.posY + 5);
+                kArmorIcon.Get()->Render(body.posX - 11, body.posY + 5, false,
+                                         GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)));
             }
         }
         if (exitAlpha)
@@ -493,7 +504,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
             }
         }
         if (!DrawIceBlock() && IsFrozen() && IsCorpse() && !bHidden)
-            DrawImage("combat/iceblock.png", COLOR_WHITE);
+            kIceBlock.Get()->Render(COLOR_WHITE);
         if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())
             animTimeTravel.Draw(COLOR_WHITE);
     }
@@ -597,7 +608,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
             DrawBar(*this, -19, -4, COLOR_GREEN, COLOR_WHITE);
             std::string status = GetStatusIcon();
             if (!status.empty()) {
-                DrawImage("combat/icons/icon_" + status + "_glow.png", COLOR_WHITE);
+                kGlowIcons.Get(status)->Render(COLOR_WHITE);
                 statusDrawn = true;
             }
             drawAlert = true;
@@ -611,8 +622,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         // 7. The glow of bosses, and of psions for colour-blind players.
         int tier = GetTier();
         if (!IsDead() && (tier == 2 || (tier == 1 && IsColorblind()))) {
-            ImageData* glow = ResourceControl::GetImage(tier == 2 ? "combat/icons/icon_boss_glow.png"
-                                                                  : "combat/icons/icon_purple_glow.png");
+            ImageData* glow = (tier == 2 ? kBossGlow : kPsionGlow).Get();
             int shift = statusDrawn ? 7 : 0;
             glow->Render(-glow->GetWidth() / 2 + shift, -glow->GetHeight() / 2 + shift, false, COLOR_WHITE);
         }
@@ -640,7 +650,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         PushMatrix();
         std::string description = board->GetMarkDescription(location.x, location.y, 0);
         if (!description.empty() && (description.find("arrow_") == std::string::npos || !pushTracker.running)) {
-            ImageData* icon = ResourceControl::GetImage("combat/icons/icon_" + description + "_glow.png");
+            ImageData* icon = kGlowIcons.Get(description);
             Point at = icon->location == Point(0, 0) ? Point(-13, 17) : icon->location;
             if (deployState != 0)
                 at.y += 25;

@@ -6,6 +6,7 @@
 
 #include "Utilities/FreeType.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -154,6 +155,30 @@ TEST_F(ResourceControlTest, ANumberedSetLooksUpEachMemberOnce)
     ImageData* stored = replacement.get();
     ResourceControl::StoreImage("img/ui/pip2.png", std::move(replacement));
     EXPECT_EQ(pips.Get(2), stored) << "a replaced member is looked up again";
+}
+
+// Pictures named by key: each key looked up once however often it is drawn, again after the registry
+// changed; a key without a picture gives the null image and is not asked for again either.
+TEST_F(ResourceControlTest, PicturesNamedByKeyAreLookedUpOncePerKey)
+{
+    UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))},
+                {"img/icons/icon_fire_glow.png", Png(1, 1, Rgba(1, 2, 3))},
+                {"img/icons/icon_smoke_glow.png", Png(2, 1, Rgba(1, 2, 3))}});
+    ASSERT_TRUE(Preload());
+    const ImageRefsByKey icons("icons/icon_", "_glow.png");
+    const unsigned long long before = GetImageLookups();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(icons.Get("fire")->GetWidth(), 1);
+        EXPECT_EQ(icons.Get("smoke")->GetWidth(), 2);
+        EXPECT_TRUE(icons.Get("acid")->fallback) << "a key without a picture gives the null image";
+    }
+    EXPECT_EQ(GetImageLookups() - before, 3u) << "one lookup per key";
+
+    auto replacement = std::make_unique<ImageData>(97u, 6, 6);
+    ImageData* stored = replacement.get();
+    ResourceControl::StoreImage("img/icons/icon_smoke_glow.png", std::move(replacement));
+    EXPECT_EQ(icons.Get("smoke"), stored) << "a replaced picture is looked up again";
+    EXPECT_EQ(icons.Get("fire")->GetWidth(), 1);
 }
 
 TEST_F(ResourceControlTest, AMissingImageIsLoggedOnceByName)

@@ -143,6 +143,42 @@ TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
     EXPECT_EQ(GetCapturedStdout(), "Text not found: Alert_Nowhere\n");
 }
 
+// Screens ask for the same labels every frame: the script answers a text without values once, and
+// again only after the tables, the language or the script's GetText changed. Texts with values are
+// asked each time.
+TEST_F(LocalizationTest, ATextWithoutValuesIsAskedOfTheScriptOnceUntilItsSourcesChange)
+{
+    ASSERT_TRUE(text_test::InitScripts("asked = 0\n"
+                                       "local old = GetText\n"
+                                       "function GetText(id, a, b, c) asked = asked + 1 return old(id, a, b, c) end"));
+    lua_State* L = g_ActiveLua.GetState();
+    auto asked = [L] {
+        lua_getglobal(L, "asked");
+        const int n = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return n;
+    };
+    const std::string savedLanguage = currentLanguageName;
+    currentLanguageName = "English";
+    LoadTextCsvBytes("a.csv", "Id,English,French\nX,first $1,premier $1\n", main);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(GetText("X"), "first ");
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(GetText("X", "7"), "first 7");
+    EXPECT_EQ(GetText("X", "8"), "first 8");
+    EXPECT_EQ(asked(), 3) << "texts with values are asked each time";
+
+    LoadTextCsvBytes("b.csv", "Id,English\nX,second\n", main);
+    EXPECT_EQ(GetText("X"), "second") << "new tables";
+    currentLanguageName = "French";
+    EXPECT_EQ(GetText("X"), "premier ") << "another language";
+    ASSERT_EQ(luaL_dostring(L, "function GetText(id) return 'scripted ' .. id end"), 0);
+    EXPECT_EQ(GetText("X"), "scripted X") << "the script's GetText defined anew";
+    ASSERT_TRUE(text_test::InitScripts());
+    EXPECT_EQ(GetText("X"), "premier ") << "a new script state";
+    currentLanguageName = savedLanguage;
+}
+
 TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
 {
     ASSERT_TRUE(text_test::InitScripts());
