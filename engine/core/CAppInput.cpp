@@ -11,7 +11,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/TextBox.h"

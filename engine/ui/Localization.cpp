@@ -13,7 +13,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
 
 namespace {
