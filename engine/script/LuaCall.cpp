@@ -2,9 +2,6 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
 
-// STAND-IN: the game's script calls should all pass their LuaEnv&, so that the overloads without
-// one (the global environment) leave game/; most callers still use them.
-
 namespace {
 
 // Reads the values of a global table as a list. nil or false is "not an object" (reported,

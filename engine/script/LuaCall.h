@@ -103,5 +103,3 @@ float LuaGetValue(LuaEnv& env, const std::string& id);
 
 // A script value as a Point; the no-point marker (and ok false) when it is not one.
 Point LuaObjectToPoint(const luabind::object& value, bool* ok = nullptr);
-
-#include "engine/script/GlobalLuaCall.h"
