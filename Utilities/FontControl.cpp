@@ -17,7 +17,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "platform/os/Log.h"

@@ -19,7 +19,7 @@
 #include "engine/core/ErrorLog.h"
 #include "engine/core/GameServices.h"
 #include "engine/core/Language.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextData.h"
 #include "platform/os/Log.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cassert>
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 
 namespace {
 int Channel(float v)

@@ -61,6 +61,14 @@ for key in "${!listed[@]}"; do
   fi
 done
 
+# The game names the script environment of every call it makes: the helpers that reach the global
+# environment unnamed are for the engine's own sources, so no header and nothing of game/ includes them.
+while IFS= read -r match; do
+  echo "layer check: ${match%%:*} includes engine/script/GlobalLuaCall.h (pass the script environment instead)"
+  bad=1
+done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/script/GlobalLuaCall\.h"' game platform engine Utilities imgui \
+           --include='*.h' --include='*.hpp' --include='*.inl' --include='*.cpp' | grep -E '^game/|\.(h|hpp|inl)$' || true)
+
 if [ "$bad" -ne 0 ]; then
   echo "layer check: FAILED (platform -> engine -> game; see tools/check_layers.sh)"
   exit 1

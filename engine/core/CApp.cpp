@@ -20,7 +20,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Cursor.h"

@@ -19,7 +19,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/TextLayout.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
 
 const GL_Color CONSOLE_RED(255, 50, 50, 1.0f);

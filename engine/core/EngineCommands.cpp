@@ -13,7 +13,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "platform/os/PlatformOS.h"
 
 bool s_bPopupsDisabled = false;

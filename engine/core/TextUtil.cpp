@@ -8,7 +8,7 @@
 #include "Utilities/Cache.h"
 #include "engine/core/CaseMapping.h"
 #include "engine/core/Language.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
 
 namespace {

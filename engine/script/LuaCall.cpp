@@ -1,8 +1,6 @@
 #include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
-
-// STAND-IN: the game's script calls should all pass their LuaEnv&, so that the overloads without
-// one (the global environment) leave game/; most callers still use them.
 
 namespace {
 
@@ -158,11 +156,17 @@ PointList GetLuaPointList(const std::string& name) { return GetLuaPointList(GetG
 // STAND-IN: asked of the script on every call. The battle screen asks for seven positions each frame
 // (about 70 script calls through the chained GetImageLoc of the layout scripts); they are not yet
 // kept between the events that move them (window size, input device, settings, script reload).
-Point LuaGetImageLoc(const std::string& id) { return CallLuaFunction<Point>("GetImageLoc", id); }
+Point LuaGetImageLoc(LuaEnv& env, const std::string& id) { return CallLuaFunction<Point>(env, "GetImageLoc", id); }
 
-GL_Color LuaGetColor(const std::string& id) { return CallLuaFunction<GL_Color>("GetColor", id); }
+Point LuaGetImageLoc(const std::string& id) { return LuaGetImageLoc(GetGlobalLuaEnv(), id); }
 
-float LuaGetValue(const std::string& id) { return CallLuaFunction<float>("GetValue", id); }
+GL_Color LuaGetColor(LuaEnv& env, const std::string& id) { return CallLuaFunction<GL_Color>(env, "GetColor", id); }
+
+GL_Color LuaGetColor(const std::string& id) { return LuaGetColor(GetGlobalLuaEnv(), id); }
+
+float LuaGetValue(LuaEnv& env, const std::string& id) { return CallLuaFunction<float>(env, "GetValue", id); }
+
+float LuaGetValue(const std::string& id) { return LuaGetValue(GetGlobalLuaEnv(), id); }
 
 Point LuaObjectToPoint(const luabind::object& value, bool* ok)
 {

@@ -4,7 +4,8 @@
 // anything goes wrong (a missing function, a script error, an error raised inside a bound C++
 // function, a result of the wrong kind) it records the error text as the environment's pending
 // script error, prints it and answers its default. Nothing ever escapes to the caller. Each helper
-// takes the environment it calls; the form without one calls the global environment.
+// takes the environment it calls; the forms that call the global environment without naming it are
+// the engine's own (engine/script/GlobalLuaCall.h): the game names the environment of each call.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,21 +14,14 @@
 #include "engine/core/Point.h"
 #include "engine/script/LuaEnv.h"
 
-// The global script environment: the game's, which hands itself over when it is part of the
-// program; until then (and in programs without the game) a closed environment that answers every
-// call with its default.
-LuaEnv& GetGlobalLuaEnv();
-// Null puts the closed environment back.
+// Makes the environment the engine's global one (engine/script/GlobalLuaCall.h): the game hands its
+// own over when it is part of the program. Null puts the closed environment back.
 void SetGlobalLuaEnv(LuaEnv* env);
-
-// The global environment's pending script error ("" for none), and its clearing by a key release.
-std::string GetLastLuaError();
-void ClearLastLuaError();
 
 // Prints the report of a list result that was nil or false (no line end, nothing recorded).
 void ReportNotLuaObject(const std::string& name);
 
-// A global function of the global environment; zero to four arguments.
+// A global function of the environment; zero to four arguments.
 template <typename R, typename... Args>
 R CallLuaFunction(LuaEnv& env, const std::string& name, const Args&... args)
 {
@@ -43,12 +37,6 @@ R CallLuaFunction(LuaEnv& env, const std::string& name, const Args&... args)
         ReportNotLuaObject(name);
     if constexpr (!std::is_void_v<R>)
         return outcome == luastack::Outcome::Ok ? result : R();
-}
-
-template <typename R, typename... Args>
-R CallLuaFunction(const std::string& name, const Args&... args)
-{
-    return CallLuaFunction<R>(GetGlobalLuaEnv(), name, args...);
 }
 
 // Pushes the script function "CallMethod" with the table and method names: the prepared call of a
@@ -79,15 +67,8 @@ R CallLuaMethod(LuaEnv& env, const std::string& table, const std::string& method
         return outcome == luastack::Outcome::Ok ? result : R();
 }
 
-template <typename R, typename... Args>
-R CallLuaMethod(const std::string& table, const std::string& method, const Args&... args)
-{
-    return CallLuaMethod<R>(GetGlobalLuaEnv(), table, method, args...);
-}
-
 // True when the global table exists and its member of that name is neither nil nor false.
 bool LuaFunctionExists(LuaEnv& env, const std::string& table, const std::string& member);
-bool LuaFunctionExists(const std::string& table, const std::string& member);
 
 // The property getter "Get" + property of a named script table (string, int or bool). An empty
 // table name answers the default without a call; a bool property whose getter the table lacks
@@ -107,27 +88,18 @@ R CallLuaGetter(LuaEnv& env, const std::string& table, const std::string& proper
     return CallLuaMethod<R>(env, table, getter);
 }
 
-template <typename R>
-R CallLuaGetter(const std::string& table, const std::string& property)
-{
-    return CallLuaGetter<R>(GetGlobalLuaEnv(), table, property);
-}
-
 // The string field of a global table; "" (and the pending error) when the table, the field or its
 // kind is wrong.
 std::string GetLuaTableString(LuaEnv& env, const std::string& table, const std::string& key);
-std::string GetLuaTableString(const std::string& table, const std::string& key);
 // The values of a global table as strings / points.
 std::vector<std::string> GetLuaStringList(LuaEnv& env, const std::string& name);
-std::vector<std::string> GetLuaStringList(const std::string& name);
 PointList GetLuaPointList(LuaEnv& env, const std::string& name);
-PointList GetLuaPointList(const std::string& name);
 
 // Named values of the scripts: a UI element's position ("GetImageLoc"), a colour ("GetColor"), a
 // tuning number ("GetValue").
-Point LuaGetImageLoc(const std::string& id);
-GL_Color LuaGetColor(const std::string& id);
-float LuaGetValue(const std::string& id);
+Point LuaGetImageLoc(LuaEnv& env, const std::string& id);
+GL_Color LuaGetColor(LuaEnv& env, const std::string& id);
+float LuaGetValue(LuaEnv& env, const std::string& id);
 
 // A script value as a Point; the no-point marker (and ok false) when it is not one.
 Point LuaObjectToPoint(const luabind::object& value, bool* ok = nullptr);

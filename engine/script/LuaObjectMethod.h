@@ -12,8 +12,3 @@ inline std::vector<std::string> CallLuaObjectMethod(LuaEnv& env, const std::stri
 {
     return CallLuaFunction<std::vector<std::string>>(env, name, arg);
 }
-
-inline std::vector<std::string> CallLuaObjectMethod(const std::string& name, const std::string& arg)
-{
-    return CallLuaObjectMethod(GetGlobalLuaEnv(), name, arg);
-}

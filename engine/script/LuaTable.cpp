@@ -1,6 +1,6 @@
 #include "engine/script/LuaTable.h"
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/script/ScriptLine.h"
 
 #include "Utilities/CSurface.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 
 PointList GetLine(const std::string& name) { return CallLuaFunction<PointList>("GetLine", name); }
 

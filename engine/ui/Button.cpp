@@ -10,7 +10,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"

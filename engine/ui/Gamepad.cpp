@@ -11,7 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"

@@ -14,7 +14,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaEnv.h"
 #include "platform/os/Log.h"
 

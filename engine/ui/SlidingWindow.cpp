@@ -9,7 +9,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"

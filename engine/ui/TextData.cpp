@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "Utilities/ResourceControl.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 

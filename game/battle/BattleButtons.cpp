@@ -17,6 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 
@@ -73,12 +74,12 @@ void BoardPlayer::DrawUndoButtons()
         fUndoSlide = bTutorial ? 0.0f : 1.0f;
 
     // 2. Layout.
-    Point endAt = LuaGetImageLoc("action_end");
+    Point endAt = LuaGetImageLoc(g_ActiveLua, "action_end");
     endTurnButton.hitRect = Rect2D(endAt.x, endAt.y, 210, std::max(endTurnButton.hitRect.h, 50));
     undoButton.SetText("Button_Undo");
     undoButton.SetFont(FONT_BOLD);
     int undoW = std::max(undoButton.GetPreferredWidth(), stretched ? 75 : 105);
-    Point undoAt = LuaGetImageLoc("undo_loc");
+    Point undoAt = LuaGetImageLoc(g_ActiveLua, "undo_loc");
     undoButton.hitRect = Rect2D(undoAt.x + (gamepad ? 65 : 40), undoAt.y, undoW, std::max(undoButton.hitRect.h, 40));
     std::string resetLabel;
     if (stretched) {
@@ -90,7 +91,7 @@ void BoardPlayer::DrawUndoButtons()
             resetLabel += " (" + std::to_string(iUndoTurn) + ")";
     }
     Rect2D resetBox = GetBox(stretched ? "undo_turn_rect_touch" : "undo_turn_rect");
-    Point resetAt = LuaGetImageLoc("undo_turn");
+    Point resetAt = LuaGetImageLoc(g_ActiveLua, "undo_turn");
     if (stretched)
         resetAt.x = undoButton.hitRect.x + undoButton.hitRect.w + 10;
     if (gamepad)

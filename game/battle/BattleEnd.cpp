@@ -33,7 +33,7 @@ std::string CeoPersonality() { return std::string(); }
 
 int BoardPlayer::GetTurnsLeft()
 {
-    int limit = CallLuaMethod<int>(sMission, "GetTurnLimit");
+    int limit = CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit");
     if (limit == -1)
         return -1;
     return limit - iCurrentTurn + 1;
@@ -52,16 +52,16 @@ bool BoardPlayer::IsTurnLimitWon()
 {
     if (bTutorialMission && iCurrentTurn < 4)
         return false;
-    int limit = CallLuaMethod<int>(sMission, "GetTurnLimit");
+    int limit = CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit");
     if (!sMission.empty() && iCurrentTurn == limit && iState == PHASE_ENEMY)
         return true;
     if (iCurrentTurn < limit && !bTutorialMission)
         return false;
-    if (CallLuaMethod<bool>(sMission, "IsEndBlocked") || !NoEnemiesLeft())
+    if (CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEndBlocked") || !NoEnemiesLeft())
         return false;
     if (iState == PHASE_ENEMY)
         return true;
-    return !CallLuaMethod<bool>(sMission, "IsEnvironmentEffect");
+    return !CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEnvironmentEffect");
 }
 
 bool BoardPlayer::IsCampaignGridDown() const
@@ -112,7 +112,7 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
                 Sound("/ui/battle/final_victory");
             else if (battle_type != BATTLE_FIRST_PART)
                 Sound("/ui/battle/victory");
-            CallLuaMethod<void>(sMission, "MissionEnd");
+            CallLuaMethod<void>(g_ActiveLua, sMission, "MissionEnd");
             Event("MissionEnd");
         }
     }
@@ -168,7 +168,7 @@ bool BoardPlayer::IsNextPhase()
     // the battle save) cannot send a reloaded second part on to a third board.
     if (IsCampaignGridDown() || victory == VICTORY_LOST || battle_type == BATTLE_SECOND_PART)
         return false;
-    return CallLuaMethod<bool>(sMission, "IsNextPhase");
+    return CallLuaMethod<bool>(g_ActiveLua, sMission, "IsNextPhase");
 }
 
 bool BoardPlayer::IsBattleType(int type) const
@@ -210,7 +210,7 @@ void BoardPlayer::CreateNextPhase()
     selectedPawn = nullptr;
     hoverPawn = nullptr;
     SeedRandom(static_cast<uint32_t>(next_phase));
-    CallLuaMethod<void>(sMission, "CreateNextPhase", std::string("GAME"));
+    CallLuaMethod<void>(g_ActiveLua, sMission, "CreateNextPhase", std::string("GAME"));
     Event("CreateNextPhase");
     board->LoadMap(ChooseMap(""));
     SetBuildingHealth(2);
@@ -303,10 +303,10 @@ void BoardPlayer::PrepareVictoryScreen()
         RepObj failed;
         failed.text = "Victory_FailedRewards";
         victoryScreen.ComputeReward({failed});
-        closing = CallLuaFunction<std::string>("GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
+        closing = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
     } else if (!bTutorialMission) {
         victoryScreen.SetMission(board->GetPodState(), podReward, secret);
-        closing = CallLuaMethod<std::string>(sMission, "GetCeoClosing", personality);
+        closing = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCeoClosing", personality);
     } else {
         victoryScreen.title = "Victory_Simulation";
         closing = GetText("Victory_SimulationText");
@@ -341,7 +341,7 @@ void BoardPlayer::AddSecretPod()
 
 bool BoardPlayer::CanHaveSecretPod()
 {
-    return board->HasSecretCandidate() && !CallLuaMethod<bool>(sMission, "GetBlockSecret");
+    return board->HasSecretCandidate() && !CallLuaMethod<bool>(g_ActiveLua, sMission, "GetBlockSecret");
 }
 
 void BoardPlayer::DistributeEnvXp()
@@ -370,12 +370,12 @@ void BoardPlayer::DistributeEnvXp()
     }
 }
 
-int BoardPlayer::GetDiffMod() { return CallLuaMethod<int>(sMission, "GetDiffMod"); }
+int BoardPlayer::GetDiffMod() { return CallLuaMethod<int>(g_ActiveLua, sMission, "GetDiffMod"); }
 
 std::string BoardPlayer::GetBriefingMessage()
 {
     if (iMissionType == 0)
-        return CallLuaMethod<std::string>(sMission, "GetCeoBriefing", CeoPersonality());
+        return CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCeoBriefing", CeoPersonality());
     if (iMissionType == 1)
         return "Final_Mission_Briefing";
     return "";

@@ -26,7 +26,7 @@ void BoardPlayer::UpdateObjectives(bool busy)
     if (objectivePulse.IsRunning() || busy)
         return;
     objectives.Clear();
-    CallLuaMethod<void>(sMission, "BaseObjectives");
+    CallLuaMethod<void>(g_ActiveLua, sMission, "BaseObjectives");
     if (!sMission.empty())
         objectives.turnsLeft = GetTurnsLeft();
     int pod = board->GetPodState();
@@ -161,7 +161,7 @@ void BoardPlayer::ApplyEffect(Effect effect)
     }
     if (!effect.method.empty()) {
         if (missionFunction(effect.method))
-            CallLuaMethod<void>(sMission, effect.method);
+            CallLuaMethod<void>(g_ActiveLua, sMission, effect.method);
         else
             Log("Error: reward method %s is not a method of the mission %s; not run\n",
                         effect.method.c_str(), sMission.c_str());

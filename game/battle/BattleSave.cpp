@@ -98,15 +98,15 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     ai.aiBoard = board;
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    CallLuaFunction<void>("SetBoard", board);
-    envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board);
+    envWarning.SetEnvironment(CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;
     fUndoSlide = 1.0f;
     if (iState != PHASE_SETUP && victory == VICTORY_RUNNING)
         board->StartDropIn(true);
     if (victory != VICTORY_RUNNING) {
-        CallLuaMethod<void>(sMission, "MissionEnd");
+        CallLuaMethod<void>(g_ActiveLua, sMission, "MissionEnd");
         Event("MissionEnd");
         if (IsNextPhase()) {
             SetPhase(PHASE_OVER);

@@ -26,6 +26,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "game/units/SkillMarks.h"
@@ -255,7 +256,7 @@ void BoardPlayer::DrawInterface()
     bool tutorialBattle = bTutorial;
     // 3. The options button.
     if (!gamepad && (!deployment || IsTouch())) {
-        Point at = LuaGetImageLoc("options_battle");
+        Point at = LuaGetImageLoc(g_ActiveLua, "options_battle");
         optionsButton.SetPosition(at.x, at.y);
         kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
     }
@@ -278,7 +279,7 @@ void BoardPlayer::DrawInterface()
     }
     int language = GetTextLanguage();
     if (fEnemyWarningAlpha > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
-        Point at = LuaGetImageLoc("enemy_warning");
+        Point at = LuaGetImageLoc(g_ActiveLua, "enemy_warning");
         GL_Color c(255, 255, 255, fEnemyWarningAlpha);
         // The icon, the title under it and the line under the title, each placed by the measured
         // height of the one above, so that a larger font or another language cannot stack them.
@@ -301,7 +302,7 @@ void BoardPlayer::DrawInterface()
     // 8. The exit button of the tutorial and the editor test.
     if (!exitButton.empty()) {
         // Placed with its size here too: before the pointer first moves over the battle it had none.
-        Point exitAt = LuaGetImageLoc(exitButton);
+        Point exitAt = LuaGetImageLoc(g_ActiveLua, exitButton);
         if (exitAt.x >= 0 || exitAt.y >= 0)
             exitBattleButton.hitRect = Rect2D(exitAt.x, exitAt.y, 150, 40);
         exitBattleButton.Render();
@@ -483,7 +484,7 @@ void BoardPlayer::DrawDeployment()
             x += 35;
         }
     }
-    Point at = LuaGetImageLoc("deployment_done");
+    Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
     // Placed with its size: drawn before the pointer first moves over the battle (which lays out
     // the other buttons), a button of no size showed its label cut at the screen's edge.
     deployDoneButton.hitRect = Rect2D(at.x + shift, at.y, 210, 50);

@@ -13,6 +13,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -69,12 +70,12 @@ std::string BoardPlayer::ChooseMap(const std::string& map)
 {
     if (!map.empty())
         return map;
-    std::string tag = CallLuaMethod<std::string>(sMission, "GetMapTag");
-    std::vector<std::string> vetoes = CallLuaMethod<std::vector<std::string>>(sMission, "GetMapVetoes");
+    std::string tag = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetMapTag");
+    std::vector<std::string> vetoes = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, sMission, "GetMapVetoes");
     std::string candidate;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        candidate = tag.empty() ? CallLuaMethod<std::string>(sMission, "GetMap")
-                                : CallLuaFunction<std::string>("RandomMap", tag, Setup().tileset);
+        candidate = tag.empty() ? CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetMap")
+                                : CallLuaFunction<std::string>(g_ActiveLua, "RandomMap", tag, Setup().tileset);
         bool vetoed = std::find(vetoes.begin(), vetoes.end(), candidate) != vetoes.end();
         if (!vetoed && !IsMapUsed(candidate))
             break;
@@ -87,10 +88,10 @@ std::string BoardPlayer::ChooseMap(const std::string& map)
 void BoardPlayer::SetupEnvironment()
 {
     for (int terrain : {TERRAIN_FOREST, TERRAIN_SAND, TERRAIN_ICE, TERRAIN_ACID})
-        board->RandomizeTerrain(terrain, CallLuaFunction<int>("getEnvironmentChance", Setup().tileset, terrain));
-    if (CallLuaMethod<bool>(sMission, "IsCracksAllowed"))
-        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>("getCrackChance", Setup().tileset));
-    int rain = CallLuaFunction<int>("getRainChance", Setup().tileset);
+        board->RandomizeTerrain(terrain, CallLuaFunction<int>(g_ActiveLua, "getEnvironmentChance", Setup().tileset, terrain));
+    if (CallLuaMethod<bool>(g_ActiveLua, sMission, "IsCracksAllowed"))
+        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>(g_ActiveLua, "getCrackChance", Setup().tileset));
+    int rain = CallLuaFunction<int>(g_ActiveLua, "getRainChance", Setup().tileset);
     if (EngineRand() % 100 < rain) {
         int kind = Setup().tileset == "snow" ? 2 : Setup().tileset == "acid" ? 1 : 0;
         board->SetWeather(3, kind, Point(0, 0), Point(8, 8), -1.0f);
@@ -100,18 +101,18 @@ void BoardPlayer::SetupEnvironment()
 void BoardPlayer::SetupMission()
 {
     board->turn = 0;
-    CallLuaFunction<void>("SetBoard", board);
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board);
     ai.aiBoard = board;
-    CallLuaMethod<void>(sMission, "BaseStart");
+    CallLuaMethod<void>(g_ActiveLua, sMission, "BaseStart");
     Event("BaseStart");
     board->DistributePopulation();
     if (!bTutorial)
-        envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
+        envWarning.SetEnvironment(CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetEnvironment"));
 }
 
 void BoardPlayer::SetBuildingHealth(int level)
 {
-    board->ApplyBuildingHealth(CallLuaFunction<std::vector<int>>("getBuildingHealth", level));
+    board->ApplyBuildingHealth(CallLuaFunction<std::vector<int>>(g_ActiveLua, "getBuildingHealth", level));
 }
 
 void BoardPlayer::BeginBattle()
@@ -229,7 +230,7 @@ void BoardPlayer::AutoPlaceMechs()
 
 void BoardPlayer::LoadCustomTiles()
 {
-    sCustomTile = CallLuaMethod<std::string>(sMission, "GetCustomTile");
+    sCustomTile = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCustomTile");
     if (sCustomTile.empty())
         sCustomTile = "tiles_" + Setup().tileset;
     if (sCustomTile == "tiles_lava")
@@ -243,7 +244,7 @@ void BoardPlayer::UpdateAmbience()
 {
     if (battle_type == BATTLE_FIRST_PART)
         objectives.finalLook = true;
-    std::string ambience = CallLuaMethod<std::string>(sMission, "GetAmbience");
+    std::string ambience = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetAmbience");
     if (ambience.empty())
         ambience = "/ambience/amb_" + Setup().tileset;
     if (sCustomTile == "tiles_lava")

@@ -15,6 +15,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 
@@ -142,13 +143,13 @@ void BoardPlayer::SetPhase(int phase)
                                              : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
         UpdateObjectives(false);
         iTeamTurn = TEAM_PLAYER;
-        if (!sMission.empty() && CallLuaMethod<int>(sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
+        if (!sMission.empty() && CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
             board->ClearSpawns();
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
         break;
     case PHASE_END_TURN:
         board->OnTurnPhase(TEAM_ENEMY);
-        bEnvPending = CallLuaMethod<bool>(sMission, "IsEnvironmentEffect");
+        bEnvPending = CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEnvironmentEffect");
         if (!IsBannerShowing()) {
             StartBanner();
             sBannerText = "State_Enemy";
@@ -168,7 +169,7 @@ void BoardPlayer::SetPhase(int phase)
         for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
             if (pawn->GetTeam() != TEAM_PLAYER)
                 pawn->OnTurnStart(GetTurnsLeft());
-        CallLuaMethod<void>(sMission, "BaseNextTurn");
+        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseNextTurn");
         Event("BaseNextTurn");
         ai.BeginTurn(iCurrentTurn);
         break;
@@ -181,7 +182,7 @@ void BoardPlayer::SetPhase(int phase)
         } else if (bTutorialMission || bAutoTurns) {
             SetPhase(PHASE_ENEMY);
         } else {
-            CallLuaMethod<void>(sMission, "BaseDeployment");
+            CallLuaMethod<void>(g_ActiveLua, sMission, "BaseDeployment");
             Event("BaseDeployment");
         }
         break;
@@ -341,7 +342,7 @@ void BoardPlayer::Update()
     bInputBlocked = false;
     if (!sMission.empty() && (grid == &ownGrid || grid->GetValue() > 0) && iState != PHASE_OVER &&
         iState != PHASE_LEFT)
-        CallLuaMethod<void>(sMission, "BaseUpdate");
+        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseUpdate");
     OnConfirmClosed();
     UpdateDamageShake();
     UpdateScreen();
@@ -393,7 +394,7 @@ void BoardPlayer::UpdateTurn()
             break;
         bool skip = false;
         if (fEnemyWait < 0.0f) {
-            bool planned = CallLuaMethod<bool>(sMission, "PlanEnvironment");
+            bool planned = CallLuaMethod<bool>(g_ActiveLua, sMission, "PlanEnvironment");
             fEnemyWait = planned ? GetSpeedFactor() : 100.0f;
             AddGameEvent(EVENT_SAVE);
             skip = planned;
@@ -402,7 +403,7 @@ void BoardPlayer::UpdateTurn()
             ai.Update();
             DeselectPawn();
             if (ai.IsDone() && spawn_needed) {
-                CallLuaMethod<void>(sMission, "UpdateSpawning");
+                CallLuaMethod<void>(g_ActiveLua, sMission, "UpdateSpawning");
                 spawn_needed = false;
                 ai.aiActive = false;
             }
@@ -427,9 +428,9 @@ void BoardPlayer::OnBannerDone()
     sBannerSubText.clear();
     switch (iState) {
     case PHASE_PLAYER: {
-        CallLuaMethod<void>(sMission, "BaseNextTurn");
+        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseNextTurn");
         Event("BaseNextTurn");
-        std::string id = CallLuaMethod<std::string>(sMission, "GetID");
+        std::string id = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetID");
         if (iCurrentTurn == 1 && id == "Mission_Repair" && board->GetPodState() != 0) {
             TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
             TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
@@ -460,7 +461,7 @@ void BoardPlayer::OnBannerDone()
                 TriggerVoiceEvent("MissionFinal_StartResponse", kPawnIdCeo, -1, -1);
             } else if (battle_type == BATTLE_SECOND_PART) {
                 TriggerVoiceEvent("MissionFinal_CaveStart", kPawnIdMech, -1, -1);
-            } else if (CallLuaMethod<std::string>(sMission, "GetID") == "Mission_Repair") {
+            } else if (CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetID") == "Mission_Repair") {
                 TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
                 TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
             } else {
@@ -482,7 +483,7 @@ void BoardPlayer::ApplyEnvironmentEffect()
     if (bEnvPending) {
         if (IsBoardBusy())
             return;
-        bEnvPending = CallLuaMethod<bool>(sMission, "ApplyEnvironmentEffect");
+        bEnvPending = CallLuaMethod<bool>(g_ActiveLua, sMission, "ApplyEnvironmentEffect");
         Event("ApplyEnvironmentEffect");
         fEnvTimer = GetSpeedFactor();
         return;

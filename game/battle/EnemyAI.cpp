@@ -18,6 +18,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
@@ -412,7 +413,7 @@ int EnemyAI::ScorePositioning(const Point& p)
     if (!unit || unit->IsDead() || unit->IsGrappled() || !unit->IsPowered() ||
         (unit->iBonusShift <= 0 && unit->GetBaseMove() == 0))
         return 0;
-    return CallLuaFunction<int>("ScorePositioning", p, unit);
+    return CallLuaFunction<int>(g_ActiveLua, "ScorePositioning", p, unit);
 }
 
 EnemyPlan EnemyAI::ChoosePlan()
@@ -511,7 +512,7 @@ void EnemyAI::DrawDebug(Pawn* unit)
         // The overlay plans a unit the planner is not busy with. It must not change what the
         // game draws next, so the generator is put back as it was.
         uint32_t state = GetRandomState();
-        CallLuaFunction<void>("SetPawn", unit);
+        CallLuaFunction<void>(g_ActiveLua, "SetPawn", unit);
         CollectMoves(unit);
         unit->ReadWeaponType();
         EvaluateAll(true);

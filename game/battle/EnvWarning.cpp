@@ -10,6 +10,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/scriptapi/ActiveLua.h"
 
 void EnvWarning::SetEnvironment(const std::string& name)
 {
@@ -21,18 +22,18 @@ void EnvWarning::SetEnvironment(const std::string& name)
         bInQueue = false;
         return;
     }
-    std::string icon = CallLuaMethod<std::string>(sEnvironment, "GetCombatIcon");
-    bInQueue = LuaFunctionExists(sEnvironment, "GetInQueue") && CallLuaMethod<bool>(sEnvironment, "GetInQueue");
+    std::string icon = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetCombatIcon");
+    bInQueue = LuaFunctionExists(g_ActiveLua, sEnvironment, "GetInQueue") && CallLuaMethod<bool>(g_ActiveLua, sEnvironment, "GetInQueue");
     if (IsText(sEnvironment + "_Name")) {
         sNameId = sEnvironment + "_Name";
         sTextId = sEnvironment + "_Text";
         sStratTextId = sEnvironment + "_StratText";
         sCombatNameId = sEnvironment + "_CombatName";
     } else {
-        sNameId = CallLuaMethod<std::string>(sEnvironment, "GetName");
-        sTextId = CallLuaMethod<std::string>(sEnvironment, "GetText");
-        sStratTextId = CallLuaMethod<std::string>(sEnvironment, "GetStratText");
-        sCombatNameId = CallLuaMethod<std::string>(sEnvironment, "GetCombatName");
+        sNameId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetName");
+        sTextId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetText");
+        sStratTextId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetStratText");
+        sCombatNameId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetCombatName");
     }
     if (!icon.empty()) {
         iconImage = ResourceControl::GetImage(icon);
@@ -44,7 +45,7 @@ void EnvWarning::DrawContents()
 {
     if (!iconImage || GetInputMode() != INPUT_MOUSE)
         return;
-    Point at = LuaGetImageLoc("environment_info");
+    Point at = LuaGetImageLoc(g_ActiveLua, "environment_info");
     iconRect.x = at.x - iconRect.w / 2;
     iconRect.y = at.y - iconRect.h / 2 - 10;
     int cx = iconRect.x + iconRect.w / 2;

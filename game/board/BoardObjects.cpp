@@ -15,6 +15,7 @@
 #include "game/board/Board.h"
 #include "game/hud/TipWindow.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
@@ -250,7 +251,7 @@ void Board::StartPopEvent(const std::string& key)
     for (const Point& p : buildings)
         if (GetSpace(p).sUnique.empty())
             candidates.push_back(p);
-    std::vector<std::string> texts = CallLuaFunction<std::vector<std::string>>("GetPopulationTexts", key, 4);
+    std::vector<std::string> texts = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "GetPopulationTexts", key, 4);
     for (size_t k = 0; k < texts.size() && !candidates.empty(); ++k) {
         Point p = TakeRandomElement(candidates);
         GetSpace(p).StartPopEvent(texts[k], static_cast<float>(k + 1) * 0.5f);

@@ -7,6 +7,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
@@ -375,7 +376,7 @@ void Board::SpawnPawn(Pawn* pawn, Point p)
             return;
         }
         PointList candidates;
-        for (const Point& c : CallLuaFunction<PointList>("general_DiamondTarget", p, 3)) {
+        for (const Point& c : CallLuaFunction<PointList>(g_ActiveLua, "general_DiamondTarget", p, 3)) {
             if (c.x == 0 || c.y == 0 || c.x == width - 1 || c.y == height - 1)
                 continue;
             if (IsSpawnSpace(pawn->GetTeam(), pawn->GetPathProf(), c.x, c.y))

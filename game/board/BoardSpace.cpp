@@ -14,6 +14,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -990,7 +991,7 @@ void BoardSpace::StartPopulationText(const std::string& key)
 {
     if (sUnique == "str_power1" || sUnique == "str_solar1")
         return;
-    StartPopEvent(CallLuaFunction<std::string>("GetPopulationTexts", key, 1), 0.0f);
+    StartPopEvent(CallLuaFunction<std::string>(g_ActiveLua, "GetPopulationTexts", key, 1), 0.0f);
 }
 
 // ---------------------------------------------------------------- items
@@ -1015,7 +1016,7 @@ void BoardSpace::TriggerItem()
         Report(GameEventReport(EVENT_ENEMY_FREEZE_MINE, GAME_EVENT_NO_VALUE));
     else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == TEAM_PLAYER)
         Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
-    state.usedItem = GetLuaTableString(state.item, "UsedImage");
+    state.usedItem = GetLuaTableString(g_ActiveLua, state.item, "UsedImage");
     state.item.clear();
     SpaceDamage copy = itemDamage;
     ApplyDamage(copy, 0);

@@ -12,6 +12,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/PowerBar.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
@@ -151,7 +152,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     for (int level = health.GetValue(); level < before; ++level) {
                         Animation collapse("BuildingA_Collapse");
                         collapse.Restart();
-                        Point loc = LuaGetImageLoc("building_" + std::to_string(health.GetMax()) + "_" +
+                        Point loc = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(health.GetMax()) + "_" +
                                                    std::to_string(level));
                         collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
                         collapseAnims.push_back(std::move(collapse));

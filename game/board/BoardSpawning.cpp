@@ -11,6 +11,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 #include "platform/os/Log.h"
@@ -263,7 +264,7 @@ int Board::GetDeployLocScore(const Point& p)
     // A stand-in obstacle shows the script how the space would look with a mech on it.
     Pawn probe(TEAM_ENEMY, "Wall");
     AddPawn(&probe, p);
-    int score = CallLuaFunction<int>("ScorePositioning", p, &probe);
+    int score = CallLuaFunction<int>(g_ActiveLua, "ScorePositioning", p, &probe);
     RemovePawn(&probe);
     return score;
 }
@@ -314,7 +315,7 @@ void Board::ClearTargetZone()
 
 void Board::BeginBattle()
 {
-    CallLuaFunction<void>("SetBoard", this);
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", this);
     StartSpawning(0);
     for (Pawn* pawn : std::vector<Pawn*>(pawns))
         pawn->Reset();

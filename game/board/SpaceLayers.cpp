@@ -16,6 +16,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 using namespace spacedraw;
@@ -56,7 +57,7 @@ void RefreshBuildingBatches(BoardSpace& space)
     std::vector<TexturedColoredVertex> quads;
     for (int i = 0; i < max; ++i) {
         int column = i >= value ? 2 : (populated ? 0 : 1);
-        Point p = LuaGetImageLoc("building_" + std::to_string(max) + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(max) + "_" + std::to_string(i));
         float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
         float u0 = uExtent * column / 3.0f, u1 = uExtent * (column + 1) / 3.0f;
         quads.push_back({x, y, u0, 0.0f, 1, 1, 1, 1});
@@ -198,7 +199,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             unit->SetTint(m.iPush != DIR_NONE && unit->IsPushable() ? COLOR_YELLOW : COLOR_LIGHT_GRAY);
 
     if (!state.item.empty())
-        Own(ResourceControl::GetImage(GetLuaTableString(state.item, "Image")), COLOR_WHITE);
+        Own(ResourceControl::GetImage(GetLuaTableString(g_ActiveLua, state.item, "Image")), COLOR_WHITE);
     if (!state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && state.pod == 0)
         Own(state.usedItem, COLOR_WHITE);
     DrawAddedAnims(4);
@@ -349,15 +350,15 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     if (walls[DIR_DOWN]) {
         Own("effects/fence_0.png", COLOR_WHITE);
         if (!wallAt(DIR_LEFT, DIR_DOWN))
-            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc("fence_pole_left"), COLOR_WHITE);
+            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_left"), COLOR_WHITE);
     }
     if (walls[DIR_RIGHT]) {
         Own("effects/fence_1.png", COLOR_WHITE);
         if (!wallAt(DIR_UP, DIR_RIGHT))
-            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc("fence_pole_right"), COLOR_WHITE);
+            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_right"), COLOR_WHITE);
     }
     if ((walls[DIR_DOWN] && !wallAt(DIR_RIGHT, DIR_DOWN)) || (walls[DIR_RIGHT] && !wallAt(DIR_DOWN, DIR_RIGHT)))
-        DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc("fence_pole_down"), COLOR_WHITE);
+        DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_down"), COLOR_WHITE);
     if (pad && bSelected && !isolated && !IsCursorHighlighted())
         At("combat/joy_box.png", -28, 1 + h, COLOR_YELLOW.WithAlpha(0.5f));
 }
@@ -428,7 +429,7 @@ void BoardSpace::DrawPopulationPopup()
     const int count = static_cast<int>(digits.size());
     const int x0 = -((12 * count + 34) / 2);
     const float p = populationFlash.GetProgress();
-    const int y = static_cast<int>(static_cast<float>(LuaGetImageLoc("population_popup").y) - 5.0f * p);
+    const int y = static_cast<int>(static_cast<float>(LuaGetImageLoc(g_ActiveLua, "population_popup").y) - 5.0f * p);
     At("combat/icons/people.png", x0, y - 5, COLOR_WHITE);
     for (int i = 0; i < count; ++i)
         At(std::string("combat/icons/damage_") + digits[static_cast<size_t>(i)] + ".png", x0 + 28 + 12 * i, y,

@@ -24,6 +24,7 @@
 #include "game/board/SpaceDraw.h"
 #include "game/campaign/GameEvents.h"
 #include "game/hud/PowerBar.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 using namespace spacedraw;
@@ -77,7 +78,7 @@ void BoardSpace::DrawPreview()
         if (arrowMarks[i] == 0)
             continue;
         std::string base = arrowMarks[i] == 1 ? "combat/artillery_icon_up" : "combat/artillery_icon_down";
-        Point p = LuaGetImageLoc(base + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(g_ActiveLua, base + "_" + std::to_string(i));
         GL_Color c = (arrowMarkLight[i] ? kLightThreat : GetThreatColor()).Normalize();
         ResourceControl::GetImage(base + ".png")->Render(p.x, p.y, i == 0 || i == 1, c);
     }
@@ -298,7 +299,7 @@ void BoardSpace::DrawDamageIcons()
         }
         // The ghost of a unit the action would bring.
         if (!m.sPawn.empty()) {
-            Animation ghost(CallLuaMethod<std::string>(m.sPawn, "GetImage"));
+            Animation ghost(CallLuaMethod<std::string>(g_ActiveLua, m.sPawn, "GetImage"));
             ghost.Draw(COLOR_GREEN.Normalize().WithAlpha(0.75f));
         }
     }
@@ -316,7 +317,7 @@ void BoardSpace::DrawGridPower()
     const int value = health.GetValue();
     const float w = g_PulseTracker.GetPulse();
     for (int i = 0; i < max; ++i) {
-        Point p = LuaGetImageLoc("building_" + std::to_string(max) + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(max) + "_" + std::to_string(i));
         if (!sUnique.empty())
             p.x += 10;
         const int x = p.x + 5, y = p.y - 4;
@@ -381,8 +382,8 @@ void BoardSpace::DrawMeleeMark(int code, const GL_Color& colour)
     const char* first = code == 7 ? "proj_close_down1" : "proj_close_left1";
     const char* second = code == 7 ? "proj_close_down2" : "proj_close_left2";
     const ImageData* dot = kArtilleryDot.Get();
-    const Point p = LuaGetImageLoc(first);
-    const Point q = LuaGetImageLoc(second);
+    const Point p = LuaGetImageLoc(g_ActiveLua, first);
+    const Point q = LuaGetImageLoc(g_ActiveLua, second);
     dot->Render(p.x, p.y, false, colour);
     dot->Render(q.x, q.y, false, colour);
 }

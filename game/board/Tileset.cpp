@@ -197,7 +197,7 @@ std::vector<std::pair<std::string, std::string>> BoardSpace::GetTileTooltips() c
     if (state.pod == 1)
         add(state.secret != 0 ? "wyr_pod" : "pod");
     if (!state.item.empty())
-        add(GetLuaTableString(state.item, "Tooltip"));
+        add(GetLuaTableString(g_ActiveLua, state.item, "Tooltip"));
     if (primary.empty() && (keys.empty() || !sMarkImage.empty()))
         primary = fallback;
     if (primary == "ground" && bEmerging)

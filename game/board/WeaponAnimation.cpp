@@ -12,10 +12,11 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/WeaponTarget.h"
+#include "game/scriptapi/ActiveLua.h"
 
 float GetTuning(const std::string& name, float fallback)
 {
-    float value = LuaGetValue(name);
+    float value = LuaGetValue(g_ActiveLua, name);
     // A missing or broken tuning value would leave shots standing still and the board busy.
     return (std::isfinite(value) && value > 0.0f) ? value : fallback;
 }
@@ -419,8 +420,8 @@ PodAnimation::PodAnimation(WeaponTarget* board, int px, int py, const std::strin
     LoadImages();
     targetX = static_cast<float>(px) + 0.5f;
     targetY = static_cast<float>(py) + 0.5f;
-    startX = static_cast<float>(px) + LuaGetValue("pod_x");
-    startY = static_cast<float>(py) + LuaGetValue("pod_y");
+    startX = static_cast<float>(px) + LuaGetValue(g_ActiveLua, "pod_x");
+    startY = static_cast<float>(py) + LuaGetValue(g_ActiveLua, "pod_y");
     float speed = GetTuning("pod_velocity", 0.25f);
     float dx = targetX - startX;
     float dy = targetY - startY;

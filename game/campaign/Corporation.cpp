@@ -4,6 +4,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/Island.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 Corporation& CurrentRecord()
@@ -24,7 +25,7 @@ void Corporation::Load(Island& island, const std::string& id)
     c.ceo_image = "ceo/" + table.GetString("CEO_Image", "ceo_portrait");
     c.ceo_personality = table.GetString("CEO_Personality", "Personality_CEO");
     c.office = table.GetString("Office", "");
-    c.welcome = CallLuaFunction<std::string>("GetPilotDialog", c.ceo_personality, std::string("Welcome_Message"));
+    c.welcome = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", c.ceo_personality, std::string("Welcome_Message"));
     c.ceo_name = table.GetString("CEO_Name", "Edda Marrow");
     c.description = id + "_Description";
     c.pilot = table.GetString("Pilot", "npcs/grass1.png");

@@ -8,6 +8,7 @@
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/hangar/HangarShared.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -103,9 +104,9 @@ std::string Effect::GetStoreKey() const
 void Effect::ResolveDrops(int storeFlag)
 {
     if (weapon == "random")
-        weapon = CallLuaFunction<std::string>("getWeaponDrop", storeFlag == 0);
+        weapon = CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop", storeFlag == 0);
     if (pilot == "random")
-        pilot = CallLuaFunction<std::string>("getPilotDrop");
+        pilot = CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop");
     if (!pilot.empty() && !pilotObject) {
         pilotObject = MakePilot(pilot);
         if (!skill1.empty()) {

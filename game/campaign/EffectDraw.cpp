@@ -16,6 +16,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -65,10 +66,10 @@ void Effect::DrawIcons(int scale, int x, int y) const
     if (pilotObject)
         pilotObject->DrawPortrait(1, 1, static_cast<float>(scale));
     if (!weapon.empty()) {
-        std::string icon = CallLuaMethod<std::string>(weapon, "GetIcon");
+        std::string icon = CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetIcon");
         if (ImageData* image = icon.empty() ? nullptr : ResourceControl::GetImage(icon)) {
             image->RenderScaled(4, 4, static_cast<float>(scale), kWhite, false);
-            if (!CallLuaMethod<std::string>(weapon, "GetPassive").empty()) {
+            if (!CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetPassive").empty()) {
                 const int w = image->GetWidth() * scale;
                 if (scale == 1) {
                     DrawRectOutline(4, 4, w, 12, 1, kFrame, GL_Color(35, 42, 59, 1.0f));

@@ -172,7 +172,7 @@ void Game::Update()
         }
     }
     if (GameEventFired(EVENT_SCRIPTS_RELOADED) && map)
-        CallLuaFunction<void>("LoadGame");
+        CallLuaFunction<void>(g_ActiveLua, "LoadGame");
     // The escape menu pauses the mode under it.
     if (gameMenu && gameMenu->open) {
     } else if (mode == MODE_MENU && !boardScreen) {

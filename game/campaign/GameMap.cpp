@@ -70,7 +70,7 @@ GameMap::~GameMap()
         if (finalRegion)
             check(finalRegion->GetBattle());
         if (ours)
-            CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+            CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
     }
     // Battles and regions go first: their boards and grids point at the campaign's.
     activeBattle.reset();
@@ -95,8 +95,8 @@ GameMap::~GameMap()
 
 void GameMap::StartNewGame(const Squad& newSquad)
 {
-    CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-    CallLuaFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
+    CallLuaFunction<void>(g_ActiveLua, "SetPawn", static_cast<Pawn*>(nullptr));
     ClearUsedMaps();
     ClearNamedEvents();
     gameStartVoiceDone = false;
@@ -105,9 +105,9 @@ void GameMap::StartNewGame(const Squad& newSquad)
     ClearVoicePopupQueue();
     radio.Reset();
     SetCurrentApplier(this);
-    CallLuaFunction<void>("startNewGame");
+    CallLuaFunction<void>(g_ActiveLua, "startNewGame");
     squad.SetSquad(newSquad);
-    const int maximum = CallLuaFunction<int>("getCityPower", 0);
+    const int maximum = CallLuaFunction<int>(g_ActiveLua, "getCityPower", 0);
     grid.SetMax(maximum);
     grid.AddValue(std::min(grid.GetValue(), 5) - grid.GetValue());
     const bool mute = SoundInitialised && !SoundMuted;
@@ -210,7 +210,7 @@ void GameMap::Update()
         squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open || pendingRegion || GetUnlockWindow().open;
         if (islandEntered && !squad.windowsHeld) {
             islandEntered = false;
-            grid.SetMax(CallLuaFunction<int>("getCityPower", sector));
+            grid.SetMax(CallLuaFunction<int>(g_ActiveLua, "getCityPower", sector));
             grid.AddValue(std::max(0, std::min(grid.GetValue(), grid.GetMax())) - grid.GetValue());
             squad.OnIslandSecured(CountSecuredIslands());
             squad.bank.AddReputation(-1000);
@@ -299,13 +299,13 @@ void GameMap::OfferPictureTutorials()
     if (!GetOpenWindows().empty() || islandEntered || squad.offerCombatTutorial || spreadTimer.IsRunning() ||
         towerTimer.IsRunning() || cameraTimer.IsRunning() || activeBattle)
         return;
-    const Point tabs = LuaGetImageLoc("upgrade_tab1") + Point(110, 22);
+    const Point tabs = LuaGetImageLoc(g_ActiveLua, "upgrade_tab1") + Point(110, 22);
     const struct {
         const char* id;
         bool due;
         Point anchor;
     } frontTips[] = {
-        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc("cores") + Point(20, 29)},
+        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc(g_ActiveLua, "cores") + Point(20, 29)},
         {"Tutorial_Weapon", squad.research.HasStoredKind(InventoryItem::KIND_WEAPON), tabs},
         {"Tutorial_Pilot", squad.research.HasStoredKind(InventoryItem::KIND_PILOT), tabs},
     };
@@ -363,7 +363,7 @@ void GameMap::StartTutorialMission()
         Log("Campaign: mech test started\n");
     } else if (tutorialRequest) {
         battle = std::make_unique<BoardPlayer>();
-        CallLuaFunction<void>("CreateTutorial");
+        CallLuaFunction<void>(g_ActiveLua, "CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
         battle->bTutorialMission = true;
         battle->SetBuildingHealth(0);
@@ -422,7 +422,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
     deferredBattles.clear();
     AddNamedEvent(-GetNamedEventCount("total_damage"), "total_damage");
     squad.bank.ShowCoresAlert();
-    CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
     CurrentGrid = &grid;
     SetTipHost(this);
     FreeUnusedPawns();
@@ -503,7 +503,7 @@ void GameMap::ApplyEffect(Effect effect)
     squad.AddPilotXp(effect.xp);
     squad.AddCores(effect.cores);
     if (effect.pilot == "random")
-        effect.pilot = CallLuaFunction<std::string>("getPilotDrop");
+        effect.pilot = CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
         effect.pilotObject = MakePilot(effect.pilot);
         effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
@@ -560,11 +560,11 @@ Point GameMap::GetRewardTarget(int kind)
 {
     Point p(-1, -1);
     if (kind == 0)
-        p = LuaGetImageLoc("bank_rep_meter");
+        p = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
     else if (kind == 1)
-        p = LuaGetImageLoc("morale_bar") + Point(75, 0);
+        p = LuaGetImageLoc(g_ActiveLua, "morale_bar") + Point(75, 0);
     else if (kind == 2)
-        p = LuaGetImageLoc("cores");
+        p = LuaGetImageLoc(g_ActiveLua, "cores");
     else
         return p;
     // The rewards fly to where the top bar stands now, slid in or out.

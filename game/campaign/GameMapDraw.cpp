@@ -33,6 +33,7 @@
 #include "game/events/VictoryScreen.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -150,7 +151,7 @@ void GameMap::Render()
         optionsEnabled = false;
     } else {
         optionsEnabled = true;
-        Point p = LuaGetImageLoc("options_menu");
+        Point p = LuaGetImageLoc(g_ActiveLua, "options_menu");
         if (IsStretched()) {
             p += Point(-5, -3);
             if (GetSetting("timer_ui", 0) == 1)
@@ -281,10 +282,10 @@ void GameMap::RenderTopBar()
     }
     PushMatrix();
     TranslateInt(topBarShift, 0);
-    const Point l1 = LuaGetImageLoc("peopleline1");
-    const Point l2 = LuaGetImageLoc("peopleline2");
+    const Point l1 = LuaGetImageLoc(g_ActiveLua, "peopleline1");
+    const Point l2 = LuaGetImageLoc(g_ActiveLua, "peopleline2");
     DrawLine(static_cast<float>(l1.x), static_cast<float>(l1.y), static_cast<float>(l2.x), static_cast<float>(l2.y), 2.0f, kFrame);
-    const Point peopleAt = LuaGetImageLoc("top_people");
+    const Point peopleAt = LuaGetImageLoc(g_ActiveLua, "top_people");
     Profile* profile = GetProfile("");
     const int rescued = profile ? profile->stat_tracker.current.score : 0;
     const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
@@ -300,14 +301,14 @@ void GameMap::RenderTopBar()
                         timerLit ? kHighlight : kWhite);
         topTimer.hitRect = Rect2D(l2.x + 200, l2.y - 30, 150, 30);
         if (timerLit) {
-            const Point tip = LuaGetImageLoc("top_timer_tip");
+            const Point tip = LuaGetImageLoc(g_ActiveLua, "top_timer_tip");
             DrawTooltipByKey(tip.x - 100, tip.y, "TimerBattle");
         }
     }
     PopMatrix();
     PopMatrix();
     if (peopleLit) {
-        const Point tip = LuaGetImageLoc("top_people_tip");
+        const Point tip = LuaGetImageLoc(g_ActiveLua, "top_people_tip");
         DrawTooltipByKey(tip.x + topBarShift + topBarOffset.x, tip.y + topBarOffset.y, "Saved");
     }
 }

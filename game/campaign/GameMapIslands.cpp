@@ -106,12 +106,12 @@ void GameMap::ChooseIsland(int i)
     for (int r = 0; r < static_cast<int>(regions.size()); ++r)
         if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
             Log("Campaign: region %d offers %s\n", r,
-                CallLuaMethod<std::string>(regions[r]->GetMission(), "GetID").c_str());
+                CallLuaMethod<std::string>(g_ActiveLua, regions[r]->GetMission(), "GetID").c_str());
 }
 
 void GameMap::EnterIsland(int i)
 {
-    podRewards = ToEffectList(CallLuaFunction<luabind::object>("getPodList", sector));
+    podRewards = ToEffectList(CallLuaFunction<luabind::object>(g_ActiveLua, "getPodList", sector));
     SetCurrentCorporation(i);
     turn = 0;
     BuildRegions();
@@ -169,7 +169,7 @@ void GameMap::BuildRegions()
         Log("Error: island %d has no region with two or three neighbours; the tower stands in region 0\n", island);
         towerRegion = 0;
     }
-    PointList locations = GetLuaPointList("Island_Locations");
+    PointList locations = GetLuaPointList(g_ActiveLua, "Island_Locations");
     const Point origin = island >= 0 && island < static_cast<int>(locations.size()) ? locations[island] : Point(0, 0);
     LuaTable data("Region_Data");
     for (int r = 0; r < kRegionCount; ++r) {
@@ -195,9 +195,9 @@ void GameMap::NameRegions()
 {
     if (regions.empty())
         return;
-    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(
+    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, 
         "GetPilotDialog", Corporation::Current().ceo_personality, std::string("Region_Names")));
-    const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>("GetRegionNamesSeparators"));
+    const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators"));
     std::vector<std::u32string> pieces(1);
     for (char32_t c : text) {
         if (separators.find(c) != std::u32string::npos)
@@ -228,7 +228,7 @@ void GameMap::NameRegions()
 void GameMap::CreateIncidents(int i)
 {
     Log("Creating incidents for island %s\n", islands[i].corporationId.c_str());
-    CallLuaFunction<void>("createIncidents", islands[i].corporationId, islands[i].id);
+    CallLuaFunction<void>(g_ActiveLua, "createIncidents", islands[i].corporationId, islands[i].id);
     std::vector<int> pool = {1, 2, 3, 4, 5, 6, 7};
     for (int r = 0; r < kRegionCount; ++r) {
         if (r == towerRegion)
@@ -444,7 +444,7 @@ void GameMap::SecureIsland()
 
 void GameMap::CreateFinalMission()
 {
-    CallLuaFunction<void>("createFinalMission");
+    CallLuaFunction<void>(g_ActiveLua, "createFinalMission");
     SetTileset("volcano");
     if (pendingRegion == finalRegion.get())
         pendingRegion = nullptr;
@@ -561,7 +561,7 @@ void GameMap::RunMapConsoleCommand()
                 else
                     Console::AddLine("Map " + args[1] + " doesn't exist! Ignoring map request.", red);
             }
-            CallLuaFunction<void>("addCustomMission", name);
+            CallLuaFunction<void>(g_ActiveLua, "addCustomMission", name);
             AddRegionMission(0, "Mission0", map);
             Console::AddLine("Mission added!", GL_Color(255, 255, 50, 1.0f));
         } else {

@@ -57,7 +57,7 @@ std::string CheckedScriptSave(const std::string& text)
 
 }  // namespace
 
-std::string CallSaveGameHook() { return CheckedScriptSave(CallLuaFunction<std::string>("SaveGame")); }
+std::string CallSaveGameHook() { return CheckedScriptSave(CallLuaFunction<std::string>(g_ActiveLua, "SaveGame")); }
 
 std::string GameMap::SaveGameData(bool undo)
 {
@@ -159,10 +159,10 @@ void GameMap::LoadRegions()
     // A loaded run shows its view at once, without the camera's flight.
     SnapCamera(worldView ? 3 : 2);
     if (worldView) {
-        CallLuaFunction<void>("LoadGame");
+        CallLuaFunction<void>(g_ActiveLua, "LoadGame");
     } else {
         BuildRegions();
-        CallLuaFunction<void>("LoadGame");
+        CallLuaFunction<void>(g_ActiveLua, "LoadGame");
         turn = t.GetInt("turn", 0);
         towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
         if (!t.Exists() || t.Get<luabind::object>("quest_id", luabind::object()).is_valid() == false)
@@ -238,7 +238,7 @@ void GameMap::LoadGameData()
     if (!pendingRegion) {
         if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
             ActivateBattle(std::move(battle));
-            CallLuaFunction<void>("SetBoard", activeBattle->board);
+            CallLuaFunction<void>(g_ActiveLua, "SetBoard", activeBattle->board);
             std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
             if (mechs.empty())
                 activeBattle->AddSquad(GetCurrentSquad());

@@ -20,7 +20,7 @@ IncidentRegion::~IncidentRegion()
 {
     // The scripts must not keep the board of a prepared battle that goes with its region.
     if (battle && battle->board && g_ActiveLua.ScriptCallGlobalBoard("GetBoard") == battle->board)
-        CallLuaFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
 }
 
 BoardPlayer& IncidentRegion::Battle()
@@ -154,7 +154,7 @@ void IncidentRegion::FetchObjectives(int forState)
     if (forState != STATE_FREE && forState != STATE_MISSION)
         return;
     objectives.clear();
-    luabind::object list = CallLuaMethod<luabind::object>(missionId, "GetObjectiveList");
+    luabind::object list = CallLuaMethod<luabind::object>(g_ActiveLua, missionId, "GetObjectiveList");
     if (!list.is_valid() || luabind::type(list) != LUA_TTABLE)
         return;
     for (luabind::iterator it(list), end; it != end; ++it) {

@@ -26,6 +26,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/SquadControl.h"
 #include "game/events/StencilClip.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 
@@ -91,10 +92,10 @@ void IncidentRegion::Render(const std::string& fillName, const std::string& outl
     const std::string picture = GetImageName();
     const std::vector<Point> shape = ResourceControl::GetIslandOutline(picture);
     if (!fillName.empty()) {
-        colour = LuaGetColor(fillName + suffix);
+        colour = LuaGetColor(g_ActiveLua, fillName + suffix);
         DrawImage(picture, colour, position.x, position.y);
         if (!outlineName.empty())
-            DrawShapeOutline(shape, position, LuaGetColor(outlineName + suffix));
+            DrawShapeOutline(shape, position, LuaGetColor(g_ActiveLua, outlineName + suffix));
         PopMatrix();
         return;
     }
@@ -103,12 +104,12 @@ void IncidentRegion::Render(const std::string& fillName, const std::string& outl
     static const char* const kHighlightNames[] = {"", "region_red_highlight", "region_green_highlight", "region_lost_OL"};
     const int s = std::clamp(state, 0, 3);
     if (IsClicked() && s != STATE_FREE) {
-        DrawImage(picture, LuaGetColor(kHighlightNames[s] + suffix), position.x, position.y);
+        DrawImage(picture, LuaGetColor(g_ActiveLua, kHighlightNames[s] + suffix), position.x, position.y);
     } else {
-        colour = LuaGetColor(kFillNames[s] + suffix);
+        colour = LuaGetColor(g_ActiveLua, kFillNames[s] + suffix);
         DrawImage(picture, colour, position.x, position.y);
         if (s != STATE_FREE)
-            DrawShapeOutline(shape, position, LuaGetColor(kOutlineNames[s] + suffix));
+            DrawShapeOutline(shape, position, LuaGetColor(g_ActiveLua, kOutlineNames[s] + suffix));
     }
     PopMatrix();
 }
@@ -231,7 +232,7 @@ std::string IncidentRegion::GetSecondaryLine() const
 void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
 {
     const Rect2D box = GetLayoutBox("map_info");
-    height = LuaGetImageLoc("map_mission_secondary").y + (objectives.empty() ? -20 : 25);
+    height = LuaGetImageLoc(g_ActiveLua, "map_mission_secondary").y + (objectives.empty() ? -20 : 25);
     int candidate = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 10000, name).x) + 40;
     for (const RepObj& o : objectives) {
         const Point m = o.Measure();
@@ -273,7 +274,7 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
     }
     float p = infoOpen || closeTimer.IsRunning() ? std::min(Progress(openTimer), 1.0f) : 0.0f;
     if (infoOpen || closeTimer.IsRunning()) {
-        const Point target = LuaGetImageLoc("mission_info_location") - Point((W - box.w) / 2, 0);
+        const Point target = LuaGetImageLoc(g_ActiveLua, "mission_info_location") - Point((W - box.w) / 2, 0);
         const float k = std::sqrt(p);
         wx += static_cast<int>(std::lround((target.x - wx) * k));
         wy += static_cast<int>(std::lround((target.y - wy) * k));
@@ -319,7 +320,7 @@ void IncidentRegion::RenderInfoPanel()
         for (RepObj& o : objectives)
             o.rep = 0;
     const GL_Color nameColour = state == STATE_MISSION
-                                    ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor("region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
+                                    ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor(g_ActiveLua, "region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
                                 : state == STATE_LOST ? GL_Color(126.25f, 115.0f, 203.75f, 1.0f)
                                                       : GL_Color(100, 221, 78, 1.0f);
     DrawTextCentered(FONT_TITLE, W / 2, 20, name, nameColour);
@@ -539,7 +540,7 @@ void IncidentRegion::MouseMove(int x, int y)
             return;
         // The deploy shape: the board preview's box (the script point list "MAP_BUTTON" when it
         // gives a shape, relative to the box).
-        const PointList shape = GetLuaPointList("MAP_BUTTON");
+        const PointList shape = GetLuaPointList(g_ActiveLua, "MAP_BUTTON");
         if (shape.size() >= 3) {
             const Rect2D box = GetLayoutBox("map_info");
             deployHovered = PointInPolygon(shape, x + box.w - windowPosition.x - infoRect.w, y - windowPosition.y);

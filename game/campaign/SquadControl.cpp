@@ -14,6 +14,7 @@
 #include "game/hangar/PilotNews.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -101,11 +102,11 @@ void SquadControl::SetSquad(Squad squad)
             }
             if (weapon->IsPassive())
                 passives.insert(weapon->GetId());
-            CallLuaFunction<void>("removeWeapon", weapon->GetId());
+            CallLuaFunction<void>(g_ActiveLua, "removeWeapon", weapon->GetId());
             weapon->bStarting = true;
         }
         if (std::shared_ptr<Pilot> pilot = mech->GetPilot()) {
-            CallLuaFunction<void>("removePilot", pilot->GetId());
+            CallLuaFunction<void>(g_ActiveLua, "removePilot", pilot->GetId());
             pilot->starting = true;
             pilot->leveledUp = false;
             if (pilot->GetXp() == 0 && pilot->GetLevel() == 0)
@@ -362,8 +363,8 @@ Point SquadControl::GetVoicePortrait(int id)
     const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
     for (size_t i = 0; i < mechs.size(); ++i)
         if (mechs[i] && mechs[i]->GetId() == id)
-            return LuaGetImageLoc("upgrade_tab_portrait") + LuaGetImageLoc("upgrade_tab" + std::to_string(i + 1));
-    return LuaGetImageLoc("strategy_ceo_portrait") - Point(GetVoiceBoxWidth(id) / 2, 0);
+            return LuaGetImageLoc(g_ActiveLua, "upgrade_tab_portrait") + LuaGetImageLoc(g_ActiveLua, "upgrade_tab" + std::to_string(i + 1));
+    return LuaGetImageLoc(g_ActiveLua, "strategy_ceo_portrait") - Point(GetVoiceBoxWidth(id) / 2, 0);
 }
 
 Pawn* SquadControl::GetPawn(int id) const

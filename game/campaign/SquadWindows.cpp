@@ -24,6 +24,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -132,11 +133,11 @@ void RunConsoleWords(SquadControl& squad)
         Console::AddLine(std::to_string(n) + " cores added!", yellow);
     } else if (Console::IsCommand("pilot")) {
         const std::string id = Console::GetArgument("pilot");
-        if (!id.empty() && GetGlobalLuaEnv().GlobalExists(id)) {
+        if (!id.empty() && g_ActiveLua.GlobalExists(id)) {
             squad.AddPilot(MakePilot(id));
             Console::AddLine(id + " pilot added!", yellow);
         } else if (id.empty()) {
-            squad.AddPilot(MakePilot(CallLuaFunction<std::string>("getPilotDrop")));
+            squad.AddPilot(MakePilot(CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop")));
             Console::AddLine("Added random pilot using RARITY!!", yellow);
         } else {
             Console::AddLine(id + " doesn't exist!", yellow);

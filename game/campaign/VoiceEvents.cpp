@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineCommands.h"
 #include "engine/script/LuaCall.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 std::vector<TriggeredVoiceEvent>& Triggered()
@@ -20,9 +21,9 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
     // The call helper runs the script in protected mode: an error inside it is logged as the
     // pending script error and answered with nothing.
     if (extra != -1)
-        CallLuaFunction<void>("TriggerVoiceEvent", event, extra);
+        CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event, extra);
     else
-        CallLuaFunction<void>("TriggerVoiceEvent", event);
+        CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event);
 }
 
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return Triggered(); }

@@ -21,6 +21,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CorpReward::SetupDialog()
 {
     FocusWindow::Open();
     corporation = GetCurrentCorporation();
-    ceoLine = CallLuaFunction<std::string>("GetPilotDialog", corporation.ceo_personality, std::string("Island_Perfect"));
+    ceoLine = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", corporation.ceo_personality, std::string("Island_Perfect"));
     corpImage = ResourceControl::GetImage("ui/corps/" + corporation.office + "_small.png");
     hoveredReward = -1;
 }

@@ -31,6 +31,7 @@
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
@@ -123,7 +124,7 @@ Pawn* VictoryScreen::GetPawn(int id)
     return nullptr;
 }
 
-Point VictoryScreen::GetVoicePortrait(int) { return LuaGetImageLoc("victory_ceo_portrait"); }
+Point VictoryScreen::GetVoicePortrait(int) { return LuaGetImageLoc(g_ActiveLua, "victory_ceo_portrait"); }
 
 void VictoryScreen::Open()
 {
@@ -330,14 +331,14 @@ void VictoryScreen::DrawStats()
     }
     if (Console::IsCommand("reset"))
         rows.clear();
-    Point rep = LuaGetImageLoc("victory_reputation");
+    Point rep = LuaGetImageLoc(g_ActiveLua, "victory_reputation");
     int y = rep.y + (n == 1 ? 5 : n == 3 ? -10 : n >= 4 ? -50 : 0);
     for (RewardRow& row : rows) {
         row.Draw(rep.x, y);
         y += 43;
     }
     DrawPilots(box.y);
-    Point civ = LuaGetImageLoc("victory_civilians");
+    Point civ = LuaGetImageLoc(g_ActiveLua, "victory_civilians");
     DrawTextCenteredAt(FONT_NORMAL, civ.x + 11, civ.y - 40 + contentOffset, 180, 1.0f, GetText("Victory_Civilians"), kWhite);
     DrawCounterLabel(board ? board->GetPopulation() : 0, "ui/strategy/people.png", Point(civ.x + 11, civ.y + contentOffset),
                      kWhite);
@@ -360,7 +361,7 @@ void VictoryScreen::DrawStats()
 
 void VictoryScreen::DrawPilots(int)
 {
-    Point at = LuaGetImageLoc("victory_pilot");
+    Point at = LuaGetImageLoc(g_ActiveLua, "victory_pilot");
     at.y += contentOffset;
     for (size_t i = 0; i < mechs.size(); ++i) {
         Pawn* mech = mechs[i];
@@ -451,7 +452,7 @@ void VictoryScreen::DrawMap()
     board->autoScale = false;
     const float A = static_cast<float>(std::min(GetSetting("max_scale", 5), GetDefaultScale()));
     const Point O = board->GetOrigin(A);
-    const Point L = LuaGetImageLoc("victory_map");
+    const Point L = LuaGetImageLoc(g_ActiveLua, "victory_map");
     const float t = opening.IsRunning() ? opening.GetProgress() : 1.0f;
     PushMatrix();
     Translate(static_cast<float>(O.x + std::lround((L.x - O.x) * t)), static_cast<float>(O.y + std::lround((L.y - O.y) * t)),
@@ -470,7 +471,7 @@ void VictoryScreen::DrawPod()
     box.y -= 50;
     box.h += 50;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
-    const Point origin = LuaGetImageLoc("pod_image");
+    const Point origin = LuaGetImageLoc(g_ActiveLua, "pod_image");
     const LayoutBox doorBox("pod_door");
     const Rect2D door = doorBox.GetRect();
     Point mouse = GetMousePosition();
@@ -523,10 +524,10 @@ void VictoryScreen::DrawPod()
             cb.h -= 110;
         }
         DrawRectOutline(cb.x, cb.y, cb.w, cb.h, 2, kFrame, GL_Color(35, 42, 59, 1.0f));
-        Point r1 = LuaGetImageLoc("pod_reward");
+        Point r1 = LuaGetImageLoc(g_ActiveLua, "pod_reward");
         contentBoxes.push_back(podContents[0].DrawBox(r1.x, r1.y - 50, hoveredContent == 0 ? kGold : kFrame));
         if (two) {
-            Point r2 = LuaGetImageLoc("pod_reward2");
+            Point r2 = LuaGetImageLoc(g_ActiveLua, "pod_reward2");
             contentBoxes.push_back(podContents[1].DrawBox(r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
         }
         DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);

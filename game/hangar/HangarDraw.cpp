@@ -25,6 +25,7 @@
 #include "game/hangar/Hangar.h"
 #include "game/hangar/HangarShared.h"
 #include "game/hangar/MechCard.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -159,7 +160,7 @@ void Hangar::DrawScene()
             DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, kWhite);
             DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, kWhite);
             if (mech) {
-                std::string spriteName = CallLuaGetter<std::string>(mech->GetType(), "Image");
+                std::string spriteName = CallLuaGetter<std::string>(g_ActiveLua, mech->GetType(), "Image");
                 Animation offsetAnim(spriteName + "a");
                 float ox = 0.0f, oy = 0.0f;
                 offsetAnim.GetPosition(ox, oy);

@@ -93,7 +93,7 @@ std::vector<std::string> Hangar::GetStartingSquad(int index)
 {
     if (index == 8)
         return MakeRandomSquad(false);
-    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("getStartingSquad", index);
+    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", index);
     if (list.empty()) {
         // Scripts without the function: the squad table's row of the same index, when it has one.
         list = ReadSquadTableRow(index);
@@ -102,7 +102,7 @@ std::vector<std::string> Hangar::GetStartingSquad(int index)
     // squad without mechs rather than a squad of one or two.
     bool valid = list.size() == 4;
     for (size_t i = 1; valid && i < list.size(); ++i)
-        valid = LuaFunctionExists(list[i], "GetClass") || LuaFunctionExists(list[i], "Class");
+        valid = LuaFunctionExists(g_ActiveLua, list[i], "GetClass") || LuaFunctionExists(g_ActiveLua, list[i], "Class");
     if (!valid) {
         Log("Error: starting squad %d is not a name and three unit types (%d entries)\n", index,
                     static_cast<int>(list.size()));
@@ -133,7 +133,7 @@ std::vector<std::string> Hangar::MakeRandomSquad(bool chaos)
             size_t at = static_cast<size_t>(EngineRand()) % pool.size();
             const CustomMechOption* o = pool[at];
             pool.erase(pool.begin() + static_cast<long>(at));
-            int count = static_cast<int>(CallLuaMethod<std::vector<std::string>>(o->type, "GetSkillList").size());
+            int count = static_cast<int>(CallLuaMethod<std::vector<std::string>>(g_ActiveLua, o->type, "GetSkillList").size());
             if (taken.count(o->mechClass) || (count >= 2 && multiWeapon))
                 continue;
             result.push_back(o->type);
@@ -171,7 +171,7 @@ void Hangar::BuildCustomOptions()
     for (int index = 0; index < 16; ++index) {
         if (index == 8 || index == 9)
             continue;
-        std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("getStartingSquad", index);
+        std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", index);
         if (list.empty())
             list = ReadSquadTableRow(index);
         if (list.size() < 2)
@@ -180,7 +180,7 @@ void Hangar::BuildCustomOptions()
             CustomMechOption o(list[i]);
             o.unlocked = SquadUnlocked(index);
             o.squadName = list[0];
-            o.mechClass = CallLuaMethod<std::string>(list[i], "GetClass");
+            o.mechClass = CallLuaMethod<std::string>(g_ActiveLua, list[i], "GetClass");
             o.preview = GetPawnFactory().CreatePawn(list[i], 2);
             if (o.preview)
                 previewUnits.push_back(o.preview->GetRef());
@@ -262,7 +262,7 @@ void Hangar::SelectSquad(int index)
     currentSquad.mechs = ordered;
     for (Pawn* mech : currentSquad.mechs) {
         SetTipImageUnit(mech->GetClass(), mech->GetType());
-        mech->SetImageOffset(CallLuaGetter<int>(mech->GetType(), "ImageOffset"));
+        mech->SetImageOffset(CallLuaGetter<int>(g_ActiveLua, mech->GetType(), "ImageOffset"));
         mech->SetMechName("");
     }
     if (!currentSquad.mechs.empty() && pilotSlot < static_cast<int>(currentSquad.mechs.size()) &&
@@ -374,7 +374,7 @@ void Hangar::BuildRoster()
             recruits.erase(recruits.begin() + static_cast<long>(at));
         } else {
             Log("Hangar: the recruit list \"Pilot_Recruits\" ran out\n");
-            std::vector<std::string> list = GetLuaStringList("PilotList");
+            std::vector<std::string> list = GetLuaStringList(g_ActiveLua, "PilotList");
             recruit = std::make_shared<Pilot>(list.empty() ? std::string("Pilot_Original") : list[0]);
         }
         recruit->recruit = true;

@@ -12,9 +12,10 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 
-std::vector<std::string> GetScriptGlobalList(const std::string& name) { return GetLuaStringList(name); }
+std::vector<std::string> GetScriptGlobalList(const std::string& name) { return GetLuaStringList(g_ActiveLua, name); }
 
 std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
 {

@@ -19,6 +19,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/BoardTypes.h"
 #include "game/hangar/HangarShared.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -81,7 +82,7 @@ Point SafeLayoutPoint(const Point& p)
 
 Point UpgradeLoc(const std::string& name)
 {
-    Point p = LuaGetImageLoc(name);
+    Point p = LuaGetImageLoc(g_ActiveLua, name);
     if (p.IsNone()) {
         static std::set<std::string> logged;
         if (logged.insert(name).second)

@@ -24,6 +24,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -80,7 +81,7 @@ int RowOf(int key)
 
 bool IsSpecial(int key) { return key == KEY_SHIFT || key >= KEY_DEL; }
 
-int ColourCount() { return CallLuaFunction<int>("GetColorCount"); }
+int ColourCount() { return CallLuaFunction<int>(g_ActiveLua, "GetColorCount"); }
 }  // namespace
 
 OnScreenRename::OnScreenRename()

@@ -15,6 +15,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool PhoneRename::IsColourUnlocked(int colourIndex)
 void PhoneRename::OpenWithName(Pawn* forMech, bool onlyColour, const std::string& text)
 {
     if (colourButtons.empty()) {
-        int n = CallLuaFunction<int>("GetColorCount");
+        int n = CallLuaFunction<int>(g_ActiveLua, "GetColorCount");
         for (int i = 0; i < n; ++i)
             colourButtons.emplace_back("hangar_color");
         if (!colourButtons.empty()) {

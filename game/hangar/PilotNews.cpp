@@ -15,6 +15,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
 
@@ -142,7 +143,7 @@ void PilotNews::Render()
         int fh = static_cast<int>(GetTextSizeForStyle(tooltipFont, 255, body).y);
         H = H + static_cast<int>((fh - 84) / 2.0f);
     }
-    Point port = LuaGetImageLoc("pilot_news_port");
+    Point port = LuaGetImageLoc(g_ActiveLua, "pilot_news_port");
     Point portrait = cardKind == CARD_LOST ? Point(port.x - 15, port.y + 5 * o + 5) : Point(port.x + 25, port.y + 5 * o + 20);
     DrawRectOutline(X, Y, W, H, 2, kFrameBlue, COLOR_BLUE_DARK);
     DrawTooltipBox(X, Y, W, H);

@@ -18,6 +18,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
@@ -53,7 +54,7 @@ void PilotScreen::BuildList()
     }
     if (pilots.empty()) {
         pilots.push_back(nullptr);
-        for (const std::string& id : GetLuaStringList("PilotList"))
+        for (const std::string& id : GetLuaStringList(g_ActiveLua, "PilotList"))
             pilots.push_back(std::make_shared<Pilot>(id));
         // A short table puts a crossover pilot at the end instead of past it.
         for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveFields.h"
+#include "game/scriptapi/ActiveLua.h"
 
 void PowerSlotList::Clear() { std::fill(slots.begin(), slots.end(), POWER_OFF); }
 
@@ -140,7 +141,7 @@ void DrawUpgradeImage(const std::string& name, int x, int y, const GL_Color& col
 
 void Reactor::DrawPips(int x, int y, bool selected) const
 {
-    Point gap = LuaGetImageLoc("upgrade_reactor_gap");
+    Point gap = LuaGetImageLoc(g_ActiveLua, "upgrade_reactor_gap");
     // A missing location must not move the pips by the no-point marker's value.
     int step = (gap.IsNone() ? 0 : gap.y) + 1;
     if (IsTouch() || IsGamepad())

@@ -20,6 +20,7 @@
 #include "game/hud/BankMeter.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -261,7 +262,7 @@ void ResearchControl::AddWeapon(const std::string& id)
 {
     std::string weapon = id;
     if (weapon.empty() || weapon == "random")
-        weapon = CallLuaFunction<std::string>("getWeaponDrop");
+        weapon = CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop");
     AddToStorage(MakeSkill(nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 

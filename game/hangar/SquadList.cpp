@@ -25,6 +25,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 const int SquadDisplayOrder[16] = {8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 10};
@@ -72,7 +73,7 @@ void SquadList::Open()
         SetCursor(0);
     startingSquads.clear();
     for (int i = 0; i < 16; ++i)
-        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>("getStartingSquad", i));
+        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", i));
     Profile* profile = GetProfile("");
     availableCoins = profile ? profile->GetAvailableCoins() : 0;
 }

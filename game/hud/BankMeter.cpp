@@ -12,6 +12,7 @@
 #include "engine/ui/NetworkedBox.h"
 #include "game/campaign/CounterLabel.h"
 #include "game/menus/QuestTracker.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -46,15 +47,15 @@ void BankMeter::Render(int focus)
 {
     bool repLit = reputationHovered || focus == 0;
     bool coresLit = coresHovered || focus == 1;
-    Point repAnchor = LuaGetImageLoc("bank_rep_meter");
-    Point coresAnchor = LuaGetImageLoc("cores");
+    Point repAnchor = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
+    Point coresAnchor = LuaGetImageLoc(g_ActiveLua, "cores");
     Point r = DrawCounterLabel(reputation, "ui/strategy/icon_stars.png", repAnchor, repLit ? kLit : kWhite);
     Point c = DrawCounterLabel(cores, "ui/strategy/icon_cores.png", coresAnchor, coresLit ? kLit : kWhite);
     DrawPulse(coresPulse, "ui/strategy/icon_cores.png", c);
     DrawPulse(reputationPulse, "ui/strategy/icon_stars.png", r);
 
-    Point line1 = LuaGetImageLoc("bankline1");
-    Point line2 = LuaGetImageLoc("bankline2");
+    Point line1 = LuaGetImageLoc(g_ActiveLua, "bankline1");
+    Point line2 = LuaGetImageLoc(g_ActiveLua, "bankline2");
     DrawLine(static_cast<float>(line1.x), static_cast<float>(line1.y), static_cast<float>(line1.x),
              static_cast<float>(line1.y + 25), 2.0f, kHudFrameColor);
     DrawLine(static_cast<float>(line2.x), static_cast<float>(line1.y), static_cast<float>(line2.x),
@@ -71,8 +72,8 @@ void BankMeter::Render(int focus)
 
 void BankMeter::MouseMove(int x, int y)
 {
-    Point rep = LuaGetImageLoc("bank_rep_meter");
-    Point core = LuaGetImageLoc("cores");
+    Point rep = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
+    Point core = LuaGetImageLoc(g_ActiveLua, "cores");
     bool overRep = Inside(x, y, rep.x - 40, rep.y - 28, 90, 61);
     bool overCores = Inside(x, y, core.x - 60, core.y - 30, 105, 61);
     if ((overRep && !reputationHovered) || (overCores && !coresHovered))
@@ -107,7 +108,7 @@ void BankMeter::ShowCoresAlert()
 {
     if (cores <= 0)
         return;
-    Point at = LuaGetImageLoc("cores");
+    Point at = LuaGetImageLoc(g_ActiveLua, "cores");
     alert.Show(false, "Alert_Cores", Point(at.x, at.y + 75));
     alert.duration = 3.0f;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
@@ -125,7 +126,7 @@ void ObjectiveList::Render()
         return;
     }
     if (collapsed) {
-        Point loc = LuaGetImageLoc("button_objectives");
+        Point loc = LuaGetImageLoc(g_ActiveLua, "button_objectives");
         expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
         expandButton.SetFont(FONT_BOLD);
         expandButton.SetText("Button_Button_Objectives");

@@ -25,6 +25,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/hud/UnitStatusPanel.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -113,7 +114,7 @@ PawnBox::PawnBox() : slotRects(3, Rect2D(0, 0, kSlotW, kSlotH)) {}
 
 bool PawnBox::IsUnitGone() const { return unit && !unit->board; }
 
-int PawnBox::SlotGap() const { return 2 * static_cast<int>(LuaGetValue("pawn_box_skill_gap")); }
+int PawnBox::SlotGap() const { return 2 * static_cast<int>(LuaGetValue(g_ActiveLua, "pawn_box_skill_gap")); }
 
 int PawnBox::RepairX() const { return compact ? 0 : 128 + kStripPad; }
 
@@ -440,7 +441,7 @@ void PawnBox::DrawContents()
     statusPanel.compact = compact;
     blinkTracker.Update();
     portraitRect = Rect2D(0, 0, 128, 128);
-    anchor = LuaGetImageLoc("mech_box");
+    anchor = LuaGetImageLoc(g_ActiveLua, "mech_box");
     bool portraitUnit = unit && unit->IsPortrait();
     if (!unit || (portraitUnit && (!compact || !notControllable)))
         anchor.y -= 128;

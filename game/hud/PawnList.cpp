@@ -17,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/HangarShared.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 
@@ -131,7 +132,7 @@ void PawnList::DrawContents()
         return;
     }
     bool compact = IsCompact();
-    Point origin = LuaGetImageLoc("pawn_list");
+    Point origin = LuaGetImageLoc(g_ActiveLua, "pawn_list");
     int x = origin.x, y = origin.y;
     if (compact && shifted)
         y += 72;
@@ -387,6 +388,6 @@ void PawnList::DrawPilotPanel()
 {
     if (IsCompact() || !listHovered || listHovered != battleHovered)
         return;
-    Point origin = LuaGetImageLoc("pawn_list");
+    Point origin = LuaGetImageLoc(g_ActiveLua, "pawn_list");
     listHovered->GetPilot()->RenderPanel(false, false, origin.x + 150, origin.y + 20);
 }

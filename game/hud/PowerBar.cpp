@@ -25,6 +25,7 @@
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/PlatformOS.h"
 
 PowerBar* CurrentGrid = nullptr;
@@ -212,7 +213,7 @@ void PowerBar::Render(int focus)
 
     bool gamepad = GetInputMode() == INPUT_GAMEPAD;
     bool battlePad = gamepad && !onMap;
-    anchor = LuaGetImageLoc(onMap ? "morale_bar" : "combat_morale_bar");
+    anchor = LuaGetImageLoc(g_ActiveLua, onMap ? "morale_bar" : "combat_morale_bar");
     if (battlePad)
         anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
@@ -313,8 +314,8 @@ void PowerBar::GetTooltip(int focus)
     bool defenseTip = hoverDefense || focus == 3;
     if (!powerTip && !defenseTip)
         return;
-    Point tip = onMap ? LuaGetImageLoc("morale_text") + anchor + Point(0, 11)
-                      : LuaGetImageLoc("morale_combat_text") + anchor;
+    Point tip = onMap ? LuaGetImageLoc(g_ActiveLua, "morale_text") + anchor + Point(0, 11)
+                      : LuaGetImageLoc(g_ActiveLua, "morale_combat_text") + anchor;
     if (defenseTip) {
         std::string text = GetText("TipText_GridDefense") + " \n\n" +
                            GetText("Stats_Base_Defense", std::to_string(baseDefense)) + "\n" +

@@ -17,6 +17,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/board/Board.h"
 #include "game/hud/TipWindow.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
@@ -147,7 +148,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
 
     if (!chasm) {
         PushMatrix();
-        Point at = LuaGetImageLoc("space_info_tile");
+        Point at = LuaGetImageLoc(g_ActiveLua, "space_info_tile");
         TranslateInt(rect.x + at.x, rect.y + at.y);
         if (volcano) {
             DrawImageAt("combat/tiles_volcano/ground_0.png", 0, 0, kWhite);

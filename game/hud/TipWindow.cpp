@@ -166,7 +166,7 @@ void TipWindow::UpdatePosition()
     Point at(-1, -1);
     if (point == Point(-1, -1) || !board) {
         if (g_ActiveLua.GlobalExists("GetTipLocation"))
-            at = CallLuaFunction<Point>("GetTipLocation", textId);
+            at = CallLuaFunction<Point>(g_ActiveLua, "GetTipLocation", textId);
     } else if (board->IsValid(point)) {
         at = board->SpaceCenter(point.x, point.y);
         at.x += bStays ? 24 : 15;

@@ -15,6 +15,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -66,7 +67,7 @@ int UnitSpriteHeight(Pawn* unit)
 StatusTexts GetStatusTexts(const std::string& status)
 {
     // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
-    std::vector<std::string> list = CallLuaObjectMethod("GetStatusTooltip", status);
+    std::vector<std::string> list = CallLuaObjectMethod(g_ActiveLua, "GetStatusTooltip", status);
     StatusTexts texts;
     if (!list.empty())
         texts.title = list[0];
@@ -80,7 +81,7 @@ void UnitStatusPanel::DrawIcons()
     if (!unit)
         return;
     statuses = unit->GetStatusList();
-    Point step = LuaGetImageLoc("pawn_status_gap");
+    Point step = LuaGetImageLoc(g_ActiveLua, "pawn_status_gap");
     unit->DrawStatIcon(1, IsHovered(), position.x - 12, position.y - 9);
     Point at(position.x + 5 + step.x, position.y + step.y);
     for (const std::string& id : statuses) {

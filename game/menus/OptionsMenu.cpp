@@ -363,7 +363,7 @@ void OptionsMenu::Render()
             DrawTooltipByKeyBesideRect(Rect2D(p.x, p.y, 200, 25), false, tip.key);
     }
     if (GetSetting("mute", 0) != 0 && (musicSlider.IsHighlighted() || soundSlider.IsHighlighted())) {
-        const Point p = LuaGetImageLoc("escape_musicbar");
+        const Point p = LuaGetImageLoc(g_ActiveLua, "escape_musicbar");
         DrawTooltipByKey(p.x + 220, p.y - 40, "AudioMuted");
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaWriter.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace QuestTracker {
 namespace {
@@ -36,8 +37,8 @@ int GetStatus(bool final)
 {
     if (s_id == QUEST_NONE)
         return 0;
-    const std::string type = CallLuaFunction<std::string>("getQuestType", s_id);
-    const int goal = CallLuaFunction<int>("getQuestGoal", s_id);
+    const std::string type = CallLuaFunction<std::string>(g_ActiveLua, "getQuestType", s_id);
+    const int goal = CallLuaFunction<int>(g_ActiveLua, "getQuestGoal", s_id);
     if (type == "less") {
         if (s_progress > goal)
             return 2;

@@ -41,7 +41,7 @@ int StatsTitleFont() { return FontControl::GetFontStyle(0, "StatsTitle"); }
 // (a script error is logged by the call and leaves the list empty: no mechs are drawn).
 std::vector<std::string> StartingSquad(int squad)
 {
-    return CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
+    return CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", squad);
 }
 
 // A record enemy's name is the text of its type id. A type the texts do not know is shown by its
@@ -226,7 +226,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
             const std::string weapon = slot < r.squad.weapons.size() ? r.squad.weapons[slot] : "";
             if (weapon.empty() || !g_ActiveLua.GlobalExists(weapon))
                 continue;
-            const std::string icon = CallLuaMethod<std::string>(weapon, "GetIcon");
+            const std::string icon = CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetIcon");
             DrawPaneBar(wx, ry - 10, 68, 48);
             DrawImageAt(icon, wx + 4, ry - 6, kWhite);
             wx += 90;

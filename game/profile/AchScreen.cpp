@@ -18,6 +18,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 constexpr int kKeyEscape = 27;
@@ -47,7 +48,7 @@ void AchScreen::Show(int showMode)
     for (int squad : kSquadOrder)
         for (int n = 1; n <= 3; ++n)
             buttons.emplace_back(GetSquadPrefix(squad) + "_" + std::to_string(n));
-    for (const std::string& name : GetLuaStringList("Achievement_Generals"))
+    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals"))
         buttons.emplace_back(name);
     buttonSize = Point(1, 1);
     if (!buttons.empty()) {

@@ -21,6 +21,7 @@
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
@@ -57,7 +58,7 @@ constexpr size_t kLongestNameRead = 64;
 // one): the script calls that build such a thing would fail. Without scripts nothing is called.
 bool IsContentTable(const std::string& name)
 {
-    LuaEnv& env = GetGlobalLuaEnv();
+    LuaEnv& env = g_ActiveLua;
     if (!env.GetState())
         return true;
     luabind::object value = env.GetGlobal(name);
@@ -424,7 +425,7 @@ int Profile::GetEarnedCoins() const
         for (int n = 1; n <= 3; ++n)
             if (IsSquadAchievementDone(squad, n))
                 ++coins;
-    for (const std::string& name : GetLuaStringList("Achievement_Generals"))
+    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals"))
         if (achievement_tracker.IsUnlocked(-1, name))
             ++coins;
     return coins;
@@ -450,7 +451,7 @@ void Profile::UnlockPilots(const std::string& pilotId)
 {
     if (IsPilotUnlocked(pilotId))
         return;
-    std::vector<std::string> known = GetLuaStringList("PilotList");
+    std::vector<std::string> known = GetLuaStringList(g_ActiveLua, "PilotList");
     bool listed = std::find(known.begin(), known.end(), pilotId) != known.end() ||
                   std::find(std::begin(kCrossoverPilots), std::end(kCrossoverPilots), pilotId) != std::end(kCrossoverPilots);
     if (!listed)
@@ -463,7 +464,7 @@ void Profile::UnlockPilots(const std::string& pilotId)
 
 std::string Profile::GetCrossoverPilots() const
 {
-    std::vector<std::string> all = CallLuaFunction<std::vector<std::string>>("GetWYRPilots");
+    std::vector<std::string> all = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "GetWYRPilots");
     if (all.empty())
         return "";
     std::vector<std::string> candidates;
@@ -473,7 +474,7 @@ std::string Profile::GetCrossoverPilots() const
     if (candidates.empty())
         candidates = all;
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [](const std::string& pilotId) { return CallLuaFunction<bool>("isPilotSeen", pilotId); }),
+                                    [](const std::string& pilotId) { return CallLuaFunction<bool>(g_ActiveLua, "isPilotSeen", pilotId); }),
                      candidates.end());
     if (candidates.empty())
         candidates = all;
@@ -585,7 +586,7 @@ void Profile::UnlockEverything()
 {
     unlocked_island = std::max(unlocked_island, 4);
     Save();
-    pilots = GetLuaStringList("PilotList");
+    pilots = GetLuaStringList(g_ActiveLua, "PilotList");
     pilots.insert(pilots.end(), std::begin(kCrossoverPilots), std::end(kCrossoverPilots));
     UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
     if (squads.size() < 16)
@@ -602,7 +603,7 @@ void Profile::UnlockAllAchievements()
             achievement_tracker.Unlock(1, GetSquadPrefix(squad) + "_" + std::to_string(n));
             Save();
         }
-    for (const std::string& name : GetLuaStringList("Achievement_Generals")) {
+    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals")) {
         achievement_tracker.Unlock(1, name);
         Save();
     }

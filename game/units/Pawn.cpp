@@ -14,6 +14,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hangar/HangarShared.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
@@ -49,7 +50,7 @@ Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typ
     if (pilot)
         pilot->unitId = id;
 
-    portrait = CallLuaMethod<std::string>(type, "GetPortrait");
+    portrait = CallLuaMethod<std::string>(g_ActiveLua, type, "GetPortrait");
     if (portrait.empty() && team == TEAM_ENEMY)
         portrait = "enemy/" + type;
     if (!portrait.empty())
@@ -67,35 +68,35 @@ void Pawn::LoadType(const std::string& typeName)
 {
     RemoveAllSkills();
     type = typeName;
-    bCorpse = CallLuaGetter<bool>(type, "Corpse");
-    bFlying = CallLuaGetter<bool>(type, "Flying");
-    bTeleporter = CallLuaGetter<bool>(type, "Teleporter");
-    iLeader = CallLuaGetter<int>(type, "Leader");
-    bJumper = CallLuaGetter<bool>(type, "Jumper");
-    offset = CallLuaGetter<int>(type, "ImageOffset");
-    SetImage(offset, CallLuaGetter<std::string>(type, "Image"));
-    iBaseHealth = CallLuaGetter<int>(type, "Health");
-    bMinor = CallLuaGetter<bool>(type, "Minor");
-    iMoveSpeed = CallLuaGetter<int>(type, "MoveSpeed");
+    bCorpse = CallLuaGetter<bool>(g_ActiveLua, type, "Corpse");
+    bFlying = CallLuaGetter<bool>(g_ActiveLua, type, "Flying");
+    bTeleporter = CallLuaGetter<bool>(g_ActiveLua, type, "Teleporter");
+    iLeader = CallLuaGetter<int>(g_ActiveLua, type, "Leader");
+    bJumper = CallLuaGetter<bool>(g_ActiveLua, type, "Jumper");
+    offset = CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset");
+    SetImage(offset, CallLuaGetter<std::string>(g_ActiveLua, type, "Image"));
+    iBaseHealth = CallLuaGetter<int>(g_ActiveLua, type, "Health");
+    bMinor = CallLuaGetter<bool>(g_ActiveLua, type, "Minor");
+    iMoveSpeed = CallLuaGetter<int>(g_ActiveLua, type, "MoveSpeed");
     state.health = ValueBar(iBaseHealth, iBaseHealth);
-    bPushable = CallLuaGetter<bool>(type, "Pushable");
-    bCanFlip = !CallLuaGetter<bool>(type, "IgnoreFlip");
-    bSpaceColor = CallLuaGetter<bool>(type, "SpaceColor");
-    bNeutral = CallLuaGetter<bool>(type, "Neutral");
-    bMassive = CallLuaGetter<bool>(type, "Massive");
-    sClass = CallLuaGetter<std::string>(type, "Class");
-    iFaction = CallLuaGetter<int>(type, "DefaultFaction");
-    extraSpaces = type.empty() ? PointList() : CallLuaMethod<PointList>(type, "GetExtraSpaces");
-    sSoundLocation = CallLuaGetter<std::string>(type, "SoundLocation");
+    bPushable = CallLuaGetter<bool>(g_ActiveLua, type, "Pushable");
+    bCanFlip = !CallLuaGetter<bool>(g_ActiveLua, type, "IgnoreFlip");
+    bSpaceColor = CallLuaGetter<bool>(g_ActiveLua, type, "SpaceColor");
+    bNeutral = CallLuaGetter<bool>(g_ActiveLua, type, "Neutral");
+    bMassive = CallLuaGetter<bool>(g_ActiveLua, type, "Massive");
+    sClass = CallLuaGetter<std::string>(g_ActiveLua, type, "Class");
+    iFaction = CallLuaGetter<int>(g_ActiveLua, type, "DefaultFaction");
+    extraSpaces = type.empty() ? PointList() : CallLuaMethod<PointList>(g_ActiveLua, type, "GetExtraSpaces");
+    sSoundLocation = CallLuaGetter<std::string>(g_ActiveLua, type, "SoundLocation");
     if (!sSoundLocation.empty() && sSoundLocation.back() != '/' && sSoundLocation.back() != '_')
         sSoundLocation += "/";
-    iImpactMaterial = CallLuaGetter<int>(type, "ImpactMaterial");
-    if (CallLuaGetter<bool>(type, "Corporate")) {
+    iImpactMaterial = CallLuaGetter<int>(g_ActiveLua, type, "ImpactMaterial");
+    if (CallLuaGetter<bool>(g_ActiveLua, type, "Corporate")) {
         std::string corporateName = Corporation().name;
         if (!corporateName.empty())
             SetPilot(std::make_shared<Pilot>(corporateName));
     }
-    std::string tooltip = CallLuaGetter<std::string>(type, "Tooltip");
+    std::string tooltip = CallLuaGetter<std::string>(g_ActiveLua, type, "Tooltip");
     if (!tooltip.empty())
         primaryOverride = std::make_shared<Skill>(nullptr, iTeamId, tooltip);
 }

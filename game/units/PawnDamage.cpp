@@ -15,6 +15,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/PawnLimits.h"
@@ -274,7 +275,7 @@ void Pawn::PlayDeathEffect()
     }
     SeedRandom(static_cast<uint32_t>(death_seed));
     SkillEffect effect;
-    if (LuaFunctionExists(type, "GetDeathEffect"))
+    if (LuaFunctionExists(g_ActiveLua, type, "GetDeathEffect"))
         effect = CallEffectHook(type, "GetDeathEffect", location);
     if (IsPassiveSkill("Passive_FastDecay") && IsTeam(TEAM_ENEMY_NOT_BOT) && board->IsValid(location) &&
         !board->IsTerrain(location, TERRAIN_HOLE) && !board->IsTerrain(location, TERRAIN_WATER)) {

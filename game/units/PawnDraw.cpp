@@ -19,6 +19,7 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -129,7 +130,7 @@ void Pawn::SetTint(const GL_Color& colour)
 
 std::string Pawn::GetImage(const std::string& typeName)
 {
-    std::string image = CallLuaMethod<std::string>(typeName, "GetImage");
+    std::string image = CallLuaMethod<std::string>(g_ActiveLua, typeName, "GetImage");
     if (!image.empty() && !Animation(image + "_ns").empty)
         return image + "_ns";
     return image;
@@ -141,7 +142,7 @@ void Pawn::DrawTypeImage(float scale, int offset, int x, int y, const std::strin
     Animation sprite(own ? typeName : GetImage(typeName));
     if (sprite.empty)
         return;
-    int row = offset == -1 ? CallLuaMethod<int>(typeName, "GetImageOffset") : offset;
+    int row = offset == -1 ? CallLuaMethod<int>(g_ActiveLua, typeName, "GetImageOffset") : offset;
     if (row >= 0 && row < sprite.definition.rowCount)
         sprite.SetRow(row);
     sprite.scale = scale;
@@ -520,7 +521,7 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
     Animation& sprite = anims[kNoShadow];
     if (sprite.empty)
         return;
-    int row = palette == -2 ? offset : palette == -1 ? CallLuaGetter<int>(type, "ImageOffset") : palette;
+    int row = palette == -2 ? offset : palette == -1 ? CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset") : palette;
     int kept = offset;
     if (row >= 0 && row < sprite.definition.rowCount)
         sprite.SetRow(row);
@@ -567,7 +568,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         PushMatrix();
         if (deployState != 0) {
             Translate(0.0f, -25.0f, 0.0f);
-            Point icon = LuaGetImageLoc("deployment_icon");
+            Point icon = LuaGetImageLoc(g_ActiveLua, "deployment_icon");
             if (deployState == 3 && !preview) {
                 SetTint(kSalmon);
                 GL_Color c = GetSelectColor().Normalize();
@@ -660,7 +661,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         // A dangerous item under the unit, else the mark that the unit blocks an enemy emerging
         // there (the status animation advances in the per-frame update).
         if (board->IsDangerousItem(location)) {
-            ImageData* item = ResourceControl::GetImage(GetLuaTableString(board->GetItem(location), "Icon"));
+            ImageData* item = ResourceControl::GetImage(GetLuaTableString(g_ActiveLua, board->GetItem(location), "Icon"));
             item->Render(-item->GetWidth() / 2, -item->GetHeight() / 2, false, COLOR_WHITE);
         } else if (board->IsSpawning(location)) {
             animBlocking.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));

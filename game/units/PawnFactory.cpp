@@ -27,7 +27,7 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
         typeName = "PunchMech";
     }
     if (team == TEAM_NONE)
-        team = CallLuaMethod<int>(typeName, "GetDefaultTeam");
+        team = CallLuaMethod<int>(g_ActiveLua, typeName, "GetDefaultTeam");
     auto pawn = std::make_unique<Pawn>(team, typeName);
     pawn->AddSkill(MakeSkill(pawn->pBoard, "Move", pawn->iTeam));
     pawns.push_back(std::move(pawn));
@@ -37,7 +37,7 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
 Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
 {
     Pawn* pawn = NewPawn(team, type);
-    std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(pawn->GetType(), "GetSkillList");
+    std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, pawn->GetType(), "GetSkillList");
     for (const std::string& weaponId : weaponIds)
         pawn->AddSkill(MakeSkill(pawn->pBoard, weaponId, pawn->iTeam));
     pawn->PowerAllWeapons();

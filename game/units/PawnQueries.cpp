@@ -2,6 +2,7 @@
 // what it stands in, and the properties of its type.
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/WeaponScript.h"
 
@@ -39,9 +40,9 @@ bool Pawn::IsPortrait() const { return GetCachedBool(type, "IsPortrait"); }
 
 int Pawn::GetCustomPositionScore(const Point& p) const
 {
-    if (!LuaFunctionExists(type, "GetPositionScore"))
+    if (!LuaFunctionExists(g_ActiveLua, type, "GetPositionScore"))
         return 0;
-    return CallLuaMethod<int>(type, "GetPositionScore", p);
+    return CallLuaMethod<int>(g_ActiveLua, type, "GetPositionScore", p);
 }
 
 Point Pawn::GetEffectiveSpace() const

@@ -9,6 +9,7 @@
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
 #include "game/hangar/HangarShared.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -100,7 +101,7 @@ void VisitUnitHead(V& v, P& pawn)
     v.Optional("not_attacking", pawn.not_attacking, false);
     v.Optional("owner", pawn.owner, -1);
     // Only a unit type whose death leaves an effect draws its death from the seed.
-    v.When(V::kLoading || CallLuaGetter<bool>(pawn.type, "IsDeathEffect"), "death_seed", pawn.death_seed,
+    v.When(V::kLoading || CallLuaGetter<bool>(g_ActiveLua, pawn.type, "IsDeathEffect"), "death_seed", pawn.death_seed,
            savefields::keep);
     if (!pawn.mech)
         return;
@@ -234,7 +235,7 @@ void Pawn::VisitFields(V& v)
     v.Optional("bBonusShot", bBonusShot, false);
     v.Optional("sCustomAnim", sCustomAnim, "");
     // Written only where it differs from the unit type's.
-    const bool typeNeutral = CallLuaGetter<bool>(type, "Neutral");
+    const bool typeNeutral = CallLuaGetter<bool>(g_ActiveLua, type, "Neutral");
     v.Optional("bNeutral", bNeutral, typeNeutral);
     v.Optional("iMutation", iMutation, 0);
 }

@@ -9,6 +9,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 
@@ -180,7 +181,7 @@ void Pawn::Reset()
     }
     if (!sCustomAnim.empty()) {
         sCustomAnim.clear();
-        SetImage(CallLuaGetter<int>(type, "ImageOffset"), CallLuaGetter<std::string>(type, "Image"));
+        SetImage(CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset"), CallLuaGetter<std::string>(g_ActiveLua, type, "Image"));
     }
     iMutation = LEADER_NONE;
     iKillCount = 0;

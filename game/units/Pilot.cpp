@@ -13,10 +13,11 @@
 #include "game/campaign/Corporation.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/profile/Profile.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {
-int LevelThreshold(int n) { return static_cast<int>(LuaGetValue("xp_level_" + std::to_string(n))); }
+int LevelThreshold(int n) { return static_cast<int>(LuaGetValue(g_ActiveLua, "xp_level_" + std::to_string(n))); }
 }  // namespace
 
 Pilot::Pilot(const std::string& pilotId) : portraitAnim("Pilot_Blink"), xp(0, LevelThreshold(1)), id(pilotId)
@@ -31,22 +32,22 @@ void Pilot::LoadType()
 {
     if (id.empty())
         id = "Soldier";
-    portraitPath = CallLuaMethod<std::string>(id, "GetPortrait");
-    cost = CallLuaMethod<int>(id, "GetCost");
+    portraitPath = CallLuaMethod<std::string>(g_ActiveLua, id, "GetPortrait");
+    cost = CallLuaMethod<int>(g_ActiveLua, id, "GetCost");
     if (portraitPath.empty())
         portraitPath = "pilots/" + id;
     SetPortrait(portraitPath, false);
-    ability = CallLuaMethod<std::string>(id, "GetSkill");
-    personality = CallLuaMethod<std::string>(id, "GetPersonality");
-    language = CallLuaMethod<std::string>(id, "GetLanguage");
-    int s = CallLuaMethod<int>(id, "GetSex");
-    name = CallLuaMethod<std::string>(id, "GetName");
+    ability = CallLuaMethod<std::string>(g_ActiveLua, id, "GetSkill");
+    personality = CallLuaMethod<std::string>(g_ActiveLua, id, "GetPersonality");
+    language = CallLuaMethod<std::string>(g_ActiveLua, id, "GetLanguage");
+    int s = CallLuaMethod<int>(g_ActiveLua, id, "GetSex");
+    name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
     if (IsText(name)) {
         name_id = name;
         name = StripQuotes(GetText(name_id));
         renamed = false;
     }
-    voice = CallLuaMethod<std::string>(id, "GetVoice");
+    voice = CallLuaMethod<std::string>(g_ActiveLua, id, "GetVoice");
     if (name.empty()) {
         if (s != SEX_VEK && s != SEX_AI)
             s = random_int(2);
@@ -54,7 +55,7 @@ void Pilot::LoadType()
         name = GeneratePilotName(s, currentLanguage);
     }
     sex = s;
-    powerCost = CallLuaMethod<int>(id, "GetPowerCost");
+    powerCost = CallLuaMethod<int>(g_ActiveLua, id, "GetPowerCost");
     level = 0;
     RollSkills();
     power = ZeroIntList(powerCost);
@@ -66,7 +67,7 @@ std::vector<PilotSkill> Pilot::GetSkillPool(const std::string& pilotId)
 {
     std::vector<std::string> blacklist;
     if (!pilotId.empty())
-        blacklist = CallLuaMethod<std::vector<std::string>>(pilotId, "GetBlacklist");
+        blacklist = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, pilotId, "GetBlacklist");
     std::vector<PilotSkill> pool = PilotSkillTable();
     if (GetSetting("new_abilities", 0) != 1)
         pool.resize(4);
@@ -120,7 +121,7 @@ void Pilot::SetSkill(int slot, const std::string& skillId)
 
 PilotSkill Pilot::GetAbilityInfo() const
 {
-    PilotSkill info = CallLuaFunction<PilotSkill>("GetSkillInfo", ability);
+    PilotSkill info = CallLuaFunction<PilotSkill>(g_ActiveLua, "GetSkillInfo", ability);
     info.shortKey = info.name;
     return info;
 }
@@ -289,7 +290,7 @@ void Pilot::ResetName(int oldLanguage, int newLanguage)
 {
     if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed))
         return;
-    name = CallLuaMethod<std::string>(id, "GetName");
+    name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
     if (IsText(name))
         name = StripQuotes(GetText(name));
     if (name.empty())

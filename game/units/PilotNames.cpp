@@ -9,6 +9,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 constexpr int kJapanese = 10;
@@ -78,7 +79,7 @@ std::string StripQuotes(const std::string& text)
 void LoadNameList(std::vector<std::string>& list, const std::string& textId)
 {
     std::string text = GetText(textId);
-    std::string separators = CallLuaFunction<std::string>("GetRegionNamesSeparators");
+    std::string separators = CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators");
     if (!text.empty()) {
         for (const std::string& piece : SplitAt(text, Utf8ToUtf32(separators)))
             list.push_back(StripQuotes(TrimSpace(piece)));
@@ -111,7 +112,7 @@ std::string GeneratePilotName(int kind, int language)
 
     std::string separator = " ";
     if (currentLanguage == kJapanese) {
-        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>("GetPilotNamesSeparatorsJP"));
+        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
         if (!jp.empty())
             separator = Utf32ToUtf8(jp.substr(0, 1));
     }
@@ -153,7 +154,7 @@ std::string WrapPilotName(int mode, int maxWidth, const std::string& name,
         }
     }
     if (words.size() == 1) {
-        std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>("GetPilotNamesSeparatorsJP"));
+        std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
         if (!separators.empty()) {
             words.clear();
             for (const std::string& piece : SplitAt(trimmed, separators))

@@ -82,7 +82,7 @@ private:
 
 TipImage::TipImage(const std::string& weaponId) : id(weaponId)
 {
-    std::string custom = CallLuaMethod<std::string>(id, "GetCustomTipImage");
+    std::string custom = CallLuaMethod<std::string>(g_ActiveLua, id, "GetCustomTipImage");
     if (!custom.empty())
         id = custom;
 
@@ -95,21 +95,21 @@ TipImage::TipImage(const std::string& weaponId) : id(weaponId)
     }
     iPhaseCount = 3;
 
-    std::vector<std::string> keys = CallLuaMethod<std::vector<std::string>>(id, "GetTipData", true);
-    std::vector<Point> spaces = CallLuaMethod<std::vector<Point>>(id, "GetTipData", false);
-    std::string customPawn = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomPawn"));
-    std::string customEnemy = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomEnemy"));
-    float length = CallLuaMethod<float>(id, "GetTipNum", std::string("Length"));
+    std::vector<std::string> keys = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, id, "GetTipData", true);
+    std::vector<Point> spaces = CallLuaMethod<std::vector<Point>>(g_ActiveLua, id, "GetTipData", false);
+    std::string customPawn = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomPawn"));
+    std::string customEnemy = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomEnemy"));
+    float length = CallLuaMethod<float>(g_ActiveLua, id, "GetTipNum", std::string("Length"));
     if (length != -1.0f && length > 0.0f)
         fLength = length;
     timer.duration = fLength;
-    iRain = static_cast<int>(CallLuaMethod<float>(id, "GetTipNum", std::string("Rain")));
+    iRain = static_cast<int>(CallLuaMethod<float>(g_ActiveLua, id, "GetTipNum", std::string("Rain")));
     if (iRain == 0)
         iRain = -1;  // a failed read answers 0: no weather
     if (iRain != -1)
         pBoard->SetWeather(3, iRain, Point(0, 0), Point(8, 8), -1.0f);
 
-    std::string carrier = customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(id, "Class")) : customPawn;
+    std::string carrier = customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : customPawn;
     // The carrier is created first: its team decides how the other keys read.
     Pawn* probe = GetPawnFactory().CreatePawn(carrier);
     bEnemyUnit = probe && probe->GetTeam() == TEAM_ENEMY;
@@ -174,8 +174,8 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
         } else if (StartsWith(key, "Unit")) {
             if (pUnit)
                 continue;
-            std::string custom = CallLuaMethod<std::string>(id, "GetTipString", std::string("CustomPawn"));
-            carrierType = custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(id, "Class")) : custom;
+            std::string custom = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomPawn"));
+            carrierType = custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : custom;
             pUnit = Place(carrierType, p, key);
             unitSpace = p;
             if (pUnit && !bEnemyUnit)

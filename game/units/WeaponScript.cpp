@@ -63,7 +63,7 @@ R Cached(Map& map, const std::string& table, const std::string& property)
     if (it != map.end())
         return it->second;
     ++g_scriptCalls;
-    R value = CallLuaGetter<R>(table, property);
+    R value = CallLuaGetter<R>(g_ActiveLua, table, property);
     map.emplace(std::move(key), value);
     return value;
 }
@@ -197,7 +197,7 @@ int GetCachedIntHook(const std::string& table, const std::string& hook, int arg)
     if (it != ints.end())
         return it->second;
     ++g_scriptCalls;
-    int value = CallLuaMethod<int>(table, hook, arg);
+    int value = CallLuaMethod<int>(g_ActiveLua, table, hook, arg);
     ints.emplace(std::move(key), value);
     return value;
 }
@@ -212,7 +212,7 @@ int GetCachedIntHook(const std::string& table, const std::string& hook)
     if (it != ints.end())
         return it->second;
     ++g_scriptCalls;
-    int value = CallLuaMethod<int>(table, hook);
+    int value = CallLuaMethod<int>(g_ActiveLua, table, hook);
     ints.emplace(std::move(key), value);
     return value;
 }
@@ -250,7 +250,7 @@ Point CallPointHook(const std::string& table, const std::string& hook, const Poi
 bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
     // A table without the hook simply says no; that is no error.
-    if (!LuaFunctionExists(table, hook))
+    if (!LuaFunctionExists(g_ActiveLua, table, hook))
         return false;
     luabind::object result;
     if (CallHook(table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TBOOLEAN)

@@ -39,16 +39,16 @@ const GL_Color kInstalled(255, 255, 50, 1.0f);
 // tooltip also serves tables that never declared every field).
 int IntProp(const std::string& table, const std::string& name, int def)
 {
-    if (table.empty() || !LuaFunctionExists(table, "Get" + name))
+    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + name))
         return def;
-    return CallLuaGetter<int>(table, name);
+    return CallLuaGetter<int>(g_ActiveLua, table, name);
 }
 
 std::string TextProp(const std::string& table, const std::string& name)
 {
-    if (table.empty() || !LuaFunctionExists(table, "Get" + name))
+    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + name))
         return "";
-    return CallLuaGetter<std::string>(table, name);
+    return CallLuaGetter<std::string>(g_ActiveLua, table, name);
 }
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }

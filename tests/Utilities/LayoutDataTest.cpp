@@ -5,7 +5,7 @@
 #include "Utilities/LayoutBox.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Screen.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/TextData.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tools/artgen/SampleArt.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/ScriptLine.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/TestContent.h"

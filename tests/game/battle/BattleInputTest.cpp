@@ -12,7 +12,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/Game.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"

@@ -9,7 +9,7 @@
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Animation.h"
 #include "game/board/BoardTestSupport.h"
 #include "game/board/Tileset.h"

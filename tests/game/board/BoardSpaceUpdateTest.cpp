@@ -5,7 +5,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Animation.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"

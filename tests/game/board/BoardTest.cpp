@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "game/board/Board.h"

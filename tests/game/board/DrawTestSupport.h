@@ -16,7 +16,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"

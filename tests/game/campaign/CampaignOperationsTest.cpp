@@ -13,7 +13,7 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/board/BoardSpace.h"

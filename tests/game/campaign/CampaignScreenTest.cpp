@@ -23,6 +23,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/battle/BoardPlayer.h"

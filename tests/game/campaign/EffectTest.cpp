@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/CounterLabel.h"

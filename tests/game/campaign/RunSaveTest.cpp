@@ -13,7 +13,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"

@@ -9,6 +9,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/HangarShared.h"

@@ -10,7 +10,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/RadioWindow.h"
 #include "game/scriptapi/ActiveLua.h"

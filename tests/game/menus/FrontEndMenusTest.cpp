@@ -17,7 +17,7 @@
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "Utilities/DrawRecorder.h"

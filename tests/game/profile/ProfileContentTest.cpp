@@ -1,6 +1,7 @@
 // What a profile file names is checked against what the game can show and build: a name is cut to
 // the longest one a player could type, and a pilot type the content lacks is dropped (logged)
 // instead of stopping the start-up in the pilot's script calls.
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/units/UnitTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/CEvent.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextBox.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
 #include "game/campaign/Effect.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"

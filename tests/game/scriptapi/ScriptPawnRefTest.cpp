@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/script/GlobalLuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnRef.h"
 #include "tests/game/units/UnitTestSupport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/battle/BattleSounds.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"

@@ -5,6 +5,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ImageData.h"
 #include "WeaponTestSupport.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "game/scriptapi/ActiveLua.h"
 

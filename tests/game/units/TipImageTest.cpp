@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Utilities/SoundControl.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Gamepad.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/OverlayHelper.h"

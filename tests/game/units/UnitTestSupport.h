@@ -15,7 +15,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/Corporation.h"

@@ -4,6 +4,7 @@
 
 #include "WeaponTestSupport.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Screen.h"
-#include "engine/script/LuaCall.h"
+#include "engine/script/GlobalLuaCall.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/WeaponTarget.h"
