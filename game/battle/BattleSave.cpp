@@ -95,10 +95,10 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     board->turn = iCurrentTurn;
     if (battle_type == -1)
         battle_type = IsFinalBattleBoard() ? 3 : IsNextPhase() ? 2 : 0;
-    ai.aiBoard = board;
+    ai.aiBoard = board.get();
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    CallLuaFunction<void>("SetBoard", board);
+    CallLuaFunction<void>("SetBoard", board.get());
     envWarning.SetEnvironment(CallLuaMethod<std::string>(sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;

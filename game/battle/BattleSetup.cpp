@@ -100,8 +100,8 @@ void BoardPlayer::SetupEnvironment()
 void BoardPlayer::SetupMission()
 {
     board->turn = 0;
-    CallLuaFunction<void>("SetBoard", board);
-    ai.aiBoard = board;
+    CallLuaFunction<void>("SetBoard", board.get());
+    ai.aiBoard = board.get();
     CallLuaMethod<void>(sMission, "BaseStart");
     Event("BaseStart");
     board->DistributePopulation();
@@ -121,7 +121,7 @@ void BoardPlayer::BeginBattle()
     // The result of an earlier battle goes first: a decided battle enters no phase.
     victory = VICTORY_RUNNING;
     SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
-    ai.aiBoard = board;
+    ai.aiBoard = board.get();
     selectedPawn = nullptr;
     hoverPawn = nullptr;
     iCurrentTurn = 0;

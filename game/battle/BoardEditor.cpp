@@ -57,7 +57,7 @@ std::vector<std::string> ReadPawnList()
 
 }  // namespace
 
-BoardEditor::BoardEditor(Board* sharedBoard) { board = sharedBoard; }
+BoardEditor::BoardEditor(BoardManager& testBattle) : boardOwner(testBattle) {}
 
 GL_Color BoardEditor::ZoneColour(int index)
 {
@@ -75,6 +75,7 @@ const char* BoardEditor::TilesetName(int index)
 
 void BoardEditor::MakeEmptyMapIfNone()
 {
+    Board* board = GetBoard();
     // "null" has no file: it is the empty board that a new map starts from. Only the editor makes
     // one, so that a battle's board is built exactly as before its map is loaded.
     if (!board || board->GetMapName() != "null" || board->IsValid(0, 0))
@@ -87,6 +88,7 @@ void BoardEditor::MakeEmptyMapIfNone()
 
 void BoardEditor::BeginBattle()
 {
+    Board* board = GetBoard();
     MakeEmptyMapIfNone();
     if (board) {
         Point size = board->GetSize();
@@ -98,6 +100,7 @@ void BoardEditor::BeginBattle()
 
 int BoardEditor::SelectedZone() const
 {
+    Board* board = GetBoard();
     if (!board || mode != MODE_ZONES)
         return -1;
     int index = brush - BrushOf(BRUSH_ZONES);
@@ -120,12 +123,14 @@ void BoardEditor::DecodeBrush()
 
 void BoardEditor::RefreshBoard()
 {
+    Board* board = GetBoard();
     board->UpdateNeighbourTerrain();
     board->RecountBuildings();
 }
 
 void BoardEditor::PaintTerrain(const Point& p)
 {
+    Board* board = GetBoard();
     if (brush == kTerrainAsset) {
         board->SetBuilding(1, p.x, p.y);
         board->SetUniqueBuilding(p, assetName);
@@ -139,6 +144,7 @@ void BoardEditor::PaintTerrain(const Point& p)
 
 void BoardEditor::UpdateModel()
 {
+    Board* board = GetBoard();
     if (!board)
         return;
     // Dragging repaints terrain only: units, effects and zones are painted once per click.
@@ -158,6 +164,7 @@ void BoardEditor::UpdateModel()
 
 void BoardEditor::MarkZones()
 {
+    Board* board = GetBoard();
     if (mode != MODE_ZONES)
         return;
     std::vector<std::string> names = board->GetZoneNames();
@@ -179,6 +186,7 @@ void BoardEditor::Update()
 
 void BoardEditor::OnMouseButton(int state, int button)
 {
+    Board* board = GetBoard();
     // Released buttons end the drag whether or not the pointer is on the board.
     if (state != 1) {
         if (button == 1)
@@ -199,6 +207,7 @@ void BoardEditor::OnMouseButton(int state, int button)
 
 void BoardEditor::PaintSpace(const Point& p)
 {
+    Board* board = GetBoard();
     if (!board || !board->IsValid(p))
         return;
     DecodeBrush();
@@ -248,6 +257,7 @@ void BoardEditor::PaintSpace(const Point& p)
 
 void BoardEditor::EraseSpace(const Point& p)
 {
+    Board* board = GetBoard();
     if (!board || !board->IsValid(p))
         return;
     int zone = SelectedZone();
@@ -262,6 +272,7 @@ void BoardEditor::EraseSpace(const Point& p)
 
 bool BoardEditor::SaveMap(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board)
         return false;
     std::string target = name.empty() ? board->GetMapName() : name;
@@ -282,6 +293,7 @@ bool BoardEditor::SaveMap(const std::string& name)
 
 bool BoardEditor::LoadMapNamed(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board)
         return false;
     if (!Board::MapFileExists(name)) {
@@ -296,6 +308,7 @@ bool BoardEditor::LoadMapNamed(const std::string& name)
 
 void BoardEditor::NewMap()
 {
+    Board* board = GetBoard();
     if (!board)
         return;
     board->LoadMap("null");
@@ -306,6 +319,7 @@ void BoardEditor::NewMap()
 
 void BoardEditor::AddMapTag(const std::string& tag)
 {
+    Board* board = GetBoard();
     if (!board || tag.empty())
         return;
     std::vector<std::string> tags = board->GetTags();
@@ -315,12 +329,14 @@ void BoardEditor::AddMapTag(const std::string& tag)
 
 void BoardEditor::RemoveMapTag(const std::string& tag)
 {
+    Board* board = GetBoard();
     if (board)
         board->RemoveTag(tag);
 }
 
 bool BoardEditor::AddZone(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board || name.empty())
         return false;
     std::vector<std::string> names = board->GetZoneNames();
@@ -333,6 +349,7 @@ bool BoardEditor::AddZone(const std::string& name)
 
 void BoardEditor::SelectZone(int index)
 {
+    Board* board = GetBoard();
     mode = MODE_ZONES;
     brush = ZoneBrush(index);
     zoneName = board && index >= 0 && index < static_cast<int>(board->GetZoneNames().size())
@@ -342,6 +359,7 @@ void BoardEditor::SelectZone(int index)
 
 void BoardEditor::RenameSelectedZone(const std::string& name)
 {
+    Board* board = GetBoard();
     int zone = SelectedZone();
     if (zone < 0 || name.empty())
         return;
@@ -354,6 +372,7 @@ void BoardEditor::RenameSelectedZone(const std::string& name)
 
 void BoardEditor::DeleteSelectedZone()
 {
+    Board* board = GetBoard();
     int zone = SelectedZone();
     if (zone < 0)
         return;
