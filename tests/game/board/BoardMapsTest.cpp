@@ -438,6 +438,8 @@ TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
         if (battle) {
             b.GetSpace(5, 2).iGrappled = 1;
             b.GetSpace(3, 6).AddAnimation("FireBurn", 0);
+            // An undo state beside a unit keeps that unit's state too.
+            b.GetSpace(4, 2).SaveUndoState();
         }
 
         const std::string file = battle ? "map_table_battle.lua" : "map_table_file.lua";
