@@ -162,12 +162,19 @@ struct Codec<std::optional<int>> {
         if (value)
             w.AddInt(key, *value);
     }
+    // g++ 12 takes an empty optional's value for uninitialised when it is copied after inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     static void Load(const LuaTable& t, const std::string& key, std::optional<int>& out, const std::optional<int>& def)
     {
         // Two different defaults agree only when the file holds a number.
         const int first = t.GetInt(key, 0);
-        out = first == t.GetInt(key, 1) ? std::optional<int>(first) : def;
+        if (first == t.GetInt(key, 1))
+            out = first;
+        else
+            out = def;
     }
+#pragma GCC diagnostic pop
 };
 
 // A number written with "%f" (six decimals), as timers and delays have always been saved; read as a

@@ -65,24 +65,6 @@ bool ReadMapFile(const std::string& path, const std::string& name)
 
 // ---------------------------------------------------------------- unit states and records
 
-void SavePawnState(LuaWriter& w, const std::string& key, const PawnState& s)
-{
-    w.BeginTable(key);
-    savefields::SaveFields(s, w, PawnState::Flags::All);
-    w.AddInt("health", s.health.GetValue());
-    w.AddInt("max_health", s.health.GetMax());
-    w.EndTable();
-}
-
-PawnState LoadPawnState(const LuaTable& t)
-{
-    PawnState s;
-    savefields::LoadFields(s, t, PawnState::Flags::All);
-    int max = t.GetInt("max_health", 0);
-    s.health = ValueBar(t.GetInt("health", max), max);
-    return s;
-}
-
 // A unit on the board: its own save record, nested under the given key.
 void SavePawnRecord(LuaWriter& w, const std::string& key, Pawn& pawn)
 {
@@ -135,32 +117,49 @@ bool IsPlainSpace(const BoardSpace& s)
            !s.state.cracked && !s.state.spikes;
 }
 
-// The undo state of a battle save's space, with the units that stood beside it.
-void SaveSpaceState(LuaWriter& w, const std::string& key, const SpaceState& s)
-{
-    w.BeginTable(key);
-    savefields::SaveFields(s, w);
-    for (size_t i = 0; i < s.neighborStates.size() && i < 4; ++i)
-        if (s.neighborStates[i].health.GetMax() != 0)
-            SavePawnState(w, "neighbor" + std::to_string(i), s.neighborStates[i]);
-    w.EndTable();
-}
+// A unit's state on a neighbour of an undone space: its own fields and its health.
+struct NeighbourState {
+    PawnState& state;
 
-void LoadSpaceState(SpaceState& s, const LuaTable& t)
-{
-    savefields::LoadFields(s, t);
-    for (int i = 0; i < 4; ++i) {
-        PawnState blank;
-        blank.health = ValueBar(0, 0);
-        s.neighborStates.push_back(blank);
+    template <class V>
+    void VisitFields(V& v)
+    {
+        state.VisitFields(v, PawnState::Flags::All);
+        // Read before its maximum, which is what a missing value is.
+        std::optional<int> health = state.health.GetValue();
+        int maxHealth = state.health.GetMax();
+        v("health", health);
+        v("max_health", maxHealth, 0);
+        if constexpr (V::kLoading)
+            state.health = ValueBar(health.value_or(maxHealth), maxHealth);
     }
-    size_t first = s.neighborStates.size() - 4;
-    for (int i = 0; i < 4; ++i) {
-        LuaTable n = t.GetTable("neighbor" + std::to_string(i));
-        if (n.Exists())
-            s.neighborStates[first + static_cast<size_t>(i)] = LoadPawnState(n);
+};
+
+// The undo state of a battle save's space, with the units that stood on its four neighbours.
+struct UndoStateFields {
+    SpaceState& state;
+
+    template <class V>
+    void VisitFields(V& v)
+    {
+        state.VisitFields(v);
+        std::vector<PawnState>& around = state.neighborStates;
+        size_t first = 0;
+        if constexpr (V::kLoading) {
+            // The four read follow any the state had; one the file lacks had no unit.
+            first = around.size();
+            PawnState blank;
+            blank.health = ValueBar(0, 0);
+            around.resize(first + 4, blank);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            PawnState none;
+            const bool held = first + i < around.size();
+            NeighbourState neighbour{held ? around[first + i] : none};
+            v.RecordWhen(held && neighbour.state.health.GetMax() != 0, "neighbor" + std::to_string(i), neighbour);
+        }
     }
-}
+};
 
 // A point as Point::GetString writes it ("Point( 1, 2 )"): the form the map table has always had
 // for these keys (its other points are written without the spaces; both read back alike).
@@ -310,8 +309,12 @@ struct SpaceEntry {
         v.Custom(
             "undo_state",
             [&](LuaWriter& w, const std::string& key) {
-                if (battle && undoSaved)
-                    SaveSpaceState(w, key, *undoSaved);
+                if (!battle || !undoSaved)
+                    return;
+                UndoStateFields undo{*const_cast<SpaceState*>(undoSaved)};
+                w.BeginTable(key);
+                savefields::SaveFields(undo, w);
+                w.EndTable();
             },
             [&](const LuaTable& t, const std::string& key) { undoRead = t.GetTable(key); });
     }
@@ -435,7 +438,8 @@ void LoadSpaceEntry(Board& board, const SpaceEntry& e, PointList& grappled)
     if (e.shield)
         s.AddShield();
     if (e.undoRead.Exists()) {
-        LoadSpaceState(s.undoState, e.undoRead);
+        UndoStateFields undo{s.undoState};
+        savefields::LoadFields(undo, e.undoRead);
         s.undoState.active = true;
     }
 }
