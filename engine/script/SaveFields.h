@@ -23,6 +23,7 @@
 // value, logging it, calling setters) stays in its Load, after LoadFields.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -108,6 +109,72 @@ struct Codec<std::vector<bool>> {
     {
         out = t.IsTrue(key) ? t.GetList<bool>(key) : def;
     }
+};
+
+// Points written as Point(x,y), one after the other.
+template <>
+struct Codec<std::vector<Point>> {
+    static void Save(LuaWriter& w, const std::string& key, const std::vector<Point>& value)
+    {
+        w.BeginTable(key);
+        for (const Point& p : value)
+            w.AddPoint("", p);
+        w.EndTable();
+    }
+    static void Load(const LuaTable& t, const std::string& key, std::vector<Point>& out, const std::vector<Point>& def)
+    {
+        out = t.IsTrue(key) ? t.GetList<Point>(key) : def;
+    }
+};
+
+// A table of numbers by name, written in the list's order; read in the table's own order, every
+// entry of another kind reading as 0.
+using NamedInts = std::vector<std::pair<std::string, int>>;
+
+template <>
+struct Codec<NamedInts> {
+    static void Save(LuaWriter& w, const std::string& key, const NamedInts& value)
+    {
+        w.BeginTable(key);
+        for (const auto& entry : value)
+            w.AddInt(entry.first, entry.second);
+        w.EndTable();
+    }
+    static void Load(const LuaTable& t, const std::string& key, NamedInts& out, const NamedInts& def)
+    {
+        if (!t.IsTrue(key)) {
+            out = def;
+            return;
+        }
+        out.clear();
+        LuaTable entries = t.GetTable(key);
+        for (const std::string& name : t.GetKeys(key))
+            out.emplace_back(name, entries.GetInt(name, 0));
+    }
+};
+
+// A number that may be absent: it reads as the default when the file lacks the key or holds no
+// number under it, so that the record can tell "not saved" from any value.
+template <>
+struct Codec<std::optional<int>> {
+    static void Save(LuaWriter& w, const std::string& key, const std::optional<int>& value)
+    {
+        if (value)
+            w.AddInt(key, *value);
+    }
+    // g++ 12 takes an empty optional's value for uninitialised when it is copied after inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    static void Load(const LuaTable& t, const std::string& key, std::optional<int>& out, const std::optional<int>& def)
+    {
+        // Two different defaults agree only when the file holds a number.
+        const int first = t.GetInt(key, 0);
+        if (first == t.GetInt(key, 1))
+            out = first;
+        else
+            out = def;
+    }
+#pragma GCC diagnostic pop
 };
 
 // A number written with "%f" (six decimals), as timers and delays have always been saved; read as a
@@ -197,6 +264,18 @@ public:
         if (write)
             Record(key, record);
     }
+    // A list of records, each a table without a key of its own; the arguments go to their VisitFields.
+    template <typename R, typename... Args>
+    void RecordList(const std::string& key, const std::vector<R>& records, Args&&... args)
+    {
+        writer.BeginTable(key);
+        for (const R& record : records) {
+            writer.BeginTable("");
+            SaveFields(record, writer, args...);
+            writer.EndTable();
+        }
+        writer.EndTable();
+    }
     // A field whose saved form is computed from the record (save) and given back to it (load).
     template <typename T, typename Set, typename D = T>
     void Computed(const std::string& key, const T& saved, Set&&, const D& = D())
@@ -268,6 +347,18 @@ public:
     void RecordWhen(bool, const std::string& key, R& record)
     {
         Record(key, record);
+    }
+    // Every element of the list is read as one record (one that is no table reads all defaults).
+    template <typename R, typename... Args>
+    void RecordList(const std::string& key, std::vector<R>& records, Args&&... args)
+    {
+        records.clear();
+        for (const luabind::object& value : table.GetList<luabind::object>(key)) {
+            LuaTable entry;
+            entry.Assign(value);
+            records.emplace_back();
+            LoadFields(records.back(), entry, args...);
+        }
     }
     template <typename T, typename Set, typename D = T>
     void Computed(const std::string& key, const T&, Set&& set, const D& def = D())

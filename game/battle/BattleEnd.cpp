@@ -203,8 +203,9 @@ void BoardPlayer::CreateNextPhase()
             iUndoTurn = 2;
     }
     board->DetachPawns();
-    delete board;
-    board = new Board();
+    // The old board goes before the new one is made, as it always has.
+    board.reset();
+    board = std::make_unique<Board>();
     board->SetFeedback(&feedback);
     queuedShooter = nullptr;
     selectedPawn = nullptr;
@@ -293,7 +294,7 @@ void BoardPlayer::PrepareVictoryScreen()
 {
     if (bTutorialMission)
         victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    victoryScreen.board = board;
+    victoryScreen.board = board.get();
     victoryScreen.ComputeReward(GetCompletedObjectives());
     victoryScreen.victory = victory;
     std::string personality = CeoPersonality();

@@ -83,13 +83,13 @@ void BoardPlayer::AddNote(const std::string& text) { objectives.note = text; }
 void BoardPlayer::AddTip(const std::string& text, const Point& point)
 {
     tips.emplace_back(false, Point(-1, -1), text, point);
-    tips.back().board = board;
+    tips.back().board = board.get();
 }
 
 void BoardPlayer::AddPermaTip(const std::string& text, const Point& point)
 {
     tips.emplace_back(true, Point(-1, -1), text, point);
-    tips.back().board = board;
+    tips.back().board = board.get();
     if (text == "Tutorial_CombatAiming" && IsTouch())
         tips.back().arrowKind = 3;
 }

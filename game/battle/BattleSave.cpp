@@ -95,10 +95,10 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     board->turn = iCurrentTurn;
     if (battle_type == -1)
         battle_type = IsFinalBattleBoard() ? BATTLE_SECOND_PART : IsNextPhase() ? BATTLE_FIRST_PART : BATTLE_ORDINARY;
-    ai.aiBoard = board;
+    ai.aiBoard = board.get();
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board);
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board.get());
     envWarning.SetEnvironment(CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;

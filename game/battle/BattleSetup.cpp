@@ -101,8 +101,8 @@ void BoardPlayer::SetupEnvironment()
 void BoardPlayer::SetupMission()
 {
     board->turn = 0;
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board);
-    ai.aiBoard = board;
+    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board.get());
+    ai.aiBoard = board.get();
     CallLuaMethod<void>(g_ActiveLua, sMission, "BaseStart");
     Event("BaseStart");
     board->DistributePopulation();
@@ -122,7 +122,7 @@ void BoardPlayer::BeginBattle()
     // The result of an earlier battle goes first: a decided battle enters no phase.
     victory = VICTORY_RUNNING;
     SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
-    ai.aiBoard = board;
+    ai.aiBoard = board.get();
     selectedPawn = nullptr;
     hoverPawn = nullptr;
     iCurrentTurn = 0;

@@ -58,7 +58,7 @@ std::vector<std::string> ReadPawnList()
 
 }  // namespace
 
-BoardEditor::BoardEditor(Board* sharedBoard) { board = sharedBoard; }
+BoardEditor::BoardEditor(BoardManager& testBattle) : boardOwner(testBattle) {}
 
 GL_Color BoardEditor::ZoneColour(int index)
 {
@@ -76,6 +76,7 @@ const char* BoardEditor::TilesetName(int index)
 
 void BoardEditor::MakeEmptyMapIfNone()
 {
+    Board* board = GetBoard();
     // "null" has no file: it is the empty board that a new map starts from. Only the editor makes
     // one, so that a battle's board is built exactly as before its map is loaded.
     if (!board || board->GetMapName() != "null" || board->IsValid(0, 0))
@@ -88,6 +89,7 @@ void BoardEditor::MakeEmptyMapIfNone()
 
 void BoardEditor::BeginBattle()
 {
+    Board* board = GetBoard();
     MakeEmptyMapIfNone();
     if (board) {
         Point size = board->GetSize();
@@ -99,6 +101,7 @@ void BoardEditor::BeginBattle()
 
 int BoardEditor::SelectedZone() const
 {
+    Board* board = GetBoard();
     if (!board || mode != MODE_ZONES)
         return -1;
     int index = brush - BrushOf(BRUSH_ZONES);
@@ -121,12 +124,14 @@ void BoardEditor::DecodeBrush()
 
 void BoardEditor::RefreshBoard()
 {
+    Board* board = GetBoard();
     board->UpdateNeighbourTerrain();
     board->RecountBuildings();
 }
 
 void BoardEditor::PaintTerrain(const Point& p)
 {
+    Board* board = GetBoard();
     if (brush == kTerrainAsset) {
         board->SetBuilding(1, p.x, p.y);
         board->SetUniqueBuilding(p, assetName);
@@ -140,6 +145,7 @@ void BoardEditor::PaintTerrain(const Point& p)
 
 void BoardEditor::UpdateModel()
 {
+    Board* board = GetBoard();
     if (!board)
         return;
     // Dragging repaints terrain only: units, effects and zones are painted once per click.
@@ -159,6 +165,7 @@ void BoardEditor::UpdateModel()
 
 void BoardEditor::MarkZones()
 {
+    Board* board = GetBoard();
     if (mode != MODE_ZONES)
         return;
     std::vector<std::string> names = board->GetZoneNames();
@@ -180,6 +187,7 @@ void BoardEditor::Update()
 
 void BoardEditor::OnMouseButton(int state, int button)
 {
+    Board* board = GetBoard();
     // Released buttons end the drag whether or not the pointer is on the board.
     if (state != INPUT_PRESSED) {
         if (button == MOUSE_LEFT)
@@ -200,6 +208,7 @@ void BoardEditor::OnMouseButton(int state, int button)
 
 void BoardEditor::PaintSpace(const Point& p)
 {
+    Board* board = GetBoard();
     if (!board || !board->IsValid(p))
         return;
     DecodeBrush();
@@ -249,6 +258,7 @@ void BoardEditor::PaintSpace(const Point& p)
 
 void BoardEditor::EraseSpace(const Point& p)
 {
+    Board* board = GetBoard();
     if (!board || !board->IsValid(p))
         return;
     int zone = SelectedZone();
@@ -263,6 +273,7 @@ void BoardEditor::EraseSpace(const Point& p)
 
 bool BoardEditor::SaveMap(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board)
         return false;
     std::string target = name.empty() ? board->GetMapName() : name;
@@ -283,6 +294,7 @@ bool BoardEditor::SaveMap(const std::string& name)
 
 bool BoardEditor::LoadMapNamed(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board)
         return false;
     if (!Board::MapFileExists(name)) {
@@ -297,6 +309,7 @@ bool BoardEditor::LoadMapNamed(const std::string& name)
 
 void BoardEditor::NewMap()
 {
+    Board* board = GetBoard();
     if (!board)
         return;
     board->LoadMap("null");
@@ -307,6 +320,7 @@ void BoardEditor::NewMap()
 
 void BoardEditor::AddMapTag(const std::string& tag)
 {
+    Board* board = GetBoard();
     if (!board || tag.empty())
         return;
     std::vector<std::string> tags = board->GetTags();
@@ -316,12 +330,14 @@ void BoardEditor::AddMapTag(const std::string& tag)
 
 void BoardEditor::RemoveMapTag(const std::string& tag)
 {
+    Board* board = GetBoard();
     if (board)
         board->RemoveTag(tag);
 }
 
 bool BoardEditor::AddZone(const std::string& name)
 {
+    Board* board = GetBoard();
     if (!board || name.empty())
         return false;
     std::vector<std::string> names = board->GetZoneNames();
@@ -334,6 +350,7 @@ bool BoardEditor::AddZone(const std::string& name)
 
 void BoardEditor::SelectZone(int index)
 {
+    Board* board = GetBoard();
     mode = MODE_ZONES;
     brush = ZoneBrush(index);
     zoneName = board && index >= 0 && index < static_cast<int>(board->GetZoneNames().size())
@@ -343,6 +360,7 @@ void BoardEditor::SelectZone(int index)
 
 void BoardEditor::RenameSelectedZone(const std::string& name)
 {
+    Board* board = GetBoard();
     int zone = SelectedZone();
     if (zone < 0 || name.empty())
         return;
@@ -355,6 +373,7 @@ void BoardEditor::RenameSelectedZone(const std::string& name)
 
 void BoardEditor::DeleteSelectedZone()
 {
+    Board* board = GetBoard();
     int zone = SelectedZone();
     if (zone < 0)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // The developer map editor: a board screen with two debug-UI windows ("Save / Load" and
 // "Editor") in which maps are made, loaded, searched, tagged, painted with terrain, units,
-// effects and zones, saved as map files, and started as a test battle ("Play!"). It shares the
-// board of the game's test battle; hover and cursor are the base's.
+// effects and zones, saved as map files, and started as a test battle ("Play!"). It works on the
+// board of the game's test battle, asking the battle for it; hover and cursor are the base's.
 //
 // The model operations (painting, erasing, zones, tags, saving, loading) are plain calls, so they
 // run headless; the windows only call them.
@@ -40,8 +40,10 @@ public:
     static constexpr int kZoneHideFlags = 50;
     static constexpr size_t kTextField = 256;
 
-    // The board belongs to the test battle; the editor only works on it.
-    explicit BoardEditor(Board* sharedBoard);
+    // The board belongs to the test battle, which replaces it between the parts of a mission: the
+    // editor asks the battle for it each time and keeps no pointer of its own.
+    explicit BoardEditor(BoardManager& testBattle);
+    Board* GetBoard() const override { return boardOwner.GetBoard(); }
 
     // --- board view manager
     void Update() override;
@@ -140,4 +142,7 @@ private:
     void DrawSaveLoadWindow();
     void DrawEditorWindow();
     void MarkZones();
+
+    // The screen that owns the board (the test battle).
+    BoardManager& boardOwner;
 };

@@ -42,6 +42,7 @@ bool BoardEditor::IsPointerOnWindows()
 
 void BoardEditor::DrawWindows()
 {
+    Board* board = GetBoard();
     if (!board || !InDebugUIFrame())
         return;
     DrawSaveLoadWindow();
@@ -50,6 +51,7 @@ void BoardEditor::DrawWindows()
 
 void BoardEditor::DrawSaveLoadWindow()
 {
+    Board* board = GetBoard();
     ImGui::SetNextWindowBgAlpha(kWindowAlpha);
     ImGui::SetNextWindowSize(ImVec2(425.0f, 700.0f), ImGuiCond_Always);
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(ScreenSizeX()) - 425.0f, 10.0f), ImGuiCond_Always);
@@ -126,6 +128,7 @@ void BoardEditor::DrawSaveLoadWindow()
 
 void BoardEditor::DrawEditorWindow()
 {
+    Board* board = GetBoard();
     ImGui::SetNextWindowBgAlpha(kWindowAlpha);
     ImGui::SetNextWindowSize(ImVec2(425.0f, 800.0f), ImGuiCond_Always);
     ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_Always);

@@ -21,6 +21,7 @@ const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15
 
 void BoardManager::DrawGrid()
 {
+    Board* board = GetBoard();
     LoadCustomTiles();
     if (board) {
         PushMatrix();
@@ -67,6 +68,7 @@ void BoardManager::DrawPadDot()
 
 void BoardManager::RebuildOutline()
 {
+    Board* board = GetBoard();
     outline.clear();
     if (!board)
         return;
@@ -128,6 +130,7 @@ bool BoardManager::IsAllowed(const Point& p) const
 
 void BoardManager::UpdateCursor(bool blocked)
 {
+    Board* board = GetBoard();
     prevHover = hover;
     if (Console::IsCommand("joymode"))
         joyMode = std::atoi(Console::GetArgument("joymode").c_str());
@@ -186,6 +189,7 @@ void BoardManager::UpdateCursor(bool blocked)
 
 void BoardManager::MoveStickCursor(bool snapNone)
 {
+    Board* board = GetBoard();
     float sx = GamepadStick[0];
     float sy = GamepadStick[1];
     float length = std::sqrt(sx * sx + sy * sy);
@@ -237,6 +241,7 @@ void BoardManager::OnTouchMove(bool blocked, int x, int y)
 
 void BoardManager::OnTouch(bool blocked, int state, int x, int y)
 {
+    Board* board = GetBoard();
     bTouchDown = state == 1;
     if (state != 1 || !board)
         return;
@@ -245,6 +250,7 @@ void BoardManager::OnTouch(bool blocked, int state, int x, int y)
 
 void BoardManager::SnapHoverToAllowed()
 {
+    Board* board = GetBoard();
     if (IsAllowed(hover) || !board)
         return;
     float best = std::numeric_limits<float>::max();
@@ -260,10 +266,15 @@ void BoardManager::SnapHoverToAllowed()
     }
 }
 
-Point BoardManager::GetOrigin() { return board ? board->GetOrigin(-1.0f) : Point(0, 0); }
+Point BoardManager::GetOrigin()
+{
+    Board* board = GetBoard();
+    return board ? board->GetOrigin(-1.0f) : Point(0, 0);
+}
 
 float BoardManager::GetScale()
 {
+    Board* board = GetBoard();
     if (!board)
         return 1.0f;
     if (board->scale > 0.0f)
@@ -275,6 +286,7 @@ bool BoardManager::WantsGamepadCursor() { return GetInputMode() == INPUT_GAMEPAD
 
 void BoardManager::SetPadSpace(int x, int y)
 {
+    Board* board = GetBoard();
     if (GetInputMode() != INPUT_GAMEPAD || !board || !board->IsValid(x, y))
         return;
     padSpace = Point(x, y);
@@ -286,6 +298,7 @@ void BoardManager::SetPadSpace(int x, int y)
 
 void BoardManager::MoveByDpad(int button)
 {
+    Board* board = GetBoard();
     if (bStickMoving || !board)
         return;
     bool select = GetSetting("dpad_select", 0) == 1;

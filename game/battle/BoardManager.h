@@ -1,8 +1,9 @@
 #pragma once
-// The base of the two screens that show a board: the battle and the map editor. It holds the board
-// pointer and the hovered space, turns the input devices into a hovered space (with a controller
-// cursor that can be limited to a list of allowed spaces), and offers the virtual operations through
-// which the owning game mode drives either screen.
+// The base of the two screens that show a board: the battle and the map editor. It asks the screen
+// for its board (the battle owns one; the editor asks the battle for it), holds the hovered space,
+// turns the input devices into a hovered space (with a controller cursor that can be limited to a
+// list of allowed spaces), and offers the virtual operations through which the owning game mode
+// drives either screen.
 #include <vector>
 
 #include "engine/core/Point.h"
@@ -51,6 +52,8 @@ public:
     virtual bool WantsGamepadCursor();
     virtual void Draw() {}
     virtual void LoadCustomTiles() {}
+    // The board shown; none while the screen has no board.
+    virtual Board* GetBoard() const = 0;
 
     void SetAllowedSpaces(const std::vector<Point>& spaces) { allowed = spaces; }
     void SetPadSpace(int x, int y);
@@ -66,7 +69,6 @@ public:
     // Moves a controller cursor that left the play area to the nearest point of its edge.
     void KeepCursorOnPlayArea();
 
-    Board* board = nullptr;
     bool bMouseDown = false;
     Point prevHover;
     Point padSpace;

@@ -26,9 +26,7 @@ constexpr int kPawnIdCeo = 2000;
 
 BoardPlayer::BoardPlayer()
 {
-    // STAND-IN: the battle should own its board (std::unique_ptr) and the editor ask the battle
-    // for it instead of keeping a copy of the pointer, which dangles after a two-part mission.
-    board = new Board();
+    board = std::make_unique<Board>();
     board->SetFeedback(&feedback);
     board->LoadMap("null");
     SetTipHost(this);
@@ -40,8 +38,8 @@ BoardPlayer::~BoardPlayer()
         SetTipHost(nullptr);
     if (CurrentGrid == grid)
         CurrentGrid = nullptr;
-    delete board;
-    board = nullptr;
+    // Before the listener and the rest of the battle it reports to.
+    board.reset();
 }
 
 void BoardPlayer::DrawGrid()

@@ -5,6 +5,7 @@
 // (BattleScreen.cpp, BattleButtons.cpp). A whole battle runs headless too, frame by frame through
 // Update, with the drawing recorded or left out.
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
     ~BoardPlayer() override;
 
     // --- overrides of the board view manager
+    Board* GetBoard() const override { return board.get(); }
     void DrawGrid() override;
     bool IsConfirmOpen() override { return confirmBox.IsOpen(); }
     void Update() override;
@@ -385,6 +387,9 @@ public:
     std::vector<Point> previewAllowed;
     // Hears what the rules report on this battle's board: sounds, rumble, achievement counters.
     BattleSounds feedback;
+    // The battle's board, replaced by a new one for the second part of a mission (declared after
+    // its listener, so that it goes first).
+    std::unique_ptr<Board> board;
 
 private:
     // A step, sound or music of the battle screen, reported to its listener (and so to a test's

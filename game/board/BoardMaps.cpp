@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "Utilities/FileHelper.h"
@@ -64,24 +65,6 @@ bool ReadMapFile(const std::string& path, const std::string& name)
 
 // ---------------------------------------------------------------- unit states and records
 
-void SavePawnState(LuaWriter& w, const std::string& key, const PawnState& s)
-{
-    w.BeginTable(key);
-    savefields::SaveFields(s, w, PawnState::Flags::All);
-    w.AddInt("health", s.health.GetValue());
-    w.AddInt("max_health", s.health.GetMax());
-    w.EndTable();
-}
-
-PawnState LoadPawnState(const LuaTable& t)
-{
-    PawnState s;
-    savefields::LoadFields(s, t, PawnState::Flags::All);
-    int max = t.GetInt("max_health", 0);
-    s.health = ValueBar(t.GetInt("health", max), max);
-    return s;
-}
-
 // A unit on the board: its own save record, nested under the given key.
 void SavePawnRecord(LuaWriter& w, const std::string& key, Pawn& pawn)
 {
@@ -134,136 +117,422 @@ bool IsPlainSpace(const BoardSpace& s)
            !s.state.cracked && !s.state.spikes;
 }
 
-void SaveSpaceState(LuaWriter& w, const SpaceState& s)
-{
-    w.BeginTable("undo_state");
-    savefields::SaveFields(s, w);
-    for (size_t i = 0; i < s.neighborStates.size() && i < 4; ++i)
-        if (s.neighborStates[i].health.GetMax() != 0)
-            SavePawnState(w, "neighbor" + std::to_string(i), s.neighborStates[i]);
-    w.EndTable();
-}
+// A unit's state on a neighbour of an undone space: its own fields and its health.
+struct NeighbourState {
+    PawnState& state;
 
-void LoadSpaceState(SpaceState& s, const LuaTable& t)
-{
-    savefields::LoadFields(s, t);
-    for (int i = 0; i < 4; ++i) {
-        PawnState blank;
-        blank.health = ValueBar(0, 0);
-        s.neighborStates.push_back(blank);
+    template <class V>
+    void VisitFields(V& v)
+    {
+        state.VisitFields(v, PawnState::Flags::All);
+        // Read before its maximum, which is what a missing value is.
+        std::optional<int> health = state.health.GetValue();
+        int maxHealth = state.health.GetMax();
+        v("health", health);
+        v("max_health", maxHealth, 0);
+        if constexpr (V::kLoading)
+            state.health = ValueBar(health.value_or(maxHealth), maxHealth);
     }
-    size_t first = s.neighborStates.size() - 4;
-    for (int i = 0; i < 4; ++i) {
-        LuaTable n = t.GetTable("neighbor" + std::to_string(i));
-        if (n.Exists())
-            s.neighborStates[first + static_cast<size_t>(i)] = LoadPawnState(n);
-    }
-}
+};
 
-void SaveBattleState(LuaWriter& w, const BoardSpace& s)
+// The undo state of a battle save's space, with the units that stood on its four neighbours.
+struct UndoStateFields {
+    SpaceState& state;
+
+    template <class V>
+    void VisitFields(V& v)
+    {
+        state.VisitFields(v);
+        std::vector<PawnState>& around = state.neighborStates;
+        size_t first = 0;
+        if constexpr (V::kLoading) {
+            // The four read follow any the state had; one the file lacks had no unit.
+            first = around.size();
+            PawnState blank;
+            blank.health = ValueBar(0, 0);
+            around.resize(first + 4, blank);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            PawnState none;
+            const bool held = first + i < around.size();
+            NeighbourState neighbour{held ? around[first + i] : none};
+            v.RecordWhen(held && neighbour.state.health.GetMax() != 0, "neighbor" + std::to_string(i), neighbour);
+        }
+    }
+};
+
+// A point as Point::GetString writes it ("Point( 1, 2 )"): the form the map table has always had
+// for these keys (its other points are written without the spaces; both read back alike).
+struct SpacedPoint {
+    Point p;
+};
+
+// Lists of points by name (the zones), written in the list's order.
+using NamedPointLists = std::vector<std::pair<std::string, std::vector<SpacedPoint>>>;
+
+}  // namespace
+
+namespace savefields {
+
+template <>
+struct Codec<SpacedPoint> {
+    static void Save(LuaWriter& w, const std::string& key, const SpacedPoint& value) { w.AddField(key, value.p.GetString()); }
+    static void Load(const LuaTable& t, const std::string& key, SpacedPoint& out, const SpacedPoint& def)
+    {
+        out.p = t.Get<Point>(key, def.p);
+    }
+};
+
+template <>
+struct Codec<std::vector<SpacedPoint>> {
+    static void Save(LuaWriter& w, const std::string& key, const std::vector<SpacedPoint>& value)
+    {
+        w.BeginTable(key);
+        for (const SpacedPoint& point : value)
+            w.AddField("", point.p.GetString());
+        w.EndTable();
+    }
+    static void Load(const LuaTable& t, const std::string& key, std::vector<SpacedPoint>& out,
+                     const std::vector<SpacedPoint>&)
+    {
+        out.clear();
+        for (const Point& p : t.GetList<Point>(key))
+            out.push_back({p});
+    }
+};
+
+template <>
+struct Codec<NamedPointLists> {
+    static void Save(LuaWriter& w, const std::string& key, const NamedPointLists& value)
+    {
+        w.BeginTable(key);
+        for (const auto& list : value)
+            Codec<std::vector<SpacedPoint>>::Save(w, list.first, list.second);
+        w.EndTable();
+    }
+    static void Load(const LuaTable& t, const std::string& key, NamedPointLists& out, const NamedPointLists&)
+    {
+        out.clear();
+        LuaTable lists = t.GetTable(key);
+        for (const std::string& name : t.GetKeys(key)) {
+            out.emplace_back(name, std::vector<SpacedPoint>());
+            Codec<std::vector<SpacedPoint>>::Load(lists, name, out.back().second, {});
+        }
+    }
+};
+
+}  // namespace savefields
+
+namespace {
+
+// One space of the map table as saved: what sets it apart from a plain road space. A map file
+// names the type of a unit standing on it; a battle save adds the battle's state of the space (its
+// units are saved whole, by the board).
+struct SpaceEntry {
+    SpacedPoint loc{Point(0, 0)};
+    std::string pawn;
+    int team = 0;
+    int terrain = 0;
+    int populated = 0;
+    int fire = 0;
+    int vines = 0;
+    int smoke = 0;
+    bool lava = false;
+    std::string item;
+    std::string usedItem;
+    bool spikes = false;
+    bool cracked = false;
+    int pod = 0;
+    int secret = 0;
+    std::string unique;
+    int poison = 0;
+    std::string custom;
+    int looper = -1;
+    bool frozen = false;
+    int grappled = 0;
+    int people = 0;
+    int peopleSaved = 0;
+    int healthMax = 2;
+    int healthMin = 2;
+    // The battle's state of the space.
+    std::vector<int> grappleTargets;
+    std::vector<std::string> animations;
+    int rubbleType = 0;
+    std::optional<int> acidPool;
+    std::vector<int> walls;
+    bool shield = false;
+    const SpaceState* undoSaved = nullptr;
+    LuaTable undoRead;
+
+    // What decides whether a key is written, known when saving only.
+    bool withPawn = false;
+    bool withHealthMax = false;
+    bool damaged = false;
+
+    template <class V>
+    void VisitFields(V& v, bool battle)
+    {
+        v("loc", loc, SpacedPoint{Point(0, 0)});
+        v.When(withPawn, "pawn", pawn);
+        v.When(withPawn, "team", team);
+        v("terrain", terrain);
+        v.Optional("populated", populated, 0);
+        v.Optional("fire", fire, 0);
+        v.Optional("vines", vines, 0);
+        v.Optional("smoke", smoke, 0);
+        v.Optional("lava", lava, false);
+        v.Optional("item", item, "");
+        v.Optional("used_item", usedItem, "");
+        v.Optional("spikes", spikes, false);
+        v.Optional("cracked", cracked, false);
+        v.Optional("pod", pod, 0);
+        v.Optional("secret", secret, 0);
+        v.Optional("unique", unique, "");
+        v.Optional("poison", poison, 0);
+        v.Optional("custom", custom, "");
+        v.Optional("looper", looper, -1);
+        v.Optional("frozen", frozen, false);
+        v.Optional("grappled", grappled, 0);
+        const bool withPeople = people != 0 || peopleSaved != 0;
+        v.When(withPeople, "people1", people, 0);
+        v.When(withPeople, "people2", peopleSaved, 0);
+        v.When(withHealthMax, "health_max", healthMax, 2);
+        // Read after the maximum, which is what a missing value is.
+        v.When(damaged, "health_min", healthMin, healthMax);
+        // Loading reads the battle's keys from a map file too: it holds none.
+        v.When(battle && !grappleTargets.empty(), "grapple_targets", grappleTargets);
+        v.When(battle && !animations.empty(), "animations", animations);
+        v.When(battle && terrain == TERRAIN_RUBBLE, "rubble_type", rubbleType, 0);
+        v.When(battle, "acid_pool", acidPool);
+        v.When(battle && !walls.empty(), "walls", walls);
+        v.When(battle && shield, "shield", shield, false);
+        v.Custom(
+            "undo_state",
+            [&](LuaWriter& w, const std::string& key) {
+                if (!battle || !undoSaved)
+                    return;
+                UndoStateFields undo{*const_cast<SpaceState*>(undoSaved)};
+                w.BeginTable(key);
+                savefields::SaveFields(undo, w);
+                w.EndTable();
+            },
+            [&](const LuaTable& t, const std::string& key) { undoRead = t.GetTable(key); });
+    }
+};
+
+SpaceEntry MakeSpaceEntry(const BoardSpace& s, const Point& p, bool battle)
 {
-    if (!s.holdDirs.empty())
-        w.AddIntArray("grapple_targets", s.holdDirs);
-    std::vector<std::string> looping;
+    SpaceEntry e;
+    e.loc.p = p;
+    e.withPawn = !battle && s.HasPawn(true);
+    if (e.withPawn) {
+        e.pawn = s.GetFirstPawnType();
+        e.team = s.pawns.front()->GetTeam();
+    }
+    e.terrain = s.state.terrain;
+    e.populated = s.IsPopulated() ? 1 : 0;
+    e.fire = s.state.fire;
+    e.vines = s.bVines ? 1 : 0;
+    e.smoke = s.state.smoke ? 1 : 0;
+    e.lava = s.bLava;
+    e.item = s.GetItem();
+    e.usedItem = s.GetUsedItem();
+    e.spikes = s.state.spikes;
+    e.cracked = s.state.cracked;
+    e.pod = s.state.pod;
+    e.secret = s.state.secret;
+    e.unique = s.GetUnique();
+    e.poison = s.state.acid ? 1 : 0;
+    e.custom = s.GetCustomTile();
+    e.looper = s.iLooper;
+    Pawn* first = s.GetFirstPawn();
+    e.frozen = s.bFrozen || (first && first->IsFrozen());
+    e.grappled = s.iGrappled;
+    e.people = s.iPeople;
+    e.peopleSaved = s.iPeopleSaved;
+    e.healthMax = s.health.GetMax();
+    e.healthMin = s.health.GetValue();
+    e.damaged = e.healthMin != e.healthMax;
+    e.withHealthMax = s.state.terrain == TERRAIN_BUILDING || e.damaged;
+    e.grappleTargets = s.holdDirs;
     for (const Animation& a : s.addedAnims)
         if (a.definition.loop && !a.name.empty())
-            looping.push_back(a.name);
-    if (!looping.empty())
-        w.AddStringList("animations", looping);
-    if (s.state.terrain == TERRAIN_RUBBLE)
-        w.AddInt("rubble_type", s.iRubbleType);
+            e.animations.push_back(a.name);
+    e.rubbleType = s.iRubbleType;
     if (s.state.acid)
-        w.AddInt("acid_pool", s.iVariant);
-    std::vector<int> walls;
+        e.acidPool = s.iVariant;
     for (int d = 0; d < 4; ++d)
         if (s.walls[d])
-            walls.push_back(d);
-    if (!walls.empty())
-        w.AddIntArray("walls", walls);
-    if (s.iShield > 0 && !s.HasPawn(true))
-        w.AddBool("shield", true);
+            e.walls.push_back(d);
+    e.shield = s.iShield > 0 && !s.HasPawn(true);
     if (s.undoState.active)
-        SaveSpaceState(w, s.undoState);
+        e.undoSaved = &s.undoState;
+    return e;
 }
 
-void LoadBattleState(BoardSpace& s, const LuaTable& t)
+// Sets a space up from its entry; a space held by a unit is added to `grappled`.
+void LoadSpaceEntry(Board& board, const SpaceEntry& e, PointList& grappled)
 {
-    std::vector<int> holds = t.GetIntList("grapple_targets");
-    if (!holds.empty())
-        s.holdDirs = holds;
-    for (const std::string& name : t.GetStringList("animations"))
+    const Point p = e.loc.p;
+    if (!board.IsValid(p))
+        return;
+    BoardSpace& s = board.GetSpace(p);
+    s.Reset(e.terrain, &board);
+    bool wasPopulated = s.bPopulated;
+    s.bPopulated = e.populated == 1;
+    if (wasPopulated && !s.bPopulated && s.GetTerrain() == TERRAIN_BUILDING) {
+        if (s.EvacuatePeople())
+            s.StartPopulationFlash();
+    }
+    s.state.fire = e.fire;
+    if (e.cracked)
+        s.SetCracked(true);
+    s.state.spikes = e.spikes;
+    if (e.vines == 1)
+        s.SetVines(true);
+    if (e.smoke == 1)
+        s.SetSmoke(true, true);
+    s.iLooper = e.looper;
+    if (e.frozen)
+        s.SetFrozen(true);
+    if (e.poison == 1)
+        s.SetAcid(true);
+    s.bLava = e.lava;
+    if (s.bLava) {
+        s.SetTerrain(TERRAIN_WATER);
+        s.state.fire = 0;
+    }
+    s.SetItem(e.item);
+    s.state.usedItem = e.usedItem;
+    s.sCustom = e.custom;
+    if (!e.unique.empty())
+        s.SetUnique(e.unique);
+    else
+        s.sUnique.clear();
+    s.SetPod(e.pod, 0);
+    s.state.secret = e.secret;
+    if (e.people != 0 || e.peopleSaved != 0) {
+        s.iPeople = e.people;
+        s.iPeopleSaved = e.peopleSaved;
+    }
+    s.SetHealth(ValueBar(e.healthMin, e.healthMax));
+    if (!e.pawn.empty())
+        board.AddPawn(e.pawn, p);
+    int holds = std::clamp(e.grappled, 0, 4);
+    for (int i = 0; i < holds; ++i)
+        s.Hold(5, true);
+    if (holds > 0)
+        grappled.push_back(p);
+
+    // The battle's state of the space.
+    if (!e.grappleTargets.empty())
+        s.holdDirs = e.grappleTargets;
+    for (const std::string& name : e.animations)
         s.AddAnimation(name, 0);
-    s.iRubbleType = t.GetInt("rubble_type", 0);
-    s.iVariant = t.GetInt("acid_pool", s.iVariant);
-    for (int d : t.GetIntList("walls"))
+    s.iRubbleType = e.rubbleType;
+    if (e.acidPool)
+        s.iVariant = *e.acidPool;
+    for (int d : e.walls)
         if (d >= 0 && d < 4)
             s.walls[d] = true;
-    if (t.GetBool("shield", false))
+    if (e.shield)
         s.AddShield();
-    LuaTable undo = t.GetTable("undo_state");
-    if (undo.Exists()) {
-        LoadSpaceState(s.undoState, undo);
+    if (e.undoRead.Exists()) {
+        UndoStateFields undo{s.undoState};
+        savefields::LoadFields(undo, e.undoRead);
         s.undoState.active = true;
     }
 }
 
-void SaveSpaceEntry(LuaWriter& w, const BoardSpace& s, const Point& p, bool battle)
-{
-    w.BeginTable("");
-    w.AddField("loc", p.GetString());
-    if (!battle && s.HasPawn(true)) {
-        w.AddString("pawn", s.GetFirstPawnType());
-        w.AddInt("team", s.pawns.front()->GetTeam());
+// The units of a battle save: records "pawn1", "pawn2", ... beside their count.
+std::string PawnRecordKey(int number) { return "pawn" + std::to_string(number); }
+
+// The map table as saved. Saving fills it from the board and writes it; loading reads it and the
+// board then sets itself up from it, in the order its parts depend on each other.
+struct MapTable {
+    int version = 7;
+    SpacedPoint dimensions{Point(8, 8)};
+    std::string name;
+    int enemyKills = 0;
+    std::vector<SpaceEntry> spaces;
+    // Saving: the board whose cave tiles and units write their own records; loading: the table
+    // that holds those records.
+    const Board* board = nullptr;
+    LuaTable caveRead;
+    LuaTable recordsRead;
+    Point pod{-1, -1};
+    Point secret{-1, -1};
+    int rain = 0;
+    int rainType = 0;
+    std::vector<SpacedPoint> teleports;
+    std::vector<int> teleHistory;
+    std::vector<std::string> spawns;
+    std::vector<int> spawnIds;
+    std::vector<Point> spawnPoints;
+    NamedPointLists zones;
+    std::vector<std::string> zoneOrder;
+    std::vector<std::string> tags;
+    int pawnCount = 0;
+    std::vector<Point> blockedPoints;
+    std::vector<int> blockedTypes;
+
+    // What decides whether a key is written, known when saving only.
+    bool withZoneOrder = false;
+
+    template <class V>
+    void VisitFields(V& v, bool battle)
+    {
+        v("version", version);
+        v("dimensions", dimensions, SpacedPoint{Point(8, 8)});
+        v("name", name, savefields::keep);
+        v("enemy_kills", enemyKills, 0);
+        v.NewLine();
+        v.RecordList("map", spaces, battle);
+        v.Custom(
+            "cave_tiles",
+            [&](LuaWriter& w, const std::string& key) {
+                if (board->caveTiles.empty())
+                    return;
+                w.BeginTable(key);
+                for (size_t i = 0; i < board->caveTiles.size(); ++i) {
+                    w.BeginTable(std::to_string(i));
+                    board->caveTiles[i].Save(w);
+                    w.EndTable();
+                }
+                w.EndTable();
+            },
+            [&](const LuaTable& t, const std::string& key) { caveRead = t.GetTable(key); });
+        v.Optional("pod", pod, Point(-1, -1));
+        v.Optional("secret", secret, Point(-1, -1));
+        v.When(rain > 0, "rain", rain, 0);
+        v.When(rain > 0, "rain_type", rainType, 0);
+        v.When(!teleports.empty(), "teleports", teleports);
+        v.When(!teleports.empty(), "tele_history", teleHistory);
+        v("spawns", spawns);
+        v("spawn_ids", spawnIds);
+        v("spawn_points", spawnPoints);
+        v("zones", zones);
+        // A Lua table keeps no order of its keys: the zones are read in name order, and this list,
+        // written only when the creation order differs, gives the order back.
+        v.When(withZoneOrder, "zone_order", zoneOrder);
+        v("tags", tags);
+        v.Custom(
+            "pawn",
+            [&](LuaWriter& w, const std::string&) {
+                if (!battle)
+                    return;
+                for (Pawn* p : board->pawns) {
+                    w.NewLine();
+                    w.NewLine();
+                    SavePawnRecord(w, PawnRecordKey(++pawnCount), *p);
+                }
+            },
+            [&](const LuaTable& t, const std::string&) { recordsRead.Assign(t); });
+        v.When(battle, "pawn_count", pawnCount, 0);
+        v("blocked_points", blockedPoints);
+        v("blocked_type", blockedTypes);
     }
-    w.AddInt("terrain", s.state.terrain);
-    if (s.IsPopulated())
-        w.AddInt("populated", 1);
-    if (s.state.fire != 0)
-        w.AddInt("fire", s.state.fire);
-    if (s.bVines)
-        w.AddInt("vines", 1);
-    if (s.state.smoke)
-        w.AddInt("smoke", 1);
-    if (s.bLava)
-        w.AddBool("lava", true);
-    if (!s.GetItem().empty())
-        w.AddString("item", s.GetItem());
-    if (!s.GetUsedItem().empty())
-        w.AddString("used_item", s.GetUsedItem());
-    if (s.state.spikes)
-        w.AddBool("spikes", true);
-    if (s.state.cracked)
-        w.AddBool("cracked", true);
-    if (s.state.pod != 0)
-        w.AddInt("pod", s.state.pod);
-    if (s.state.secret != 0)
-        w.AddInt("secret", s.state.secret);
-    if (!s.GetUnique().empty())
-        w.AddString("unique", s.GetUnique());
-    if (s.state.acid)
-        w.AddInt("poison", 1);
-    if (!s.GetCustomTile().empty())
-        w.AddString("custom", s.GetCustomTile());
-    if (s.iLooper != -1)
-        w.AddInt("looper", s.iLooper);
-    Pawn* first = s.GetFirstPawn();
-    if (s.bFrozen || (first && first->IsFrozen()))
-        w.AddBool("frozen", true);
-    if (s.iGrappled != 0)
-        w.AddInt("grappled", s.iGrappled);
-    if (s.iPeople != 0 || s.iPeopleSaved != 0) {
-        w.AddInt("people1", s.iPeople);
-        w.AddInt("people2", s.iPeopleSaved);
-    }
-    bool damaged = s.health.GetValue() != s.health.GetMax();
-    if (s.state.terrain == TERRAIN_BUILDING || damaged)
-        w.AddInt("health_max", s.health.GetMax());
-    if (damaged)
-        w.AddInt("health_min", s.health.GetValue());
-    if (battle)
-        SaveBattleState(w, s);
-    w.EndTable();
-}
+};
 
 }  // namespace
 
@@ -423,99 +692,61 @@ bool Board::SaveMapFile(const std::string& name)
 
 void Board::SaveMapTable(LuaWriter& w, bool battle)
 {
-    w.AddInt("version", 7);
-    w.AddField("dimensions", Point(width, height).GetString());
-    w.AddString("name", mapName);
-    w.AddInt("enemy_kills", enemyKills);
-    w.NewLine();
-    w.BeginTable("map");
+    MapTable table;
+    table.board = this;
+    table.dimensions.p = Point(width, height);
+    table.name = mapName;
+    table.enemyKills = enemyKills;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (!IsValid(x, y))
                 continue;
             const BoardSpace& s = GetSpace(x, y);
-            if (IsPlainSpace(s))
-                continue;
-            SaveSpaceEntry(w, s, Point(x, y), battle);
+            if (!IsPlainSpace(s))
+                table.spaces.push_back(MakeSpaceEntry(s, Point(x, y), battle));
         }
-    }
-    w.EndTable();
-    if (!caveTiles.empty()) {
-        w.BeginTable("cave_tiles");
-        for (size_t i = 0; i < caveTiles.size(); ++i) {
-            w.BeginTable(std::to_string(i));
-            caveTiles[i].Save(w);
-            w.EndTable();
-        }
-        w.EndTable();
     }
     if (IsValid(podSpace))
-        w.AddPoint("pod", podSpace);
+        table.pod = podSpace;
     if (IsValid(secretSpace))
-        w.AddPoint("secret", secretSpace);
-    if (weather.amount > 0) {
-        w.AddInt("rain", weather.amount);
-        w.AddInt("rain_type", weather.stopping ? -1 : weather.type);
-    }
-    if (!teleports.empty()) {
-        w.BeginTable("teleports");
-        for (const Point& p : teleports)
-            w.AddField("", p.GetString());
-        w.EndTable();
-        w.AddIntArray("tele_history", teleHistory);
-    }
-    std::vector<std::string> spawnTypes;
-    std::vector<int> spawnIds;
+        table.secret = secretSpace;
+    table.rain = weather.amount;
+    table.rainType = weather.stopping ? -1 : weather.type;
+    for (const Point& p : teleports)
+        table.teleports.push_back({p});
+    table.teleHistory = teleHistory;
     for (Pawn* pawn : spawnQueue) {
-        spawnTypes.push_back(pawn ? pawn->GetType() : std::string());
-        spawnIds.push_back(pawn ? pawn->GetId() : -1);
+        table.spawns.push_back(pawn ? pawn->GetType() : std::string());
+        table.spawnIds.push_back(pawn ? pawn->GetId() : -1);
     }
-    w.AddStringList("spawns", spawnTypes);
-    w.AddIntArray("spawn_ids", spawnIds);
-    w.BeginTable("spawn_points");
-    for (const Point& p : spawnPoints)
-        w.AddPoint("", p);
-    w.EndTable();
-    w.BeginTable("zones");
+    table.spawnPoints = spawnPoints;
     for (const std::string& zone : zoneNames) {
-        w.BeginTable(zone);
+        table.zones.emplace_back(zone, std::vector<SpacedPoint>());
         auto found = zones.find(zone);
         if (found != zones.end())
             for (const Point& p : found->second)
-                w.AddField("", p.GetString());
-        w.EndTable();
+                table.zones.back().second.push_back({p});
     }
-    w.EndTable();
-    // A Lua table keeps no order of its keys: the reader takes the zones in name order, and this
-    // list, written only when the creation order differs, gives the order back.
     std::vector<std::string> sortedNames = zoneNames;
     std::sort(sortedNames.begin(), sortedNames.end());
-    if (sortedNames != zoneNames)
-        w.AddStringList("zone_order", zoneNames);
-    w.AddStringList("tags", tags);
-    if (battle) {
-        int count = 0;
-        for (Pawn* pawn : pawns) {
-            w.NewLine();
-            w.NewLine();
-            SavePawnRecord(w, "pawn" + std::to_string(++count), *pawn);
-        }
-        w.AddInt("pawn_count", count);
-    }
-    w.BeginTable("blocked_points");
-    std::vector<int> blockTypes;
+    table.withZoneOrder = sortedNames != zoneNames;
+    table.zoneOrder = zoneNames;
+    table.tags = tags;
     for (const auto& block : blockedSpawns) {
         if (block.second == BLOCKED_NONE)
             continue;
-        w.AddPoint("", block.first);
-        blockTypes.push_back(block.second);
+        table.blockedPoints.push_back(block.first);
+        table.blockedTypes.push_back(block.second);
     }
-    w.EndTable();
-    w.AddIntArray("blocked_type", blockTypes);
+    savefields::SaveFields(table, w, battle);
 }
 
 void Board::LoadMapTable(const LuaTable& t)
 {
+    MapTable table;
+    table.name = mapName;
+    savefields::LoadFields(table, t, true);
+
     zones.clear();
     zoneNames.clear();
     tags.clear();
@@ -524,92 +755,31 @@ void Board::LoadMapTable(const LuaTable& t)
     KillTeam(TEAM_ANY);
     DetachPawns();
 
-    Point size = t.Get<Point>("dimensions", Point(8, 8));
-    SetSize(size.x, size.y);
+    SetSize(table.dimensions.p.x, table.dimensions.p.y);
     LinkNeighbours();
     // Spaces that no entry names are plain road of this board.
     AttachSpaces();
-    mapName = t.GetString("name", mapName);
-    enemyKills = t.GetInt("enemy_kills", 0);
+    mapName = table.name;
+    enemyKills = table.enemyKills;
 
     PointList grappled;
-    for (const luabind::object& value : t.GetList<luabind::object>("map")) {
-        LuaTable e;
-        e.Assign(value);
-        Point p = e.Get<Point>("loc", Point(0, 0));
-        if (!IsValid(p))
-            continue;
-        BoardSpace& s = GetSpace(p);
-        s.Reset(e.GetInt("terrain", 0), this);
-        bool wasPopulated = s.bPopulated;
-        s.bPopulated = e.GetInt("populated", 0) == 1;
-        if (wasPopulated && !s.bPopulated && s.GetTerrain() == TERRAIN_BUILDING) {
-            if (s.EvacuatePeople())
-                s.StartPopulationFlash();
-        }
-        s.state.fire = e.GetInt("fire", 0);
-        if (e.GetBool("cracked", false))
-            s.SetCracked(true);
-        s.state.spikes = e.GetBool("spikes", false);
-        if (e.GetInt("vines", 0) == 1)
-            s.SetVines(true);
-        if (e.GetInt("smoke", 0) == 1)
-            s.SetSmoke(true, true);
-        s.iLooper = e.GetInt("looper", -1);
-        if (e.GetBool("frozen", false))
-            s.SetFrozen(true);
-        if (e.GetInt("poison", 0) == 1)
-            s.SetAcid(true);
-        s.bLava = e.GetBool("lava", false);
-        if (s.bLava) {
-            s.SetTerrain(TERRAIN_WATER);
-            s.state.fire = 0;
-        }
-        s.SetItem(e.GetString("item", ""));
-        s.state.usedItem = e.GetString("used_item", "");
-        s.sCustom = e.GetString("custom", "");
-        std::string unique = e.GetString("unique", "");
-        if (!unique.empty())
-            s.SetUnique(unique);
-        else
-            s.sUnique.clear();
-        s.SetPod(e.GetInt("pod", 0), 0);
-        s.state.secret = e.GetInt("secret", 0);
-        int people = e.GetInt("people1", 0);
-        int saved = e.GetInt("people2", 0);
-        if (people != 0 || saved != 0) {
-            s.iPeople = people;
-            s.iPeopleSaved = saved;
-        }
-        int max = e.GetInt("health_max", 2);
-        ValueBar bar(e.GetInt("health_min", max), max);
-        s.SetHealth(bar);
-        std::string type = e.GetString("pawn", "");
-        if (!type.empty())
-            AddPawn(type, p);
-        int holds = std::clamp(e.GetInt("grappled", 0), 0, 4);
-        for (int i = 0; i < holds; ++i)
-            s.Hold(5, true);
-        if (holds > 0)
-            grappled.push_back(p);
-        LoadBattleState(s, e);
-    }
+    for (const SpaceEntry& entry : table.spaces)
+        LoadSpaceEntry(*this, entry, grappled);
 
-    LuaTable cave = t.GetTable("cave_tiles");
     caveTiles.clear();
-    if (cave.Exists()) {
+    if (table.caveRead.Exists()) {
         caveTiles.resize(16);
         for (int i = 0; i < 16; ++i) {
-            caveTiles[static_cast<size_t>(i)].Load(cave.GetTable(std::to_string(i)));
+            caveTiles[static_cast<size_t>(i)].Load(table.caveRead.GetTable(std::to_string(i)));
         }
     }
-    podSpace = t.Get<Point>("pod", Point(-1, -1));
-    secretSpace = t.Get<Point>("secret", Point(-1, -1));
-    weather.Set(t.GetInt("rain", 0), t.GetInt("rain_type", 0), 0, 0, 8, 8, -1.0f);
+    podSpace = table.pod;
+    secretSpace = table.secret;
+    weather.Set(table.rain, table.rainType, 0, 0, 8, 8, -1.0f);
 
-    int pawnCount = std::clamp(t.GetInt("pawn_count", 0), 0, kMaxQueuedSpawns);
+    int pawnCount = std::clamp(table.pawnCount, 0, kMaxQueuedSpawns);
     for (int i = 1; i <= pawnCount; ++i) {
-        LuaTable record = t.GetTable("pawn" + std::to_string(i));
+        LuaTable record = table.recordsRead.GetTable(PawnRecordKey(i));
         if (!record.Exists())
             continue;
         Pawn* pawn = GetPawnFactory().NewPawn(record.GetInt("iTeamId", -1), record.GetString("type", "PunchMech"));
@@ -625,27 +795,28 @@ void Board::LoadMapTable(const LuaTable& t)
     }
 
     ClearSpawns();
-    std::vector<std::string> spawnTypes = t.GetStringList("spawns");
-    std::vector<int> spawnIds = t.GetIntList("spawn_ids");
+    std::vector<std::string>& spawnTypes = table.spawns;
     // A damaged table must not make the board create units without end.
     spawnTypes.resize(std::min(spawnTypes.size(), static_cast<size_t>(kMaxQueuedSpawns)));
     for (size_t i = 0; i < spawnTypes.size(); ++i) {
         Pawn* pawn = GetPawnFactory().CreatePawn(spawnTypes[i]);
         pawn->SpawnAnimation();
-        if (i < spawnIds.size())
-            pawn->SetId(spawnIds[i]);
+        if (i < table.spawnIds.size())
+            pawn->SetId(table.spawnIds[i]);
         spawnQueue.push_back(pawn);
     }
-    spawnPoints = t.GetList<Point>("spawn_points");
+    spawnPoints = table.spawnPoints;
     // The two lists go together: a damaged table must not leave a spawn without its space.
     spawnPoints.resize(spawnQueue.size(), Point(-1, -1));
     for (const Point& p : spawnPoints)
         if (IsValid(p))
             GetSpace(p).SetEmerging(true, true);
 
-    teleports = t.GetList<Point>("teleports");
+    teleports.clear();
+    for (const SpacedPoint& p : table.teleports)
+        teleports.push_back(p.p);
     if (!teleports.empty()) {
-        teleHistory = t.GetIntList("tele_history");
+        teleHistory = table.teleHistory;
         if (teleHistory.empty())
             teleHistory.assign(4, -1);
         teleHistory.resize(4, -1);
@@ -654,11 +825,12 @@ void Board::LoadMapTable(const LuaTable& t)
                 GetSpace(teleports[i]).SetTeleportPad(i < 2 ? 1 : 2);
     }
 
-    LuaTable zoneTable = t.GetTable("zones");
-    std::vector<std::string> zoneKeys = t.GetKeys("zones");
+    std::vector<std::string> zoneKeys;
+    for (const auto& zone : table.zones)
+        zoneKeys.push_back(zone.first);
     std::sort(zoneKeys.begin(), zoneKeys.end());
     std::vector<std::string> order;
-    for (const std::string& name : t.GetStringList("zone_order"))
+    for (const std::string& name : table.zoneOrder)
         if (std::find(zoneKeys.begin(), zoneKeys.end(), name) != zoneKeys.end() &&
             std::find(order.begin(), order.end(), name) == order.end())
             order.push_back(name);
@@ -667,15 +839,15 @@ void Board::LoadMapTable(const LuaTable& t)
             order.push_back(name);
     for (const std::string& name : order) {
         AddZone(name);
-        for (const Point& p : zoneTable.GetList<Point>(name))
-            AddZonePoint(name, p);
+        for (const auto& zone : table.zones)
+            if (zone.first == name)
+                for (const SpacedPoint& p : zone.second)
+                    AddZonePoint(name, p.p);
     }
 
-    PointList blocked = t.GetList<Point>("blocked_points");
-    std::vector<int> blockTypes = t.GetIntList("blocked_type");
-    for (size_t i = 0; i < blocked.size() && i < blockTypes.size(); ++i)
-        BlockSpawn(blocked[i], blockTypes[i]);
-    for (const std::string& tag : t.GetStringList("tags"))
+    for (size_t i = 0; i < table.blockedPoints.size() && i < table.blockedTypes.size(); ++i)
+        BlockSpawn(table.blockedPoints[i], table.blockedTypes[i]);
+    for (const std::string& tag : table.tags)
         AddTag(tag);
     RecountBuildings();
     UpdateActiveMutation();

@@ -462,7 +462,7 @@ void Game::ToggleMapEditor()
     boardEditor.reset();
     testBoard = std::make_unique<BoardPlayer>();
     testBoard->bEditorTest = true;
-    boardEditor = std::make_unique<BoardEditor>(testBoard->board);
+    boardEditor = std::make_unique<BoardEditor>(*testBoard);
     editorBoard = boardEditor.get();
     boardScreen = editorBoard;
     editorBoard->BeginBattle();

@@ -60,7 +60,7 @@ GameMap::~GameMap()
     // The scripts must not keep a board of this campaign's battles once they are gone.
     if (Board* scriptBoard = g_ActiveLua.ScriptCallGlobalBoard("GetBoard")) {
         bool ours = false;
-        auto check = [&](BoardPlayer* b) { ours = ours || (b && b->board == scriptBoard); };
+        auto check = [&](BoardPlayer* b) { ours = ours || (b && b->board.get() == scriptBoard); };
         check(activeBattle.get());
         check(waitingBattle.get());
         for (auto& b : deferredBattles)

@@ -238,7 +238,7 @@ void GameMap::LoadGameData()
     if (!pendingRegion) {
         if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
             ActivateBattle(std::move(battle));
-            CallLuaFunction<void>(g_ActiveLua, "SetBoard", activeBattle->board);
+            CallLuaFunction<void>(g_ActiveLua, "SetBoard", activeBattle->board.get());
             std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
             if (mechs.empty())
                 activeBattle->AddSquad(GetCurrentSquad());

@@ -19,7 +19,7 @@ IncidentRegion::IncidentRegion() = default;
 IncidentRegion::~IncidentRegion()
 {
     // The scripts must not keep the board of a prepared battle that goes with its region.
-    if (battle && battle->board && g_ActiveLua.ScriptCallGlobalBoard("GetBoard") == battle->board)
+    if (battle && battle->board && g_ActiveLua.ScriptCallGlobalBoard("GetBoard") == battle->board.get())
         CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveFields.h"
 #include "engine/script/LuaWriter.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
@@ -277,55 +278,79 @@ void AchievementTracker::ResetGameCounters()
     ResetMissionCounters();
 }
 
-void AchievementTracker::Save(LuaWriter& writer) const
+template <class V>
+void AchievementTracker::VisitFields(V& v, SavedPart part)
 {
-    writer.NewLine();
-    writer.BeginTable("achievements");
-    for (const UnlockedAchievement& entry : unlocked)
-        if (!entry.name.empty())
-            writer.AddInt(entry.name, entry.difficulty);
-    writer.EndTable();
-    writer.NewLine();
-    writer.BeginTable("trackers");
-    for (const auto& counter : counters)
-        if (counter.second != 0 && !counter.first.empty())
-            writer.AddInt(counter.first, counter.second);
-    writer.EndTable();
+    using savefields::NamedInts;
+    switch (part) {
+    case SavedPart::Profile: {
+        NamedInts reached;
+        for (const UnlockedAchievement& entry : unlocked)
+            if (!entry.name.empty())
+                reached.emplace_back(entry.name, entry.difficulty);
+        NamedInts counted;
+        for (const auto& counter : counters)
+            if (counter.second != 0 && !counter.first.empty())
+                counted.push_back(counter);
+        v.NewLine();
+        v.Computed("achievements", reached, [&](const NamedInts& read) {
+            for (const auto& entry : read)
+                if (!entry.first.empty())
+                    // A difficulty outside the known ones can only come from a damaged file.
+                    Unlock(std::clamp(entry.second, 0, 3), entry.first);
+        });
+        v.NewLine();
+        v.Computed("trackers", counted, [&](const NamedInts& read) {
+            for (const auto& entry : read)
+                if (!entry.first.empty())
+                    counters[entry.first] = entry.second;
+        });
+        break;
+    }
+    case SavedPart::RunSave:
+        v.Custom(
+            "ach_info",
+            [&](LuaWriter& w, const std::string& key) {
+                w.BeginTable(key);
+                savefields::SaveFields(*this, w, SavedPart::RunSaveInfo);
+                w.EndTable();
+            },
+            [&](const LuaTable& t, const std::string& key) {
+                savefields::LoadFields(*this, t.GetTable(key), SavedPart::RunSaveInfo);
+            });
+        break;
+    case SavedPart::RunSaveInfo: {
+        // Only the run's own counters, zero ones included.
+        NamedInts counted;
+        for (const std::string& name : RunSaveCounters()) {
+            auto it = counters.find(name);
+            if (it != counters.end())
+                counted.push_back(*it);
+        }
+        v("squad", squadPrefix, "");
+        v.Computed("trackers", counted, [&](const NamedInts& read) {
+            for (const auto& entry : read)
+                counters[entry.first] = entry.second;
+        });
+        break;
+    }
+    }
 }
+
+void AchievementTracker::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer, SavedPart::Profile); }
 
 void AchievementTracker::Load(const LuaTable& profile)
 {
-    LuaTable achievements = profile.GetTable("achievements");
-    for (const std::string& name : profile.GetKeys("achievements"))
-        if (!name.empty())
-            // A difficulty outside the known ones can only come from a damaged file.
-            Unlock(std::clamp(achievements.GetInt(name, 0), 0, 3), name);
-    LuaTable trackers = profile.GetTable("trackers");
-    for (const std::string& name : profile.GetKeys("trackers"))
-        if (!name.empty())
-            counters[name] = trackers.GetInt(name, 0);
+    savefields::LoadFields(*this, profile, SavedPart::Profile);
     CheckVictoryAchievements();
 }
 
 void AchievementTracker::SaveGameState(LuaWriter& writer) const
 {
-    writer.BeginTable("ach_info");
-    writer.AddString("squad", squadPrefix);
-    writer.BeginTable("trackers");
-    for (const std::string& name : RunSaveCounters()) {
-        auto it = counters.find(name);
-        if (it != counters.end())
-            writer.AddInt(name, it->second);
-    }
-    writer.EndTable();
-    writer.EndTable();
+    savefields::SaveFields(*this, writer, SavedPart::RunSave);
 }
 
 void AchievementTracker::LoadGameState(const LuaTable& gameData)
 {
-    LuaTable info = gameData.GetTable("ach_info");
-    squadPrefix = info.GetString("squad", "");
-    LuaTable trackers = info.GetTable("trackers");
-    for (const std::string& name : info.GetKeys("trackers"))
-        counters[name] = trackers.GetInt(name, 0);
+    savefields::LoadFields(*this, gameData, SavedPart::RunSave);
 }

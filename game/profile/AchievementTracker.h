@@ -55,6 +55,11 @@ public:
     void Load(const LuaTable& profile);
     void SaveGameState(LuaWriter& writer) const;
     void LoadGameState(const LuaTable& gameData);
+    // The saved fields of each part, in the order of the files (the run save's part is the table
+    // "ach_info", whose fields are the third list).
+    enum class SavedPart { Profile, RunSave, RunSaveInfo };
+    template <class V>
+    void VisitFields(V& v, SavedPart part);
 
     // The unlock popup's step of one frame: the console's popup commands, one store request per
     // burst of unlocks, and the popup of the first queued entry drawn on top of the screen.

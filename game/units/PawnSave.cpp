@@ -240,9 +240,6 @@ void Pawn::VisitFields(V& v)
     v.Optional("iMutation", iMutation, 0);
 }
 
-// STAND-IN: Board::SaveMapTable/LoadMapTable and the achievement tracker still name their saved
-// fields twice, in their Save and their Load; they should go through a visitor as the unit table
-// and its queued shot do (the saved texts unchanged).
 void Pawn::Save(LuaWriter& writer) const
 {
     savefields::FieldSaver saver(writer);

@@ -29,7 +29,7 @@ protected:
     {
         BattleFixture::SetUp();
         battle = std::make_unique<BoardPlayer>();
-        editor = std::make_unique<BoardEditor>(battle->board);
+        editor = std::make_unique<BoardEditor>(*battle);
         Quiet([&] { battle->board->LoadMap("null"); });
         editor->BeginBattle();
         editor->pawnTypes = {"PunchMech", "Scuttler"};
@@ -344,6 +344,39 @@ TEST_F(BoardEditorTest, MapFilesInTheUserFolderAreReadAsDataNeverRun)
     EXPECT_EQ(test_support::ReadWholeFile(canary), "alive") << out;
 }
 
+TEST_F(BoardEditorTest, AfterTheFirstPartOfAMissionTheEditorWorksOnTheSecondPartsBoard)
+{
+    // The battle throws its first board away for the second part: the editor must follow it.
+    BoardPlayer& test = NewBattle("Mission_Crossing");
+    BoardEditor onTest(test);
+    ASSERT_EQ(onTest.GetBoard(), test.board.get());
+    ASSERT_EQ(onTest.GetBoard()->GetMapName(), "quarry_2");
+    Deploy(test);
+    ASSERT_TRUE(RunUntil(test, [&] {
+        if (test.iState == PHASE_PLAYER && !test.IsBannerShowing())
+            test.EndTurnPressed();
+        return Count(test, "CreateNextPhase") == 1;
+    }));
+
+    EXPECT_EQ(onTest.GetBoard(), test.board.get());
+    EXPECT_EQ(onTest.GetBoard()->GetMapName(), "floes_3");
+    // What the editor paints lands on the board the battle plays on.
+    Point space(-1, -1);
+    for (int i = 0; i < 64 && space.x < 0; ++i) {
+        const Point p(i % 8, i / 8);
+        if (!test.board->GetPawn(p) && test.board->GetSpace(p).GetTerrain() == TERRAIN_ROAD)
+            space = p;
+    }
+    ASSERT_TRUE(test.board->IsValid(space));
+    onTest.mode = BoardEditor::MODE_OBJECTS;
+    onTest.pawnTypes = {"PunchMech", "Scuttler"};
+    onTest.brush = BoardEditor::BRUSH_PAWNS + 1;
+    onTest.owner = BoardEditor::OWNER_ENEMY;
+    onTest.PaintSpace(space);
+    ASSERT_NE(test.board->GetPawn(space), nullptr);
+    EXPECT_EQ(test.board->GetPawn(space)->GetType(), "Scuttler");
+}
+
 // ---------------------------------------------------------------- the game's editor mode
 
 namespace {
@@ -385,7 +418,7 @@ TEST_F(GameEditorTest, MapeditNeedsTheDebugSettingAndTogglesBack)
     ASSERT_NE(game.boardEditor, nullptr);
     ASSERT_NE(game.testBoard, nullptr);
     EXPECT_EQ(game.editorBoard, game.boardEditor.get());
-    EXPECT_EQ(game.boardEditor->board, game.testBoard->board);
+    EXPECT_EQ(game.boardEditor->GetBoard(), game.testBoard->board.get());
     EXPECT_TRUE(game.testBoard->bEditorTest);
     Command("mapedit");
     EXPECT_EQ(game.mode, Game::MODE_MENU);
@@ -437,7 +470,7 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     test.SetPhase(PHASE_LEFT);
     game.Update();
     EXPECT_EQ(game.editorBoard, game.boardEditor.get());
-    EXPECT_EQ(game.boardEditor->board->GetMapName(), "orchard_1");
+    EXPECT_EQ(game.boardEditor->GetBoard()->GetMapName(), "orchard_1");
     // And again into the test: the phase machine starts over in the player's turn.
     game.boardEditor->bAutomated = false;
     game.boardEditor->Play();

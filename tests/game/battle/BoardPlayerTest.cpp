@@ -715,7 +715,7 @@ TEST_F(BattleTest, TipsCloseOneAfterAnother)
     b->AddInterfaceTip("Tip_C", Point(-1, -1), 2, false);
     EXPECT_EQ(b->tips.size(), 3u);
     EXPECT_EQ(b->tips[2].arrowKind, 2);
-    EXPECT_EQ(b->tips[0].board, b->board);
+    EXPECT_EQ(b->tips[0].board, b->board.get());
     EXPECT_EQ(b->tips[2].board, nullptr);
     b->RemoveTipsAt(5, 5);
     EXPECT_EQ(b->tips.size(), 3u);

@@ -52,6 +52,69 @@ std::string Captured(const std::function<void()>& step)
     return testing::internal::GetCapturedStdout();
 }
 
+// A board with every kind of space key the map table holds; the battle form adds the battle state.
+void LayEveryKindOfSpace(BoardFixture& f, bool battle)
+{
+    f.Lay({"B.M.W...",
+           "..R.F...",
+           "..I..S..",
+           "........",
+           "....H...",
+           "........",
+           "........",
+           "........"});
+    Board& b = f.board;
+    b.SetBuilding(3, 0, 3);
+    BoardSpace& building = b.GetSpace(0, 3);
+    building.health = ValueBar(1, 3);
+    building.iPeople = 120;
+    building.iPeopleSaved = 7;
+    b.GetSpace(2, 0).health = ValueBar(1, 2);  // a damaged mountain
+    b.GetSpace(2, 0).SetFrozen(true);
+    b.GetSpace(1, 1).state.fire = 1;
+    b.GetSpace(1, 2).SetSmoke(true, true);
+    b.GetSpace(3, 3).SetItem("Item_Mine");
+    b.GetSpace(3, 4).state.usedItem = "used_mine.png";
+    b.GetSpace(3, 5).state.spikes = true;
+    b.GetSpace(5, 5).state.cracked = true;
+    b.GetSpace(5, 6).SetPod(1, 0);
+    b.GetSpace(6, 6).state.secret = 2;
+    b.GetSpace(6, 7).state.acid = true;
+    b.GetSpace(7, 7).sCustom = "tile_custom.png";
+    b.GetSpace(7, 6).iLooper = 1;
+    b.GetSpace(7, 4).bLava = true;
+    b.GetSpace(7, 4).SetTerrain(TERRAIN_WATER);
+    b.GetSpace(6, 0).SetVines(true);
+    b.SetUniqueBuilding(Point(0, 0), "str_power1");
+    b.GetSpace(0, 0).SetHealth(ValueBar(1, 1));
+    b.podSpace = Point(5, 6);
+    b.secretSpace = Point(6, 6);
+    b.mapName = "round_trip";
+    b.enemyKills = 4;
+    b.SetWeather(3, RAIN_SNOW, Point(0, 0), Point(8, 8), -1.0f);
+    b.teleports = {Point(1, 6), Point(2, 6)};
+    b.teleHistory = {-1, 5, -1, -1};
+    // Hostile names: quotes, brackets and line ends must stay inside their strings.
+    b.AddZone("enemy");
+    b.AddZonePoint("enemy", Point(6, 2));
+    b.AddZone("\"]] = nil os.exit(1) --");
+    b.AddZonePoint("\"]] = nil os.exit(1) --", Point(1, 3));
+    b.AddZone("deployment");
+    b.AddZonePoint("deployment", Point(1, 4));
+    b.AddTag("generic");
+    b.AddTag("quote\" back\\slash\nnew ]] line");
+    b.BlockSpawn(Point(4, 4), BLOCKED_PERM);
+    b.BlockSpawn(Point(4, 5), BLOCKED_TEMP);
+    b.RecountBuildings();
+    if (battle) {
+        // Walls and shields belong to the battle state only.
+        b.SetWall(true, Point(6, 3), DIR_DOWN);
+        b.GetSpace(0, 3).AddShield();
+        b.GetSpace(4, 2).holdDirs = {1};
+        b.GetSpace(4, 3).SaveUndoState();
+    }
+}
+
 }  // namespace
 
 TEST(BoardMapsTest, MapTableRoundTripKeepsEverySpaceKey)
@@ -60,64 +123,8 @@ TEST(BoardMapsTest, MapTableRoundTripKeepsEverySpaceKey)
         SCOPED_TRACE(battle ? "battle save" : "map file");
         SeedRandom(7);
         BoardFixture f;
-        f.Lay({"B.M.W...",
-               "..R.F...",
-               "..I..S..",
-               "........",
-               "....H...",
-               "........",
-               "........",
-               "........"});
+        LayEveryKindOfSpace(f, battle);
         Board& b = f.board;
-        b.SetBuilding(3, 0, 3);
-        BoardSpace& building = b.GetSpace(0, 3);
-        building.health = ValueBar(1, 3);
-        building.iPeople = 120;
-        building.iPeopleSaved = 7;
-        b.GetSpace(2, 0).health = ValueBar(1, 2);  // a damaged mountain
-        b.GetSpace(2, 0).SetFrozen(true);
-        b.GetSpace(1, 1).state.fire = 1;
-        b.GetSpace(1, 2).SetSmoke(true, true);
-        b.GetSpace(3, 3).SetItem("Item_Mine");
-        b.GetSpace(3, 4).state.usedItem = "used_mine.png";
-        b.GetSpace(3, 5).state.spikes = true;
-        b.GetSpace(5, 5).state.cracked = true;
-        b.GetSpace(5, 6).SetPod(1, 0);
-        b.GetSpace(6, 6).state.secret = 2;
-        b.GetSpace(6, 7).state.acid = true;
-        b.GetSpace(7, 7).sCustom = "tile_custom.png";
-        b.GetSpace(7, 6).iLooper = 1;
-        b.GetSpace(7, 4).bLava = true;
-        b.GetSpace(7, 4).SetTerrain(TERRAIN_WATER);
-        b.GetSpace(6, 0).SetVines(true);
-        b.SetUniqueBuilding(Point(0, 0), "str_power1");
-        b.GetSpace(0, 0).SetHealth(ValueBar(1, 1));
-        b.podSpace = Point(5, 6);
-        b.secretSpace = Point(6, 6);
-        b.mapName = "round_trip";
-        b.enemyKills = 4;
-        b.SetWeather(3, RAIN_SNOW, Point(0, 0), Point(8, 8), -1.0f);
-        b.teleports = {Point(1, 6), Point(2, 6)};
-        b.teleHistory = {-1, 5, -1, -1};
-        // Hostile names: quotes, brackets and line ends must stay inside their strings.
-        b.AddZone("enemy");
-        b.AddZonePoint("enemy", Point(6, 2));
-        b.AddZone("\"]] = nil os.exit(1) --");
-        b.AddZonePoint("\"]] = nil os.exit(1) --", Point(1, 3));
-        b.AddZone("deployment");
-        b.AddZonePoint("deployment", Point(1, 4));
-        b.AddTag("generic");
-        b.AddTag("quote\" back\\slash\nnew ]] line");
-        b.BlockSpawn(Point(4, 4), BLOCKED_PERM);
-        b.BlockSpawn(Point(4, 5), BLOCKED_TEMP);
-        b.RecountBuildings();
-        if (battle) {
-            // Walls and shields belong to the battle state only.
-            b.SetWall(true, Point(6, 3), DIR_DOWN);
-            b.GetSpace(0, 3).AddShield();
-            b.GetSpace(4, 2).holdDirs = {1};
-            b.GetSpace(4, 3).SaveUndoState();
-        }
 
         LuaEnv& env = Board::GetMapEnv();
         if (!env.GetState())
@@ -390,4 +397,61 @@ TEST(BoardMapsTest, SetUpOperations)
     EXPECT_EQ(f.board.GetZone("c"), PointList{Point(1, 1)});
     f.board.RemoveZone("c");
     EXPECT_TRUE(f.board.GetZoneNames().empty());
+}
+
+namespace {
+
+// Texts the map table was written as before its fields were listed once; a board set up the same way
+// must still write them byte for byte, and reading one back must write it again unchanged.
+std::string SavedText(const std::string& name) { return test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/saved/" + name); }
+
+}  // namespace
+
+TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
+{
+    test_support::UseTestContent content;
+    ASSERT_TRUE(content.Ok());
+    testing::internal::CaptureStdout();
+    ASSERT_FALSE(g_ActiveLua.Init());
+    testing::internal::GetCapturedStdout();
+    for (bool battle : {false, true}) {
+        SCOPED_TRACE(battle ? "battle save" : "map file");
+        GetPawnFactory().Reset();
+        SeedRandom(7);
+        BoardFixture f;
+        LayEveryKindOfSpace(f, battle);
+        Board& b = f.board;
+        // Units on the board (a map file names their types, a battle save holds their records), a
+        // queued spawn, a cave, rubble of a kind, a looping animation and a held unit.
+        Pawn* mech = f.Unit(1, Point(1, 5), "BoltMech");
+        mech->SetMech();
+        f.Unit(6, Point(5, 2), "Scuttler");
+        Pawn* queued = GetPawnFactory().CreatePawn("Scuttler");
+        queued->SetId(77);
+        b.QueueSpawn(queued, Point(5, 3));
+        b.caveTiles.resize(16);
+        for (size_t i = 0; i < b.caveTiles.size(); ++i)
+            b.caveTiles[i].id = "cave_" + std::to_string(i % 3);
+        b.caveTiles[4].cracked = true;
+        b.GetSpace(2, 1).iRubbleType = 2;
+        b.GetSpace(6, 7).iVariant = 1;
+        if (battle) {
+            b.GetSpace(5, 2).iGrappled = 1;
+            b.GetSpace(3, 6).AddAnimation("FireBurn", 0);
+            // An undo state beside a unit keeps that unit's state too.
+            b.GetSpace(4, 2).SaveUndoState();
+        }
+
+        const std::string file = battle ? "map_table_battle.lua" : "map_table_file.lua";
+        const std::string written = SaveTable(b, battle);
+        EXPECT_EQ(written, SavedText(file));
+
+        Board copy;
+        ASSERT_TRUE(LoadTable(copy, SavedText(file)));
+        EXPECT_EQ(SaveTable(copy, battle), SavedText(file));
+        copy.DetachPawns();
+        b.ClearSpawns();
+    }
+    GetPawnFactory().Reset();
+    g_ActiveLua.Close();
 }

@@ -397,7 +397,7 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     BoardPlayer& battle = NewBattle("Mission_Purge");
     VictoryScreen screen;
     screen.mechs = GetCurrentSquad().mechs;
-    screen.board = battle.board;
+    screen.board = battle.board.get();
     screen.victory = VICTORY_WON;
     screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
     Effect pod;
@@ -596,7 +596,7 @@ TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
         BoardPlayer& battle = NewBattle("Mission_Purge");
         VictoryScreen screen;
         screen.mechs = GetCurrentSquad().mechs;
-        screen.board = battle.board;
+        screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
         screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
         Effect pod;
@@ -745,7 +745,7 @@ TEST_F(RewardsTest, VictoryRowsPayEachStarOnceWhetherDrawnOrNot)
 TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpeaksTheCeoLine)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
-    Board* board = battle.board;
+    Board* board = battle.board.get();
     ASSERT_NE(board, nullptr);
     int living = 0;
     for (const Point& p : board->buildings)
@@ -801,7 +801,7 @@ TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpe
 TEST_F(RewardsTest, VictoryScreenCountsThePeopleAndDropsBarksWithoutBeingDrawn)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
-    Board* board = battle.board;
+    Board* board = battle.board.get();
     ASSERT_NE(board, nullptr);
     int living = 0;
     for (const Point& p : board->buildings)

@@ -191,6 +191,51 @@ TEST_F(AchievementTrackerTest, ProfileFileAndRunSaveParts)
     EXPECT_EQ(run.counters.count("Global_Meta_Block"), 0u) << "lifetime counters are no part of a run";
 }
 
+namespace {
+
+// The profile's and the run save's parts of the tracker, each in a table of its own.
+std::string SaveBothParts(const AchievementTracker& t)
+{
+    LuaWriter writer;
+    writer.BeginTable("Profile");
+    t.Save(writer);
+    writer.BeginTable("GameData");
+    t.SaveGameState(writer);
+    writer.EndTable();
+    writer.EndTable();
+    return writer.text;
+}
+
+}  // namespace
+
+// The parts as the tracker wrote them before its fields were listed once: the same tracker still
+// writes them byte for byte, and a tracker that reads them writes them again unchanged.
+TEST_F(AchievementTrackerTest, ThePartsAreWrittenAsTheyHaveAlwaysBeen)
+{
+    tracker.Unlock(2, "Rust_A_1");
+    tracker.Unlock(0, "Pinnacle_B_3");
+    tracker.Unlock(3, "odd \"name\" ]]");
+    tracker.counters["Global_Meta_Block"] = 42;
+    tracker.counters["Archive_A_1"] = 0;
+    tracker.counters["Squad_Heat_1"] = 0;
+    tracker.counters["Rust_A_2"] = 5;
+    tracker.counters["Pinnacle_B_3"] = -2;
+    tracker.squadPrefix = "Squad_Heat";
+    const std::string fixture = std::string(VORNHOLT_FIXTURES_DIR) + "/saved/achievement_parts.lua";
+    const std::string written = SaveBothParts(tracker);
+    EXPECT_EQ(written, test_support::ReadWholeFile(fixture));
+
+    LuaEnv env;
+    env.Init();
+    ASSERT_TRUE(env.RunDataString(test_support::ReadWholeFile(fixture), "tracker"));
+    LuaTable profile;
+    profile.Assign(env.GetGlobal("Profile"));
+    AchievementTracker back;
+    back.Load(profile);
+    back.LoadGameState(profile.GetTable("GameData"));
+    EXPECT_EQ(SaveBothParts(back), test_support::ReadWholeFile(fixture));
+}
+
 // ---- the store runtime ----
 
 class StoreReportingTest : public AchievementTrackerTest {
