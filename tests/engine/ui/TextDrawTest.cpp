@@ -174,7 +174,7 @@ TEST_F(TextDrawTest, AStrikeTakesItsColourFromItsOwnStyle)
 {
     TextStyle struck;
     struck.strike = true;
-    struck.markColour = GL_Color(0.0f, 0.0f, 1.0f, 1.0f);
+    struck.markColour = GL_Color(0, 0, 255, 1.0f);  // the text calls take colours in 0..255
     {
         ScopedDrawRecording recording(rec);
         // A centred column strikes in its text's colour ...

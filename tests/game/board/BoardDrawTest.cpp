@@ -530,8 +530,11 @@ TEST_F(BoardDrawTest, TheTilePanelShowsItsUnitAndLeavesItsLeavingFlagAsItWas)
 // The grid option labels the board's last row with 1 to 8 and its last column with A to H.
 TEST_F(BoardDrawTest, TheGridOptionLabelsTheLastRowAndColumn)
 {
-    BoardManager view;
-    view.board = &f->board;
+    struct View : BoardManager {
+        Board* shown = nullptr;
+        Board* GetBoard() const override { return shown; }
+    } view;
+    view.shown = &f->board;
     for (int grid : {0, 1}) {
         SetSetting("grid", grid);
         rec.Clear();

@@ -499,7 +499,7 @@ TEST_F(RewardsScreenTest, ThePressOnDoneCountsWhenThePointerRestedThereBeforeItA
         BoardPlayer& battle = NewBattle("Mission_Purge");
         VictoryScreen screen;
         screen.mechs = GetCurrentSquad().mechs;
-        screen.board = battle.board;
+        screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
         screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
         Effect pod;
