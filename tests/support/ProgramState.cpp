@@ -112,6 +112,7 @@ void ResetProgramState()
     ResetMousePosition();
     ResourceControl::Reset();
     FontControl::Reset();
+    ShutdownThaiBreaker();  // the program's start opens the line breaker; a test that started it closes it
     ResetResourceArchivePath();
     ClearTextLayoutCache();
     ClearUpperTextCache();
