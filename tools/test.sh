@@ -39,11 +39,10 @@ fi
 ctest --output-on-failure -j"$jobs" -L e2e
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
-# the short kill soak. It is a second whole build (about 33 minutes of processor time), adding
-# about 8 minutes on 8 cores. It is off by default until the newest subsystems run clean under it;
-# VORNHOLT_SANITIZE_TESTS=1 runs it here (auto: on machines of 4 cores or more), and
-# tools/sanitize.sh runs its whole suite.
-sanitize="${VORNHOLT_SANITIZE_TESTS:-0}"
+# the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4
+# cores or more only; VORNHOLT_SANITIZE_TESTS=1 runs it anywhere, 0 leaves it out, and
+# tools/sanitize.sh runs its whole suite. VORNHOLT_JOBS caps its compilers and tests.
+sanitize="${VORNHOLT_SANITIZE_TESTS:-auto}"
 if [ "$sanitize" = auto ]; then
   sanitize=0
   [ "$(nproc)" -ge 4 ] && sanitize=1
@@ -52,5 +51,5 @@ cd "$here"
 if [ "$sanitize" = 1 ]; then
   ./tools/sanitize.sh --ci
 else
-  echo "sanitizer share left out (VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
+  echo "sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
 fi
