@@ -535,7 +535,7 @@ ImageData* ResourceControl::FindImage(const std::string& fullName)
     return it == R().images.end() ? nullptr : it->second.get();
 }
 
-ImageData* ResourceControl::GetImage(const std::string& name)
+ImageData* ResourceControl::LookUpImage(const std::string& name)
 {
     // Called for every picture drawn by name: the full name goes into a kept buffer.
     ++R().lookups;
@@ -544,7 +544,12 @@ ImageData* ResourceControl::GetImage(const std::string& name)
     if (ImageData* image = FindImage(full))
         return image;
     full.assign("img/advanced/").append(name);
-    if (ImageData* image = FindImage(full))
+    return FindImage(full);
+}
+
+ImageData* ResourceControl::GetImage(const std::string& name)
+{
+    if (ImageData* image = LookUpImage(name))
         return image;
     // Once per name and run: a missing picture is drawn every frame, and one line is enough to
     // find it in the log. An empty name asks for no picture at all, and without a loaded archive

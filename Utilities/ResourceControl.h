@@ -49,6 +49,8 @@ public:
     // "img/" + name, else "img/advanced/" + name, else the null image (its fallback flag set).
     // Never null: without a null image in the archive an empty record stands in.
     static ImageData* GetImage(const std::string& name);
+    // The same lookup as a probe: null when neither folder has the picture, and nothing logged.
+    static ImageData* LookUpImage(const std::string& name);
     static ImageData* GetNullImage();
     static const TextureRecord* GetTexture(const std::string& name);
     // "img/" + name is loaded (no fallback folder).

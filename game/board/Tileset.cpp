@@ -34,9 +34,8 @@ ImageData* GetTilesetImage(const std::string& name, const std::string& tileset)
 {
     // A set that lacks a picture borrows the grass set's without a word: only a picture missing
     // from both is worth a line in the log.
-    const std::string own = "combat/" + tileset + "/" + name;
-    if (ResourceControl::FindImage("img/" + own) || ResourceControl::FindImage("img/advanced/" + own))
-        return ResourceControl::GetImage(own);
+    if (ImageData* own = ResourceControl::LookUpImage("combat/" + tileset + "/" + name))
+        return own;
     return ResourceControl::GetImage("combat/tiles_grass/" + name);
 }
 

@@ -43,9 +43,7 @@ ImageData* FindLoaded(const std::string& name)
         return nullptr;
     // A probe: the optional frames (second face, blink, glare) may be missing, which is no fault
     // to log.
-    ImageData* image = ResourceControl::FindImage("img/" + name);
-    if (!image)
-        image = ResourceControl::FindImage("img/advanced/" + name);
+    ImageData* image = ResourceControl::LookUpImage(name);
     if (!image || image == ResourceControl::GetNullImage() || !image->Normal())
         return nullptr;
     return image;
