@@ -225,6 +225,41 @@ struct Codec<NamedPointLists> {
 
 namespace {
 
+// The battle's state of one space, as its entry in a battle save holds it.
+struct SpaceBattleState {
+    std::vector<int> grappleTargets;
+    std::vector<std::string> animations;
+    bool rubble = false;
+    int rubbleType = 0;
+    std::optional<int> acidPool;
+    std::vector<int> walls;
+    bool shield = false;
+    const SpaceState* undoSaved = nullptr;
+    LuaTable undoRead;
+
+    template <class V>
+    void VisitFields(V& v)
+    {
+        v.When(!grappleTargets.empty(), "grapple_targets", grappleTargets);
+        v.When(!animations.empty(), "animations", animations);
+        v.When(rubble, "rubble_type", rubbleType, 0);
+        v("acid_pool", acidPool);
+        v.When(!walls.empty(), "walls", walls);
+        v.When(shield, "shield", shield, false);
+        v.Custom(
+            "undo_state",
+            [&](LuaWriter& w, const std::string& key) {
+                if (!undoSaved)
+                    return;
+                UndoStateFields undo{*const_cast<SpaceState*>(undoSaved)};
+                w.BeginTable(key);
+                savefields::SaveFields(undo, w);
+                w.EndTable();
+            },
+            [&](const LuaTable& t, const std::string& key) { undoRead = t.GetTable(key); });
+    }
+};
+
 // One space of the map table as saved: what sets it apart from a plain road space. A map file
 // names the type of a unit standing on it; a battle save adds the battle's state of the space (its
 // units are saved whole, by the board).
@@ -254,15 +289,10 @@ struct SpaceEntry {
     int peopleSaved = 0;
     int healthMax = 2;
     int healthMin = 2;
-    // The battle's state of the space.
-    std::vector<int> grappleTargets;
-    std::vector<std::string> animations;
-    int rubbleType = 0;
-    std::optional<int> acidPool;
-    std::vector<int> walls;
-    bool shield = false;
-    const SpaceState* undoSaved = nullptr;
-    LuaTable undoRead;
+    // The battle's state of the space is the space's own part: saving writes it from the space,
+    // loading keeps the entry's table for it.
+    const BoardSpace* battleSpace = nullptr;
+    LuaTable entryRead;
 
     // What decides whether a key is written, known when saving only.
     bool withPawn = false;
@@ -299,24 +329,13 @@ struct SpaceEntry {
         v.When(withHealthMax, "health_max", healthMax, 2);
         // Read after the maximum, which is what a missing value is.
         v.When(damaged, "health_min", healthMin, healthMax);
-        // Loading reads the battle's keys from a map file too: it holds none.
-        v.When(battle && !grappleTargets.empty(), "grapple_targets", grappleTargets);
-        v.When(battle && !animations.empty(), "animations", animations);
-        v.When(battle && terrain == TERRAIN_RUBBLE, "rubble_type", rubbleType, 0);
-        v.When(battle, "acid_pool", acidPool);
-        v.When(battle && !walls.empty(), "walls", walls);
-        v.When(battle && shield, "shield", shield, false);
         v.Custom(
-            "undo_state",
-            [&](LuaWriter& w, const std::string& key) {
-                if (!battle || !undoSaved)
-                    return;
-                UndoStateFields undo{*const_cast<SpaceState*>(undoSaved)};
-                w.BeginTable(key);
-                savefields::SaveFields(undo, w);
-                w.EndTable();
+            "",
+            [&](LuaWriter& w, const std::string&) {
+                if (battle && battleSpace)
+                    battleSpace->SaveBattleState(w);
             },
-            [&](const LuaTable& t, const std::string& key) { undoRead = t.GetTable(key); });
+            [&](const LuaTable& t, const std::string&) { entryRead.Assign(t); });
     }
 };
 
@@ -354,19 +373,7 @@ SpaceEntry MakeSpaceEntry(const BoardSpace& s, const Point& p, bool battle)
     e.healthMin = s.health.GetValue();
     e.damaged = e.healthMin != e.healthMax;
     e.withHealthMax = s.state.terrain == TERRAIN_BUILDING || e.damaged;
-    e.grappleTargets = s.holdDirs;
-    for (const Animation& a : s.addedAnims)
-        if (a.definition.loop && !a.name.empty())
-            e.animations.push_back(a.name);
-    e.rubbleType = s.iRubbleType;
-    if (s.state.acid)
-        e.acidPool = s.iVariant;
-    for (int d = 0; d < 4; ++d)
-        if (s.walls[d])
-            e.walls.push_back(d);
-    e.shield = s.iShield > 0 && !s.HasPawn(true);
-    if (s.undoState.active)
-        e.undoSaved = &s.undoState;
+    e.battleSpace = &s;
     return e;
 }
 
@@ -424,24 +431,8 @@ void LoadSpaceEntry(Board& board, const SpaceEntry& e, PointList& grappled)
     if (holds > 0)
         grappled.push_back(p);
 
-    // The battle's state of the space.
-    if (!e.grappleTargets.empty())
-        s.holdDirs = e.grappleTargets;
-    for (const std::string& name : e.animations)
-        s.AddAnimation(name, 0);
-    s.iRubbleType = e.rubbleType;
-    if (e.acidPool)
-        s.iVariant = *e.acidPool;
-    for (int d : e.walls)
-        if (d >= 0 && d < 4)
-            s.walls[d] = true;
-    if (e.shield)
-        s.AddShield();
-    if (e.undoRead.Exists()) {
-        UndoStateFields undo{s.undoState};
-        savefields::LoadFields(undo, e.undoRead);
-        s.undoState.active = true;
-    }
+    // Read for a map file's entry too: it holds none of the battle's keys.
+    s.LoadBattleState(e.entryRead);
 }
 
 // The units of a battle save: records "pawn1", "pawn2", ... beside their count.
@@ -535,6 +526,51 @@ struct MapTable {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------- a space's battle state
+
+void BoardSpace::SaveBattleState(LuaWriter& w) const
+{
+    SpaceBattleState battle;
+    battle.grappleTargets = holdDirs;
+    for (const Animation& a : addedAnims)
+        if (a.definition.loop && !a.name.empty())
+            battle.animations.push_back(a.name);
+    battle.rubble = state.terrain == TERRAIN_RUBBLE;
+    battle.rubbleType = iRubbleType;
+    if (state.acid)
+        battle.acidPool = iVariant;
+    for (int d = 0; d < 4; ++d)
+        if (walls[d])
+            battle.walls.push_back(d);
+    battle.shield = iShield > 0 && !HasPawn(true);
+    if (undoState.active)
+        battle.undoSaved = &undoState;
+    savefields::SaveFields(battle, w);
+}
+
+void BoardSpace::LoadBattleState(const LuaTable& t)
+{
+    SpaceBattleState battle;
+    savefields::LoadFields(battle, t);
+    if (!battle.grappleTargets.empty())
+        holdDirs = battle.grappleTargets;
+    for (const std::string& name : battle.animations)
+        AddAnimation(name, 0);
+    iRubbleType = battle.rubbleType;
+    if (battle.acidPool)
+        iVariant = *battle.acidPool;
+    for (int d : battle.walls)
+        if (d >= 0 && d < 4)
+            walls[d] = true;
+    if (battle.shield)
+        AddShield();
+    if (battle.undoRead.Exists()) {
+        UndoStateFields undo{undoState};
+        savefields::LoadFields(undo, battle.undoRead);
+        undoState.active = true;
+    }
+}
 
 // ---------------------------------------------------------------- map files
 

@@ -24,6 +24,8 @@
 #include "game/units/SkillManager.h"
 
 class Board;
+class LuaTable;
+class LuaWriter;
 class Pawn;
 
 // Terrain values only the space's own terrain operations take (queries and changes).
@@ -192,6 +194,11 @@ public:
     std::string GetUsedItem() const { return state.usedItem; }
     std::string GetCustomTile() const { return sCustom; }
     std::string GetUnique() const { return sUnique; }
+    // The battle's own part of the space in a battle save's map table (holds, looping animations,
+    // rubble, acid pool, walls, a shield without a unit, the undo state), written into the space's
+    // entry after its map keys; reading it from a map file's entry finds none of its keys.
+    void SaveBattleState(LuaWriter& w) const;
+    void LoadBattleState(const LuaTable& t);
     // Marks the space a teleporter pad of that pair (1 or 2; 0 none); a hole or water takes none.
     void SetTeleportPad(int pad);
     bool EvacuatePeople();
