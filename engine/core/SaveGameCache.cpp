@@ -979,6 +979,9 @@ void InitSaveGameCache()
     config.largestFile = 8u * 1024u * 1024u;
     config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua", "undoSave.lua",
                         "undoLastSave.lua", "saveData.lua.old", "tuning.lua"};
+    // "settings.lua" must run and set `Settings`, not only compile: a file that compiles but fails
+    // when run (or sets nothing) would pass, load as the defaults, and at the next write become
+    // the ".backup" in place of the good copy, so the player's settings would be lost for good.
     config.checkRules = {{"settings.lua", "Settings"}, {"profile.lua", "Profile"},   {"saveData.lua", ""},
                          {"undoSave.lua", ""},     {"undoLastSave.lua", ""},     {"tuning.lua", ""}};
     RescanSaveGameCache();

@@ -103,10 +103,10 @@ void ApplySettingsTable(lua_State* L, SettingsStore& store)
         } else if (IsSafeSettingKey(key) && NumberToInt(L, -1, value)) {
             store.settings[key] = value;
         } else {
-            // The key is named (shortened and quoted: it comes from the file) so that the user
-            // can find the value.
-            Log("Invalid unused settings value (key %s)\n",
-                        LuaWriter::QuoteString(TruncateUtf8(key, 64)).c_str());
+            // The line itself is the fixed one log readers look for; the key follows on its own
+            // line (shortened and quoted: it comes from the file) so that the user can find it.
+            Log("Invalid unused settings value\n");
+            Log("Settings key of that value: %s\n", LuaWriter::QuoteString(TruncateUtf8(key, 64)).c_str());
         }
         lua_pop(L, 1);
     }

@@ -13,6 +13,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaLimits.h"
+#include "engine/script/RandomReports.h"
 #include "engine/ui/Animation.h"
 #include "platform/os/Log.h"
 
@@ -147,6 +148,9 @@ void LuaEnv::Close()
     scripts.clear();
     lastError.clear();
     loadedOnce = false;
+    // The scripts' run ends here: an error they caused that is logged once per run is logged
+    // again in the next.
+    ResetRandomReports();
 }
 
 void LuaEnv::RecordError(const std::string& text)

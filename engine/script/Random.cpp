@@ -1,13 +1,17 @@
 #include "engine/script/Random.h"
+#include "engine/script/RandomReports.h"
 
 #include <cstdio>
 #include "platform/os/Log.h"
 
 namespace {
 uint32_t s_randomState = 1;  // the C library's state before any seed
+bool s_emptyRangeReported = false;
 }
 
 void SeedRandom(uint32_t seed) { s_randomState = seed; }
+
+void ResetRandomReports() { s_emptyRangeReported = false; }
 
 uint32_t GetRandomState() { return s_randomState; }
 
@@ -19,9 +23,12 @@ int EngineRand()
 
 int random_int(int n)
 {
-    // Scripts pass a list's length here; a zero is an empty list and would divide by zero.
+    // Scripts pass a list's length here; a zero is an empty list and would divide by zero. A
+    // script that does so on every frame would fill the log, so the error is logged once.
     if (n == 0) {
-        Log("Error: random_int called with 0 (an empty range); 0 is returned\n");
+        if (!s_emptyRangeReported)
+            Log("Error: random_int called with 0 (an empty range); 0 is returned\n");
+        s_emptyRangeReported = true;
         return 0;
     }
     return EngineRand() % n;

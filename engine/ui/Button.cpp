@@ -170,7 +170,16 @@ void Button::LoadFromScript()
         return;
     std::string keptText = textKey;
     Point keptPos = GetPosition();
-    ButtonDesc desc = CallLuaFunction<ButtonDesc>("GetButton", scriptId);
+    // A failed call (a script error, or an answer that is no button description) leaves the
+    // button as it was: the defaults of a failed call would shrink it to nothing. The failure is
+    // told by the error the call records; an error already pending is kept when this one succeeds.
+    LuaEnv& env = GetGlobalLuaEnv();
+    const std::string pending = env.GetLastError();
+    env.ClearLastError();
+    ButtonDesc desc = CallLuaFunction<ButtonDesc>(env, "GetButton", scriptId);
+    if (!env.GetLastError().empty())
+        return;
+    env.SetLastError(pending);
     if (desc.image.empty())
         SetTextAndRect(desc.label, desc.hitstats);
     else

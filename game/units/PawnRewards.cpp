@@ -7,6 +7,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/units/Pawn.h"
+#include "game/units/PawnBuffSound.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
@@ -296,6 +297,21 @@ std::string Pawn::GetStatusIcon() const
     return "";
 }
 
+const char* LeaderBuffSound(int mutation)
+{
+    switch (mutation) {
+    case LEADER_REGEN: return "regen";
+    case LEADER_ARMOR: return "armor";
+    case LEADER_EXPLODE: return "explode";
+    case LEADER_BOSS: return "explode";
+    case LEADER_TENTACLE: return "armor";
+    case LEADER_SPIDER: return "spider";
+    case LEADER_FIRE: return "fire";
+    case LEADER_BOOSTED: return "boost";
+    default: return "extra_hp";
+    }
+}
+
 void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour)
 {
     if (icon.empty())
@@ -314,18 +330,7 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
         Report(FeedbackKind::BuffRemoved);
         return;
     }
-    const char* sound = "extra_hp";
-    switch (iMutation) {
-    case LEADER_REGEN: sound = "regen"; break;
-    case LEADER_ARMOR: sound = "armor"; break;
-    case LEADER_EXPLODE: sound = "explode"; break;
-    case LEADER_BOSS: sound = "explode"; break;
-    case LEADER_TENTACLE: sound = "armor"; break;
-    case LEADER_SPIDER: sound = "spider"; break;
-    case LEADER_FIRE: sound = "fire"; break;
-    case LEADER_BOOSTED: sound = "boost"; break;
-    default: break;
-    }
+    const char* sound = LeaderBuffSound(iMutation);
     FeedbackEvent buff(FeedbackKind::BuffGained, location);
     buff.unit = this;
     buff.cue = sound;

@@ -56,7 +56,9 @@ TEST(SampleArtTest, EveryRecipeWritesAPictureTheProgramNeeds)
                                "img/mouse/pointer_move_cb.png", "img/mouse/pointer_select.png",
                                "img/mouse/pointer_combat_off.png", "img/mouse/pointer_move_off.png",
                                "img/mouse/pointer_info.png", "img/ui/tooltipshadow_0.png",
-                               "img/ui/tooltipshadow_4.png"})
+                               "img/ui/tooltipshadow_4.png",
+                               // the developer console's animation previews stand on it
+                               "img/combat/square_plain.png"})
         EXPECT_EQ(names.count(needed), 1u) << needed;
 
     Picture box = Load(root + "/img/main_menus/Loading_main.png");

@@ -422,6 +422,8 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
         return c;
     });
     add("combat/square_small.png", [] { return Diamond(56, 42, kWhite, 12); });
+    // The plain ground under the developer console's animation previews.
+    add("combat/square_plain.png", [] { return Diamond(56, 42, kWhite, 0); });
     // A space's outline: its up side, its left side, or all four (a selected space). Sand spaces
     // have their own names for the same lines.
     auto upSide = [] {

@@ -349,6 +349,306 @@ std::vector<float> Whirr(float seconds)
     return out;
 }
 
+// A sweep of filtered noise (a whoosh): the smoothing moves from `from` to `to` over the sound.
+std::vector<float> Whoosh(float seconds, float from, float to, uint32_t seed)
+{
+    auto out = Silence(seconds);
+    Noise noise(seed);
+    float low = 0.0f;
+    for (size_t i = 0; i < out.size(); ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(out.size());
+        float smoothing = from + (to - from) * k;
+        low += (noise.Next() - low) * (1.0f - smoothing);
+        out[i] = low * std::sin(kPi * k);
+    }
+    Normalize(out, 0.5f);
+    return out;
+}
+
+// A low buzz that says no.
+std::vector<float> Buzz(float f, float seconds)
+{
+    auto out = Silence(seconds);
+    Tone(out, 0.0f, seconds, SQUARE, f, f, 0.3f, 0.002f, seconds * 0.6f);
+    Tone(out, 0.0f, seconds, SAW, f * 1.5f, f * 1.49f, 0.2f, 0.002f, seconds * 0.6f);
+    Normalize(out, 0.55f);
+    return out;
+}
+
+// A hit of one body: a pitched thump under a noise crack (darker with higher smoothing).
+std::vector<float> Thud(float seconds, float f0, float f1, float smoothing, uint32_t seed)
+{
+    auto out = Silence(seconds);
+    NoiseBurst(out, 0.0f, seconds, 0.6f, seconds * 0.2f, smoothing, seed);
+    Tone(out, 0.0f, seconds, SINE, f0, f1, 0.7f, 0.001f, seconds * 0.25f);
+    Normalize(out, 0.75f);
+    return out;
+}
+
+// Water, lava or acid: a burst of dark noise with bubbles rising after it.
+std::vector<float> Splash(float seconds, float bubble, uint32_t seed)
+{
+    auto out = Silence(seconds);
+    NoiseBurst(out, 0.0f, seconds, 0.7f, seconds * 0.3f, 0.7f, seed);
+    Noise bubbles(seed + 3u);
+    for (float t = 0.05f; t < seconds - 0.08f; t += 0.05f + 0.04f * (bubbles.Next() + 1.0f)) {
+        float f = bubble * (1.0f + 0.3f * bubbles.Next());
+        Tone(out, t, 0.06f, SINE, f, f * 1.8f, 0.15f, 0.005f, 0.03f);
+    }
+    Normalize(out, 0.7f);
+    return out;
+}
+
+// Something brittle giving way: a run of short bright cracks, each softer than the one before (the
+// first break is the loudest).
+std::vector<float> Crack(float seconds, int pieces, float smoothing, uint32_t seed)
+{
+    auto out = Silence(seconds);
+    Noise when(seed);
+    for (int i = 0; i < pieces; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(std::max(1, pieces));
+        float t = i == 0 ? 0.0f : seconds * 0.6f * k + 0.01f * (when.Next() + 1.0f);
+        NoiseBurst(out, t, 0.08f, 0.6f * (1.0f - 0.6f * k), 0.015f, smoothing, seed + static_cast<uint32_t>(i) * 13u);
+    }
+    Normalize(out, 0.7f);
+    return out;
+}
+
+// A pilot's radio call: a few syllables of a buzzy voice with a vowel-like filter, pitched per pilot.
+std::vector<float> Chatter(float pitch, int syllables, uint32_t seed)
+{
+    const float step = 0.13f;
+    auto out = Silence(step * static_cast<float>(syllables) + 0.15f);
+    Noise shape(seed);
+    for (int i = 0; i < syllables; ++i) {
+        float f = pitch * (1.0f + 0.12f * shape.Next());
+        float t = step * static_cast<float>(i);
+        Tone(out, t, step * 0.9f, SAW, f, f * (1.0f + 0.1f * shape.Next()), 0.25f, 0.01f, 0.08f);
+        float formant = 600.0f + 500.0f * (shape.Next() + 1.0f);
+        Tone(out, t, step * 0.9f, SINE, formant, formant * 0.9f, 0.15f, 0.01f, 0.06f);
+    }
+    NoiseBurst(out, 0.0f, static_cast<float>(out.size()) / kRate, 0.04f, 0.0f, 0.0f, seed + 1u);
+    Normalize(out, 0.55f);
+    return out;
+}
+
+// A bubbling bed: a low rumble with slow pops, for the lava and the volcano.
+std::vector<float> Rumble(float seconds, float pops, uint32_t seed)
+{
+    auto out = NoiseLoop(seconds, 0.995f, 0.8f, seed, 0.4f);
+    Noise when(seed + 7u);
+    auto popsOut = Silence(seconds);
+    for (float t = 0.2f; t < seconds - 0.3f; t += pops * (0.5f + 0.5f * (when.Next() + 1.0f))) {
+        float f = 90.0f + 60.0f * (when.Next() + 1.0f);
+        Tone(popsOut, t, 0.15f, SINE, f, f * 2.0f, 0.2f, 0.01f, 0.05f);
+    }
+    for (size_t i = 0; i < out.size() && i < popsOut.size(); ++i)
+        out[i] += popsOut[i];
+    Normalize(out, 0.4f);
+    return out;
+}
+
+// Two voices gliding together, the second slightly detuned so that they beat (a warble, a cry).
+std::vector<float> DetunedGlide(float seconds, Wave wave, float f0, float f1, float detune, float attack, float decay,
+                                float peak)
+{
+    auto out = Silence(seconds);
+    Tone(out, 0.0f, seconds, wave, f0, f1, 0.3f, attack, decay);
+    Tone(out, 0.0f, seconds, wave, f0 * detune, f1 * detune, 0.25f, attack, decay);
+    Normalize(out, peak);
+    return out;
+}
+
+std::vector<float> Mix(std::vector<float> a, const std::vector<float>& b, float at)
+{
+    size_t first = Frames(at);
+    if (a.size() < first + b.size())
+        a.resize(first + b.size(), 0.0f);
+    for (size_t i = 0; i < b.size(); ++i)
+        a[first + i] += b[i];
+    Normalize(a, 0.8f);
+    return a;
+}
+
+// The game's sounds beyond the first samples: the battle and map interface, the board's props, the
+// units' own sounds, weapons, pilots' radio calls, the remaining music and ambience. Sounds of one
+// family share a maker so that they stay recognisable: interface cues are short blips and chimes,
+// impacts short and percussive, music loops or runs for its bank length, ambience soft loops.
+void AddGameSounds(std::map<std::string, Recipe>& r)
+{
+    // Battle interface.
+    r["ui_battle_select.wav"] = [] { return Blip(700.0f, 1050.0f, 0.12f, SQUARE); };
+    r["ui_battle_highlight.wav"] = [] { return Blip(1300.0f, 1350.0f, 0.05f, SINE); };
+    r["ui_battle_unhighlight.wav"] = [] { return Blip(1150.0f, 950.0f, 0.05f, SINE); };
+    r["ui_battle_player_turn.wav"] = [] { return Chime({67, 72, 76}, 0.1f, 0.7f, TRIANGLE); };
+    r["ui_battle_enemy_turn.wav"] = [] { return Chime({64, 60, 55}, 0.1f, 0.7f, SAW); };
+    r["ui_battle_warning.wav"] = [] { return Chime({81, 76, 81}, 0.12f, 0.5f, SQUARE); };
+    r["ui_battle_pod_warning.wav"] = [] { return Chime({74, 81, 74, 81}, 0.09f, 0.6f, TRIANGLE); };
+    r["ui_battle_resisted.wav"] = [] { return Chime({72, 79}, 0.08f, 0.5f, TRIANGLE); };
+    r["ui_battle_planned.wav"] = [] { return Blip(520.0f, 430.0f, 0.15f, TRIANGLE); };
+    r["ui_battle_objective_up.wav"] = [] { return Chime({72, 76}, 0.08f, 0.4f, SINE); };
+    r["ui_battle_objective_down.wav"] = [] { return Chime({72, 67}, 0.08f, 0.4f, SINE); };
+    r["ui_battle_boost.wav"] = [] { return Chime({76, 79, 84}, 0.06f, 0.5f, SINE); };
+    r["ui_battle_boost_off.wav"] = [] { return Chime({79, 72}, 0.06f, 0.4f, SINE); };
+    r["ui_battle_alarm.wav"] = [] { return Chime({57, 56, 55}, 0.15f, 0.9f, SAW); };
+    r["ui_battle_undo.wav"] = [] { return Blip(900.0f, 500.0f, 0.2f, TRIANGLE); };
+    r["ui_battle_go.wav"] = [] { return Chime({69, 76}, 0.1f, 0.5f, SQUARE); };
+    r["ui_battle_complete.wav"] = [] { return Chime({67, 71, 74, 79, 83}, 0.1f, 1.2f, TRIANGLE); };
+    r["ui_battle_failed.wav"] = [] { return Chime({67, 63, 58}, 0.15f, 1.0f, SAW); };
+    r["ui_battle_psion.wav"] = [] { return DetunedGlide(0.6f, SINE, 300.0f, 600.0f, 1.023f, 0.05f, 0.3f, 0.55f); };
+    r["ui_battle_points.wav"] = [] { return Chime({84, 88}, 0.05f, 0.35f, SINE); };
+    // General interface.
+    r["ui_invalid.wav"] = [] { return Buzz(110.0f, 0.2f); };
+    r["ui_pause.wav"] = [] { return Blip(800.0f, 600.0f, 0.1f, TRIANGLE); };
+    r["ui_reward.wav"] = [] { return Chime({72, 76, 79, 84}, 0.08f, 1.0f, TRIANGLE); };
+    r["ui_start_game.wav"] = [] { return Chime({60, 67, 72}, 0.12f, 0.9f, SAW); };
+    r["ui_slide_in.wav"] = [] { return Whoosh(0.35f, 0.95f, 0.6f, 1001u); };
+    r["ui_slide_out.wav"] = [] { return Whoosh(0.35f, 0.6f, 0.95f, 1002u); };
+    // Campaign map and the upgrade screen.
+    r["ui_map_coin.wav"] = [] { return Chime({84, 91}, 0.05f, 0.35f, SQUARE); };
+    r["ui_map_gain.wav"] = [] { return Chime({72, 79, 84}, 0.07f, 0.6f, SINE); };
+    r["ui_map_core_add.wav"] = [] { return Blip(600.0f, 1200.0f, 0.15f, SQUARE); };
+    r["ui_map_core_remove.wav"] = [] { return Blip(1200.0f, 600.0f, 0.15f, SQUARE); };
+    r["ui_map_equip.wav"] = [] {
+        auto out = Thud(0.15f, 500.0f, 300.0f, 0.2f, 1010u);
+        return Mix(out, Blip(1400.0f, 1400.0f, 0.05f, SINE), 0.05f);
+    };
+    r["ui_map_unequip.wav"] = [] { return Thud(0.15f, 300.0f, 200.0f, 0.4f, 1011u); };
+    r["ui_map_deceased.wav"] = [] { return Chime({62, 57, 53, 50}, 0.25f, 1.6f, TRIANGLE); };
+    r["ui_map_repair.wav"] = [] { return Crack(0.4f, 6, 0.1f, 1012u); };
+    r["ui_map_hq.wav"] = [] { return Chime({64, 71}, 0.12f, 0.5f, TRIANGLE); };
+    // Impacts.
+    r["impact_acid.wav"] = [] { return Mix(Thud(0.25f, 180.0f, 90.0f, 0.5f, 1020u), Whoosh(0.3f, 0.1f, 0.3f, 1021u), 0.03f); };
+    r["impact_claw.wav"] = [] { return Crack(0.25f, 3, 0.3f, 1022u); };
+    r["impact_fire.wav"] = [] { return Mix(Thud(0.3f, 150.0f, 60.0f, 0.8f, 1023u), Whoosh(0.35f, 0.9f, 0.7f, 1024u), 0.0f); };
+    r["impact_ice.wav"] = [] {
+        auto out = Crack(0.3f, 4, 0.05f, 1025u);
+        Tone(out, 0.0f, 0.3f, SINE, 2400.0f, 2300.0f, 0.2f, 0.001f, 0.08f);
+        Normalize(out, 0.7f);
+        return out;
+    };
+    r["impact_punch.wav"] = [] { return Thud(0.3f, 140.0f, 50.0f, 0.6f, 1026u); };
+    r["impact_web.wav"] = [] { return Thud(0.25f, 260.0f, 180.0f, 0.95f, 1027u); };
+    r["impact_explosion_large.wav"] = [] { return Explosion(1.6f, 1028u); };
+    // The board's props.
+    r["prop_building_destroyed.wav"] = [] { return Mix(Explosion(1.2f, 1030u), Crack(0.8f, 8, 0.6f, 1031u), 0.2f); };
+    r["prop_building_damaged.wav"] = [] { return Mix(Thud(0.5f, 90.0f, 50.0f, 0.8f, 1032u), Crack(0.4f, 4, 0.6f, 1033u), 0.1f); };
+    r["prop_water_splash.wav"] = [] { return Splash(0.7f, 500.0f, 1034u); };
+    r["prop_water_splash_small.wav"] = [] { return Splash(0.35f, 700.0f, 1035u); };
+    r["prop_lava_splash.wav"] = [] { return Splash(0.8f, 200.0f, 1036u); };
+    r["prop_acid_splash.wav"] = [] { return Splash(0.5f, 900.0f, 1037u); };
+    r["prop_ice_break.wav"] = [] { return Crack(0.5f, 7, 0.05f, 1038u); };
+    r["prop_freezing.wav"] = [] {
+        auto out = Whoosh(0.6f, 0.3f, 0.05f, 1039u);
+        Tone(out, 0.1f, 0.5f, SINE, 1800.0f, 2600.0f, 0.1f, 0.05f, 0.3f);
+        Normalize(out, 0.55f);
+        return out;
+    };
+    r["prop_fire.wav"] = [] { return Whoosh(0.5f, 0.97f, 0.8f, 1040u); };
+    r["prop_forest_fire.wav"] = [] { return Mix(Whoosh(0.9f, 0.98f, 0.85f, 1041u), Crack(0.6f, 5, 0.3f, 1042u), 0.1f); };
+    r["prop_smoke.wav"] = [] { return Whoosh(0.8f, 0.99f, 0.97f, 1043u); };
+    r["prop_electric_smoke.wav"] = [] {
+        auto out = Whoosh(0.5f, 0.97f, 0.97f, 1044u);
+        Tone(out, 0.0f, 0.5f, SQUARE, 60.0f, 60.0f, 0.15f, 0.01f, 0.2f);
+        for (int i = 0; i < 4; ++i)
+            NoiseBurst(out, 0.1f * static_cast<float>(i), 0.02f, 0.5f, 0.005f, 0.0f, 1045u + static_cast<uint32_t>(i));
+        Normalize(out, 0.6f);
+        return out;
+    };
+    r["prop_shield_on.wav"] = [] { return Blip(300.0f, 1200.0f, 0.4f, SINE); };
+    r["prop_shield_off.wav"] = [] { return Mix(Blip(1200.0f, 200.0f, 0.4f, SQUARE), Crack(0.2f, 2, 0.0f, 1046u), 0.0f); };
+    r["prop_ground_crack.wav"] = [] { return Crack(0.4f, 4, 0.7f, 1047u); };
+    r["prop_ground_break.wav"] = [] { return Mix(Thud(0.7f, 70.0f, 30.0f, 0.9f, 1048u), Crack(0.5f, 6, 0.7f, 1049u), 0.05f); };
+    r["prop_mountain_crack.wav"] = [] { return Crack(0.5f, 5, 0.85f, 1050u); };
+    r["prop_mountain_break.wav"] = [] { return Mix(Explosion(1.0f, 1051u), Crack(0.7f, 9, 0.85f, 1052u), 0.1f); };
+    r["prop_pod_incoming.wav"] = [] { return Whoosh(1.0f, 0.3f, 0.95f, 1053u); };
+    r["prop_pod_impact.wav"] = [] { return Thud(0.6f, 120.0f, 40.0f, 0.8f, 1054u); };
+    r["prop_pod_destroyed.wav"] = [] { return Explosion(0.8f, 1055u); };
+    r["prop_pod_recovered.wav"] = [] { return Chime({76, 83, 88}, 0.06f, 0.5f, SINE); };
+    r["prop_teleport.wav"] = [] {
+        auto out = Blip(200.0f, 2000.0f, 0.5f, SINE);
+        return Mix(out, Blip(2000.0f, 200.0f, 0.4f, TRIANGLE), 0.1f);
+    };
+    r["prop_bomb_beep.wav"] = [] { return Blip(1760.0f, 1760.0f, 0.12f, SQUARE); };
+    r["prop_bomb_beep_end.wav"] = [] { return Chime({93, 93, 93}, 0.08f, 0.5f, SQUARE); };
+    r["prop_bomb_explode.wav"] = [] { return Explosion(2.5f, 1056u); };
+    r["prop_warp.wav"] = [] { return Mix(Blip(100.0f, 1600.0f, 1.0f, SAW), Whoosh(1.0f, 0.95f, 0.3f, 1057u), 0.0f); };
+    r["prop_mite_knockoff.wav"] = [] { return Thud(0.2f, 400.0f, 250.0f, 0.5f, 1058u); };
+    r["prop_snow_storm.wav"] = [] { return Whoosh(1.2f, 0.5f, 0.9f, 1059u); };
+    r["prop_falling.wav"] = [] { return Whoosh(0.7f, 0.8f, 0.99f, 1060u); };
+    r["prop_heavy_impact.wav"] = [] { return Thud(0.7f, 80.0f, 30.0f, 0.9f, 1061u); };
+    // Units: every mech and every enemy names its own events under its sound folder; the mechs
+    // share one set of metal sounds and the enemies one set of creature sounds.
+    r["mech_move.wav"] = [] { return Whirr(0.5f); };
+    r["mech_attack.wav"] = [] { return Blip(220.0f, 440.0f, 0.25f, SAW); };
+    r["mech_hurt.wav"] = [] { return Hit(1); };
+    r["mech_death.wav"] = [] { return Mix(Explosion(1.0f, 1070u), Hit(1), 0.0f); };
+    r["mech_land.wav"] = [] { return Thud(0.5f, 90.0f, 35.0f, 0.85f, 1071u); };
+    r["mech_land_swell.wav"] = [] { return Mix(Whoosh(0.8f, 0.99f, 0.7f, 1072u), Thud(0.5f, 90.0f, 35.0f, 0.85f, 1073u), 0.6f); };
+    r["enemy_move.wav"] = [] {
+        auto out = Silence(0.45f);
+        for (int i = 0; i < 6; ++i)
+            NoiseBurst(out, 0.07f * static_cast<float>(i), 0.04f, 0.4f, 0.01f, 0.6f, 1080u + static_cast<uint32_t>(i));
+        Normalize(out, 0.5f);
+        return out;
+    };
+    r["enemy_attack.wav"] = [] { return Mix(Blip(400.0f, 150.0f, 0.3f, SAW), Whoosh(0.25f, 0.7f, 0.9f, 1081u), 0.0f); };
+    r["enemy_hurt.wav"] = [] { return DetunedGlide(0.35f, SAW, 900.0f, 500.0f, 1.035f, 0.005f, 0.12f, 0.6f); };
+    r["enemy_death.wav"] = [] {
+        auto out = Silence(0.8f);
+        Tone(out, 0.0f, 0.8f, SAW, 600.0f, 90.0f, 0.3f, 0.005f, 0.3f);
+        NoiseBurst(out, 0.0f, 0.8f, 0.5f, 0.2f, 0.92f, 1082u);
+        Normalize(out, 0.7f);
+        return out;
+    };
+    r["enemy_land.wav"] = [] { return Thud(0.35f, 160.0f, 70.0f, 0.9f, 1083u); };
+    r["enemy_fall.wav"] = [] { return Mix(Blip(700.0f, 120.0f, 0.7f, TRIANGLE), Thud(0.3f, 90.0f, 40.0f, 0.9f, 1084u), 0.6f); };
+    r["enemy_unweb.wav"] = [] { return Crack(0.3f, 5, 0.9f, 1085u); };
+    // Weapons.
+    r["weapon_ramfist.wav"] = [] { return Mix(Whoosh(0.3f, 0.9f, 0.6f, 1090u), Thud(0.3f, 120.0f, 45.0f, 0.5f, 1091u), 0.15f); };
+    r["weapon_railbolt.wav"] = [] {
+        auto out = Blip(3000.0f, 800.0f, 0.4f, SAW);
+        return Mix(out, Whoosh(0.4f, 0.2f, 0.8f, 1092u), 0.0f);
+    };
+    r["weapon_lobber.wav"] = [] { return Mix(Thud(0.4f, 200.0f, 80.0f, 0.7f, 1093u), Whoosh(0.6f, 0.7f, 0.95f, 1094u), 0.05f); };
+    r["weapon_electric_whip.wav"] = [] {
+        auto out = Silence(0.5f);
+        for (int i = 0; i < 8; ++i)
+            NoiseBurst(out, 0.05f * static_cast<float>(i), 0.04f, 0.6f, 0.01f, 0.0f, 1095u + static_cast<uint32_t>(i));
+        Tone(out, 0.0f, 0.5f, SQUARE, 120.0f, 180.0f, 0.2f, 0.005f, 0.2f);
+        Normalize(out, 0.65f);
+        return out;
+    };
+    r["weapon_healing_smoke.wav"] = [] {
+        auto out = Whoosh(0.8f, 0.98f, 0.95f, 1096u);
+        return Mix(out, Chime({79, 84}, 0.1f, 0.5f, SINE), 0.2f);
+    };
+    // Pilots' radio calls, one voice each.
+    r["voice_veteran.wav"] = [] { return Chatter(110.0f, 5, 1100u); };
+    r["voice_drone.wav"] = [] { return Chatter(260.0f, 6, 1101u); };
+    r["voice_courier.wav"] = [] { return Chatter(190.0f, 4, 1102u); };
+    r["voice_welder.wav"] = [] { return Chatter(140.0f, 4, 1103u); };
+    r["voice_soldier.wav"] = [] { return Chatter(170.0f, 5, 1104u); };
+    // Music: the final island's map and battle, the ending, a mission's short victory and the
+    // tutorial's end.
+    r["music_ending.wav"] = [] { return Song(20.0f, Style{55, false, 80, {0, 5, 3, 4}, false, true, 23u}, true); };
+    r["music_final_boss.wav"] = [] { return Song(64.0f, Style{48, true, 140, {0, 1, 5, 6}, true, true, 24u}, false); };
+    r["music_victory.wav"] = [] { return Song(6.0f, Style{60, false, 120, {0, 4}, true, true, 25u}, false); };
+    r["music_tutorial_end.wav"] = [] { return Song(5.0f, Style{65, false, 100, {0, 3}, false, true, 26u}, false); };
+    // Ambience.
+    r["amb_sand.wav"] = [] { return NoiseLoop(6.0f, 0.975f, 0.6f, 1110u, 0.9f); };
+    r["amb_hangar.wav"] = [] {
+        auto out = Hum(2.0f);
+        auto air = NoiseLoop(2.0f, 0.99f, 0.3f, 1111u, 0.0f);
+        for (size_t i = 0; i < out.size() && i < air.size(); ++i)
+            out[i] += 0.5f * air[i];
+        Normalize(out, 0.35f);
+        return out;
+    };
+    r["amb_volcano.wav"] = [] { return Rumble(6.0f, 1.2f, 1112u); };
+    r["amb_lava.wav"] = [] { return Rumble(6.0f, 0.4f, 1113u); };
+}
+
 const std::map<std::string, Recipe>& Recipes()
 {
     static const std::map<std::string, Recipe> recipes = [] {
@@ -414,6 +714,7 @@ const std::map<std::string, Recipe>& Recipes()
         r["music_grass_bossmap.wav"] = [] { return Song(20.0f, Style{48, true, 100, {0, 1, 0, 6}, true, false, 20u}, true); };
         r["music_dust_map.wav"] = [] { return Song(20.0f, Style{62, false, 84, {0, 3, 0, 4}, false, true, 21u}, true); };
         r["music_dust_bossmap.wav"] = [] { return Song(20.0f, Style{50, true, 104, {0, 5, 1, 4}, true, false, 22u}, true); };
+        AddGameSounds(r);
         return r;
     }();
     return recipes;

@@ -189,20 +189,21 @@ TEST_F(SettingsTest, LoadTakesWhatItCanFromDamagedOrOddFiles)
         {"no mutations: the active ones stay", "Settings = { [\"speed\"] = 3, }", "",
          [] { EXPECT_EQ(GetSettingsStore().mutations, (std::vector<int>{4})); }},
         {"a string under a key", "Settings = { [\"speed\"] = \"fast\", [\"grid\"] = 1, }",
-         "Invalid unused settings value (key \"speed\")\n",
+         "Invalid unused settings value\nSettings key of that value: \"speed\"\n",
          [] {
              EXPECT_FALSE(HasSetting("speed"));
              EXPECT_EQ(GetSetting("grid", 0), 1);
          }},
         {"numbers out of range", "Settings = { [\"speed\"] = 1e300, [\"grid\"] = 0/0, [\"mute\"] = 1.75, }",
-         "Invalid unused settings value (key \"speed\")\nInvalid unused settings value (key \"grid\")\n",
+         "Invalid unused settings value\nSettings key of that value: \"speed\"\n"
+         "Invalid unused settings value\nSettings key of that value: \"grid\"\n",
          [] {
              EXPECT_FALSE(HasSetting("speed"));
              EXPECT_FALSE(HasSetting("grid"));
              EXPECT_EQ(GetSetting("mute", 0), 1);
          }},
         {"a quoted key", "Settings = { [\"x\\\"] = 1 --\"] = 4, [\"ok\"] = 2, }",
-         "Invalid unused settings value (key \"x\\\"] = 1 --\")\n",
+         "Invalid unused settings value\nSettings key of that value: \"x\\\"] = 1 --\"\n",
          [] {
              // Only "ok" and the language the load reads at its end.
              EXPECT_EQ(GetSettingsStore().settings.size(), 2u);

@@ -7,6 +7,7 @@
 #include "engine/core/Point.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Random.h"
+#include "engine/script/RandomReports.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/IdTextList.h"
 
@@ -107,6 +108,7 @@ TEST(RandomTest, PicksFromEmptyListsAreGuardedAndLogged)
     std::vector<std::string> none;
     std::vector<Point> nowhere;
     SeedRandom(3);
+    ResetRandomReports();
     testing::internal::CaptureStdout();
     EXPECT_EQ(random_int(0), 0);
     EXPECT_EQ(GetRandomState(), 3u) << "an empty range draws no number";
@@ -118,6 +120,30 @@ TEST(RandomTest, PicksFromEmptyListsAreGuardedAndLogged)
     EXPECT_NE(out.find("Error: PickRandomElement called with an empty list"), std::string::npos) << out;
     EXPECT_NE(out.find("Error: TakeRandomElement called with an empty list"), std::string::npos) << out;
     EXPECT_NE(out.find("Error: random_int called with 0 (an empty range)"), std::string::npos) << out;
+}
+
+// A script that asks for a number of an empty list on every frame logs the error once, not on
+// every call; a new run of the scripts logs it again.
+TEST(RandomTest, AnEmptyRangeIsLoggedOncePerRun)
+{
+    ResetRandomReports();
+    SeedRandom(7);
+    auto logOf = [](int calls) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < calls; ++i)
+            EXPECT_EQ(random_int(0), 0);
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string first = logOf(50);
+    EXPECT_EQ(GetRandomState(), 7u) << "no call draws a number";
+    size_t at = first.find("Error: random_int called with 0");
+    ASSERT_NE(at, std::string::npos) << first;
+    EXPECT_EQ(first.find("Error: random_int called with 0", at + 1), std::string::npos) << "logged more than once";
+    EXPECT_EQ(logOf(3), "") << "a later call logs nothing";
+    LuaEnv env;
+    env.Close();  // the scripts' run ends
+    EXPECT_NE(logOf(1).find("Error: random_int called with 0"), std::string::npos);
+    ResetRandomReports();
 }
 
 TEST(RandomTest, IdTextListAppends)

@@ -182,6 +182,39 @@ TEST_F(ButtonTest, ScriptButtonsKeepAnOwnerLabelAndAPositionTheScriptLeavesAtZer
     EXPECT_EQ(image.imageBase, "ui/button");
 }
 
+// A `GetButton` that fails (a modder's typo) or answers no button description leaves the button
+// as it was: its size, position, label and text size, not the defaults of a failed call.
+TEST_F(ButtonTest, AFailedScriptDescriptionLeavesTheButtonAsItWas)
+{
+    LoadScripts();
+    const char* const failures[] = {
+        "function GetButton(id) error('typo in ' .. id) end",
+        "function GetButton(id) return 42 end",
+        "function GetButton(id) return nil end",
+        "GetButton = 'not a function'",
+    };
+    for (const char* failure : failures) {
+        Button b("confirm_yes");
+        b.SetPosition(300, 200);
+        const Rect2D before = b.GetRect();
+        ASSERT_EQ(g_ActiveLua.RunString("KeptGetButton = GetButton\n" + std::string(failure)), "") << failure;
+        g_ActiveLua.ClearLastError();
+        testing::internal::CaptureStdout();
+        b.LoadFromScript();
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(g_ActiveLua.RunString("GetButton = KeptGetButton KeptGetButton = nil"), "");
+        EXPECT_EQ(b.GetRect(), before) << failure;
+        EXPECT_EQ(b.textSize, 12) << failure;
+        EXPECT_EQ(b.textKey, "Button_Yes") << failure;
+        EXPECT_NE(log.find("GetButton"), std::string::npos) << failure << ": the failure is reported\n" << log;
+    }
+    // A working description is applied again afterwards.
+    Button b("confirm_yes");
+    b.SetFont(9);
+    b.LoadFromScript();
+    EXPECT_EQ(b.textSize, 12);
+}
+
 TEST_F(ButtonTest, CopiesOwnTheirQuads)
 {
     Button a("A", Rect2D(0, 0, 10, 10));
