@@ -740,8 +740,11 @@ namespace {
 // floor ("building_" max "_" level), from the current tileset's own collapse sheet.
 TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
 {
-    ResourceControl::StoreImage("img/combat/tiles_frost/building_collapse.png", std::make_unique<ImageData>(93u, 168, 40));
-    const ImageData* frostSheet = ResourceControl::FindImage("img/combat/tiles_frost/building_collapse.png");
+    const std::string frostName = "combat/tiles_frost/building_collapse.png";
+    auto sheet = std::make_unique<ImageData>(93u, 168, 40);
+    sheet->name = frostName;
+    ResourceControl::StoreImage("img/" + frostName, std::move(sheet));
+    const ImageData* frostSheet = ResourceControl::FindImage("img/" + frostName);
     struct Case {
         int max, before, damage;
         std::vector<int> levels;  // the floors that collapse, in order
@@ -777,7 +780,7 @@ TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
         }
         rec.Clear();
         s.DrawBuildingsAndUnits(true);
-        EXPECT_EQ(rec.Count("combat/tiles_frost/building_collapse.png"), static_cast<int>(c.levels.size()));
+        EXPECT_EQ(rec.Count(frostName), static_cast<int>(c.levels.size()));
     }
     // The sample content has the animation and the grass set's sheet.
     f = std::make_unique<BoardFixture>();

@@ -323,20 +323,6 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
         CurrentGrid = keptGrid;
     };
     std::vector<Case> cases = {
-        {"Tutorial_GridDefense", [&] { hitBuilding(resisting); }},
-        {"Tutorial_BuildingDamage", [&] { hitBuilding(yielding); }},
-        {"Tutorial_Shattered", [&] {
-             Point p(fresh++, 7);
-             board.GetSpace(p).SetCracked(true);
-             board.DamageSpace(SpaceDamage(p, 1));
-             ASSERT_EQ(board.GetTerrain(p), TERRAIN_HOLE);
-         }},
-        {"Tutorial_Forest", [&] {
-             Point p(fresh++, 3);
-             board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
-             board.DamageSpace(SpaceDamage(p, 1));
-             ASSERT_EQ(board.GetSpace(p).state.fire, 2);
-         }},
         {"Tutorial_Spawning", [&] {
              board.spawnMarkers.push_back(Point(2, 5));
              board.ProcessEffects();
@@ -378,6 +364,21 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
              Pawn* m = PlaceMech(Point(4, 5));
              m->ApplyDamage(SpaceDamage(m->GetSpace(), 10), 0);
              m->Update();
+         }},
+        // Last: a breaking floor or ground keeps the board busy for a moment.
+        {"Tutorial_GridDefense", [&] { hitBuilding(resisting); }},
+        {"Tutorial_BuildingDamage", [&] { hitBuilding(yielding); }},
+        {"Tutorial_Shattered", [&] {
+             Point p(fresh++, 7);
+             board.GetSpace(p).SetCracked(true);
+             board.DamageSpace(SpaceDamage(p, 1));
+             ASSERT_EQ(board.GetTerrain(p), TERRAIN_HOLE);
+         }},
+        {"Tutorial_Forest", [&] {
+             Point p(fresh++, 3);
+             board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
+             board.DamageSpace(SpaceDamage(p, 1));
+             ASSERT_EQ(board.GetSpace(p).state.fire, 2);
          }},
     };
     for (const Case& c : cases) {
