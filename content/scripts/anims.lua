@@ -68,10 +68,14 @@ ANIMS.Emerge = BoardAnim("effects/emerge.png", 4, 0.2, -28, 1)
 ANIMS.EmergeStart = BoardAnim("effects/emerge.png", 4, 0.1, -28, 1, { Loop = false })
 ANIMS.TileDestroyed = BoardAnim("combat/tiles_grass/shatter_0.png", 4, 0.1, -28, 1, { Loop = false })
 ANIMS.Mountain_Collapse = BoardAnim("combat/tiles_grass/mountain_explode.png", 13, 0.06, -28, -19, { Loop = false })
-for dir = 0, 3 do
-	ANIMS["Waterfall_"..dir] = BoardAnim("effects/waterfall.png", 4, 0.1, -28, -8)
-	ANIMS["SelectedEdge_"..dir] = BoardAnim("combat/square_line.png", 1, 1.0, -28, 1)
+-- By direction: up, right, down, left.
+for _, dir in ipairs({ { "U", "Up" }, { "R", "Right" }, { "D", "Down" }, { "L", "Left" } }) do
+	ANIMS["Waterfall_"..dir[1]] = BoardAnim("effects/waterfall.png", 4, 0.1, -28, -8)
+	ANIMS["Selected_"..dir[2]] = BoardAnim("combat/square_line.png", 1, 1.0, -28, 1)
 end
+-- A building losing a floor: one frame a sheet column, placed like the building sheet's columns
+-- (the battle gives it the tileset's own "building_collapse.png").
+ANIMS.BuildingA_Collapse = BoardAnim("combat/tiles_grass/building_collapse.png", 6, 0.09, 0, 0, { Loop = false })
 
 -- Status overlays of units, two each.
 for i = 0, 1 do

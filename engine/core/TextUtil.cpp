@@ -133,6 +133,15 @@ int StringToInt(const std::string& text)
     return value;
 }
 
+float ParseFloat(const std::string& text)
+{
+    std::istringstream in(text);
+    float value = 0.0f;
+    if (!(in >> value))
+        return 0.0f;
+    return value;
+}
+
 std::string FormatTimeString(float seconds, bool clockForm)
 {
     int totalMinutes = static_cast<int>(seconds / 60.0f);

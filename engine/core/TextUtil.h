@@ -22,5 +22,7 @@ void ClearUpperTextCache();
 void ReplaceAll(std::string& text, const std::string& search, const std::string& replacement);
 // The int at the start of the text; 0 when there is none.
 int StringToInt(const std::string& text);
+// The number at the start of the text, read as a stream reads it ("2x" is 2); 0 when there is none.
+float ParseFloat(const std::string& text);
 // "h:mm:ss" in clock form, else the scripts' wording through GetTimeString.
 std::string FormatTimeString(float seconds, bool clockForm);

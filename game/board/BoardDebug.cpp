@@ -1,30 +1,15 @@
 // The developer console's commands for the board of the running battle, polled once per frame.
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/Console.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
 const GL_Color REPLY_YELLOW(255.0f, 255.0f, 50.0f, 1.0f);
-
-// The whole text as a number; 0 when it is not one.
-float ParseNumber(const std::string& text)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    float value = std::strtof(begin, &end);
-    if (end == begin)
-        return 0.0f;
-    while (*end == ' ')
-        ++end;
-    return *end == '\0' ? value : 0.0f;
-}
-
-int ParseWhole(const std::string& text) { return static_cast<int>(ParseNumber(text)); }
 }  // namespace
 
 void Board::RunDebugCommands()
@@ -64,15 +49,15 @@ void Board::RunDebugCommands()
         if (amount.empty())
             Console::AddLine("Please specify scale amount", REPLY_YELLOW);
         else
-            scale = ParseNumber(amount);
+            scale = ParseFloat(amount);
     } else if (Console::IsCommand("mapinfo")) {
         Console::AddLine("Map name = " + mapName, REPLY_YELLOW);
     } else if (Console::IsCommand("clearbusy")) {
         CancelEffects();
     } else if (Console::IsCommand("vertical_UI")) {
-        SetSetting("vertical_UI", ParseWhole(Console::GetArgument("vertical_UI")));
+        SetSetting("vertical_UI", StringToInt(Console::GetArgument("vertical_UI")));
     } else if (Console::IsCommand("vertical_art")) {
-        SetSetting("vertical_art", ParseWhole(Console::GetArgument("vertical_art")));
+        SetSetting("vertical_art", StringToInt(Console::GetArgument("vertical_art")));
     } else if (Console::IsCommand("time_travel")) {
         StartMechTravel();
     }

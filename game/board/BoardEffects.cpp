@@ -172,11 +172,18 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         }
         // Any negative value and NaN count as a delay too.
         if (!(d.fDelay == 0.0f)) {
-            // The rest is the same use of the weapon (a whole copy, so that no field of the use is
-            // dropped): only its entries after this one, and none of the queued ones.
-            SkillEffect rest = effect;
+            // The rest is the same use of the weapon by name (sounds, points, team, owner, weapon):
+            // only its entries after this one, none of the queued ones, and neither flag; so the
+            // rest starts an action context of its own when it runs.
+            SkillEffect rest;
             rest.effect.assign(effect.effect.begin() + static_cast<std::ptrdiff_t>(i) + 1, effect.effect.end());
-            rest.q_effect.clear();
+            rest.launch_sound = effect.launch_sound;
+            rest.impact_sound = effect.impact_sound;
+            rest.piOrigin = effect.piOrigin;
+            rest.piTarget = effect.piTarget;
+            rest.iTeam = effect.iTeam;
+            rest.iOwner = effect.iOwner;
+            rest.sSkill = effect.sSkill;
             if (QueueHasRoom(effectQueue)) {
                 effectQueue.effects.insert(effectQueue.effects.begin(), std::move(rest));
                 effectQueue.delays.insert(effectQueue.delays.begin(), d.fDelay);

@@ -26,12 +26,14 @@ const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
 void SetCurrentTileset(const std::string& name) { g_TilesetName = name; }
 const std::string& GetCurrentTileset() { return g_TilesetName; }
 
-void UseTilesetShatter(Animation& animation)
+void UseTilesetSheet(Animation& animation, const std::string& picture)
 {
-    const ImageData* sheet = GetTilesetImage("shatter_0.png", g_TilesetName);
+    const ImageData* sheet = GetTilesetImage(picture, g_TilesetName);
     if (sheet && animation.definition.image != sheet)
         animation.SetSheet(sheet->name, sheet);
 }
+
+void UseTilesetShatter(Animation& animation) { UseTilesetSheet(animation, "shatter_0.png"); }
 
 void StopAnimation(Animation& animation)
 {
@@ -493,6 +495,7 @@ void BoardSpace::SetFire(bool on)
     SetAcid(false);
     if (state.terrain == TERRAIN_FOREST) {
         state.fire = 2;
+        Report(TutorialReport("Tutorial_Forest", location));
         SetTerrain(TERRAIN_ROAD);
         Report(FeedbackKind::ForestCaughtFire);
         Report(GameEventReport(EVENT_FOREST_FIRE, GAME_EVENT_NO_VALUE));

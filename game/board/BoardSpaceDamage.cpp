@@ -9,6 +9,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
+#include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/hud/PowerBar.h"
@@ -99,6 +100,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             UseTilesetShatter(animTileDestroyed);
             animTileDestroyed.Restart();
             Report(FeedbackKind::TileDestroyed);
+            Report(TutorialReport("Tutorial_Shattered", location));
         }
     } else if (v > 0 && t == TERRAIN_ICE && bump != 1) {
         DamageTerrain(v);
@@ -121,6 +123,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
             if (populated && IsListened(ownerBoard)) {
                 goesThrough = CurrentGrid ? CurrentGrid->RollResist(hit) : true;
                 if (!goesThrough) {
+                    Report(TutorialReport("Tutorial_GridDefense", location));
                     Report(NamedCounterReport("bldg_damage", hit));
                     ShowAlert("Alert_Resisted");
                     Report(FeedbackKind::BuildingResisted);
@@ -131,6 +134,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                     iPeople -= iPeopleLost;
                     peopleLostTimer.duration = 2.0f;
                     peopleLostTimer.Start(0.0f);
+                    Report(TutorialReport("Tutorial_BuildingDamage", location));
                     Report(NamedCounterReport("power_damage", hit));
                     ShowAlert("Alert_Power");
                     Report(FeedbackKind::BuildingHit, hit);
@@ -151,6 +155,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
                 if (sUnique.empty()) {
                     for (int level = health.GetValue(); level < before; ++level) {
                         Animation collapse("BuildingA_Collapse");
+                        UseTilesetSheet(collapse, "building_collapse.png");
                         collapse.Restart();
                         Point loc = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(health.GetMax()) + "_" +
                                                    std::to_string(level));

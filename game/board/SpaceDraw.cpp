@@ -324,7 +324,7 @@ void BoardSpace::DrawGround(bool isolated)
                 PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
             Translate(0.0f, no - ownOffset, 0.0f);
             Animation& fall = drawState.animWaterfall[dir];
-            static const std::string kFallNames[4] = {"Waterfall_0", "Waterfall_1", "Waterfall_2", "Waterfall_3"};
+            static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
             Use(fall, kFallNames[dir & 3]);
             fall.Update();
             fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
@@ -378,7 +378,8 @@ void BoardSpace::DrawGround(bool isolated)
         if (t == TERRAIN_RUBBLE && iRubbleType == 1) {
             if (!animMountainCollapse.empty)
                 animMountainCollapse.DrawFrame(12);
-        } else if (iRubbleType != 2 || t == TERRAIN_BUILDING) {
+        } else if (iRubbleType != 2) {
+            // A building standing on water keeps the water under it: no base tile.
             int max = health.GetMax();
             if (max >= 1 && max <= 3)
                 Own(tiles.buildingTile[max - 1], COLOR_WHITE);

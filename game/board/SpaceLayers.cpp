@@ -100,6 +100,11 @@ bool GlowValues(const BoardSpace& s, float& alpha, float& pulse)
 
 namespace {
 
+// STAND-IN: the selection highlight's back and front animations ("Selected_Back",
+// "Selected_Front", restarted with the space and advanced with the cursor edges), the smoke
+// outline ("SmokeOutline") and the 2 s looping medium pulse of the marks are not kept: no layer of
+// the space draws them, so they would run unseen, and the sample content has no pictures for them.
+
 // The cursor's outline on the two given sides of a highlighted space, where the neighbour there
 // is not highlighted too (the back sides go under the units, the front sides over them).
 void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
@@ -111,8 +116,8 @@ void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
         const BoardSpace* n = space.neighbours[dir];
         if (!n || !n->IsCursorHighlighted()) {
             Animation& edge = space.drawState.animSelectedEdge[dir];
-            static const std::string kEdgeNames[4] = {"SelectedEdge_0", "SelectedEdge_1", "SelectedEdge_2",
-                                                      "SelectedEdge_3"};
+            static const std::string kEdgeNames[4] = {"Selected_Up", "Selected_Right", "Selected_Down",
+                                                      "Selected_Left"};
             Use(edge, kEdgeNames[dir & 3]);
             edge.Update();
             edge.Draw(c);

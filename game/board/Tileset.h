@@ -4,6 +4,7 @@
 #include <string>
 
 struct ImageData;
+class Animation;
 
 struct TileImages {
     const ImageData* crashedPod = nullptr;
@@ -36,3 +37,6 @@ void ResetTileImages();
 
 // "combat/" + tileset + "/" + name, else the same from "tiles_grass", else the null image.
 ImageData* GetTilesetImage(const std::string& name, const std::string& tileset);
+// Gives the animation the current tileset's picture of that name as its sheet (its frame size
+// taken from the picture), as the shattering tile and a collapsing building's floors are shown.
+void UseTilesetSheet(Animation& animation, const std::string& picture);

@@ -2,6 +2,7 @@
 // mountains, building pads and the building sheet), the square marks and lines, the preview icons,
 // numbers and arrows, fire, smoke and the other effect sheets, and the three mechs' and three
 // enemies' frames. Flat shapes only; tiles are 56 x 50 diamonds on the board's 28 by 21 steps.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -248,6 +249,33 @@ Canvas Sheet(int n, int w, int h, F frame)
     return c;
 }
 
+// One tower of the building sheet sinking into its own dust, frame by frame, until only the rubble
+// of the sheet's third column is left: six frames the size of one sheet column.
+Canvas CollapseSheet()
+{
+    return Sheet(6, 28, 40, [](int i) {
+        Canvas c(28, 40);
+        const Rgba dust(150, 140, 125, 200), rubble(110, 100, 90);
+        if (i < 4) {
+            float d = i * 7.0f;  // how far the tower has sunk
+            c.FillPolygon({{2, 12 + d}, {14, 19 + d}, {14, 39}, {2, 32}}, Rgba(150, 150, 160));
+            c.FillPolygon({{14, 19 + d}, {26, 12 + d}, {26, 32}, {14, 39}}, Rgba(110, 110, 122));
+            c.FillPolygon({{14, 5 + d}, {26, 12 + d}, {14, 19 + d}, {2, 12 + d}}, Rgba(90, 100, 130));
+        }
+        if (i >= 2)
+            c.FillPolygon({{3, 32}, {14, 24}, {25, 32}, {14, 39}}, rubble);
+        // The dust rises with the fall and thins out at the end.
+        float r = 3.0f + static_cast<float>(std::min(i, 3)) * 2.0f;
+        Rgba cloud = dust;
+        cloud.a = static_cast<uint8_t>(i < 4 ? 200 : 200 - (i - 3) * 60);
+        c.FillEllipse(6, 34, r, r * 0.6f, cloud);
+        c.FillEllipse(22, 34, r, r * 0.6f, cloud);
+        if (i >= 1 && i <= 4)
+            c.FillEllipse(14, 30.0f - i * 2.0f, r * 0.8f, r * 0.5f, cloud);
+        return c;
+    });
+}
+
 Canvas Flame(int i, Rgba outer, Rgba inner, bool front)
 {
     Canvas c(36, 44);
@@ -401,6 +429,7 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
         add(t + "building_" + std::to_string(m) + "_tile.png",
             [=] { return Tile(Rgba(140 - m * 10, 140 - m * 10, 130), dirt, false, false, kClear); });
     add(t + "building_sheet.png", [] { return BuildingSheet(); });
+    add(t + "building_collapse.png", [] { return CollapseSheet(); });
     add(t + "shatter_0.png", [] {
         return Sheet(4, 56, 50, [](int i) {
             Canvas c = Tile(Rgba(110, 150, 80), Rgba(80, 70, 50), false, false, kClear);

@@ -161,6 +161,19 @@ TEST_F(TextUtilTest, StringToIntReadsTheLeadingNumber)
     }
 }
 
+TEST_F(TextUtilTest, ParseFloatReadsTheLeadingNumber)
+{
+    struct Case { std::string text; float value; };
+    const Case cases[] = {
+        {"2", 2.0f}, {"1.5", 1.5f}, {"2x", 2.0f}, {"  0.75 big", 0.75f}, {"-3.25", -3.25f}, {"1e2", 100.0f},
+        {".5", 0.5f}, {"", 0.0f}, {"big", 0.0f}, {"x2", 0.0f}, {"-", 0.0f}, {"1e99", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        EXPECT_FLOAT_EQ(ParseFloat(c.text), c.value);
+    }
+}
+
 TEST_F(TextUtilTest, FormatTimeStringClockForm)
 {
     struct Case { float seconds; std::string text; };

@@ -165,6 +165,51 @@ TEST_F(BoardDrawGlTest, FireAndSmoke)
     EXPECT_TRUE(std::abs(s.r - s.g) < 25 && std::abs(s.g - s.b) < 25 && s.r > 120) << Describe(s);
 }
 
+// A hit building's lost floor falls in over the standing one, and a building put on water stands
+// in the water with no pad under it.
+TEST_F(BoardDrawGlTest, CollapsingFloorsAndABuildingStandingInWater)
+{
+    BoardSpace& wet = f->board.GetSpace(4, 1);
+    wet.SetTerrain(TERRAIN_BUILDING);
+    wet.health = ValueBar(1, 1);
+    ASSERT_EQ(wet.iRubbleType, 2);
+    BoardSpace& hit = f->board.GetSpace(3, 3);
+    hit.health = ValueBar(2, 2);
+    hit.ApplyDamage(SpaceDamage(hit.location, 1), 0);
+    ASSERT_EQ(hit.collapseAnims.size(), 1u);
+    for (int i = 0; i < 4; ++i)
+        f->board.UpdateSpaces();
+    ASSERT_TRUE(IsAnimationRunning(hit.collapseAnims[0]));
+    Frame(2.0f);
+    Shoot("board_collapse_wet_building");
+    const std::vector<uint8_t> falling = ReadFrame();
+    std::vector<Animation> kept;
+    kept.swap(hit.collapseAnims);
+    Frame(2.0f);
+    const std::vector<uint8_t> standing = ReadFrame();
+    hit.collapseAnims.swap(kept);
+    // The pixels of the hit space's building that the falling floor changes.
+    const float s = f->board.GetCurrentScale();
+    const Point o = f->board.GetOrigin(s);
+    const Point at = f->board.ToScreen(3, 3);
+    int changed = 0;
+    for (int by = at.y - 40; by < at.y + 44; ++by)
+        for (int bx = at.x - 28; bx < at.x + 28; ++bx) {
+            int x = o.x + static_cast<int>(static_cast<float>(bx) * s), y = o.y + static_cast<int>(static_cast<float>(by) * s);
+            if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                continue;
+            size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+            if (std::abs(falling[i] - standing[i]) + std::abs(falling[i + 1] - standing[i + 1]) +
+                    std::abs(falling[i + 2] - standing[i + 2]) > 30)
+                ++changed;
+        }
+    EXPECT_GT(changed, 40) << "the collapsing floor is drawn over the building";
+    // Water beside the building's tower, where a pad would otherwise lie.
+    const Point w = f->board.ToScreen(4, 1);
+    const Rgba c = At(static_cast<float>(w.x - 18), static_cast<float>(w.y + 26));
+    EXPECT_GT(c.b, c.r + 40) << Describe(c);
+}
+
 // A stencil picture of the ending's size whose right half is masked, for a fault the sample's
 // (masking only its corners) would not show.
 void UseHalfMaskedStencil()

@@ -42,6 +42,8 @@ TEST_F(BoardDrawTest, GroundLayerChoosesTheTilesetPictures)
         {"forest over ground", {2, 2}, TERRAIN_FOREST, nullptr, {Tile("ground_0.png"), Tile("forest_0.png")}},
         {"ice over water, odd parity", {2, 3}, TERRAIN_ICE, nullptr, {Tile("water_0.png"), Tile("ice_2.png")}},
         {"lava", {2, 2}, TERRAIN_WATER, [](BoardSpace& s) { s.bLava = true; }, {Tile("lava_0.png")}},
+        {"a building standing on water keeps the water and has no pad", {2, 2}, TERRAIN_BUILDING,
+         [](BoardSpace& s) { s.iRubbleType = 2; }, {Tile("water_3.png"), Tile("water_anim.png")}},
         {"a chasm draws no tile", {2, 2}, TERRAIN_HOLE, nullptr, {}},
         {"fire burns at the back", {2, 2}, TERRAIN_ROAD, [](BoardSpace& s) { s.state.fire = 1; },
          {Tile("ground_0.png"), "effects/fire_back.png"}},
@@ -734,6 +736,63 @@ namespace {
 
 // A tileset that lacks a picture borrows the grass set's without a line in the log; a picture
 // missing from both is named once.
+// A hit building loses one floor per point: each collapses where the building sheet draws that
+// floor ("building_" max "_" level), from the current tileset's own collapse sheet.
+TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
+{
+    const std::string frostName = "combat/tiles_frost/building_collapse.png";
+    auto sheet = std::make_unique<ImageData>(93u, 168, 40);
+    sheet->name = frostName;
+    ResourceControl::StoreImage("img/" + frostName, std::move(sheet));
+    const ImageData* frostSheet = ResourceControl::FindImage("img/" + frostName);
+    struct Case {
+        int max, before, damage;
+        std::vector<int> levels;  // the floors that collapse, in order
+    };
+    const Case cases[] = {
+        {3, 3, 2, {1, 2}},
+        {3, 2, 5, {0, 1}},
+        {2, 2, 1, {1}},
+        {1, 1, 1, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.max) + " floors, " + std::to_string(c.before) + " standing, hit for " +
+                     std::to_string(c.damage));
+        f = std::make_unique<BoardFixture>();
+        SetCurrentTileset("tiles_frost");
+        BoardSpace& s = f->board.GetSpace(3, 3);
+        s.SetTerrain(TERRAIN_BUILDING);
+        s.health = ValueBar(c.before, c.max);
+        s.ApplyDamage(SpaceDamage(s.location, c.damage), 0);
+        SetCurrentTileset("tiles_grass");
+        ASSERT_EQ(s.collapseAnims.size(), c.levels.size());
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            const Animation& a = s.collapseAnims[i];
+            EXPECT_EQ(a.GetName(), "BuildingA_Collapse");
+            EXPECT_EQ(a.definition.image, frostSheet);
+            EXPECT_EQ(a.definition.frameWidth, 168 / a.definition.columnCount) << "sized from the sheet";
+            EXPECT_TRUE(IsAnimationRunning(a));
+            Point at = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(c.max) + "_" +
+                                                       std::to_string(c.levels[i]));
+            float x = 0.0f, y = 0.0f;
+            a.GetPosition(x, y);
+            EXPECT_EQ(Point(x, y), at) << "floor " << c.levels[i];
+        }
+        rec.Clear();
+        s.DrawBuildingsAndUnits(true);
+        EXPECT_EQ(rec.Count(frostName), static_cast<int>(c.levels.size()));
+    }
+    // The sample content has the animation and the grass set's sheet.
+    f = std::make_unique<BoardFixture>();
+    BoardSpace& s = f->board.GetSpace(2, 2);
+    s.SetTerrain(TERRAIN_BUILDING);
+    s.health = ValueBar(2, 2);
+    s.ApplyDamage(SpaceDamage(s.location, 1), 0);
+    ASSERT_EQ(s.collapseAnims.size(), 1u);
+    EXPECT_EQ(s.collapseAnims[0].definition.image, ResourceControl::FindImage("img/combat/tiles_grass/building_collapse.png"));
+    EXPECT_GT(s.collapseAnims[0].definition.frameCount, 1);
+}
+
 TEST_F(BoardDrawTest, ASetWithoutAPictureBorrowsTheGrassSetsQuietly)
 {
     ResourceControl::StoreImage("img/combat/tiles_grass/grass_only.png", std::make_unique<ImageData>(91u, 4, 4));

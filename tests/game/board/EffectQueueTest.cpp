@@ -92,6 +92,47 @@ TEST_F(EffectQueueTest, ADelaySendsTheRestToTheFront)
     EXPECT_EQ(Hits(), "1110");
 }
 
+// The queued rest of a split use keeps what names the use, but neither its enemy's queued part nor
+// its two flags: a use that made no action context of its own gets one when its rest runs.
+TEST_F(EffectQueueTest, TheRestOfASplitUseDropsItsQueuedPartAndFlags)
+{
+    PlaceTargets(3);
+    Pawn* shooter = f.Unit(1, Point(5, 5));
+    SkillEffect e;
+    e.effect = {Mark(0, 0.5f), Mark(1), Mark(2)};
+    e.q_effect = {Mark(0)};
+    e.launch_sound = "/weapons/launch_test";
+    e.impact_sound = "/impact/test";
+    e.piOrigin = Point(5, 5);
+    e.piTarget = Point(1, 0);
+    e.iTeam = 1;
+    e.iOwner = shooter->GetId();
+    e.sSkill = "Test_Weapon";
+    e.bNoContext = true;
+    e.bAltColour = true;
+    ResetActionContext();
+    f.board.ExecuteSkillEffect(e, true);
+    EXPECT_EQ(GetActionContext().action, "") << "the use itself makes no context";
+    ASSERT_EQ(f.board.effectQueue.size(), 1u);
+    const SkillEffect& rest = f.board.effectQueue.effects.front();
+    EXPECT_EQ(rest.effect, (DamageList{Mark(1), Mark(2)}));
+    EXPECT_TRUE(rest.q_effect.empty());
+    EXPECT_EQ(rest.launch_sound, e.launch_sound);
+    EXPECT_EQ(rest.impact_sound, e.impact_sound);
+    EXPECT_EQ(rest.piOrigin, e.piOrigin);
+    EXPECT_EQ(rest.piTarget, e.piTarget);
+    EXPECT_EQ(rest.iTeam, e.iTeam);
+    EXPECT_EQ(rest.iOwner, e.iOwner);
+    EXPECT_EQ(rest.sSkill, e.sSkill);
+    EXPECT_FALSE(rest.bNoContext);
+    EXPECT_FALSE(rest.bAltColour);
+    for (int frame = 1; frame <= 8; ++frame)
+        f.board.ProcessEffects();
+    EXPECT_EQ(Hits(), "111");
+    EXPECT_EQ(GetActionContext().action, "Test_Weapon") << "the rest runs as a use of its own";
+    EXPECT_EQ(GetActionContext().pawnId, shooter->GetId());
+}
+
 TEST_F(EffectQueueTest, FullDelayWaitsForBusyUnitsWhileLaterEntriesRun)
 {
     PlaceTargets(4);

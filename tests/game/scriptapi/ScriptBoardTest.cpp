@@ -420,6 +420,9 @@ TEST_F(ScriptBoardTest, DeveloperCommandsActOnTheBoard)
     enter("scale 2");
     board.Update();
     EXPECT_FLOAT_EQ(board.scale, 2.0f);
+    enter("scale 1.5x");
+    board.Update();
+    EXPECT_FLOAT_EQ(board.scale, 1.5f) << "the number at the start counts";
     enter("scale big");
     board.Update();
     EXPECT_FLOAT_EQ(board.scale, 0.0f);

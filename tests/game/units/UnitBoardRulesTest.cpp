@@ -306,6 +306,22 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
         const char* id;
         std::function<void()> cause;
     };
+    // The ground and building lessons each take a fresh space; the buildings ask their own grid.
+    PowerBar resisting(7), yielding(7);
+    resisting.baseDefense = 100;
+    yielding.baseDefense = 0;
+    PowerBar* const keptGrid = CurrentGrid;
+    int fresh = 0;
+    auto hitBuilding = [&](PowerBar& grid) {
+        Point p(fresh++, 6);
+        BoardSpace& s = board.GetSpace(p);
+        s.SetTerrain(TERRAIN_BUILDING);
+        s.bPopulated = true;
+        s.health = ValueBar(2, 2);
+        CurrentGrid = &grid;
+        board.DamageSpace(SpaceDamage(p, 1));
+        CurrentGrid = keptGrid;
+    };
     std::vector<Case> cases = {
         {"Tutorial_Spawning", [&] {
              board.spawnMarkers.push_back(Point(2, 5));
@@ -348,6 +364,21 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
              Pawn* m = PlaceMech(Point(4, 5));
              m->ApplyDamage(SpaceDamage(m->GetSpace(), 10), 0);
              m->Update();
+         }},
+        // Last: a breaking floor or ground keeps the board busy for a moment.
+        {"Tutorial_GridDefense", [&] { hitBuilding(resisting); }},
+        {"Tutorial_BuildingDamage", [&] { hitBuilding(yielding); }},
+        {"Tutorial_Shattered", [&] {
+             Point p(fresh++, 7);
+             board.GetSpace(p).SetCracked(true);
+             board.DamageSpace(SpaceDamage(p, 1));
+             ASSERT_EQ(board.GetTerrain(p), TERRAIN_HOLE);
+         }},
+        {"Tutorial_Forest", [&] {
+             Point p(fresh++, 3);
+             board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
+             board.DamageSpace(SpaceDamage(p, 1));
+             ASSERT_EQ(board.GetSpace(p).state.fire, 2);
          }},
     };
     for (const Case& c : cases) {
@@ -393,7 +424,8 @@ TEST_F(RuleTutorialsTest, TutorialWithNowhereToShowOrInAPreviewStaysUnseen)
 TEST_F(RuleTutorialsTest, SampleTextsExplainEveryTutorialTheRulesShow)
 {
     for (const char* id :
-         {"Tutorial_Spawning", "Tutorial_Shield", "Tutorial_Cracked", "Tutorial_Drowning", "Tutorial_Pod",
+         {"Tutorial_Spawning", "Tutorial_Shield", "Tutorial_Cracked", "Tutorial_Drowning", "Tutorial_Shattered",
+          "Tutorial_GridDefense", "Tutorial_BuildingDamage", "Tutorial_Forest", "Tutorial_Pod",
           "Tutorial_PodDestroyed", "Tutorial_Overpower", "Tutorial_FullOverpower", "Tutorial_CombatPush",
           "Tutorial_TwoClick", "Tutorial_TouchAgain", "Tutorial_Water", "Tutorial_WaterUndo", "Tutorial_Frozen",
           "Tutorial_Frozen_Mech", "Tutorial_Armor", "Tutorial_DamagedMech", "Tutorial_DeadPilot",
