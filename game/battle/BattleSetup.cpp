@@ -121,7 +121,10 @@ void BoardPlayer::BeginBattle()
     board->BeginBattle();
     // The phase goes first: begun from a decided first part, the set-up phase is not entered (its
     // touch-mode entry would leave the squad waiting to be placed on a board it lands on by itself),
-    // and CreateNextPhase picks the second part's phase once the result is running again.
+    // and CreateNextPhase picks the second part's phase once the result is running again. The
+    // editor begins the same test battle again each time it is tested, whatever its last result.
+    if (bEditorTest)
+        victory = VICTORY_RUNNING;
     SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
     victory = VICTORY_RUNNING;
     ai.aiBoard = board.get();

@@ -312,6 +312,15 @@ TEST_F(BattleTest, ABattleBegunAgainAfterAResultLeavesItsPhaseToItsCaller)
     EXPECT_EQ(b->iCurrentTurn, 0);
     b->SetPhase(PHASE_END_TURN);
     EXPECT_EQ(b->iState, PHASE_END_TURN);
+
+    // The editor's test battle, begun again after its result, is played again from the player's turn.
+    BoardPlayer* test = &NewBattle("Mission_Purge");
+    test->bEditorTest = true;
+    test->victory = VICTORY_WON;
+    test->iState = PHASE_LEFT;
+    test->BeginBattle();
+    EXPECT_EQ(test->victory, VICTORY_RUNNING);
+    EXPECT_EQ(test->iState, PHASE_PLAYER);
 }
 
 // In touch mode the second part of a two-part mission shows its squad: the set-up phase, whose
