@@ -48,6 +48,8 @@ void PlaySound(const std::string& path, const std::string& param = "", int value
 void PlaySound(const SoundCue& cue);
 SoundRuntime::EventInstance PlaySoundWithParam(const std::string& fullPath, const std::string& param, int value);
 void PlayExclusiveSound(const std::string& path);
+// A jingle (the battle's victory ones): the jingle still playing stops first.
+inline void PlayJingle(const std::string& path) { PlayExclusiveSound(path); }
 SoundRuntime::EventInstance StartLoopedSound(const std::string& path);
 void StopLoopedSound(const std::string& path);
 void SetAmbience(const std::string& path);

@@ -102,7 +102,7 @@ void BoardPlayer::DrawUndoButtons()
     if (!stretched && static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, resetLabel).x) + 25 > 120)
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
-    if (!stretched && !bTutorialMission && grid && grid != &ownGrid) {
+    if (!stretched && !bTutorial && grid && grid != &ownGrid) {
         undoTurnButton.hitRect.x = grid->powerRect.x + grid->powerRect.w + 5;
         undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
     }
@@ -128,12 +128,12 @@ void BoardPlayer::DrawUndoButtons()
     }
     if (gamepad) {
         ShowEndTurnHints();
-    } else if (!bTutorialMission) {
+    } else if (!bTutorial) {
         undoButton.textColour = undoButton.IsEnabled() ? kWhite : kGreyButton;
         undoTurnButton.textColour =
             iUndoTurn <= 0 ? kRedButton : undoTurnButton.IsEnabled() ? kWhite : kGreyButton;
         Rect2D endRect = endTurnButton.hitRect;
-        if (stretched && !bTutorial && !bEditorTest && undoTurnButton.hitRect.w + undoButton.hitRect.w > 185) {
+        if (stretched && !bTutorialMission && !bEditorTest && undoTurnButton.hitRect.w + undoButton.hitRect.w > 185) {
             int dx = -(endRect.w + 7), dy = endRect.h + 10;
             undoButton.hitRect.x += dx;
             undoButton.hitRect.y += dy;
@@ -142,7 +142,7 @@ void BoardPlayer::DrawUndoButtons()
             endTurnButton.hitRect.w = undoButton.GetPreferredWidth() + undoTurnButton.GetPreferredWidth() + 10;
         }
         undoButton.Render();
-        if (!bTutorial && !bEditorTest)
+        if (!bTutorialMission && !bEditorTest)
             undoTurnButton.Render();
         std::string label = GetText("Button_EndTurn");
         int size = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;

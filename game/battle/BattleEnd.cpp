@@ -108,10 +108,11 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
                 PlayEndMusic(battle_type == BATTLE_SECOND_PART ? 3 : 1);
                 Event(battle_type == BATTLE_SECOND_PART ? "end_music 3" : "end_music 1");
             }
-            if (battle_type == BATTLE_SECOND_PART)
-                Sound("/ui/battle/final_victory");
-            else if (battle_type != BATTLE_FIRST_PART)
-                Sound("/ui/battle/victory");
+            if (battle_type != BATTLE_FIRST_PART) {
+                const char* jingle = battle_type == BATTLE_SECOND_PART ? "/ui/battle/final_victory" : "/ui/battle/victory";
+                PlayJingle(jingle);
+                Event(jingle);
+            }
             CallLuaMethod<void>(g_ActiveLua, sMission, "MissionEnd");
             Event("MissionEnd");
         }

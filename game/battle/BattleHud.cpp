@@ -100,6 +100,7 @@ void BoardPlayer::AddInterfaceTip(const std::string& text, const Point& point, i
     tips.emplace_back(stays, Point(-1, -1), text, point);
     tips.back().arrowKind = arrowKind;
     tips.back().offset = offset;
+    unitPanel.tipHighlight = true;
 }
 
 void BoardPlayer::RemoveTipsAt(int x, int y)
@@ -125,12 +126,16 @@ void BoardPlayer::UpdateTips()
     for (TipWindow& tip : tips)
         tip.Update();
     if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning()) {
-        // Once the push tip is read, the slideshow shows pushes and damage at work.
-        bool push = tips.front().GetText() == "Tutorial_CombatPush";
+        // The push demonstration illustrates the push tip; it ends with it.
+        if (tips.front().GetText() == "Tutorial_CombatPush")
+            tutorialAnim.StopPushAnimation();
         tips.erase(tips.begin());
-        if (push)
-            tutorialAnim.Open(0);
+    } else if (IsGamepad() && !tips.empty() && tips.front().GetText() == "Tutorial_CombatAiming" && bInfoHeld) {
+        // The aiming tip explains the info button: holding it is the answer, and the tips give way.
+        ClearTips();
     }
+    if (tips.empty())
+        unitPanel.tipHighlight = false;
 }
 
 // ---------------------------------------------------------------- the effect applier

@@ -103,7 +103,7 @@ void BoardPlayer::UpdateHover(bool)
         return;
     Point mouse = GetMousePosition();
     LayoutBattleButtons();
-    if (confirmBox.IsOpen()) {
+    if (confirmBox.IsOpen() || tutorialAnim.IsOpen()) {
         BoardManager::UpdateCursor(true);
         return;
     }
@@ -121,10 +121,12 @@ void BoardPlayer::UpdateHover(bool)
     }
     if (bAutoTurns)
         return;
+    // A tip takes the pointer over its box; a controller's cursor is taken by any tip the player
+    // can dismiss, wherever it stands.
     bool tipHit = false;
     if (!tips.empty()) {
-        const TipWindow& tip = tips.front();
-        tipHit = IsGamepad() ? !tip.bStays : false;
+        TipWindow& tip = tips.front();
+        tipHit = IsGamepad() ? !tip.bStays : tip.MouseMove(mouse.x, mouse.y);
     }
     if (iState == PHASE_DEPLOYMENT)
         deployDoneButton.MouseMove(mouse.x, mouse.y, false);
@@ -135,7 +137,10 @@ void BoardPlayer::UpdateHover(bool)
         undoTurnButton.MouseMove(mouse.x, mouse.y, false);
         undoButton.MouseMove(mouse.x, mouse.y, false);
     }
-    bool overInterface = tipHit || iState == PHASE_END_TURN || iState == PHASE_ENEMY || IsBannerShowing();
+    // A controller's cursor never stands on the panels; only a real pointer is tested against them.
+    const bool realPointer = !IsGamepad();
+    bool overInterface = tipHit || (realPointer && unitPanel.IsMouseOver(mouse.x, mouse.y)) || iState == PHASE_END_TURN ||
+                         iState == PHASE_ENEMY || IsBannerShowing();
     if (!overInterface && IsGamepad() == false) {
         for (Button* b : {&endTurnButton, &undoButton, &undoTurnButton, &deployDoneButton, &optionsButton})
             if (OverButton(*b) && b->IsEnabled())
@@ -148,6 +153,12 @@ void BoardPlayer::UpdateHover(bool)
         return;
     }
     hoverPawn = board->SetHoveredSpace(hover.x, hover.y);
+    if (!hoverPawn && realPointer) {
+        if (Pawn* listed = pawnList.HoverAt(mouse.x, mouse.y)) {
+            hoverPawn = listed;
+            board->SelectSpace(listed->GetSpace().x, listed->GetSpace().y);
+        }
+    }
     if (hover != prevHover && board->IsValid(hover)) {
         if (hoverPawn)
             PlaySound("/ui/battle/highlight_character_unit");
@@ -618,8 +629,15 @@ void BoardPlayer::OnMouseButton(int state, int button)
 
 bool BoardPlayer::ClickBattleButtons(int, int)
 {
-    if (!bTutorial)
-        bOverlayPinned = false;
+    if (!bTutorial) {
+        // A click on the attack order's button keeps the order open (or lets it close again); a
+        // click anywhere else closes a kept order and goes on to what it was meant for.
+        if (OverButton(orderOverlay)) {
+            orderOverlay.pinned = !orderOverlay.pinned;
+            return true;
+        }
+        orderOverlay.pinned = false;
+    }
     if (iState == PHASE_DEPLOYMENT)
         return PlaceMechAtHovered();
     if (iState != PHASE_PLAYER)

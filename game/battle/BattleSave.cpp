@@ -116,6 +116,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
             PrepareVictoryScreen();
             iState = PHASE_LEFT;
             victoryScreen.Open();
+            board->FinishPending();
         }
     }
     for (Pawn* pawn : board->pawns)

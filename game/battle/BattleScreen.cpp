@@ -68,6 +68,12 @@ void BoardPlayer::UpdateScreen()
     unitPanel.confirmEnabled = false;
     unitPanel.confirmRequested = false;
     unitPanel.Update();
+    // A weapon armed on the panel with a controller puts the cursor into its target area at once.
+    if (unitPanel.armedByGamepad) {
+        unitPanel.armedByGamepad = false;
+        if (selectedPawn)
+            ShowArmedTargetArea();
+    }
     if (!IsGamepad() && !IsTouch() && envWarning.iconImage && !IsTutorialSeen("Tutorial_Environment")) {
         MarkTutorialSeen("Tutorial_Environment");
         AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
@@ -78,14 +84,16 @@ void BoardPlayer::UpdateOrderOverlay()
 {
     orderOverlay.Update(*board, envWarning);
     bool gridUp = !grid_ptr_down();
-    bool forced = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && gridUp && bOverlayHeld;
-    if (orderOverlay.IsHovered() || forced) {
+    bool showable = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && gridUp;
+    bool forced = showable && bOverlayHeld;
+    bool shown = forced || (showable && orderOverlay.pinned);
+    if (orderOverlay.IsHovered() || shown) {
         board->SetTurnOrderStart(orderOverlay.CountSteps());
     } else {
         board->SetTurnOrderStart(-1);
         orderOverlay.SetSelected(false);
     }
-    orderOverlay.clicked = forced;
+    orderOverlay.clicked = shown;
 }
 
 bool BoardPlayer::grid_ptr_down() const { return grid && grid != &ownGrid && grid->GetValue() <= 0; }
@@ -206,8 +214,10 @@ void BoardPlayer::MarkBoard()
 
 void BoardPlayer::Draw()
 {
-    if (bAutoTurns)
+    if (bAutoTurns) {
+        radio.bInBattle = true;
         return;
+    }
     if (bHideInterface)
         return;
     // 2. The interface fades in after a load and out when the battle ends.
@@ -377,6 +387,15 @@ void BoardPlayer::DrawInterface()
     DrawSwipeMenu();
     if (bSwipeMode)
         return;
+    // 13. A fallen grid stays readable over everything else, and the radio speaks over the board but
+    // under the tips, tooltips, the question and the slideshow, which must stay answerable.
+    if (IsCampaignGridDown())
+        DrawBox(*grid);
+    if (!bEditorTest) {
+        radio.bInBattle = true;
+        radio.Render();
+    }
+    objectives.radio.Render();
     // 14. The first open tip.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
     if (!tips.empty() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))

@@ -36,7 +36,7 @@ void LoadTileImages(const std::string& fullName)
 {
     if (fullName == GetCurrentTileset())
         return;
-    SetCurrentTileset(fullName);
+    BoardSpace::LoadTileset(fullName);
     ++Setup().tilesetLoads;
 }
 }  // namespace
@@ -119,9 +119,14 @@ void BoardPlayer::BeginBattle()
 {
     pointer = Point(-1, -1);
     board->BeginBattle();
-    // The result of an earlier battle goes first: a decided battle enters no phase.
-    victory = VICTORY_RUNNING;
+    // The phase goes first: begun from a decided first part, the set-up phase is not entered (its
+    // touch-mode entry would leave the squad waiting to be placed on a board it lands on by itself),
+    // and CreateNextPhase picks the second part's phase once the result is running again. The
+    // editor begins the same test battle again each time it is tested, whatever its last result.
+    if (bEditorTest)
+        victory = VICTORY_RUNNING;
     SetPhase(bEditorTest ? PHASE_PLAYER : PHASE_SETUP);
+    victory = VICTORY_RUNNING;
     ai.aiBoard = board.get();
     selectedPawn = nullptr;
     hoverPawn = nullptr;
@@ -233,8 +238,13 @@ void BoardPlayer::LoadCustomTiles()
     sCustomTile = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCustomTile");
     if (sCustomTile.empty())
         sCustomTile = "tiles_" + Setup().tileset;
-    if (sCustomTile == "tiles_lava")
+    if (sCustomTile == "tiles_lava") {
+        // The final board's cave border; its tentacle pieces take their enemy-turn look while the
+        // enemies act.
+        board->BuildCave();
+        board->SetCaveTileState(iState == PHASE_END_TURN || iState == PHASE_ENEMY);
         objectives.finalLook = true;
+    }
     if (bTutorial && Setup().tileset == "volcano")
         sCustomTile = "tiles_grass";
     LoadTileImages(sCustomTile);
@@ -258,6 +268,10 @@ void BoardPlayer::UpdateAmbience()
         StartLoopedSound("/ambience/amb_rain");
     else
         StopLoopedSound("/ambience/amb_rain");
+    if (board->anyZoneFlag)
+        StartLoopedSound("/props/waterfall");
+    else
+        StopLoopedSound("/props/waterfall");
 }
 
 // ---------------------------------------------------------------- deployment

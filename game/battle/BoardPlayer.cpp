@@ -38,6 +38,7 @@ BoardPlayer::~BoardPlayer()
         SetTipHost(nullptr);
     if (CurrentGrid == grid)
         CurrentGrid = nullptr;
+    SetMarkEmphasis(false);
     // Before the listener and the rest of the battle it reports to.
     board.reset();
 }
@@ -52,8 +53,6 @@ void BoardPlayer::DrawGrid()
     SetPopTextsHeld(IsBannerShowing());
     BoardManager::DrawGrid();
     SetPopTextsHeld(false);
-    radio.Render();
-    objectives.radio.Render();
     ai.DrawDebug(ai.aiUnit);
 }
 
@@ -294,8 +293,10 @@ void BoardPlayer::Update()
         grid = &ownGrid;
     CurrentGrid = grid;
     grid->pending = 0;
-    grid->noResist = bTutorial;
+    grid->noResist = bTutorialMission;
     UpdateHudShake();
+    // Pointing at the environment's icon shows, at full strength, the spaces it will strike.
+    SetMarkEmphasis(envWarning.bHovered);
     // The tutorial battle's units never run out of actions.
     if (bTutorial)
         TutorialRefresh(PlayerControllable());
@@ -347,6 +348,23 @@ void BoardPlayer::Update()
     UpdateObjectives(busy);
 }
 
+namespace {
+// The tip a unit's own rules call for, null when it needs none.
+const char* UnitTutorial(const Pawn& pawn)
+{
+    if (pawn.GetLeader() != LEADER_NONE && !pawn.IsBusy())
+        return "Tutorial_Jelly";
+    // Boosted covers the psion's boost and the full-health boost of "Arrogant_Boost" too.
+    if (pawn.IsBoosted())
+        return "Tutorial_Boosted";
+    if (pawn.GetType() == "BombRock")
+        return "Tutorial_ExplosiveRock";
+    if (pawn.IsInfected())
+        return "Tutorial_Infected";
+    return nullptr;
+}
+}  // namespace
+
 void BoardPlayer::UpdateTurn()
 {
     if (IsBoardBusy())
@@ -373,6 +391,14 @@ void BoardPlayer::UpdateTurn()
         bannerAnim.finished = false;
         OnBannerDone();
     }
+    // A unit that plays by rules of its own is explained once, at its space, while nothing else is
+    // being said.
+    if (iState == PHASE_PLAYER && !bAutoTurns && tips.empty())
+        for (Pawn* pawn : board->pawns)
+            if (const char* tip = UnitTutorial(*pawn)) {
+                ShowTutorial(tip, pawn->GetSpace(), false);
+                break;
+            }
     if (iState == PHASE_PLAYER && !bAutoTurns)
         for (Pawn* pawn : board->pawns)
             if (pawn->IsPowered() && pawn->GetTeam() == TEAM_ENEMY)

@@ -358,7 +358,6 @@ public:
     std::vector<Point> highlightSpaces;
     bool bInfoHeld = false;
     bool bOverlayHeld = false;
-    bool bOverlayPinned = false;
     bool bSwipeMode = false;
     int iSwipeDir = -1;
     Point touchStart{-1, -1};

@@ -275,6 +275,9 @@ public:
     void SetSpaceTerrain(int x, int y, int terrain);
     void Crack(int kind);
     void StartMechLeave();
+    // The end-of-battle step of a battle loaded already decided: landings finished (every unit
+    // shown), the effect queue and the spawn lists emptied.
+    void FinishPending();
     void StartMechTravel();
     void LockBomb();
     // The final bomb's beeps and explosion for one drawn frame; the explosion image is handed to

@@ -446,6 +446,13 @@ void Board::StartMechLeave()
         mech->bLeaving = true;
 }
 
+void Board::FinishPending()
+{
+    CancelEffects();
+    leaveTracker.Stop();
+    ClearSpawns();
+}
+
 void Board::StartMechTravel()
 {
     travelMode = 1;

@@ -47,6 +47,9 @@ public:
     int others = 0;
     std::string envText;
     const ImageData* envIcon = nullptr;
+    // Kept open by a click on the button until the next click. The overlay has no opening
+    // animation, so a click never waits for one to end.
+    bool pinned = false;
     LayoutBox layout{"order_info"};
     std::vector<ImageData*> numberImages;
 };

@@ -74,6 +74,9 @@ public:
     bool notControllable = false;
     Point anchor;
     bool armedByGamepad = false;
+    // Set by the battle while a tip points at the interface, cleared when the last tip has gone.
+    // STAND-IN: the panel draws nothing different for it yet; its look is not written down.
+    bool tipHighlight = false;
     Point pointer{-2147483647, -2147483647};
     AnimTracker blinkTracker{1.0f, true, true};
     bool deadShown = false;

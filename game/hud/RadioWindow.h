@@ -66,6 +66,9 @@ public:
     bool chainLines = false;
     bool ignoreBarks = false;
     bool leftSide = false;
+    // Set by the battle each frame it draws (or, under automatic turns, would draw) this window.
+    // STAND-IN: nothing in the window's own rules reads it yet; what it changes is not written down.
+    bool bInBattle = false;
     VoicePopup current;
     int widthOverride = 0;
     bool noPortrait = false;

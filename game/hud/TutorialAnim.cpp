@@ -40,6 +40,8 @@ void TutorialAnim::Open(int newPage)
     Log("Picture tutorial: page %d opened\n", newPage);
 }
 
+void TutorialAnim::StopPushAnimation() { pushDemo.reset(); }
+
 void TutorialAnim::Close()
 {
     if (open)

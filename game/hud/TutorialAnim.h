@@ -23,6 +23,8 @@ public:
     void ControllerButton(int action, int button) override;
     // A click on the continue button closes the window (the owner forwards clicks).
     void MouseButton(int action, int button) override;
+    // Stops the push demonstration; page 0 makes it again the next time it opens.
+    void StopPushAnimation();
 
     std::unique_ptr<PushAnim> pushDemo;
     std::unique_ptr<DamageAnim> damageDemo;

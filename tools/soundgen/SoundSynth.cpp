@@ -694,6 +694,7 @@ const std::map<std::string, Recipe>& Recipes()
         };
         r["weapon_cannon.wav"] = [] { return Explosion(0.6f, 400u); };
         r["prop_fire_crackle.wav"] = [] { return Crackle(2.0f, 500u); };
+        r["prop_waterfall.wav"] = [] { return NoiseLoop(3.0f, 0.5f, 0.5f, 640u, 0.3f); };
         r["unit_move.wav"] = [] { return Whirr(0.4f); };
         r["amb_rain.wav"] = [] { return NoiseLoop(4.0f, 0.2f, 0.4f, 600u, 0.2f); };
         r["amb_wind.wav"] = [] { return NoiseLoop(6.0f, 0.985f, 0.8f, 700u, 0.8f); };

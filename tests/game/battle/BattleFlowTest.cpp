@@ -401,14 +401,17 @@ TEST_F(BattleFlowTest, TouchTipIsShownOnceAndThePushTipLeadsToTheSlideshow)
         b.tips.clear();
     }
 
+    // The push demonstration ends with the push tip; closing the tip opens nothing.
+    b.tutorialAnim.Open(0);
+    b.tutorialAnim.Close();
+    ASSERT_NE(b.tutorialAnim.pushDemo, nullptr);
     b.AddTip("Tutorial_CombatPush", p);
     Frame(b);
     ASSERT_FALSE(b.tips.empty());
     b.tips.front().Close();
     ASSERT_TRUE(RunUntil(b, [&] { return b.tips.empty(); }, 200));
-    EXPECT_TRUE(b.tutorialAnim.IsOpen());
-    EXPECT_EQ(b.tutorialAnim.page, 0);
-    b.tutorialAnim.Close();
+    EXPECT_FALSE(b.tutorialAnim.IsOpen());
+    EXPECT_EQ(b.tutorialAnim.pushDemo, nullptr);
     WaitForSaveThread();
     ResetProfiles();
     ResetSaveThread();

@@ -15,6 +15,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
+#include "game/board/SpaceDraw.h"
+#include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
 #include "game/hud/UnitStatusPanel.h"
 #include "game/units/Skill.h"
@@ -1096,3 +1098,299 @@ TEST_F(BattleScreenTest, TheArmedWeaponsPreviewFollowsEveryBoardChange)
 }
 
 }  // namespace
+
+// The island's tile set is what the board's spaces draw: its ground, water and mountain pictures are
+// loaded with the battle, not only its name recorded. The sample has its own volcano set; an
+// island whose set lacks a picture borrows the grass one.
+TEST_F(BattleScreenTest, TheBattleLoadsItsIslandsTilePictures)
+{
+    struct Case {
+        const char* island;
+        const char* groundFrom;
+    };
+    for (const Case& c : {Case{"volcano", "tiles_volcano"}, Case{"grass", "tiles_grass"}, Case{"sand", "tiles_grass"},
+                          Case{"volcano", "tiles_volcano"}}) {
+        SetTileset(c.island);
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        b.LoadCustomTiles();
+        EXPECT_EQ(b.sCustomTile, std::string("tiles_") + c.island);
+        const ImageData* ground = ResourceControl::GetImage(std::string("combat/") + c.groundFrom + "/ground_0.png");
+        ASSERT_NE(ground, ResourceControl::GetNullImage()) << c.groundFrom;
+        EXPECT_EQ(GetTileImages().ground, ground) << c.island;
+        EXPECT_EQ(GetTileImages().mountain[0],
+                  GetTilesetImage("mountain_0.png", std::string("tiles_") + c.island))
+            << c.island;
+    }
+    const ImageData* grassGround = ResourceControl::GetImage("combat/tiles_grass/ground_0.png");
+    EXPECT_NE(GetTileImages().ground, grassGround) << "the volcano ground differs from the grass one";
+}
+
+// The training battle draws none of the three buttons; the campaign's tutorial mission and the
+// editor's test battle keep the end-turn and undo buttons and lose only the reset button.
+TEST_F(BattleScreenTest, TheTutorialsHideTheirTurnButtons)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    struct Case {
+        bool tutorial, tutorialMission, editorTest;
+        bool endAndUndo, reset;
+    };
+    for (const Case& c : {Case{false, false, false, true, true}, Case{false, true, false, true, false},
+                          Case{false, false, true, true, false}, Case{true, false, false, false, false}}) {
+        b.bTutorial = c.tutorial;
+        b.bTutorialMission = c.tutorialMission;
+        b.bEditorTest = c.editorTest;
+        b.fUndoSlide = 1.0f;
+        Record(b);
+        std::string where = std::to_string(c.tutorial) + std::to_string(c.tutorialMission) + std::to_string(c.editorTest);
+        EXPECT_EQ(Drew(GetText("Button_EndTurn")), c.endAndUndo) << where;
+        EXPECT_EQ(Drew(GetText("Button_Undo")), c.endAndUndo) << where;
+        EXPECT_EQ(Drew(GetText("Button_UndoTurn")), c.reset) << where;
+    }
+    b.bTutorial = b.bTutorialMission = b.bEditorTest = false;
+}
+
+// The radio speaks over the board and the panels but under the question about units that could
+// still act, and not at all in the editor's test battle; a fallen campaign grid's panel is drawn a
+// second time over the banner. Under automatic turns the battle draws nothing but still marks its
+// radio as in battle.
+TEST_F(BattleScreenTest, TheRadioAndAFallenGridStandBetweenTheBannerAndTheQuestion)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("no_confirm", 0);
+    b.EndTurnPressed();
+    ASSERT_TRUE(b.confirmBox.IsOpen());
+    b.radio.AddLine("Radio check over the board", "", 100, 100, 100, 100, "");
+    for (int i = 0; i < 3; ++i)
+        b.radio.Update();
+    ASSERT_TRUE(b.radio.IsBusy());
+    auto radioIndex = [&] {
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image.find("Radio check") != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    };
+    Record(b);
+    int radio = radioIndex();
+    int question = TextIndex("Can still act:");
+    ASSERT_GE(radio, 0);
+    ASSERT_GE(question, 0);
+    EXPECT_LT(radio, question) << "the radio covered the question";
+    EXPECT_LT(TextIndex(GetText("Button_EndTurn")), radio);
+    EXPECT_TRUE(b.radio.bInBattle);
+
+    b.bEditorTest = true;
+    Record(b);
+    EXPECT_LT(radioIndex(), 0) << "the editor's test battle has no radio";
+    b.bEditorTest = false;
+
+    struct Case {
+        int power;
+        int panels;
+    };
+    for (const Case& c : {Case{3, 1}, Case{0, 2}}) {
+        PowerBar campaign(c.power, 7);
+        b.grid = &campaign;
+        Record(b);
+        std::string defence = std::to_string(campaign.GetDefense()) + "%";
+        int drawn = 0, last = -1;
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image == defence) {
+                ++drawn;
+                last = static_cast<int>(i);
+            }
+        EXPECT_EQ(drawn, c.panels) << "power " << c.power;
+        if (c.power == 0) {
+            EXPECT_GT(last, TextIndex(GetText("Button_EndTurn"))) << "the fallen grid is drawn on top";
+        }
+        b.grid = &b.ownGrid;
+    }
+
+    b.radio.bInBattle = false;
+    b.bAutoTurns = true;
+    Record(b);
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_TRUE(b.radio.bInBattle);
+    b.bAutoTurns = false;
+}
+
+// The board keeps no hover under a tip's box, under the unit panel or while the tutorial slideshow
+// is open, so that an armed weapon never aims at a space the player cannot see; a unit hovered in
+// the unit list marks its own space.
+TEST_F(BattleScreenTest, TheBoardHasNoHoverUnderTheInterface)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Select(b, Mech(b, 0));
+    Record(b);
+    // A pointer spot over the board, under a tip pointing at the space (1, 1), and one under the
+    // unit panel, when the panel reaches over the board.
+    b.AddTip("Tutorial_Pod", Point(1, 1));
+    TipWindow& tip = b.tips.front();
+    tip.UpdatePosition();
+    Point underTip(tip.rect.x + tip.rect.w / 2, tip.rect.y + tip.rect.h / 2);
+    ASSERT_TRUE(b.board->IsValid(b.board->ScreenToSpace(underTip.x, underTip.y))) << "the tip stands over the board";
+    Point underPanel(-1, -1);
+    for (int y = 0; y < ScreenSizeY() && underPanel.x < 0; y += 4)
+        for (int x = 0; x < ScreenSizeX() && underPanel.x < 0; x += 4)
+            if (b.unitPanel.IsMouseOver(x, y) && b.board->IsValid(b.board->ScreenToSpace(x, y)))
+                underPanel = Point(x, y);
+    b.tips.clear();
+
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+        Point at;
+    };
+    std::vector<Case> cases = {
+        {"a tip", [&] { b.AddTip("Tutorial_Pod", Point(1, 1)); b.tips.front().UpdatePosition(); },
+         [&] { b.tips.clear(); }, underTip},
+        {"the slideshow", [&] { b.tutorialAnim.Open(0); }, [&] { b.tutorialAnim.Close(); }, underTip},
+    };
+    if (underPanel.x >= 0)
+        cases.push_back({"the unit panel", [] {}, [] {}, underPanel});
+    for (const Case& c : cases) {
+        if (std::string(c.what) != "the unit panel") {
+            MoveTo(b, c.at.x, c.at.y);
+            EXPECT_TRUE(b.board->IsValid(b.hover)) << c.what << ": the spot is on the board when nothing covers it";
+        }
+        c.open();
+        MoveTo(b, c.at.x, c.at.y);
+        EXPECT_EQ(b.hover, Point(-1, -1)) << c.what;
+        c.close();
+    }
+
+    Frame(b);
+    Record(b);
+    ASSERT_FALSE(b.pawnList.rowRects.empty());
+    const Rect2D& row = b.pawnList.rowRects[2];
+    Pawn* listed = b.pawnList.units[2];
+    b.board->GetSpace(listed->GetSpace().x, listed->GetSpace().y).SetSelected(false);
+    MoveTo(b, row.x + 10, row.y + 10);
+    EXPECT_EQ(b.hoverPawn, listed);
+    EXPECT_TRUE(b.board->GetSpace(listed->GetSpace().x, listed->GetSpace().y).IsSelected());
+}
+
+// A click on the attack order's button keeps the order open after the pointer has left; a second
+// click on it, or a click anywhere else, lets it close.
+TEST_F(BattleScreenTest, AClickKeepsTheAttackOrderOpen)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Frame(b);
+    Rect2D r = b.orderOverlay.GetRect();
+    ASSERT_GT(r.w, 0);
+    Point empty(-1, -1);
+    for (int x = 0; x < 8 && empty.x < 0; ++x)
+        for (int y = 0; y < 8 && empty.x < 0; ++y)
+            if (!b.board->GetPawn(Point(x, y)))
+                empty = b.board->SpaceCenter(x, y);
+    ASSERT_GE(empty.x, 0);
+    auto shownAway = [&] {
+        MoveTo(b, empty.x, empty.y);
+        Frame(b);
+        Record(b);
+        return b.board->turnOrderStart == b.orderOverlay.CountSteps() && Drew("Enemy attacks");
+    };
+    struct Step {
+        const char* what;
+        bool onButton;
+        bool shown;
+    };
+    for (const Step& s : {Step{"a click on the button keeps it", true, true}, Step{"a second click lets it go", true, false},
+                          Step{"kept again", true, true}, Step{"a click elsewhere closes it", false, false}}) {
+        if (s.onButton)
+            MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+        else
+            MoveTo(b, empty.x, empty.y);
+        Click(b);
+        EXPECT_EQ(shownAway(), s.shown) << s.what;
+    }
+    EXPECT_EQ(b.iState, PHASE_PLAYER);
+}
+
+// Pointing at the environment's icon draws the marks of the spaces it will strike at full
+// strength; moving off gives them back their usual see-through look.
+TEST_F(BattleScreenTest, HoveringTheEnvironmentIconEmphasisesItsMarks)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    Point marked(-1, -1);
+    for (int x = 0; x < 8 && marked.x < 0; ++x)
+        for (int y = 0; y < 8 && marked.x < 0; ++y)
+            if (!b.board->GetSpace(x, y).GetMarkImage().empty())
+                marked = Point(x, y);
+    ASSERT_GE(marked.x, 0) << "the rockfall marks its spaces";
+    const std::string mark = b.board->GetSpace(marked.x, marked.y).GetMarkImage();
+    Rect2D icon = b.envWarning.iconRect;
+    auto markAlpha = [&] {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.board->Render(0);
+        }
+        float alpha = -1.0f;
+        for (const DrawCall& c : rec.calls)
+            if (c.image.find(mark) != std::string::npos)
+                alpha = std::max(alpha, c.colour.a);
+        return alpha;
+    };
+    struct Case {
+        const char* what;
+        Point at;
+        bool emphasis;
+    };
+    for (const Case& c : {Case{"on the icon", Point(icon.x + icon.w / 2, icon.y + icon.h / 2), true},
+                          Case{"off the icon", Point(5, ScreenSizeY() / 2), false}}) {
+        MoveTo(b, c.at.x, c.at.y);
+        Frame(b);
+        EXPECT_EQ(IsMarkEmphasis(), c.emphasis) << c.what;
+        float a = markAlpha();
+        ASSERT_GE(a, 0.0f) << c.what << ": the mark is drawn";
+        if (c.emphasis) {
+            EXPECT_FLOAT_EQ(a, 1.0f) << c.what;
+        } else {
+            EXPECT_LT(a, 1.0f) << c.what;
+        }
+    }
+}
+
+// A weapon armed on the unit panel with a controller moves the cursor into the weapon's target
+// area; armed with the mouse, the pointer stays where the player put it.
+TEST_F(BattleScreenTest, AWeaponArmedWithAControllerSnapsTheCursorIntoItsArea)
+{
+    struct Case {
+        bool gamepad;
+        bool snaps;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        if (c.gamepad)
+            SetGamepadInputMode();
+        Pawn* mech = Mech(b, 0);
+        Select(b, mech);
+        ASSERT_EQ(b.unitPanel.unit, mech);
+        std::vector<Point> area = mech->GetTargetArea(1, mech->GetSpace());
+        area.push_back(mech->GetSpace());
+        ASSERT_GT(area.size(), 1u);
+        Point far(-1, -1);
+        int best = -1;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y) {
+                int d = std::abs(x - mech->GetSpace().x) + std::abs(y - mech->GetSpace().y);
+                if (d > best && std::find(area.begin(), area.end(), Point(x, y)) == area.end()) {
+                    best = d;
+                    far = Point(x, y);
+                }
+            }
+        ASSERT_GE(far.x, 0);
+        Point c0 = b.board->SpaceCenter(far.x, far.y);
+        b.hover = far;
+        b.padSpace = far;
+        b.padCursor = b.padSnap = FloatPoint{static_cast<float>(c0.x), static_cast<float>(c0.y)};
+        b.unitPanel.ArmSlot(0);
+        ASSERT_EQ(mech->GetArmedWeapon(), 1);
+        EXPECT_EQ(b.unitPanel.armedByGamepad, c.gamepad);
+        Frame(b);
+        EXPECT_FALSE(b.unitPanel.armedByGamepad) << "the flag is consumed";
+        bool inArea = std::find(area.begin(), area.end(), b.hover) != area.end();
+        EXPECT_EQ(inArea, c.snaps) << "gamepad " << c.gamepad;
+        ResetInputMode();
+    }
+}

@@ -4,12 +4,15 @@
 #include <filesystem>
 
 #include "Utilities/FileHelper.h"
+#include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -291,19 +294,54 @@ TEST_F(BattleTest, AFallenGridsBannerWaitsForTheRadio)
     CurrentGrid = nullptr;
 }
 
-// A battle begun again after a decided result starts over from its first phase.
-TEST_F(BattleTest, ABattleBegunAgainAfterAResultEntersItsFirstPhase)
+// A battle begun again after a decided result runs again from turn 0, but the set-up phase is
+// asked for while the old result still stands, so the phase stays for its caller to choose (the
+// second part of a two-part mission enters the end of the player's turn next).
+TEST_F(BattleTest, ABattleBegunAgainAfterAResultLeavesItsPhaseToItsCaller)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
     Deploy(*b);
     b->iForcedResult = VICTORY_WON;
     ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER || b->iState == PHASE_LEFT; }));
     ASSERT_EQ(b->victory, VICTORY_WON);
+    int decided = b->iState;
     b->iForcedResult = VICTORY_RUNNING;
     b->BeginBattle();
     EXPECT_EQ(b->victory, VICTORY_RUNNING);
-    EXPECT_EQ(b->iState, PHASE_SETUP);
+    EXPECT_EQ(b->iState, decided);
     EXPECT_EQ(b->iCurrentTurn, 0);
+    b->SetPhase(PHASE_END_TURN);
+    EXPECT_EQ(b->iState, PHASE_END_TURN);
+
+    // The editor's test battle, begun again after its result, is played again from the player's turn.
+    BoardPlayer* test = &NewBattle("Mission_Purge");
+    test->bEditorTest = true;
+    test->victory = VICTORY_WON;
+    test->iState = PHASE_LEFT;
+    test->BeginBattle();
+    EXPECT_EQ(test->victory, VICTORY_RUNNING);
+    EXPECT_EQ(test->iState, PHASE_PLAYER);
+}
+
+// In touch mode the second part of a two-part mission shows its squad: the set-up phase, whose
+// touch-mode entry hides the mechs until they are placed, is never entered there.
+TEST_F(BattleTest, TheSecondPartInTouchModeShowsItsMechs)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    Deploy(*b);
+    SetTouchInputMode();
+    ASSERT_TRUE(RunUntil(*b, [&] {
+        if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
+            b->EndTurnPressed();
+        return Count(*b, "CreateNextPhase") == 1;
+    }));
+    EXPECT_EQ(b->battle_type, 3);
+    EXPECT_EQ(b->iState, PHASE_END_TURN);
+    std::vector<Pawn*> mechs = b->board->GetTeamPawns(TEAM_MECH);
+    ASSERT_EQ(mechs.size(), 3u);
+    for (Pawn* mech : mechs)
+        EXPECT_EQ(mech->deployState, 0) << mech->GetId();
+    ResetInputMode();
 }
 
 // The enemies killed before the grid fell count in the career statistics, not in an achievement.
@@ -798,4 +836,285 @@ TEST_F(BattleTest, TileSetAndAmbienceFollowTheIsland)
     b->LoadCustomTiles();
     EXPECT_EQ(b->sCustomTile, "tiles_snow");
     EXPECT_EQ(GetCurrentTileset(), "tiles_snow");
+}
+
+// Only the campaign's tutorial mission keeps a hit building from resisting; the training battle and
+// an ordinary battle roll the grid's defence.
+TEST_F(BattleTest, OnlyTheTutorialMissionKeepsItsBuildingsFromResisting)
+{
+    struct Case {
+        bool tutorial, tutorialMission, resists;
+    };
+    const Case cases[] = {{false, false, true}, {false, true, false}, {true, false, true}};
+    PowerBar grids[3] = {PowerBar(7, 7), PowerBar(7, 7), PowerBar(7, 7)};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        grids[i].baseDefense = 100;
+        b.grid = &grids[i];
+        b.bTutorial = c.tutorial;
+        b.bTutorialMission = c.tutorialMission;
+        b.Update();
+        EXPECT_EQ(grids[i].RollResist(1), !c.resists) << c.tutorial << c.tutorialMission;
+        EXPECT_EQ(grids[i].GetValue(), c.resists ? 7 : 6) << c.tutorial << c.tutorialMission;
+        b.grid = nullptr;
+    }
+}
+
+// A mission on the lava tile set gives its board the cave border once, with its two top corner
+// pieces, and switches the border's two-look pieces with the enemies' phases.
+TEST_F(BattleTest, ALavaBoardGetsItsCaveBorderAndItsEnemyTurnLook)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    b.LoadCustomTiles();
+    EXPECT_FALSE(b.board->isCave);
+    EXPECT_TRUE(b.board->caveTiles.empty());
+    ASSERT_EQ(g_ActiveLua.RunString("function Mission_Purge:GetCustomTile() return 'tiles_lava' end"), "");
+    b.LoadCustomTiles();
+    EXPECT_EQ(b.sCustomTile, "tiles_lava");
+    EXPECT_TRUE(b.board->isCave);
+    ASSERT_EQ(b.board->caveTiles.size(), 16u);
+    EXPECT_EQ(b.board->caveTiles[0].id, "top_L");
+    EXPECT_EQ(b.board->caveTiles[8].id, "top_R");
+    EXPECT_EQ(b.board->caveTiles[7].id, "end");
+    std::vector<std::string> ids;
+    for (LavaTile& tile : b.board->caveTiles) {
+        ids.push_back(tile.id);
+        tile.stateFlag = true;
+    }
+    struct Case {
+        int phase;
+        bool enemyLook;
+    };
+    for (const Case& c : {Case{PHASE_END_TURN, true}, Case{PHASE_PLAYER, false}, Case{PHASE_ENEMY, true},
+                          Case{PHASE_DEPLOYMENT, false}}) {
+        b.iState = c.phase;
+        b.LoadCustomTiles();
+        for (const LavaTile& tile : b.board->caveTiles)
+            EXPECT_EQ(tile.firstImage, c.enemyLook) << "phase " << c.phase;
+    }
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(b.board->caveTiles[i].id, ids[i]) << "the border is built once";
+    EXPECT_EQ(g_ActiveLua.RunString("Mission_Purge.GetCustomTile = nil"), "");
+}
+
+// The waterfall loop follows the board's report of a waterfall in view, started once and stopped
+// when the waterfall leaves the view.
+TEST_F(BattleTest, TheWaterfallLoopRunsWhileAWaterfallIsInView)
+{
+    SoundControl::Reset();
+    testing::internal::CaptureStdout();
+    SoundControl::Init();
+    testing::internal::GetCapturedStdout();
+    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    const std::string loop = "event:/props/waterfall";
+    auto sounding = [&] {
+        std::vector<std::string> paths = runtime->GetSoundingPaths();
+        return std::find(paths.begin(), paths.end(), loop) != paths.end();
+    };
+    auto stops = [&] {
+        int n = 0;
+        for (const SoundRuntime::RuntimeCall& c : runtime->GetCalls())
+            n += c.path == loop && (c.kind == SoundRuntime::RuntimeCall::STOP_FADE ||
+                                    c.kind == SoundRuntime::RuntimeCall::STOP_IMMEDIATE);
+        return n;
+    };
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    b.board->anyZoneFlag = false;
+    b.UpdateAmbience();
+    EXPECT_FALSE(sounding());
+    b.board->anyZoneFlag = true;
+    b.UpdateAmbience();
+    b.UpdateAmbience();
+    EXPECT_TRUE(sounding());
+    int starts = 0;
+    for (const SoundRuntime::PlayRecord& p : runtime->GetPlays())
+        starts += p.path == loop;
+    EXPECT_EQ(starts, 1) << "one loop, not one a frame";
+    b.board->anyZoneFlag = false;
+    b.UpdateAmbience();
+    EXPECT_EQ(stops(), 1);
+    SoundControl::Reset();
+}
+
+// A unit with rules of its own is explained at its space in the player's turn, the first matching
+// unit only, and never while another tip is open, in the enemies' phase or under automatic turns.
+TEST_F(BattleTest, AUnitWithItsOwnRulesGetsItsTipInThePlayersTurn)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    SetTipHost(b);
+    Pawn* enemy = nullptr;
+    for (Pawn* p : b->board->pawns)
+        if (p->GetTeam() == TEAM_ENEMY && !p->IsDead() && !enemy)
+            enemy = p;
+    ASSERT_NE(enemy, nullptr);
+    b->tips.clear();
+    b->UpdateTurn();
+    ASSERT_TRUE(b->tips.empty()) << "the test content's units need no tip of their own";
+
+    const std::string ownType = enemy->type;
+    auto reset = [&] {
+        enemy->iLeader = LEADER_NONE;
+        enemy->state.bBoosted = false;
+        enemy->state.bInfected = false;
+        enemy->type = ownType;
+    };
+    // A held banner keeps the phases' own work out of the way; the tips do not wait on it.
+    b->bHoldBanner = true;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int phase;
+        bool autoTurns, tipOpen;
+        const char* tip;  // null: none opens
+    };
+    const Case cases[] = {
+        {"infected in the enemy phase", [&] { enemy->state.bInfected = true; }, PHASE_ENEMY, false, false, nullptr},
+        {"infected under automatic turns", [&] { enemy->state.bInfected = true; }, PHASE_PLAYER, true, false, nullptr},
+        {"infected while a tip is open", [&] { enemy->state.bInfected = true; }, PHASE_PLAYER, false, true, nullptr},
+        {"psion and infected", [&] { enemy->iLeader = LEADER_BOOSTED; enemy->state.bInfected = true; }, PHASE_PLAYER,
+         false, false, "Tutorial_Jelly"},
+        {"boosted and infected", [&] { enemy->state.bBoosted = true; enemy->state.bInfected = true; }, PHASE_PLAYER,
+         false, false, "Tutorial_Boosted"},
+        {"explosive rock", [&] { enemy->type = "BombRock"; }, PHASE_PLAYER, false, false, "Tutorial_ExplosiveRock"},
+        {"infected", [&] { enemy->state.bInfected = true; }, PHASE_PLAYER, false, false, "Tutorial_Infected"},
+    };
+    for (const Case& c : cases) {
+        reset();
+        c.make();
+        b->iState = c.phase;
+        b->bAutoTurns = c.autoTurns;
+        b->tips.clear();
+        if (c.tipOpen)
+            b->AddTip("Tutorial_Pod", Point(0, 0));
+        b->UpdateTurn();
+        size_t expected = (c.tip ? 1u : 0u) + (c.tipOpen ? 1u : 0u);
+        ASSERT_EQ(b->tips.size(), expected) << c.what;
+        if (c.tip) {
+            EXPECT_EQ(b->tips.back().GetText(), c.tip) << c.what;
+            EXPECT_EQ(b->tips.back().GetPoint(), enemy->GetSpace()) << c.what;
+        }
+    }
+    reset();
+    b->tips.clear();
+    b->bHoldBanner = false;
+    b->bAutoTurns = false;
+    b->iState = PHASE_PLAYER;
+    SetTipHost(nullptr);
+}
+
+// Holding the info button on a controller answers the aiming tip and closes every tip; nothing
+// else does that. A tip pointing at the interface lights the unit panel until no tip is left.
+TEST_F(BattleTest, TheAimingTipGivesWayToTheInfoButtonAndInterfaceTipsLightThePanel)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    struct Case {
+        const char* first;
+        bool gamepad, infoHeld, closes;
+    };
+    for (const Case& c : {Case{"Tutorial_CombatAiming", true, true, true}, Case{"Tutorial_CombatAiming", true, false, false},
+                          Case{"Tutorial_CombatAiming", false, true, false}, Case{"Tutorial_Pod", true, true, false}}) {
+        b.tips.clear();
+        if (c.gamepad)
+            SetGamepadInputMode();
+        b.AddPermaTip(c.first, Point(1, 1));
+        b.AddTip("Tutorial_Pod", Point(2, 2));
+        b.bInfoHeld = c.infoHeld;
+        b.UpdateTips();
+        for (const TipWindow& tip : b.tips)
+            EXPECT_EQ(tip.IsClosed(), c.closes) << c.first << c.gamepad << c.infoHeld;
+        ResetInputMode();
+    }
+    b.bInfoHeld = false;
+    b.tips.clear();
+
+    b.UpdateTips();
+    EXPECT_FALSE(b.unitPanel.tipHighlight);
+    b.AddTip("Tutorial_Pod", Point(2, 2));
+    EXPECT_FALSE(b.unitPanel.tipHighlight) << "a board tip leaves the panel alone";
+    b.AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
+    EXPECT_TRUE(b.unitPanel.tipHighlight);
+    b.ClearTips();
+    b.UpdateTips();
+    EXPECT_TRUE(b.unitPanel.tipHighlight) << "tips are still closing";
+    for (int i = 0; i < 400 && !b.tips.empty(); ++i)
+        b.UpdateTips();
+    ASSERT_TRUE(b.tips.empty());
+    EXPECT_FALSE(b.unitPanel.tipHighlight);
+}
+
+// A battle saved after its result is loaded settled: the enemy that was still to emerge, the
+// landing of the squad and the queued effects are all finished with, so the victory screen stands
+// over a quiet board.
+TEST_F(BattleTest, ADecidedBattleLoadsWithItsBoardSettled)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    b->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER; }));
+    Pawn* enemy = nullptr;
+    for (Pawn* p : b->board->pawns)
+        if (p->GetTeam() == TEAM_ENEMY)
+            enemy = p;
+    ASSERT_NE(enemy, nullptr);
+    Pawn* late = GetPawnFactory().CreatePawn(enemy->GetType(), TEAM_ENEMY);
+    b->board->QueueSpawn(late, Point(-1, -1));
+    const std::string decided = SaveText(*b);
+    // The same table with the result still open keeps its spawn: the save does carry it.
+    std::string running = decided;
+    const std::string won = "[\"victory\"] = 1";
+    ASSERT_NE(running.find(won), std::string::npos);
+    running.replace(running.find(won), won.size(), "[\"victory\"] = 2");
+
+    struct Case {
+        const char* what;
+        const std::string& text;
+        int victory;
+        bool settled;
+    };
+    for (const Case& c : {Case{"decided", decided, VICTORY_WON, true}, Case{"running", running, VICTORY_RUNNING, false}}) {
+        BoardPlayer* loaded = &EmptyBattle();
+        loaded->LoadBattle(ReadSave(c.text));
+        ASSERT_EQ(loaded->victory, c.victory) << c.what;
+        EXPECT_EQ(loaded->victoryScreen.IsOpen(), c.settled) << c.what;
+        EXPECT_EQ(loaded->board->spawnQueue.empty(), c.settled) << c.what;
+        EXPECT_EQ(loaded->board->spawnPoints.empty(), c.settled) << c.what;
+        if (c.settled) {
+            EXPECT_TRUE(loaded->board->effectQueue.empty()) << c.what;
+            EXPECT_TRUE(loaded->board->leavingMechs.empty()) << c.what;
+            for (Pawn* p : loaded->board->pawns)
+                EXPECT_FALSE(p->bLeaving) << c.what << " " << p->GetId();
+        }
+    }
+}
+
+// The victory jingle stops the jingle still playing before it starts, so that two never sound
+// over each other.
+TEST_F(BattleTest, TheVictoryJingleStopsTheOneBefore)
+{
+    SoundControl::Reset();
+    testing::internal::CaptureStdout();
+    SoundControl::Init();
+    testing::internal::GetCapturedStdout();
+    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    PlayJingle("/ui/battle/victory_sting");
+    ASSERT_TRUE(ExclusiveSoundInstance);
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    b->iForcedResult = VICTORY_WON;
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER; }));
+    auto count = [&](SoundRuntime::RuntimeCall::Kind kind, const std::string& path) {
+        int n = 0;
+        for (const SoundRuntime::RuntimeCall& c : runtime->GetCalls())
+            n += c.kind == kind && c.path == path;
+        return n;
+    };
+    EXPECT_EQ(count(SoundRuntime::RuntimeCall::START, "event:/ui/battle/victory"), 1);
+    EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE, "event:/ui/battle/victory_sting"), 1);
+    EXPECT_TRUE(ExclusiveSoundInstance) << "the victory jingle is the one kept";
+    SoundControl::Reset();
 }
