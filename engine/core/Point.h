@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // An integer board or screen position. Built without arguments it is the no-point marker.
@@ -24,6 +25,10 @@ struct Point {
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Point& o) const { return !(*this == o); }
     Point operator*(int f) const { return Point(x * f, y * f); }
+    // Times a float (or double): each coordinate multiplied and rounded to the nearest integer,
+    // halves away from zero. Whole numbers of any type keep the exact int product above.
+    template <typename F, typename = std::enable_if_t<std::is_floating_point<F>::value>>
+    Point operator*(F f) const { return Scale(static_cast<float>(f)); }
     // Divides and rounds halves away from zero.
     Point operator/(float f) const;
 

@@ -22,5 +22,7 @@ struct Rect2D {
     bool Contains(int px, int py) const { return x < px && px < x + w && y < py && py < y + h; }
     bool Contains(float px, float py) const { return Contains(static_cast<int>(px), static_cast<int>(py)); }
     Rect2D Inset(int n) const { return Rect2D(x + n, y + n, w - 2 * n, h - 2 * n); }
+    // Half the size from the corner, each half truncated towards zero.
+    Point GetCenter() const { return Point(x + w / 2, y + h / 2); }
     void Draw(const GL_Color& colour) const;
 };

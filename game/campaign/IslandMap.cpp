@@ -92,7 +92,7 @@ Point GameMap::GetIslandCentre(int i) const
     if (i == -1)
         return kWorldCentre;
     const Rect2D r = GetIslandRect(i);
-    return Point(r.x + r.w / 2, r.y + r.h / 2);
+    return r.GetCenter();
 }
 
 Point GameMap::GetIslandMagicOffset(int i) const

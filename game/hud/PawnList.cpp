@@ -205,7 +205,7 @@ void PawnList::DrawContents()
             float p = 1.0f - std::fabs(pulse.GetTime() - 0.5f) / 0.5f;
             DrawRect(in.x, in.y, in.w, in.h, GL_Color(255, 50, 50, 0.35f * p));
         }
-        Point anchor = compact ? Point(r.x + r.w / 2, r.y + r.h / 2)
+        Point anchor = compact ? r.GetCenter()
                                : mech ? Point(r.x + 91, r.y + 25) : Point(r.x + 28, r.y + 25);
         if (plus) {
             std::string text = "+" + std::to_string(mechCount - limit + 1);

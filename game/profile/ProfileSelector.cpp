@@ -206,7 +206,7 @@ void ProfileSelector::RenderNewProfile()
         DrawText(FONT_LARGE, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
     }
     DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
-    Point centre(nameRect.x + nameRect.w / 2, nameRect.y + nameRect.h / 2);
+    Point centre = nameRect.GetCenter();
     nameField.RenderCentered(18, centre.x, centre.y - 12, nameRect.w);
     nameField.Update();
     std::string warning = GetNameWarning();

@@ -68,6 +68,27 @@ TEST(PointTest, ScaleAndDivisionRoundHalvesAwayFromZero)
     }
 }
 
+// Times a float rounds each coordinate to the nearest integer; times an int stays exact.
+TEST(PointTest, TimesAFloatRoundsEachCoordinate)
+{
+    struct Case { Point p; float f; Point product; };
+    const Case cases[] = {
+        {Point(3, -5), 0.5f, Point(2, -3)},     // 1.5 and -2.5: halves away from zero
+        {Point(10, 4), 0.33f, Point(3, 1)},     // 3.3 and 1.32
+        {Point(2, 3), 1.8f, Point(4, 5)},       // 3.6 and 5.4
+        {Point(-7, 7), 0.1f, Point(-1, 1)},     // -0.7 and 0.7
+        {Point(6, -6), 0.0f, Point(0, 0)},
+        {Point(1, 2), -2.0f, Point(-2, -4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p.GetString() + " times " + std::to_string(c.f));
+        EXPECT_EQ(c.p * c.f, c.product);
+    }
+    EXPECT_EQ(Point(3, -4) * 3, Point(9, -12));
+    EXPECT_EQ(Point(3, -4) * 0.5, Point(2, -2)) << "a double rounds as a float does";
+    EXPECT_EQ(Point(3, -4) * static_cast<size_t>(2), Point(6, -8)) << "other whole numbers multiply exactly";
+}
+
 TEST(PointTest, GetStringHasBlanksInsideTheParentheses)
 {
     EXPECT_EQ(Point(3, -4).GetString(), "Point( 3, -4 )");

@@ -57,4 +57,21 @@ TEST(Rect2DTest, InsetShrinksOrGrowsWithoutClamping)
     EXPECT_EQ(r.Inset(0), r);
 }
 
+TEST(Rect2DTest, GetCenterTruncatesTheHalvesTowardsZero)
+{
+    struct Case { Rect2D r; Point centre; };
+    const Case cases[] = {
+        {Rect2D(0, 0, 10, 10), Point(5, 5)},
+        {Rect2D(10, 20, 5, 7), Point(12, 23)},
+        {Rect2D(100, 50, 1, 1), Point(100, 50)},
+        {Rect2D(-10, -20, 5, 3), Point(-8, -19)},
+        {Rect2D(0, 0, -3, -5), Point(-1, -2)},
+        {Rect2D(), Point(-1, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Point(c.r.x, c.r.y).GetString() + " size " + Point(c.r.w, c.r.h).GetString());
+        EXPECT_EQ(c.r.GetCenter(), c.centre);
+    }
+}
+
 }  // namespace

@@ -173,7 +173,9 @@ TEST_F(BoardDrawGlTest, CollapsingFloorsAndABuildingStandingInWater)
     wet.SetTerrain(TERRAIN_BUILDING);
     wet.health = ValueBar(1, 1);
     ASSERT_EQ(wet.iRubbleType, 2);
+    // Empty, so that no grid alert or casualty count stands over it.
     BoardSpace& hit = f->board.GetSpace(3, 3);
+    hit.bPopulated = false;
     hit.health = ValueBar(2, 2);
     hit.ApplyDamage(SpaceDamage(hit.location, 1), 0);
     ASSERT_EQ(hit.collapseAnims.size(), 1u);
