@@ -20,7 +20,13 @@ local MAP_LOCATIONS = {
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,
 	event_queue = function() return Point(20, 120) end,
-	battle_radio = function() return Point(250, ScreenSizeY() - 185) end,
+	-- The radio box of a screen that does not place it itself (the battle's pilots): above the
+	-- unit panel at the lower left.
+	voice_portrait = function() return Point(250, ScreenSizeY() - 185) end,
+	-- The right end of a mission window's CEO briefing (the box opens to its left), under the window
+	-- and its map preview when the window has its usual "map_info" width; a wider window moves it
+	-- right by half the extra width.
+	mission_ceo_portrait = function() return Point(ScreenSizeX() / 2 + 360, ScreenSizeY() - 200) end,
 	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
 	-- Each count is centred between its separators (the bar's left end, "bankline1", "bankline2"),
 	-- so neither icon stands over a separator.

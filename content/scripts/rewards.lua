@@ -62,10 +62,16 @@ end
 -- its column (under the portrait and the mech's badge at its lower left corner), and the pod
 -- panel's title.
 local REWARD_TEXTS = {
+	-- The window's title, centred at the top of the stats panel ("victory_stats"); a special
+	-- title (a lost region, a simulation) replaces its text.
+	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 104), 20, ALIGN_CENTER) end,
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
 	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
 	-- panel's separator ("pod_line").
 	pod_title = function() return Text("", Point(ScreenSizeX() / 2 - 240, 62), 18, ALIGN_CENTER) end,
+	-- The heading of the pod's contents, centred at the top of "pod_box" (in the panel's
+	-- coordinates, like the box).
+	pod_contains = function() return Text("Pod_Contains", Point(ScreenSizeX() / 2 - 155, 208), 12, ALIGN_CENTER) end,
 }
 
 local rewardTextData = GetTextData

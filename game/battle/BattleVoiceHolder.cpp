@@ -7,8 +7,6 @@
 
 Pawn* BattleVoiceHolder::GetPawn(int id) { return battle && battle->board ? battle->board->GetPawn(id) : nullptr; }
 
-Point BattleVoiceHolder::GetVoicePortrait(int)
-{
-    const Point p = LuaGetImageLoc(g_ActiveLua, "battle_radio");
-    return p.x > 0 || p.y > 0 ? p : Point(25, 130);
-}
+// The radio box of the battle's pilots stands where any holder without a place of its own puts
+// it: the layout point "voice_portrait".
+Point BattleVoiceHolder::GetVoicePortrait(int) { return LuaGetImageLoc(g_ActiveLua, "voice_portrait"); }

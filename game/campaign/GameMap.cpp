@@ -8,6 +8,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/Console.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameEventBus.h"
@@ -343,7 +344,10 @@ void GameMap::StartTutorialMission()
 {
     if (activeBattle)
         return;
-    const bool tutorialRequest = squad.startCombatTutorial;
+    // The developer word "tutorial" (alone on the line) starts the tutorial battle as the squad's
+    // request does.
+    const bool tutorialWord = Console::GetPendingCommand() == "tutorial" && Console::IsCommand("tutorial");
+    const bool tutorialRequest = squad.startCombatTutorial || tutorialWord;
     squad.startCombatTutorial = false;
     Pawn* testMech = squad.TakeTestMech();
     std::unique_ptr<BoardPlayer> battle;

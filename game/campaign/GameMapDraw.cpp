@@ -183,7 +183,13 @@ void GameMap::Render()
     if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH)
         DrawTooltipByKey(optionsButton.hitRect.x + 75, optionsButton.hitRect.y + 15, "Menu");
     if (sliding) {
-        DrawImageScaled("strategy/waterbg_transition.png", 0, -150, kWhite, 1.0f);
+        // The strip joins the hangar to the sea across the whole width, however wide the screen.
+        const ImageData* strip = ResourceControl::GetImage("strategy/waterbg_transition.png");
+        PushMatrix();
+        Translate(0.0f, -150.0f, 0.0f);
+        Scale(static_cast<float>(Wv) / std::max(1, strip->GetWidth()), 150.0f / std::max(1, strip->GetHeight()), 1.0f);
+        strip->Render(0, 0, false, kWhite);
+        PopMatrix();
         DrawRect(0.0f, static_cast<float>(-150 - Hv), static_cast<float>(Wv), static_cast<float>(Hv), GL_Color(9, 7, 8, 1.0f));
         ImageData* hangar = ResourceControl::GetImage("strategy/hangar_fake.png");
         const int hw = std::max(1, hangar->GetWidth());

@@ -73,12 +73,13 @@ Pawn* IncidentRegion::GetPawn(int id)
     return nullptr;
 }
 
-// The briefing opens to the left of its point: the point stands under the board preview's right
-// edge, so that the portrait and the line sit below the window.
+// The briefing opens to the left of its point. The layout point stands for a window of the
+// "map_info" width; a wider window grows to both sides, so the point follows its right half.
 Point IncidentRegion::GetVoicePortrait(int)
 {
-    const int below = std::max(infoRect.h, hologramRect.y + hologramRect.h - windowPosition.y) + 20;
-    return Point(std::min(windowPosition.x + 800, ScreenSizeX() - 20), windowPosition.y + below);
+    const int infoWidth = GetLayoutBox("map_info").w;
+    const int windowWidth = infoRect.w > 0 ? infoRect.w : infoWidth;
+    return LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait") + Point((windowWidth - infoWidth) / 2, 0);
 }
 
 // ---------------------------------------------------------------- the shape

@@ -322,8 +322,12 @@ void VictoryScreen::DrawStats()
     Rect2D box = StatsBox();
     const int n = static_cast<int>(objectives.size());
     DrawRectOutline(box.x, box.y, box.w, box.h + contentOffset, 2, kFrame, kPanel);
-    const std::string heading = title.empty() ? GetText("Victory_Title") : GetDialogText(title);
-    DrawTextCentered(FONT_HEADLINE, box.x + box.w / 2, box.y + 14 - (n >= 4 ? 35 : 0) + (n >= 4 ? 35 : 0), heading, kWhite);
+    // The title label's own text, or a special title (a lost region, a simulation); it rises with
+    // the box when four objectives or more make the box grow upwards.
+    const TextLabel titleLabel("victory_title");
+    const std::string heading = title.empty() ? std::string() : GetDialogText(title);
+    const Point titleAt = titleLabel.GetData().pos;
+    titleLabel.DrawAligned(heading, titleAt.x, titleAt.y - (n >= 4 ? 35 : 0), kWhite);
     // The CEO's closing line in the radio box, once the window stands.
     if (!opening.IsRunning()) {
         radio.owner = this;
@@ -530,7 +534,10 @@ void VictoryScreen::DrawPod()
             Point r2 = LuaGetImageLoc(g_ActiveLua, "pod_reward2");
             contentBoxes.push_back(podContents[1].DrawBox(r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
         }
-        DrawTextCentered(FONT_BOLD, cb.x + cb.w / 2, cb.y + 8, GetText("Pod_Contains"), kWhite);
+        // In the panel's coordinates, as the box and the reward places are: 50 higher on screen.
+        const TextLabel containsLabel("pod_contains");
+        const Point containsAt = containsLabel.GetData().pos;
+        containsLabel.DrawAligned(std::string(), containsAt.x, containsAt.y - 50, kWhite);
     }
     // The title's place comes from the layout (it must clear the campaign's top bar, which stands
     // over the panel's top edge); without one it sits at the panel's top.

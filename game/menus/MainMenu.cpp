@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Utilities/BattleMusic.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
@@ -32,6 +33,22 @@
 #include "platform/os/Log.h"
 
 namespace {
+// Every open window, in list order, over the title or the summary.
+void RenderOpenChildren(const std::vector<FocusWindow*>& children)
+{
+    for (FocusWindow* child : children)
+        if (child->open)
+            child->Render();
+}
+
+// The developer word "final": the ending of a won run, for two made-up pilots and a fixed count
+// of people saved.
+void StartTestEnding(Ending& ending)
+{
+    Log("Title screen: the ending, for testing\n");
+    ending.Init({"Ilse Marrow", "Teodor Vance"}, 30502);
+}
+
 bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 
 const char* const kButtonTexts[MainMenu::BUTTON_COUNT] = {
@@ -87,6 +104,9 @@ void MainMenu::Reset(bool victory)
     if (!victory) {
         SetBattlePlaylist("/music/general/main_menu", {"/music/grass/combat_delta"});
         PlayMenuMusic();
+    } else {
+        // The ending brings its own sound; only the last battle's track must not play on under it.
+        StopBattleMusic();
     }
     SoundRuntime::EventInstance music = GetMenuMusicInstance();
     if (IsMenuMusicActive() && music) {
@@ -307,10 +327,14 @@ void MainMenu::Render()
 {
     if (IsGameOverShown()) {
         RenderGameOver();
+        // A window opened over the summary (a message, the profiles) stands over it.
+        RenderOpenChildren(children);
         return;
     }
     if (Console::IsCommand("reset"))
         Reset(false);
+    else if (Console::IsCommand("final"))
+        StartTestEnding(ending);
     if (ending.active) {
         ending.Render();
         return;
@@ -382,9 +406,7 @@ void MainMenu::Render()
                      kWhite);
     hangar.Render();
     SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
-    for (FocusWindow* child : children)
-        if (child->open)
-            child->Render();
+    RenderOpenChildren(children);
     if (!selector.open)
         selector.RenderSaveWarning();
 }
@@ -399,6 +421,13 @@ void MainMenu::AfterHangarInput(bool wasShown)
 
 bool MainMenu::MouseMove(int x, int y)
 {
+    // A window opened over the summary takes the pointer before the summary does.
+    if (IsGameOverShown() && !ending.active) {
+        if (FocusWindow* child = GetOpenChild()) {
+            child->MouseMove(x, y);
+            return true;
+        }
+    }
     if (GameOverMouseMove(x, y))
         return true;
     if (ending.active)

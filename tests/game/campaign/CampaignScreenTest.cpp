@@ -24,6 +24,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/battle/BoardPlayer.h"
@@ -1293,4 +1294,70 @@ TEST_F(CampaignScreenTest, TheIslandWindowsButtonsTakeTheirSizeLabelAndFontFromT
     Record();
     ASSERT_TRUE(map->squad.storePending);
     EXPECT_EQ(map->squad.leaveButton.hitRect.y, map->squad.storeButton.hitRect.y + 60 + 10);
+}
+
+TEST_F(CampaignScreenTest, TheMissionBriefingStandsUnderTheWindowAndFollowsItsWidth)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    Click(at);
+    ASSERT_TRUE(region->IsInfoOpen());
+    Frames(8);
+    Record();
+    Record();
+    ASSERT_TRUE(region->radio.briefingShown);
+    const DrawCall* line = rec.FindText(GetText(region->briefing));
+    ASSERT_NE(line, nullptr) << region->briefing;
+    // The CEO's box: its line, and the portrait left of it (122 wide, 10 apart).
+    const Rect2D box(static_cast<int>(line->bx) - 132, static_cast<int>(line->by), static_cast<int>(line->w) + 132,
+                     static_cast<int>(line->h));
+    auto overlaps = [](const Rect2D& a, const Rect2D& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    EXPECT_FALSE(overlaps(box, region->infoRect)) << "over the mission window";
+    EXPECT_FALSE(overlaps(box, region->hologramRect)) << "over the board preview";
+    EXPECT_GE(box.x, 0);
+    EXPECT_LE(box.x + box.w, ScreenSizeX());
+    EXPECT_LE(box.y + box.h, ScreenSizeY());
+
+    // A window wider than "map_info" grows to both sides: the point moves by half the extra width.
+    const Point base = LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait");
+    const int infoWidth = GetLayoutBox("map_info").w;
+    for (const int extra : {0, 60, 181}) {
+        region->infoRect.w = infoWidth + extra;
+        EXPECT_EQ(region->GetVoicePortrait(-1), base + Point(extra / 2, 0)) << extra;
+    }
+}
+
+TEST_F(CampaignScreenTest, TheIntroWaterStripSpansTheScreenAtEveryWidth)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    for (const int width : {1280, 1600, 1024}) {
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        map->StartIntro();
+        Record();
+        const DrawCall* strip = rec.Find("strategy/waterbg_transition.png");
+        ASSERT_NE(strip, nullptr) << width;
+        EXPECT_NEAR(strip->ex - strip->sx, static_cast<float>(ScreenSizeX()), 1.0f) << width;
+        EXPECT_NEAR(strip->ey - strip->sy, 150.0f, 1.0f) << width;
+        EXPECT_NEAR(strip->sx, 0.0f, 1.0f) << width;
+    }
+}
+
+TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
+{
+    // A longer word that begins with it starts nothing.
+    Type("tutorials");
+    EXPECT_EQ(map->GetActiveBattle(), nullptr);
+    Type("tutorial");
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(battle->bTutorialMission);
+    EXPECT_FALSE(map->squad.startCombatTutorial);
 }

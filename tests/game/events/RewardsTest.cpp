@@ -25,6 +25,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextData.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
@@ -475,7 +476,15 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     EXPECT_GE(frames, 12) << "the contents wait for the door's flight (about a second)";
     frame();
     EXPECT_EQ(screen.contentBoxes.size(), 2u) << "a core and a weapon show as two contents";
-    EXPECT_NE(rec.FindText(GetText("Pod_Contains")), nullptr);
+    const DrawCall* contains = rec.FindText(GetText("Pod_Contains"));
+    ASSERT_NE(contains, nullptr);
+    // The heading stands at its label, in the contents' box (drawn 50 higher with the panel) and
+    // above the first content.
+    const TextData& containsLabel = ResourceControl::GetTextData("pod_contains");
+    EXPECT_NEAR(contains->bx + contains->w / 2, static_cast<float>(containsLabel.pos.x), 2.0f);
+    const Rect2D contentsBox = LayoutBox("pod_box").GetRect();
+    EXPECT_GE(contains->by, static_cast<float>(contentsBox.y - 50));
+    EXPECT_LT(contains->by + contains->h, static_cast<float>(screen.contentBoxes[0].y));
 
     EXPECT_EQ(SquadCtl().bank.cores, coresBefore) << "nothing is paid before the window closes";
 
@@ -1020,4 +1029,60 @@ TEST_F(RewardsScreenTest, TheCreditsAreOurOwnAndDrawNoLogo)
         EXPECT_EQ(t.rfind("Credits_", 0), std::string::npos) << "a raw text id: " << t;
     for (const std::string& image : images)
         EXPECT_EQ(image, "main_menus/space_stars.png") << "drawn under the credits: " << image;
+}
+
+TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    TextData& label = ResourceControl::GetTextData("victory_title");
+    ASSERT_EQ(label.text, "Victory_Title") << "the sample layout places the title";
+    const TextData saved = label;
+    struct Case {
+        int objectives;
+        std::string titleId;
+        Point moved;  // the label moved by a modder
+        int rise;     // how much higher than the label it stands
+    };
+    const std::vector<Case> cases = {
+        {1, "", Point(0, 0), 0},
+        {2, "Victory_RegionLost", Point(0, 0), 0},
+        {3, "", Point(-40, 12), 0},
+        {4, "", Point(0, 0), 35},
+        {5, "Victory_Simulation", Point(30, 0), 35},
+    };
+    for (const Case& c : cases) {
+        label = saved;
+        label.pos = saved.pos + c.moved;
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward(std::vector<RepObj>(static_cast<size_t>(c.objectives), RepObj("Mission_Purge_Obj", 1, 1)));
+        screen.title = c.titleId;
+        screen.Open();
+        g_fFrameDelta = 4.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        for (int i = 0; i < 40; ++i)
+            RecordFrame(screen, rec);
+        const std::string expected = c.titleId.empty() ? GetText("Victory_Title") : GetDialogText(c.titleId);
+        const DrawCall* title = rec.FindText(expected);
+        ASSERT_NE(title, nullptr) << expected;
+        const std::vector<std::string> texts = rec.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), expected), 1) << expected;
+        EXPECT_NEAR(title->bx + title->w / 2, static_cast<float>(label.pos.x), 2.0f) << expected;
+        EXPECT_NEAR(title->y, static_cast<float>(label.pos.y - c.rise), 1.0f) << expected;
+        EXPECT_FLOAT_EQ(title->colour.b, 1.0f);
+        EXPECT_FLOAT_EQ(title->colour.r, 1.0f);
+        // It stays inside the panel, which grows upwards for four objectives or more, and clear
+        // of the objective rows.
+        const Rect2D stats = LayoutBox("victory_stats").GetRect();
+        EXPECT_GE(title->by, static_cast<float>(stats.y - c.rise)) << expected;
+        for (const LayoutFault& fault : rec.LayoutFaults()) {
+            if (fault.what == "texts overlap") {
+                EXPECT_EQ(fault.detail.find(expected), std::string::npos) << fault.detail;
+            }
+        }
+    }
+    label = saved;
 }

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "../battle/BattleTestSupport.h"
+#include "Utilities/DrawRecorder.h"
+#include "engine/core/Screen.h"
+#include "engine/script/LuaCall.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Language.h"
@@ -291,4 +294,46 @@ TEST_F(RadioWindowTest, TheTrainingBattleDropsTheQueuedBarksAndAPlainBattleSaysT
         EXPECT_TRUE(GetVoicePopupQueue().empty()) << training;
         EXPECT_EQ(b.radio.IsShowing() || b.radio.HasPending(), !training) << training;
     }
+}
+
+TEST_F(RadioWindowTest, TheBattlesBarksAndTheObjectiveBoxStandAtTheLayoutsVoicePortrait)
+{
+    g_fFrameDelta = 4.0f;
+    const Point layout = LuaGetImageLoc(g_ActiveLua, "voice_portrait");
+    ASSERT_NE(layout, Point(0, 0)) << "the sample layout names the point";
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    // Both radio windows of the battle have an owner that puts the box at the point, at the usual
+    // width (0 reads as the usual 450).
+    ASSERT_EQ(b.radio.owner, &b.voiceHolder);
+    ASSERT_NE(b.objectives.radio.owner, nullptr);
+    for (PawnHolder* owner : {b.radio.owner, b.objectives.radio.owner}) {
+        EXPECT_EQ(owner->GetVoicePortrait(1), layout);
+        EXPECT_EQ(owner->GetVoiceBoxWidth(1), 0);
+    }
+    EXPECT_EQ(b.objectives.radio.owner->GetPawn(1), nullptr) << "the box has no units of its own";
+    ASSERT_NE(b.voiceHolder.GetPawn(1), nullptr) << "the battle's holder finds the board's units";
+
+    // A pilot's line: the portrait frame stands at the point, the box ends inside the screen.
+    AddVoicePopup(Line("Hold the line.", "", 1));
+    ASSERT_TRUE(RunUntil(b, [&] { return b.radio.IsShowing() && !b.radio.slideTimer.IsRunning(); }, 50));
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        b.radio.Render();
+    }
+    const DrawCall* frame = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE && !frame)
+            frame = &c;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(static_cast<int>(frame->sx), layout.x);
+    EXPECT_EQ(static_cast<int>(frame->sy), layout.y);
+    const DrawCall* text = rec.FindText("Hold the line.");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->bx, frame->ex) << "the line stands right of the portrait";
+    EXPECT_LT(text->bx + text->w, static_cast<float>(ScreenSizeX()));
+    EXPECT_LT(frame->ey, static_cast<float>(ScreenSizeY()));
 }

@@ -21,6 +21,8 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "Utilities/DrawRecorder.h"
+#include "engine/core/Console.h"
+#include "Utilities/SoundControl.h"
 
 namespace {
 
@@ -811,3 +813,99 @@ TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
 }
 
 }  // namespace
+
+TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStartsTheMenuMusic)
+{
+    SoundControl::Reset();
+    testing::internal::CaptureStdout();
+    SoundControl::Init();
+    testing::internal::GetCapturedStdout();
+    struct SilenceAfter {
+        ~SilenceAfter() { SoundControl::Reset(); }
+    } silence;
+    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    auto calls = [&](SoundRuntime::RuntimeCall::Kind kind, const std::string& path) {
+        const auto& all = runtime->GetCalls();
+        return std::count_if(all.begin(), all.end(),
+                             [&](const SoundRuntime::RuntimeCall& c) { return c.kind == kind && c.path == path; });
+    };
+    // The final battle's track plays when the run is won.
+    StopMenuMusic();
+    SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_delta"});
+    StartBattleMusic();
+    SoundControl::Update();
+    ASSERT_TRUE(GetBattleMusicInstance());
+    const std::string track = "event:/music/grass/combat_delta";
+    ASSERT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 0);
+
+    MainMenu menu;
+    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>("Pilot_Soldier")});
+    SoundControl::Update();
+    EXPECT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 1) << "the battle track fades out";
+    EXPECT_FALSE(IsMenuMusicActive()) << "the ending brings its own sound";
+    EXPECT_EQ(GetBattlePlaylist(), std::vector<std::string>{"/music/grass/combat_delta"}) << "the playlist is left alone";
+
+    // Back at the title (a lost run, the escape menu): the menu music plays again.
+    menu.ClearGameOver();
+    menu.Reset(false);
+    SoundControl::Update();
+    EXPECT_TRUE(IsMenuMusicActive());
+    EXPECT_EQ(GetMenuMusicName(), "/music/general/main_menu");
+}
+
+TEST_F(FrontEndMenusTest, AWindowOpenedOverTheSummaryIsDrawnOverItAndTakesThePointer)
+{
+    MainMenu menu;
+    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier")});
+    for (int i = 0; i < 30; ++i)
+        Draw(menu);
+    ASSERT_EQ(menu.slotRects.size(), 1u);
+    menu.ShowMessage("Warning_SaveFileCorrupted");
+    ASSERT_TRUE(menu.confirm.open);
+    Draw(menu);
+    const int heading = rec.IndexOf(GetText("Gameover_Timeline"));
+    const DrawCall* message = rec.FindText(GetText("Warning_SaveFileCorrupted"));
+    ASSERT_GE(heading, 0);
+    ASSERT_NE(message, nullptr) << "the message stands over the summary";
+    EXPECT_GT(message - rec.calls.data(), heading);
+
+    // The pointer over a pilot's slot belongs to the message while it is open.
+    const Point slot(menu.slotRects[0].x + 60, menu.slotRects[0].y + 60);
+    SetMousePosition(slot);
+    menu.MouseMove(slot.x, slot.y);
+    EXPECT_EQ(menu.hoveredPilot, -1);
+    menu.confirm.Close();
+    menu.MouseMove(slot.x, slot.y);
+    EXPECT_EQ(menu.hoveredPilot, 0);
+}
+
+TEST_F(FrontEndMenusTest, TheConsoleWordFinalPlaysTheEndingFromTheTitle)
+{
+    struct ConsoleAfter {
+        ~ConsoleAfter() { Console::Reset(); }
+    } console;
+    MainMenu menu;
+    menu.Reset(false);
+    Draw(menu);
+    ASSERT_FALSE(menu.ending.active);
+    if (!Console::IsOpen())
+        Console::Toggle();
+    Console::OnTextInput("final");
+    Console::OnKey(SDLK_RETURN, 0);
+    Console::Execute();
+    Draw(menu);
+    ASSERT_TRUE(menu.ending.active);
+    EXPECT_FALSE(menu.IsGameOverShown()) << "no summary follows a test ending";
+    ASSERT_EQ(menu.ending.pilotNames.size(), 2u) << "two pilots stand for the squad";
+    EXPECT_FALSE(menu.ending.pilotNames[0].empty());
+    EXPECT_NE(menu.ending.pilotNames[0], menu.ending.pilotNames[1]);
+    EXPECT_EQ(menu.ending.peopleSaved, 30502);
+    ASSERT_TRUE(menu.ending.board) << "the ending's island is loaded";
+    // Nothing of the title is drawn under it; a press in the credits ends it.
+    EXPECT_LT(rec.IndexOf("main_menus/title_large.png"), 0);
+    menu.ending.state = 4;
+    menu.Key(1, SDLK_SPACE);
+    menu.Key(2, SDLK_SPACE);
+    EXPECT_FALSE(menu.ending.active);
+}
