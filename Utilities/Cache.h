@@ -58,10 +58,16 @@ public:
 
     void Clear()
     {
+        // Back to a fresh cache: the values let go of what they hold, and the free slots are in
+        // their first order again.
         for (const Entry& e : mLastUsedList)
-            mFree.push_back(e.slot);
+            mSlots[e.slot] = Slot();
         mLastUsedList.clear();
         mCache.clear();
+        mFree.clear();
+        for (size_t i = mSlots.size(); i > 0; --i)
+            mFree.push_back(i - 1);
+        mOverflow = Value{};
     }
 
 private:

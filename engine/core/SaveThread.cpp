@@ -150,5 +150,6 @@ void ResetSaveThread()
     s_snapshot.reset();
     s_saveRequested = false;
     s_writerFolder.clear();
+    s_flushContext = SaveFlushContext();
     s_lastFlushOk.store(true);
 }

@@ -170,7 +170,8 @@ T RecordHook(const std::string& table, const std::string& hook, const T& fallbac
 int GetWeaponScriptCalls() { return g_scriptCalls; }
 void ResetWeaponScriptCalls() { g_scriptCalls = 0; }
 
-void FlushWeaponPropertyCache() { Cache().Clear(); }
+// Forgets the state it was filled from too, as a fresh program has it.
+void FlushWeaponPropertyCache() { Cache() = PropertyCache(); }
 
 std::string GetCachedString(const std::string& table, const std::string& property)
 {

@@ -87,6 +87,7 @@ void ResetProgramState()
     ClearPassiveSkills();
     ClearTipImages();
     ResetWeaponScriptCalls();
+    FlushWeaponPropertyCache();
     SetPlannedShotCounter(1);
 
     // Events, profiles and trackers.

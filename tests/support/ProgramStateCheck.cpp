@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/FrameTimer.h"
+#include "support/GlobalTypes.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -80,6 +81,9 @@ const std::map<std::string, std::string>& AllowedToDiffer()
          "the list of open script states, made on first use and never destroyed; closing a state leaves it"},
         {"(anonymous namespace)::s_nextGeneration",
          "only grows, so that a handle to a closed script state never matches a new one"},
+        {"DataFileState::ConstructorNames[abi:cxx11]()::names",
+         "the value constructors a data file may call, made on first use and grown once by each class the "
+         "script environments register (the same names every time); never emptied"},
         {"platform::(anonymous namespace)::g_lastError",
          "the last file error, read only right after the call that failed"},
     };
@@ -161,7 +165,7 @@ struct ElfObject {
     Elf64_Xword size = 0;
 };
 
-bool ReadExecutableObjects(std::vector<ElfObject>& out)
+bool ReadExecutableObjects(std::vector<ElfObject>& out, std::map<std::string, Elf64_Addr>& guards)
 {
     std::ifstream in("/proc/self/exe", std::ios::binary);
     Elf64_Ehdr header{};
@@ -198,7 +202,14 @@ bool ReadExecutableObjects(std::vector<ElfObject>& out)
                 continue;
             }
             if (type != STT_OBJECT || symbol.st_shndx == SHN_UNDEF || symbol.st_shndx >= sections.size() ||
-                !(sections[symbol.st_shndx].sh_flags & SHF_WRITE) || IsBookkeeping(name))
+                !(sections[symbol.st_shndx].sh_flags & SHF_WRITE))
+                continue;
+            if (name.compare(0, 4, "_ZGV") == 0) {
+                // The guard of a function's static: it says whether the static is made yet.
+                guards["_Z" + name.substr(4)] = symbol.st_value;
+                continue;
+            }
+            if (IsBookkeeping(name))
                 continue;
             ElfObject object;
             object.local = ELF64_ST_BIND(symbol.st_info) == STB_LOCAL;
@@ -218,7 +229,8 @@ std::vector<KeptGlobal> ListProgramGlobals()
 {
     LibrarySymbols library;
     std::vector<ElfObject> objects;
-    if (!ReadLibrarySymbols(library) || !ReadExecutableObjects(objects))
+    std::map<std::string, Elf64_Addr> guards;
+    if (!ReadLibrarySymbols(library) || !ReadExecutableObjects(objects, guards))
         return {};
     // The executable is loaded at an offset from its symbol table's addresses: one known global
     // gives it.
@@ -239,6 +251,10 @@ std::vector<KeptGlobal> ListProgramGlobals()
         global.name = Demangle(object.name);
         global.file = object.file;
         global.address = anchor + object.value;
+        global.linkAddress = object.value;
+        auto guard = guards.find(object.name);
+        if (guard != guards.end())
+            global.guard = anchor + guard->second;
         global.size = object.size;
 #ifdef VORNHOLT_ADDRESS_SANITIZER
         // The address sanitizer pads each global with a poisoned zone that its symbol's size
@@ -252,18 +268,70 @@ std::vector<KeptGlobal> ListProgramGlobals()
     return result;
 }
 
+namespace {
+// Read once per process: the types serve every snapshot.
+const GlobalTypes* Types(std::string& reason)
+{
+    static GlobalTypes types;
+    static std::string why;
+    static const bool loaded = types.Load(why);
+    reason = why;
+    return loaded ? &types : nullptr;
+}
+}  // namespace
+
+std::string ProgramStateSnapshot::Describe(size_t index, Way& way, std::string& why) const
+{
+    const KeptGlobal& global = kept[index];
+    if (global.guard && *global.guard == 0) {
+        way = Way::NotMade;
+        return std::string();
+    }
+    if (global.size > kLargestAlwaysCompared) {
+        std::string reason;
+        if (const GlobalTypes* types = Types(reason)) {
+            std::string value;
+            if (types->Describe(global.linkAddress, global.address, value, why)) {
+                way = Way::Value;
+                return value;
+            }
+            way = Way::Uncompared;
+            return std::string();
+        }
+        if (HoldsPointer(global.address, global.size, ranges)) {
+            why = "holds a pointer and " + reason;
+            way = Way::Uncompared;
+            return std::string();
+        }
+    }
+    way = Way::Bytes;
+    return std::string(reinterpret_cast<const char*>(global.address), global.size);
+}
+
 void ProgramStateSnapshot::Take()
 {
     kept.clear();
-    bytes.clear();
-    heldPointer.clear();
-    const auto ranges = MappedRanges();
+    copies.clear();
+    ways.clear();
+    staleAllowed.clear();
+    typed = Types(untypedReason) != nullptr;
+    if (!typed)
+        ranges = MappedRanges();
+    std::set<std::string> names;
     for (const KeptGlobal& global : ListProgramGlobals()) {
+        names.insert(global.name);
         if (global.size == 0 || AllowedToDiffer().count(global.name))
             continue;
         kept.push_back(global);
-        bytes.emplace_back(global.address, global.address + global.size);
-        heldPointer.push_back(global.size > kLargestAlwaysCompared && HoldsPointer(global.address, global.size, ranges));
+    }
+    for (const auto& allowed : AllowedToDiffer())
+        if (!names.empty() && !names.count(allowed.first))
+            staleAllowed.push_back(allowed.first);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        Way way = Way::Bytes;
+        std::string why;
+        copies.push_back(Describe(i, way, why));
+        ways.push_back(way);
     }
 }
 
@@ -271,14 +339,29 @@ std::vector<std::string> ProgramStateSnapshot::Differences()
 {
     std::vector<std::string> result;
     uncompared.clear();
-    const auto ranges = MappedRanges();
+    madeLater.clear();
+    if (!typed)
+        ranges = MappedRanges();
     for (size_t i = 0; i < kept.size(); ++i) {
         const std::string name = kept[i].file.empty() ? kept[i].name : kept[i].name + " (" + kept[i].file + ")";
-        if (heldPointer[i] || (kept[i].size > kLargestAlwaysCompared && HoldsPointer(kept[i].address, kept[i].size, ranges))) {
-            uncompared.push_back(name);
+        Way way = Way::Bytes;
+        std::string why;
+        std::string now = Describe(i, way, why);
+        if (ways[i] == Way::NotMade) {
+            // STAND-IN: a function's static that the first test made after the copy (a window, a
+            // layout, a constant) is not compared: what it holds when freshly made is not known
+            // here, so a test that changes one made by a test before it is not seen.
+            if (way != Way::NotMade)
+                madeLater.push_back(name);
             continue;
         }
-        if (std::memcmp(kept[i].address, bytes[i].data(), kept[i].size) != 0)
+        if (ways[i] == Way::Uncompared || way == Way::Uncompared) {
+            if (why.empty())
+                why = "could not be read at the start";
+            uncompared.push_back(name + ": " + why);
+            continue;
+        }
+        if (way != ways[i] || now != copies[i])
             result.push_back(name);
     }
     return result;

@@ -40,12 +40,16 @@ int main(int argc, char** argv)
     test_support::MakeFreshHome();
     InstallGameServices();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset);
-    // The state check: after the tests and the reset, every plain global is as it was here (the
-    // window tests' too: the reset also puts back the drawing state the program keeps for GL).
+    // The state check: after the tests and the reset, every global is as the reset left it before
+    // the first test (the window tests' too: the reset also puts back the drawing state the program
+    // keeps for GL). The copy is taken after one reset, which is what every test starts from: what
+    // the reset makes on first use (a cache, a store with its defaults) then exists in the copy.
     test_support::ProgramStateSnapshot start;
     bool check = !GTEST_FLAG_GET(list_tests);
-    if (check)
+    if (check) {
+        test_support::ResetProgramState();
         start.Take();
+    }
     int result = RUN_ALL_TESTS();
     // Which tests the filter leaves is known only once they have run.
     if (check && ::testing::UnitTest::GetInstance()->test_to_run_count() > 0) {
@@ -53,14 +57,26 @@ int main(int argc, char** argv)
         std::vector<std::string> left = start.Differences();
         for (const std::string& name : left)
             std::printf("state check: the reset leaves %s as the tests changed it\n", name.c_str());
+        for (const std::string& name : start.StaleAllowed())
+            std::printf("state check: %s is allowed to differ but the program has no such global any more\n",
+                name.c_str());
+        // With the types read every global is compared; one that cannot be is a gap in the check.
+        const bool gaps = start.Typed() && !start.Uncompared().empty();
+        if (gaps)
+            for (const std::string& name : start.Uncompared())
+                std::printf("state check: cannot compare %s\n", name.c_str());
         const size_t compared = start.Count() - start.Uncompared().size();
-        if (compared == 0 || !left.empty()) {
+        if (compared == 0 || !left.empty() || !start.StaleAllowed().empty() || gaps) {
             std::printf("state check: FAILED (%zu of %zu globals; reset them in tests/support/ProgramState.cpp)\n",
                 left.size(), compared);
             result = 1;
+        } else if (start.Typed()) {
+            std::printf("state check: the reset leaves all %zu globals as at the start (%zu functions' statics "
+                        "first made by a test not compared)\n", compared, start.MadeLater().size());
         } else {
             std::printf("state check: the reset leaves all %zu compared globals as at the start (%zu holding "
-                        "pointers not compared)\n", compared, start.Uncompared().size());
+                        "pointers not compared: %s)\n", compared, start.Uncompared().size(),
+                start.UntypedReason().c_str());
         }
     }
     test_support::RemoveHome();
