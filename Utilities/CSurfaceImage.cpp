@@ -67,9 +67,8 @@ struct PictureRun {
 PictureRun s_run;
 bool s_flushing = false;
 bool s_gathering = true;
-// A long run is drawn in parts of 256 pictures: the driver copies a draw's client arrays into its
-// upload buffer, and runs of thousands of vertices made it take fresh memory each draw (a mech
-// selected cost 16-25 ms a frame with parts of 4096 pictures, 3 ms with these).
+// A long run is drawn in parts of 256 pictures, so that the client arrays the driver copies for one
+// draw stay small and the buffer here stays bounded.
 constexpr size_t kMaxRunVertices = 6 * 256;
 
 // The matrices the drawing layer makes keep z at 0 and w at 1 for a point of the screen plane;
