@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Utilities/CSurfaceTarget.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlStateReset.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
@@ -38,6 +40,7 @@ std::vector<ColoredVertex> s_arcVertices;
 std::unique_ptr<CShaderProgram> s_programs[SHADER_COUNT];
 CShaderProgram* s_boundProgram = nullptr;
 int s_shaderFlags = 0;
+unsigned long long s_glDraws = 0;
 
 // The constant cache: each constant uses the slot its type selects.
 Matrix4 s_constMatrix[SHADER_CONST_COUNT];
@@ -84,21 +87,25 @@ void ChangeShaderFlags(int flags)
     // entry points that a 1.x driver does not have.
     if (!s_bOpenGL2 || flags < 0 || flags >= SHADER_PROGRAM_COUNT || flags == s_shaderFlags)
         return;
+    FlushImageBatch();
     s_shaderFlags = flags;
     if (s_boundProgram)
         UseBoundVariant();
 }
 
+// Pictures waiting to be drawn hold their corners through the model-view matrix already, so a
+// matrix change does not flush them.
 void UploadViewProjection()
 {
     if (s_bOpenGL2 && !IsDrawRecording())
-        SetViewProjMatrix(s_projection * s_modelView.Current());
+        UploadViewProjMatrix(s_projection * s_modelView.Current());
 }
 
 void ApplyScissorTop()
 {
     if (IsDrawRecording())
         return;
+    FlushImageBatch();
     if (s_scissors.Empty() || !s_scissors.Top().Clips()) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -112,10 +119,12 @@ void ApplyTextColor(const GL_Color& c)
 {
     if (IsDrawRecording())
         return;
-    if (s_bOpenGL2)
+    if (s_bOpenGL2) {
         SetShaderColor(c);
-    else
+    } else {
+        FlushImageBatch();
         glColor4f(c.r, c.g, c.b, c.a);
+    }
 }
 }  // namespace
 
@@ -150,6 +159,7 @@ int GetMaxTextureSize() { return s_maxTextureSize; }
 
 void ReleaseShaders()
 {
+    FlushImageBatch();
     if (s_boundProgram) {
         glUseProgram(0);
         s_boundProgram = nullptr;
@@ -160,6 +170,7 @@ void ReleaseShaders()
 
 void EnableAlphaBlend()
 {
+    FlushImageBatch();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -177,6 +188,7 @@ void BindShaderProgram(CShaderProgram* program)
     assert(s_bOpenGL2);
     if (!s_bOpenGL2 || program == s_boundProgram)
         return;
+    FlushImageBatch();
     s_boundProgram = program;
     if (!program) {
         glUseProgram(0);
@@ -203,6 +215,12 @@ int GetShaderFlags() { return s_shaderFlags; }
 
 void SetViewProjMatrix(const Matrix4& matrix)
 {
+    FlushImageBatch();
+    UploadViewProjMatrix(matrix);
+}
+
+void UploadViewProjMatrix(const Matrix4& matrix)
+{
     assert(s_bOpenGL2);
     s_constMatrix[SHADER_CONST_VIEWPROJ] = matrix;
     if (s_bOpenGL2 && s_boundProgram) {
@@ -220,6 +238,7 @@ void SetShaderConstant(int eShaderConst, float x, float y, float z, float w)
     if (eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT ||
         CShader::GetShaderConstType(eShaderConst) != SHADER_CONST_TYPE_VEC4)
         return;
+    FlushImageBatch();
     float* v = s_constVector[eShaderConst];
     v[0] = x;
     v[1] = y;
@@ -236,6 +255,9 @@ void SetShaderColor(const GL_Color& colour)
 {
     assert(s_bOpenGL2);
     float* c = s_constColor[SHADER_CONST_MATERIAL_COLOR];
+    // Text colours change around every text; an unchanged colour leaves waiting pictures alone.
+    if (c[0] != colour.r || c[1] != colour.g || c[2] != colour.b || c[3] != colour.a)
+        FlushImageBatch();
     c[0] = colour.r;
     c[1] = colour.g;
     c[2] = colour.b;
@@ -251,6 +273,7 @@ void SetShaderColor(const GL_Color& colour)
 
 void SetOrtho(float left, float right, float bottom, float top, float nearZ, float farZ)
 {
+    FlushImageBatch();
     if (s_bOpenGL2) {
         SetProjectionMatrix(Matrix4::Ortho(left, right, bottom, top, nearZ, farZ));
         return;
@@ -264,6 +287,7 @@ void SetOrtho(float left, float right, float bottom, float top, float nearZ, flo
 
 void SetProjectionMatrix(const Matrix4& m)
 {
+    FlushImageBatch();
     s_projection = m;
     UploadViewProjection();
 }
@@ -278,6 +302,8 @@ void SetModelViewMatrix(const Matrix4& m)
 }
 
 const Matrix4& GetModelViewMatrix() { return s_modelView.Current(); }
+
+const Matrix4& GetProjectionMatrix() { return s_projection; }
 
 // Both paths keep the same 16-level bookkeeping, so a runaway push is refused alike on each
 // instead of running into GL's own stack limit on one of them.
@@ -367,6 +393,8 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
 {
     if (count <= 0 || !vertices || IsDrawRecording())
         return;
+    FlushImageBatch();
+    CountGlDraw();
     const GLsizei stride = sizeof(ColoredVertex);
     if (s_bOpenGL2) {
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
@@ -511,6 +539,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
                        static_cast<float>(mask), static_cast<float>(function), GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         return;
     }
+    FlushImageBatch();
     switch (mode) {
     case STENCIL_OFF:
         glDisable(GL_STENCIL_TEST);
@@ -564,6 +593,7 @@ StencilMode GetStencilMode() { return s_stencil.Current(); }
 
 void BeginFrame(RenderTarget* target, bool stretched)
 {
+    FlushImageBatch();
     if (s_bOpenGL2)
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     else
@@ -589,12 +619,14 @@ void BeginFrame(RenderTarget* target, bool stretched)
 
 void EndFrameScissor()
 {
+    FlushImageBatch();
     s_scissors.Clear();
     PushScissor(0, 0, 0, 0, false);
 }
 
 void PresentRenderTarget(RenderTarget* target, bool stretched)
 {
+    FlushImageBatch();
     if (!stretched)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, g_DefaultFramebuffer);
@@ -610,6 +642,8 @@ void PresentRenderTarget(RenderTarget* target, bool stretched)
 
 void ReleaseShaderProgram()
 {
+    // The end of every frame, just before the buffers swap.
+    FlushImageBatch();
     if (s_bOpenGL2 && s_boundProgram) {
         glUseProgram(0);
         s_boundProgram = nullptr;
@@ -620,6 +654,7 @@ void ResetRenderer()
 {
     // The programs were deleted with their context already (ReleaseShaders before the context
     // goes); what is left is only forgotten, so that no GL call reaches a context that is gone.
+    DiscardImageBatch();
     if (s_boundProgram || s_programs[0])
         ReleaseShaders();
     s_bOpenGL2 = false;
@@ -639,6 +674,8 @@ void ResetRenderer()
 
 void ResetDrawingState()
 {
+    DiscardImageBatch();
+    s_glDraws = 0;
     if (s_boundProgram) {
         glUseProgram(0);
         s_boundProgram = nullptr;
@@ -652,3 +689,7 @@ void ResetDrawingState()
     s_arcVertices.clear();
     s_shaderFlags = 0;
 }
+
+void CountGlDraw() { ++s_glDraws; }
+
+unsigned long long GetGlDrawCount() { return s_glDraws; }

@@ -8,6 +8,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/CSurfaceTarget.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
 #include "platform/os/Log.h"
 
@@ -18,10 +19,11 @@ void SetFilters(bool minLinear, bool magLinear, unsigned int target = g_TextureT
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
 }
 
-// Draws textured coloured triangles with the current texture bound.
-void DrawTexturedColored(const TexturedColoredVertex* v, int count)
+// Draws textured coloured triangles with the current texture bound on the target.
+void DrawTexturedColored(const TexturedColoredVertex* v, int count, unsigned int target = g_TextureTarget)
 {
     const GLsizei stride = sizeof(TexturedColoredVertex);
+    CountGlDraw();
     if (IsOpenGL2Path()) {
         UseShader(SHADER_VCOLOR_TEXTURE);
         glEnableVertexAttribArray(0);
@@ -35,7 +37,7 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count)
         glDisableVertexAttribArray(2);
         glDisableVertexAttribArray(0);
     } else {
-        glEnable(g_TextureTarget);
+        glEnable(target);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -46,10 +48,82 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count)
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
-        glDisable(g_TextureTarget);
+        glDisable(target);
     }
 }
 
+// Pictures drawn one after another with the same texture and filter wait here and go to GL as one
+// draw. Their corners are kept already through the model-view matrix, so that moving the matrix
+// between two pictures (every board space and unit is drawn at its own translation) does not end
+// the run; the draw then uses the projection alone. Everything else a draw depends on (program,
+// its flags and constants, projection, blending, scissor, stencil, render target) flushes the run
+// before it changes, and so does every draw that does not come through here.
+struct PictureRun {
+    std::vector<TexturedColoredVertex> vertices;
+    unsigned int texture = 0;
+    unsigned int target = 0;
+    bool smooth = false;
+};
+PictureRun s_run;
+bool s_flushing = false;
+bool s_gathering = true;
+// A long run is drawn in parts of 256 pictures, so that the client arrays the driver copies for one
+// draw stay small and the buffer here stays bounded.
+constexpr size_t kMaxRunVertices = 6 * 256;
+
+// The matrices the drawing layer makes keep z at 0 and w at 1 for a point of the screen plane;
+// only then is a corner moved through the matrix on the CPU the same point GL would make.
+bool KeepsScreenPlane(const Matrix4& m)
+{
+    return m[2] == 0.0f && m[6] == 0.0f && m[14] == 0.0f && m[3] == 0.0f && m[7] == 0.0f && m[15] == 1.0f;
+}
+
+void CheckTexture(unsigned int id)
+{
+    if (!glIsTexture(id))
+        Log("tex is not a texture within GL_LowBlitImage");
+}
+}  // namespace
+
+void FlushImageBatch()
+{
+    if (s_run.vertices.empty() || s_flushing)
+        return;
+    s_flushing = true;
+    const bool gl2 = IsOpenGL2Path();
+    if (gl2) {
+        UseShader(SHADER_VCOLOR_TEXTURE);
+        UploadViewProjMatrix(GetProjectionMatrix());
+    } else {
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    glBindTexture(s_run.target, s_run.texture);
+    SetFilters(s_run.smooth, s_run.smooth, s_run.target);
+    DrawTexturedColored(s_run.vertices.data(), static_cast<int>(s_run.vertices.size()), s_run.target);
+    if (gl2)
+        UploadViewProjMatrix(GetProjectionMatrix() * GetModelViewMatrix());
+    else
+        glPopMatrix();
+    s_run.vertices.clear();
+    s_flushing = false;
+}
+
+void DiscardImageBatch()
+{
+    s_run.vertices.clear();
+    s_gathering = true;
+}
+
+void SetPictureGathering(bool on)
+{
+    FlushImageBatch();
+    s_gathering = on;
+}
+
+size_t GetPendingImageVertices() { return s_run.vertices.size(); }
+
+namespace {
 // The four quad corners A, B, C, D become the triangles A, B, C and A, C, D.
 template <typename V>
 std::vector<V> SplitQuads(const std::vector<V>& quads)
@@ -81,9 +155,6 @@ void GetImageTexCoordExtent(float w, float h, float& u, float& v)
     }
 }
 
-// STAND-IN: every picture is its own draw from client-side arrays (a texture bind, filters and six
-// vertices the driver copies), 250-430 draws a battle frame. Under a software renderer those copies
-// are most of the main thread's frame; pictures are not yet gathered into one draw per texture run.
 void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float ua, float va,
                      float ub, float vb, float r, float g, float b, float a)
 {
@@ -99,14 +170,39 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
         id = texture->id;
         texture->MapTexCoord(ua, va);
         texture->MapTexCoord(ub, vb);
-        if (!glIsTexture(id))
-            Log("tex is not a texture within GL_LowBlitImage");
     }
     TexturedColoredVertex v[6];
     BuildBlitVertices(v, x, y, w, h, ua, va, ub, vb, c);
-    glBindTexture(g_TextureTarget, id);
-    SetFilters(smooth, smooth);
-    DrawTexturedColored(v, 6);
+    const Matrix4& m = GetModelViewMatrix();
+    if (!s_gathering || !KeepsScreenPlane(m)) {
+        // A matrix that leaves the screen plane is GL's to apply: the picture is drawn alone.
+        FlushImageBatch();
+        if (texture)
+            CheckTexture(id);
+        glBindTexture(g_TextureTarget, id);
+        SetFilters(smooth, smooth);
+        DrawTexturedColored(v, 6);
+        return;
+    }
+    if (!s_run.vertices.empty() && (s_run.texture != id || s_run.target != g_TextureTarget || s_run.smooth != smooth ||
+                                    s_run.vertices.size() + 6 > kMaxRunVertices))
+        FlushImageBatch();
+    if (s_run.vertices.empty()) {
+        if (texture)
+            CheckTexture(id);
+        // The program is bound now, as a picture drawn at once would leave it.
+        if (IsOpenGL2Path())
+            UseShader(SHADER_VCOLOR_TEXTURE);
+        s_run.texture = id;
+        s_run.target = g_TextureTarget;
+        s_run.smooth = smooth;
+    }
+    for (TexturedColoredVertex p : v) {
+        const float px = p.x, py = p.y;
+        p.x = m[0] * px + m[4] * py + m[12];
+        p.y = m[1] * px + m[5] * py + m[13];
+        s_run.vertices.push_back(p);
+    }
 }
 
 void GL_BlitImageCommon(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float angle,
@@ -241,6 +337,7 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
         RecordDrawCall(DRAWCALL_BATCH, 0.0f, 0.0f, static_cast<float>(batch->vertexCount), 0.0f, c);
         return;
     }
+    FlushImageBatch();
     const bool white = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
 
     const float s = GetScreenScale();
@@ -307,6 +404,7 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
         }
     }
 
+    CountGlDraw();
     if (!batch->indices.empty())
         glDrawElements(batch->mode, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_SHORT,
                        batch->indices.data());
@@ -342,6 +440,7 @@ RenderTarget* CreateRenderTarget()
 {
     if (!GLEW_ARB_framebuffer_object)
         return nullptr;
+    FlushImageBatch();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
 
@@ -379,6 +478,7 @@ void DestroyRenderTarget(RenderTarget* target)
 {
     if (!target)
         return;
+    FlushImageBatch();
     if (target->framebuffer)
         glDeleteFramebuffers(1, &target->framebuffer);
     if (target->colorTexture)
@@ -394,6 +494,7 @@ void DrawRenderTarget(const RenderTarget* target, bool smooth, int w, int h)
 {
     if (!target)
         return;
+    FlushImageBatch();
     glBindTexture(g_TextureTarget, target->colorTexture);
     if (smooth)
         SetFilters(true, true);
@@ -410,6 +511,7 @@ void DrawRenderTarget(const RenderTarget* target, bool smooth, int w, int h)
     const TexturedVertex quad[6] = {{-hw, -hh, 0.0f, V}, {hw, -hh, U, V}, {hw, hh, U, 0.0f},
                                     {-hw, -hh, 0.0f, V}, {hw, hh, U, 0.0f}, {-hw, hh, 0.0f, 0.0f}};
     const GLsizei stride = sizeof(TexturedVertex);
+    CountGlDraw();
     if (IsOpenGL2Path()) {
         UseShader(SHADER_TEXTURE);
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));

@@ -1,6 +1,18 @@
 #pragma once
+// The drawing layer's own calls between its two halves (CSurface.cpp and CSurfaceImage.cpp).
+#include "Utilities/Matrix4.h"
+
 // Drawing a vertex batch whose texture lives on a given texture target rather than the drawing
 // layer's: font pages are plain 2D textures even when images use the rectangle target.
 struct MultiImage;
 
 void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float r, float g, float b, float a);
+
+// The view-projection constant set without flushing waiting pictures (the flush itself and
+// matrix changes, which waiting pictures do not depend on).
+void UploadViewProjMatrix(const Matrix4& matrix);
+const Matrix4& GetProjectionMatrix();
+// Counts one glDrawArrays or glDrawElements of the layer.
+void CountGlDraw();
+// Forgets waiting pictures without drawing them (resets; the context may be gone).
+void DiscardImageBatch();

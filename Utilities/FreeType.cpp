@@ -14,6 +14,7 @@
 
 #include "Utilities/FontControl.h"
 #include "Utilities/GlStateReset.h"
+#include "Utilities/PictureBatch.h"
 #include "platform/os/Log.h"
 
 bool g_bFontScaledFace = false;
@@ -240,6 +241,7 @@ unsigned int UploadFontTexture(const uint8_t* luminanceAlpha, int width, int hei
 void DeleteFontTexture(unsigned int id)
 {
     if (id != 0 && SDL_GL_GetCurrentContext()) {
+        FlushImageBatch();
         GLuint name = id;
         glDeleteTextures(1, &name);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -27,6 +28,7 @@ float GetLoadingBarWidth(int from, int to)
 void DrawLoadingScreen(int from, int to)
 {
     LogLoadingStep("Starting frame...\n");
+    FlushImageBatch();
     if (IsOpenGL2Path())
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     else

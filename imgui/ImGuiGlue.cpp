@@ -11,6 +11,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/Matrix4.h"
+#include "Utilities/PictureBatch.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
@@ -207,6 +208,8 @@ void RenderDrawLists(ImDrawData* drawData)
     const float displayHeight = io.DisplaySize.y;
     const bool gl2 = IsOpenGL2Path();
 
+    // The game's pictures still waiting are drawn under the debug windows, before the state below.
+    FlushImageBatch();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);

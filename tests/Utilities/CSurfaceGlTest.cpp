@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/ShaderProgram.h"
 
@@ -452,4 +454,199 @@ TEST_F(CSurfaceGlTest, StretchedFrameIsDrawnOffscreenAndCopiedToTheWindow)
         ReleaseShaderProgram();
         SetScreen(kWidth, kHeight, kWidth, kHeight);
     }
+}
+
+namespace {
+// A 4 x 4 texture of four colour quarters, so that a wrong texture, flip or texel shows.
+TextureRecord MakeQuarters(const uint8_t (&colours)[4][3])
+{
+    uint32_t pixels[16];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint8_t* c = colours[(y / 2) * 2 + x / 2];
+            const uint8_t bytes[4] = {c[0], c[1], c[2], 255};
+            std::memcpy(&pixels[y * 4 + x], bytes, 4);
+        }
+    TextureRecord tex;
+    tex.id = PixelBuffer(pixels, 4, 4).CreateTexture();
+    tex.width = tex.height = 4;
+    return tex;
+}
+
+// A frame of many pictures of two textures: a long run of one texture with the matrix moving
+// between its pictures, the two interleaved, overlapping at part alpha (their order shows), a
+// tinted, a flipped, a rotated and smooth ones, and in between state changes and other draws (a
+// rectangle, a scissor, a stencil mask, a program change).
+void DrawManyPictures(const TextureRecord& a, const TextureRecord& b)
+{
+    // A run of one texture, each picture at its own translation as the board draws its spaces.
+    for (int i = 0; i < 12; ++i) {
+        PushMatrix();
+        Translate(static_cast<float>(20 + (i % 6) * 70), static_cast<float>(20 + (i / 6) * 70), 0.0f);
+        GL_BlitImageCommon(&a, false, 0, 0, 60, 60, 0, 1, 1, 1, i % 2 ? 0.5f : 1.0f, i % 3 == 0);
+        PopMatrix();
+    }
+    // The two textures interleaved, overlapping, at part alpha.
+    for (int i = 0; i < 8; ++i)
+        GL_BlitImageCommon(i % 2 ? &b : &a, false, static_cast<float>(500 + i * 25), 20, 60, 60, 0, 255, 255, 255,
+                           0.6f, false);
+    // Another draw between pictures of one texture.
+    GL_BlitImageCommon(&b, false, 20, 200, 40, 40, 0, 1, 1, 1, 1, false);
+    DrawRect(30, 210, 60, 20, kWhite);
+    GL_BlitImageCommon(&b, false, 70, 200, 40, 40, 0, 1, 1, 1, 1, false);
+    // A scissor: the picture before it stays whole, the ones inside are clipped.
+    GL_BlitImageCommon(&a, false, 200, 200, 80, 80, 0, 1, 1, 1, 1, false);
+    PushScissor(220, 220, 40, 40, true);
+    GL_BlitImageCommon(&a, false, 300, 200, 80, 80, 0, 1, 1, 1, 1, false);
+    GL_BlitImageCommon(&a, false, 200, 200, 80, 80, 0, 0.2f, 0.2f, 1, 1, false);
+    PopScissor();
+    // A stencil mask written by one picture and tested by the next.
+    SetStencilMode(STENCIL_WRITE, 1, 1, GL_ALWAYS);
+    GL_BlitImageCommon(&b, false, 420, 200, 40, 40, 0, 1, 1, 1, 1, false);
+    SetStencilMode(STENCIL_TEST, 1, 1, GL_EQUAL);
+    GL_BlitImageCommon(&a, false, 400, 180, 80, 80, 0, 1, 1, 1, 1, false);
+    SetStencilMode(STENCIL_OFF, 0, 0, 0);
+    // Rotated, tinted and smooth pictures under a scaled matrix.
+    PushMatrix();
+    Translate(600, 200, 0);
+    Scale(2, 2, 1);
+    GL_BlitImageCommon(&a, false, 0, 0, 40, 40, 90, 1, 1, 1, 1, false);
+    GL_BlitImageCommon(&a, false, 50, 0, 40, 40, 0, 1, 0.5f, 0.25f, 1, false);
+    GL_BlitImageCommon(&a, true, 100, 0, 40, 40, 0, 1, 1, 1, 1, false);
+    GL_BlitImageCommon(&a, true, 150, 0, 40, 40, 0, 1, 1, 1, 1, true);
+    PopMatrix();
+    // A program change (the plain texture program of the stretched copy) before the last picture.
+    if (IsOpenGL2Path())
+        UseShader(SHADER_TEXTURE);
+    GL_BlitImageCommon(&b, false, 20, 400, 50, 50, 0, 1, 1, 1, 1, false);
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, PicturesGoToGlOneDrawPerRunAndLookAsWhenDrawnOneByOne)
+{
+    const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord a = MakeQuarters(quartersA);
+        const TextureRecord b = MakeQuarters(quartersB);
+
+        // Each picture its own draw through GL's matrix.
+        SetPictureGathering(false);
+        BeginFrame(nullptr, false);
+        unsigned long long before = GetGlDrawCount();
+        DrawManyPictures(a, b);
+        EndFrameScissor();
+        const unsigned long long single = GetGlDrawCount() - before;
+        const std::vector<uint8_t> singleFrame = ReadFrame();
+
+        // Gathered into runs, as the program draws.
+        SetPictureGathering(true);
+        BeginFrame(nullptr, false);
+        before = GetGlDrawCount();
+        DrawManyPictures(a, b);
+        EndFrameScissor();
+        const unsigned long long gathered = GetGlDrawCount() - before;
+        const std::vector<uint8_t> gatheredFrame = ReadFrame();
+
+        // 32 pictures and a rectangle.
+        EXPECT_EQ(single, 33u) << path;
+        // The 12 of the run and the first interleaved one (a); the other 7 interleaved, the third
+        // joined by the b after them; the rectangle; b; a up to the scissor; the two inside it; the
+        // mask; the masked one; rotated and tinted; the smooth pair; the last b.
+        EXPECT_EQ(gathered, 1u + 7u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u + 1u) << path;
+
+        size_t differing = 0;
+        for (size_t p = 0; p < gatheredFrame.size(); ++p)
+            differing += gatheredFrame[p] != singleFrame[p];
+        EXPECT_EQ(differing, 0u) << path << ": bytes that differ between the gathered and the single draws";
+
+        // The frame is the scene (not an empty frame the same both times).
+        ExpectProbes({{"run: first picture (flipped), green quarter left", 30, 30, 0, 255, 0},
+                      {"run: first picture (flipped), red quarter right", 70, 30, 255, 0, 0},
+                      {"run: second picture at half alpha, white quarter", 140, 70, 128, 128, 128},
+                      {"run: seventh picture (second row, flipped), blue quarter right", 70, 130, 0, 0, 255},
+                      {"interleaved: the last (b) at 0.6 over the a before it", 700, 70, 214, 61, 214},
+                      {"b beside the rectangle", 25, 205, 255, 255, 0},
+                      {"rectangle over b", 50, 220, 255, 255, 255},
+                      {"b after the rectangle", 105, 235, 128, 64, 32},
+                      {"unclipped picture before the scissor", 205, 205, 255, 0, 0},
+                      {"clipped: outside the scissor", 310, 210, 0, 0, 0},
+                      {"inside the scissor: the tinted picture", 230, 230, 51, 0, 0},
+                      {"stencil: a through the mask", 430, 210, 255, 0, 0},
+                      {"stencil: a outside the mask", 410, 190, 0, 0, 0},
+                      {"rotated 90: blue quarter top left", 620, 220, 0, 0, 255},
+                      {"tinted: red quarter", 710, 210, 255, 0, 0},
+                      {"after the program change", 25, 405, 255, 255, 0}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        for (GLuint id : {a.id, b.id})
+            glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
+{
+    ASSERT_TRUE(UsePath(true));
+    const uint8_t quarters[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const TextureRecord tex = MakeQuarters(quarters);
+    TextureRecord other = MakeQuarters(quarters);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool flushes;
+    };
+    const std::vector<Step> steps = {
+        {"a picture of the same texture", [&] { GL_BlitImageCommon(&tex, false, 0, 0, 4, 4, 0, 1, 1, 1, 1, false); }, false},
+        {"a matrix push, move and pop", [] { PushMatrix(); Translate(5, 5, 0); Rotate(30, 0, 0, 1); PopMatrix(); }, false},
+        {"a colour push", [] { PushColor(GL_Color(1, 0, 0, 1)); PopColor(); }, false},
+        {"the text colour set to what it is", [] { SetShaderColor(GetTextColor()); }, false},
+        {"a picture of another texture", [&] { GL_BlitImageCommon(&other, false, 0, 0, 4, 4, 0, 1, 1, 1, 1, false); }, true},
+        {"the same texture smooth", [&] { GL_BlitImageCommon(&tex, true, 0, 0, 4, 4, 0, 1, 1, 1, 1, false); }, true},
+        {"a rectangle", [] { DrawRect(0, 0, 2, 2, kRed); }, true},
+        {"a vertex batch", [&] {
+             std::unique_ptr<MultiImage> m = CreateQuadImage(&tex, 0, 0, 4, 4, 0, 0, 1, 1, 1, 1, 1, 1, 0);
+             DrawMultiImageWhite(m.get());
+         }, true},
+        {"a scissor", [] { PushScissor(0, 0, 10, 10, true); PopScissor(); }, true},
+        {"a stencil mode", [] { SetStencilMode(STENCIL_OFF, 0, 0, 0); }, true},
+        {"another program", [] { UseShader(SHADER_VCOLOR); }, true},
+        {"a program flag", [] { EnableShaderFlags(SHADER_FLAG_ALPHA_TEST); DisableShaderFlags(SHADER_FLAG_ALPHA_TEST); }, true},
+        {"a shader constant", [] { SetShaderConstant(SHADER_CONST_ALPHA_TEST, 0, 0, 0, 0); }, true},
+        {"another text colour", [] { PushTextColor(GL_Color(0.5f, 0.5f, 0.5f, 1)); PopTextColor(); }, true},
+        {"the projection", [] { SetOrtho(0, 1280, 720, 0, -50, 50); }, true},
+        {"blending", [] { EnableAlphaBlend(); }, true},
+        {"the frame's end", [] { EndFrameScissor(); }, true},
+        {"the frame's release before the swap", [] { ReleaseShaderProgram(); }, true},
+        {"a new frame", [] { BeginFrame(nullptr, false); }, true},
+    };
+    for (const Step& step : steps) {
+        BeginFrame(nullptr, false);
+        GL_BlitImageCommon(&tex, false, 10, 10, 4, 4, 0, 1, 1, 1, 1, false);
+        ASSERT_EQ(GetPendingImageVertices(), 6u) << step.what;
+        const unsigned long long before = GetGlDrawCount();
+        step.act();
+        if (step.flushes) {
+            EXPECT_GE(GetGlDrawCount(), before + 1) << step.what << " drew the waiting picture first";
+        } else {
+            EXPECT_EQ(GetGlDrawCount(), before) << step.what << " left the picture waiting";
+            EXPECT_GE(GetPendingImageVertices(), 6u) << step.what;
+        }
+        EndFrameScissor();
+        EXPECT_EQ(GetPendingImageVertices(), 0u) << step.what;
+    }
+
+    // Recording keeps one call per picture and nothing waits for GL.
+    DrawRecorder recorder;
+    StartDrawRecording(&recorder);
+    for (int i = 0; i < 5; ++i)
+        GL_BlitImageCommon(&tex, false, static_cast<float>(i * 10), 0, 4, 4, 0, 1, 1, 1, 1, false);
+    StopDrawRecording();
+    EXPECT_EQ(recorder.Size(), 5u);
+    EXPECT_EQ(GetPendingImageVertices(), 0u);
+    for (GLuint id : {tex.id, other.id})
+        glDeleteTextures(1, &id);
+    ReleaseShaderProgram();
 }

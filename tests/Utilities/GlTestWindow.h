@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 
@@ -82,6 +83,7 @@ protected:
     // The whole frame as top-down rows of RGBA bytes, from the framebuffer bound now.
     std::vector<uint8_t> ReadFrame(int w = kWidth, int h = kHeight)
     {
+        FlushImageBatch();
         glFinish();
         std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -96,6 +98,7 @@ protected:
     // One pixel, x and y from the top-left corner.
     Rgba Pixel(int x, int y, int h = kHeight)
     {
+        FlushImageBatch();
         glFinish();
         uint8_t p[4] = {0, 0, 0, 0};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -3,7 +3,11 @@
 -- frames and logs the frame count, the frame rate and the main thread's CPU per frame:
 --   MEASURE <name> frames <n> fps <f> cpu_ms <ms>
 -- The main thread's CPU is its run time from /proc/thread-self/schedstat (drawCall runs on it).
+-- With MEASURE_DRAWS_FILE (the count file of tools/measure/gl_draw_count.c) the GL draws per frame
+-- follow as "draws <n>".
 local name, seconds = MEASURE_NAME or "state", MEASURE_SECONDS or 8
+-- Seconds before measuring starts (MEASURE_SETTLE; a state reached after loading the probe needs more).
+local settle = MEASURE_SETTLE or 1
 local function first(path, pattern)
 	local f = io.open(path)
 	if not f then return nil end
@@ -13,6 +17,7 @@ local function first(path, pattern)
 end
 local function now() return first("/proc/uptime", "^([%d.]+)") end
 local function cpu() return first("/proc/thread-self/schedstat", "^(%d+)") end
+local function draws() return MEASURE_DRAWS_FILE and first(MEASURE_DRAWS_FILE, "(%d+)") or 0 end
 local counting = function() drawCallCount = drawCallCount + 1 end
 local t0, start = now(), nil
 function drawCall()
@@ -21,11 +26,13 @@ function drawCall()
 	if drawCallCount % 8 ~= 0 then return end
 	local t = now()
 	if not start then
-		if t - t0 >= 1 then start = { t = t, c = cpu(), n = drawCallCount } end
+		if t - t0 >= settle then start = { t = t, c = cpu(), n = drawCallCount, d = draws() } end
 	elseif t - start.t >= seconds then
 		local frames = drawCallCount - start.n
-		print(string.format("MEASURE %s frames %d fps %.1f cpu_ms %.3f", name, frames, frames / (t - start.t),
-			(cpu() - start.c) / 1e6 / frames))
+		local line = string.format("MEASURE %s frames %d fps %.1f cpu_ms %.3f", name, frames, frames / (t - start.t),
+			(cpu() - start.c) / 1e6 / frames)
+		if MEASURE_DRAWS_FILE then line = line .. string.format(" draws %.1f", (draws() - start.d) / frames) end
+		print(line)
 		drawCall = counting
 	end
 end
