@@ -10,6 +10,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/TextUtil.h"
+#include "engine/script/ScriptNamedValues.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
 #include "platform/os/Log.h"
@@ -136,7 +137,16 @@ int GetSetting(const std::string& key, int defaultValue)
     return defaultValue;
 }
 
-void SetSetting(const std::string& key, int value) { GetSettingsStore().settings[key] = value; }
+void SetSetting(const std::string& key, int value)
+{
+    auto& settings = GetSettingsStore().settings;
+    auto it = settings.find(key);
+    if (it != settings.end() && it->second == value)
+        return;
+    settings[key] = value;
+    // The scripts' named values (layout places, colours, numbers) may follow a setting.
+    ForgetScriptNamedValues();
+}
 
 bool HasSetting(const std::string& key) { return GetSettingsStore().settings.count(key) != 0; }
 
@@ -149,6 +159,7 @@ void ResetSettings()
     currentLanguage = LanguageIdFromName(GetLanguageName(0));
     SettingsStore& store = GetSettingsStore();
     store.settings.clear();
+    ForgetScriptNamedValues();
     store.lastProfile.clear();
     store.storeClientId.clear();
     store.storeClientSecret.clear();
@@ -178,6 +189,7 @@ void LoadSettings()
     if (env.GlobalExists("last_profile"))
         store.lastProfile = env.GetGlobalString("last_profile", "");
     currentLanguage = LanguageIdFromName(GetLanguageName(GetSetting("language", 0)));
+    ForgetScriptNamedValues();
 }
 
 std::string BuildSettingsText()

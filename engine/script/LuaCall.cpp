@@ -1,5 +1,12 @@
 #include "engine/script/LuaCall.h"
+
+#include <unordered_map>
+
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/ScriptNamedValues.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -153,18 +160,100 @@ PointList GetLuaPointList(LuaEnv& env, const std::string& name) { return ReadGlo
 
 PointList GetLuaPointList(const std::string& name) { return GetLuaPointList(GetGlobalLuaEnv(), name); }
 
-// STAND-IN: asked of the script on every call. The battle screen asks for seven positions each frame
-// (about 70 script calls through the chained GetImageLoc of the layout scripts); they are not yet
-// kept between the events that move them (window size, input device, settings, script reload).
-Point LuaGetImageLoc(LuaEnv& env, const std::string& id) { return CallLuaFunction<Point>(env, "GetImageLoc", id); }
+namespace {
+
+// What a named value may be computed from, as it stood when the answers were kept. Screens ask for
+// the same names every frame (the battle screen for seven places a frame, each running through the
+// layout scripts' chain of GetImageLoc): the layout scripts place things by the screen's size (the
+// scale follows the window's height) and the input device; a colour or number may follow the
+// language. A setting changing or script text running forgets the answers outright
+// (ForgetScriptNamedValues).
+struct NamedValueInputs {
+    lua_State* state = nullptr;
+    unsigned generation = 0;
+    const void* function = nullptr;
+    int screenX = 0;
+    int screenY = 0;
+    int windowW = 0;
+    int windowH = 0;
+    int inputMode = 0;
+    int language = 0;
+
+    bool operator==(const NamedValueInputs& o) const
+    {
+        return state == o.state && generation == o.generation && function == o.function && screenX == o.screenX &&
+               screenY == o.screenY && windowW == o.windowW && windowH == o.windowH && inputMode == o.inputMode &&
+               language == o.language;
+    }
+};
+
+template <typename T>
+struct NamedValueMemo {
+    NamedValueInputs inputs;
+    std::unordered_map<std::string, T> answers;
+};
+
+NamedValueMemo<Point> s_imageLocs;
+NamedValueMemo<GL_Color> s_colors;
+NamedValueMemo<float> s_values;
+
+template <typename T>
+T AskNamedValue(NamedValueMemo<T>& memo, LuaEnv& env, const char* function, const std::string& id)
+{
+    lua_State* L = env.GetState();
+    // Without a state every answer is the default, and none is kept.
+    if (!L || !lua_checkstack(L, 2))
+        return T();
+    NamedValueInputs now;
+    now.state = L;
+    now.generation = LuaEnv::GetStateGeneration(L);
+    // Read raw, as the call itself finds it: nothing of the scripts runs outside the protected call.
+    lua_pushstring(L, function);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    now.function = lua_topointer(L, -1);
+    lua_pop(L, 1);
+    now.screenX = ScreenSizeX();
+    now.screenY = ScreenSizeY();
+    now.windowW = g_WindowWidth;
+    now.windowH = g_WindowHeight;
+    now.inputMode = GetInputMode();
+    now.language = currentLanguage;
+    if (!(memo.inputs == now)) {
+        memo.answers.clear();
+        memo.inputs = now;
+    }
+    auto known = memo.answers.find(id);
+    if (known != memo.answers.end())
+        return known->second;
+    T result{};
+    const luastack::Outcome outcome = luastack::CallGlobal<T>(L, function, &result, id);
+    if (outcome == luastack::Outcome::Failed) {
+        // A failed answer is not kept: the script is asked again, and its error shows again.
+        env.RecordError(std::string("Something went wrong in ") + luastack::TypenameList(1) + " function " + function);
+        return T();
+    }
+    memo.answers.emplace(id, result);
+    return result;
+}
+
+}  // namespace
+
+void ForgetScriptNamedValues()
+{
+    s_imageLocs = NamedValueMemo<Point>();
+    s_colors = NamedValueMemo<GL_Color>();
+    s_values = NamedValueMemo<float>();
+}
+
+Point LuaGetImageLoc(LuaEnv& env, const std::string& id) { return AskNamedValue(s_imageLocs, env, "GetImageLoc", id); }
 
 Point LuaGetImageLoc(const std::string& id) { return LuaGetImageLoc(GetGlobalLuaEnv(), id); }
 
-GL_Color LuaGetColor(LuaEnv& env, const std::string& id) { return CallLuaFunction<GL_Color>(env, "GetColor", id); }
+GL_Color LuaGetColor(LuaEnv& env, const std::string& id) { return AskNamedValue(s_colors, env, "GetColor", id); }
 
 GL_Color LuaGetColor(const std::string& id) { return LuaGetColor(GetGlobalLuaEnv(), id); }
 
-float LuaGetValue(LuaEnv& env, const std::string& id) { return CallLuaFunction<float>(env, "GetValue", id); }
+float LuaGetValue(LuaEnv& env, const std::string& id) { return AskNamedValue(s_values, env, "GetValue", id); }
 
 float LuaGetValue(const std::string& id) { return LuaGetValue(GetGlobalLuaEnv(), id); }
 

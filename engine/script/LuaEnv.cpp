@@ -14,6 +14,7 @@
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaLimits.h"
 #include "engine/script/RandomReports.h"
+#include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/Animation.h"
 #include "platform/os/Log.h"
 
@@ -279,6 +280,7 @@ bool LuaEnv::LoadAndRunFile(bool raw, const std::string& path)
     // Everything in the user folder (settings, profiles, saves) is data.
     if (IsUserPath(path))
         return LoadDataFile(raw, path);
+    ForgetScriptNamedValues();
     int top = lua_gettop(state);
     if (!CompileFile(raw, path, false))
         return false;
@@ -296,6 +298,7 @@ bool LuaEnv::LoadDataFile(bool raw, const std::string& path)
     std::string text;
     if (!ReadDataText(raw, path, text))
         return false;
+    ForgetScriptNamedValues();
     std::string error;
     if (!RunDataText(state, text, path, error)) {
         lua_pushstring(state, error.c_str());
@@ -308,6 +311,7 @@ bool LuaEnv::RunDataString(const std::string& text, const std::string& chunkName
 {
     if (!state)
         return false;
+    ForgetScriptNamedValues();
     std::string error;
     if (!RunDataText(state, text.substr(0, text.find('\0')), chunkName, error)) {
         lua_pushstring(state, error.c_str());
@@ -320,6 +324,8 @@ std::string LuaEnv::RunString(const std::string& code)
 {
     if (!state)
         return "no script state";
+    // Whatever the scripts compute from their globals may differ after any text they run.
+    ForgetScriptNamedValues();
     int top = lua_gettop(state);
     if (luaL_loadbuffer(state, code.data(), code.size(), "line") != 0 || lua_pcall(state, 0, 0, 0) != 0) {
         const char* raw = lua_tostring(state, -1);

@@ -58,15 +58,20 @@ Cache<LayoutKey, TextLayout, LayoutKeyHash>& LayoutCache()
     return cache;
 }
 
-LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, float spacing, bool bracket)
+void FillKey(LayoutKey& key, const Font& font, int width, int id, const std::string& text, float spacing, bool bracket)
 {
-    LayoutKey key;
-    key.text = text;
+    key.text.assign(text);
     key.font = &font;
     key.id = id;
     key.width = width;
     key.spacing = spacing;
     key.bracket = bracket;
+}
+
+LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, float spacing, bool bracket)
+{
+    LayoutKey key;
+    FillKey(key, font, width, id, text, spacing, bracket);
     return key;
 }
 
@@ -162,9 +167,13 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
                                                                        : std::string();
     const std::string& text = fullText.size() > kMostCharactersLaidOut ? cut : fullText;
     auto& cache = LayoutCache();
-    LayoutKey key = MakeKey(font, width, id, text, spacing, style.bracket);
-    if (TextLayout* hit = cache.Find(key))
+    // Every text drawn each frame is looked up here: the key's text goes into a kept buffer, so a
+    // hit copies no string.
+    static LayoutKey probe;
+    FillKey(probe, font, width, id, text, spacing, style.bracket);
+    if (TextLayout* hit = cache.Find(probe))
         return *hit;
+    LayoutKey key = probe;
 
     const int language = font.language != 0 ? font.language : GetTextLanguage();
     std::u32string t = Utf8ToUtf32(language == 15 ? SegmentThai(text) : text);

@@ -38,6 +38,10 @@ const int kPushShift[4][2] = {{-20, 15}, {-20, -15}, {20, -15}, {20, 15}};
 const ImageRefSet kProjectileArrows("combat/projectile_arrow_", ".png", 0, 4);
 const ImageRefSet kMeleeMarks("combat/melee_", ".png", 0, 8);
 const ImageRef kArtilleryDot("combat/artillery_dot.png");
+// A selected or threatened building's power pips.
+const ImageRef kGridPowerGlow("combat/icons/icon_gridpower_glow.png");
+const ImageRef kGridPowerInner("combat/icons/icon_gridpower_glow_inner.png");
+const ImageRef kGridPowerOutline("combat/icons/icon_gridpower_glow_ol.png");
 const ImageRefSet kDamageNumbers("combat/icons/damage_", ".png", 0, 10);
 const ImageRefsByKey kMarkGlows("combat/icons/icon_", "_glow.png");
 const ImageRef kMoveStraightDown("combat/icons/movearrow_du.png");
@@ -321,10 +325,10 @@ void BoardSpace::DrawGridPower()
         if (!sUnique.empty())
             p.x += 10;
         const int x = p.x + 5, y = p.y - 4;
-        At("combat/icons/icon_gridpower_glow.png", x, y, i < value ? COLOR_YELLOW : COLOR_BLACK);
+        At(kGridPowerGlow, x, y, i < value ? COLOR_YELLOW : COLOR_BLACK);
         if (i < value && i >= value - iBuildingDamagePreview && CurrentGrid)
-            At("combat/icons/icon_gridpower_glow_inner.png", x, y, COLOR_BLACK.WithAlpha(1.0f - (0.2f + 0.6f * w)));
-        At("combat/icons/icon_gridpower_glow_ol.png", x, y, COLOR_WHITE);
+            At(kGridPowerInner, x, y, COLOR_BLACK.WithAlpha(1.0f - (0.2f + 0.6f * w)));
+        At(kGridPowerOutline, x, y, COLOR_WHITE);
     }
 }
 

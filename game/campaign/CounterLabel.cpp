@@ -1,6 +1,7 @@
 #include "game/campaign/CounterLabel.h"
 
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/ui/TextLayout.h"
 
@@ -21,14 +22,14 @@ CounterLabelLayout LayOutCounterLabel(int imageWidth, int imageHeight, int numbe
     return layout;
 }
 
-Point DrawCounterLabel(int value, const std::string& image, const Point& anchor, const GL_Color& colour)
+Point DrawCounterLabel(int value, const ImageRef& image, const Point& anchor, const GL_Color& colour)
 {
     std::string number = std::to_string(value);
-    const ImageData* data = ResourceControl::GetImage(image);
+    const ImageData* data = image.Get();
     TextSize size = GetTextSizeForStyle(kMeasureFont, kMeasureWidth, number);
     CounterLabelLayout layout =
         LayOutCounterLabel(data->GetWidth(), data->GetHeight(), static_cast<int>(size.x), anchor);
-    DrawImageAt(image, layout.image.x, layout.image.y, GL_Color(255, 255, 255, 1));
+    data->Render(layout.image.x, layout.image.y, false, GL_Color(255, 255, 255, 1));
     DrawText(kNumberFont, layout.number.x, layout.number.y, number, colour);
     return layout.image;
 }

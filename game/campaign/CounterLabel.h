@@ -6,6 +6,8 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Point.h"
 
+class ImageRef;
+
 struct CounterLabelLayout {
     Point image;   // top-left corner of the image
     Point number;  // where the number is drawn
@@ -14,5 +16,6 @@ struct CounterLabelLayout {
 // The places of the image and the number for an image of that size and a number of that width.
 CounterLabelLayout LayOutCounterLabel(int imageWidth, int imageHeight, int numberWidth, const Point& anchor);
 
-// Draws the image and the value (font 700, in the colour); returns the image's top-left corner.
-Point DrawCounterLabel(int value, const std::string& image, const Point& anchor, const GL_Color& colour);
+// Draws the image and the value (font 700, in the colour); returns the image's top-left corner. The
+// labels stand on screens drawn every frame, so the image is named once by the caller.
+Point DrawCounterLabel(int value, const ImageRef& image, const Point& anchor, const GL_Color& colour);

@@ -10,6 +10,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -295,7 +296,8 @@ void GameMap::RenderTopBar()
     Profile* profile = GetProfile("");
     const int rescued = profile ? profile->stat_tracker.current.score : 0;
     const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
-    const Point peopleEnd = DrawCounterLabel(rescued, "ui/strategy/people.png", peopleAt, peopleLit ? kHighlight : kWhite);
+    static const ImageRef kPeople("ui/strategy/people.png");
+    const Point peopleEnd = DrawCounterLabel(rescued, kPeople, peopleAt, peopleLit ? kHighlight : kWhite);
     // The label is centred on its anchor: the button covers it from the icon to the number's end.
     const int peopleHalf = std::max(20, peopleAt.x - peopleEnd.x);
     topPeople.hitRect = Rect2D(peopleAt.x - peopleHalf, peopleAt.y - 15, 2 * peopleHalf, 30);

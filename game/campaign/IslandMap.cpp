@@ -11,6 +11,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -39,8 +40,13 @@ const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kFill = COLOR_BLUE_DARK;
 const Point kWorldCentre(255, 146);
 
-std::string WorldPicture(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + ".png"; }
-std::string WorldOutline(int i) { return "strategy/island1x_" + std::to_string(std::min(i, 4)) + "_out.png"; }
+// The world view's islands (the final island is the fifth) and their outlines, drawn every frame.
+const ImageRefSet kWorldPictures("strategy/island1x_", ".png", 0, 5);
+const ImageRefSet kWorldOutlines("strategy/island1x_", "_out.png", 0, 5);
+// The island view's pictures, one per island.
+const ImageRefSet kIslandPictures("strategy/island", ".png", 0, GameMap::kIslandCount);
+ImageData* WorldPicture(int i) { return kWorldPictures.Get(std::min(i, 4)); }
+ImageData* WorldOutline(int i) { return kWorldOutlines.Get(std::min(i, 4)); }
 float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
 }  // namespace
 
@@ -74,7 +80,7 @@ Point GameMap::GetIslandLayoutShift(int i) const
 
 Rect2D GameMap::GetIslandRect(int i) const
 {
-    ImageData* image = ResourceControl::GetImage(WorldPicture(i));
+    ImageData* image = WorldPicture(i);
     const Point at = image->location + GetIslandLayoutShift(i);
     return Rect2D(at.x, at.y, image->GetWidth(), image->GetHeight());
 }
@@ -234,7 +240,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             continue;
         const Rect2D r = GetIslandRect(i);
         const GL_Color colour = IsIslandSelectable(i) ? kWhite.WithAlpha(fade) : GL_Color(125, 125, 125, fade);
-        DrawImage(WorldPicture(i), colour, r.x, r.y);
+        WorldPicture(i)->Render(r.x, r.y, false, colour);
         GL_Color outline(0, 0, 0, 0);
         bool drawn = false;
         if (islandPreview) {
@@ -245,13 +251,13 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             outline = islands[i].secured ? kGreen : IsIslandSelectable(i) ? kYellow : kGrey;
         }
         if (drawn)
-            DrawImage(WorldOutline(i), outline.WithAlpha(fade), r.x, r.y);
+            WorldOutline(i)->Render(r.x, r.y, false, outline.WithAlpha(fade));
     }
     if (filter == -1 && worldView && IsFinalIslandAvailable()) {
         const Rect2D r = GetIslandRect(kFinalIsland);
-        DrawImage(WorldPicture(kFinalIsland), kWhite, r.x, r.y);
+        WorldPicture(kFinalIsland)->Render(r.x, r.y, false, kWhite);
         if (hoveredIsland == kFinalIsland)
-            DrawImage(WorldOutline(kFinalIsland), kYellow, r.x, r.y);
+            WorldOutline(kFinalIsland)->Render(r.x, r.y, false, kYellow);
     }
     // The island-view picture with its regions.
     int shown = -1;
@@ -263,10 +269,10 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         float alpha = moving ? progress : 1.0f;
         if (worldView)
             alpha = moving ? 1.0f - progress : 0.0f;
-        const std::string name = "strategy/island" + std::to_string(shown) + ".png";
-        const Point at = ResourceControl::GetImage(name)->location + GetIslandLayoutShift(shown);
+        ImageData* picture = kIslandPictures.Get(shown);
+        const Point at = picture->location + GetIslandLayoutShift(shown);
         PushColor(kWhite.WithAlpha(alpha));
-        DrawImageScaled(name, at.x, at.y, kWhite.WithAlpha(alpha), 1.0f / 3.0f);
+        picture->RenderScaled(at.x, at.y, 1.0f / 3.0f, kWhite.WithAlpha(alpha), false);
         if (!worldView) {
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();

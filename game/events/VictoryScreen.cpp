@@ -7,6 +7,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/LayoutBox.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
@@ -344,7 +345,8 @@ void VictoryScreen::DrawStats()
     DrawPilots(box.y);
     Point civ = LuaGetImageLoc(g_ActiveLua, "victory_civilians");
     DrawTextCenteredAt(FONT_NORMAL, civ.x + 11, civ.y - 40 + contentOffset, 180, 1.0f, GetText("Victory_Civilians"), kWhite);
-    DrawCounterLabel(board ? board->GetPopulation() : 0, "ui/strategy/people.png", Point(civ.x + 11, civ.y + contentOffset),
+    static const ImageRef kPeople("ui/strategy/people.png");
+    DrawCounterLabel(board ? board->GetPopulation() : 0, kPeople, Point(civ.x + 11, civ.y + contentOffset),
                      kWhite);
     // The separators come from the scripts' layout; the lower part moves down with the content.
     const GL_Color frame = kFrame;

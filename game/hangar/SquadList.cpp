@@ -9,6 +9,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/InputCodes.h"
 #include "game/campaign/CounterLabel.h"
@@ -39,6 +40,7 @@ const GL_Color kPanel = COLOR_BLUE_DARK;
 const GL_Color kRed(255, 100, 100, 1.0f);
 const GL_Color kGreen(100, 255, 100, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+const ImageRef kCoin("ui/hangar/coin_on.png");
 }  // namespace
 
 SquadList::SquadList()
@@ -339,7 +341,7 @@ void SquadList::Render()
             }
             int cost = GetSquadUnlockCost(s);
             if (!unlocked && s != 8 && s != 9 && cost >= 1)
-                DrawCounterLabel(cost, "ui/hangar/coin_on.png", Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
+                DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
             int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
             if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
                 DrawRect(static_cast<float>(bx), static_cast<float>(by), static_cast<float>(cardBox.w), 90.0f,
@@ -513,7 +515,7 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
     if (rc) {
         DrawTextCentered(FONT_LARGE, b.x + b.w / 2, b.y + 18, purchase, kWhite);
     } else {
-        DrawCounterLabel(cost, "ui/hangar/coin_on.png", Point(b.x + b.w - 50, b.y + 25), kWhite);
+        DrawCounterLabel(cost, kCoin, Point(b.x + b.w - 50, b.y + 25), kWhite);
         DrawText(FONT_LARGE, b.x + 20, b.y + 18, purchase, canAfford ? kWhite : kRed);
     }
 }

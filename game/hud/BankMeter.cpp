@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/script/LuaCall.h"
@@ -22,14 +23,14 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 int Nearest(float v) { return static_cast<int>(std::lround(v)); }
 
 // A copy of the icon grows from nothing to 2.5 times its size about its centre while it fades.
-void DrawPulse(AnimTracker& pulse, const std::string& image, const Point& at)
+void DrawPulse(AnimTracker& pulse, const ImageRef& image, const Point& at)
 {
     if (!pulse.IsRunning())
         return;
     pulse.Update();
     float p = pulse.GetProgress();
     float s = BankMeter::PulseScale(p);
-    ImageData* icon = ResourceControl::GetImage(image);
+    ImageData* icon = image.Get();
     int hw = Nearest(static_cast<float>(icon->GetWidth()) / 2.0f);
     int hh = Nearest(static_cast<float>(icon->GetHeight()) / 2.0f);
     PushMatrix();
@@ -49,10 +50,12 @@ void BankMeter::Render(int focus)
     bool coresLit = coresHovered || focus == 1;
     Point repAnchor = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
     Point coresAnchor = LuaGetImageLoc(g_ActiveLua, "cores");
-    Point r = DrawCounterLabel(reputation, "ui/strategy/icon_stars.png", repAnchor, repLit ? kLit : kWhite);
-    Point c = DrawCounterLabel(cores, "ui/strategy/icon_cores.png", coresAnchor, coresLit ? kLit : kWhite);
-    DrawPulse(coresPulse, "ui/strategy/icon_cores.png", c);
-    DrawPulse(reputationPulse, "ui/strategy/icon_stars.png", r);
+    static const ImageRef kCores("ui/strategy/icon_cores.png");
+    static const ImageRef kStars("ui/strategy/icon_stars.png");
+    Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite);
+    Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? kLit : kWhite);
+    DrawPulse(coresPulse, kCores, c);
+    DrawPulse(reputationPulse, kStars, r);
 
     Point line1 = LuaGetImageLoc(g_ActiveLua, "bankline1");
     Point line2 = LuaGetImageLoc(g_ActiveLua, "bankline2");

@@ -114,7 +114,12 @@ PawnBox::PawnBox() : slotRects(3, Rect2D(0, 0, kSlotW, kSlotH)) {}
 
 bool PawnBox::IsUnitGone() const { return unit && !unit->board; }
 
-int PawnBox::SlotGap() const { return 2 * static_cast<int>(LuaGetValue(g_ActiveLua, "pawn_box_skill_gap")); }
+int PawnBox::SlotGap() const
+{
+    // Asked several times a frame: the name is built once.
+    static const std::string kGap("pawn_box_skill_gap");
+    return 2 * static_cast<int>(LuaGetValue(g_ActiveLua, kGap));
+}
 
 int PawnBox::RepairX() const { return compact ? 0 : 128 + kStripPad; }
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
@@ -254,7 +255,8 @@ void PawnList::DrawContents()
             DrawRect(f.x, f.y, f.w, f.h, GL_Color(217, 199, 136, 1.0f - std::fabs(cycleFlash.GetTime() - 0.25f) / 0.25f));
         }
         GL_Color c = hintActive ? kWhite : kGrey;
-        ResourceControl::GetImage("gamepad/" + GetGamepadImageSet(false) + "/button_dpad.png")
+        static const ImageRefsByKey kDpad("gamepad/", "/button_dpad.png");
+        kDpad.Get(GetGamepadImageSet(false))
             ->Render(x + 8, ry + (tall ? 24 : 16), false, c);
         DrawTextWrapped(font, static_cast<float>(x + 39), static_cast<float>(ry + 20), 100, text, c);
     } else if (!gamepad && !compact) {

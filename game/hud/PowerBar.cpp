@@ -213,7 +213,10 @@ void PowerBar::Render(int focus)
 
     bool gamepad = GetInputMode() == INPUT_GAMEPAD;
     bool battlePad = gamepad && !onMap;
-    anchor = LuaGetImageLoc(g_ActiveLua, onMap ? "morale_bar" : "combat_morale_bar");
+    // Drawn every frame: the names are built once.
+    static const std::string kMapBar("morale_bar");
+    static const std::string kCombatBar("combat_morale_bar");
+    anchor = LuaGetImageLoc(g_ActiveLua, onMap ? kMapBar : kCombatBar);
     if (battlePad)
         anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
@@ -314,8 +317,10 @@ void PowerBar::GetTooltip(int focus)
     bool defenseTip = hoverDefense || focus == 3;
     if (!powerTip && !defenseTip)
         return;
-    Point tip = onMap ? LuaGetImageLoc(g_ActiveLua, "morale_text") + anchor + Point(0, 11)
-                      : LuaGetImageLoc(g_ActiveLua, "morale_combat_text") + anchor;
+    static const std::string kMapText("morale_text");
+    static const std::string kCombatText("morale_combat_text");
+    Point tip = onMap ? LuaGetImageLoc(g_ActiveLua, kMapText) + anchor + Point(0, 11)
+                      : LuaGetImageLoc(g_ActiveLua, kCombatText) + anchor;
     if (defenseTip) {
         std::string text = GetText("TipText_GridDefense") + " \n\n" +
                            GetText("Stats_Base_Defense", std::to_string(baseDefense)) + "\n" +

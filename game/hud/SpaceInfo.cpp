@@ -30,6 +30,10 @@ const GL_Color kMarkTint(255, 255, 0, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
 // The panel's emerge and grid icons, drawn each frame the panel shows.
 const ImageRef kEmergeIcon("combat/icons/icon_emerge.png");
+// The supervolcano's space, drawn every frame while it is the space shown.
+const ImageRef kVolcanoGround("combat/tiles_volcano/ground_0.png");
+const ImageRef kFadeaway("combat/square_fadeaway.png");
+const ImageRef kSupervolcano("combat/tiles_grass/supervolcano.png");
 const ImageRef kEmergeIconColourblind("combat/icons/icon_emerge_cb.png");
 const ImageRef kGridIconOn("combat/icons/icon_gridpower_yellow.png");
 const ImageRef kGridIconOff("combat/icons/icon_gridpower_gray.png");
@@ -151,13 +155,13 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         Point at = LuaGetImageLoc(g_ActiveLua, "space_info_tile");
         TranslateInt(rect.x + at.x, rect.y + at.y);
         if (volcano) {
-            DrawImageAt("combat/tiles_volcano/ground_0.png", 0, 0, kWhite);
-            DrawImageAt("combat/square_fadeaway.png", -56, -21, kWhite);
-            DrawImageAt("combat/square_fadeaway.png", 0, -21, kWhite);
+            kVolcanoGround.Get()->Render(0, 0, false, kWhite);
+            kFadeaway.Get()->Render(-56, -21, false, kWhite);
+            kFadeaway.Get()->Render(0, -21, false, kWhite);
         }
         board.DrawSpaceTile(x, y);
         if (volcano)
-            DrawImage("combat/tiles_grass/supervolcano.png", kWhite);
+            kSupervolcano.Get()->Render(kWhite);
         PopMatrix();
     }
 

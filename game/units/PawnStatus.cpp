@@ -23,7 +23,12 @@ const GL_Color kMagenta(255, 0, 255, 1.0f);
 enum ShieldShape { SHIELD_LARGE, SHIELD_NORMAL, SHIELD_TRAIN, SHIELD_DAM };
 }  // namespace
 
-bool Pawn::IsTurnShieldReady() const { return IsPassiveSkill("Passive_PlayerTurnShield") && mech && turnStarted; }
+bool Pawn::IsTurnShieldReady() const
+{
+    // Asked for every unit each frame: the cheap tests first, and the name built once.
+    static const std::string kTurnShield("Passive_PlayerTurnShield");
+    return mech && turnStarted && IsPassiveSkill(kTurnShield);
+}
 
 bool Pawn::HasTurnShield() const { return IsTurnShieldReady() && GetGameEventCount(EVENT_TURN_SHIELD) > 0; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -37,7 +38,10 @@ Skill::Skill(WeaponTarget* board, int team, const std::string& id)
     powerSlots = ZeroIntList(GetPowerCost());
     upgradeSlots[0] = ZeroIntList(GetUpgradeCost(0));
     upgradeSlots[1] = ZeroIntList(GetUpgradeCost(1));
-    pIcon = ResourceControl::GetImage(GetCachedString(sId, "Icon"));
+    // Weapons are made often (every unit, and the tooltip's picture remakes its units each loop):
+    // each icon is looked up by name once.
+    static const ImageRefsByKey kIcons("", "");
+    pIcon = kIcons.Get(GetCachedString(sId, "Icon"));
 }
 
 std::string Skill::GetPassive() const { return GetCachedString(sTable, "Passive"); }

@@ -22,6 +22,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/Random.h"
+#include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
@@ -119,6 +120,7 @@ void ResetProgramState()
     ClearUpperTextCache();
     ClearAnimationDefinitions();
     ResetTextTables();
+    ForgetScriptNamedValues();
     // The GL state the program keeps (render path, programs, shader constants, render target,
     // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.
     ResetRenderer();

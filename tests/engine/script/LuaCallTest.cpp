@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "engine/core/GL_Color.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/ScriptLine.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -247,5 +251,134 @@ TEST_F(LuaCallTest, NoStateMeansDefaultsAndNoError)
     EXPECT_EQ(CallLuaFunction<int>("AddNumbers", 1, 2), 0);
     EXPECT_EQ(CallLuaMethod<int>("Mission_Test", "GetTurnLimit"), 0);
     EXPECT_EQ(GetLuaTableString("Mission_Test", "Icon"), "");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+namespace {
+
+int CurrentLanguageForScripts() { return currentLanguage; }
+
+// A layout script that follows every input a named value may depend on (the screen's size, the
+// input device, a setting, the language, its own globals) and counts how often it is asked.
+const char* const kLayoutScript = R"(
+layoutCalls = 0
+shift = 0
+function GetImageLoc(name)
+    layoutCalls = layoutCalls + 1
+    if name == "broken" then error("no such place") end
+    local x = ScreenSizeX() + shift + (IsGamepad() and 1000 or 0) + 100 * LanguageForTest()
+    return Point(x, ScreenSizeY() + GetDifficulty())
+end
+function ShiftEverything()
+    local old = GetImageLoc
+    GetImageLoc = function(name) shift = 7 return old(name) end
+end
+tuningCalls = 0
+function GetValue(id) tuningCalls = tuningCalls + 1 return 2.5 + GetDifficulty() end
+function GetColor(id) tuningCalls = tuningCalls + 1 return GL_Color(10 * GetDifficulty(), 20, 30) end
+)";
+
+int GlobalCount(const char* name) { return luabind::object_cast<int>(g_ActiveLua.GetGlobal(name)); }
+
+class NamedValueTest : public LuaCallTest {
+protected:
+    void SetUp() override
+    {
+        LuaCallTest::SetUp();
+        luabind::module(g_ActiveLua.GetState())[luabind::def("LanguageForTest", &CurrentLanguageForScripts)];
+        ASSERT_EQ(g_ActiveLua.RunString(kLayoutScript), "");
+    }
+    void TearDown() override
+    {
+        ResetScreen();
+        ResetInputMode();
+        currentLanguage = 0;
+        ResetSettings();
+        LuaCallTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(NamedValueTest, APlaceIsKeptUntilSomethingItMayFollowChanges)
+{
+    struct Event {
+        const char* what;
+        std::function<void()> happen;
+    };
+    const Event events[] = {
+        {"the window gets shorter (the scale follows)", [] { g_WindowHeight = 600; }},
+        {"a stretched canvas gets wider", [] {
+             g_RenderWidth = 1600;
+             g_RenderAspect = 1600.0f / 720.0f;
+         }},
+        {"a controller takes over", [] { SetGamepadInputMode(); }},
+        {"a setting changes", [] { SetSetting("difficulty", 2); }},
+        {"the language changes", [] { currentLanguage = 3; }},
+        {"a script line runs", [] { ASSERT_EQ(g_ActiveLua.RunString("shift = 40"), ""); }},
+        {"a script defines the function anew", [] { CallLuaFunction<void>("ShiftEverything"); }},
+    };
+    Point before = LuaGetImageLoc("hangar_button");
+    ASSERT_EQ(GlobalCount("layoutCalls"), 1);
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(LuaGetImageLoc("hangar_button"), before);
+    EXPECT_EQ(GlobalCount("layoutCalls"), 1) << "asked again between frames with nothing changed";
+
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.what);
+        e.happen();
+        const int calls = GlobalCount("layoutCalls");
+        const Point after = LuaGetImageLoc("hangar_button");
+        EXPECT_EQ(GlobalCount("layoutCalls"), calls + 1) << "the kept answer survived the change";
+        EXPECT_NE(after, before);
+        EXPECT_EQ(LuaGetImageLoc("hangar_button"), after);
+        EXPECT_EQ(GlobalCount("layoutCalls"), calls + 1) << "the new answer is not kept";
+        EXPECT_EQ(CallLuaFunction<Point>("GetImageLoc", "hangar_button"), after) << "not the script's answer now";
+        before = after;
+    }
+    // Setting a value it already has changes nothing, and another name is asked on its own.
+    const int calls = GlobalCount("layoutCalls");
+    SetSetting("difficulty", 2);
+    LuaGetImageLoc("hangar_button");
+    EXPECT_EQ(GlobalCount("layoutCalls"), calls);
+    LuaGetImageLoc("other_button");
+    EXPECT_EQ(GlobalCount("layoutCalls"), calls + 1);
+    EXPECT_EQ(GetLastLuaError(), "");
+    ExpectCleanStack();
+}
+
+TEST_F(NamedValueTest, AFailedAnswerIsAskedAgainAndAReloadForgetsEverything)
+{
+    for (int i = 1; i <= 2; ++i) {
+        ClearLastLuaError();
+        EXPECT_TRUE(LuaGetImageLoc("broken").IsNone());
+        EXPECT_EQ(GetLastLuaError(), "Something went wrong in <typename A,B> function GetImageLoc");
+        EXPECT_EQ(GlobalCount("layoutCalls"), i);
+    }
+    Output();
+    ClearLastLuaError();
+
+    // A reloaded environment is the test content's own: its layout scripts place the unit list.
+    const Point ours = LuaGetImageLoc("pawn_list");
+    ASSERT_TRUE(g_ActiveLua.Reload());
+    const Point content = LuaGetImageLoc("pawn_list");
+    EXPECT_NE(content, ours);
+    EXPECT_EQ(content, CallLuaFunction<Point>("GetImageLoc", "pawn_list"));
+    ExpectCleanStack();
+}
+
+TEST_F(NamedValueTest, ColoursAndTuningNumbersAreKeptLikePlaces)
+{
+    EXPECT_EQ(LuaGetValue("pawn_box_skill_gap"), 2.5f);
+    EXPECT_EQ(LuaGetColor("region_red").r, 0.0f);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(LuaGetValue("pawn_box_skill_gap"), 2.5f);
+        EXPECT_EQ(LuaGetColor("region_red").r, 0.0f);
+    }
+    EXPECT_EQ(GlobalCount("tuningCalls"), 2);
+    SetSetting("difficulty", 1);
+    EXPECT_EQ(LuaGetValue("pawn_box_skill_gap"), 3.5f);
+    EXPECT_EQ(LuaGetColor("region_red").r, 10.0f);
+    EXPECT_EQ(GlobalCount("tuningCalls"), 4);
     EXPECT_EQ(GetLastLuaError(), "");
 }
