@@ -571,6 +571,7 @@ part_final() {
   wait_for_line "$log" "Radio window: briefing" 10 || { shot no_final_window; fail "the final island did not open its mission"; }
   sleep 1
   shot 41_final_window
+  deploys_before=$(count "Battle: deployment phase")
   hold_click 860 275
   wait_for_line "$log" "Campaign: battle started in region 20" 20 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
   battles=$((battles + 1))
