@@ -49,7 +49,7 @@ void RefreshBuildingBatches(BoardSpace& space)
     d.outline.reset();
     if (tileset.empty())
         return;
-    ImageData* sheet = ResourceControl::GetImage("combat/" + tileset + "/building_sheet.png");
+    ImageData* sheet = GetTilesetImage("building_sheet.png", tileset);
     float w = static_cast<float>(sheet->GetWidth() / 3);
     float h = static_cast<float>(sheet->GetHeight());
     float uExtent = 1.0f, vExtent = 1.0f;

@@ -186,7 +186,13 @@ void PilotNews::MouseMove(int x, int y)
 
 void PilotNews::MouseButton(int action, int button)
 {
-    if (action == INPUT_PRESSED && button == MOUSE_LEFT && doneButton.IsHovered()) {
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+        return;
+    // The button is laid out when the card is first drawn; a pointer that came to rest where it
+    // appears has sent no move since, so the press is judged where the pointer stands now.
+    const Point pointer = GetMousePosition();
+    doneButton.MouseMove(pointer.x, pointer.y, true);
+    if (doneButton.IsHovered()) {
         Close();
         Log("Pilot news: a card is closed\n");
     }

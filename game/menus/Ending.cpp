@@ -21,6 +21,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/BoardTypes.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -120,8 +121,10 @@ void Ending::Step()
     if (state == 3 && !stateTimer.IsRunning() && stateTimer.GetTime() >= stateTimer.duration) {
         state = 4;
         scroll = 0.0f;
+        Log("Ending: the credits roll\n");
     } else if (state == 4) {
         finished = true;
+        Log("Ending: finished\n");
     }
 }
 
@@ -181,6 +184,7 @@ void Ending::Render()
         stateTimer.easeIn = state == 2 ? 0.1f : 0.0f;
         stateTimer.duration = state == 1 ? 4.5f : state == 2 ? 5.0f : 10.0f;
         stateTimer.Start(0.0f);
+        Log("Ending: state %d\n", state);
         if (state == 3)
             PlayMenuMusic();
     }

@@ -98,16 +98,32 @@ console_command() {
 # to $2 seconds (10) for it. Call it in $(...), a shell of its own, so each question's mark is made
 # fresh.
 console_answer() {
-  local n limit="${2:-10}"
-  n=$(date +%s%N)
-  xdotool key --window "$win" grave; sleep 0.3
-  xdotool key --window "$win" Tab; sleep 0.1
-  xdotool type --window "$win" --delay 6 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
-  xdotool key --window "$win" Return; sleep 0.2
-  xdotool key --window "$win" Tab; sleep 0.1
-  xdotool key --window "$win" grave; sleep 0.3
-  wait_for_line "$log" "E2E$n " "$limit" || { tail -n 20 "$log"; fail "the console did not answer: $1"; }
-  grep -F "E2E$n " "$log" | tail -n1 | sed "s/^E2E$n //"
+  local n limit="${2:-10}" attempt i
+  # A lost Tab leaves the console in the other mode and the line is taken as a command (echoed,
+  # never answered): the second try types it without switching, the third as the first.
+  for attempt in 1 2 3; do
+    n=$(date +%s%N)
+    xdotool key --window "$win" grave; sleep 0.3
+    [ $attempt = 2 ] || { xdotool key --window "$win" Tab; sleep 0.1; }
+    xdotool type --window "$win" --delay 6 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
+    xdotool key --window "$win" Return; sleep 0.2
+    xdotool key --window "$win" Tab; sleep 0.1
+    xdotool key --window "$win" grave; sleep 0.3
+    # The answer is the line that starts with the mark: the console's echo of the typed line
+    # holds the mark too, further in.
+    i=0
+    while [ $i -lt $((limit * 10)) ]; do
+      if grep -q "^E2E$n " "$log" 2>/dev/null; then
+        grep "^E2E$n " "$log" | tail -n1 | sed "s/^E2E$n //"
+        return 0
+      fi
+      # Echoed but not answered: the line went to the wrong mode.
+      [ $i -gt 30 ] && grep -qF "Console: $1 print(\"E2E$n " "$log" 2>/dev/null && break
+      sleep 0.1; i=$((i + 1))
+    done
+  done
+  tail -n 20 "$log"
+  fail "the console did not answer: $1"
 }
 
 # Opens the map editor through the console's "mapedit" and loads a map by typing its name into

@@ -28,7 +28,8 @@ starts=0
 # Each start of the program writes a new log: the earlier ones are kept beside the screenshots.
 keep_log() { [ -f "$log" ] && cp "$log" "$screens/run_log$starts.txt"; }
 trap 'keep_log; echo "stage reached: $stage_reached after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
-printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
+# Combat at the game's highest speed (its own setting): the enemies' pauses are shortest.
+printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 
 stage() { stage_reached="$1"; echo "stage: $1 at $(( $(date +%s) - started )) s"; }
 
@@ -199,7 +200,7 @@ close_mission_end() {
 # turn's actions (it restarts the program and continues the run), and the battle goes on from
 # where the continued run stands.
 fight() {
-  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}"
+  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}" parts="${FIGHT_PARTS:-1}"
   over_before=$(count "Battle: over phase")
   players=$(count "Battle: player phase")
   deploy "$name"
@@ -210,7 +211,18 @@ fight() {
       sleep 0.2; i=$((i + 1))
       [ $i -lt 450 ] || { shot "${name}_stuck"; fail "$name: the enemies' turn did not end"; }
     done
-    [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    if [ "$(count "Battle: over phase")" -gt "$over_before" ]; then
+      # A mission in two parts goes on by itself on its second board, without a deployment: the
+      # enemies act first.
+      [ "$parts" -gt 1 ] || break
+      parts=$((parts - 1))
+      over_before=$(count "Battle: over phase")
+      turn=0
+      name="${name}b"
+      sleep 1
+      shot "${name}_second_part"
+      continue
+    fi
     turn=$((turn + 1))
     # The turn's banner plays before the board takes clicks.
     sleep 2.5
@@ -258,6 +270,8 @@ fight() {
     fi
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
+  # The final mission has no mission-end window: the run ends with it.
+  [ "${FIGHT_PARTS:-1}" -gt 1 ] && return 0
   wait_for_line "$log" "Victory screen: opened" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
   close_mission_end "$name"
   wait_for_line "$log" "Campaign: missions in regions" 10 || fail "$name: the island did not come back"
@@ -267,69 +281,7 @@ fight() {
 # The regions that offer a mission now, from the log's last word on them.
 offered() { grep -E "Campaign: (island [0-9]+ entered; )?missions in regions" "$log" | tail -n1 | sed 's/.*regions//'; }
 
-# ---- the first start: a new profile on the profile window
-start_game
-wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the profile window"
-shot 01_profiles
-# Its empty slot, then the name field of the new-profile view; the name typed, Create pressed.
-hold_click 590 230
-hold_click 667 290
-for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
-xdotool type --window "$win" --delay 40 -- "Runner"
-sleep 0.3
-shot 02_new_profile keep
-hold_click 792 488
-wait_for_line "$log" "profile_Runner/profile.lua... Ok" 10 || fail "Create did not make the profile"
-sleep 1
-shot 03_title
-stage title
-
-# ---- the hangar and a squad
-new_game_to_hangar
-sleep 1
-shot 04_hangar
-# "Change Squad", then the first squad's card.
-hold_click 900 665
-sleep 0.5
-shot 05_squad_list
-hold_click 380 232
-wait_for_line "$log" "Hangar: squad 0 chosen" 10 || fail "no squad was chosen"
-stage hangar
-tries=0
-until grep -qF "Advanced options: start at" "$log"; do
-  [ $tries -lt 5 ] || fail "Start did not open the advanced options"
-  sleep 1
-  hold_click 1005 67
-  wait_for_line "$log" "Advanced options: start at" 3 || true
-  tries=$((tries + 1))
-done
-shot 06_launch_options
-read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
-hold_click "$sx" "$sy"
-wait_for_line "$log" "Campaign: new run" 20 || fail "the launch did not start a run"
-sleep 3
-shot 07_world
-stage launch
-
-# ---- the first island
-hold_click 360 210
-wait_for_line "$log" "Campaign: island 0 entered" 10 || fail "a click on the first island did not enter it"
-wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
-sleep 1.5
-shot 08_office
-hold_click 840 565
-wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
-# A new profile's first island offers the training battle: its third row skips it and every
-# other tutorial.
-sleep 1
-shot 09_training_offer
-hold_click 450 425
-sleep 1
-shot 10_island
-stage island
-
-# ---- the island's missions
-battles=0
+# The next mission the island offers: its region clicked, its battle fought.
 play_next() {
   local r
   r=$(offered | awk '{print $1}')
@@ -339,27 +291,215 @@ play_next() {
   fight "m$battles"
   stage "mission $battles"
 }
-play_next
-[ "$(grep -cF "Campaign: battle won; island turn 1" "$log")" -eq 1 ] || grep -qF "Campaign: battle lost; island turn 1" "$log" ||
-  fail "the first battle did not count"
 
-# ---- Continue on the island map
-sleep 1
-quit_game
-[ -f "$save" ] || fail "no run save after the first mission"
-grep -qF '["island"] = 0, ' "$save" || fail "the save is not on the first island"
-grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
-start_game
-shot 11_title_again
-hold_click 150 232
-wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run"
-line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
-echo "$line" | grep -qF "island 0, turn 1" || fail "the run came back elsewhere: $line"
-sleep 2
-shot 12_continued_on_island
-stage "continued on the island"
+# A picture tutorial (the final island's, for one) stands over the map until its Continue, at
+# the window's bottom right, is pressed.
+close_picture_tutorial() {
+  local tries=0
+  while [ "$(count "Picture tutorial: page")" -gt "$(count "Picture tutorial: closed")" ]; do
+    [ $tries -lt 5 ] || { shot picture_tutorial_stuck; fail "the picture tutorial's Continue did not close it"; }
+    [ $tries -eq 0 ] && { sleep 1; shot "picture_tutorial_$1"; }
+    hold_click 965 545
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+}
 
-# ---- Continue in the middle of a battle: the second mission is left after the first player turn
+# ---- where the run stands between its parts
+# After each part the program has quit and flushed its saves; the user folder (settings, profile,
+# run saves) is kept in build/screens/run_kept/<part>. VORNHOLT_RUN_FROM=<part> starts the run
+# from such a copy with the part after it: a developer's shortcut to the later stages (the whole
+# run is what the test command plays).
+kept="$screens/run_kept"
+keep_stage() {
+  rm -rf "${kept:?}/$1"
+  mkdir -p "$kept/$1"
+  cp -a "$user/." "$kept/$1/"
+  rm -f "$kept/$1/log.txt"
+  echo "kept: $1 in $kept/$1"
+}
+# The run comes back on the title's Continue; the log names where it stands.
+continue_run() {
+  local expect="$1"
+  start_game
+  shot "$2_title"
+  hold_click 150 232
+  wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run ($2)"
+  line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
+  echo "$line" | grep -qF "$expect" || fail "the run came back elsewhere: $line (not $expect)"
+  sleep 2
+  shot "$2_continued"
+}
+
+# ---- the end of an island: the pilots' cards, the reward, the island window (with the store and
+# the upgrade screen when $2 is set), and the leave button: the island is secured.
+island_end() {
+  local n="$1" cards=0
+  # A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
+  # with its Continue, under the card's middle.
+  wait_for_line "$log" "Campaign: battle won; island turn 5" 1 || wait_for_line "$log" "Campaign: battle lost; island turn 5" 1 ||
+    fail "island $n: the tower battle did not end the island's turns: $(grep -F "island turn" "$log" | tail -n 2)"
+  sleep 2
+  while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+    [ $cards -lt 6 ] || { shot "i${n}_pilot_news_stuck"; fail "a pilot's card did not close"; }
+    [ $cards -eq 0 ] && shot "i${n}_pilot_news"
+    hold_click 650 448
+    sleep 1
+    cards=$((cards + 1))
+  done
+  if grep -qF "Squad: island quest achieved" "$log"; then
+    # The window's first step speaks the office's line; its Continue shows the three rewards, and
+    # a click on one claims it (the first that can be had).
+    wait_for_line "$log" "Reward window: step 0, Continue at" 20 || { shot "i${n}_no_reward_window"; fail "the earned reward's window did not open"; }
+    sleep 1.5
+    shot "i${n}_reward_window"
+    hold_click $(grep -F "Reward window: step 0, Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
+    wait_for_line "$log" "Reward window: reward 2 at" 10 || { shot "i${n}_reward_window_stuck"; fail "the reward window's Continue did not show the rewards"; }
+    sleep 0.5
+    shot "i${n}_reward_choice"
+    for r in 0 1 2; do
+      hold_click $(grep -F "Reward window: reward $r at" "$log" | tail -n1 | sed 's/.*at //')
+      wait_for_line "$log" "Reward window: reward $r claimed" 3 && break
+    done
+    grep -qF "claimed" "$log" || { shot "i${n}_reward_not_claimed"; fail "no click on a reward claimed it"; }
+    sleep 2
+    stage "island $n reward"
+  fi
+  read -r store_x store_y leave_x leave_y _ _ tab_x tab_y <<< "$(ask "E2E.IslandPlaces()")"
+  [ -n "$tab_y" ] || fail "the chooser did not name the island window's buttons"
+  shot "i${n}_island_window"
+  stage "island $n window"
+
+  if [ -n "${2:-}" ]; then
+    # The store: opened by its button, closed by a click beside its panels.
+    hold_click "$store_x" "$store_y"
+    wait_for_line "$log" "Store: opened" 10 || { shot no_store; fail "the island window's store button did not open the store"; }
+    sleep 1.5
+    shot "i${n}_store"
+    hold_click 640 700
+    wait_for_line "$log" "Store: closed" 5 || { shot store_not_closed; fail "a click beside the store did not close it"; }
+    sleep 1
+    stage store
+    # The upgrade screen: the first mech's tab opens it, a click beside it closes it.
+    local tabs
+    tabs=$(count "Sliding window: tab 0 opened")
+    hold_click "$tab_x" "$tab_y"
+    wait_more "Sliding window: tab 0 opened" "$tabs" 10 || { shot no_upgrade; fail "the first mech's tab did not open the upgrade screen"; }
+    sleep 1.5
+    shot "i${n}_upgrade_screen"
+    hold_click 1200 120
+    sleep 1
+    stage "upgrade screen"
+  fi
+
+  # Leaving: its question answered Yes. A profile's newly unlocked island is announced on a
+  # notice that closes with a click beside it.
+  hold_click "$leave_x" "$leave_y"
+  sleep 0.8
+  shot "i${n}_leave_question"
+  hold_click 555 394
+  wait_for_line "$log" "Campaign: island $n secured" 10 || { shot "i${n}_not_left"; fail "the leave button did not secure island $n"; }
+  sleep 2
+  shot "i${n}_world_after_island"
+  hold_click 640 700
+  sleep 1.5
+  close_picture_tutorial "after_island_$n"
+  stage "island $n secured"
+}
+
+# An island's missions after its first: the rest of its four, then the tower's.
+# The island's turn: its finished battles, from this start's log (a battle's end, or the load).
+island_turn() {
+  grep -oE "Campaign: battle (won|lost); island turn [0-9]+|Campaign: run loaded from .*, turn [0-9]+" "$log" | tail -n1 | grep -oE "[0-9]+$"
+}
+island_missions() {
+  local n="$1" tower
+  while [ "$(island_turn)" -lt 4 ]; do
+    play_next
+  done
+  wait_for_line "$log" "Campaign: the tower mission waits in region" 30 || fail "no tower mission after the fourth battle: $(grep -F "Campaign:" "$log" | tail -n 3)"
+  tower=$(grep -F "Campaign: the tower mission waits in region" "$log" | tail -n1 | awk '{print $NF}')
+  sleep 2
+  battles=$((battles + 1))
+  open_region "$tower" "m$battles"
+  fight "m$battles"
+  stage "island $n tower mission"
+}
+
+# ---- part 1: the first start, a new profile, the hangar, the launch, the first island's first
+# mission; the program quits.
+part_first_mission() {
+  start_game
+  wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the profile window"
+  shot 01_profiles
+  # Its empty slot, then the name field of the new-profile view; the name typed, Create pressed.
+  hold_click 590 230
+  hold_click 667 290
+  for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
+  xdotool type --window "$win" --delay 40 -- "Runner"
+  sleep 0.3
+  shot 02_new_profile keep
+  hold_click 792 488
+  wait_for_line "$log" "profile_Runner/profile.lua... Ok" 10 || fail "Create did not make the profile"
+  sleep 1
+  shot 03_title
+  stage title
+
+  new_game_to_hangar
+  sleep 1
+  shot 04_hangar
+  # "Change Squad", then the first squad's card.
+  hold_click 900 665
+  sleep 0.5
+  shot 05_squad_list
+  hold_click 380 232
+  wait_for_line "$log" "Hangar: squad 0 chosen" 10 || fail "no squad was chosen"
+  stage hangar
+  local tries=0
+  until grep -qF "Advanced options: start at" "$log"; do
+    [ $tries -lt 5 ] || fail "Start did not open the advanced options"
+    sleep 1
+    hold_click 1005 67
+    wait_for_line "$log" "Advanced options: start at" 3 || true
+    tries=$((tries + 1))
+  done
+  shot 06_launch_options
+  read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+  hold_click "$sx" "$sy"
+  wait_for_line "$log" "Campaign: new run" 20 || fail "the launch did not start a run"
+  sleep 3
+  shot 07_world
+  stage launch
+
+  hold_click 360 210
+  wait_for_line "$log" "Campaign: island 0 entered" 10 || fail "a click on the first island did not enter it"
+  wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+  sleep 1.5
+  shot 08_office
+  hold_click 840 565
+  wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
+  # A new profile's first island offers the training battle: its third row skips it and every
+  # other tutorial.
+  sleep 1
+  shot 09_training_offer
+  hold_click 450 425
+  sleep 1
+  shot 10_island
+  stage island
+
+  play_next
+  [ "$(grep -cF "Campaign: battle won; island turn 1" "$log")" -eq 1 ] || grep -qF "Campaign: battle lost; island turn 1" "$log" ||
+    fail "the first battle did not count"
+  sleep 1
+  quit_game
+  [ -f "$save" ] || fail "no run save after the first mission"
+  grep -qF '["island"] = 0, ' "$save" || fail "the save is not on the first island"
+  grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
+}
+
+# ---- part 2: Continue on the island map; the second mission left in its middle and continued;
+# the island's other missions and its tower; the island's end with the store and the upgrade
+# screen; the island left. The program quits in the world view.
 leave_mid_battle() {
   shot m2_left_mid_battle
   quit_game
@@ -369,117 +509,145 @@ leave_mid_battle() {
   sleep 3
   shot m2_continued
 }
-MID_BATTLE_HOOK=leave_mid_battle play_next
-stage "continued after leaving a battle"
+part_first_island() {
+  continue_run "island 0, turn 1" 11
+  stage "continued on the island"
+  MID_BATTLE_HOOK=leave_mid_battle play_next
+  stage "continued after leaving a battle"
+  island_missions 0
+  island_end 0 store
+  quit_game
+  [ -f "$save" ] || fail "no run save after the first island"
+  grep -qF '["sector"] = 1, ' "$save" || fail "the save does not hold one secured island: $(grep -o '\["sector"\] = [0-9-]*' "$save" | head -n 1)"
+}
 
-# ---- the island's last two missions, then the tower's: the tower waits once the island's fourth
-# turn begins (a moment after the fourth battle's end).
-play_next
-play_next
-wait_for_line "$log" "Campaign: the tower mission waits in region" 30 || fail "no tower mission after the fourth battle: $(grep -F "Campaign:" "$log" | tail -n 3)"
-tower=$(grep -F "Campaign: the tower mission waits in region" "$log" | tail -n1 | awk '{print $NF}')
-sleep 2
-battles=$((battles + 1))
-open_region "$tower" "m$battles"
-fight "m$battles"
-stage "tower mission"
-grep -qF "Campaign: battle won; island turn 5" "$log" || grep -qF "Campaign: battle lost; island turn 5" "$log" ||
-  fail "the tower battle did not end the island's turns: $(grep -F "island turn" "$log" | tail -n 2)"
-
-# ---- the island window: the store and the leave button (and the reward's, when the island's quest
-# was achieved: its window opens by itself first).
-sleep 3
-# A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
-# with its Continue, under the card's middle.
-cards=0
-while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
-  [ $cards -lt 6 ] || { shot pilot_news_stuck; fail "a pilot's card did not close"; }
-  [ $cards -eq 0 ] && shot pilot_news
-  hold_click 650 448
-  sleep 1
-  cards=$((cards + 1))
-done
-if grep -qF "Squad: island quest achieved" "$log"; then
-  # The window's first step speaks the office's line; its Continue shows the three rewards, and a
-  # click on one claims it (the first that can be had).
-  wait_for_line "$log" "Reward window: step 0, Continue at" 20 || { shot no_reward_window; fail "the earned reward's window did not open"; }
-  sleep 1.5
-  shot reward_window
-  hold_click $(grep -F "Reward window: step 0, Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
-  wait_for_line "$log" "Reward window: reward 2 at" 10 || { shot reward_window_stuck; fail "the reward window's Continue did not show the rewards"; }
-  sleep 0.5
-  shot reward_choice
-  for n in 0 1 2; do
-    hold_click $(grep -F "Reward window: reward $n at" "$log" | tail -n1 | sed 's/.*at //')
-    wait_for_line "$log" "Reward window: reward $n claimed" 3 && break
+# ---- part 3: Continue in the world view; the second island entered and its first two missions
+# played. The program quits on the island map.
+part_second_island() {
+  continue_run "world view" 20
+  local entered second
+  entered=$(count "entered; missions in regions")
+  for at in "900 210" "330 545" "915 540"; do
+    hold_click $at
+    wait_more "entered; missions in regions" "$entered" 4 && break
   done
-  grep -qF "claimed" "$log" || { shot reward_not_claimed; fail "no click on a reward claimed it"; }
-  sleep 2
-  stage "island reward"
+  second=$(grep -E "Campaign: island [1-3] entered" "$log" | tail -n1 | sed 's/.*island \([0-9]\).*/\1/')
+  [ -n "$second" ] || { shot no_second_island; fail "no click on the world map entered a second island"; }
+  wait_for_line "$log" "Office: opened" 10 || fail "the second island's office did not greet the squad"
+  sleep 1.5
+  shot 21_second_office
+  hold_click 840 565
+  wait_for_line "$log" "Office: closed" 5 || fail "the second office's Continue did not close it"
+  sleep 1.5
+  shot 22_second_island
+  stage "second island"
+  play_next
+  play_next
+  quit_game
+  grep -qF "[\"island\"] = $second, " "$save" || fail "the save is not on the second island: $(grep -o '\["island"\] = [0-9-]*' "$save" | head -n 3)"
+  grep -qF '["turn"] = 2, ' "$save" || fail "the save does not hold the second island's turn 2"
+  grep -qF '["iBattleRegion"]' "$save" && fail "the save still holds a battle under way"
+}
+
+# ---- part 4: Continue on the second island; its last two missions and its tower; the island's
+# end; the island left. With two islands secured the final mission waits in the world view.
+part_second_island_end() {
+  continue_run ", turn 2" 30
+  second=$(grep -F "Campaign: run loaded from" "$log" | tail -n1 | sed 's/.*(island \([0-9-]*\),.*/\1/')
+  island_missions "$second"
+  island_end "$second"
+  quit_game
+  grep -qF '["sector"] = 2, ' "$save" || fail "the save does not hold two secured islands: $(grep -o '\["sector"\] = [0-9-]*' "$save" | head -n 1)"
+}
+
+# ---- part 5: Continue in the world view; the final island's mission in its two parts; the ending
+# and the credits; the game-over summary, where a pilot is carried into the next run.
+part_final() {
+  continue_run "world view" 40
+  sleep 1
+  close_picture_tutorial final
+  # The final island sits between the four; the middle of its left half is its own.
+  hold_click 650 420
+  wait_for_line "$log" "Radio window: briefing" 10 || { shot no_final_window; fail "the final island did not open its mission"; }
+  sleep 1
+  shot 41_final_window
+  deploys_before=$(count "Battle: deployment phase")
+  hold_click 860 275
+  wait_for_line "$log" "Campaign: battle started in region 20" 20 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
+  battles=$((battles + 1))
+  FIGHT_PARTS=2 fight final
+  stage "final mission"
+  wait_for_line "$log" "The run is over: won" 30 || { shot final_not_won; fail "the final mission did not win the run: $(grep -F "Battle:" "$log" | tail -n 3)"; }
+  wait_for_line "$log" "Game over summary: won" 10 || fail "no game-over summary after the won run"
+  # The ending: the island (4 s), the explosion (4.5 s, 5 s), then the victory text rises for 10 s;
+  # a press before its end does nothing, a press after it rolls the credits, another ends them.
+  sleep 2.5
+  shot 42_ending_island
+  wait_for_line "$log" "Ending: state 1" 10 || { shot ending_stuck; fail "the ending did not leave the island"; }
+  sleep 2.5
+  shot 43_ending_space
+  wait_for_line "$log" "Ending: state 3" 15 || { shot ending_stuck; fail "the ending's victory text never came"; }
+  key space
+  [ "$(count "Ending: the credits roll")" = 0 ] || fail "a key rolled the credits before the victory text was read"
+  sleep 10
+  shot 44_ending_victory_text
+  local presses=0
+  until [ "$(count "Ending: the credits roll")" -gt 0 ]; do
+    [ $presses -lt 5 ] || { shot credits_not_started; fail "a key did not start the credits"; }
+    key space
+    sleep 1
+    presses=$((presses + 1))
+  done
+  sleep 8
+  shot 45_credits
+  key space
+  wait_for_line "$log" "Ending: finished" 5 || { shot credits_not_ended; fail "a key did not end the credits"; }
+  sleep 1.5
+  shot 46_game_over_summary
+  stage "ending and credits"
+  # The summary's first pilot goes on to the next run: its slots (122 wide, 140 apart, 125 for more
+  # than five) stand centred under the heading. Without pilots any press goes back to the title.
+  local pilots spacing
+  pilots=$(grep -F "Game over summary: won," "$log" | tail -n1 | sed 's/.*won, \([0-9]*\) pilots.*/\1/')
+  if [ "$pilots" -gt 0 ]; then
+    spacing=140; [ "$pilots" -gt 5 ] && spacing=125
+    hold_click $((640 - spacing * pilots / 2 + 61)) 300
+    wait_for_line "$log" "carried into the next run" 5 || { shot pilot_not_carried; fail "a click on the summary's first pilot did not carry it on"; }
+    wait_for_line "$log" "Hangar: opened with squad" 10 || fail "the summary did not go on to the hangar"
+    sleep 1.5
+    shot 47_next_hangar
+  else
+    hold_click 640 360
+    wait_for_line "$log" "Game over summary: back to the title screen" 5 || fail "a press on the summary without pilots did not go back to the title"
+    sleep 1.5
+    shot 47_title_after_run
+  fi
+  stage "game-over summary"
+  quit_game
+  [ -f "$save" ] && fail "the run save outlived the won run"
+  local profile="$user/profile_Runner/profile.lua"
+  if [ "$pilots" -gt 0 ]; then
+    grep -qF '["last_end"] = 1' "$profile" || fail "the profile does not keep the carried pilot's won run"
+  fi
+  grep -qF '["unlocked_island"] = 2' "$profile" || fail "the profile does not hold two unlocked islands"
+}
+
+parts="first_mission first_island second_island second_island_end final"
+from="${VORNHOLT_RUN_FROM:-}"
+battles=0
+if [ -n "$from" ]; then
+  case " $parts " in *" $from "*) ;; *) fail "VORNHOLT_RUN_FROM names no part: $from (one of: $parts)" ;; esac
+  [ -d "$kept/$from" ] || fail "no kept stage $kept/$from: run the whole test first"
+  cp -a "$kept/$from/." "$user/"
+  echo "starting from the kept stage $from"
 fi
-read -r store_x store_y leave_x leave_y _ _ tab_x tab_y <<< "$(ask "E2E.IslandPlaces()")"
-[ -n "$tab_y" ] || fail "the chooser did not name the island window's buttons"
-shot island_window
-cp "$screens/run_island_window.png" "$screens/whole_run_island_window.png"
-stage "island window"
-
-# ---- the store: opened by its button, closed by a click beside its panels
-hold_click "$store_x" "$store_y"
-wait_for_line "$log" "Store: opened" 10 || { shot no_store; fail "the island window's store button did not open the store"; }
-sleep 1.5
-shot store
-hold_click 640 700
-wait_for_line "$log" "Store: closed" 5 || { shot store_not_closed; fail "a click beside the store did not close it"; }
-sleep 1
-stage store
-
-# ---- the upgrade screen: the first mech's tab opens it, a click beside it closes it
-tabs=$(count "Sliding window: tab 0 opened")
-hold_click "$tab_x" "$tab_y"
-wait_more "Sliding window: tab 0 opened" "$tabs" 10 || { shot no_upgrade; fail "the first mech's tab did not open the upgrade screen"; }
-sleep 1.5
-shot upgrade_screen
-hold_click 1200 120
-sleep 1
-stage "upgrade screen"
-
-# ---- leaving the island: its question answered Yes; a new profile's first secured island unlocks
-# the next, whose notice closes with a click beside it.
-hold_click "$leave_x" "$leave_y"
-sleep 0.8
-shot leave_question
-hold_click 555 394
-wait_for_line "$log" "Campaign: island 0 secured" 10 || { shot not_left; fail "the leave button did not secure the island"; }
-sleep 2
-shot world_after_island
-hold_click 640 700
-sleep 1.5
-stage "first island secured"
-
-# ---- the second island: clicked on the world map, its office closed
-entered=$(count "entered; missions in regions")
-for at in "900 210" "330 545" "915 540"; do
-  hold_click $at
-  wait_more "entered; missions in regions" "$entered" 4 && break
+skipping=${from:+1}
+for p in $parts; do
+  if [ -n "$skipping" ]; then
+    [ "$p" = "$from" ] && skipping=""
+    continue
+  fi
+  "part_$p"
+  keep_stage "$p"
 done
-second=$(grep -E "Campaign: island [1-3] entered" "$log" | tail -n1 | sed 's/.*island \([0-9]\).*/\1/')
-[ -n "$second" ] || { shot no_second_island; fail "no click on the world map entered a second island"; }
-wait_for_line "$log" "Office: opened" 10 || fail "the second island's office did not greet the squad"
-sleep 1.5
-shot second_office
-offices=$(count "Office: closed")
-hold_click 840 565
-wait_more "Office: closed" "$offices" 5 || fail "the second office's Continue did not close it"
-sleep 1.5
-shot second_island
-stage "second island"
-
-# STAND-IN: the run stops on entering the second island. Still to be played by input: the second
-# island's five battles, the two-part final mission, the victory screen, the game-over summary, the
-# ending and the credits. What blocks them is time, not the game: a battle played in real time
-# takes 2 to 4 minutes on a loaded machine, and a whole run is eleven battles.
-quit_game
-[ -f "$save" ] || fail "no run save at the end"
-grep -qF "[\"island\"] = $second, " "$save" || fail "the last save is not on the second island: $(grep -o '\["island"\] = [0-9-]*' "$save" | head -n 3)"
-grep -qF '["iBattleRegion"]' "$save" && fail "the last save still holds a battle under way"
 echo "PASS: stage reached: $stage_reached after $(( $(date +%s) - started )) s"

@@ -48,6 +48,9 @@ end
 -- Free spaces a mech may be dropped on: the map's deployment zone, else the three columns on the
 -- left; those nearest the enemies first, so the first turn already has targets.
 function E2E.DeploySpots()
+	-- A new battle: its turns count from the start again.
+	E2E.skipped = {}
+	E2E.lastTurn = 0
 	local zone = list_of(Board:GetZone("deployment"))
 	if #zone == 0 then
 		local _, h = size()
@@ -103,6 +106,9 @@ function E2E.Plan()
 	answer = "none"
 	if Board == nil then return end
 	local turn = Board:GetTurn()
+	-- A mission's second part starts on a new board without a deployment: its turns count anew.
+	if turn < (E2E.lastTurn or 0) then E2E.skipped = {} end
+	E2E.lastTurn = turn
 	for _, mech in ipairs(units(TEAM_PLAYER)) do
 		local from = mech:GetSpace()
 		local key = turn .. ":" .. mech:GetId()

@@ -808,4 +808,24 @@ TEST_F(BoardDrawTest, ASetWithoutAPictureBorrowsTheGrassSetsQuietly)
     EXPECT_EQ(log, "Image not found: combat/tiles_grass/nowhere.png\n");
 }
 
+// The buildings' sheet follows the same rule: a set without one (the final island's) draws its
+// buildings' bars from the grass set's sheet, not from the null image.
+TEST_F(BoardDrawTest, BuildingsOfASetWithoutASheetBorrowTheGrassSetsSheet)
+{
+    BoardSpace::LoadTileset("tiles_frost");
+    BoardSpace& house = f->board.GetSpace(1, 1);
+    house.SetTerrain(TERRAIN_BUILDING);
+    house.health = ValueBar(2, 3);
+    rec.Clear();
+    testing::internal::CaptureStdout();
+    house.DrawBuildingsAndUnits(false);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("Image not found"), std::string::npos) << log;
+    int batches = 0;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_BATCH && c.w == 18.0f)
+            ++batches;
+    EXPECT_GE(batches, 1) << "the three bars are drawn from the borrowed sheet";
+}
+
 }  // namespace

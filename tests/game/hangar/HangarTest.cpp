@@ -7,6 +7,7 @@
 
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -359,6 +360,39 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
     EXPECT_EQ(shown[0], b);
     EXPECT_EQ(shown[1], a);
     EXPECT_EQ(shown[2], c);
+}
+
+// A player rests the pointer where the card's Continue will stand before the card is first drawn:
+// that move found no button, so the press must be judged where the pointer stands. A press with
+// the pointer elsewhere leaves the card open.
+TEST_F(HangarTest, APilotCardClosesOnAPressWhereThePointerRestedBeforeItsButtonWasDrawn)
+{
+    auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+    pilot->mechLost = true;
+    Rect2D place;
+    {
+        PilotNews laidOut;
+        laidOut.AddLostPilot(pilot);
+        laidOut.Update();
+        ASSERT_TRUE(laidOut.open);
+        Draw(laidOut);
+        place = laidOut.doneButton.hitRect;
+    }
+    ASSERT_GT(place.w, 0);
+    const Point rest(place.x + place.w / 2, place.y + place.h / 2);
+    PilotNews news;
+    news.AddLostPilot(pilot);
+    news.Update();
+    ASSERT_TRUE(news.open);
+    SetMousePosition(rest);
+    news.MouseMove(rest.x, rest.y);
+    Draw(news);
+    SetMousePosition(Point(5, 5));
+    news.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
+    EXPECT_TRUE(news.open) << "a press away from the button leaves the card open";
+    SetMousePosition(rest);
+    news.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
+    EXPECT_FALSE(news.open) << "the press where the pointer rests closes the card";
 }
 
 TEST_F(HangarTest, ThePilotCardsBodyStandsUnderItsHeadline)
