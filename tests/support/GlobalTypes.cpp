@@ -734,10 +734,19 @@ public:
                 if (!Value(type->element, at + i * type->element->size, out, depth + 1))
                     return false;
             return true;
-        case Type::Record:
+        case Type::Record: {
             if (type->container != Container::None)
                 return Container(type, at, out, depth);
-            for (const Type::Part& part : type->parts) {
+            // Records that keep a lookup beside what they name: the picture a name was found as
+            // (and the registry's generation it was found in) is filled on first use and checked
+            // again after every registry reset, so only what they name is their value.
+            size_t parts = type->parts.size();
+            if (type->name == "ImageRef")
+                parts = std::min<size_t>(parts, 1);  // the name
+            else if (type->name == "ImageRefsByKey")
+                parts = std::min<size_t>(parts, 2);  // the prefix and suffix
+            for (size_t index = 0; index < parts; ++index) {
+                const Type::Part& part = type->parts[index];
                 if (part.bitSize) {
                     uint64_t bits = 0;
                     size_t first = part.bitOffset / 8, last = (part.bitOffset + part.bitSize + 7) / 8;
@@ -751,6 +760,7 @@ public:
                 }
             }
             return true;
+        }
         case Type::Unknown:
             break;
         }

@@ -50,6 +50,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "game/units/PawnLimits.h"
 #include "game/units/PilotNames.h"
 #include "game/units/SkillManager.h"
 #include "game/units/TipImage.h"
@@ -89,6 +90,7 @@ void ResetProgramState()
     ClearTipImages();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
+    ResetChainBudgets();
     SetPlannedShotCounter(1);
 
     // Events, profiles and trackers.
