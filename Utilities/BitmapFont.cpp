@@ -315,6 +315,9 @@ bool DecodeFontTexture(const uint8_t* data, int64_t size, std::vector<uint8_t>& 
     if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
         // PNG pages carry no pixel format the font path can upload; they are refused without
         // decoding the outside data.
+        // STAND-IN: a PNG page is not decoded first, so a page that fails to decode is never told
+        // apart ("Failed to parse PNG file"); the outcome (no texture, the font's pages stop) is
+        // the same.
         Log("Pixel format %u unsupported\n", 0u);
         return false;
     }

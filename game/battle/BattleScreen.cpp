@@ -65,6 +65,10 @@ void BoardPlayer::UpdateScreen()
     UpdateUnitPanel();
     MarkBoard();
     ActionsAvailableAlert(controllable);
+    // STAND-IN: touch play is not whole. The panel's fire button is never offered (so a press of it
+    // cannot act on the hovered space), the two-finger flag and the clearing of the touch-targeting
+    // zone outside touch mode are not kept, and entering the player's, end-of-turn and enemy phases
+    // does not put the pointer back in touch mode.
     unitPanel.confirmEnabled = false;
     unitPanel.confirmRequested = false;
     unitPanel.Update();

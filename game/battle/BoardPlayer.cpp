@@ -240,6 +240,7 @@ void BoardPlayer::ConfirmDeployment()
     if (!board->AllMechsPlaced())
         return;
     SetPhase(PHASE_END_TURN);
+    // STAND-IN: the battle track is started without stopping one that may still play first.
     if (iState != PHASE_DEPLOYMENT && iState != PHASE_SETUP)
         StartBattleMusic();
     Sound("/mech/land_swell");
