@@ -26,27 +26,39 @@ bool g_bSmoothImages = false;
 RenderTarget* g_pCurrentRenderTarget = nullptr;
 
 namespace {
-bool s_bOpenGL2 = false;
-int s_maxTextureSize = 0;
-
-Matrix4 s_projection;
-MatrixStack s_modelView;
-ColorStack s_drawColors;
-ColorStack s_textColors;
-ScissorStack s_scissors;
-StencilStack s_stencil;
-std::vector<ColoredVertex> s_arcVertices;
-
-std::unique_ptr<CShaderProgram> s_programs[SHADER_COUNT];
-CShaderProgram* s_boundProgram = nullptr;
-int s_shaderFlags = 0;
-unsigned long long s_glDraws = 0;
+// The drawing stacks and the program bound for the frame: everything ResetDrawingState clears.
+struct DrawingState {
+    Matrix4 projection;
+    MatrixStack modelView;
+    ColorStack drawColors;
+    ColorStack textColors;
+    ScissorStack scissors;
+    StencilStack stencil;
+    std::vector<ColoredVertex> arcVertices;
+    CShaderProgram* boundProgram = nullptr;
+    int shaderFlags = 0;
+    unsigned long long glDraws = 0;
+};
 
 // The constant cache: each constant uses the slot its type selects.
-Matrix4 s_constMatrix[SHADER_CONST_COUNT];
-float s_constColor[SHADER_CONST_COUNT][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
-                                             {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
-float s_constVector[SHADER_CONST_COUNT][4] = {};
+struct ShaderConstants {
+    Matrix4 matrix[SHADER_CONST_COUNT];
+    float color[SHADER_CONST_COUNT][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
+                                          {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    float vector[SHADER_CONST_COUNT][4] = {};
+};
+
+// The path, the loaded programs and the constant cache outlive a drawing reset: only
+// ResetRenderer, when the context goes, forgets them.
+struct RendererState {
+    bool openGL2 = false;
+    int maxTextureSize = 0;
+    std::unique_ptr<CShaderProgram> programs[SHADER_COUNT];
+    ShaderConstants constants;
+    DrawingState draw;
+};
+
+RendererState s_gl;
 
 const char* const kProgramFiles[SHADER_COUNT][2] = {
     {"material_color", "vcolor"}, {"vcolor", "vcolor"},         {"texture", "texture"},
@@ -54,18 +66,18 @@ const char* const kProgramFiles[SHADER_COUNT][2] = {
 
 void UploadConstant(const CShaderProgram* program, int c)
 {
-    int location = program->GetConstLocation(s_shaderFlags, c);
+    int location = program->GetConstLocation(s_gl.draw.shaderFlags, c);
     if (location < 0)
         return;
     switch (CShader::GetShaderConstType(c)) {
     case SHADER_CONST_TYPE_MATRIX:
-        glUniformMatrix4fv(location, 1, GL_FALSE, s_constMatrix[c].m);
+        glUniformMatrix4fv(location, 1, GL_FALSE, s_gl.constants.matrix[c].m);
         break;
     case SHADER_CONST_TYPE_COLOR:
-        glUniform4fv(location, 1, s_constColor[c]);
+        glUniform4fv(location, 1, s_gl.constants.color[c]);
         break;
     case SHADER_CONST_TYPE_VEC4:
-        glUniform4fv(location, 1, s_constVector[c]);
+        glUniform4fv(location, 1, s_gl.constants.vector[c]);
         break;
     default:
         assert(0 && "Unknown shader constant type!!!");
@@ -74,22 +86,22 @@ void UploadConstant(const CShaderProgram* program, int c)
 
 void UseBoundVariant()
 {
-    glUseProgram(s_boundProgram->GetProgramId(s_shaderFlags));
+    glUseProgram(s_gl.draw.boundProgram->GetProgramId(s_gl.draw.shaderFlags));
     for (int c = 0; c < SHADER_CONST_COUNT; ++c)
-        UploadConstant(s_boundProgram, c);
+        UploadConstant(s_gl.draw.boundProgram, c);
 }
 
 void ChangeShaderFlags(int flags)
 {
-    assert(s_bOpenGL2);
+    assert(s_gl.openGL2);
     assert(flags < SHADER_PROGRAM_COUNT);
     // Release builds drop the assertions; a call on the wrong path must still not reach GL 2.0
     // entry points that a 1.x driver does not have.
-    if (!s_bOpenGL2 || flags < 0 || flags >= SHADER_PROGRAM_COUNT || flags == s_shaderFlags)
+    if (!s_gl.openGL2 || flags < 0 || flags >= SHADER_PROGRAM_COUNT || flags == s_gl.draw.shaderFlags)
         return;
     FlushImageBatch();
-    s_shaderFlags = flags;
-    if (s_boundProgram)
+    s_gl.draw.shaderFlags = flags;
+    if (s_gl.draw.boundProgram)
         UseBoundVariant();
 }
 
@@ -97,8 +109,8 @@ void ChangeShaderFlags(int flags)
 // matrix change does not flush them.
 void UploadViewProjection()
 {
-    if (s_bOpenGL2 && !IsDrawRecording())
-        UploadViewProjMatrix(s_projection * s_modelView.Current());
+    if (s_gl.openGL2 && !IsDrawRecording())
+        UploadViewProjMatrix(s_gl.draw.projection * s_gl.draw.modelView.Current());
 }
 
 void ApplyScissorTop()
@@ -106,11 +118,11 @@ void ApplyScissorTop()
     if (IsDrawRecording())
         return;
     FlushImageBatch();
-    if (s_scissors.Empty() || !s_scissors.Top().Clips()) {
+    if (s_gl.draw.scissors.Empty() || !s_gl.draw.scissors.Top().Clips()) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const ScissorRect& r = s_scissors.Top();
+    const ScissorRect& r = s_gl.draw.scissors.Top();
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.w, r.h);
 }
@@ -119,7 +131,7 @@ void ApplyTextColor(const GL_Color& c)
 {
     if (IsDrawRecording())
         return;
-    if (s_bOpenGL2) {
+    if (s_gl.openGL2) {
         SetShaderColor(c);
     } else {
         FlushImageBatch();
@@ -134,37 +146,37 @@ bool InitRenderer()
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    s_maxTextureSize = maxSize;
+    s_gl.maxTextureSize = maxSize;
 
-    s_bOpenGL2 = GetSetting("force_opengl_1", 0) == 0 && GLEW_VERSION_2_0;
+    s_gl.openGL2 = GetSetting("force_opengl_1", 0) == 0 && GLEW_VERSION_2_0;
     ReleaseShaders();
-    Log(s_bOpenGL2 ? "Using Opengl 2.0 rendering path\n" : "Using Opengl 1.0 rendering path\n");
-    if (!s_bOpenGL2)
+    Log(s_gl.openGL2 ? "Using Opengl 2.0 rendering path\n" : "Using Opengl 1.0 rendering path\n");
+    if (!s_gl.openGL2)
         return true;
 
     bool ok = true;
     for (int i = 0; i < SHADER_COUNT; ++i) {
         const std::string vs = std::string("shadersOGL/") + kProgramFiles[i][0] + ".vs";
         const std::string ps = std::string("shadersOGL/") + kProgramFiles[i][1] + ".ps";
-        s_programs[i] = std::make_unique<CShaderProgram>();
-        if (!s_programs[i]->Load(vs, ps))
+        s_gl.programs[i] = std::make_unique<CShaderProgram>();
+        if (!s_gl.programs[i]->Load(vs, ps))
             ok = false;
     }
     return ok;
 }
 
-bool IsOpenGL2Path() { return s_bOpenGL2; }
+bool IsOpenGL2Path() { return s_gl.openGL2; }
 
-int GetMaxTextureSize() { return s_maxTextureSize; }
+int GetMaxTextureSize() { return s_gl.maxTextureSize; }
 
 void ReleaseShaders()
 {
     FlushImageBatch();
-    if (s_boundProgram) {
+    if (s_gl.draw.boundProgram) {
         glUseProgram(0);
-        s_boundProgram = nullptr;
+        s_gl.draw.boundProgram = nullptr;
     }
-    for (auto& program : s_programs)
+    for (auto& program : s_gl.programs)
         program.reset();
 }
 
@@ -180,16 +192,16 @@ void UseShader(int shader)
     assert(shader < SHADER_COUNT);
     if (shader < 0 || shader >= SHADER_COUNT)
         return;
-    BindShaderProgram(s_programs[shader].get());
+    BindShaderProgram(s_gl.programs[shader].get());
 }
 
 void BindShaderProgram(CShaderProgram* program)
 {
-    assert(s_bOpenGL2);
-    if (!s_bOpenGL2 || program == s_boundProgram)
+    assert(s_gl.openGL2);
+    if (!s_gl.openGL2 || program == s_gl.draw.boundProgram)
         return;
     FlushImageBatch();
-    s_boundProgram = program;
+    s_gl.draw.boundProgram = program;
     if (!program) {
         glUseProgram(0);
         return;
@@ -197,21 +209,21 @@ void BindShaderProgram(CShaderProgram* program)
     UseBoundVariant();
 }
 
-CShaderProgram* GetBoundShaderProgram() { return s_boundProgram; }
+CShaderProgram* GetBoundShaderProgram() { return s_gl.draw.boundProgram; }
 
 CShaderProgram* GetShaderProgram(int shader)
 {
     assert(shader < SHADER_COUNT);
     if (shader < 0 || shader >= SHADER_COUNT)
         return nullptr;
-    return s_programs[shader].get();
+    return s_gl.programs[shader].get();
 }
 
-void EnableShaderFlags(int bits) { ChangeShaderFlags(s_shaderFlags | bits); }
+void EnableShaderFlags(int bits) { ChangeShaderFlags(s_gl.draw.shaderFlags | bits); }
 
-void DisableShaderFlags(int bits) { ChangeShaderFlags(s_shaderFlags & ~bits); }
+void DisableShaderFlags(int bits) { ChangeShaderFlags(s_gl.draw.shaderFlags & ~bits); }
 
-int GetShaderFlags() { return s_shaderFlags; }
+int GetShaderFlags() { return s_gl.draw.shaderFlags; }
 
 void SetViewProjMatrix(const Matrix4& matrix)
 {
@@ -221,10 +233,10 @@ void SetViewProjMatrix(const Matrix4& matrix)
 
 void UploadViewProjMatrix(const Matrix4& matrix)
 {
-    assert(s_bOpenGL2);
-    s_constMatrix[SHADER_CONST_VIEWPROJ] = matrix;
-    if (s_bOpenGL2 && s_boundProgram) {
-        int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_VIEWPROJ);
+    assert(s_gl.openGL2);
+    s_gl.constants.matrix[SHADER_CONST_VIEWPROJ] = matrix;
+    if (s_gl.openGL2 && s_gl.draw.boundProgram) {
+        int location = s_gl.draw.boundProgram->GetConstLocation(s_gl.draw.shaderFlags, SHADER_CONST_VIEWPROJ);
         if (location >= 0)
             glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m);
     }
@@ -232,20 +244,20 @@ void UploadViewProjMatrix(const Matrix4& matrix)
 
 void SetShaderConstant(int eShaderConst, float x, float y, float z, float w)
 {
-    assert(s_bOpenGL2);
+    assert(s_gl.openGL2);
     assert(eShaderConst < SHADER_CONST_COUNT);
     assert(CShader::GetShaderConstType(eShaderConst) == SHADER_CONST_TYPE_VEC4);
     if (eShaderConst < 0 || eShaderConst >= SHADER_CONST_COUNT ||
         CShader::GetShaderConstType(eShaderConst) != SHADER_CONST_TYPE_VEC4)
         return;
     FlushImageBatch();
-    float* v = s_constVector[eShaderConst];
+    float* v = s_gl.constants.vector[eShaderConst];
     v[0] = x;
     v[1] = y;
     v[2] = z;
     v[3] = w;
-    if (s_bOpenGL2 && s_boundProgram) {
-        int location = s_boundProgram->GetConstLocation(s_shaderFlags, eShaderConst);
+    if (s_gl.openGL2 && s_gl.draw.boundProgram) {
+        int location = s_gl.draw.boundProgram->GetConstLocation(s_gl.draw.shaderFlags, eShaderConst);
         if (location >= 0)
             glUniform4f(location, x, y, z, w);
     }
@@ -253,8 +265,8 @@ void SetShaderConstant(int eShaderConst, float x, float y, float z, float w)
 
 void SetShaderColor(const GL_Color& colour)
 {
-    assert(s_bOpenGL2);
-    float* c = s_constColor[SHADER_CONST_MATERIAL_COLOR];
+    assert(s_gl.openGL2);
+    float* c = s_gl.constants.color[SHADER_CONST_MATERIAL_COLOR];
     // Text colours change around every text; an unchanged colour leaves waiting pictures alone.
     if (c[0] != colour.r || c[1] != colour.g || c[2] != colour.b || c[3] != colour.a)
         FlushImageBatch();
@@ -262,8 +274,8 @@ void SetShaderColor(const GL_Color& colour)
     c[1] = colour.g;
     c[2] = colour.b;
     c[3] = colour.a;
-    if (s_bOpenGL2 && s_boundProgram) {
-        int location = s_boundProgram->GetConstLocation(s_shaderFlags, SHADER_CONST_MATERIAL_COLOR);
+    if (s_gl.openGL2 && s_gl.draw.boundProgram) {
+        int location = s_gl.draw.boundProgram->GetConstLocation(s_gl.draw.shaderFlags, SHADER_CONST_MATERIAL_COLOR);
         if (location >= 0)
             glUniform4f(location, colour.r, colour.g, colour.b, colour.a);
     }
@@ -274,11 +286,11 @@ void SetShaderColor(const GL_Color& colour)
 void SetOrtho(float left, float right, float bottom, float top, float nearZ, float farZ)
 {
     FlushImageBatch();
-    if (s_bOpenGL2) {
+    if (s_gl.openGL2) {
         SetProjectionMatrix(Matrix4::Ortho(left, right, bottom, top, nearZ, farZ));
         return;
     }
-    s_projection = Matrix4::Ortho(left, right, bottom, top, nearZ, farZ);
+    s_gl.draw.projection = Matrix4::Ortho(left, right, bottom, top, nearZ, farZ);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(left, right, bottom, top, nearZ, farZ);
@@ -288,48 +300,48 @@ void SetOrtho(float left, float right, float bottom, float top, float nearZ, flo
 void SetProjectionMatrix(const Matrix4& m)
 {
     FlushImageBatch();
-    s_projection = m;
+    s_gl.draw.projection = m;
     UploadViewProjection();
 }
 
 void SetModelViewMatrix(const Matrix4& m)
 {
-    s_modelView.SetCurrent(m);
-    if (s_bOpenGL2)
+    s_gl.draw.modelView.SetCurrent(m);
+    if (s_gl.openGL2)
         UploadViewProjection();
     else if (!IsDrawRecording())
         glLoadMatrixf(m.m);
 }
 
-const Matrix4& GetModelViewMatrix() { return s_modelView.Current(); }
+const Matrix4& GetModelViewMatrix() { return s_gl.draw.modelView.Current(); }
 
-const Matrix4& GetProjectionMatrix() { return s_projection; }
+const Matrix4& GetProjectionMatrix() { return s_gl.draw.projection; }
 
 // Both paths keep the same 16-level bookkeeping, so a runaway push is refused alike on each
 // instead of running into GL's own stack limit on one of them.
 void PushMatrix()
 {
-    if (s_modelView.Push() && !s_bOpenGL2 && !IsDrawRecording())
+    if (s_gl.draw.modelView.Push() && !s_gl.openGL2 && !IsDrawRecording())
         glPushMatrix();
 }
 
 void PopMatrix()
 {
-    if (!s_modelView.Pop())
+    if (!s_gl.draw.modelView.Pop())
         return;
-    if (s_bOpenGL2)
+    if (s_gl.openGL2)
         UploadViewProjection();
     else if (!IsDrawRecording())
         glPopMatrix();
 }
 
-int GetMatrixDepth() { return s_modelView.Depth(); }
+int GetMatrixDepth() { return s_gl.draw.modelView.Depth(); }
 
 void Translate(float x, float y, float z)
 {
-    if (!s_modelView.Translate(x, y, z))
+    if (!s_gl.draw.modelView.Translate(x, y, z))
         return;
-    if (s_bOpenGL2)
+    if (s_gl.openGL2)
         UploadViewProjection();
     else if (!IsDrawRecording())
         glTranslatef(x, y, z);
@@ -339,9 +351,9 @@ void TranslateInt(int x, int y) { Translate(static_cast<float>(x), static_cast<f
 
 void Scale(float x, float y, float z)
 {
-    if (!s_modelView.Scale(x, y, z))
+    if (!s_gl.draw.modelView.Scale(x, y, z))
         return;
-    if (s_bOpenGL2)
+    if (s_gl.openGL2)
         UploadViewProjection();
     else if (!IsDrawRecording())
         glScalef(x, y, z);
@@ -351,9 +363,9 @@ void ScaleUniform(float f) { Scale(f, f, 0.0f); }
 
 void Rotate(float degrees, float x, float y, float z)
 {
-    if (!s_modelView.Rotate(degrees, x, y, z))
+    if (!s_gl.draw.modelView.Rotate(degrees, x, y, z))
         return;
-    if (s_bOpenGL2)
+    if (s_gl.openGL2)
         UploadViewProjection();
     else if (!IsDrawRecording())
         glRotatef(degrees, x, y, z);
@@ -368,24 +380,24 @@ namespace {
 GL_Color AsMultiplier(const GL_Color& c) { return c.r > 1.0f || c.g > 1.0f || c.b > 1.0f ? c.Normalize() : c; }
 }  // namespace
 
-void PushColor(const GL_Color& colour) { s_drawColors.Push(AsMultiplier(colour)); }
-void SetColor(const GL_Color& colour) { s_drawColors.Set(AsMultiplier(colour)); }
-void PopColor() { s_drawColors.Pop(); }
-GL_Color GetDrawColor() { return s_drawColors.Top(); }
+void PushColor(const GL_Color& colour) { s_gl.draw.drawColors.Push(AsMultiplier(colour)); }
+void SetColor(const GL_Color& colour) { s_gl.draw.drawColors.Set(AsMultiplier(colour)); }
+void PopColor() { s_gl.draw.drawColors.Pop(); }
+GL_Color GetDrawColor() { return s_gl.draw.drawColors.Top(); }
 
 void PushTextColor(const GL_Color& colour)
 {
     ApplyTextColor(colour);
-    s_textColors.Push(colour);
+    s_gl.draw.textColors.Push(colour);
 }
 
 void PopTextColor()
 {
-    s_textColors.Pop();
-    ApplyTextColor(s_textColors.Top());
+    s_gl.draw.textColors.Pop();
+    ApplyTextColor(s_gl.draw.textColors.Top());
 }
 
-GL_Color GetTextColor() { return s_textColors.Top(); }
+GL_Color GetTextColor() { return s_gl.draw.textColors.Top(); }
 
 // --- primitives ---
 
@@ -396,7 +408,7 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
     FlushImageBatch();
     CountGlDraw();
     const GLsizei stride = sizeof(ColoredVertex);
-    if (s_bOpenGL2) {
+    if (s_gl.openGL2) {
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         UseShader(SHADER_VCOLOR);
         glBindTexture(g_TextureTarget, 0);
@@ -421,7 +433,7 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
 
 void DrawRect(float x, float y, float w, float h, const GL_Color& c1, const GL_Color& c2)
 {
-    const GL_Color k = s_drawColors.Top();
+    const GL_Color k = s_gl.draw.drawColors.Top();
     const GL_Color a = MultiplyColor255(c1, k);
     const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
     RecordDrawCall(DRAWCALL_RECT, x, y, w, h, a);
@@ -440,10 +452,10 @@ void DrawRectOutline(int x, int y, int w, int h, int width, const GL_Color& colo
     if (!fill.IsNone())
         DrawRectInt(x, y, w, h, fill, COLOR_NONE);
     RecordDrawCall(DRAWCALL_OUTLINE, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                   static_cast<float>(h), MultiplyColor255(colour, s_drawColors.Top()));
+                   static_cast<float>(h), MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
     ColoredVertex v[24];
-    const int count =
-        BuildRectOutlineVertices(v, x, y, w, h, width, MultiplyColor255(colour, s_drawColors.Top()), GetScreenScale());
+    const int count = BuildRectOutlineVertices(v, x, y, w, h, width,
+                                               MultiplyColor255(colour, s_gl.draw.drawColors.Top()), GetScreenScale());
     DrawColoredVertices(GL_TRIANGLES, v, count);
 }
 
@@ -454,7 +466,7 @@ void DrawRectOutlineEx(const Rect2D& rect, int width, const GL_Color& colour, co
 
 void DrawLine(float x1, float y1, float x2, float y2, float width, const GL_Color& c1, const GL_Color& c2)
 {
-    const GL_Color k = s_drawColors.Top();
+    const GL_Color k = s_gl.draw.drawColors.Top();
     const GL_Color a = MultiplyColor255(c1, k);
     const GL_Color b = c2.IsNone() ? a : MultiplyColor255(c2, k);
     RecordDrawCall(DRAWCALL_LINE, x1, y1, x2 - x1, y2 - y1, a);
@@ -469,7 +481,7 @@ void DrawLineInt(const Vec2& start, const Vec2& end, int width, const GL_Color& 
 
 void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const GL_Color& colour)
 {
-    const GL_Color c = MultiplyColor(colour, s_drawColors.Top());
+    const GL_Color c = MultiplyColor(colour, s_gl.draw.drawColors.Top());
     // Recorded as the box it covers, so that a check sees where its points land.
     const float left = std::min({x1, x2, x3}), top = std::min({y1, y2, y3});
     RecordDrawCall(DRAWCALL_TRIANGLE, left, top, std::max({x1, x2, x3}) - left, std::max({y1, y2, y3}) - top, c);
@@ -480,10 +492,11 @@ void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, co
 void DrawArc(int cx, int cy, float radius, float endDegrees, const GL_Color& colour)
 {
     RecordDrawCall(DRAWCALL_SHAPE, static_cast<float>(cx), static_cast<float>(cy), radius, radius,
-                   MultiplyColor255(colour, s_drawColors.Top()));
-    BuildArcVertices(s_arcVertices, cx, cy, radius, endDegrees, MultiplyColor255(colour, s_drawColors.Top()));
-    DrawColoredVertices(GL_TRIANGLE_STRIP, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
-    s_arcVertices.clear();
+                   MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
+    std::vector<ColoredVertex>& arc = s_gl.draw.arcVertices;
+    BuildArcVertices(arc, cx, cy, radius, endDegrees, MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
+    DrawColoredVertices(GL_TRIANGLE_STRIP, arc.data(), static_cast<int>(arc.size()));
+    arc.clear();
 }
 
 void DrawCircle(int x, int y, float radius, const GL_Color& colour) { DrawArc(x, y, radius, 370.0f, colour); }
@@ -496,10 +509,11 @@ void DrawCircle(const Point& centre, float radius, const GL_Color& colour)
 void DrawEllipse(int cx, int cy, int rx, int ry, const GL_Color& colour)
 {
     RecordDrawCall(DRAWCALL_SHAPE, static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(rx),
-                   static_cast<float>(ry), MultiplyColor255(colour, s_drawColors.Top()));
-    BuildEllipseVertices(s_arcVertices, cx, cy, rx, ry, MultiplyColor255(colour, s_drawColors.Top()));
-    DrawColoredVertices(GL_TRIANGLE_FAN, s_arcVertices.data(), static_cast<int>(s_arcVertices.size()));
-    s_arcVertices.clear();
+                   static_cast<float>(ry), MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
+    std::vector<ColoredVertex>& fan = s_gl.draw.arcVertices;
+    BuildEllipseVertices(fan, cx, cy, rx, ry, MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
+    DrawColoredVertices(GL_TRIANGLE_FAN, fan.data(), static_cast<int>(fan.size()));
+    fan.clear();
 }
 
 void DrawArrow(int x, int y, int w, int h, int direction, const GL_Color& colour)
@@ -519,21 +533,21 @@ void DrawArrow(int x, int y, int w, int h, int direction, const GL_Color& colour
 
 void PushScissor(int x, int y, int w, int h, bool fromTop)
 {
-    s_scissors.Push(MakeScissorRect(x, y, w, h, fromTop, GetScreenScale(), g_RenderHeight));
+    s_gl.draw.scissors.Push(MakeScissorRect(x, y, w, h, fromTop, GetScreenScale(), g_RenderHeight));
     ApplyScissorTop();
 }
 
 void PopScissor()
 {
-    s_scissors.Pop();
+    s_gl.draw.scissors.Pop();
     ApplyScissorTop();
 }
 
-size_t GetScissorDepth() { return s_scissors.Size(); }
+size_t GetScissorDepth() { return s_gl.draw.scissors.Size(); }
 
 void SetStencilMode(int mode, int reference, int mask, int function)
 {
-    s_stencil.SetCurrent(StencilMode{mode, reference, mask, function});
+    s_gl.draw.stencil.SetCurrent(StencilMode{mode, reference, mask, function});
     if (IsDrawRecording()) {
         RecordDrawCall(DRAWCALL_STENCIL, static_cast<float>(mode), static_cast<float>(reference),
                        static_cast<float>(mask), static_cast<float>(function), GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
@@ -544,7 +558,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
     case STENCIL_OFF:
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (s_bOpenGL2)
+        if (s_gl.openGL2)
             DisableShaderFlags(SHADER_FLAG_ALPHA_TEST);
         else
             glDisable(GL_ALPHA_TEST);
@@ -554,7 +568,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
         glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        if (s_bOpenGL2) {
+        if (s_gl.openGL2) {
             EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
             SetShaderConstant(SHADER_CONST_ALPHA_TEST, 0.0f, 0.0f, 0.0f, 0.0f);
         } else {
@@ -567,7 +581,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
         glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        if (s_bOpenGL2)
+        if (s_gl.openGL2)
             EnableShaderFlags(SHADER_FLAG_ALPHA_TEST);
         else
             glEnable(GL_ALPHA_TEST);
@@ -577,24 +591,24 @@ void SetStencilMode(int mode, int reference, int mask, int function)
     }
 }
 
-void PushStencilMode() { s_stencil.Push(); }
+void PushStencilMode() { s_gl.draw.stencil.Push(); }
 
 void PopStencilMode()
 {
-    if (!s_stencil.Pop())
+    if (!s_gl.draw.stencil.Pop())
         return;
-    const StencilMode m = s_stencil.Current();
+    const StencilMode m = s_gl.draw.stencil.Current();
     SetStencilMode(m.mode, m.reference, m.mask, m.function);
 }
 
-StencilMode GetStencilMode() { return s_stencil.Current(); }
+StencilMode GetStencilMode() { return s_gl.draw.stencil.Current(); }
 
 // --- the frame ---
 
 void BeginFrame(RenderTarget* target, bool stretched)
 {
     FlushImageBatch();
-    if (s_bOpenGL2)
+    if (s_gl.openGL2)
         SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     else
         glMatrixMode(GL_MODELVIEW);
@@ -613,14 +627,14 @@ void BeginFrame(RenderTarget* target, bool stretched)
     const float s = GetScreenScale();
     Scale(s, s, 1.0f);
 
-    s_scissors.Clear();
+    s_gl.draw.scissors.Clear();
     PushScissor(0, 0, g_RenderWidth, g_RenderHeight, false);
 }
 
 void EndFrameScissor()
 {
     FlushImageBatch();
-    s_scissors.Clear();
+    s_gl.draw.scissors.Clear();
     PushScissor(0, 0, 0, 0, false);
 }
 
@@ -631,7 +645,7 @@ void PresentRenderTarget(RenderTarget* target, bool stretched)
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, g_DefaultFramebuffer);
     glViewport(0, 0, g_WindowWidth, g_WindowHeight);
-    s_textColors.Clear();
+    s_gl.draw.textColors.Clear();
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_BLEND);
     SetModelViewMatrix(Matrix4());
@@ -644,9 +658,9 @@ void ReleaseShaderProgram()
 {
     // The end of every frame, just before the buffers swap.
     FlushImageBatch();
-    if (s_bOpenGL2 && s_boundProgram) {
+    if (s_gl.openGL2 && s_gl.draw.boundProgram) {
         glUseProgram(0);
-        s_boundProgram = nullptr;
+        s_gl.draw.boundProgram = nullptr;
     }
 }
 
@@ -655,16 +669,11 @@ void ResetRenderer()
     // The programs were deleted with their context already (ReleaseShaders before the context
     // goes); what is left is only forgotten, so that no GL call reaches a context that is gone.
     DiscardImageBatch();
-    if (s_boundProgram || s_programs[0])
+    if (s_gl.draw.boundProgram || s_gl.programs[0])
         ReleaseShaders();
-    s_bOpenGL2 = false;
-    s_maxTextureSize = 0;
-    for (int c = 0; c < SHADER_CONST_COUNT; ++c) {
-        s_constMatrix[c] = Matrix4();
-        const float black[4] = {0, 0, 0, 1};
-        std::copy(black, black + 4, s_constColor[c]);
-        std::fill(s_constVector[c], s_constVector[c] + 4, 0.0f);
-    }
+    s_gl.openGL2 = false;
+    s_gl.maxTextureSize = 0;
+    s_gl.constants = ShaderConstants();
     g_pCurrentRenderTarget = nullptr;
     g_DefaultFramebuffer = 0;
     g_TextureTarget = GL_TEXTURE_2D;
@@ -675,21 +684,11 @@ void ResetRenderer()
 void ResetDrawingState()
 {
     DiscardImageBatch();
-    s_glDraws = 0;
-    if (s_boundProgram) {
+    if (s_gl.draw.boundProgram)
         glUseProgram(0);
-        s_boundProgram = nullptr;
-    }
-    s_modelView.Reset();
-    s_projection = Matrix4();
-    s_drawColors.Clear();
-    s_textColors.Clear();
-    s_scissors.Clear();
-    s_stencil.Reset();
-    s_arcVertices.clear();
-    s_shaderFlags = 0;
+    s_gl.draw = DrawingState();
 }
 
-void CountGlDraw() { ++s_glDraws; }
+void CountGlDraw() { ++s_gl.draw.glDraws; }
 
-unsigned long long GetGlDrawCount() { return s_glDraws; }
+unsigned long long GetGlDrawCount() { return s_gl.draw.glDraws; }

@@ -3,11 +3,17 @@
 #include "Utilities/CSurface.h"
 
 namespace {
-DrawRecorder* s_recorder = nullptr;
-int s_layer = 0;
-int s_overlay = 0;
-std::string s_pendingImage;
-int s_pendingFrame = -1;
+// The recorder drawing goes to, the layer and overlay depth stamped on each call, and the picture
+// named for the next image call.
+struct RecordingState {
+    DrawRecorder* recorder = nullptr;
+    int layer = 0;
+    int overlay = 0;
+    std::string pendingImage;
+    int pendingFrame = -1;
+};
+
+RecordingState s_recording;
 }  // namespace
 
 std::vector<std::string> DrawRecorder::Images(bool imagesOnly) const
@@ -74,44 +80,44 @@ std::vector<DrawCall> DrawRecorder::OnLayer(int layer) const
 
 void StartDrawRecording(DrawRecorder* recorder)
 {
-    s_recorder = recorder;
-    s_pendingImage.clear();
-    s_pendingFrame = -1;
+    s_recording.recorder = recorder;
+    s_recording.pendingImage.clear();
+    s_recording.pendingFrame = -1;
 }
 
 void StopDrawRecording() { StartDrawRecording(nullptr); }
 
-DrawRecorder* GetDrawRecorder() { return s_recorder; }
+DrawRecorder* GetDrawRecorder() { return s_recording.recorder; }
 
-void SetDrawLayer(int layer) { s_layer = layer; }
+void SetDrawLayer(int layer) { s_recording.layer = layer; }
 
-void BeginDrawOverlay() { ++s_overlay; }
+void BeginDrawOverlay() { ++s_recording.overlay; }
 void EndDrawOverlay()
 {
-    if (s_overlay > 0)
-        --s_overlay;
+    if (s_recording.overlay > 0)
+        --s_recording.overlay;
 }
-int GetDrawLayer() { return s_layer; }
+int GetDrawLayer() { return s_recording.layer; }
 
 void SetPendingDrawImage(const std::string& name, int frame)
 {
-    if (!s_recorder)
+    if (!s_recording.recorder)
         return;
-    s_pendingImage = name;
-    s_pendingFrame = frame;
+    s_recording.pendingImage = name;
+    s_recording.pendingFrame = frame;
 }
 
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour)
 {
-    if (!s_recorder)
+    if (!s_recording.recorder)
         return;
     DrawCall call;
     call.kind = kind;
     if (kind == DRAWCALL_IMAGE) {
-        call.image = s_pendingImage;
-        call.frame = s_pendingFrame;
-        s_pendingImage.clear();
-        s_pendingFrame = -1;
+        call.image = s_recording.pendingImage;
+        call.frame = s_recording.pendingFrame;
+        s_recording.pendingImage.clear();
+        s_recording.pendingFrame = -1;
     }
     call.x = x;
     call.y = y;
@@ -124,9 +130,9 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     call.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
     call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
     call.colour = colour;
-    call.layer = s_layer;
-    call.overlay = s_overlay;
-    s_recorder->calls.push_back(call);
+    call.layer = s_recording.layer;
+    call.overlay = s_recording.overlay;
+    s_recording.recorder->calls.push_back(call);
 }
 
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour)
@@ -137,12 +143,12 @@ void RecordDrawText(const std::string& text, float x, float y, const GL_Color& c
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour, float left, float top,
                     float width, float height)
 {
-    if (!s_recorder || !s_recorder->texts)
+    if (!s_recording.recorder || !s_recording.recorder->texts)
         return;
-    std::string keptImage = s_pendingImage;
-    int keptFrame = s_pendingFrame;
+    std::string keptImage = s_recording.pendingImage;
+    int keptFrame = s_recording.pendingFrame;
     RecordDrawCall(DRAWCALL_TEXT, x, y, width, height, colour);
-    DrawCall& call = s_recorder->calls.back();
+    DrawCall& call = s_recording.recorder->calls.back();
     call.image = text;
     const Matrix4& m = GetModelViewMatrix();
     call.bx = m.m[0] * left + m.m[4] * top + m.m[12];
@@ -150,8 +156,8 @@ void RecordDrawText(const std::string& text, float x, float y, const GL_Color& c
     // The box's size where it lands, so that a text drawn scaled is measured as it is seen.
     call.w = m.m[0] * (left + width) + m.m[4] * (top + height) + m.m[12] - call.bx;
     call.h = m.m[1] * (left + width) + m.m[5] * (top + height) + m.m[13] - call.by;
-    s_pendingImage = keptImage;
-    s_pendingFrame = keptFrame;
+    s_recording.pendingImage = keptImage;
+    s_recording.pendingFrame = keptFrame;
 }
 
 namespace {

@@ -27,25 +27,49 @@ struct FileHandleRecord {
     int fd = -1;
 };
 
-std::unordered_map<int, FileHandleRecord> s_handles;
-std::deque<int> s_freeIds;
-int s_nextId = 0;
-std::string s_subfolder;
+// The open handles and the ids to give out: what ResetFileHandles clears.
+struct FileHandleTable {
+    std::unordered_map<int, FileHandleRecord> handles;
+    std::deque<int> freeIds;
+    int nextId = 0;
+};
+
+// The folder is looked up once and reused: every user-path check asks for it, and looking it up
+// again would repeat the fallback lines in the log each time. It is looked up afresh when the
+// subfolder or the home folder changes, and on every logged call.
+struct UserFolderCache {
+    bool valid = false;
+    std::string key;
+    std::string folder;
+};
+
+// The subfolder chosen for this run and the cached folder: what ResetUserFolder clears.
+struct UserFolderState {
+    std::string subfolder;
+    UserFolderCache cache;
+};
+
+struct FileHelperState {
+    FileHandleTable files;
+    UserFolderState user;
+};
+
+FileHelperState s_fileHelper;
 
 FileHandleRecord* FindHandle(int handle)
 {
-    auto it = s_handles.find(handle);
-    return it == s_handles.end() ? nullptr : &it->second;
+    auto it = s_fileHelper.files.handles.find(handle);
+    return it == s_fileHelper.files.handles.end() ? nullptr : &it->second;
 }
 
 int TakeId()
 {
-    if (!s_freeIds.empty()) {
-        int id = s_freeIds.front();
-        s_freeIds.pop_front();
+    if (!s_fileHelper.files.freeIds.empty()) {
+        int id = s_fileHelper.files.freeIds.front();
+        s_fileHelper.files.freeIds.pop_front();
         return id;
     }
-    int fd = s_nextId++;
+    int fd = s_fileHelper.files.nextId++;
     assert(fd >= 0 && "fd >= 0");
     return fd;
 }
@@ -87,21 +111,11 @@ std::string StripTrailingSlash(std::string p)
 }  // namespace
 
 namespace {
-// The folder is looked up once and reused: every user-path check asks for it, and looking it up
-// again would repeat the fallback lines in the log each time. It is looked up afresh when the
-// subfolder or the home folder changes, and on every logged call.
-struct UserFolderCache {
-    bool valid = false;
-    std::string key;
-    std::string folder;
-};
-UserFolderCache s_userFolderCache;
-
 std::string UserFolderCacheKey()
 {
     const char* home = std::getenv("HOME");
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    return std::string(home ? home : "") + "\n" + (config ? config : "") + "\n" + s_subfolder;
+    return std::string(home ? home : "") + "\n" + (config ? config : "") + "\n" + s_fileHelper.user.subfolder;
 }
 
 std::string FindUserFolder(bool log);
@@ -110,12 +124,12 @@ std::string FindUserFolder(bool log);
 std::string GetUserFolder(bool log)
 {
     std::string key = UserFolderCacheKey();
-    if (!log && s_userFolderCache.valid && s_userFolderCache.key == key)
-        return s_userFolderCache.folder;
+    if (!log && s_fileHelper.user.cache.valid && s_fileHelper.user.cache.key == key)
+        return s_fileHelper.user.cache.folder;
     std::string folder = FindUserFolder(log);
-    s_userFolderCache.valid = true;
-    s_userFolderCache.key = key;
-    s_userFolderCache.folder = folder;
+    s_fileHelper.user.cache.valid = true;
+    s_fileHelper.user.cache.key = key;
+    s_fileHelper.user.cache.folder = folder;
     return folder;
 }
 
@@ -132,7 +146,7 @@ std::string FindUserFolder(bool log)
         if (log)
             Log("Checking for %s\n", result.c_str());
         if (r != platform::FolderResult::Failed) {
-            result += "/Vornholt/" + s_subfolder;
+            result += "/Vornholt/" + s_fileHelper.user.subfolder;
             if (log)
                 Log("Checking for Vornholt data folder\n");
             if (platform::MakeFolder(result) == platform::FolderResult::Failed) {
@@ -152,7 +166,7 @@ std::string FindUserFolder(bool log)
     }
     if (result.empty()) {
         Log("Falling back on installation directory\n");
-        result = "user/" + s_subfolder;
+        result = "user/" + s_fileHelper.user.subfolder;
         if (platform::MakeFolder(result) != platform::FolderResult::Failed)
             Log("Successfully reverted to installation directory\n");
         else if (log)
@@ -195,7 +209,7 @@ bool SetUserSubfolder(const std::string& name)
     // The subfolder must be a real folder inside the user folder: a link planted under its name
     // would take the settings, profiles and run saves anywhere.
     std::string current = GetUserFolder(false);
-    std::string root = current.substr(0, current.size() - std::min(current.size(), s_subfolder.size()));
+    std::string root = current.substr(0, current.size() - std::min(current.size(), s_fileHelper.user.subfolder.size()));
     if (!name.empty() && !root.empty()) {
         std::string candidate = root + name;
         platform::MakeFolder(candidate);
@@ -205,17 +219,16 @@ bool SetUserSubfolder(const std::string& name)
             return false;
         }
     }
-    s_subfolder = name.empty() ? std::string() : name + "/";
+    s_fileHelper.user.subfolder = name.empty() ? std::string() : name + "/";
     GetSaveGameCache().Init(GetUserFolder(false));
     return true;
 }
 
-const std::string& GetUserSubfolder() { return s_subfolder; }
+const std::string& GetUserSubfolder() { return s_fileHelper.user.subfolder; }
 
 void ResetUserFolder()
 {
-    s_subfolder.clear();
-    s_userFolderCache = UserFolderCache();
+    s_fileHelper.user = UserFolderState();
 }
 
 bool IsUserPath(const std::string& path)
@@ -260,7 +273,7 @@ int OpenFile(const std::string& path)
         FileReadPosition = 0;
     }
     int id = TakeId();
-    s_handles[id] = rec;
+    s_fileHelper.files.handles[id] = rec;
     return id;
 }
 
@@ -273,8 +286,8 @@ void CloseFile(int handle)
         rec->file->Close();
     else
         close(rec->fd);
-    s_handles.erase(handle);
-    s_freeIds.push_back(handle);
+    s_fileHelper.files.handles.erase(handle);
+    s_fileHelper.files.freeIds.push_back(handle);
 }
 
 uint32_t GetFileSize(int handle)
@@ -469,13 +482,11 @@ uint32_t ByteSwap32(uint32_t v)
 
 void ResetFileHandles()
 {
-    for (auto& entry : s_handles) {
+    for (auto& entry : s_fileHelper.files.handles) {
         if (entry.second.cached)
             entry.second.file->Close();
         else
             close(entry.second.fd);
     }
-    s_handles.clear();
-    s_freeIds.clear();
-    s_nextId = 0;
+    s_fileHelper.files = FileHandleTable();
 }

@@ -5,30 +5,36 @@
 float g_fFrameDelta = 0.0f;
 
 namespace {
-double s_lastFrameTime = 0.0;
-float s_history[5];
-bool s_historyFilled = false;
-int s_historyIndex = 0;
+// The last frame's end and the raw deltas of the last five frames, averaged into the frame delta.
+struct FrameTimerState {
+    double lastFrameTime = 0.0;
+    float history[5] = {};
+    bool historyFilled = false;
+    int historyIndex = 0;
+};
+
+FrameTimerState s_timer;
 }
 
 double GetCounterMilliseconds() { return platform::CounterMilliseconds(); }
 
 void UpdateFrameTimerAt(double nowMs, double endMs)
 {
-    float raw = static_cast<float>((nowMs - s_lastFrameTime) / 1000.0 * 16.0);
+    float raw = static_cast<float>((nowMs - s_timer.lastFrameTime) / 1000.0 * 16.0);
     if (!(raw < 0.5f))
         raw = 0.5f;
     if (!(raw > 0.0f))
         raw = 0.0f;
-    if (!s_historyFilled) {
-        for (float& h : s_history)
+    if (!s_timer.historyFilled) {
+        for (float& h : s_timer.history)
             h = raw;
-        s_historyFilled = true;
+        s_timer.historyFilled = true;
     }
-    s_history[s_historyIndex] = raw;
-    s_historyIndex = s_historyIndex + 1 > 4 ? 0 : s_historyIndex + 1;
-    g_fFrameDelta = (s_history[0] + s_history[1] + s_history[2] + s_history[3] + s_history[4]) / 5.0f;
-    s_lastFrameTime = endMs;
+    s_timer.history[s_timer.historyIndex] = raw;
+    s_timer.historyIndex = s_timer.historyIndex + 1 > 4 ? 0 : s_timer.historyIndex + 1;
+    const float* last = s_timer.history;
+    g_fFrameDelta = (last[0] + last[1] + last[2] + last[3] + last[4]) / 5.0f;
+    s_timer.lastFrameTime = endMs;
 }
 
 void UpdateFrameTimer()
@@ -40,9 +46,5 @@ void UpdateFrameTimer()
 void ResetFrameTimer()
 {
     g_fFrameDelta = 0.0f;
-    s_lastFrameTime = 0.0;
-    s_historyFilled = false;
-    s_historyIndex = 0;
-    for (float& h : s_history)
-        h = 0.0f;
+    s_timer = FrameTimerState();
 }

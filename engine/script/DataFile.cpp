@@ -10,16 +10,23 @@
 
 namespace {
 
-// Registry keys of the parse state.
-char s_assignedKey;     // name -> what the file assigned last
-char s_orderKey;        // names in the order of their first assignment
-char s_whereKey;        // name -> "chunk:line:" of its last assignment
-char s_recordMetaKey;   // the metatable that marks a recorded constructor call
-char s_constructorsKey; // name -> the recording constructor
-char s_envKey;          // the environment of every chunk
+struct DataFileStatics {
+    // Registry keys of the parse state: only their addresses are used.
+    char assignedKey;      // name -> what the file assigned last
+    char orderKey;         // names in the order of their first assignment
+    char whereKey;         // name -> "chunk:line:" of its last assignment
+    char recordMetaKey;    // the metatable that marks a recorded constructor call
+    char constructorsKey;  // name -> the recording constructor
+    char envKey;           // the environment of every chunk
 
-// Registry key, in the game's state, of the set of global names that data files have assigned.
-char s_dataOwnedKey;
+    // Registry key, in the game's state, of the set of global names that data files have assigned.
+    char dataOwnedKey;
+
+    // Instructions the constructors have run during the copy into the game's state.
+    long copyInstructions = 0;
+};
+
+DataFileStatics s_dataFile;
 
 // The names of the tables that the game's own data files assign (settings, profile, run save). A
 // data file may always replace one of these while it holds a table, even when the content
@@ -83,7 +90,7 @@ int RecordConstructorCall(lua_State* L)
         lua_pushvalue(L, i);
         lua_rawseti(L, -2, i + 2);
     }
-    PushRegistry(L, &s_recordMetaKey);
+    PushRegistry(L, &s_dataFile.recordMetaKey);
     lua_setmetatable(L, -2);
     return 1;
 }
@@ -92,13 +99,13 @@ int RecordConstructorCall(lua_State* L)
 // plain values of the game's globals (upvalue 1: the DataFileState, which names the source state).
 int EnvIndex(lua_State* L)
 {
-    PushRegistry(L, &s_assignedKey);
+    PushRegistry(L, &s_dataFile.assignedKey);
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (!lua_isnil(L, -1))
         return 1;
     lua_pop(L, 2);
-    PushRegistry(L, &s_constructorsKey);
+    PushRegistry(L, &s_dataFile.constructorsKey);
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     if (!lua_isnil(L, -1))
@@ -136,18 +143,18 @@ int EnvNewIndex(lua_State* L)
 {
     if (lua_type(L, 2) != LUA_TSTRING)
         return 0;
-    PushRegistry(L, &s_assignedKey);
+    PushRegistry(L, &s_dataFile.assignedKey);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, 3);
     lua_rawset(L, -3);
     lua_pop(L, 1);
-    PushRegistry(L, &s_whereKey);
+    PushRegistry(L, &s_dataFile.whereKey);
     lua_pushvalue(L, 2);
     lua_rawget(L, -2);
     const bool first = lua_isnil(L, -1);
     lua_pop(L, 1);
     if (first) {
-        PushRegistry(L, &s_orderKey);
+        PushRegistry(L, &s_dataFile.orderKey);
         lua_pushvalue(L, 2);
         lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
         lua_pop(L, 1);
@@ -164,13 +171,13 @@ int EnvNewIndex(lua_State* L)
 // Pushes the set of global names that data files assigned in this (game) state, made on first use.
 void PushDataOwnedNames(lua_State* T)
 {
-    lua_pushlightuserdata(T, &s_dataOwnedKey);
+    lua_pushlightuserdata(T, &s_dataFile.dataOwnedKey);
     lua_rawget(T, LUA_REGISTRYINDEX);
     if (lua_istable(T, -1))
         return;
     lua_pop(T, 1);
     lua_newtable(T);
-    lua_pushlightuserdata(T, &s_dataOwnedKey);
+    lua_pushlightuserdata(T, &s_dataFile.dataOwnedKey);
     lua_pushvalue(T, -2);
     lua_rawset(T, LUA_REGISTRYINDEX);
 }
@@ -237,7 +244,7 @@ void CopyValue(lua_State* T, CopyContext& ctx, int pIndex, int depth)
 
     bool record = false;
     if (lua_getmetatable(P, pIndex)) {
-        PushRegistry(P, &s_recordMetaKey);
+        PushRegistry(P, &s_dataFile.recordMetaKey);
         record = lua_rawequal(P, -1, -2) != 0;
         lua_pop(P, 2);
     }
@@ -316,9 +323,9 @@ int CopyMain(lua_State* T)
     const int staging = 3;
     int staged = 0;
 
-    PushRegistry(P, &s_orderKey);
-    PushRegistry(P, &s_assignedKey);
-    PushRegistry(P, &s_whereKey);
+    PushRegistry(P, &s_dataFile.orderKey);
+    PushRegistry(P, &s_dataFile.assignedKey);
+    PushRegistry(P, &s_dataFile.whereKey);
     const int order = lua_gettop(P) - 2, assigned = order + 1, where = order + 2;
     const int count = static_cast<int>(lua_objlen(P, order));
     for (int i = 1; i <= count; ++i) {
@@ -379,12 +386,10 @@ struct SavedHook {
     int count;
 };
 
-long s_copyInstructions = 0;
-
 void CopyCountHook(lua_State* L, lua_Debug*)
 {
-    s_copyInstructions += kHookStep;
-    if (s_copyInstructions > DataFileState::kInstructionLimit)
+    s_dataFile.copyInstructions += kHookStep;
+    if (s_dataFile.copyInstructions > DataFileState::kInstructionLimit)
         luaL_error(L, "data file runs too long; stopped");
 }
 
@@ -411,20 +416,20 @@ DataFileState::DataFileState()
     lua_State* L = mState;
     lua_atpanic(L, Panic);
     lua_newtable(L);
-    SetRegistry(L, &s_assignedKey);
+    SetRegistry(L, &s_dataFile.assignedKey);
     lua_newtable(L);
-    SetRegistry(L, &s_orderKey);
+    SetRegistry(L, &s_dataFile.orderKey);
     lua_newtable(L);
-    SetRegistry(L, &s_whereKey);
+    SetRegistry(L, &s_dataFile.whereKey);
     lua_newtable(L);
-    SetRegistry(L, &s_recordMetaKey);
+    SetRegistry(L, &s_dataFile.recordMetaKey);
     lua_newtable(L);
     for (const std::string& name : ConstructorNames()) {
         lua_pushstring(L, name.c_str());
         lua_pushcclosure(L, RecordConstructorCall, 1);
         lua_setfield(L, -2, name.c_str());
     }
-    SetRegistry(L, &s_constructorsKey);
+    SetRegistry(L, &s_dataFile.constructorsKey);
     lua_newtable(L);  // the environment, which stays empty
     lua_newtable(L);  // its metatable
     lua_pushlightuserdata(L, this);
@@ -433,7 +438,7 @@ DataFileState::DataFileState()
     lua_pushcfunction(L, EnvNewIndex);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, -2);
-    SetRegistry(L, &s_envKey);
+    SetRegistry(L, &s_dataFile.envKey);
 }
 
 DataFileState::~DataFileState()
@@ -477,7 +482,7 @@ bool DataFileState::Load(const std::string& text, const std::string& chunkName)
         mBudget.builtLimit = 0;
         return false;
     }
-    PushRegistry(mState, &s_envKey);
+    PushRegistry(mState, &s_dataFile.envKey);
     lua_setfenv(mState, -2);
     return true;
 }
@@ -526,7 +531,7 @@ bool DataFileState::GlobalIsTrue(const char* name)
 {
     if (!mState || !mRan)
         return false;
-    PushRegistry(mState, &s_assignedKey);
+    PushRegistry(mState, &s_dataFile.assignedKey);
     lua_getfield(mState, -1, name);
     const bool result = lua_toboolean(mState, -1) != 0;
     lua_pop(mState, 2);
@@ -556,7 +561,7 @@ std::vector<std::string> DataFileState::AssignedNames()
     std::vector<std::string> names;
     if (!mState || !mRan)
         return names;
-    PushRegistry(mState, &s_orderKey);
+    PushRegistry(mState, &s_dataFile.orderKey);
     const int count = static_cast<int>(lua_objlen(mState, -1));
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(mState, -1, i);
@@ -574,7 +579,7 @@ int DataFileState::GlobalType(const char* name)
 {
     if (!mState || !mRan)
         return LUA_TNIL;
-    PushRegistry(mState, &s_assignedKey);
+    PushRegistry(mState, &s_dataFile.assignedKey);
     lua_getfield(mState, -1, name);
     const int type = lua_type(mState, -1);
     lua_pop(mState, 2);
@@ -585,7 +590,7 @@ bool DataFileState::TableFieldIsNumber(const char* table, const char* key)
 {
     if (!mState || !mRan)
         return false;
-    PushRegistry(mState, &s_assignedKey);
+    PushRegistry(mState, &s_dataFile.assignedKey);
     lua_getfield(mState, -1, table);
     bool result = false;
     if (lua_type(mState, -1) == LUA_TTABLE) {
@@ -615,7 +620,7 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
         targetBudget->limit = targetBudget->used + kMemoryLimit;
     // Constructors are script functions of the game: they run under the instruction budget too.
     const SavedHook saved{lua_gethook(target), lua_gethookmask(target), lua_gethookcount(target)};
-    s_copyInstructions = 0;
+    s_dataFile.copyInstructions = 0;
     lua_sethook(target, CopyCountHook, LUA_MASKCOUNT, kHookStep);
 
     CopyContext ctx;
@@ -632,7 +637,7 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
     lua_settop(mState, 0);
     lua_sethook(target, saved.hook, saved.mask, saved.count);
     // The count belongs to this copy alone: nothing of it is left for the next one to inherit.
-    s_copyInstructions = 0;
+    s_dataFile.copyInstructions = 0;
     if (targetBudget)
         targetBudget->limit = savedLimit;
     return status == 0;

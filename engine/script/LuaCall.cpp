@@ -33,19 +33,67 @@ std::vector<T> ReadGlobalList(LuaEnv& env, const std::string& name)
     return list;
 }
 
-LuaEnv* s_globalEnv = nullptr;
+// What a named value may be computed from, as it stood when the answers were kept. Screens ask for
+// the same names every frame (the battle screen for seven places a frame, each running through the
+// layout scripts' chain of GetImageLoc): the layout scripts place things by the screen's size (the
+// scale follows the window's height) and the input device; a colour or number may follow the
+// language. A setting changing or script text running forgets the answers outright
+// (ForgetScriptNamedValues).
+struct NamedValueInputs {
+    lua_State* state = nullptr;
+    unsigned generation = 0;
+    const void* function = nullptr;
+    int screenX = 0;
+    int screenY = 0;
+    int windowW = 0;
+    int windowH = 0;
+    int inputMode = 0;
+    int language = 0;
+
+    bool operator==(const NamedValueInputs& o) const
+    {
+        return state == o.state && generation == o.generation && function == o.function && screenX == o.screenX &&
+               screenY == o.screenY && windowW == o.windowW && windowH == o.windowH && inputMode == o.inputMode &&
+               language == o.language;
+    }
+};
+
+template <typename T>
+struct NamedValueMemo {
+    NamedValueInputs inputs;
+    std::unordered_map<std::string, T> answers;
+};
+
+struct NamedValueMemos {
+    NamedValueMemo<Point> imageLocs;
+    NamedValueMemo<GL_Color> colors;
+    NamedValueMemo<float> values;
+};
+
+// The environment the calls without one use, and the answers kept for each kind of named value.
+struct ScriptCallState {
+    LuaEnv* globalEnv = nullptr;
+    NamedValueMemos memos;
+};
+
+// Made on first use: the environment may be set while other files' statics are still being made.
+ScriptCallState& CallState()
+{
+    static ScriptCallState state;
+    return state;
+}
 
 }  // namespace
 
 LuaEnv& GetGlobalLuaEnv()
 {
-    if (s_globalEnv)
-        return *s_globalEnv;
+    if (CallState().globalEnv)
+        return *CallState().globalEnv;
     static LuaEnv closed;
     return closed;
 }
 
-void SetGlobalLuaEnv(LuaEnv* env) { s_globalEnv = env; }
+void SetGlobalLuaEnv(LuaEnv* env) { CallState().globalEnv = env; }
 
 std::string GetLastLuaError() { return GetGlobalLuaEnv().GetLastError(); }
 
@@ -162,41 +210,6 @@ PointList GetLuaPointList(const std::string& name) { return GetLuaPointList(GetG
 
 namespace {
 
-// What a named value may be computed from, as it stood when the answers were kept. Screens ask for
-// the same names every frame (the battle screen for seven places a frame, each running through the
-// layout scripts' chain of GetImageLoc): the layout scripts place things by the screen's size (the
-// scale follows the window's height) and the input device; a colour or number may follow the
-// language. A setting changing or script text running forgets the answers outright
-// (ForgetScriptNamedValues).
-struct NamedValueInputs {
-    lua_State* state = nullptr;
-    unsigned generation = 0;
-    const void* function = nullptr;
-    int screenX = 0;
-    int screenY = 0;
-    int windowW = 0;
-    int windowH = 0;
-    int inputMode = 0;
-    int language = 0;
-
-    bool operator==(const NamedValueInputs& o) const
-    {
-        return state == o.state && generation == o.generation && function == o.function && screenX == o.screenX &&
-               screenY == o.screenY && windowW == o.windowW && windowH == o.windowH && inputMode == o.inputMode &&
-               language == o.language;
-    }
-};
-
-template <typename T>
-struct NamedValueMemo {
-    NamedValueInputs inputs;
-    std::unordered_map<std::string, T> answers;
-};
-
-NamedValueMemo<Point> s_imageLocs;
-NamedValueMemo<GL_Color> s_colors;
-NamedValueMemo<float> s_values;
-
 template <typename T>
 T AskNamedValue(NamedValueMemo<T>& memo, LuaEnv& env, const char* function, const std::string& id)
 {
@@ -240,20 +253,27 @@ T AskNamedValue(NamedValueMemo<T>& memo, LuaEnv& env, const char* function, cons
 
 void ForgetScriptNamedValues()
 {
-    s_imageLocs = NamedValueMemo<Point>();
-    s_colors = NamedValueMemo<GL_Color>();
-    s_values = NamedValueMemo<float>();
+    CallState().memos = NamedValueMemos();
 }
 
-Point LuaGetImageLoc(LuaEnv& env, const std::string& id) { return AskNamedValue(s_imageLocs, env, "GetImageLoc", id); }
+Point LuaGetImageLoc(LuaEnv& env, const std::string& id)
+{
+    return AskNamedValue(CallState().memos.imageLocs, env, "GetImageLoc", id);
+}
 
 Point LuaGetImageLoc(const std::string& id) { return LuaGetImageLoc(GetGlobalLuaEnv(), id); }
 
-GL_Color LuaGetColor(LuaEnv& env, const std::string& id) { return AskNamedValue(s_colors, env, "GetColor", id); }
+GL_Color LuaGetColor(LuaEnv& env, const std::string& id)
+{
+    return AskNamedValue(CallState().memos.colors, env, "GetColor", id);
+}
 
 GL_Color LuaGetColor(const std::string& id) { return LuaGetColor(GetGlobalLuaEnv(), id); }
 
-float LuaGetValue(LuaEnv& env, const std::string& id) { return AskNamedValue(s_values, env, "GetValue", id); }
+float LuaGetValue(LuaEnv& env, const std::string& id)
+{
+    return AskNamedValue(CallState().memos.values, env, "GetValue", id);
+}
 
 float LuaGetValue(const std::string& id) { return LuaGetValue(GetGlobalLuaEnv(), id); }
 
