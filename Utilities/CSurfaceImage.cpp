@@ -111,7 +111,8 @@ void FlushImageBatch()
 
 void DiscardImageBatch()
 {
-    s_run.vertices.clear();
+    // The whole run goes, its texture and filter too: a reset leaves nothing of the last frame.
+    s_run = PictureRun();
     s_gathering = true;
 }
 

@@ -63,8 +63,10 @@ end
 -- panel's title.
 local REWARD_TEXTS = {
 	-- The window's title, centred at the top of the stats panel ("victory_stats"); a special
-	-- title (a lost region, a simulation) replaces its text.
-	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 104), 20, ALIGN_CENTER) end,
+	-- title (a lost region, a simulation) replaces its text. The headline is 47 high: at 92 it
+	-- clears the first objective row for three objectives (rows 10 higher) and, risen by 35, for
+	-- four or more (rows 50 higher), and stays inside the panel.
+	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 92), 20, ALIGN_CENTER) end,
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
 	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
 	-- panel's separator ("pod_line").

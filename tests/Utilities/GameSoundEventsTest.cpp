@@ -60,6 +60,7 @@ void AddMatches(const std::string& text, const std::regex& pattern, std::set<std
 struct Collected {
     std::set<std::string> events;
     std::set<std::string> unknownPrefixes;  // built names whose name source this test does not know
+    std::set<std::string> loops;            // events the code starts as loops by name
 };
 
 // The sound paths of the program and the sample scripts.
@@ -79,6 +80,8 @@ Collected CollectSoundEvents()
                             kFamilies + "/[A-Za-z0-9_/]*)\"");
     const std::regex cueTable("FeedbackKind::\\w+,\\s*\"(" + kFamilies + "/[A-Za-z0-9_/]*)\"");
     const std::regex setTileset("SetTileset\\(\"(\\w+)\"\\)");
+    const std::regex startsLoop("\\bStartLoopedSound\\(\\s*\"(/" + kFamilies + "/[A-Za-z0-9_/]*)\"");
+    std::set<std::string> loops;
     for (const char* folder : {"game", "engine", "Utilities"}) {
         for (const fs::path& file : FilesUnder(source / folder, {".cpp", ".h"})) {
             const std::string text = ReadText(file);
@@ -86,6 +89,7 @@ Collected CollectSoundEvents()
             AddMatches(text, called, paths, "/");
             AddMatches(text, cueTable, paths, "/");
             AddMatches(text, setTileset, tilesets);
+            AddMatches(text, startsLoop, loops);
         }
     }
 
@@ -110,6 +114,7 @@ Collected CollectSoundEvents()
     }
 
     Collected out;
+    out.loops = loops;
     for (const std::string& path : paths) {
         const char last = path.back();
         if (last != '/' && last != '_') {
@@ -250,6 +255,12 @@ TEST_F(GameSoundEventsTest, EveryEventTheProgramCanPlayStartsFromTheSampleBanks)
         }
         if (StartsWith(path, "/music/"))
             continue;  // music may loop (map music) or run out (a battle track): either is played
+        if (collected.loops.count(path)) {
+            if (found->second.oneshot || !StartLoopedSound(path).IsValid())
+                wrongKind.push_back(path + " (started as a loop)");
+            StopLoopedSound(path);
+            continue;
+        }
         if (StartsWith(path, "/ambience/")) {
             if (found->second.oneshot || !StartLoopedSound(path).IsValid())
                 wrongKind.push_back(path + " (ambience must loop)");

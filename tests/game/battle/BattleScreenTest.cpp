@@ -1221,13 +1221,23 @@ TEST_F(BattleScreenTest, TheBoardHasNoHoverUnderTheInterface)
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     Select(b, Mech(b, 0));
     Record(b);
-    // A pointer spot over the board, under a tip pointing at the space (1, 1), and one under the
-    // unit panel, when the panel reaches over the board.
-    b.AddTip("Tutorial_Pod", Point(1, 1));
-    TipWindow& tip = b.tips.front();
-    tip.UpdatePosition();
-    Point underTip(tip.rect.x + tip.rect.w / 2, tip.rect.y + tip.rect.h / 2);
-    ASSERT_TRUE(b.board->IsValid(b.board->ScreenToSpace(underTip.x, underTip.y))) << "the tip stands over the board";
+    // A pointer spot over the board, under a tip pointing at a board space (the first whose tip box
+    // stands over the board at this screen size), and one under the unit panel, when the panel
+    // reaches over the board.
+    Point tipSpace(-1, -1), underTip(-1, -1);
+    for (int y = 0; y < 8 && tipSpace.x < 0; ++y)
+        for (int x = 0; x < 8 && tipSpace.x < 0; ++x) {
+            b.tips.clear();
+            b.AddTip("Tutorial_Pod", Point(x, y));
+            TipWindow& tip = b.tips.front();
+            tip.UpdatePosition();
+            Point centre(tip.rect.x + tip.rect.w / 2, tip.rect.y + tip.rect.h / 2);
+            if (b.board->IsValid(b.board->ScreenToSpace(centre.x, centre.y))) {
+                tipSpace = Point(x, y);
+                underTip = centre;
+            }
+        }
+    ASSERT_GE(tipSpace.x, 0) << "some tip stands over the board";
     Point underPanel(-1, -1);
     for (int y = 0; y < ScreenSizeY() && underPanel.x < 0; y += 4)
         for (int x = 0; x < ScreenSizeX() && underPanel.x < 0; x += 4)
@@ -1241,7 +1251,7 @@ TEST_F(BattleScreenTest, TheBoardHasNoHoverUnderTheInterface)
         Point at;
     };
     std::vector<Case> cases = {
-        {"a tip", [&] { b.AddTip("Tutorial_Pod", Point(1, 1)); b.tips.front().UpdatePosition(); },
+        {"a tip", [&] { b.AddTip("Tutorial_Pod", tipSpace); b.tips.front().UpdatePosition(); },
          [&] { b.tips.clear(); }, underTip},
         {"the slideshow", [&] { b.tutorialAnim.Open(0); }, [&] { b.tutorialAnim.Close(); }, underTip},
     };
@@ -1311,15 +1321,14 @@ TEST_F(BattleScreenTest, AClickKeepsTheAttackOrderOpen)
 TEST_F(BattleScreenTest, HoveringTheEnvironmentIconEmphasisesItsMarks)
 {
     BoardPlayer& b = PlayerTurn("Mission_Hold");
-    Point marked(-1, -1);
-    for (int x = 0; x < 8 && marked.x < 0; ++x)
-        for (int y = 0; y < 8 && marked.x < 0; ++y)
-            if (!b.board->GetSpace(x, y).GetMarkImage().empty())
-                marked = Point(x, y);
-    ASSERT_GE(marked.x, 0) << "the rockfall marks its spaces";
-    const std::string mark = b.board->GetSpace(marked.x, marked.y).GetMarkImage();
+    // The sample rockfall strikes without marking ahead; the space marks are cleared every frame,
+    // so the mark is laid after each frame, as an environment's own update lays it.
+    const Point marked(4, 4);
+    const std::string mark = "combat/icons/icon_danger_glow.png";
+    ASSERT_FALSE(b.board->GetSpace(marked.x, marked.y).IsSelected());
     Rect2D icon = b.envWarning.iconRect;
     auto markAlpha = [&] {
+        b.board->MarkSpaceImage(marked, mark, GL_Color(255.0f, 255.0f, 255.0f, 1.0f));
         rec.Clear();
         {
             ScopedDrawRecording recording(rec);

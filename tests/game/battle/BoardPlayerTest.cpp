@@ -945,6 +945,11 @@ TEST_F(BattleTest, AUnitWithItsOwnRulesGetsItsTipInThePlayersTurn)
     BoardPlayer* b = &NewBattle("Mission_Purge");
     Deploy(*b);
     ASSERT_TRUE(ReachPlayerTurn(*b));
+    // A profile that has seen no tip yet: without one no tutorial is ever shown.
+    std::filesystem::create_directories(GetUserFolder(false));
+    Logged([] { InitSaveGameCache(); });
+    Logged([] { CreateProfile("Learner", true); });
+    ASSERT_TRUE(HasCurrentProfile());
     SetTipHost(b);
     Pawn* enemy = nullptr;
     for (Pawn* p : b->board->pawns)

@@ -1046,7 +1046,7 @@ TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPan
     const std::vector<Case> cases = {
         {1, "", Point(0, 0), 0},
         {2, "Victory_RegionLost", Point(0, 0), 0},
-        {3, "", Point(-40, 12), 0},
+        {3, "", Point(-40, 1), 0},
         {4, "", Point(0, 0), 35},
         {5, "Victory_Simulation", Point(30, 0), 35},
     };
@@ -1080,7 +1080,7 @@ TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPan
         EXPECT_GE(title->by, static_cast<float>(stats.y - c.rise)) << expected;
         for (const LayoutFault& fault : rec.LayoutFaults()) {
             if (fault.what == "texts overlap") {
-                EXPECT_EQ(fault.detail.find(expected), std::string::npos) << fault.detail;
+                EXPECT_EQ(fault.detail.find(expected), std::string::npos) << c.objectives << " objectives: " << fault.detail;
             }
         }
     }
