@@ -81,7 +81,7 @@ const std::map<std::string, std::string>& AllowedToDiffer()
          "the list of open script states, made on first use and never destroyed; closing a state leaves it"},
         {"(anonymous namespace)::s_nextGeneration",
          "only grows, so that a handle to a closed script state never matches a new one"},
-        {"DataFileState::ConstructorNames[abi:cxx11]()::names",
+        {"DataFileState::ConstructorNames()::names",
          "the value constructors a data file may call, made on first use and grown once by each class the "
          "script environments register (the same names every time); never emptied"},
         {"platform::(anonymous namespace)::g_lastError",
@@ -89,6 +89,18 @@ const std::map<std::string, std::string>& AllowedToDiffer()
     };
     return allowed;
 }
+
+// Names as the list above writes them: without the ABI tags, which the compilers place
+// differently (one tags a function's static with its function's tag, the other does not).
+std::string WithoutAbiTags(std::string name)
+{
+    static const std::string tag = "[abi:cxx11]";
+    for (size_t at = name.find(tag); at != std::string::npos; at = name.find(tag, at))
+        name.erase(at, tag.size());
+    return name;
+}
+
+bool IsAllowedToDiffer(const std::string& name) { return AllowedToDiffer().count(WithoutAbiTags(name)) != 0; }
 
 std::string Demangle(const std::string& name)
 {
@@ -319,8 +331,8 @@ void ProgramStateSnapshot::Take()
         ranges = MappedRanges();
     std::set<std::string> names;
     for (const KeptGlobal& global : ListProgramGlobals()) {
-        names.insert(global.name);
-        if (global.size == 0 || AllowedToDiffer().count(global.name))
+        names.insert(WithoutAbiTags(global.name));
+        if (global.size == 0 || IsAllowedToDiffer(global.name))
             continue;
         kept.push_back(global);
     }
