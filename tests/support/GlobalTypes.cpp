@@ -30,7 +30,7 @@ enum : uint64_t {
 enum : uint64_t {
     AT_location = 0x02, AT_name = 0x03, AT_byte_size = 0x0b, AT_bit_size = 0x0d, AT_upper_bound = 0x2f,
     AT_abstract_origin = 0x31, AT_count = 0x37, AT_data_member_location = 0x38, AT_declaration = 0x3c,
-    AT_specification = 0x47, AT_type = 0x49, AT_data_bit_offset = 0x6b,
+    AT_declared_by = 0x47, AT_type = 0x49, AT_data_bit_offset = 0x6b,
 };
 
 uint64_t ReadUleb(const uint8_t*& at)
@@ -98,7 +98,7 @@ struct Die {
     uint64_t byteSize = 0;
     bool hasByteSize = false;
     uint64_t type = 0;
-    uint64_t specification = 0;
+    uint64_t declaredBy = 0;  // the declaration this entry completes (a static member, an inlined copy)
     uint64_t memberLocation = 0;
     bool hasMemberLocation = false;
     uint64_t bitOffset = 0;
@@ -367,7 +367,7 @@ struct GlobalTypes::Reader {
             case AT_bit_size: die.bitSize = value; break;
             case AT_data_bit_offset: die.bitOffset = value; break;
             case AT_type: die.type = value; break;
-            case AT_specification: case AT_abstract_origin: die.specification = value; break;
+            case AT_declared_by: case AT_abstract_origin: die.declaredBy = value; break;
             case AT_declaration: die.declaration = value != 0; break;
             case AT_count: die.count = value; die.hasCount = true; break;
             case AT_upper_bound: die.count = value + 1; die.hasCount = true; break;
@@ -620,7 +620,7 @@ struct GlobalTypes::Reader {
                 return nullptr;
             if (die.type)
                 return TypeAt(die.type);
-            offset = die.specification;
+            offset = die.declaredBy;
         }
         return nullptr;
     }

@@ -48,6 +48,16 @@ protected:
         return text;
     }
 
+    // A fresh sound runtime, its start-up lines kept out of the test's output.
+    static SoundRuntime::System* StartSoundQuietly()
+    {
+        SoundControl::Reset();
+        testing::internal::CaptureStdout();
+        SoundControl::Init();
+        testing::internal::GetCapturedStdout();
+        return SoundControl::GetRuntime();
+    }
+
     // Plays the battle to its end with the fighting or the passive player.
     Outcome Play(BoardPlayer*& b, bool fight, int maxTurns = 12)
     {
@@ -902,11 +912,7 @@ TEST_F(BattleTest, ALavaBoardGetsItsCaveBorderAndItsEnemyTurnLook)
 // when the waterfall leaves the view.
 TEST_F(BattleTest, TheWaterfallLoopRunsWhileAWaterfallIsInView)
 {
-    SoundControl::Reset();
-    testing::internal::CaptureStdout();
-    SoundControl::Init();
-    testing::internal::GetCapturedStdout();
-    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    SoundRuntime::System* runtime = StartSoundQuietly();
     ASSERT_NE(runtime, nullptr);
     const std::string loop = "event:/props/waterfall";
     auto sounding = [&] {
@@ -1100,11 +1106,7 @@ TEST_F(BattleTest, ADecidedBattleLoadsWithItsBoardSettled)
 // over each other.
 TEST_F(BattleTest, TheVictoryJingleStopsTheOneBefore)
 {
-    SoundControl::Reset();
-    testing::internal::CaptureStdout();
-    SoundControl::Init();
-    testing::internal::GetCapturedStdout();
-    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    SoundRuntime::System* runtime = StartSoundQuietly();
     ASSERT_NE(runtime, nullptr);
     PlayJingle("/ui/battle/victory_sting");
     ASSERT_TRUE(ExclusiveSoundInstance);
