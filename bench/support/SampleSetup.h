@@ -25,17 +25,22 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
+#include "game/units/TipImage.h"
 
 namespace bench_support {
 
+// The weapons' tip pictures show the squad's own mechs for their class names, as the game's squad
+// control sets them up; without that a tip asks for the default types, which the sample lacks.
 inline Squad SampleSquad()
 {
     Squad squad;
+    ClearTipImageUnits();
     const char* types[] = {"PunchMech", "BoltMech", "MortarMech"};
     for (int i = 0; i < 3; ++i) {
         Pawn* mech = GetPawnFactory().CreatePawn(types[i], TEAM_PLAYER);
         mech->SetMech();
         mech->SetId(i);
+        SetTipImageUnit(mech->GetClass(), mech->GetType());
         squad.AddPawn(mech);
     }
     return squad;
