@@ -19,6 +19,7 @@ static_assert(STENCIL_EQUAL == GL_EQUAL && STENCIL_GREATER == GL_GREATER && STEN
               "the named stencil functions are GL's");
 #include "engine/core/Settings.h"
 #include "platform/os/Log.h"
+#include "platform/os/PlatformOS.h"
 
 unsigned int g_DefaultFramebuffer = 0;
 unsigned int g_TextureTarget = GL_TEXTURE_2D;
@@ -144,6 +145,8 @@ void ApplyTextColor(const GL_Color& c)
 
 bool InitRenderer()
 {
+    // The driver's per-draw buffers come and go every frame: keep the heap's top for them.
+    platform::KeepFreedHeapTop(8u << 20);
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     s_gl.maxTextureSize = maxSize;

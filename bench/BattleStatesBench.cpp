@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -74,6 +75,15 @@ namespace {
 constexpr int kWarmFrames = 20;
 constexpr int kMeasuredFrames = 120;
 
+// Page faults of the main thread so far: a frame that makes the allocator hand memory back and
+// take it again shows here long before it shows in the times.
+double ThreadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 double ThreadCpuMs()
 {
     timespec t{};
@@ -97,10 +107,12 @@ struct Figures {
     double scriptCalls = 0;
     double imageLookups = 0;
     double drawCalls = 0;
+    double pageFaults = 0;
 };
 
 class Sequence {
     double cpuAtStart = 0;
+    double faultsAtStart = 0;
     unsigned long long lookupsAtStart = 0;
 
 public:
@@ -150,6 +162,7 @@ public:
         g_scriptCalls = 0;
         lookupsAtStart = GetImageLookups();
         g_countAllocations = true;
+        faultsAtStart = ThreadPageFaults();
         cpuAtStart = ThreadCpuMs();
     }
     Figures Stop(int frames)
@@ -160,6 +173,7 @@ public:
             f.allocations = static_cast<double>(g_allocations.load()) / frames;
             f.scriptCalls = static_cast<double>(g_scriptCalls) / frames;
             f.imageLookups = static_cast<double>(GetImageLookups() - lookupsAtStart) / frames;
+            f.pageFaults = (ThreadPageFaults() - faultsAtStart) / frames;
         }
         g_countAllocations = false;
         f.drawCalls = static_cast<double>(recorder.Size());
@@ -200,6 +214,7 @@ void Report(benchmark::State& state, const std::string& name, const Figures& f)
     state.counters[name + "_calls"] = f.scriptCalls;
     state.counters[name + "_lookups"] = f.imageLookups;
     state.counters[name + "_draws"] = f.drawCalls;
+    state.counters[name + "_faults"] = f.pageFaults;
 }
 
 void RunStates(benchmark::State& state, SDL_Window* window)

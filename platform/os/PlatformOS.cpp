@@ -8,6 +8,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +244,21 @@ bool ReplaceFile(const std::string& path, const std::string& text)
         return false;
     }
     return true;
+}
+
+void KeepFreedHeapTop(size_t bytes)
+{
+#if defined(__GLIBC__)
+    // Fixing the trim threshold also stops the allocator from raising its threshold for blocks
+    // of their own mapping as large frees come; the preload's image buffers would then each be
+    // mapped and faulted in anew (the start grew by half). Set it to where the allocator would
+    // raise it itself at most.
+    constexpr int kLargestHeapBlock = 32 << 20;
+    if (mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock) != 1 || mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes)) != 1)
+        Log("The allocator did not take the heap's thresholds\n");
+#else
+    (void)bytes;
+#endif
 }
 
 }  // namespace platform

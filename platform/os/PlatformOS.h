@@ -1,6 +1,7 @@
 #pragma once
 // Small operating-system layer: the documents folder, folders and files, the high-resolution
 // counter and error texts. Everything above it uses "/" as the only path separator.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,12 @@ int CreateTemporaryFile(const std::string& temp);
 // Writes the whole text to path + ".tmp", flushes it to the disk and moves it over path: a failed
 // or interrupted write leaves the previous file in place. Links are refused as above.
 bool ReplaceFile(const std::string& path, const std::string& text);
+
+// Lets the C allocator keep up to `bytes` of freed memory at the top of its heap instead of giving
+// it back to the system after every free. A software GL driver allocates and frees buffers for
+// each draw; with the default the heap shrank and grew again draw after draw, and every regrowth
+// touched fresh pages (hundreds of thousands of page faults, frames of 10-30 ms). Does nothing
+// where the allocator has no such setting.
+void KeepFreedHeapTop(size_t bytes);
 
 }  // namespace platform
