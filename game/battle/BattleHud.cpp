@@ -235,8 +235,7 @@ void BoardPlayer::RunConsoleCommand()
             TriggerVoiceEvent(args[0], speaker(1), speaker(2), 100);
     } else if (Console::IsCommand("instantwin")) {
         iForcedResult = VICTORY_WON;
-        // STAND-IN: the queue is emptied, but landings under way are not finished first.
-        board->effectQueue.clear();
+        board->FinishPending();
     } else if (Console::IsCommand("win") || Console::IsCommand("end")) {
         if (iState == PHASE_DEPLOYMENT)
             board->PlaceMissingMechs(deployZone);

@@ -716,7 +716,8 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
     }
     bMouseDown = kind == 1;
     bTouchDown = kind == 1;
-    if (kind == 1) {
+    // A touch on the unit panel (its fire button) keeps the space it fires at.
+    if (kind == 1 && !unitPanel.IsMouseOver(x, y)) {
         bool blocked = confirmBox.IsOpen() || bHoldBanner;
         hover = blocked ? Point(-1, -1) : board->ScreenToSpace(x, y);
         if (!board->IsValid(hover))

@@ -65,13 +65,17 @@ void BoardPlayer::UpdateScreen()
     UpdateUnitPanel();
     MarkBoard();
     ActionsAvailableAlert(controllable);
-    // STAND-IN: touch play is not whole. The panel's fire button is never offered (so a press of it
-    // cannot act on the hovered space), the two-finger flag and the clearing of the touch-targeting
-    // zone outside touch mode are not kept, and entering the player's, end-of-turn and enemy phases
-    // does not put the pointer back in touch mode.
-    unitPanel.confirmEnabled = false;
-    unitPanel.confirmRequested = false;
+    // In touch play a first touch on a target only marks it; the panel's fire button then fires at
+    // the marked space. A press left over from an offer withdrawn since is dropped.
+    unitPanel.confirmEnabled = IsTouch() && !highlightSpaces.empty() && selectedPawn &&
+                               selectedPawn->GetArmedWeapon() != -1 && selectedPawn->HasArmedEffect();
+    if (!unitPanel.confirmEnabled)
+        unitPanel.confirmRequested = false;
     unitPanel.Update();
+    if (unitPanel.confirmRequested) {
+        unitPanel.confirmRequested = false;
+        ActOnHoveredSpace();
+    }
     // A weapon armed on the panel with a controller puts the cursor into its target area at once.
     if (unitPanel.armedByGamepad) {
         unitPanel.armedByGamepad = false;

@@ -5,9 +5,12 @@
 
 #include <cstdio>
 
+#include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
@@ -121,6 +124,8 @@ void BoardPlayer::SetPhase(int phase)
         Log("Battle: %s phase after turn %d\n", kPhaseNames[phase], iCurrentTurn);
     switch (phase) {
     case PHASE_PLAYER:
+        // A finger lifted before the turn changed must not leave a hovered space behind it.
+        ResetMousePosition();
         CheckBattleEnd(true);
         if (victory != VICTORY_RUNNING)
             break;
@@ -145,6 +150,7 @@ void BoardPlayer::SetPhase(int phase)
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
         break;
     case PHASE_END_TURN:
+        ResetMousePosition();
         board->OnTurnPhase(TEAM_ENEMY);
         bEnvPending = CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEnvironmentEffect");
         if (!IsBannerShowing()) {
@@ -156,6 +162,7 @@ void BoardPlayer::SetPhase(int phase)
         ApplyEnvironmentEffect();
         break;
     case PHASE_ENEMY:
+        ResetMousePosition();
         CheckBattleEnd(false);
         if (victory != VICTORY_RUNNING)
             break;
@@ -240,7 +247,9 @@ void BoardPlayer::ConfirmDeployment()
     if (!board->AllMechsPlaced())
         return;
     SetPhase(PHASE_END_TURN);
-    // STAND-IN: the battle track is started without stopping one that may still play first.
+    // The landing begins the fight with a track of its own; a battle that ended before it landed
+    // stays silent.
+    StopBattleMusic();
     if (iState != PHASE_DEPLOYMENT && iState != PHASE_SETUP)
         StartBattleMusic();
     Sound("/mech/land_swell");
@@ -259,6 +268,15 @@ void BoardPlayer::Update()
 {
     if (!board)
         return;
+    board->bTwoFingers = IsTouch() && g_FingersDown == 2;
+    // A drag needs a finger on the screen; a touched target's marks mean nothing to a mouse or a
+    // controller.
+    if (g_FingersDown == 0)
+        touchStart = Point(-1, -1);
+    if (!IsTouch()) {
+        board->ClearTargetZone();
+        highlightSpaces.clear();
+    }
     if (GetInputMode() == INPUT_GAMEPAD) {
         bInfoHeld = IsLeftShoulderHeld();
         bOverlayHeld = IsRightStickHeld();

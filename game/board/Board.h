@@ -503,6 +503,9 @@ public:
     bool electricSmoke = false;
     // How large the final bomb's explosion is drawn this frame (0: not drawn).
     float bombExplosionScale = 0.0f;
+    // Two fingers rest on the screen in touch play (the battle sets it each frame): a gesture,
+    // not a tap on the board.
+    bool bTwoFingers = false;
 
 private:
     BattleFeedback* feedback = &NullFeedback();

@@ -10,6 +10,7 @@
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -18,6 +19,7 @@
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
+#include "game/hud/TipWindow.h"
 #include "game/hud/UnitStatusPanel.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         StopDrawRecording();
+        g_FingersDown = 0;
         ResetInputMode();
         ResourceControl::Reset();
         BattleFixture::TearDown();
@@ -96,6 +99,45 @@ protected:
     {
         b.OnMouseButton(1, 1);
         b.OnMouseButton(2, 1);
+    }
+
+    // One finger tapping the screen as the program hands it to the battle: down, the pointer moves
+    // there and the battle is touched; up, the pointer moves, a left click, and the touch ends.
+    static void Tap(BoardPlayer& b, const Point& p)
+    {
+        g_FingersDown = 1;
+        MoveTo(b, p.x, p.y);
+        b.OnTouch(false, 1, p.x, p.y);
+        g_FingersDown = 0;
+        MoveTo(b, p.x, p.y);
+        Click(b);
+        b.OnTouch(false, 2, p.x, p.y);
+    }
+
+    // A space the mech's first weapon hits an enemy on, the mech first stepped next to an enemy
+    // when none is in reach; (-1, -1) when there is none. The weapon is left unarmed.
+    Point EnemyTargetFor(BoardPlayer& b, Pawn* mech)
+    {
+        auto find = [&] {
+            Point found(-1, -1);
+            for (const Point& t : mech->GetTargetArea(1, mech->GetSpace()))
+                if (!b.board->IsValid(found) && b.board->IsPawnTeam(t, TEAM_ENEMY) && Hits(*b.board, mech, 1, t) > 0)
+                    found = t;
+            mech->ArmWeapon(-1);
+            return found;
+        };
+        Point target = find();
+        Pawn* enemy = FirstEnemy(b);
+        if (b.board->IsValid(target) || !enemy)
+            return target;
+        for (const Point& d : {Point(-1, 0), Point(1, 0), Point(0, -1), Point(0, 1)}) {
+            Point p = enemy->GetSpace() + d;
+            if (b.board->IsValid(p) && !b.board->IsPawnSpace(p) && !b.board->IsBlocked(p, mech->GetPathProf())) {
+                mech->SetSpace(p);
+                return find();
+            }
+        }
+        return target;
     }
 
     // The centre of a slot of the unit box on screen.
@@ -1095,6 +1137,128 @@ TEST_F(BattleScreenTest, TheArmedWeaponsPreviewFollowsEveryBoardChange)
     for (const Point& p : mech->GetTargetArea(0, to))
         expected.insert({p.x, p.y});
     EXPECT_EQ(marked(), expected);
+}
+
+// ---------------------------------------------------------------- touch play
+
+// The first touch on a target only marks it; the unit box then offers its fire button, and a tap on
+// the button fires at the marked space.
+TEST_F(BattleScreenTest, ATouchedTargetIsFiredAtFromTheUnitBoxsButton)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    const Point target = EnemyTargetFor(b, mech);
+    ASSERT_TRUE(b.board->IsValid(target));
+    Pawn* enemy = b.board->GetPawn(target);
+    ASSERT_NE(enemy, nullptr);
+    MarkTutorialSeen("Tutorial_TouchAgain");
+    SetTouchInputMode();
+    Tap(b, b.board->SpaceCenter(mech->GetSpace().x, mech->GetSpace().y));
+    Frame(b);
+    ASSERT_EQ(b.selectedPawn, mech);
+    b.unitPanel.ArmSlot(0);
+    ASSERT_EQ(mech->GetArmedWeapon(), 1);
+    Frame(b);
+    EXPECT_FALSE(b.unitPanel.confirmEnabled) << "no target is marked yet";
+
+    const int health = enemy->GetHealth();
+    Tap(b, b.board->SpaceCenter(target.x, target.y));
+    Frame(b);
+    EXPECT_EQ(enemy->GetHealth(), health) << "the first touch only marks";
+    EXPECT_EQ(b.highlightSpaces, std::vector<Point>{target});
+    EXPECT_TRUE(b.board->GetSpace(target).bTargetZone);
+    ASSERT_TRUE(b.unitPanel.confirmEnabled);
+    const int predicted = enemy->predictedDamage;
+    ASSERT_GT(predicted, 0);
+    Record(b);
+    EXPECT_TRUE(Drew(GetText("Button_Confirm_Touch_Shot")));
+
+    const Rect2D& r = b.unitPanel.confirmButton.hitRect;
+    Tap(b, Point(b.unitPanel.anchor.x + r.x + r.w / 2, b.unitPanel.anchor.y + r.y + r.h / 2));
+    EXPECT_EQ(b.hover, target) << "a touch on the unit box keeps the marked space";
+    EXPECT_TRUE(b.unitPanel.confirmRequested);
+    Frame(b);
+    EXPECT_FALSE(b.unitPanel.confirmRequested) << "the press is consumed";
+    EXPECT_EQ(b.actions, 1);
+    EXPECT_TRUE(b.highlightSpaces.empty() || !b.board->IsValid(b.highlightSpaces.front()));
+    Settle(b);
+    EXPECT_EQ(enemy->GetHealth(), std::max(0, health - predicted));
+}
+
+// A press of the fire button that is no longer offered (the mark went away) fires nothing.
+TEST_F(BattleScreenTest, APressOfTheFireButtonNoLongerOfferedIsDropped)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    const Point target = EnemyTargetFor(b, mech);
+    ASSERT_TRUE(b.board->IsValid(target));
+    SetTouchInputMode();
+    Select(b, mech);
+    b.unitPanel.ArmSlot(0);
+    b.hover = target;
+    mech->SetTarget(target);
+    b.unitPanel.confirmRequested = true;
+    Frame(b);
+    EXPECT_FALSE(b.unitPanel.confirmRequested);
+    EXPECT_TRUE(b.highlightSpaces.empty()) << "the press did not act on the hovered space";
+    EXPECT_EQ(b.actions, 0);
+}
+
+// Every frame the battle reads the fingers: two make a gesture the board is told of, none ends a
+// drag, and outside touch play no touched target stays marked.
+TEST_F(BattleScreenTest, TheBattleFollowsTheFingersAndDropsTouchMarksOutsideTouchPlay)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const Point marked(3, 3);
+    const Point dragStart(400, 300);
+    struct Case {
+        const char* what;
+        int mode;
+        int fingers;
+        bool twoFingers;
+        bool marksKept;
+        bool dragKept;
+    };
+    for (const Case& c : {Case{"touch, two fingers", INPUT_TOUCH, 2, true, true, true},
+                          Case{"touch, one finger", INPUT_TOUCH, 1, false, true, true},
+                          Case{"touch, none", INPUT_TOUCH, 0, false, true, false},
+                          Case{"mouse, two fingers", INPUT_MOUSE, 2, false, false, true},
+                          Case{"controller, none", INPUT_GAMEPAD, 0, false, false, false}}) {
+        if (c.mode == INPUT_TOUCH)
+            SetTouchInputMode();
+        else if (c.mode == INPUT_GAMEPAD)
+            SetGamepadInputMode();
+        else
+            SetMouseInputMode();
+        g_FingersDown = c.fingers;
+        b.highlightSpaces = {marked};
+        b.board->GetSpace(marked).bTargetZone = true;
+        b.touchStart = dragStart;
+        Frame(b);
+        EXPECT_EQ(b.board->bTwoFingers, c.twoFingers) << c.what;
+        EXPECT_EQ(b.board->GetSpace(marked).bTargetZone, c.marksKept) << c.what;
+        EXPECT_EQ(b.highlightSpaces.empty(), !c.marksKept) << c.what;
+        EXPECT_EQ(b.touchStart, c.dragKept ? dragStart : Point(-1, -1)) << c.what;
+    }
+}
+
+// Each change of side puts a touch player's pointer off the board; a mouse keeps its place.
+TEST_F(BattleScreenTest, TheTurnPhasesLiftATouchPointer)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const Point pointer(500, 400);
+    for (bool touch : {true, false}) {
+        if (touch)
+            SetTouchInputMode();
+        else
+            SetMouseInputMode();
+        for (int phase : {PHASE_END_TURN, PHASE_ENEMY, PHASE_PLAYER}) {
+            SetMousePosition(pointer);
+            b.SetPhase(phase);
+            ASSERT_EQ(b.iState, phase);
+            EXPECT_EQ(GetMousePosition(), touch ? Point(-1, -1) : pointer) << "phase " << phase << " touch " << touch;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Utilities/BattleMusic.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
@@ -56,6 +57,21 @@ protected:
         SoundControl::Init();
         testing::internal::GetCapturedStdout();
         return SoundControl::GetRuntime();
+    }
+
+    // A line typed into the developer console and offered to the battle; the console's lines.
+    static std::vector<ConsoleLine> ConsoleCommand(BoardPlayer& b, const std::string& line)
+    {
+        Console::Reset();
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        b.RunConsoleCommand();
+        std::vector<ConsoleLine> lines = Console::GetLines();
+        Console::Reset();
+        return lines;
     }
 
     // Plays the battle to its end with the fighting or the passive player.
@@ -799,18 +815,7 @@ TEST_F(BattleTest, BattleAppliesScriptedRewardsInOrder)
 TEST_F(BattleTest, ConsoleCommands)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
-    auto command = [&](const std::string& line) {
-        Console::Reset();
-        if (!Console::IsOpen())
-            Console::Toggle();
-        Console::OnTextInput(line.c_str());
-        Console::OnKey(SDLK_RETURN, 0);
-        Console::Execute();
-        b->RunConsoleCommand();
-        std::vector<ConsoleLine> lines = Console::GetLines();
-        Console::Reset();
-        return lines;
-    };
+    auto command = [&](const std::string& line) { return ConsoleCommand(*b, line); };
     std::vector<ConsoleLine> lines = command("turn");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, "Need a turn number!");
@@ -834,6 +839,73 @@ TEST_F(BattleTest, ConsoleCommands)
     command("win");
     EXPECT_TRUE(b->board->AllMechsPlaced());
     EXPECT_EQ(b->iForcedResult, VICTORY_WON);
+}
+
+// "instantwin" while the squad is still landing: every mech shows at once and nothing queued is
+// left to run on the won board.
+TEST_F(BattleTest, InstantWinLandsTheSquadAndEmptiesTheQueue)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    b->board->AddDelay(30.0f);
+    ASSERT_EQ(b->board->leavingMechs.size(), 3u) << "the mechs are still to land";
+    for (Pawn* mech : b->board->GetTeamPawns(TEAM_MECH))
+        ASSERT_TRUE(mech->bLeaving);
+    ASSERT_FALSE(b->board->effectQueue.empty());
+
+    ConsoleCommand(*b, "instantwin");
+    EXPECT_EQ(b->iForcedResult, VICTORY_WON);
+    EXPECT_TRUE(b->board->leavingMechs.empty());
+    for (Pawn* mech : b->board->GetTeamPawns(TEAM_MECH))
+        EXPECT_FALSE(mech->bLeaving) << mech->GetId();
+    EXPECT_TRUE(b->board->effectQueue.empty());
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_LEFT; }));
+    EXPECT_EQ(b->victory, VICTORY_WON);
+}
+
+// The landing starts a battle track of its own: one still playing fades out first. A battle
+// already decided when the squad is confirmed only stops it.
+TEST_F(BattleTest, ConfirmingTheLandingStopsTheTrackBeforeStartingOne)
+{
+    SoundRuntime::System* runtime = StartSoundQuietly();
+    ASSERT_NE(runtime, nullptr);
+    const std::string track = "event:/music/grass/combat_delta";
+    auto count = [&](SoundRuntime::RuntimeCall::Kind kind) {
+        int n = 0;
+        for (const SoundRuntime::RuntimeCall& c : runtime->GetCalls())
+            n += c.kind == kind && c.path == track;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool decided;
+        bool playsAfter;
+    };
+    for (const Case& c : {Case{"running", false, true}, Case{"decided", true, false}}) {
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT && !b->IsBannerShowing(); })) << c.what;
+        b->board->PlaceMissingMechs(b->deployZone);
+        SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_delta"});
+        testing::internal::CaptureStdout();
+        StartBattleMusic();
+        SoundControl::Update();
+        SoundRuntime::EventInstance before = GetBattleMusicInstance();
+        ASSERT_TRUE(before) << c.what;
+        const int fades = count(SoundRuntime::RuntimeCall::STOP_FADE);
+        const int starts = count(SoundRuntime::RuntimeCall::START);
+        if (c.decided)
+            b->victory = VICTORY_LOST;
+        b->ConfirmDeployment();
+        SoundControl::Update();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE), fades + 1) << c.what;
+        EXPECT_EQ(count(SoundRuntime::RuntimeCall::START), starts + (c.playsAfter ? 1 : 0)) << c.what;
+        // A stopped track is held until its fade ends; only a new one replaces it.
+        EXPECT_EQ(GetBattleMusicInstance() != before, c.playsAfter) << c.what;
+        StopBattleMusic();
+        SoundControl::Update();
+    }
+    SoundControl::Reset();
 }
 
 TEST_F(BattleTest, TileSetAndAmbienceFollowTheIsland)
