@@ -708,32 +708,48 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
         }
         return;
     }
+    // The tile panel's button sees the touch first; the panel keeps describing the space the
+    // cursor stood on before it.
+    spaceInfoBox.MouseMove(x, y, true);
     touchStart = Point(-1, -1);
     if (kind == 1) {
         bool show = fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
                     iState != PHASE_SETUP && iState != PHASE_OVER && highlightSpaces.size() <= 1;
         spaceInfo = show ? hover : Point(-1, -1);
     }
-    bMouseDown = kind == 1;
-    bTouchDown = kind == 1;
-    // A touch on the unit panel (its fire button) keeps the space it fires at.
-    if (kind == 1 && !unitPanel.IsMouseOver(x, y)) {
-        bool blocked = confirmBox.IsOpen() || bHoldBanner;
-        hover = blocked ? Point(-1, -1) : board->ScreenToSpace(x, y);
-        if (!board->IsValid(hover))
+    // A lift always ends the press, even over the panel: a press left standing would make the next
+    // finger's first motion a second touch down.
+    if (kind != 1)
+        bMouseDown = bTouchDown = false;
+    // A touch on the panel's button is for the panel (its press arrives as a click), not for the
+    // board under it. The button keeps its last rectangle while no box is shown.
+    if (bSpaceInfoOpen && spaceInfoBox.rect.w > 0 && spaceInfoBox.IsHovered())
+        return;
+    if (kind == 1)
+        bMouseDown = bTouchDown = true;
+    // The unit panel stands over the board: a touch on it keeps the cursor, and no unit is touched.
+    bool overPanel = unitPanel.IsMouseOver(x, y);
+    if (kind == 1) {
+        if (confirmBox.IsOpen() || tutorialAnim.IsOpen() || bHoldBanner) {
             hover = Point(-1, -1);
+        } else if (!overPanel) {
+            hover = board->ScreenToSpace(x, y);
+            if (!board->IsValid(hover))
+                hover = Point(-1, -1);
+        }
         board->cursorSpace = hover;
     }
     hoverPawn = board->SetHoveredSpace(hover.x, hover.y);
     if (kind == 1) {
+        Pawn* touched = overPanel ? nullptr : hoverPawn;
         bool otherArmed = selectedPawn && selectedPawn->GetArmedWeapon() != -1 && selectedPawn->GetArmedWeapon() != 0;
-        if (IsPlayerUnit(hoverPawn) && hoverPawn != selectedPawn && !otherArmed) {
+        if (IsPlayerUnit(touched) && touched != selectedPawn && !otherArmed) {
             SelectHoveredUnit();
             bTouchSelected = true;
         } else if (IsPlayerUnit(selectedPawn)) {
             touchStart = Point(x, y);
             Log("New touch event, touch = %d,%d\n", x, y);
-            if (hoverPawn == selectedPawn)
+            if (touched == selectedPawn)
                 bSwipeMode = true;
         }
     }
@@ -844,10 +860,10 @@ void BoardPlayer::OnControllerButton(int action, int button)
         SetPhase(PHASE_LEFT);
         return;
     }
-    if (!tips.empty() && button == PAD_FACE_DOWN && !tips.front().bStays) {
-        tips.front().Close();
+    // Only A closes the first tip, and not before its dismiss delay has run: a tip that just
+    // opened under a held button must be read first.
+    if (!tips.empty() && tips.front().Dismiss(action, button != PAD_FACE_DOWN))
         return;
-    }
     if (IsBoardBusy() || IsBannerShowing())
         return;
     if (selectedPawn && iState == PHASE_PLAYER) {

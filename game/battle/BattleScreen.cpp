@@ -404,9 +404,9 @@ void BoardPlayer::DrawInterface()
         radio.Render();
     }
     objectives.radio.Render();
-    // 14. The first open tip.
+    // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
-    if (!tips.empty() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
+    if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
         tips.front().Render();
     // 15. Info mode.
     if (bInfoHeld && !IsBannerShowing() && (iState == PHASE_PLAYER || deployment)) {
@@ -570,7 +570,11 @@ bool BoardPlayer::ScreenMouseButton(int state, int button)
         return true;
     if (pawnList.MouseButton(button, state))
         return true;
-    if (objectives.MouseButton(button, state))
+    // The objective box stays as it is while a tip waits to be read (unless the tip is about the
+    // box) and while the enemies act.
+    bool objectivesFree = (tips.empty() || tips.front().GetText() == "Tutorial_CombatBonusTouch") &&
+                          iState != PHASE_END_TURN && iState != PHASE_ENEMY;
+    if (objectivesFree && objectives.MouseButton(button, state))
         return true;
     if (unitPanel.MouseButton(state, button))
         return true;

@@ -1567,3 +1567,177 @@ TEST_F(BattleScreenTest, AWeaponArmedWithAControllerSnapsTheCursorIntoItsArea)
         ResetInputMode();
     }
 }
+
+// ---------------------------------------------------------------- tips, the radio and the panels' input
+
+// A click on the objective box folds it, but not while a tip waits to be read (unless the tip is
+// about the box) nor while the enemies act.
+TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    Frame(b);
+    Record(b);
+    ASSERT_FALSE(b.objectives.collapsed);
+    ASSERT_GT(b.objectives.box.w, 0);
+    Point onBox(b.objectives.box.x + b.objectives.box.w / 2, b.objectives.box.y + b.objectives.box.h / 2);
+    struct Case {
+        const char* tip;
+        int phase;
+        bool folds;
+    };
+    const Case cases[] = {
+        {"", PHASE_PLAYER, true},
+        {"Tutorial_Pod", PHASE_PLAYER, false},
+        {"Tutorial_CombatBonusTouch", PHASE_PLAYER, true},
+        {"", PHASE_END_TURN, false},
+        {"", PHASE_ENEMY, false},
+    };
+    for (const Case& c : cases) {
+        b.tips.clear();
+        if (*c.tip) {
+            b.AddTip(c.tip, Point(-1, -1));
+            b.tips.front().UpdatePosition();
+            ASSERT_FALSE(b.tips.front().rect.Contains(onBox.x, onBox.y)) << c.tip << ": the tip covers the box";
+        }
+        b.objectives.collapsed = false;
+        b.iState = c.phase;
+        MoveTo(b, onBox.x, onBox.y);
+        ASSERT_TRUE(b.objectives.boxHovered);
+        b.OnMouseButton(1, 1);
+        b.iState = PHASE_PLAYER;
+        EXPECT_EQ(b.objectives.collapsed, c.folds) << "tip '" << c.tip << "', phase " << c.phase;
+    }
+    b.tips.clear();
+}
+
+// The first tip is not shown while the radio speaks; once the line is over, it is.
+TEST_F(BattleScreenTest, TheFirstTipWaitsForTheRadio)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    b.tips.front().openAnim.Stop();
+    b.tips.front().opened = true;
+    Record(b);
+    ASSERT_GE(TextIndex("Environment"), 0) << "the tip shows over a quiet radio";
+
+    b.radio.AddLine("Radio check over the tip", "", 100, 100, 100, 100, "");
+    b.radio.Update();
+    ASSERT_TRUE(b.radio.IsBusy());
+    Record(b);
+    EXPECT_LT(TextIndex("Environment"), 0) << "the tip showed while the radio spoke";
+    ASSERT_FALSE(b.tips.empty());
+
+    for (int i = 0; i < 200 && b.radio.IsBusy(); ++i)
+        b.radio.Update();
+    ASSERT_FALSE(b.radio.IsBusy());
+    Record(b);
+    EXPECT_GE(TextIndex("Environment"), 0);
+}
+
+// With a controller only A closes the first tip, and only once the tip's dismiss delay has run.
+TEST_F(BattleScreenTest, AClosesTheFirstTipOnlyAfterItsDelay)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    struct Case {
+        int button;
+        bool delayOver;
+        bool closes;
+    };
+    const Case cases[] = {
+        {0, false, false},  // A while the delay sweeps
+        {1, true, false},   // B
+        {0, true, true},    // A after the delay
+    };
+    for (const Case& c : cases) {
+        b.tips.clear();
+        b.AddTip("Tutorial_Pod", Point(-1, -1));
+        ASSERT_TRUE(b.tips.front().gamepadDelay.IsRunning());
+        // The delay runs while the tip is drawn.
+        for (int i = 0; c.delayOver && i < 20 && b.tips.front().gamepadDelay.IsRunning(); ++i)
+            Record(b);
+        ASSERT_EQ(b.tips.front().gamepadDelay.IsRunning(), !c.delayOver);
+        b.OnControllerButton(1, c.button);
+        ASSERT_FALSE(b.tips.empty());
+        EXPECT_EQ(b.tips.front().IsClosed(), c.closes) << "button " << c.button << ", delay over " << c.delayOver;
+    }
+    b.tips.clear();
+}
+
+// A touch on the tile panel's button is the panel's alone; the question, the slideshow and a held
+// banner keep a touch off the board; on the unit panel the cursor stays where it was and nothing
+// under the panel is selected or dragged. A lift always ends the press.
+TEST_F(BattleScreenTest, ATouchOnAPanelOrUnderAModalWindowLeavesTheBoardAlone)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetTouchInputMode();
+    Pawn* mech = Mech(b, 0);
+    Pawn* other = Mech(b, 1);
+    Point home = mech->GetSpace();
+    Point onMech = b.board->SpaceCenter(home.x, home.y);
+    Point onOther = b.board->SpaceCenter(other->GetSpace().x, other->GetSpace().y);
+    b.OnTouch(false, 1, onMech.x, onMech.y);
+    b.OnTouch(false, 2, onMech.x, onMech.y);
+    ASSERT_EQ(b.selectedPawn, mech);
+    Frame(b);
+    Record(b);
+    const Rect2D& tile = b.spaceInfoBox.rect;
+    ASSERT_GT(tile.w, 0) << "the tile panel describes the touched space";
+    Point onTileButton(tile.x + tile.w / 2, tile.y + tile.h / 2);
+
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+        Point at;
+        bool keepsCursor;  // else the board has no cursor
+        bool pressed;      // the touch is a press on the board
+    };
+    auto touch = [&](const Case& c) {
+        b.hover = home;
+        c.open();
+        b.OnTouch(false, 1, c.at.x, c.at.y);
+        EXPECT_EQ(b.hover, c.keepsCursor ? home : Point(-1, -1)) << c.what;
+        EXPECT_EQ(b.bTouchDown, c.pressed) << c.what;
+        EXPECT_EQ(b.selectedPawn, mech) << c.what;
+        EXPECT_FALSE(b.bSwipeMode) << c.what << ": a drag began on the selected unit";
+        b.OnTouch(false, 2, c.at.x, c.at.y);
+        EXPECT_FALSE(b.bTouchDown) << c.what;
+        c.close();
+    };
+    const Case cases[] = {
+        {"the tile panel's button", [] {}, [] {}, onTileButton, true, false},
+        {"the question", [&] { b.confirmBox.Ask(false, true, "Reset_Turn"); }, [&] { b.confirmBox.Close(); }, onOther,
+         false, true},
+        {"the slideshow", [&] { b.tutorialAnim.Open(0); }, [&] { b.tutorialAnim.Close(); }, onOther, false, true},
+        {"the held banner", [&] { b.bHoldBanner = true; }, [&] { b.bHoldBanner = false; }, onOther, false, true},
+    };
+    for (const Case& c : cases)
+        touch(c);
+
+    // A press that began on the board and is lifted over the tile panel's button ends there too.
+    Point empty(-1, -1);
+    for (int x = 0; x < 8 && empty.x < 0; ++x)
+        for (int y = 0; y < 8 && empty.x < 0; ++y)
+            if (!b.board->IsPawnSpace(Point(x, y)))
+                empty = Point(x, y);
+    Point onEmpty = b.board->SpaceCenter(empty.x, empty.y);
+    b.OnTouch(false, 1, onEmpty.x, onEmpty.y);
+    ASSERT_TRUE(b.bTouchDown);
+    b.OnTouch(false, 2, onTileButton.x, onTileButton.y);
+    EXPECT_FALSE(b.bTouchDown);
+
+    // The unit panel answers for the armed weapon's slot (and the touch confirm button).
+    b.unitPanel.ArmSlot(0);
+    ASSERT_EQ(mech->GetArmedWeapon(), 1);
+    Record(b);
+    Point onUnitPanel(-1, -1);
+    for (int y = 0; y < ScreenSizeY() && onUnitPanel.x < 0; y += 4)
+        for (int x = 0; x < ScreenSizeX() && onUnitPanel.x < 0; x += 4)
+            if (b.unitPanel.IsMouseOver(x, y))
+                onUnitPanel = Point(x, y);
+    ASSERT_GE(onUnitPanel.x, 0);
+    touch({"the unit panel", [] {}, [] {}, onUnitPanel, true, true});
+
+}
