@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Utilities/BattleMusic.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -191,6 +192,7 @@ void BoardPlayer::StartTutorial()
         else
             pawn->bMinor = true;
     }
+    StopBattleMusic();
     if (iState != PHASE_DEPLOYMENT && iState != PHASE_SETUP)
         StartBattleMusic();
 }

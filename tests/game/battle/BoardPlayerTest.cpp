@@ -863,9 +863,9 @@ TEST_F(BattleTest, InstantWinLandsTheSquadAndEmptiesTheQueue)
     EXPECT_EQ(b->victory, VICTORY_WON);
 }
 
-// The landing starts a battle track of its own: one still playing fades out first. A battle
-// already decided when the squad is confirmed only stops it.
-TEST_F(BattleTest, ConfirmingTheLandingStopsTheTrackBeforeStartingOne)
+// The landing and the tutorial's start each start a battle track of their own: one still playing
+// fades out first. A battle already decided when the squad is confirmed only stops it.
+TEST_F(BattleTest, TheLandingAndTheTutorialStopTheTrackBeforeStartingOne)
 {
     SoundRuntime::System* runtime = StartSoundQuietly();
     ASSERT_NE(runtime, nullptr);
@@ -880,8 +880,10 @@ TEST_F(BattleTest, ConfirmingTheLandingStopsTheTrackBeforeStartingOne)
         const char* what;
         bool decided;
         bool playsAfter;
+        bool tutorial;
     };
-    for (const Case& c : {Case{"running", false, true}, Case{"decided", true, false}}) {
+    for (const Case& c : {Case{"running", false, true, false}, Case{"decided", true, false, false},
+                          Case{"tutorial", false, true, true}}) {
         BoardPlayer* b = &NewBattle("Mission_Purge");
         ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT && !b->IsBannerShowing(); })) << c.what;
         b->board->PlaceMissingMechs(b->deployZone);
@@ -895,7 +897,10 @@ TEST_F(BattleTest, ConfirmingTheLandingStopsTheTrackBeforeStartingOne)
         const int starts = count(SoundRuntime::RuntimeCall::START);
         if (c.decided)
             b->victory = VICTORY_LOST;
-        b->ConfirmDeployment();
+        if (c.tutorial)
+            b->StartTutorial();
+        else
+            b->ConfirmDeployment();
         SoundControl::Update();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE), fades + 1) << c.what;
