@@ -1,9 +1,11 @@
 #include "Utilities/BitmapFont.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
+#include "Utilities/DecodedPicture.h"
 #include "Utilities/FontControl.h"
 #include "platform/os/Log.h"
 
@@ -11,8 +13,6 @@ namespace {
 uint32_t BE32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 int16_t BE16s(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
 uint32_t LE32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-
-const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 int TranslateV1Format(int code)
 {
@@ -312,12 +312,21 @@ bool DecodeFontTexture(const uint8_t* data, int64_t size, std::vector<uint8_t>& 
         Log("Invalid parameters: %p %d\n", static_cast<const void*>(data), static_cast<int>(size));
         return false;
     }
-    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
-        // PNG pages carry no pixel format the font path can upload; they are refused without
-        // decoding the outside data.
-        // STAND-IN: a PNG page is not decoded first, so a page that fails to decode is never told
-        // apart ("Failed to parse PNG file"); the outcome (no texture, the font's pages stop) is
-        // the same.
+    if (IsPngData(data, static_cast<size_t>(size))) {
+        // Decoded first, so that a damaged page is told apart in the log; a decoded page still
+        // has no pixel format the font path can upload.
+        auto fits = [](int w, int h) {
+            if (static_cast<int64_t>(w) * h <= kMaxFontTexturePixels)
+                return true;
+            Log("Error: image font page claims %d x %d pixels (at most %d); skipped\n", w, h,
+                static_cast<int>(kMaxFontTexturePixels));
+            return false;
+        };
+        DecodedPicture page(data, static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX)), "font page", fits);
+        if (!page) {
+            Log("Failed to parse PNG file\n");
+            return false;
+        }
         Log("Pixel format %u unsupported\n", 0u);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <stb_image.h>
 
+#include "Utilities/DecodedPicture.h"
 #include "Utilities/FreeType.h"
 #include "Utilities/IslandOutline.h"
 #include "Utilities/ResourceArchive.h"
@@ -104,68 +105,12 @@ bool TextureFits(long long w, long long h, const std::string& name, const char* 
     return false;
 }
 
-uint32_t ReadBE32(const unsigned char* p)
-{
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-
-// A PNG entry's chunks must lie inside the entry: the decoder sizes its buffers by the lengths the
-// chunks claim before it finds the data missing. Other picture formats are left to the decoder.
-bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& name)
-{
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0)
-        return true;
-    uint64_t at = 8;
-    while (at + 12 <= size) {
-        const uint32_t length = ReadBE32(bytes + at);
-        if (length > size - at - 12) {
-            Log("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
-                        name.c_str(), length, static_cast<unsigned long long>(at), size);
-            return false;
-        }
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
-            return true;
-        at += 12ULL + length;
-    }
-    // Ends without its closing chunk: the decoder reports what is missing.
-    return true;
-}
-
-// Decoded RGBA pixels, released with the decoder's own free.
-struct Decoded {
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    // Pictures come from the archive: a header that claims a giant size is refused before the
-    // decoder allocates for it (no texture could hold it anyway).
-    static constexpr int kMaxSide = 8192;
+// Decoded RGBA pixels of a picture, whose size must also fit a texture.
+struct Decoded : DecodedPicture {
     Decoded(const unsigned char* bytes, uint32_t size, const std::string& name)
+        : DecodedPicture(bytes, size, name, [&name](int w, int h) { return TextureFits(w, h, name, "picture"); })
     {
-        if (!bytes || size == 0 || size > static_cast<uint32_t>(INT_MAX))
-            return;
-        if (!PngChunksFit(bytes, size, name))
-            return;
-        int w = 0, h = 0, channels = 0;
-        if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
-            return;
-        if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-            Log("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
-            return;
-        }
-        if (!TextureFits(w, h, name, "picture"))
-            return;
-        pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     }
-    ~Decoded()
-    {
-        if (pixels)
-            stbi_image_free(pixels);
-    }
-    Decoded(const Decoded&) = delete;
-    Decoded& operator=(const Decoded&) = delete;
-    explicit operator bool() const { return pixels != nullptr && width > 0 && height > 0; }
     PixelBuffer Buffer() const { return PixelBuffer(reinterpret_cast<const uint32_t*>(pixels), width, height); }
 };
 

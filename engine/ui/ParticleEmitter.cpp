@@ -1,4 +1,5 @@
 #include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/MissingParticleTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,16 @@ std::unique_ptr<MultiImage> MakeQuad(const TextureRecord* texture)
     return CreateQuadImage(texture, 0.0f, 0.0f, w, h, 0.0f, 0.0f, u, v, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f);
 }
 
+// The particle tables found missing: each is logged once, not at every emitter made for it.
+std::set<std::string>& ReportedMissingTables()
+{
+    static std::set<std::string> reported;
+    return reported;
+}
+
 }  // namespace
+
+void ForgetMissingParticleTables() { ReportedMissingTables().clear(); }
 
 ParticleEmitter::ParticleEmitter() = default;
 ParticleEmitter::~ParticleEmitter() = default;
@@ -45,8 +55,7 @@ void ParticleEmitter::Load(const std::string& tableName)
     if (!table.Exists()) {
         // Without its table an emitter would pour default particles of no image (the null image)
         // for ever: it stays empty and off, so that its owner drops it at its next update.
-        static std::set<std::string> s_reported;
-        if (s_reported.insert(tableName).second)
+        if (ReportedMissingTables().insert(tableName).second)
             Log("Error: particle table %s not found\n", tableName.c_str());
         for (auto& image : images)
             image.reset();

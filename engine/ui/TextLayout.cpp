@@ -68,6 +68,16 @@ void FillKey(LayoutKey& key, const Font& font, int width, int id, const std::str
     key.bracket = bracket;
 }
 
+void ForgetKey(LayoutKey& key)
+{
+    key.text.clear();
+    key.font = nullptr;
+    key.id = 0;
+    key.width = 0;
+    key.spacing = 1.0f;
+    key.bracket = false;
+}
+
 LayoutKey MakeKey(const Font& font, int width, int id, const std::string& text, float spacing, bool bracket)
 {
     LayoutKey key;
@@ -171,9 +181,14 @@ const TextLayout& LayoutText(const Font& font, int width, int id, const std::str
     // hit copies no string.
     static LayoutKey probe;
     FillKey(probe, font, width, id, text, spacing, style.bracket);
-    if (TextLayout* hit = cache.Find(probe))
+    TextLayout* hit = cache.Find(probe);
+    LayoutKey key;
+    if (!hit)
+        key = probe;
+    // The buffer keeps its room between calls, not the last key (nor a font that may be gone).
+    ForgetKey(probe);
+    if (hit)
         return *hit;
-    LayoutKey key = probe;
 
     const int language = font.language != 0 ? font.language : GetTextLanguage();
     std::u32string t = Utf8ToUtf32(language == 15 ? SegmentThai(text) : text);

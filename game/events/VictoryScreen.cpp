@@ -357,9 +357,10 @@ void VictoryScreen::DrawStats()
         DrawLine(static_cast<float>(p[0].x + dx), static_cast<float>(p[0].y + contentOffset),
                  static_cast<float>(p[1].x + dx), static_cast<float>(p[1].y + contentOffset), 2.0f, frame);
     };
-    static ScriptLine verticalLine("victory_vertical");
-    static ScriptLine horizontalLine("victory_horizontal");
-    static ScriptLine secondLine("victory_horizontal2");
+    // Asked of the scripts at every draw: nothing of them is kept between frames.
+    ScriptLine verticalLine("victory_vertical");
+    ScriptLine horizontalLine("victory_horizontal");
+    ScriptLine secondLine("victory_horizontal2");
     drawLine(verticalLine, 30);
     drawLine(horizontalLine, 0);
     secondLine.Draw();

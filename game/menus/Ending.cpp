@@ -56,6 +56,8 @@ int Column(int font, int cx, int y, const std::string& text)
 
 }  // namespace
 
+void ResetSpaceBackground() { MirrorBits().clear(); }
+
 void DrawSpaceBackground(bool water)
 {
     const int W = ScreenSizeX();

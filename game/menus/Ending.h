@@ -54,3 +54,5 @@ private:
 // The space or water background of the title screens; the mirrored tiles keep their pattern from
 // frame to frame.
 void DrawSpaceBackground(bool water);
+// Forgets which background tiles are drawn mirrored, as a fresh start of the program has it.
+void ResetSpaceBackground();

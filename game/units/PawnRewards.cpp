@@ -339,7 +339,8 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
 
 void Pawn::AddExperience(int xp)
 {
-    if (!pilot || xp <= 0)
+    // Nothing earned changes nothing; a negative amount is passed on (the pilot loses it).
+    if (!pilot || xp == 0)
         return;
     // A unit off every board (a squad's mech between battles) earns it at once; on a board, the
     // board's listener gives it, and a preview's board gives none.
@@ -359,7 +360,7 @@ void Pawn::GainExperience(int xp)
         return;
     // Nothing to give, or a pilot without a next level (a missing threshold would otherwise be
     // met by every call and level the pilot up every frame).
-    if (xp <= 0 || pilot->GetLevelThreshold() <= 0)
+    if (xp == 0 || pilot->GetLevelThreshold() <= 0)
         return;
     iKillCount += xp;
     if (!pilot->AddXp(xp))
@@ -378,6 +379,12 @@ void Pawn::GainExperience(int xp)
     std::string newest = pilot->GetLastSkillId();
     if ((newest == "Opener" && iTurnCount == 1) || (newest == "Closer" && iTurnsRemaining == 1))
         SetBoosted(true);
-    else if (newest == "Conservative")
+    else if (newest == "Conservative") {
+        // Earned in the battle under way: every limited weapon gets its one more use now, not
+        // only from the next reset of uses.
         RefreshConservative();
+        for (const auto& weapon : weapons)
+            if (weapon && weapon->IsLimited() && weapon->bConservative)
+                weapon->SetUses(weapon->GetUses() + 1);
+    }
 }

@@ -198,9 +198,10 @@ bool Pilot::IsXpMaxed() const { return xp.GetValue() == xp.GetMax() || level == 
 
 bool Pilot::AddXp(int amount)
 {
-    // Nothing is given below 1, and a level without a threshold cannot be reached: a missing
-    // threshold would otherwise be met at once and level the pilot up on every call.
-    if (artificial || amount <= 0 || xp.GetMax() <= 0)
+    // A level without a threshold cannot be reached: a missing threshold would otherwise be met at
+    // once and level the pilot up on every call. A negative amount takes experience away (the bar
+    // stops at 0).
+    if (artificial || xp.GetMax() <= 0)
         return false;
     xp.AddValue(amount);
     pendingXp += amount;

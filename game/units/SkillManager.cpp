@@ -437,8 +437,6 @@ void SkillManager::ResetUses()
     reset(specialSkill);
 }
 
-// STAND-IN: a level-up that earns "Conservative" marks the limited weapons here; their one more use
-// comes with the next reset of uses, not at once.
 void SkillManager::RefreshConservative()
 {
     bool conservative = IsAbility("Conservative");

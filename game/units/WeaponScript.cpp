@@ -59,13 +59,17 @@ R Cached(Map& map, const std::string& table, const std::string& property)
     if (table.empty())
         return R();
     // Asked many times a frame: the key goes into a kept buffer, so a hit builds no string. The
-    // getter may ask again before it returns, so a miss keeps its own copy.
+    // getter may ask again before it returns, so a miss keeps its own copy. The buffer keeps its
+    // room between calls, not its text.
     static std::string probe;
     probe.assign(table).append(1, '\x1f').append(property);
     auto it = map.find(probe);
-    if (it != map.end())
+    if (it != map.end()) {
+        probe.clear();
         return it->second;
+    }
     std::string key = probe;
+    probe.clear();
     ++g_scriptCalls;
     R value = CallLuaGetter<R>(g_ActiveLua, table, property);
     map.emplace(std::move(key), value);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <stb_image_write.h>
 
 #include "Utilities/BitmapFont.h"
 #include "Utilities/FontControl.h"
@@ -48,6 +50,20 @@ FontFileSpec BasicSpec(int version = 2)
 }
 
 CharSet Set(std::initializer_list<uint32_t> codes) { return CharSet(codes); }
+
+// A valid 16 x 8 PNG picture, as a font page would hold one.
+Bytes PngPage()
+{
+    std::vector<uint8_t> rgba(16 * 8 * 4, 0x80);
+    Bytes out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<uint8_t*>(data);
+            static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(), bytes, bytes + size);
+        },
+        &out, 16, 8, 4, rgba.data(), 16 * 4);
+    return out;
+}
 
 class BitmapFontTest : public ::testing::Test {
 protected:
@@ -260,7 +276,26 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
 {
     const Bytes alpha = Alpha(16, 8);
     const HostileTex cases[] = {
-        {"Pixel format 0 unsupported\n", [](Bytes& b) { b.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); }},
+        // A PNG page is decoded, and then refused for its format; one that does not decode is told apart.
+        {"Pixel format 0 unsupported\n", [](Bytes& b) { b = PngPage(); }},
+        {"Failed to parse PNG file\n", [](Bytes& b) { b.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}); }},
+        {"Failed to parse PNG file\n", [](Bytes& b) {
+             b = PngPage();
+             b.resize(b.size() / 2);
+         }},
+        {"Failed to parse PNG file\n", [](Bytes& b) {
+             b = PngPage();
+             const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+             auto at = std::search(b.begin(), b.end(), std::begin(idat), std::end(idat));
+             ASSERT_NE(at, b.end());
+             at[4] = 0xFF;  // the compressed stream's header
+             at[5] = 0xFF;
+         }},
+        {"Failed to parse PNG file\n", [](Bytes& b) {
+             b = PngPage();
+             SetBE32(b, 16, 5000);  // the header claims 5000 x 5000 pixels
+             SetBE32(b, 20, 5000);
+         }},
         {"Unknown data format\n", [](Bytes& b) { b[0] = 'J'; }},
         {"File too small for TexFileHeader (20 < 32)\n", [](Bytes& b) { b.resize(20); }},
         {"Invalid version 9\n", [](Bytes& b) { b[4] = 9; }},

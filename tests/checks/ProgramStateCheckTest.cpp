@@ -125,3 +125,56 @@ TEST(ProgramStateCheckTest, AValuePutBackInNewMemoryIsNoChange)
 }
 
 }  // namespace
+
+namespace {
+// A function's static as the check sees it: its value and the guard the compiler sets once it is
+// made. The check's list is handed these stand-ins for the program's own, so that "not made yet"
+// is under the test's control whatever other tests made before it.
+struct LazyStatic {
+    unsigned char guard = 0;
+    int value = 0;
+    test_support::KeptGlobal Kept(const char* name)
+    {
+        test_support::KeptGlobal kept;
+        kept.name = name;
+        kept.address = reinterpret_cast<const unsigned char*>(&value);
+        kept.guard = &guard;
+        kept.size = sizeof value;
+        return kept;
+    }
+    void Make(int made)
+    {
+        guard = 1;
+        value = made;
+    }
+};
+}  // namespace
+
+// A static made by one test is held, from the reset after that test on, to what the reset left of
+// it: a later test that changes it is named, even when a test after it puts the value back.
+TEST(ProgramStateCheckTest, AStaticMadeByOneTestIsComparedForEveryLaterTest)
+{
+    LazyStatic kept, changed, restored, last;
+    test_support::ProgramStateSnapshot snapshot;
+    snapshot.Take({kept.Kept("Kept()::s"), changed.Kept("Changed()::s"), restored.Kept("Restored()::s"),
+        last.Kept("Last()::s")});
+
+    kept.Make(1);  // Suite.First makes three of them
+    changed.Make(2);
+    restored.Make(3);
+    snapshot.Observe("Suite.First");
+    EXPECT_TRUE(snapshot.Differences().empty()) << "what a fresh one holds is the first copy";
+
+    changed.value = 20;  // Suite.Second changes two, and leaves the kept one as it found it
+    restored.value = 30;
+    snapshot.Observe("Suite.Second");
+    restored.value = 3;  // Suite.Third puts one back
+    snapshot.Observe("Suite.Third");
+    last.Make(4);  // the last test makes one: no test after it to hold it to
+
+    std::vector<std::string> changes = snapshot.Differences();
+    EXPECT_EQ(changes, (std::vector<std::string>{"Changed()::s, first seen changed after Suite.Second",
+                           "Restored()::s, first seen changed after Suite.Second"}));
+    EXPECT_EQ(snapshot.MadeLater(), (std::vector<std::string>{"Kept()::s", "Changed()::s", "Restored()::s"}));
+    EXPECT_EQ(snapshot.MadeLast(), (std::vector<std::string>{"Last()::s"}));
+}

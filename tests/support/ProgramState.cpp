@@ -28,6 +28,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/MissingParticleTables.h"
 #include "engine/ui/NetworkedBox.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/TextBox.h"
@@ -42,6 +43,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/Ending.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/OverlayHelper.h"
@@ -121,6 +123,8 @@ void ResetProgramState()
     ClearTextLayoutCache();
     ClearUpperTextCache();
     ClearAnimationDefinitions();
+    ForgetMissingParticleTables();
+    ResetSpaceBackground();
     ResetTextTables();
     ForgetScriptNamedValues();
     // The GL state the program keeps (render path, programs, shader constants, render target,

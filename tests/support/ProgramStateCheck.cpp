@@ -320,25 +320,45 @@ std::string ProgramStateSnapshot::Describe(size_t index, Way& way, std::string& 
     return std::string(reinterpret_cast<const char*>(global.address), global.size);
 }
 
+namespace {
+std::string Label(const KeptGlobal& global)
+{
+    return global.file.empty() ? global.name : global.name + " (" + global.file + ")";
+}
+}  // namespace
+
 void ProgramStateSnapshot::Take()
 {
-    kept.clear();
+    std::vector<KeptGlobal> all = ListProgramGlobals();
+    std::set<std::string> names;
+    std::vector<KeptGlobal> compared;
+    for (const KeptGlobal& global : all) {
+        names.insert(WithoutAbiTags(global.name));
+        if (global.size == 0 || IsAllowedToDiffer(global.name))
+            continue;
+        compared.push_back(global);
+    }
+    Take(std::move(compared));
+    for (const auto& allowed : AllowedToDiffer())
+        if (!names.empty() && !names.count(allowed.first))
+            staleAllowed.push_back(allowed.first);
+}
+
+void ProgramStateSnapshot::Take(std::vector<KeptGlobal> globals)
+{
+    kept = std::move(globals);
     copies.clear();
     ways.clear();
+    madeAfterCopy.assign(kept.size(), false);
+    reported.assign(kept.size(), false);
+    changedBetween.clear();
+    uncompared.clear();
+    madeLater.clear();
+    madeLast.clear();
     staleAllowed.clear();
     typed = Types(untypedReason) != nullptr;
     if (!typed)
         ranges = MappedRanges();
-    std::set<std::string> names;
-    for (const KeptGlobal& global : ListProgramGlobals()) {
-        names.insert(WithoutAbiTags(global.name));
-        if (global.size == 0 || IsAllowedToDiffer(global.name))
-            continue;
-        kept.push_back(global);
-    }
-    for (const auto& allowed : AllowedToDiffer())
-        if (!names.empty() && !names.count(allowed.first))
-            staleAllowed.push_back(allowed.first);
     for (size_t i = 0; i < kept.size(); ++i) {
         Way way = Way::Bytes;
         std::string why;
@@ -347,24 +367,57 @@ void ProgramStateSnapshot::Take()
     }
 }
 
-std::vector<std::string> ProgramStateSnapshot::Differences()
+void ProgramStateSnapshot::Observe(const std::string& lastTest)
 {
-    std::vector<std::string> result;
-    uncompared.clear();
-    madeLater.clear();
-    if (!typed)
-        ranges = MappedRanges();
+    bool rangesRead = typed;
     for (size_t i = 0; i < kept.size(); ++i) {
-        const std::string name = kept[i].file.empty() ? kept[i].name : kept[i].name + " (" + kept[i].file + ")";
+        // The globals that existed at the copy are compared once, after all the tests.
+        if (!madeAfterCopy[i] && ways[i] != Way::NotMade)
+            continue;
+        if (kept[i].guard && *kept[i].guard == 0)
+            continue;
+        if (!rangesRead) {
+            ranges = MappedRanges();
+            rangesRead = true;
+        }
         Way way = Way::Bytes;
         std::string why;
         std::string now = Describe(i, way, why);
         if (ways[i] == Way::NotMade) {
-            // STAND-IN: a function's static that the first test made after the copy (a window, a
-            // layout, a constant) is not compared: what it holds when freshly made is not known
-            // here, so a test that changes one made by a test before it is not seen.
+            // First seen made: what a freshly made one holds is not known here, so the test that
+            // made it cannot be checked; what the reset leaves of it now is what every later test
+            // must leave too.
+            copies[i] = now;
+            ways[i] = way;
+            madeAfterCopy[i] = true;
+            madeLater.push_back(Label(kept[i]));
+            continue;
+        }
+        if (reported[i] || ways[i] == Way::Uncompared || way == Way::Uncompared)
+            continue;
+        if (way != ways[i] || now != copies[i]) {
+            changedBetween.push_back(Label(kept[i]) + ", first seen changed after " + lastTest);
+            reported[i] = true;
+        }
+    }
+}
+
+std::vector<std::string> ProgramStateSnapshot::Differences()
+{
+    std::vector<std::string> result = changedBetween;
+    uncompared.clear();
+    madeLast.clear();
+    if (!typed)
+        ranges = MappedRanges();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const std::string name = Label(kept[i]);
+        Way way = Way::Bytes;
+        std::string why;
+        std::string now = Describe(i, way, why);
+        if (ways[i] == Way::NotMade) {
+            // Made by the last test: nothing after it to hold it to.
             if (way != Way::NotMade)
-                madeLater.push_back(name);
+                madeLast.push_back(name);
             continue;
         }
         if (ways[i] == Way::Uncompared || way == Way::Uncompared) {
@@ -373,7 +426,7 @@ std::vector<std::string> ProgramStateSnapshot::Differences()
             uncompared.push_back(name + ": " + why);
             continue;
         }
-        if (way != ways[i] || now != copies[i])
+        if (!reported[i] && (way != ways[i] || now != copies[i]))
             result.push_back(name);
     }
     return result;

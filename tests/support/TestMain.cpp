@@ -17,13 +17,25 @@
 namespace {
 // The whole suite also runs in one process in a shuffled order. Tests restore what they change;
 // as a second line, the program-wide state that tests commonly change is put back to its start
-// before every test, so that no test sees what another left behind.
+// before every test, so that no test sees what another left behind. After that reset the state
+// check looks at the functions' statics that tests made after its copy (see ProgramStateCheck.h).
 class ProgramStateReset : public ::testing::EmptyTestEventListener {
 public:
+    explicit ProgramStateReset(test_support::ProgramStateSnapshot* snapshot) : check(snapshot) {}
     void OnTestStart(const ::testing::TestInfo&) override
     {
         test_support::ResetProgramState();
+        if (check && !lastTest.empty())
+            check->Observe(lastTest);
     }
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        lastTest = std::string(info.test_suite_name()) + "." + info.name();
+    }
+
+private:
+    test_support::ProgramStateSnapshot* check;
+    std::string lastTest;
 };
 }  // namespace
 
@@ -39,7 +51,6 @@ int main(int argc, char** argv)
     unsetenv("XDG_DOCUMENTS_DIR");
     test_support::MakeFreshHome();
     InstallGameServices();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset);
     // The state check: after the tests and the reset, every global is as the reset left it before
     // the first test (the window tests' too: the reset also puts back the drawing state the program
     // keeps for GL). The copy is taken after one reset, which is what every test starts from: what
@@ -50,6 +61,7 @@ int main(int argc, char** argv)
         test_support::ResetProgramState();
         start.Take();
     }
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset(check ? &start : nullptr));
     int result = RUN_ALL_TESTS();
     // Which tests the filter leaves is known only once they have run.
     if (check && ::testing::UnitTest::GetInstance()->test_to_run_count() > 0) {
@@ -72,7 +84,8 @@ int main(int argc, char** argv)
             result = 1;
         } else if (start.Typed()) {
             std::printf("state check: the reset leaves all %zu globals as at the start (%zu functions' statics "
-                        "first made by a test not compared)\n", compared, start.MadeLater().size());
+                        "first made by a test compared from the test after it on, %zu made by the last test "
+                        "not compared)\n", compared, start.MadeLater().size(), start.MadeLast().size());
         } else {
             std::printf("state check: the reset leaves all %zu compared globals as at the start (%zu holding "
                         "pointers not compared: %s)\n", compared, start.Uncompared().size(),

@@ -487,11 +487,14 @@ TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)
     mech->CollectKillRewards();
     EXPECT_EQ(mech->iKills, 2);
 
-    // Nothing, a negative amount, or a pilot whose level has no threshold: no experience at all.
+    // Nothing earned changes nothing; a negative amount is taken from the count and the pilot.
     int level = mech->GetPilot()->GetLevel();
+    int xp = mech->GetPilot()->GetXp();
     mech->AddExperience(0);
-    mech->AddExperience(-5);
     EXPECT_EQ(mech->iKillCount, 3);
+    mech->AddExperience(-2);
+    EXPECT_EQ(mech->iKillCount, 1);
+    EXPECT_EQ(mech->GetPilot()->GetXp(), xp - 2);
     // Content without level thresholds: a pilot must not level up on every call.
     std::string table = "TuningValues";
     Run("for k in pairs(" + table + ") do if k:find('xp_level') then " + table + "[k] = nil end end");
@@ -508,6 +511,54 @@ TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)
     EXPECT_EQ(broken->GetLevel(), 0);
     EXPECT_EQ(rookie->iKillCount, 0);
     EXPECT_EQ(mech->GetPilot()->GetLevel(), level);
+}
+
+// The skill a level-up earns acts at once where it concerns the battle under way.
+TEST_F(PawnRulesTest, ALevelUpGivesItsNewSkillAtOnce)
+{
+    Run("Test_Limited = Prime_Ramfist:new{ Limited = 1 }");
+    SetSetting("new_abilities", 1);  // the skills past the first four
+    struct Case {
+        const char* skill;
+        int turn;
+        int turnsLeft;
+        bool boosted;
+        int usesLeft;  // of the limited weapon, spent before the level-up
+    };
+    const Case cases[] = {
+        {"Opener", 1, 3, true, 0},
+        {"Opener", 2, 2, false, 0},
+        {"Closer", 3, 1, true, 0},
+        {"Closer", 2, 2, false, 0},
+        {"Conservative", 2, 2, false, 1},
+        {"Health", 2, 2, false, 0},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill + std::string(" on turn ") + std::to_string(c.turn));
+        Pawn* mech = Place("PunchMech", Point(x++, 0), TEAM_PLAYER);
+        mech->SetMech();
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Soldier"));
+        mech->AddWeapon("Test_Limited");
+        mech->Reset();
+        std::shared_ptr<Skill> punch = mech->GetSkill(1), limited = mech->GetSkill(2);
+        ASSERT_TRUE(limited && limited->IsLimited());
+        limited->SetUses(0);
+        mech->iTurnCount = c.turn;
+        mech->iTurnsRemaining = c.turnsLeft;
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
+        pilot->SetSkill(0, c.skill);
+        mech->AddExperience(pilot->GetXpMax() - pilot->GetXp());
+        ASSERT_EQ(pilot->GetLastSkillId(), c.skill);
+
+        EXPECT_EQ(mech->IsBoosted(), c.boosted);
+        EXPECT_EQ(limited->GetUses(), c.usesLeft);
+        EXPECT_EQ(punch->GetUses(), 1) << "an unlimited weapon counts no uses";
+        // The next battle's reset keeps the extra use.
+        mech->Reset();
+        EXPECT_EQ(limited->GetUses(), 1 + c.usesLeft);
+    }
+    SetSetting("new_abilities", 0);
 }
 
 TEST_F(PawnRulesTest, EndlessChainsStopAtABound)

@@ -230,6 +230,16 @@ TEST_F(PilotTest, ExperienceRaisesLevelsAndLosesTheSurplus)
     EXPECT_FALSE(robot.AddXp(100));
     EXPECT_EQ(robot.GetXp(), 0);
     EXPECT_EQ(robot.pendingXp, 0);
+
+    // A negative amount takes experience away, down to an empty bar; no level is lost.
+    Pilot penalised("Pilot_Soldier");
+    penalised.AddXp(10);
+    EXPECT_FALSE(penalised.AddXp(-4));
+    EXPECT_EQ(penalised.GetXp(), 6);
+    EXPECT_FALSE(penalised.AddXp(-20));
+    EXPECT_EQ(penalised.GetXp(), 0);
+    EXPECT_EQ(penalised.GetLevel(), 0);
+    EXPECT_EQ(penalised.pendingXp, 10 - 4 - 20);
 }
 
 TEST_F(PilotTest, RecruitExperienceDependsOnTheSector)

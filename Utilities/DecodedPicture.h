@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A picture file held in memory (PNG and the other formats pictures come in) decoded to RGBA
+// pixels, four bytes a pixel, released with the decoder's own free. The bytes come from outside
+// the program: a PNG whose chunks claim more than the file holds, or a header that claims a giant
+// size, is refused (and logged with the name) before the decoder allocates for it. `fits` may
+// refuse the claimed size for its own reasons (it logs them).
+class DecodedPicture {
+public:
+    static constexpr int kMaxSide = 8192;
+
+    DecodedPicture(const unsigned char* bytes, uint32_t size, const std::string& name,
+                   const std::function<bool(int width, int height)>& fits = nullptr);
+    ~DecodedPicture();
+    DecodedPicture(const DecodedPicture&) = delete;
+    DecodedPicture& operator=(const DecodedPicture&) = delete;
+    explicit operator bool() const { return pixels != nullptr && width > 0 && height > 0; }
+
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The bytes start with the PNG signature.
+bool IsPngData(const unsigned char* bytes, size_t size);
