@@ -6,6 +6,7 @@
 #include "DrawTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -419,9 +420,11 @@ TEST_F(SpaceEffectsDrawTest, FlashingBuildingsBlinkAndHiddenPodsPulseAsTheSpaces
     BoardSpace& building = b.GetSpace(2, 2);
     BoardSpace& pod = b.GetSpace(5, 5);
     pod.state.secret = 2;
+    // The building's outline in gold (a damage mark alone outlines it in red).
     auto outline = [&]() -> const DrawCall* {
         for (const DrawCall& c : rec.calls)
-            if (c.kind == DRAWCALL_BATCH && c.layer == 1 && c.colour.b < 0.9f)
+            if (c.kind == DRAWCALL_BATCH && c.layer == 1 && std::fabs(c.colour.g - 199.0f / 255.0f) < 0.02f &&
+                std::fabs(c.colour.b - 136.0f / 255.0f) < 0.02f)
                 return &c;
         return nullptr;
     };
