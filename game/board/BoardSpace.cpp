@@ -63,7 +63,10 @@ BoardSpace::BoardSpace(int variant)
       animTentacleGrab(MakeStopped("Tentacle_Grab")),
       animSmokeAppear(MakeStopped("SmokeAppear")),
       animSmokeBack("SmokeBack"),
-      animSmokeFront("SmokeFront")
+      animSmokeFront("SmokeFront"),
+      animSelectedBack("Selected_Back"),
+      animSelectedFront("Selected_Front"),
+      animSmokeOutline("SmokeOutline")
 {
     for (GL_Color& c : markColors)
         c = WHITE;

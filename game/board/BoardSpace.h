@@ -305,6 +305,12 @@ public:
     Animation animSmokeAppear;
     Animation animSmokeBack;
     Animation animSmokeFront;
+    // The selected space's highlight in two halves (playing from the space's making, advanced with
+    // the cursor edges) and the smoke's outline. No layer of the space draws them: the cursor
+    // edges, the selection lines and the smoke layers show what they stand for.
+    Animation animSelectedBack;
+    Animation animSelectedFront;
+    Animation animSmokeOutline;
     std::vector<Animation> addedAnims;
     std::vector<bool> addedAnimBusy;
     std::vector<Animation> collapseAnims;

@@ -47,6 +47,10 @@ void BoardSpace::UpdateAnimations()
 {
     flashTimer.Update();
     repairTimer.Update();
+    animSelectedBack.Update();
+    animSelectedFront.Update();
+    for (Animation& edge : drawState.animSelectedEdge)
+        edge.Update();
     if (!repairTimer.running && repairEmitter) {
         repairEmitter->emitting = false;
         repairEmitter = nullptr;
@@ -177,6 +181,9 @@ void BoardSpace::Update()
     markedPath.clear();
     markValues.clear();
     markKinds.clear();
+    drawState.pulseMedium.Update();
+    drawState.pulseShort.Update();
+    drawState.pulseLong.Update();
 
     UpdateAnimations();
 

@@ -41,7 +41,9 @@ struct SpaceDrawState {
     Animation animForestFire;
     Animation animDesertSmoke;
     Animation animIceWater;
+    // The marks' pulses (1, 2 and 3 s loops), advanced by the space's own update.
     AnimTracker pulseShort{1.0f, true, true};
+    AnimTracker pulseMedium{2.0f, true, true};
     AnimTracker pulseLong{3.0f, true, true};
     const ImageData* uniqueImages[2] = {nullptr, nullptr};
 };

@@ -100,11 +100,6 @@ bool GlowValues(const BoardSpace& s, float& alpha, float& pulse)
 
 namespace {
 
-// STAND-IN: the selection highlight's back and front animations ("Selected_Back",
-// "Selected_Front", restarted with the space and advanced with the cursor edges), the smoke
-// outline ("SmokeOutline") and the 2 s looping medium pulse of the marks are not kept: no layer of
-// the space draws them, so they would run unseen, and the sample content has no pictures for them.
-
 // The cursor's outline on the two given sides of a highlighted space, where the neighbour there
 // is not highlighted too (the back sides go under the units, the front sides over them).
 void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
@@ -118,8 +113,8 @@ void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
             Animation& edge = space.drawState.animSelectedEdge[dir];
             static const std::string kEdgeNames[4] = {"Selected_Up", "Selected_Right", "Selected_Down",
                                                       "Selected_Left"};
+            // Made here on first use; the space's own update advances them.
             Use(edge, kEdgeNames[dir & 3]);
-            edge.Update();
             edge.Draw(c);
         }
     }

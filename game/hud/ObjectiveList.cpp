@@ -45,19 +45,11 @@ void Triangle(float cx, float cy, bool up)
         DrawTriangle(cx - 7, cy - 3.5f, cx + 7, cy - 3.5f, cx, cy + 3.5f, white);
 }
 
-// The owner of the box's radio window: no units of its own, the box at the layout point
-// "voice_portrait", the usual width.
-// STAND-IN: the box itself is not yet the radio's owner (a second base, the holder interface with
-// its defaults); this holder stands in for that part of it and behaves the same.
-class DefaultVoiceHolder : public PawnHolder {
-public:
-    Pawn* GetPawn(int) override { return nullptr; }
-    Point GetVoicePortrait(int) override { return LuaGetImageLoc(g_ActiveLua, "voice_portrait"); }
-};
-DefaultVoiceHolder g_ObjectiveVoiceHolder;
 }  // namespace
 
-ObjectiveList::ObjectiveList() { radio.owner = &g_ObjectiveVoiceHolder; }
+// The box is its radio window's owner: no units of its own, the box at the layout point
+// "voice_portrait" at the usual width (the holder's defaults).
+ObjectiveList::ObjectiveList() { radio.owner = this; }
 
 std::string ObjectiveList::EntryText(const ObjectiveEntry& e)
 {

@@ -28,9 +28,12 @@ struct ObjectiveEntry {
     int lost = 0;
 };
 
-class ObjectiveList : public NetworkedBox {
+class ObjectiveList : public NetworkedBox, public PawnHolder {
 public:
     ObjectiveList();
+    // The radio window points back at its box, so a box is never copied.
+    ObjectiveList(const ObjectiveList&) = delete;
+    ObjectiveList& operator=(const ObjectiveList&) = delete;
 
     void Clear()
     {

@@ -75,7 +75,7 @@ public:
     Point anchor;
     bool armedByGamepad = false;
     // Set by the battle while a tip points at the interface, cleared when the last tip has gone.
-    // STAND-IN: the panel draws nothing different for it yet; its look is not written down.
+    // Kept for the battle's sake only: the panel draws, arms and answers input the same either way.
     bool tipHighlight = false;
     Point pointer{-2147483647, -2147483647};
     AnimTracker blinkTracker{1.0f, true, true};

@@ -11,10 +11,12 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
+#include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/Corporation.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Pilot.h"
@@ -25,6 +27,8 @@ const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 constexpr int kPortraitSize = 122;
 constexpr int kArabic = 17;
+// The usual width of a pilot's line box.
+constexpr int kBarkWidth = 450;
 
 // The first `count` code points of a text, and the text from code point `count` on.
 std::string Head(const std::string& text, size_t count)
@@ -38,6 +42,12 @@ std::string Tail(const std::string& text, size_t count)
     return count >= u.size() ? std::string() : Utf32ToUtf8(u.substr(count));
 }
 }  // namespace
+
+Pawn* PawnHolder::GetPawn(int) { return nullptr; }
+
+Point PawnHolder::GetVoicePortrait(int) { return LuaGetImageLoc(g_ActiveLua, "voice_portrait"); }
+
+int PawnHolder::GetVoiceBoxWidth(int) { return kBarkWidth; }
 
 RadioWindow::RadioWindow()
     : radioAnim("Radio"), timeTravelAnim("Pilot_TimeTravel"), languageSeen(currentLanguage)
@@ -259,8 +269,8 @@ void RadioWindow::Render()
     if (briefingShown)
         width = 660 + 40 * FontControl::GetFontStyleSizeOffset(language, "CeoBriefing");
     else {
-        const int ownerWidth = owner ? owner->GetVoiceBoxWidth(current.pawn) : 0;
-        width = (ownerWidth > 0 ? ownerWidth : 450) + 20 * FontControl::GetFontStyleSizeOffset(language, "PilotBarks");
+        width = (owner ? owner->GetVoiceBoxWidth(current.pawn) : kBarkWidth) +
+                20 * FontControl::GetFontStyleSizeOffset(language, "PilotBarks");
     }
     if (widthOverride > 0)
         width = widthOverride;

@@ -13,20 +13,18 @@
 
 class Pawn;
 
-// What a radio window asks of the screen that owns it about the units that speak.
+// What a radio window asks of the screen that owns it about the units that speak. A screen without
+// units of its own, or without a place of its own for the box, keeps the defaults.
 class PawnHolder {
 public:
     virtual ~PawnHolder() = default;
-    // The unit of that id, null when there is none.
-    virtual Pawn* GetPawn(int id) = 0;
-    // The screen point of the box for a unit's lines.
-    virtual Point GetVoicePortrait(int id) = 0;
-    // The box width for a unit's lines (0: the usual width).
-    virtual int GetVoiceBoxWidth(int id)
-    {
-        (void)id;
-        return 0;
-    }
+    // The unit of that id, null when there is none (the default: no units).
+    virtual Pawn* GetPawn(int id);
+    // The screen point of the box for a unit's lines (the default: the layout point
+    // "voice_portrait").
+    virtual Point GetVoicePortrait(int id);
+    // The box width for a unit's lines (the default: 450).
+    virtual int GetVoiceBoxWidth(int id);
 };
 
 class RadioWindow {
@@ -67,7 +65,8 @@ public:
     bool ignoreBarks = false;
     bool leftSide = false;
     // Set by the battle each frame it draws (or, under automatic turns, would draw) this window.
-    // STAND-IN: nothing in the window's own rules reads it yet; what it changes is not written down.
+    // Kept for the battle's sake only: the window shows, times and places its lines the same in a
+    // battle as anywhere else, so nothing here reads it.
     bool bInBattle = false;
     VoicePopup current;
     int widthOverride = 0;

@@ -483,6 +483,25 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     add("combat/square_line_u.png", upSide);
     add("combat/square_line_l.png", leftSide);
     add("combat/square_line.png", outline);
+    // A selected space's highlight in two halves, the back sides (up, left) and the front sides
+    // (down, right), brightening and fading over four frames.
+    auto selectedHalf = [](bool front) {
+        return Sheet(4, 57, 43, [front](int i) {
+            Canvas c(57, 43);
+            Rgba glow = kWhite;
+            glow.a = static_cast<uint8_t>(120 + 45 * (i < 3 ? i : 1));
+            if (front) {
+                c.Line(0, 21, 28, 42, 3, glow);
+                c.Line(28, 42, 56, 21, 3, glow);
+            } else {
+                c.Line(28, 0, 56, 21, 3, glow);
+                c.Line(28, 0, 0, 21, 3, glow);
+            }
+            return c;
+        });
+    };
+    add("combat/selected_back.png", [selectedHalf] { return selectedHalf(false); });
+    add("combat/selected_front.png", [selectedHalf] { return selectedHalf(true); });
     add("combat/square_fadeaway.png", [] { return Diamond(56, 42, Rgba(0, 0, 0, 60), 0); });
     add("combat/push_box.png", [] {
         Canvas c = Diamond(56, 42, kWhite, 4);
@@ -710,6 +729,22 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     });
     add("effects/smoke_back.png", [] { return Sheet(4, 56, 50, [](int i) { return Smoke(i, false); }); });
     add("effects/smoke_front.png", [] { return Sheet(4, 56, 50, [](int i) { return Smoke(i, true); }); });
+    // The rim of the back puffs alone, frame for frame.
+    add("effects/smoke_outline.png", [] {
+        return Sheet(4, 56, 50, [](int i) {
+            Canvas puffs = Smoke(i, false);
+            Canvas rim(56, 50);
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 56; ++x)
+                    rim.Set(x, y, puffs.Get(x, y).a ? kWhite : kClear);
+            rim.OutlineShape(kWhite);
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 56; ++x)
+                    if (puffs.Get(x, y).a)
+                        rim.Set(x, y, kClear);
+            return rim;
+        });
+    });
     add("effects/unit_fire.png", [] {
         return Sheet(4, 14, 18, [](int i) {
             Canvas c(14, 18);

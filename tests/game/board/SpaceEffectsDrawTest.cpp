@@ -5,6 +5,8 @@
 // and the alert and enemy state boxes.
 #include "DrawTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -346,6 +348,13 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
              s.ApplyDamage(SpaceDamage(s.location, 1), 0);
              return s.animTileDestroyed;
          }},
+        // The selection highlight plays from the space's making; a cursor edge once it is made.
+        {"selection highlight, back half", [](BoardSpace& s) -> Animation& { return s.animSelectedBack; }},
+        {"selection highlight, front half", [](BoardSpace& s) -> Animation& { return s.animSelectedFront; }},
+        {"cursor edge", [](BoardSpace& s) -> Animation& {
+             s.drawState.animSelectedEdge[DIR_UP] = Animation("Selected_Up");
+             return s.drawState.animSelectedEdge[DIR_UP];
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,6 +382,80 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
         f->board.Render(0);
     }
     EXPECT_EQ(s.drawState.animTentacleGrabFront.currentFrame, s.animTentacleGrab.currentFrame);
+}
+
+// The sample content gives a space its selection highlight halves and its smoke outline, each
+// with a picture the archive holds.
+TEST_F(SpaceEffectsDrawTest, ASpaceKeepsItsHighlightHalvesAndSmokeOutline)
+{
+    BoardSpace& s = f->board.GetSpace(3, 3);
+    struct Case {
+        const char* name;
+        const Animation& animation;
+        const char* key;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {"back half", s.animSelectedBack, "Selected_Back", "combat/selected_back.png"},
+        {"front half", s.animSelectedFront, "Selected_Front", "combat/selected_front.png"},
+        {"smoke outline", s.animSmokeOutline, "SmokeOutline", "effects/smoke_outline.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.animation.GetName(), c.key) << c.name;
+        EXPECT_EQ(c.animation.definition.imageName, c.sheet) << c.name;
+        EXPECT_NE(ResourceControl::FindImage(std::string("img/") + c.sheet), nullptr) << c.name;
+        EXPECT_GT(c.animation.definition.frameCount, 1) << c.name;
+    }
+    EXPECT_TRUE(s.animSelectedBack.IsPlaying());
+    EXPECT_TRUE(s.animSelectedFront.IsPlaying());
+}
+
+// The marks' pulses run with the space's update: a flashing building under a damage mark blinks
+// gold every half second, without the mark its gold outline fades in and out, and a hidden pod
+// brightens and dims over three seconds.
+TEST_F(SpaceEffectsDrawTest, FlashingBuildingsBlinkAndHiddenPodsPulseAsTheSpacesUpdate)
+{
+    Board& b = f->board;
+    b.SetBuilding(2, 2, 2);
+    BoardSpace& building = b.GetSpace(2, 2);
+    BoardSpace& pod = b.GetSpace(5, 5);
+    pod.state.secret = 2;
+    // The building's outline in gold (a damage mark alone outlines it in red).
+    auto outline = [&]() -> const DrawCall* {
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_BATCH && c.layer == 1 && std::fabs(c.colour.g - 199.0f / 255.0f) < 0.02f &&
+                std::fabs(c.colour.b - 136.0f / 255.0f) < 0.02f)
+                return &c;
+        return nullptr;
+    };
+    // Frames of a sixteenth of a second; the marks are laid again after each update, as the battle does.
+    int gold = 0;
+    float fadeLow = 1.0f, fadeHigh = 0.0f, podLow = 1.0f, podHigh = 0.0f;
+    for (int frame = 0; frame < 48; ++frame) {
+        b.UpdateSpaces();
+        building.bFlashing = true;
+        building.markedDamage.iDamage = frame < 32 ? 1 : 0;
+        rec.Clear();
+        b.Render(0);
+        const DrawCall* o = outline();
+        if (frame < 32) {
+            gold += o && o->colour.a > 0.99f ? 1 : 0;
+        } else {
+            ASSERT_NE(o, nullptr) << frame;
+            fadeLow = std::min(fadeLow, o->colour.a);
+            fadeHigh = std::max(fadeHigh, o->colour.a);
+        }
+        const DrawCall* hidden = rec.Find("combat/pod/secret_rubble.png");
+        ASSERT_NE(hidden, nullptr) << frame;
+        podLow = std::min(podLow, hidden->colour.a);
+        podHigh = std::max(podHigh, hidden->colour.a);
+    }
+    EXPECT_GE(gold, 12) << "gold for about half of two seconds";
+    EXPECT_LE(gold, 18);
+    EXPECT_LT(fadeLow, 0.2f);
+    EXPECT_GT(fadeHigh, 0.8f);
+    EXPECT_LT(podLow, 0.6f);
+    EXPECT_GT(podHigh, 0.9f);
 }
 
 // A unique building, however it comes to the board, stands with its own pictures and one bar of

@@ -4,9 +4,11 @@
 // voice event's way out to the scripts.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../battle/BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/FontControl.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/core/EngineCommands.h"
@@ -305,12 +307,12 @@ TEST_F(RadioWindowTest, TheBattlesBarksAndTheObjectiveBoxStandAtTheLayoutsVoiceP
     Deploy(b);
     ASSERT_TRUE(ReachPlayerTurn(b));
     // Both radio windows of the battle have an owner that puts the box at the point, at the usual
-    // width (0 reads as the usual 450).
+    // width; the objective box is its own window's owner.
     ASSERT_EQ(b.radio.owner, &b.voiceHolder);
-    ASSERT_NE(b.objectives.radio.owner, nullptr);
+    ASSERT_EQ(b.objectives.radio.owner, static_cast<PawnHolder*>(&b.objectives));
     for (PawnHolder* owner : {b.radio.owner, b.objectives.radio.owner}) {
         EXPECT_EQ(owner->GetVoicePortrait(1), layout);
-        EXPECT_EQ(owner->GetVoiceBoxWidth(1), 0);
+        EXPECT_EQ(owner->GetVoiceBoxWidth(1), 450);
     }
     EXPECT_EQ(b.objectives.radio.owner->GetPawn(1), nullptr) << "the box has no units of its own";
     ASSERT_NE(b.voiceHolder.GetPawn(1), nullptr) << "the battle's holder finds the board's units";
@@ -337,4 +339,61 @@ TEST_F(RadioWindowTest, TheBattlesBarksAndTheObjectiveBoxStandAtTheLayoutsVoiceP
     EXPECT_GT(text->sx, frame->ex) << "the line stands right of the portrait";
     EXPECT_LT(text->sx, static_cast<float>(ScreenSizeX()));
     EXPECT_LT(frame->ey, static_cast<float>(ScreenSizeY()));
+}
+
+TEST_F(RadioWindowTest, ALinesBoxTakesItsOwnersWidthAndStandsAtItsOwnersPoint)
+{
+    // A holder that gives nothing of its own, one that gives a place, and one that also gives a
+    // wider box for one unit.
+    class Plain : public PawnHolder {};
+    class Wide : public PawnHolder {
+    public:
+        Point GetVoicePortrait(int) override { return Point(30, 40); }
+        int GetVoiceBoxWidth(int id) override { return id == 7 ? 660 : 450; }
+    };
+    Plain plain;
+    Wide wide;
+    const Point layout = LuaGetImageLoc(g_ActiveLua, "voice_portrait");
+    ASSERT_NE(layout, Point(0, 0)) << "the sample layout names the point";
+    EXPECT_EQ(plain.GetPawn(7), nullptr);
+    struct Case {
+        const char* name;
+        PawnHolder* owner;
+        int pawn;
+        Point at;
+        int width;
+    };
+    const Case cases[] = {
+        {"the defaults", &plain, 7, layout, 450},
+        {"its own place, the usual width", &wide, 8, Point(30, 40), 450},
+        {"its own place and width for that unit", &wide, 7, Point(30, 40), 660},
+    };
+    // The same line in each box: the boxes differ by their widths alone (the first is 450 wide).
+    int firstBox = -1;
+    for (const Case& c : cases) {
+        radio.Reset();
+        radio.owner = c.owner;
+        AddVoicePopup(Line("Moving out.", "", c.pawn));
+        for (int i = 0; i < 10; ++i)
+            radio.Update();
+        ASSERT_TRUE(radio.IsShowing() && !radio.slideTimer.IsRunning()) << c.name;
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            radio.Render();
+        }
+        std::vector<const DrawCall*> outlines;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_OUTLINE)
+                outlines.push_back(&call);
+        // The portrait frame at the point, then the line's box right of it.
+        ASSERT_GE(outlines.size(), 2u) << c.name;
+        EXPECT_EQ(Point(static_cast<int>(outlines[0]->sx), static_cast<int>(outlines[0]->sy)), c.at) << c.name;
+        EXPECT_EQ(static_cast<int>(outlines[1]->sx), c.at.x + 120) << c.name;
+        const int box = static_cast<int>(outlines[1]->w);
+        if (firstBox < 0)
+            firstBox = box;
+        EXPECT_EQ(box - firstBox, c.width - 450) << c.name;
+        EXPECT_LE(box, c.width + 20 * FontControl::GetFontStyleSizeOffset(GetTextLanguage(), "PilotBarks")) << c.name;
+    }
 }
