@@ -100,7 +100,7 @@ void BoardPlayer::AddInterfaceTip(const std::string& text, const Point& point, i
     tips.emplace_back(stays, Point(-1, -1), text, point);
     tips.back().arrowKind = arrowKind;
     tips.back().offset = offset;
-    unitPanel.tipHighlight = true;
+    unitPanel.hideTooltips = true;
 }
 
 void BoardPlayer::RemoveTipsAt(int x, int y)
@@ -135,7 +135,7 @@ void BoardPlayer::UpdateTips()
         ClearTips();
     }
     if (tips.empty())
-        unitPanel.tipHighlight = false;
+        unitPanel.hideTooltips = false;
 }
 
 // ---------------------------------------------------------------- the effect applier

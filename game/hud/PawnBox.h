@@ -70,13 +70,12 @@ public:
     UnitStatusPanel statusPanel;
     bool compact = false;
     TamselButton repairButton{"repair_button"};
+    // Set by the battle while a tip points at the interface, cleared when the last tip has gone:
+    // the weapon tooltips and the pilot panel stay hidden so that they do not cover the tip.
     bool hideTooltips = false;
     bool notControllable = false;
     Point anchor;
     bool armedByGamepad = false;
-    // Set by the battle while a tip points at the interface, cleared when the last tip has gone.
-    // Kept for the battle's sake only: the panel draws, arms and answers input the same either way.
-    bool tipHighlight = false;
     Point pointer{-2147483647, -2147483647};
     AnimTracker blinkTracker{1.0f, true, true};
     bool deadShown = false;

@@ -1120,18 +1120,18 @@ TEST_F(BattleTest, TheAimingTipGivesWayToTheInfoButtonAndInterfaceTipsLightThePa
     b.tips.clear();
 
     b.UpdateTips();
-    EXPECT_FALSE(b.unitPanel.tipHighlight);
+    EXPECT_FALSE(b.unitPanel.hideTooltips);
     b.AddTip("Tutorial_Pod", Point(2, 2));
-    EXPECT_FALSE(b.unitPanel.tipHighlight) << "a board tip leaves the panel alone";
+    EXPECT_FALSE(b.unitPanel.hideTooltips) << "a board tip leaves the panel alone";
     b.AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
-    EXPECT_TRUE(b.unitPanel.tipHighlight);
+    EXPECT_TRUE(b.unitPanel.hideTooltips);
     b.ClearTips();
     b.UpdateTips();
-    EXPECT_TRUE(b.unitPanel.tipHighlight) << "tips are still closing";
+    EXPECT_TRUE(b.unitPanel.hideTooltips) << "tips are still closing";
     for (int i = 0; i < 400 && !b.tips.empty(); ++i)
         b.UpdateTips();
     ASSERT_TRUE(b.tips.empty());
-    EXPECT_FALSE(b.unitPanel.tipHighlight);
+    EXPECT_FALSE(b.unitPanel.hideTooltips);
 }
 
 // A battle saved after its result is loaded settled: the enemy that was still to emerge, the
