@@ -455,7 +455,9 @@ island_end() {
   sleep 0.8
   grep -qF "Campaign: mech test started" "$log" && { shot "i${n}_mech_test"; fail "the leave button's click reached the upgrade screen's mech test"; }
   shot "i${n}_leave_question"
-  hold_click 555 394
+  # Yes stands lower when the question warns of reputation left unspent (a line more).
+  hold_click 555 424
+  wait_for_line "$log" "Campaign: island $n secured" 3 || hold_click 555 394
   wait_for_line "$log" "Campaign: island $n secured" 10 || { shot "i${n}_not_left"; fail "the leave button did not secure island $n"; }
   sleep 2
   shot "i${n}_world_after_island"
