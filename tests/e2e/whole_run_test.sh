@@ -234,8 +234,23 @@ close_mission_end() {
 # closes it with its Continue. With $MID_BATTLE_HOOK set, that command runs once after the first
 # turn's actions (it restarts the program and continues the run), and the battle goes on from
 # where the continued run stands.
+# After a board's battle ends either the mission-end window opens (or the final mission ends the
+# run), or a mission in two parts loads its second board. True when a second board comes ($1 and
+# $2: the windows opened and the maps loaded before).
+second_part_follows() {
+  local i=0
+  while [ $i -lt 300 ]; do
+    [ "$(count "Victory screen: opened")" -gt "$1" ] && return 1
+    grep -qF "The run is over" "$log" && return 1
+    [ "$(count "Loading map file")" -gt "$2" ] && return 0
+    sleep 0.2; i=$((i + 1))
+  done
+  return 1
+}
 fight() {
-  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}" parts="${FIGHT_PARTS:-1}"
+  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}" victories loads
+  victories=$(count "Victory screen: opened")
+  loads=$(count "Loading map file")
   over_before=$(count "Battle: over phase")
   players=$(count "Battle: player phase")
   deploy "$name"
@@ -250,8 +265,8 @@ fight() {
     if [ "$(count "Battle: over phase")" -gt "$over_before" ]; then
       # A mission in two parts goes on by itself on its second board, without a deployment: the
       # enemies act first.
-      [ "$parts" -gt 1 ] || break
-      parts=$((parts - 1))
+      second_part_follows "$victories" "$loads" || break
+      loads=$(count "Loading map file")
       over_before=$(count "Battle: over phase")
       turn=0
       name="${name}b"
@@ -272,7 +287,8 @@ fight() {
       act $plan
       [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
     done
-    [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    # The board's battle is over: the loop's top tells a second part from the mission's end.
+    [ "$(count "Battle: over phase")" -gt "$over_before" ] && continue
     if [ -n "$hook" ]; then
       $hook
       hook=""
@@ -280,6 +296,8 @@ fight() {
       over_before=0
       players=0
       readies=0
+      victories=0
+      loads=$(count "Loading map file")
       local k=0
       while [ $k -lt 80 ] && [ "$(count "Battle: deployment phase")" = 0 ] && [ "$(count "Battle: player phase")" = 0 ]; do
         sleep 0.1; k=$((k + 1))
@@ -313,8 +331,8 @@ fight() {
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
   # The final mission has no mission-end window: the run ends with it.
-  [ "${FIGHT_PARTS:-1}" -gt 1 ] && return 0
-  wait_for_line "$log" "Victory screen: opened" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
+  grep -qF "The run is over" "$log" && return 0
+  wait_more "Victory screen: opened" "$victories" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
   close_mission_end "$name"
   wait_for_line "$log" "Campaign: missions in regions" 10 || fail "$name: the island did not come back"
   sleep 2
@@ -633,7 +651,7 @@ part_final() {
   deploy_ready_before=$(count "E2E: the mechs are ready")
   press_until 860 275 "Campaign: battle started in region 20" 0 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
   battles=$((battles + 1))
-  FIGHT_PARTS=2 fight final
+  fight final
   stage "final mission"
   wait_for_line "$log" "The run is over: won" 30 || { shot final_not_won; fail "the final mission did not win the run: $(grep -F "Battle:" "$log" | tail -n 3)"; }
   wait_for_line "$log" "Game over summary: won" 10 || fail "no game-over summary after the won run"
