@@ -124,9 +124,25 @@ region_point() {
     *) fail "no region $1" ;;
   esac
 }
+# A pilot who lost a mech or rose a level is announced on a card over the map, after a battle or
+# at an island's end; each card closes with its Continue, which the card logs where it stands.
+close_pilot_cards() {
+  local cards=0
+  while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+    [ $cards -lt 6 ] || { shot "$1_pilot_news_stuck"; fail "a pilot's card did not close"; }
+    wait_more "Pilot news: Continue at" "$(count "Pilot news: a card is closed")" 10 ||
+      { shot "$1_pilot_news_unseen"; fail "a pilot's card was not drawn"; }
+    [ $cards -eq 0 ] && shot "$1_pilot_news"
+    hold_click $(grep -F "Pilot news: Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
+    sleep 1
+    cards=$((cards + 1))
+  done
+}
+
 # Opens a region's window with a click and presses its deploy picture; the battle starts.
 open_region() {
   local r="$1" x y before
+  close_pilot_cards "${2}"
   before=$(count "Campaign: battle started in region $r")
   deploys_before=$(count "Battle: deployment phase")
   deploy_ready_before=$(count "E2E: the mechs are ready")
@@ -395,19 +411,11 @@ continue_run() {
 # ---- the end of an island: the pilots' cards, the reward, the island window (with the store and
 # the upgrade screen when $2 is set), and the leave button: the island is secured.
 island_end() {
-  local n="$1" cards=0
-  # A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
-  # with its Continue, under the card's middle.
+  local n="$1"
   wait_for_line "$log" "Campaign: battle won; island turn 5" 1 || wait_for_line "$log" "Campaign: battle lost; island turn 5" 1 ||
     fail "island $n: the tower battle did not end the island's turns: $(grep -F "island turn" "$log" | tail -n 2)"
   sleep 2
-  while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
-    [ $cards -lt 6 ] || { shot "i${n}_pilot_news_stuck"; fail "a pilot's card did not close"; }
-    [ $cards -eq 0 ] && shot "i${n}_pilot_news"
-    hold_click 650 448
-    sleep 1
-    cards=$((cards + 1))
-  done
+  close_pilot_cards "i${n}"
   if grep -qF "Squad: island quest achieved" "$log"; then
     # The window's first step speaks the office's line; its Continue shows the three rewards, and
     # a click on one claims it (the first that can be had).
