@@ -16,6 +16,7 @@
 #include "engine/ui/Localization.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/IncidentRegion.h"
@@ -423,6 +424,9 @@ void GameMap::SecureIsland()
     if (island >= 0 && island < kIslandCount)
         islands[island].secured = true;
     previousIsland = island;
+    // The world view may stand idle from the first frame on (the leave question closed a frame
+    // before), so the idle autosave would keep the island unsecured: the new state is written now.
+    AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
     Log("Campaign: island %d secured; %d islands secured\n", island, sector);
     island = -1;
     SetCameraMode(3);

@@ -73,11 +73,12 @@ void PilotNews::ShowCard(const std::shared_ptr<Pilot>& p)
         return;
     if (cardKind == CARD_LOST && p->HasSkill("Invulnerable"))
         return;
-    Log("Pilot news: a card is shown\n");
     if (cardKind == CARD_PROMOTED && p->mechLost)
         return;
+    Log("Pilot news: a card is shown\n");
     Open();
     pilot = p;
+    continueLogged = false;
     PlaySound("/ui/map/player_deceased");
 }
 
@@ -168,6 +169,10 @@ void PilotNews::Render()
     doneButton.SetFont(FONT_TITLE);
     int bw = std::max(125, doneButton.GetPreferredWidth());
     doneButton.hitRect = Rect2D(X + W / 2 - bw / 2, Y + H - 60 - 20, bw, 60);
+    if (!continueLogged) {
+        continueLogged = true;
+        Log("Pilot news: Continue at %d %d\n", doneButton.hitRect.x + bw / 2, doneButton.hitRect.y + 30);
+    }
     if (IsGamepad()) {
         int tw = static_cast<int>(
             GetTextSizeForStyle(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), kNoWrap, GetText("Gamepad_Close")).x);

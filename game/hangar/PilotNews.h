@@ -34,6 +34,9 @@ public:
     std::shared_ptr<Pilot> pilot;
     LayoutBox windowBox{"pilot_news"};
     TamselButton doneButton{"pilot_news_done"};
+    // The card logs where its Continue stands the first time it is laid out (the whole-program
+    // tests press it there).
+    bool continueLogged = false;
     TamselButton skillPlate{"", Rect2D(0, 0, 145, 35)};
     std::vector<std::shared_ptr<Pilot>> promotedQueue;
     std::vector<std::shared_ptr<Pilot>> lostQueue;

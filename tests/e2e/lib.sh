@@ -27,7 +27,33 @@ e2e_begin() {
 
 e2e_cleanup() {
   if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null; fi
+  if [ -n "${xdo_pid:-}" ]; then exec 8>&- 9<&-; kill "$xdo_pid" 2>/dev/null; fi
   rm -rf "$home"
+}
+
+# On a loaded machine each start of xdotool takes a second or more (it waits its turn for the
+# display several times before it acts), which a test of hundreds of inputs cannot afford: xdo_start
+# keeps one xdotool reading commands from a pipe for the rest of the test. Until it is called, xdo
+# starts xdotool for each command, as before. Every input helper ends with xdo_sync, so that an
+# input has been made when the helper returns, whichever way it went.
+xdo_pid=""
+xdo_start() {
+  mkfifo "$home/xdo.in" "$home/xdo.out" || fail "no pipes for xdotool"
+  xdotool - < "$home/xdo.in" > "$home/xdo.out" 2>/dev/null &
+  xdo_pid=$!
+  exec 8> "$home/xdo.in" 9< "$home/xdo.out"
+}
+xdo() {
+  if [ -n "$xdo_pid" ]; then echo "$*" >&8; else xdotool "$@"; fi
+}
+xdo_sleep() {
+  if [ -n "$xdo_pid" ]; then echo "sleep $1" >&8; else sleep "$1"; fi
+}
+# Returns once xdotool has made every input sent so far: its answer to a question comes after them.
+xdo_sync() {
+  [ -n "$xdo_pid" ] || return 0
+  echo getmouselocation >&8
+  read -r -t 60 _ <&9 || fail "xdotool stopped answering"
 }
 
 # Waits until a file contains a line (fixed string), up to $3 seconds.
@@ -79,8 +105,9 @@ e2e_start_debug_game() {
 
 # The debug UI reads the buttons once per frame: a click is held for a few frames.
 hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.25
+  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.15
+  xdo mousedown 1; xdo_sleep 0.15; xdo mouseup 1; xdo_sleep 0.25
+  xdo_sync
 }
 type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 
@@ -103,12 +130,15 @@ console_answer() {
   # never answered): the second try types it without switching, the third as the first.
   for attempt in 1 2 3; do
     n=$(date +%s%N)
-    xdotool key --window "$win" grave; sleep 0.3
-    [ $attempt = 2 ] || { xdotool key --window "$win" Tab; sleep 0.1; }
+    xdo key --window "$win" grave; xdo_sleep 0.3
+    [ $attempt = 2 ] || { xdo key --window "$win" Tab; xdo_sleep 0.1; }
+    # The line is typed by an xdotool of its own: the command pipe splits its words.
+    xdo_sync
     xdotool type --window "$win" --delay 6 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
-    xdotool key --window "$win" Return; sleep 0.2
-    xdotool key --window "$win" Tab; sleep 0.1
-    xdotool key --window "$win" grave; sleep 0.3
+    xdo key --window "$win" Return; xdo_sleep 0.2
+    xdo key --window "$win" Tab; xdo_sleep 0.1
+    xdo key --window "$win" grave; xdo_sleep 0.3
+    xdo_sync
     # The answer is the line that starts with the mark: the console's echo of the typed line
     # holds the mark too, further in.
     i=0

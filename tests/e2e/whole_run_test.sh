@@ -31,24 +31,41 @@ trap 'keep_log; echo "stage reached: $stage_reached after $(( $(date +%s) - star
 # Combat at the game's highest speed (its own setting): the enemies' pauses are shortest.
 printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 
+# Hundreds of inputs: one xdotool takes them all.
+xdo_start
 stage() { stage_reached="$1"; echo "stage: $1 at $(( $(date +%s) - started )) s"; }
 
 # A person's click: the pointer comes to rest, the button is held a moment.
 hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown "${3:-1}"; sleep 0.2; xdotool mouseup "${3:-1}"; sleep 0.3
+  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.2
+  xdo mousedown "${3:-1}"; xdo_sleep 0.2; xdo mouseup "${3:-1}"; xdo_sleep 0.3
+  xdo_sync
 }
-key() { xdotool key --window "$win" "$1"; sleep 0.3; }
+key() { xdo key --window "$win" "$1"; xdo_sleep 0.3; xdo_sync; }
 # How often a line stands in this start's log.
 count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-# Waits until a line stands in the log more than $2 times, up to $3 seconds.
+# Waits until a line stands in the log more than $2 times, up to $3 seconds by the clock (on a
+# loaded machine the polls themselves take time).
 wait_more() {
-  local i=0
-  while [ $i -lt $(($3 * 10)) ]; do
+  local t=${EPOCHREALTIME/./} end
+  end=$((t / 1000 + $3 * 1000))
+  while :; do
     [ "$(count "$1")" -gt "$2" ] && return 0
-    sleep 0.1; i=$((i + 1))
+    t=${EPOCHREALTIME/./}
+    [ $((t / 1000)) -lt $end ] || return 1
+    sleep 0.1
   done
-  return 1
+}
+# Presses (x, y) until the log holds a line more than $4 times. A window takes presses once it has
+# slid in: on a slow machine a press may come earlier and is made again, up to four presses.
+press_until() {
+  local tries=0
+  until [ "$(count "$3")" -gt "$4" ]; do
+    [ $tries -lt 4 ] || return 1
+    hold_click "$1" "$2"
+    wait_more "$3" "$4" 4 || true
+    tries=$((tries + 1))
+  done
 }
 # The log must hold no script error and name no missing picture or text.
 check_log() {
@@ -58,7 +75,7 @@ check_log() {
 }
 shot() {
   # The pointer rests in a corner, away from every tooltip.
-  [ "${2:-}" = keep ] || { xdotool mousemove --window "$win" 1275 715; sleep 0.3; }
+  [ "${2:-}" = keep ] || { xdo mousemove --window "$win" 1275 715; xdo_sleep 0.3; xdo_sync; }
   import -window "$win" "$screens/run_$1.png" || fail "no screenshot $1"
   local n
   n=$(convert "$screens/run_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
@@ -107,18 +124,35 @@ region_point() {
     *) fail "no region $1" ;;
   esac
 }
+# A pilot who lost a mech or rose a level is announced on a card over the map, after a battle or
+# at an island's end; each card closes with its Continue, which the card logs where it stands.
+close_pilot_cards() {
+  local cards=0
+  while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+    [ $cards -lt 6 ] || { shot "$1_pilot_news_stuck"; fail "a pilot's card did not close"; }
+    wait_more "Pilot news: Continue at" "$(count "Pilot news: a card is closed")" 10 ||
+      { shot "$1_pilot_news_unseen"; fail "a pilot's card was not drawn"; }
+    [ $cards -eq 0 ] && shot "$1_pilot_news"
+    hold_click $(grep -F "Pilot news: Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
+    sleep 1
+    cards=$((cards + 1))
+  done
+}
+
 # Opens a region's window with a click and presses its deploy picture; the battle starts.
 open_region() {
   local r="$1" x y before
+  close_pilot_cards "${2}"
   before=$(count "Campaign: battle started in region $r")
   deploys_before=$(count "Battle: deployment phase")
+  deploy_ready_before=$(count "E2E: the mechs are ready")
   read -r x y <<< "$(region_point "$r")"
   hold_click "$x" "$y"
   wait_for_line "$log" "Radio window: briefing" 10 || { shot no_region_window; fail "region $r did not open its window"; }
   sleep 1
   shot "${2}_region_window"
-  hold_click 860 275
-  wait_more "Campaign: battle started in region $r" "$before" 20 || { shot no_battle; fail "the deploy picture did not start the battle in region $r"; }
+  press_until 860 275 "Campaign: battle started in region $r" "$before" ||
+    { shot no_battle; fail "the deploy picture did not start the battle in region $r"; }
 }
 
 # Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
@@ -126,15 +160,15 @@ open_region() {
 deploy() {
   local name="$1" spots placed=0 mine clicks=0
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
-  sleep 2
+  # The deployment's banner plays first; the mechs may be dropped once it has gone.
+  wait_more "E2E: the mechs are ready" "$deploy_ready_before" 15 || true
   spots=$(ask "E2E.DeploySpots()")
   [ -n "$spots" ] || fail "$name: the chooser named no free space to drop the mechs on"
   set -- $spots
-  # A mech takes the next click only once the one before has landed: a click each second, and
-  # the board is asked once the three have had their clicks (again for each further click).
+  # A click places the next mech at once; the board is asked once the three have had their clicks
+  # (again for each further click).
   while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
     click_space "$1" "$2"; shift 2
-    sleep 1
     clicks=$((clicks + 1))
     if [ "$clicks" -ge 3 ]; then
       read -r _ placed _ _ <<< "$(battle_state)"
@@ -149,16 +183,33 @@ deploy() {
 }
 
 # One mech's action as the chooser named it: select, move (when it moves), arm the first weapon
-# with its key, click the target.
+# with its key, click the target. The walk and the shot each keep the board busy; the chooser logs
+# its return to rest, and the next step waits for that (a lost click leaves the board at rest: the
+# wait ends at its bound and the chooser names the mech again).
+settled() { count "E2E: the board settled"; }
 act() {
-  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6
-  click_space "$mx" "$my"; sleep 0.2
+  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
+  click_space "$mx" "$my"
   if [ "$mx $my" != "$tx $ty" ]; then
-    click_space "$tx" "$ty"; sleep 1.2
+    before=$(settled)
+    click_space "$tx" "$ty"
+    wait_more "E2E: the board settled" "$before" 5 || true
   fi
   key 1
+  before=$(settled)
   click_space "$fx" "$fy"
-  sleep 1.8
+  wait_more "E2E: the board settled" "$before" 8 || true
+}
+# The chooser's next move; while the board still plays an action out it answers "busy" and is
+# asked again.
+next_plan() {
+  local plan tries=0
+  while :; do
+    plan=$(ask "E2E.Plan()")
+    [ "$plan" = busy ] || { echo "$plan"; return 0; }
+    [ $tries -lt 40 ] || { echo busy; return 0; }
+    sleep 0.3; tries=$((tries + 1))
+  done
 }
 
 # The mission-end window's done button shows once the rewards are paid; the window logs its place
@@ -199,11 +250,27 @@ close_mission_end() {
 # closes it with its Continue. With $MID_BATTLE_HOOK set, that command runs once after the first
 # turn's actions (it restarts the program and continues the run), and the battle goes on from
 # where the continued run stands.
+# After a board's battle ends either the mission-end window opens (or the final mission ends the
+# run), or a mission in two parts loads its second board. True when a second board comes ($1 and
+# $2: the windows opened and the maps loaded before).
+second_part_follows() {
+  local i=0
+  while [ $i -lt 300 ]; do
+    [ "$(count "Victory screen: opened")" -gt "$1" ] && return 1
+    grep -qF "The run is over" "$log" && return 1
+    [ "$(count "Loading map file")" -gt "$2" ] && return 0
+    sleep 0.2; i=$((i + 1))
+  done
+  return 1
+}
 fight() {
-  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}" parts="${FIGHT_PARTS:-1}"
+  local name="$1" over_before turn=0 plan mine ready players hook="${MID_BATTLE_HOOK:-}" victories loads
+  victories=$(count "Victory screen: opened")
+  loads=$(count "Loading map file")
   over_before=$(count "Battle: over phase")
   players=$(count "Battle: player phase")
   deploy "$name"
+  readies=$(count "E2E: the mechs are ready")
   while :; do
     # The enemies' turn: the console stays shut while they act (its keys would reach the battle).
     local i=0
@@ -214,8 +281,8 @@ fight() {
     if [ "$(count "Battle: over phase")" -gt "$over_before" ]; then
       # A mission in two parts goes on by itself on its second board, without a deployment: the
       # enemies act first.
-      [ "$parts" -gt 1 ] || break
-      parts=$((parts - 1))
+      second_part_follows "$victories" "$loads" || break
+      loads=$(count "Loading map file")
       over_before=$(count "Battle: over phase")
       turn=0
       name="${name}b"
@@ -224,30 +291,38 @@ fight() {
       continue
     fi
     turn=$((turn + 1))
-    # The turn's banner plays before the board takes clicks.
-    sleep 2.5
+    # The turn's banner plays before the board takes clicks; the mechs may act once it has gone.
+    wait_more "E2E: the mechs are ready" "$readies" 15 || true
     [ $turn -eq 1 ] && shot "${name}_turn1"
-    for _ in 1 2 3 4; do
-      plan=$(ask "E2E.Plan()")
+    ready=""
+    for _ in 1 2 3 4 5 6 7; do
+      plan=$(next_plan)
       [ -n "$plan" ] || fail "$name: the chooser did not answer"
-      [ "$plan" = none ] && break
+      [ "$plan" = busy ] && { shot "${name}_busy"; fail "$name: the board did not come to rest"; }
+      case "$plan" in none*) ready=${plan#none }; break ;; esac
       act $plan
       [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
     done
-    [ "$(count "Battle: over phase")" -gt "$over_before" ] && break
+    # The board's battle is over: the loop's top tells a second part from the mission's end.
+    [ "$(count "Battle: over phase")" -gt "$over_before" ] && continue
     if [ -n "$hook" ]; then
       $hook
       hook=""
       # A new log: the continued battle is followed from its own first lines.
       over_before=0
       players=0
+      readies=0
+      victories=0
+      loads=$(count "Loading map file")
       local k=0
       while [ $k -lt 80 ] && [ "$(count "Battle: deployment phase")" = 0 ] && [ "$(count "Battle: player phase")" = 0 ]; do
         sleep 0.1; k=$((k + 1))
       done
       if [ "$(count "Battle: deployment phase")" -gt 0 ]; then
         deploys_before=0
+        deploy_ready_before=0
         deploy "$name"
+        readies=$(count "E2E: the mechs are ready")
       elif [ "$(count "Battle: player phase")" = 0 ]; then
         # The battle came back in the player's turn without a new phase: it goes on at once.
         read -r _ mine ready _ <<< "$(battle_state)"
@@ -258,10 +333,11 @@ fight() {
       name="${name}c"
       continue
     fi
-    read -r _ mine ready _ <<< "$(battle_state)"
+    [ -n "$ready" ] || { read -r _ mine ready _ <<< "$(battle_state)"; }
     [ -n "$ready" ] || fail "$name: the board did not answer before End Turn"
     shot "${name}_turn${turn}_done"
     players=$(count "Battle: player phase")
+    readies=$(count "E2E: the mechs are ready")
     hold_click 125 675
     if [ "$ready" -gt 0 ]; then
       # "Are you sure?": Yes stands left of the window's centre.
@@ -271,8 +347,8 @@ fight() {
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
   # The final mission has no mission-end window: the run ends with it.
-  [ "${FIGHT_PARTS:-1}" -gt 1 ] && return 0
-  wait_for_line "$log" "Victory screen: opened" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
+  grep -qF "The run is over" "$log" && return 0
+  wait_more "Victory screen: opened" "$victories" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
   close_mission_end "$name"
   wait_for_line "$log" "Campaign: missions in regions" 10 || fail "$name: the island did not come back"
   sleep 2
@@ -318,13 +394,14 @@ keep_stage() {
   rm -f "$kept/$1/log.txt"
   echo "kept: $1 in $kept/$1"
 }
+# The title's Continue (a press while the title still slides in only ends its slide).
+press_continue() { press_until 150 232 "Campaign: run loaded from" 0; }
 # The run comes back on the title's Continue; the log names where it stands.
 continue_run() {
   local expect="$1"
   start_game
   shot "$2_title"
-  hold_click 150 232
-  wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run ($2)"
+  press_continue || fail "Continue did not load the run ($2)"
   line=$(grep -F "Campaign: run loaded from" "$log" | tail -n1)
   echo "$line" | grep -qF "$expect" || fail "the run came back elsewhere: $line (not $expect)"
   sleep 2
@@ -334,19 +411,11 @@ continue_run() {
 # ---- the end of an island: the pilots' cards, the reward, the island window (with the store and
 # the upgrade screen when $2 is set), and the leave button: the island is secured.
 island_end() {
-  local n="$1" cards=0
-  # A pilot who lost a mech or rose a level is announced on a card over the map; each card closes
-  # with its Continue, under the card's middle.
+  local n="$1"
   wait_for_line "$log" "Campaign: battle won; island turn 5" 1 || wait_for_line "$log" "Campaign: battle lost; island turn 5" 1 ||
     fail "island $n: the tower battle did not end the island's turns: $(grep -F "island turn" "$log" | tail -n 2)"
   sleep 2
-  while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
-    [ $cards -lt 6 ] || { shot "i${n}_pilot_news_stuck"; fail "a pilot's card did not close"; }
-    [ $cards -eq 0 ] && shot "i${n}_pilot_news"
-    hold_click 650 448
-    sleep 1
-    cards=$((cards + 1))
-  done
+  close_pilot_cards "i${n}"
   if grep -qF "Squad: island quest achieved" "$log"; then
     # The window's first step speaks the office's line; its Continue shows the three rewards, and
     # a click on one claims it (the first that can be had).
@@ -376,6 +445,18 @@ island_end() {
     wait_for_line "$log" "Store: opened" 10 || { shot no_store; fail "the island window's store button did not open the store"; }
     sleep 1.5
     shot "i${n}_store"
+    # A player with a weakened grid spends reputation on power (the last supply, a star each):
+    # a lost grid ends the run.
+    local before bought
+    before=$(count "Store: bought")
+    bought=$before
+    for _ in 1 2 3; do
+      hold_click 912 205
+      wait_more "Store: bought" "$bought" 2 || break
+      bought=$(count "Store: bought")
+    done
+    [ "$bought" -gt "$before" ] || { shot "i${n}_store_nothing_bought"; fail "a click on the store's power bought nothing"; }
+    shot "i${n}_store_bought"
     hold_click 640 700
     wait_for_line "$log" "Store: closed" 5 || { shot store_not_closed; fail "a click beside the store did not close it"; }
     sleep 1
@@ -387,8 +468,10 @@ island_end() {
     wait_more "Sliding window: tab 0 opened" "$tabs" 10 || { shot no_upgrade; fail "the first mech's tab did not open the upgrade screen"; }
     sleep 1.5
     shot "i${n}_upgrade_screen"
-    hold_click 1200 120
-    sleep 1
+    # A click beside its panels (the storage stands at the right) closes it.
+    hold_click 560 690
+    sleep 1.5
+    shot "i${n}_upgrade_screen_closed"
     stage "upgrade screen"
   fi
 
@@ -396,8 +479,11 @@ island_end() {
   # notice that closes with a click beside it.
   hold_click "$leave_x" "$leave_y"
   sleep 0.8
+  grep -qF "Campaign: mech test started" "$log" && { shot "i${n}_mech_test"; fail "the leave button's click reached the upgrade screen's mech test"; }
   shot "i${n}_leave_question"
-  hold_click 555 394
+  # Yes stands lower when the question warns of reputation left unspent (a line more).
+  hold_click 555 424
+  wait_for_line "$log" "Campaign: island $n secured" 3 || hold_click 555 394
   wait_for_line "$log" "Campaign: island $n secured" 10 || { shot "i${n}_not_left"; fail "the leave button did not secure island $n"; }
   sleep 2
   shot "i${n}_world_after_island"
@@ -452,8 +538,7 @@ part_first_mission() {
   hold_click 900 665
   sleep 0.5
   shot 05_squad_list
-  hold_click 380 232
-  wait_for_line "$log" "Hangar: squad 0 chosen" 10 || fail "no squad was chosen"
+  press_until 380 232 "Hangar: squad 0 chosen" 0 || { shot no_squad_chosen; fail "no squad was chosen"; }
   stage hangar
   local tries=0
   until grep -qF "Advanced options: start at" "$log"; do
@@ -504,8 +589,7 @@ leave_mid_battle() {
   shot m2_left_mid_battle
   quit_game
   start_game
-  hold_click 150 232
-  wait_for_line "$log" "Campaign: run loaded from" 10 || fail "Continue did not load the run left in a battle"
+  press_continue || fail "Continue did not load the run left in a battle"
   sleep 3
   shot m2_continued
 }
@@ -572,10 +656,10 @@ part_final() {
   sleep 1
   shot 41_final_window
   deploys_before=$(count "Battle: deployment phase")
-  hold_click 860 275
-  wait_for_line "$log" "Campaign: battle started in region 20" 20 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
+  deploy_ready_before=$(count "E2E: the mechs are ready")
+  press_until 860 275 "Campaign: battle started in region 20" 0 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
   battles=$((battles + 1))
-  FIGHT_PARTS=2 fight final
+  fight final
   stage "final mission"
   wait_for_line "$log" "The run is over: won" 30 || { shot final_not_won; fail "the final mission did not win the run: $(grep -F "Battle:" "$log" | tail -n 3)"; }
   wait_for_line "$log" "Game over summary: won" 10 || fail "no game-over summary after the won run"

@@ -49,7 +49,7 @@ end
 -- left; those nearest the enemies first, so the first turn already has targets.
 function E2E.DeploySpots()
 	-- A new battle: its turns count from the start again.
-	E2E.skipped = {}
+	E2E.tries, E2E.moved = {}, {}
 	E2E.lastTurn = 0
 	local zone = list_of(Board:GetZone("deployment"))
 	if #zone == 0 then
@@ -97,30 +97,38 @@ local function worth(skill, from, target)
 	return score
 end
 
-E2E.skipped = E2E.skipped or {}
+E2E.tries = E2E.tries or {}
+E2E.moved = E2E.moved or {}
 
--- The next mech to act: "<mech x y> <move x y> <target x y>", or "none" when every mech that
--- could act has acted or has nothing worth shooting at. A mech moves only when that gives it a
--- shot it would not have where it stands.
+-- The next mech to act: "<mech x y> <move x y> <target x y>"; "busy" while the board still plays
+-- an action out (a click now would be lost); "none <ready>" when every mech that could act has
+-- acted or has nothing worth shooting at, with the number of mechs that could still act. A mech
+-- moves only when that gives it a shot it would not have where it stands. A mech still able to act
+-- after its planned action lost a click: it is named once more, without a move when it moved.
 function E2E.Plan()
-	answer = "none"
+	answer = "none 0"
 	if Board == nil then return end
+	if Board:IsBusy() then answer = "busy" return end
 	local turn = Board:GetTurn()
 	-- A mission's second part starts on a new board without a deployment: its turns count anew.
-	if turn < (E2E.lastTurn or 0) then E2E.skipped = {} end
+	if turn < (E2E.lastTurn or 0) then E2E.tries, E2E.moved = {}, {} end
 	E2E.lastTurn = turn
+	local ready = 0
 	for _, mech in ipairs(units(TEAM_PLAYER)) do
 		local from = mech:GetSpace()
 		local key = turn .. ":" .. mech:GetId()
 		local kind = _G[mech:GetType()]
 		local skillId = kind and kind.SkillList and kind.SkillList[1]
 		local skill = skillId and _G[skillId]
-		if mech:IsActive() and not E2E.skipped[key] and skill then
+		if mech:IsActive() then ready = ready + 1 end
+		if mech:IsActive() and (E2E.tries[key] or 0) < 2 and skill then
 			local best, bestMove, bestTarget = 0, nil, nil
 			local spots = { from }
 			-- The spaces the battle offers the mech's move are its move skill's target area.
-			for _, p in ipairs(list_of(Move:GetTargetArea(from))) do
-				if not Board:IsPawnSpace(p) then spots[#spots + 1] = p end
+			if not E2E.moved[key] then
+				for _, p in ipairs(list_of(Move:GetTargetArea(from))) do
+					if not Board:IsPawnSpace(p) then spots[#spots + 1] = p end
+				end
 			end
 			for i, p in ipairs(spots) do
 				for _, t in ipairs(list_of(skill:GetTargetArea(p))) do
@@ -128,12 +136,38 @@ function E2E.Plan()
 					if s > best then best, bestMove, bestTarget = s, p, t end
 				end
 			end
-			E2E.skipped[key] = true
+			E2E.tries[key] = bestTarget and (E2E.tries[key] or 0) + 1 or 2
 			if bestTarget then
+				if bestMove ~= from then E2E.moved[key] = true end
 				answer = text(from) .. " " .. text(bestMove) .. " " .. text(bestTarget)
 				return
 			end
 		end
+	end
+	answer = "none " .. ready
+end
+
+-- Every frame, the board's return to rest after an action and the moment the mechs may act (the
+-- turn's banner has gone) are written to the log, so that the test waits on them rather than on a
+-- guessed time.
+if not E2E.watching then
+	E2E.watching = true
+	local drawn = drawCall
+	local wasBusy, wasReady = false, false
+	local function watch()
+		local busy = Board ~= nil and Board:IsBusy()
+		if wasBusy and not busy then print("E2E: the board settled") end
+		wasBusy = busy
+		local ready = false
+		if Board ~= nil then
+			for _, u in ipairs(units(TEAM_PLAYER)) do ready = ready or u:IsActive() end
+		end
+		if ready and not wasReady then print("E2E: the mechs are ready") end
+		wasReady = ready
+	end
+	function drawCall()
+		if drawn then drawn() end
+		pcall(watch)
 	end
 end
 

@@ -649,6 +649,24 @@ TEST_F(RunSaveTest, TheSecondIslandsEndWithinHalfAnHourEarnsTheTimingAchievement
     }
 }
 
+// Leaving a secured island writes the run save: a player who quits on the world view (the unlock
+// notice still open) comes back with the island secured.
+TEST_F(RunSaveTest, LeavingAnIslandWritesTheRunSaveWithTheIslandSecured)
+{
+    StartRun();
+    EnterIsland(0);
+    for (int i = 0; i < 3; ++i)
+        GameFrame();
+    game->map->squad.leaveRequested = true;
+    for (int i = 0; i < 3; ++i)
+        GameFrame();
+    ASSERT_TRUE(game->map->worldView);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->sector, 1);
+    EXPECT_TRUE(game->map->islands[0].secured);
+    EXPECT_TRUE(game->map->worldView);
+}
+
 // A loaded run shows its view at once: the camera does not fly in from the world map.
 TEST_F(RunSaveTest, ALoadedRunShowsItsViewWithoutTheCamerasFlight)
 {
