@@ -147,8 +147,10 @@ open_region() {
   deploys_before=$(count "Battle: deployment phase")
   deploy_ready_before=$(count "E2E: the mechs are ready")
   read -r x y <<< "$(region_point "$r")"
-  hold_click "$x" "$y"
-  wait_for_line "$log" "Radio window: briefing" 10 || { shot no_region_window; fail "region $r did not open its window"; }
+  # The window is open when its briefing starts; the battle's own radio lines use the same log line,
+  # so only a new one counts. A click while the island still settles is made again.
+  press_until "$x" "$y" "Radio window: briefing" "$(count "Radio window: briefing")" ||
+    { shot no_region_window; fail "region $r did not open its window"; }
   sleep 1
   shot "${2}_region_window"
   press_until 860 275 "Campaign: battle started in region $r" "$before" ||
