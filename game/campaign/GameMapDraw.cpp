@@ -385,6 +385,13 @@ void GameMap::MouseButton(int state, int button)
         return;
     }
     if (leftPress) {
+        // The map drops its hover while it is busy (the missions spreading, the tower rising, the
+        // camera flying) and hovers again only when the pointer moves: a pointer that came to
+        // rest over a region before the map was ready would press on nothing. The press looks
+        // again where the pointer stands.
+        const Point m = GetMousePosition();
+        if (GetInputMode() != INPUT_GAMEPAD && m.x >= 0 && m.y >= 0)
+            MouseMove(m.x, m.y);
         if (!(squad.IsWindowOpen() && !IsIslandInputBusy())) {
             const bool wasBusy = IsIslandInputBusy();
             IslandMouseClick();

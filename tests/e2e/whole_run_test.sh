@@ -116,11 +116,11 @@ click_space() { local x y; read -r x y <<< "$(space "$1" "$2")"; hold_click "$x"
 battle_state() { ask "E2E.State()"; }
 
 # The island map at 1280 x 720: where to click each region of the first island (its star, or the
-# middle of the tower grounds).
+# tower grounds well inside their shape, away from the tower mission's star at their edge).
 region_point() {
   case "$1" in
     0) echo "420 250" ;; 1) echo "674 222" ;; 2) echo "937 254" ;; 3) echo "398 451" ;;
-    4) echo "674 433" ;; 5) echo "949 457" ;; 6) echo "517 637" ;; 7) echo "806 626" ;;
+    4) echo "674 433" ;; 5) echo "949 457" ;; 6) echo "535 565" ;; 7) echo "806 626" ;;
     *) fail "no region $1" ;;
   esac
 }

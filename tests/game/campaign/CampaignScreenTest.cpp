@@ -308,6 +308,24 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
 }
 
+// The map ignores the pointer while it is busy; a pointer that came to rest over a region then
+// and has not moved since still opens the region with a press.
+TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhileTheMapWasBusy)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    map->spreadTimer.Start(0.0f);
+    Move(at);
+    EXPECT_EQ(map->hoveredRegion, nullptr) << "nothing is hovered while the missions spread";
+    map->spreadTimer.Stop();
+    game->MouseButton(1, 1);
+    game->MouseButton(2, 1);
+    EXPECT_EQ(map->pendingRegion, region);
+    EXPECT_TRUE(region->IsInfoOpen());
+}
+
 TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
 {
     for (int timer : {0, 1}) {
