@@ -100,8 +100,17 @@ void CorpWindow::Render()
     }
     if (ImageData* bar = ResourceControl::GetImage("ui/combat/turn_box.png"))
         bar->RenderSmooth(px + 2, py + 35, static_cast<int>((w - 2) * b), 55, GL_Color(255, 255, 255, 1.0f));
-    DrawTextCentered(FONT_TITLE, px + w / 2, py + 45 - 10, GetText("Island_Office", GetText(corporation.name)),
-                     GL_Color(255, 255, 255, b));
+    // A long corporation name would run past the picture's frame: the title shrinks to fit it,
+    // about its centre.
+    const std::string title = GetText("Island_Office", GetText(corporation.name));
+    const TextSize titleSize = GetTextSizeForStyle(FONT_TITLE, 10000, title);
+    const float room = static_cast<float>(w - 30);
+    const float fit = titleSize.x > room && titleSize.x > 0.0f ? room / titleSize.x : 1.0f;
+    PushMatrix();
+    Translate(static_cast<float>(px + w / 2), py + 35 + titleSize.y / 2.0f, 0.0f);
+    ScaleUniform(fit);
+    DrawTextCentered(FONT_TITLE, 0, static_cast<int>(-titleSize.y / 2.0f), title, GL_Color(255, 255, 255, b));
+    PopMatrix();
     radio.widthOverride = w - 200;
     // The welcome line, once per opening: a briefing stays in the box until the next opening.
     const bool boxIdle = (!radio.displayTimer.IsRunning() || radio.displayTimer.finished) &&

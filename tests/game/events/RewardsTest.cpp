@@ -968,6 +968,32 @@ TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineOncePerOpening)
     EXPECT_EQ(frames(80), 1);
 }
 
+// The office's title names the corporation: the longest name of the content still stands inside
+// the office picture once its bar has slid across.
+TEST_F(RewardsScreenTest, TheOfficeTitleStaysInsideThePictureForEveryCorporation)
+{
+    CorpWindow& office = SquadCtl().office;
+    ASSERT_TRUE(office.IsOpen());
+    for (const char* name : {"Corp_Grass_Name", "Corp_Desert_Name", "Corp_Snow_Name", "Corp_Factory_Name"}) {
+        office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2);
+        office.corporation.name = name;
+        const std::string title = GetText("Island_Office", GetText(name));
+        DrawRecorder rec;
+        rec.texts = true;
+        for (int i = 0; i < 80; ++i) {
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            office.Render();
+        }
+        const DrawCall* drawn = rec.FindText(title);
+        ASSERT_NE(drawn, nullptr) << title;
+        const Rect2D picture = office.pictureRect;
+        EXPECT_GE(drawn->bx, picture.x) << title;
+        EXPECT_LE(drawn->bx + drawn->w, picture.x + picture.w) << title;
+        EXPECT_GT(drawn->w, picture.w * 0.6f) << title << " is not shrunk more than it needs";
+    }
+}
+
 TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
 {
     Profile* profile = GetProfile("");
