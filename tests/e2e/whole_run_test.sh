@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A whole run of the sample game played by input alone, as far as the game carries it today. A new
-# profile is made on the first start's profile window; "New Game" opens the hangar, a squad is
-# chosen from its list and launched; the first island is clicked on the world map, its office
+# A whole run of the sample game played by input alone, from a new profile to the summary after
+# the ending. A new profile is made on the first start's profile window; "New Game" opens the
+# hangar, a squad is chosen from its list and launched; the first island is clicked on the world map, its office
 # closed with its Continue and the training offer declined; then the island's missions are played
 # one after another: a region is clicked, its window's deploy picture pressed, the mechs dropped on
 # the board and every battle fought with clicks. A chooser loaded into the program
