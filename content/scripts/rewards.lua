@@ -4,7 +4,10 @@
 
 local REWARD_LOCATIONS = {
 	-- the mission-end window: objectives, pilots, people saved, the thumbnail and the CEO's line
-	victory_reputation = function() return Point(ScreenSizeX() / 2 - 250, 150) end,
+	-- The first objective row stands below the title; the rows start higher for three objectives
+	-- (10) and four or more (50, in a panel risen by 35), so at 162 even the highest clears the
+	-- headline, and five rows still end above the pilots' separator.
+	victory_reputation = function() return Point(ScreenSizeX() / 2 - 250, 162) end,
 	victory_pilot = function() return Point(ScreenSizeX() / 2 - 540, 330) end,
 	victory_civilians = function() return Point(ScreenSizeX() / 2 - 120, 370) end,
 	victory_map = function() return Point(ScreenSizeX() / 2 + 104, 96) end,
@@ -62,11 +65,12 @@ end
 -- its column (under the portrait and the mech's badge at its lower left corner), and the pod
 -- panel's title.
 local REWARD_TEXTS = {
-	-- The window's title, centred at the top of the stats panel ("victory_stats"); a special
-	-- title (a lost region, a simulation) replaces its text. The headline is 47 high: at 92 it
-	-- clears the first objective row for three objectives (rows 10 higher) and, risen by 35, for
-	-- four or more (rows 50 higher), and stays inside the panel.
-	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 92), 20, ALIGN_CENTER) end,
+	-- The window's title, centred at the top of the stats panel ("victory_stats", top at 90); a
+	-- special title (a lost region, a simulation) replaces its text. Its glyphs start a unit above
+	-- its point: at 99 they stand clear under the panel's frame line (2 wide), not on it. The
+	-- headline is 47 high, so it ends above the first objective row ("victory_reputation") for one
+	-- to five objectives (the title rises by 35 with a panel of four or more).
+	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 99), 20, ALIGN_CENTER) end,
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
 	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
 	-- panel's separator ("pod_line").

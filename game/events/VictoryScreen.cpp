@@ -452,6 +452,10 @@ void VictoryScreen::DrawMap()
                      static_cast<float>(m.y + m.h + 1), 2.0f, kFrame);
             DrawLine(static_cast<float>(m.x), static_cast<float>(m.y - 1), static_cast<float>(m.x),
                      static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
+            // An open right side suits a box that runs on past the screen's edge; the box stops
+            // inside the screen, where an open side reads as a frame cut off, so it is closed.
+            DrawLine(static_cast<float>(m.x + m.w), static_cast<float>(m.y - 1), static_cast<float>(m.x + m.w),
+                     static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
         }
     }
     if (!board || closing.finished)

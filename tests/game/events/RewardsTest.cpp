@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -1111,4 +1112,83 @@ TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPan
         }
     }
     label = saved;
+}
+
+// As the player sees the window at 1280 x 720 once it stands: the headline inside its panel, clear
+// of the frame (a title pressed against the frame line reads as standing on it), and the board's
+// thumbnail framed on all four sides within the screen.
+TEST_F(RewardsScreenTest, TheTitleStandsInsideItsPanelAndTheThumbnailIsFramedOnTheScreen)
+{
+    ASSERT_EQ(ScreenSizeX(), 1280);
+    ASSERT_EQ(ScreenSizeY(), 720);
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    const float kFrameWidth = 2.0f;
+    const float kClear = 6.0f;
+    // Each count of objectives places the rows (and from four on the panel) anew; the special
+    // titles are longer than the label's own.
+    const std::vector<std::pair<int, std::string>> cases = {
+        {1, ""}, {2, "Victory_RegionLost"}, {3, ""}, {4, "Victory_Simulation"}, {5, ""}};
+    for (const auto& [n, titleId] : cases) {
+        SCOPED_TRACE(std::to_string(n) + " objectives");
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward(std::vector<RepObj>(static_cast<size_t>(n), RepObj("Mission_Purge_Obj", 1, 1)));
+        screen.title = titleId;
+        screen.Open();
+        g_fFrameDelta = 4.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        for (int i = 0; i < 40; ++i)
+            RecordFrame(screen, rec);
+        ASSERT_FALSE(screen.opening.IsRunning());
+
+        // The panel as drawn: the outline at the stats box's left edge.
+        const Rect2D stats = LayoutBox("victory_stats").GetRect();
+        const DrawCall* panel = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (!panel && c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == stats.x && c.ex - c.sx == stats.w)
+                panel = &c;
+        ASSERT_NE(panel, nullptr) << "the stats panel is drawn";
+        const std::string heading = titleId.empty() ? GetText("Victory_Title") : GetDialogText(titleId);
+        const DrawCall* title = rec.FindText(heading);
+        ASSERT_NE(title, nullptr) << heading;
+        EXPECT_GE(title->by, panel->sy + kFrameWidth + kClear) << "the title stands on the panel's top frame";
+        EXPECT_GE(title->bx, panel->sx + kFrameWidth + kClear);
+        EXPECT_LE(title->bx + title->w, panel->ex - kFrameWidth - kClear);
+        EXPECT_LE(title->by + title->h, panel->ey - kFrameWidth - kClear);
+        ASSERT_FALSE(screen.rows.empty());
+        EXPECT_LE(title->by + title->h, static_cast<float>(screen.rows.front().objective.drawnBox.y))
+            << "the title stands on the first objective";
+
+        // The thumbnail's box: its fill, then its frame lines.
+        const Rect2D map = LayoutBox("victory_map").GetRect();
+        size_t fill = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size() && fill == rec.calls.size(); ++i) {
+            const DrawCall& c = rec.calls[i];
+            if (c.kind == DRAWCALL_RECT && static_cast<int>(c.sx) == map.x && static_cast<int>(c.sy) == map.y &&
+                static_cast<int>(c.ex - c.sx) == map.w)
+                fill = i;
+        }
+        ASSERT_LT(fill, rec.calls.size()) << "the thumbnail's box is drawn";
+        EXPECT_LE(rec.calls[fill].ex, static_cast<float>(ScreenSizeX())) << "the box runs past the screen's edge";
+        bool left = false, right = false, top = false, bottom = false;
+        for (size_t i = fill + 1; i < rec.calls.size() && rec.calls[i].kind == DRAWCALL_LINE; ++i) {
+            const DrawCall& line = rec.calls[i];
+            // Every line with its width lies on the screen.
+            EXPECT_GE(std::min(line.sx, line.ex) - kFrameWidth / 2, 0.0f);
+            EXPECT_LE(std::max(line.sx, line.ex) + kFrameWidth / 2, static_cast<float>(ScreenSizeX()));
+            EXPECT_GE(std::min(line.sy, line.ey) - kFrameWidth / 2, 0.0f);
+            EXPECT_LE(std::max(line.sy, line.ey) + kFrameWidth / 2, static_cast<float>(ScreenSizeY()));
+            const bool vertical = line.sx == line.ex && std::abs(line.ey - line.sy) >= static_cast<float>(map.h);
+            const bool horizontal = line.sy == line.ey && std::abs(line.ex - line.sx) >= static_cast<float>(map.w - 1);
+            left = left || (vertical && std::abs(line.sx - static_cast<float>(map.x)) <= 1.0f);
+            right = right || (vertical && std::abs(line.sx - static_cast<float>(map.x + map.w)) <= 1.0f);
+            top = top || (horizontal && std::abs(line.sy - static_cast<float>(map.y)) <= 1.0f);
+            bottom = bottom || (horizontal && std::abs(line.sy - static_cast<float>(map.y + map.h)) <= 1.0f);
+        }
+        EXPECT_TRUE(left && top && bottom) << "the thumbnail's frame";
+        EXPECT_TRUE(right) << "the thumbnail's box stops short of the screen's edge with no right side";
+    }
 }
