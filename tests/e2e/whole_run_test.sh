@@ -410,7 +410,7 @@ continue_run() {
   shot "$2_continued"
 }
 
-# ---- the end of an island: the pilots' cards, the reward, the island window (with the store and
+# ---- the end of an island: the pilots' cards, the reward, the island window with the store (and
 # the upgrade screen when $2 is set), and the leave button: the island is secured.
 island_end() {
   local n="$1"
@@ -420,7 +420,8 @@ island_end() {
   close_pilot_cards "i${n}"
   if grep -qF "Squad: island quest achieved" "$log"; then
     # The window's first step speaks the office's line; its Continue shows the three rewards, and
-    # a click on one claims it (the first that can be had).
+    # a click on one claims it: grid power first (a lost grid ends the run, and the final mission
+    # still lies ahead), else the first that can be had.
     wait_for_line "$log" "Reward window: step 0, Continue at" 20 || { shot "i${n}_no_reward_window"; fail "the earned reward's window did not open"; }
     sleep 1.5
     shot "i${n}_reward_window"
@@ -428,7 +429,7 @@ island_end() {
     wait_for_line "$log" "Reward window: reward 2 at" 10 || { shot "i${n}_reward_window_stuck"; fail "the reward window's Continue did not show the rewards"; }
     sleep 0.5
     shot "i${n}_reward_choice"
-    for r in 0 1 2; do
+    for r in 2 0 1; do
       hold_click $(grep -F "Reward window: reward $r at" "$log" | tail -n1 | sed 's/.*at //')
       wait_for_line "$log" "Reward window: reward $r claimed" 3 && break
     done
@@ -441,28 +442,32 @@ island_end() {
   shot "i${n}_island_window"
   stage "island $n window"
 
+  # The store: opened by its button, closed by a click beside its panels. A player with a
+  # weakened grid spends reputation on power (the last supply, a star each): a lost grid ends the
+  # run. The first island's store must sell it; later ones may be out of it, or the grid full.
+  local opened before bought
+  opened=$(count "Store: opened")
+  hold_click "$store_x" "$store_y"
+  wait_more "Store: opened" "$opened" 10 || { shot "i${n}_no_store"; fail "the island window's store button did not open the store"; }
+  sleep 1.5
+  shot "i${n}_store"
+  before=$(count "Store: bought")
+  bought=$before
+  for _ in 1 2 3; do
+    hold_click 912 205
+    wait_more "Store: bought" "$bought" 2 || break
+    bought=$(count "Store: bought")
+  done
+  [ "$bought" -gt "$before" ] || [ -z "${2:-}" ] || { shot "i${n}_store_nothing_bought"; fail "a click on the store's power bought nothing"; }
+  shot "i${n}_store_bought"
+  local closed
+  closed=$(count "Store: closed")
+  hold_click 640 700
+  wait_more "Store: closed" "$closed" 5 || { shot "i${n}_store_not_closed"; fail "a click beside the store did not close it"; }
+  sleep 1
+  stage "island $n store"
+
   if [ -n "${2:-}" ]; then
-    # The store: opened by its button, closed by a click beside its panels.
-    hold_click "$store_x" "$store_y"
-    wait_for_line "$log" "Store: opened" 10 || { shot no_store; fail "the island window's store button did not open the store"; }
-    sleep 1.5
-    shot "i${n}_store"
-    # A player with a weakened grid spends reputation on power (the last supply, a star each):
-    # a lost grid ends the run.
-    local before bought
-    before=$(count "Store: bought")
-    bought=$before
-    for _ in 1 2 3; do
-      hold_click 912 205
-      wait_more "Store: bought" "$bought" 2 || break
-      bought=$(count "Store: bought")
-    done
-    [ "$bought" -gt "$before" ] || { shot "i${n}_store_nothing_bought"; fail "a click on the store's power bought nothing"; }
-    shot "i${n}_store_bought"
-    hold_click 640 700
-    wait_for_line "$log" "Store: closed" 5 || { shot store_not_closed; fail "a click beside the store did not close it"; }
-    sleep 1
-    stage store
     # The upgrade screen: the first mech's tab opens it, a click beside it closes it.
     local tabs
     tabs=$(count "Sliding window: tab 0 opened")
