@@ -164,7 +164,6 @@ public:
     AnimTracker spreadTimer{1.0f, false, false};
     bool spreadRanLastFrame = false;
     AnimTracker towerTimer{2.0f, false, false};
-    AnimTracker towerTimer2{2.0f, false, false};
     int towerMission = -1;
 
     SquadControl squad;

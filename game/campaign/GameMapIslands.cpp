@@ -374,7 +374,7 @@ void GameMap::AdvanceTurn()
     if (turn == 4) {
         towerTimer.Start(0.0f);
         towerMission = 0;
-        towerTimer2.Start(0.0f);
+        warningFade.Start(0.0f);
         return;
     }
     if (CountActiveRegions() == 0) {
@@ -420,6 +420,9 @@ void GameMap::SecureIsland()
     }
     worldView = true;
     islandPreview = false;
+    // A region of the island left must not stay hovered in the world view (it would draw its
+    // window there) until the pointer next moves.
+    hoveredRegion = nullptr;
     QuestTracker::Set(QuestTracker::QUEST_NONE, 0);
     if (island >= 0 && island < kIslandCount)
         islands[island].secured = true;
@@ -494,7 +497,6 @@ void GameMap::UpdateIslands()
     spreadRanLastFrame = spreadRuns;
     if (!spreadRuns) {
         towerTimer.Update();
-        towerTimer2.Update();
         if (std::clamp(towerTimer.time / towerTimer.duration, 0.0f, 1.0f) > 0.7f)
             StartTowerMission();
     }

@@ -571,7 +571,7 @@ void GameMap::RenderEndWarning()
     const float banner = width + 25.0f <= 275.0f ? 4.0f : 3.0f;
     const float m = warningFade.duration / 2.0f;
     const float a = m > 0.0f ? std::clamp((m - std::fabs(warningFade.time - m)) / m, 0.0f, 1.0f) : 1.0f;
-    const GL_Color colour = kWhite.WithAlpha(std::max(a, 0.35f));
+    const GL_Color colour = kWhite.WithAlpha(a);
     PushMatrix();
     TranslateInt(ScreenSizeX() / 2, ScreenSizeY() - 150);
     ScaleUniform(banner);

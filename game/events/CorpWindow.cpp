@@ -8,6 +8,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Cursor.h"
@@ -96,6 +97,7 @@ void CorpWindow::Render()
         b = Progress(barTimer);
         Rect2D r = doneButton.GetRect();
         doneButton.SetPosition(px + w - r.w, py + h - 1);
+        doneButton.showGlyph = IsGamepad();
         doneButton.Render();
     }
     if (ImageData* bar = ResourceControl::GetImage("ui/combat/turn_box.png"))

@@ -326,6 +326,29 @@ TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhile
     EXPECT_TRUE(region->IsInfoOpen());
 }
 
+// The tower's rise at the island's fourth turn announces itself with a banner that fades in and
+// out again while the map shakes.
+TEST_F(CampaignScreenTest, TheSeismicBannerFadesInAndOutAsTheTowerRises)
+{
+    EnterFirstIsland();
+    map->turn = 3;
+    map->AdvanceTurn();
+    ASSERT_TRUE(map->towerTimer.IsRunning());
+    const std::string banner = GetText("Island_End_Warning");
+    std::vector<float> alphas;
+    for (int i = 0; i < 60 && map->towerTimer.IsRunning(); ++i) {
+        Record();
+        const DrawCall* drawn = rec.FindText(banner);
+        alphas.push_back(drawn ? drawn->colour.a : 0.0f);
+        Frames(1);
+    }
+    ASSERT_GE(alphas.size(), 4u);
+    const float most = *std::max_element(alphas.begin(), alphas.end());
+    EXPECT_LT(alphas.front(), 0.3f) << "the banner fades in";
+    EXPECT_GT(most, 0.8f) << "the banner is shown";
+    EXPECT_LT(alphas.back(), 0.3f) << "the banner has faded out before the tower stands";
+}
+
 TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
 {
     for (int timer : {0, 1}) {

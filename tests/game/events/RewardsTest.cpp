@@ -995,6 +995,26 @@ TEST_F(RewardsScreenTest, TheOfficeTitleStaysInsideThePictureForEveryCorporation
     }
 }
 
+// The office's done button shows the controller's glyph exactly while the controller is in use.
+TEST_F(RewardsScreenTest, TheOfficeDoneButtonShowsItsGlyphOnlyWithTheController)
+{
+    CorpWindow& office = SquadCtl().office;
+    ASSERT_TRUE(office.IsOpen());
+    for (const bool pad : {true, false}) {
+        if (pad)
+            SetGamepadInputMode();
+        else
+            SetMouseInputMode();
+        for (int i = 0; i < 20; ++i) {
+            DrawRecorder rec;
+            ScopedDrawRecording recording(rec);
+            office.Render();
+        }
+        EXPECT_EQ(office.doneButton.showGlyph, pad);
+    }
+    ResetInputMode();
+}
+
 TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
 {
     Profile* profile = GetProfile("");
