@@ -82,6 +82,7 @@ protected:
     void TearDown() override
     {
         StopDrawRecording();
+        SetSetting("large_font", 0);
         game.reset();
         Console::Reset();
         WaitForSaveThread();
@@ -164,7 +165,6 @@ TEST_F(CorpRewardScreenTest, CeoPortraitStandsInItsFrameBesideTheLine)
         for (int i = 0; i < 12; ++i)
             RecordGame();
     }
-    SetSetting("large_font", 0);
 }
 
 TEST_F(CorpRewardScreenTest, OffersStandInsideTheirFrame)
