@@ -459,8 +459,9 @@ Rect2D GameMap::RenderIslandInfo(int i)
     top += 34;
     const int px = x + panel.w / 4 - 62;
     DrawRectOutline(px, top, 123, 123, 2, kFrame, kFill);
+    // CEO pictures are made at a pilot portrait's size and shown at twice it, as everywhere.
     if (!corp.ceo_image.empty())
-        DrawImage("portraits/" + corp.ceo_image + ".png", kWhite, px, top);
+        DrawImageScaled("portraits/" + corp.ceo_image + ".png", px, top, kWhite, 2.0f);
     const int ex = x + 3 * panel.w / 4 - 62;
     DrawRectOutline(ex, top, 123, 123, 2, kFrame, kFill);
     DrawImage("strategy/corp/" + corp.tileset + "_env.png", kWhite, ex, top);

@@ -29,6 +29,13 @@ namespace {
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kWhite(255, 255, 255, 1.0f);
+// The CEO's portrait on screen (the picture at twice its size) and the room around it.
+const int kPortraitSize = 122;
+const int kPortraitMargin = 15;
+// How far the window's title tab rises above the panel's top, and the gap kept under the
+// campaign's top bar.
+const int kTitleRise = 48;
+const int kTopBarGap = 6;
 
 }  // namespace
 
@@ -205,6 +212,15 @@ void CorpReward::GamepadInput(int action, int button)
 
 // ---------------------------------------------------------------- drawing
 
+int CorpReward::GetPanelTop() const
+{
+    // The panel's top stands 285 above the screen's middle; on a short screen that puts the
+    // title tab under the campaign's top bar, so there it comes down just far enough to clear it.
+    const Rect2D bar = LayoutBox("top_bar").GetRect();
+    const int barBottom = bar.h > 0 ? bar.y - 2 + bar.h : 0;
+    return std::max(ScreenSizeY() / 2 - 285, barBottom + kTopBarGap + kTitleRise);
+}
+
 void CorpReward::Render()
 {
     if (!IsGamepad())
@@ -222,7 +238,7 @@ void CorpReward::Render()
     const int dialogue = large ? 100 : 85;
     const int imageW = corpImage ? corpImage->GetWidth() : 560;
     const int imageH = corpImage ? corpImage->GetHeight() : 160;
-    panelRect = Rect2D(ScreenSizeX() / 2 - imageW / 2, ScreenSizeY() / 2 - 285, imageW, imageH + 75 + dialogue);
+    panelRect = Rect2D(ScreenSizeX() / 2 - imageW / 2, GetPanelTop(), imageW, imageH + 75 + dialogue);
     const Rect2D& p = panelRect;
     DrawRectOutline(p.x, p.y, p.w, p.h, 2, kFrame, GL_Color(13, 15, 23, alpha));
     if (corpImage)
@@ -232,16 +248,22 @@ void CorpReward::Render()
     const int boxY = p.y + imageH;
     if (state == 0) {
         DrawRectOutline(p.x, boxY, p.w, p.h - imageH, 2, kFrame);
+        // The portrait stands in its frame at the box's left, centred in its height; the line
+        // fills the room right of it.
+        const int boxH = p.h - imageH;
+        const Rect2D face(p.x + kPortraitMargin, boxY + (boxH - kPortraitSize) / 2, kPortraitSize, kPortraitSize);
         ImageData* portrait = ResourceControl::GetImage("portraits/" + corporation.ceo_image + ".png");
-        portrait->RenderScaled(p.x + 10, boxY + 10, 2.0f, GL_Color(255, 255, 255, alpha), false);
+        portrait->RenderScaled(face.x, face.y, 2.0f, GL_Color(255, 255, 255, alpha), false);
+        DrawRectOutline(face.x, face.y, face.w, face.h, 2, kFrame);
+        const int textX = face.x + face.w + kPortraitMargin;
+        const int textW = std::min(imageW - 100, p.x + p.w - kPortraitMargin - textX);
         const std::string line = GetText(ceoLine);
         int font = FontControl::GetFontStyle(GetTextLanguage(), "CeoBriefing");
-        for (int step = 0; step < 3 && GetTextSizeForStyle(font, imageW - 100, line).y > 85; ++step)
+        for (int step = 0; step < 3 && GetTextSizeForStyle(font, textW, line).y > 85; ++step)
             --font;
-        const int textH = static_cast<int>(GetTextSizeForStyle(font, imageW - 140, line).y);
-        DrawTextWrapped(font, static_cast<float>(p.x + 100 + 20), static_cast<float>(boxY + 10 + (large ? 10 : 0) +
-                                                                                         (dialogue - textH) / 2),
-                        imageW - 140, line, kWhite);
+        const int textH = static_cast<int>(GetTextSizeForStyle(font, textW, line).y);
+        DrawTextWrapped(font, static_cast<float>(textX), static_cast<float>(boxY + (large ? 10 : 0) + (boxH - textH) / 2),
+                        textW, line, kWhite);
         continueButton.SetText("Button_Continue");
     } else if (!openTimer.IsRunning()) {
         DrawRectOutline(p.x, boxY, p.w, 159, 2, kFrame);

@@ -39,6 +39,8 @@ public:
     // Takes the hovered offer through the current applier, unless it is sold out or its power
     // would be wasted.
     void ClaimReward();
+    // Where the panel's top stands on this screen (kept clear of the campaign's top bar).
+    int GetPanelTop() const;
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
 

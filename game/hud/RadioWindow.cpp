@@ -322,8 +322,8 @@ void RadioWindow::Render()
             pilot->DrawAnimatedPortrait(px + (frameW - kPortraitSize) / 2, at.y, std::max(1.0f, std::floor(scale)));
         }
         else if (!current.portrait.empty()) {
-            // A small portrait picture (a pilot's face) is drawn at the whole scale that fills the
-            // frame, as a speaking pilot's is.
+            // A small portrait picture (a pilot's or a CEO's face, both made 61 units square) is
+            // drawn at the whole scale that fills the frame, as a speaking pilot's is.
             const std::string image = current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : "");
             const ImageData* face = ResourceControl::FindImage("img/" + image);
             const float scale = face && face->GetWidth() > 0 ? std::floor(static_cast<float>(kPortraitSize) / face->GetWidth()) : 1.0f;

@@ -175,20 +175,21 @@ Canvas Hangar()
     return c;
 }
 
-// A CEO's face: head, hair and collar in the corporation's colours.
+// A CEO's face: head, hair and collar in the corporation's colours. Made at a pilot portrait's
+// size (61 x 61); every screen draws it at twice that, as it does a pilot's face.
 Canvas CeoPortrait(Rgba suit, Rgba hair, Rgba skin)
 {
-    Canvas c(122, 122, Rgba(30, 36, 48));
-    c.FillRect(0, 90, 122, 32, Rgba(40, 48, 62));
-    c.FillEllipse(61, 118, 44, 30, suit);
-    c.FillPolygon({{50, 92}, {61, 110}, {72, 92}}, kWhite);
-    c.FillRect(54, 78, 14, 16, skin);
-    c.FillEllipse(61, 56, 24, 30, skin);
-    c.FillEllipse(61, 34, 26, 14, hair);
-    c.FillRect(49, 52, 8, 3, Rgba(30, 30, 30));
-    c.FillRect(65, 52, 8, 3, Rgba(30, 30, 30));
-    c.FillRect(55, 72, 12, 2, Rgba(120, 60, 60));
-    c.StrokeRect(0, 0, 122, 122, 1, kFrame);
+    Canvas c(61, 61, Rgba(30, 36, 48));
+    c.FillRect(0, 45, 61, 16, Rgba(40, 48, 62));
+    c.FillEllipse(30.5f, 59.0f, 22.0f, 15.0f, suit);
+    c.FillPolygon({{25, 46}, {30.5f, 55}, {36, 46}}, kWhite);
+    c.FillRect(27, 39, 7, 8, skin);
+    c.FillEllipse(30.5f, 28.0f, 12.0f, 15.0f, skin);
+    c.FillEllipse(30.5f, 17.0f, 13.0f, 7.0f, hair);
+    c.FillRect(24, 26, 4, 2, Rgba(30, 30, 30));
+    c.FillRect(33, 26, 4, 2, Rgba(30, 30, 30));
+    c.FillRect(27, 36, 7, 1, Rgba(120, 60, 60));
+    c.StrokeRect(0, 0, 61, 61, 1, kFrame);
     return c;
 }
 

@@ -178,7 +178,9 @@ void AddRewardArt(std::vector<ArtRecipe>& r)
     auto add = [&r](const std::string& name, std::function<Canvas()> draw) { r.push_back({"img/" + name, draw}); };
     for (const Corp& c : kCorps) {
         add(std::string("ui/corps/") + c.office + ".png", [c] { return Office(c, 600, 360); });
-        add(std::string("ui/corps/") + c.office + "_small.png", [c] { return Office(c, 560, 160); });
+        // The reward window is as wide as this picture and stands its three offers (128 wide,
+        // 180 apart) 100 from its left: 688 leaves the same room at the right.
+        add(std::string("ui/corps/") + c.office + "_small.png", [c] { return Office(c, 688, 160); });
     }
     add("ui/star_white.png", [] { return Star(kWhite, 20); });
     add("weapons/reactor_core.png", [] { return Core(); });
