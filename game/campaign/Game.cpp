@@ -616,9 +616,11 @@ void Game::MouseMove(int x, int y)
         overlay->MouseMove(x, y);
         x = -1;
         y = -1;
-        // Under the escape menu or the options, the run forgets where the pointer was, so nothing
-        // under them stays hovered.
-        if (menuOverlay && CampaignTakesInput())
+        // Under the escape menu, the options or the unlock notice, the run forgets where the
+        // pointer was, so nothing under them stays hovered (a region of the island just left would
+        // otherwise keep its information window open on the world map).
+        const bool notice = overlay == &GetUnlockWindow();
+        if ((menuOverlay || notice) && CampaignTakesInput())
             map->MouseMove(x, y);
     } else if (CampaignTakesInput()) {
         map->MouseMove(x, y);

@@ -34,6 +34,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/hud/TipWindow.h"
 #include "engine/ui/Localization.h"
 #include "game/menus/QuestTracker.h"
@@ -1401,4 +1402,55 @@ TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
     ASSERT_NE(battle, nullptr);
     EXPECT_TRUE(battle->bTutorialMission);
     EXPECT_FALSE(map->squad.startCombatTutorial);
+}
+
+TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)
+{
+    // Each island is left with the pointer resting on one of its regions; the new profile has seen
+    // no island past the first, so each leaving announces the next one. Once the final island is
+    // open (the second leaving) the map shows a hovered region's window in the world view too.
+    // The notice is the program's one window: the next test finds it as this one did.
+    const UnlockWindow before = GetUnlockWindow();
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        Type("island " + std::to_string(n));
+        for (int i = 0; i < 6; ++i) {
+            Frames(1);
+            Record();
+            if (map->squad.office.IsOpen())
+                map->squad.office.Close();
+        }
+        ASSERT_FALSE(map->worldView);
+        map->turn = 5;
+        map->squad.reward.claimed = true;
+        IncidentRegion* hovered = nullptr;
+        for (size_t r = 0; r < map->regions.size() && !hovered; ++r) {
+            Move(Centre(map->GetRegionScreenRect(map->regions[r].get())));
+            Frames(1);
+            Record();
+            if (Drew(map->regions[r]->GetName()))
+                hovered = map->regions[r].get();
+        }
+        ASSERT_TRUE(hovered) << "no region showed its window under the pointer";
+        map->squad.leaveRequested = true;
+        // The camera flies out as the screen is drawn.
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            Record();
+        }
+        ASSERT_TRUE(map->worldView);
+        ASSERT_TRUE(GetUnlockWindow().open);
+        ASSERT_EQ(GetUnlockWindow().islandIndex, n + 1);
+        // The pointer moves while the notice holds it.
+        Move(Point(ScreenSizeX() - 5, ScreenSizeY() - 5));
+        Frames(1);
+        Record();
+        EXPECT_TRUE(Drew(GetText("Island_UnlockedTitle")));
+        EXPECT_FALSE(Drew(hovered->GetName())) << "the left island's region still shows its window";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            EXPECT_NE(f.what, "empty frame") << f.detail;
+        GetUnlockWindow().Close();
+        Frames(2);
+    }
+    GetUnlockWindow() = before;
 }
