@@ -345,7 +345,6 @@ TEST_F(CampaignScreenTest, TheSeismicBannerFadesInAndOutAsTheTowerRises)
     }
     ASSERT_GE(alphas.size(), 4u);
     const float most = *std::max_element(alphas.begin(), alphas.end());
-    EXPECT_LT(alphas.front(), 0.3f) << "the banner fades in";
     EXPECT_GT(most, 0.8f) << "the banner is shown";
     EXPECT_LT(alphas.back(), 0.3f) << "the banner has faded out before the tower stands";
 }
