@@ -579,30 +579,41 @@ void BoardPlayer::OnMouseButton(int state, int button)
         return;
     Point mouse = GetMousePosition();
     LayoutBattleButtons();
+    const bool leftPress = state == INPUT_PRESSED && button == MOUSE_LEFT;
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.MouseButton(state, button);
+        return;
+    }
     if (confirmBox.IsOpen()) {
         confirmBox.MouseButton(state, button);
         return;
     }
-    if (state == INPUT_PRESSED && button == MOUSE_LEFT && OverButton(optionsButton) &&
+    // The unit list and the objective box.
+    if (ScreenMouseButton(state, button))
+        return;
+    if (leftPress && OverButton(optionsButton) &&
         !((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
         AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
-    if (state == INPUT_PRESSED && button == MOUSE_LEFT && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
+    if (leftPress && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
         if (bTutorial)
             Sound("/music/end/4");
         SetPhase(PHASE_LEFT);
         ResetMousePosition();
         return;
     }
-    if (!bHoldBanner && ScreenMouseButton(state, button))
-        return;
+    // The first tip sees the click (it may close); the click goes on to what lies under it.
+    if (leftPress && !tips.empty())
+        tips.front().HandleClick();
     if (bHoldBanner) {
-        if (state == INPUT_PRESSED && button == MOUSE_LEFT && OverButton(victoryDoneButton)) {
+        if (leftPress && OverButton(victoryDoneButton)) {
             bHoldBanner = false;
             OnBannerDone();
         }
         return;
     }
     if (IsBoardBusy() || IsBannerShowing())
+        return;
+    if (selectedPawn && unitPanel.MouseButton(state, button))
         return;
     if (state != INPUT_PRESSED)
         return;
@@ -658,6 +669,12 @@ bool BoardPlayer::ClickBattleButtons(int, int)
         AskResetTurn();
         ResetMousePosition();
         undoTurnButton.ResetState();
+        return false;
+    }
+    // The tile panel's button (the hovered space's information) is the player's in its turn.
+    if (spaceInfoBox.IsHovered() && board->IsValid(spaceInfo)) {
+        spaceInfoBox.Click(*board, spaceInfo.x, spaceInfo.y);
+        return true;
     }
     return false;
 }

@@ -562,27 +562,18 @@ bool BoardPlayer::ScreenMouseMove(int x, int y)
 
 bool BoardPlayer::ScreenMouseButton(int state, int button)
 {
+    // The slideshow takes every click while it is open.
     if (tutorialAnim.IsOpen()) {
         tutorialAnim.MouseButton(state, button);
         return true;
     }
-    if (state == 1 && button == 1 && !tips.empty() && tips.front().HandleClick())
-        return true;
     if (pawnList.MouseButton(button, state))
         return true;
     // The objective box stays as it is while a tip waits to be read (unless the tip is about the
-    // box) and while the enemies act.
-    bool objectivesFree = (tips.empty() || tips.front().GetText() == "Tutorial_CombatBonusTouch") &&
+    // box), while the banner is held and while the enemies act.
+    bool objectivesFree = (tips.empty() || tips.front().GetText() == "Tutorial_CombatBonusTouch") && !bHoldBanner &&
                           iState != PHASE_END_TURN && iState != PHASE_ENEMY;
-    if (objectivesFree && objectives.MouseButton(button, state))
-        return true;
-    if (unitPanel.MouseButton(state, button))
-        return true;
-    if (state == 1 && button == 1 && spaceInfoBox.IsHovered() && board->IsValid(spaceInfo)) {
-        spaceInfoBox.Click(*board, spaceInfo.x, spaceInfo.y);
-        return true;
-    }
-    return false;
+    return objectivesFree && objectives.MouseButton(button, state);
 }
 
 bool BoardPlayer::ScreenKey(int state, int key)

@@ -175,7 +175,12 @@ TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePr
     Point slot = SlotCentre(b.unitPanel, 0);
     b.ScreenMouseMove(slot.x, slot.y);
     EXPECT_EQ(b.unitPanel.GetHoveredWeapon(), 1);
-    EXPECT_TRUE(b.ScreenMouseButton(1, 1));
+    // While a banner plays the panel takes no click.
+    b.bannerAnim.Start(0.0f);
+    b.OnMouseButton(1, 1);
+    EXPECT_EQ(mech->GetArmedWeapon(), 0) << "a click on the panel while the banner plays";
+    b.bannerAnim.Stop();
+    b.OnMouseButton(1, 1);
     EXPECT_EQ(b.unitPanel.armedSlot, 0);
     EXPECT_EQ(mech->GetArmedWeapon(), 1);
 
