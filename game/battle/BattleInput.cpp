@@ -419,10 +419,15 @@ bool BoardPlayer::ArmPanelChoice(int choice)
     unitPanel.ArmSlot(choice);
     if (selectedPawn->GetArmedWeapon() != weapon)
         return false;
+    AnnounceArmed(weapon);
+    return true;
+}
+
+void BoardPlayer::AnnounceArmed(int weapon)
+{
     PlaySound("/ui/battle/select_weapon");
     Event("arm " + std::to_string(selectedPawn->GetId()) + " " + std::to_string(weapon));
     selectedPawn->SetTarget(hover);
-    return true;
 }
 
 void BoardPlayer::ArmDefaultMove()
@@ -883,17 +888,17 @@ void BoardPlayer::OnControllerButton(int action, int button)
         return;
     if (IsBoardBusy() || IsBannerShowing())
         return;
-    if (selectedPawn && iState == PHASE_PLAYER) {
-        // The unit panel's controller buttons.
-        int choice = button == PAD_FACE_LEFT ? 0 : button == PAD_RIGHT_SHOULDER ? 1 : -1;
-        if (choice != -1) {
-            int weapon = WeaponOfChoice(choice);
-            if (selectedPawn->GetArmedWeapon() == weapon && selectedPawn->HasArmedEffect()) {
-                ActOnHoveredSpace();
-                return;
-            }
-            if (ArmPanelChoice(choice))
-                return;
+    if (selectedPawn) {
+        // The unit panel arms and disarms with the buttons whose glyphs it draws; B there first
+        // disarms, and only reaches the deselect below when nothing is armed.
+        int armedBefore = selectedPawn->GetArmedWeapon();
+        unitPanel.phase = iState;
+        unitPanel.SetPawn(selectedPawn);
+        if (unitPanel.ControllerButton(action, button)) {
+            int armed = selectedPawn->GetArmedWeapon();
+            if (armed > 0 && armed != armedBefore)
+                AnnounceArmed(armed);
+            return;
         }
     }
     switch (button) {
@@ -919,6 +924,11 @@ void BoardPlayer::OnControllerButton(int action, int button)
             AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
         return;
     default: break;
+    }
+    // Pressing the armed weapon's button again fires it at the cursor.
+    if (HasArmedWeapon() && unitPanel.unit == selectedPawn && button == unitPanel.GetArmedButton()) {
+        ActOnHoveredSpace();
+        return;
     }
     if (button >= PAD_UP && button <= PAD_RIGHT && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)) {
         if (GetSetting("dpad_select", 0) != 0) {

@@ -184,6 +184,7 @@ public:
     // Arms the selected unit's weapon by the unit panel's choice (0 first weapon, 1 second,
     // 50 repair); the same choice again disarms it.
     bool ArmPanelChoice(int choice);
+    void AnnounceArmed(int weapon);
     // A selected unit of the player with nothing armed has its move armed.
     void ArmDefaultMove();
     // Places the battle's buttons at their layout positions.

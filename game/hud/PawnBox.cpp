@@ -391,9 +391,11 @@ bool PawnBox::ControllerButton(int state, int button)
     int target = button == 2 && unit->IsMech() ? 50 : button == 10 ? 1 : button == 16 ? 0 : -2;
     if (target == -2 || (target >= 0 && target < 50 && target >= SlotCount()))
         return false;
-    if (target != armedSlot && unit->CanAttack())
-        ArmSlot(target);
-    return true;
+    // A target already armed is left to the battle: its button then fires.
+    if (target == armedSlot || !unit->CanAttack())
+        return false;
+    ArmSlot(target);
+    return armedSlot == target;
 }
 
 bool PawnBox::MouseMove(int x, int y)

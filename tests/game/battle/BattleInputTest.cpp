@@ -119,6 +119,17 @@ protected:
         Send(up);
     }
 
+    // The triggers are axes: pulled past the dead zone and let go.
+    void Trigger(SDL_GameControllerAxis axis)
+    {
+        SDL_Event pull = Make(SDL_CONTROLLERAXISMOTION);
+        pull.caxis.axis = axis;
+        pull.caxis.value = 30000;
+        Send(pull);
+        pull.caxis.value = 0;
+        Send(pull);
+    }
+
     // A free space in the mech's move reach, and one of its weapons with an enemy in reach of
     // that weapon from where it stands.
     Point FreeMoveSpace(BoardPlayer& b, Pawn* mech)
@@ -293,23 +304,20 @@ TEST_F(BattleInputTest, ControllerPlaysAWholeTurn)
     Pad(SDL_CONTROLLER_BUTTON_A);
     Settle(b);
     EXPECT_EQ(mech->GetSpace(), to);
-    SDL_Event trigger = Make(SDL_CONTROLLERAXISMOTION);
-    trigger.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
-    trigger.caxis.value = 30000;
-    Send(trigger);
-    trigger.caxis.value = 0;
-    Send(trigger);
+    Trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     Settle(b);
     EXPECT_EQ(mech->GetSpace(), start);
 
-    // Fire: X arms the first weapon, the cursor goes to a target, A fires.
+    // Fire: the right trigger (the first weapon's glyph) arms it, the cursor goes to a target,
+    // A fires.
     int weapon = -1;
     Point target;
     ASSERT_TRUE(EnemyTarget(b, mech, weapon, target));
     ASSERT_EQ(weapon, 1);
     {
-        Pad(SDL_CONTROLLER_BUTTON_X);
+        Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
         EXPECT_EQ(mech->GetArmedWeapon(), 1);
+        EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(1));
         b.SetPadSpace(target.x, target.y);
         Pump(b);
         ASSERT_EQ(b.hover, target);
@@ -323,6 +331,56 @@ TEST_F(BattleInputTest, ControllerPlaysAWholeTurn)
     EXPECT_EQ(b.selectedPawn, nullptr);
     Pad(SDL_CONTROLLER_BUTTON_Y);
     EXPECT_NE(b.iState, PHASE_PLAYER);
+}
+
+// The buttons that act are the ones whose glyphs the unit panel shows: X the repair, the right
+// shoulder the second weapon, the right trigger the first; B disarms before it deselects, and the
+// armed weapon's own button fires it.
+TEST_F(BattleInputTest, ControllerButtonsAreThePanelsGlyphs)
+{
+    BoardPlayer& b = Begin("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    Pad(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(IsGamepad());
+    Pump(b);
+    Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    Pawn* mech = b.selectedPawn;
+    ASSERT_TRUE(mech && mech->IsMech());
+    Pump(b);
+    ASSERT_EQ(mech->GetArmedWeapon(), 0);
+
+    Pad(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(mech->GetArmedWeapon(), 50);
+    EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(50));
+    Pump(b);
+    Pad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(b.selectedPawn, mech) << "B with the repair armed only disarms";
+    EXPECT_NE(mech->GetArmedWeapon(), 50);
+    Pump(b);
+
+    if (b.unitPanel.weapons.size() >= 2) {
+        Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        EXPECT_EQ(mech->GetArmedWeapon(), 2);
+        EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(2));
+        Pad(SDL_CONTROLLER_BUTTON_B);
+        Pump(b);
+    }
+
+    int weapon = -1;
+    Point target;
+    ASSERT_TRUE(EnemyTarget(b, mech, weapon, target));
+    Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    ASSERT_EQ(mech->GetArmedWeapon(), 1);
+    b.SetPadSpace(target.x, target.y);
+    Pump(b);
+    ASSERT_EQ(b.hover, target);
+    Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    Settle(b);
+    EXPECT_EQ(b.actions, 1) << "the armed weapon's button fires it";
+
+    Pad(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(b.selectedPawn, nullptr) << "B with nothing but the move armed deselects";
 }
 
 TEST_F(BattleInputTest, TheConfirmationBoxTakesEveryInputFirst)
