@@ -378,7 +378,6 @@ void BoardPlayer::DrawInterface()
         ImageData* band = kTurnBandImage.Get();
         int y = ScreenSizeY() / 2 - 60;
         band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
-        DrawRect(0, y, ScreenSizeX(), 120, GL_Color(13, 15, 23, 0.8f * a));
         // The title stands higher when a line goes under it.
         const TextData& title = (sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
         DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(sBannerText), c, GL_Color(0, 0, 0, a));

@@ -1746,3 +1746,28 @@ TEST_F(BattleScreenTest, ATouchOnAPanelOrUnderAModalWindowLeavesTheBoardAlone)
     touch({"the unit panel", [] {}, [] {}, onUnitPanel, true, true});
 
 }
+
+// The turn banner shows its band picture: nothing is filled over the band before its texts.
+TEST_F(BattleScreenTest, TheBannerBandIsNotCoveredBeforeItsTexts)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.sBannerText = "State_Enemy";
+    b.bHoldBanner = true;
+    Record(b);
+    b.bHoldBanner = false;
+    int band = -1;
+    for (size_t i = 0; i < rec.calls.size() && band < 0; ++i)
+        if (rec.calls[i].kind == DRAWCALL_IMAGE && rec.calls[i].image.find("ui/combat/turn_box.png") != std::string::npos)
+            band = static_cast<int>(i);
+    int title = TextIndex(GetText("State_Enemy"));
+    ASSERT_GE(band, 0);
+    ASSERT_GT(title, band);
+    const DrawCall& picture = rec.calls[static_cast<size_t>(band)];
+    EXPECT_GT(picture.colour.a, 0.99f);
+    for (int i = band + 1; i < title; ++i) {
+        const DrawCall& c = rec.calls[static_cast<size_t>(i)];
+        bool overBand = c.sy < picture.ey && c.ey > picture.sy && c.ex - c.sx > (picture.ex - picture.sx) / 2;
+        EXPECT_FALSE((c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_IMAGE) && overBand && c.colour.a > 0.0f)
+            << "call " << i << " (" << c.image << ") covers the band";
+    }
+}
