@@ -429,6 +429,7 @@ void BoardPlayer::UpdateTurn()
     case PHASE_END_TURN:
         ApplyEnvironmentEffect();
         DeselectPawn();
+        // The enemies wait for a pilot's line to end: their turn's own voice lines would cut it off.
         if (!queuedShooter && !bEnvPending && fEnvTimer < 0.0f && !IsBoardBusy() && tips.empty() && !radio.IsBusy())
             SetPhase(PHASE_ENEMY);
         break;
