@@ -785,7 +785,7 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
     statusPanel.DrawTooltip(true, space.y < space.x ? 3 : 1);
     const Rect2D& t = statusPanel.tooltipRect;
     if (u->IsPlayerControlled()) {
-        if (u->GetPilot() && u->IsMech())
+        if (u->HasPilot() && u->IsMech())
             u->GetPilot()->RenderPanel(false, true, t.x + t.w + 15, t.y);
     } else if (u->GetPrimaryWeapon()) {
         RenderWeaponTooltip(u->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h / 2 - 12);

@@ -122,4 +122,25 @@ TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayo
     ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
 }
 
+TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    const std::string title = GetText("Mech_Pilot_Title");
+    PawnBox box;
+    for (bool piloted : {true, false}) {
+        SCOPED_TRACE(piloted ? "piloted" : "pilotless");
+        if (!piloted)
+            mech->SetPilot(nullptr);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            box.DrawHoverInfo(mech, 400, 300);
+        }
+        EXPECT_EQ(rec.FindText(title) != nullptr, piloted);
+    }
+}
+
 }  // namespace
