@@ -246,6 +246,8 @@ bool ObjectiveList::MouseButton(int button, int action)
         }
     } else if (boxHovered) {
         collapsed = true;
+        // A briefing stays until its window is reset, and nothing else in the battle resets this
+        // one: without this the briefing, once opened, would cover the board until the battle ends.
         radio.Reset();
         PlaySound("/ui/battle/bonus_objective_up");
         used = true;

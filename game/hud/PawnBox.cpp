@@ -462,7 +462,11 @@ void PawnBox::DrawContents()
     PushMatrix();
     TranslateInt(anchor.x, anchor.y);
     if (!unit) {
-        // Nothing to show: no frame either; an empty box on the HUD reads as something missing.
+        // The empty frame keeps the box's place on the HUD while no unit is shown.
+        if (compact)
+            DrawUiFrame(true, 0, 45, kSlotW, kSlotH);
+        else
+            DrawUiFrame(true, portraitRect.x, portraitRect.y, portraitRect.w, portraitRect.h);
         PopMatrix();
         return;
     }
@@ -483,7 +487,7 @@ void PawnBox::DrawContents()
     DrawUnitPanel((128 - kSlotH) / 2);
     bool commandedCompact = compact && unit->IsPlayerControlled();
     bool portraitNormal = !compact && portraitUnit;
-    if (commandedCompact || portraitNormal || (!compact && unit->IsPlayerControlled())) {
+    if (commandedCompact || portraitNormal) {
         int top = compact ? 45 : (128 - kSlotH) / 2;
         int gap = SlotGap();
         bool repairShown = unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50);
@@ -783,7 +787,7 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
     statusPanel.DrawTooltip(true, space.y < space.x ? 3 : 1);
     const Rect2D& t = statusPanel.tooltipRect;
     if (u->IsPlayerControlled()) {
-        if (u->GetPilot() && u->IsMech())
+        if (u->HasPilot() && u->IsMech())
             u->GetPilot()->RenderPanel(false, true, t.x + t.w + 15, t.y);
     } else if (u->GetPrimaryWeapon()) {
         RenderWeaponTooltip(u->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h / 2 - 12);

@@ -237,7 +237,9 @@ std::string Pawn::MutationName(int mutation)
 
 std::string Pawn::GetBuffIcon() const
 {
-    if (iLeader == iMutation && iLeader != LEADER_NONE && !mech)
+    // A non-mech shows a buff only from a psion effect that is not its own: both 0 counts as its
+    // own, so a plain enemy never carries a buff icon.
+    if (iLeader == iMutation && !mech)
         return "";
     if (!HasMutation(iMutation))
         return "";

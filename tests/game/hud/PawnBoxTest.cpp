@@ -1,10 +1,21 @@
 // The unit box before its first frame: its anchor is still "no point", so nothing of it can be
 // under the mouse, and no pointer position (the real program's first mouse event after a unit is
 // selected can come before the frame that lays the box out) may reach arithmetic on the anchor.
+// Then what the box draws: its empty frame without a unit, the strip and slots only for a unit
+// with a portrait, and the pilot panel beside a hovered mech only when it has a pilot of its own.
 #include <climits>
+#include <memory>
 
 #include "../battle/BattleTestSupport.h"
+#include "support/HeadlessResources.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "engine/core/GameOptions.h"
+#include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Pilot.h"
+#include "game/units/WeaponScript.h"
 
 namespace {
 
@@ -31,6 +42,104 @@ TEST_F(PawnBoxTest, AnUndrawnBoxIsNotUnderTheMouse)
             EXPECT_FALSE(box.IsMouseOver(p.x, p.y)) << p.GetString() << " armed " << armed;
             EXPECT_EQ(box.HitTestSlot(true), -1) << p.GetString();
         }
+    }
+}
+
+class PawnBoxDrawTest : public BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+        rec.texts = true;
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        ResetInputMode();
+        ResourceControl::Reset();
+        FlushWeaponPropertyCache();
+        BattleFixture::TearDown();
+    }
+    BoardPlayer& PlayerTurnBattle()
+    {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        Deploy(b);
+        EXPECT_TRUE(ReachPlayerTurn(b));
+        return b;
+    }
+    void Draw(PawnBox& box)
+    {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        box.DrawContents();
+    }
+    // An outline of the given size with its corner at (x, y) from the box's anchor.
+    const DrawCall* Outline(const PawnBox& box, int x, int y, int w, int h) const
+    {
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == box.anchor.x + x &&
+                static_cast<int>(c.sy) == box.anchor.y + y && static_cast<int>(c.w) == w && static_cast<int>(c.h) == h)
+                return &c;
+        return nullptr;
+    }
+    unsigned int nextTexture = 0;
+    DrawRecorder rec;
+};
+
+TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxIsAnEmptyFrame)
+{
+    PlayerTurnBattle();
+    PawnBox box;
+    Draw(box);
+    ASSERT_FALSE(box.compact);
+    EXPECT_NE(Outline(box, 0, 0, 128, 128), nullptr) << "the frame over the portrait's place";
+
+    SetTouchInputMode();
+    Draw(box);
+    ASSERT_TRUE(box.compact);
+    EXPECT_NE(Outline(box, 0, 45, 126, 86), nullptr) << "a slot-sized frame in the compact layout";
+    EXPECT_EQ(Outline(box, 0, 0, 128, 128), nullptr);
+}
+
+TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayout)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    for (bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait ? "portrait" : "no portrait");
+        ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = " + (portrait ? "true" : "false")), "");
+        FlushWeaponPropertyCache();
+        PawnBox box;
+        box.SetPawn(mech);
+        ASSERT_FALSE(box.weapons.empty());
+        Draw(box);
+        ASSERT_FALSE(box.compact);
+        EXPECT_EQ(box.slotRects[0].x > 0, portrait) << "slots are laid out right of the repair button";
+        EXPECT_EQ(Outline(box, 0, 0, 128, 128) != nullptr, portrait) << "the portrait frame";
+    }
+    ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
+}
+
+TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    const std::string title = GetText("Mech_Pilot_Title");
+    PawnBox box;
+    for (bool piloted : {true, false}) {
+        SCOPED_TRACE(piloted ? "piloted" : "pilotless");
+        if (!piloted)
+            mech->SetPilot(nullptr);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            box.DrawHoverInfo(mech, 400, 300);
+        }
+        EXPECT_EQ(rec.FindText(title) != nullptr, piloted);
     }
 }
 

@@ -237,6 +237,37 @@ TEST_F(PawnStatsTest, StatIconsShowTheirNumbers)
     EXPECT_EQ(rec.FindText("5"), nullptr);
 }
 
+TEST_F(PawnStatsTest, BuffIconOfNonMechsComesOnlyFromAnotherPsion)
+{
+    struct Case {
+        const char* name;
+        bool mech;
+        int leader;
+        int mutation;
+        std::function<void(Pawn*)> setUp;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"plain enemy, infected", false, LEADER_NONE, LEADER_NONE, [](Pawn* u) { u->state.bInfected = true; }, ""},
+        {"plain enemy, time bonus", false, LEADER_NONE, LEADER_NONE, [](Pawn* u) { u->timebonus = true; }, ""},
+        {"psion of its own effect", false, LEADER_REGEN, LEADER_REGEN, [](Pawn*) {}, ""},
+        {"mech, infected", true, LEADER_NONE, LEADER_NONE, [](Pawn* u) { u->state.bInfected = true; }, "infected"},
+        {"mech, time bonus", true, LEADER_NONE, LEADER_NONE, [](Pawn* u) { u->timebonus = true; }, "timebonus"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pawn* unit = Sample(c.mech ? TEAM_PLAYER : TEAM_ENEMY, Point(n, 0), c.mech ? "Test_Heavy" : "Test_Bug");
+        ++n;
+        if (c.mech)
+            unit->SetMech();
+        unit->iLeader = c.leader;
+        unit->iMutation = c.mutation;
+        c.setUp(unit);
+        EXPECT_EQ(unit->GetBuffIcon(), c.expected);
+    }
+}
+
 TEST_F(PawnStatsTest, ThePilotsFaceFollowsTheUnitsHealth)
 {
     Pawn* mech = Sample(TEAM_PLAYER, Point(2, 2), "Test_Heavy");
