@@ -462,11 +462,7 @@ void PawnBox::DrawContents()
     PushMatrix();
     TranslateInt(anchor.x, anchor.y);
     if (!unit) {
-        // The empty frame keeps the box's place on the HUD while no unit is shown.
-        if (compact)
-            DrawUiFrame(true, 0, 45, kSlotW, kSlotH);
-        else
-            DrawUiFrame(true, portraitRect.x, portraitRect.y, portraitRect.w, portraitRect.h);
+        // Nothing to show: no frame either; an empty box on the HUD reads as something missing.
         PopMatrix();
         return;
     }

@@ -790,13 +790,9 @@ TEST_F(BattleScreenTest, TheControllerDotGlidesToItsSnapPointAndFades)
 TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
-    // The unit box without a unit is meant to be its empty frame over the portrait's place (the
-    // anchor does not move while no unit is shown).
-    std::string unitBoxFrame;
     auto check = [&](const char* state) {
         for (const LayoutFault& f : rec.LayoutFaults())
-            if (!(f.what == "empty frame" && f.detail == unitBoxFrame))
-                ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
+            ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
     };
     b.hover = Point(-1, -1);
     b.hoverPawn = nullptr;
@@ -804,7 +800,6 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
     Frame(b);
     Record(b);
     EXPECT_EQ(b.unitPanel.unit, nullptr);
-    unitBoxFrame = std::to_string(b.unitPanel.anchor.x) + "," + std::to_string(b.unitPanel.anchor.y) + " 128x128";
     check("nothing selected, pointer off the board");
 
     b.hover = Point(3, 3);

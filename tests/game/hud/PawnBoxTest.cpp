@@ -1,7 +1,7 @@
 // The unit box before its first frame: its anchor is still "no point", so nothing of it can be
 // under the mouse, and no pointer position (the real program's first mouse event after a unit is
 // selected can come before the frame that lays the box out) may reach arithmetic on the anchor.
-// Then what the box draws: its empty frame without a unit, the strip and slots only for a unit
+// Then what the box draws: nothing without a unit, the strip and slots only for a unit
 // with a portrait, and the pilot panel beside a hovered mech only when it has a pilot of its own.
 #include <climits>
 #include <memory>
@@ -87,19 +87,19 @@ protected:
     DrawRecorder rec;
 };
 
-TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxIsAnEmptyFrame)
+// Without a unit the box draws nothing: an empty frame on the HUD would read as something missing.
+TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxDrawsNoEmptyFrame)
 {
     PlayerTurnBattle();
     PawnBox box;
-    Draw(box);
-    ASSERT_FALSE(box.compact);
-    EXPECT_NE(Outline(box, 0, 0, 128, 128), nullptr) << "the frame over the portrait's place";
-
-    SetTouchInputMode();
-    Draw(box);
-    ASSERT_TRUE(box.compact);
-    EXPECT_NE(Outline(box, 0, 45, 126, 86), nullptr) << "a slot-sized frame in the compact layout";
-    EXPECT_EQ(Outline(box, 0, 0, 128, 128), nullptr);
+    for (const bool touch : {false, true}) {
+        if (touch)
+            SetTouchInputMode();
+        Draw(box);
+        EXPECT_EQ(box.compact, touch);
+        EXPECT_EQ(Outline(box, 0, 0, 128, 128), nullptr);
+        EXPECT_EQ(Outline(box, 0, 45, 126, 86), nullptr);
+    }
 }
 
 TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayout)
