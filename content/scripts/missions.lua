@@ -161,13 +161,19 @@ Mission_Crossing = Mission:new{
 	},
 }
 
+-- Which board the mission is on: CreateNextPhase announces the second board, whose map is then
+-- chosen and whose start makes it the current one; any other start is a first board. The second
+-- board is the last.
 function Mission_Crossing:GetMap()
-	if self.nextPart then return "floes_3" end
+	if self.enteringNextPart then return "floes_3" end
 	return "quarry_2"
 end
-function Mission_Crossing:IsNextPhase() return true end
-function Mission_Crossing:CreateNextPhase(caller) self.nextPart = true end
-function Mission_Crossing:StartMission() self.nextPart = false end
+function Mission_Crossing:IsNextPhase() return not self.nextPart end
+function Mission_Crossing:CreateNextPhase(caller) self.enteringNextPart = true end
+function Mission_Crossing:StartMission()
+	self.nextPart = self.enteringNextPart == true
+	self.enteringNextPart = false
+end
 function Mission_Crossing:IsObjectiveDone() return true end
 
 -- Over the ridge: two crawlers came down on the town behind the mountains.
@@ -197,7 +203,7 @@ Mission_Final = Mission_Crossing:new{
 }
 
 function Mission_Final:GetMap()
-	if self.nextPart then return "floes_3" end
+	if self.enteringNextPart then return "floes_3" end
 	return "caldera_6"
 end
 

@@ -165,9 +165,9 @@ void BoardPlayer::GameOver()
 
 bool BoardPlayer::IsNextPhase()
 {
-    // The second part of a mission is its last: the mission's own answer (its state is not part of
+    // The second board of a mission is its last: the mission's own answer (its state is not part of
     // the battle save) cannot send a reloaded second part on to a third board.
-    if (IsCampaignGridDown() || victory == VICTORY_LOST || battle_type == BATTLE_SECOND_PART)
+    if (IsCampaignGridDown() || victory == VICTORY_LOST || bSecondPart)
         return false;
     return CallLuaMethod<bool>(g_ActiveLua, sMission, "IsNextPhase");
 }
@@ -221,6 +221,7 @@ void BoardPlayer::CreateNextPhase()
     SetupMission();
     if (battle_type == BATTLE_FIRST_PART)
         battle_type = BATTLE_SECOND_PART;
+    bSecondPart = true;
     BeginBattle();
     board->slideTracker.duration = 0.5f;
     board->slideTracker.StartReverse(0.5f);

@@ -16,6 +16,7 @@ template <class V>
 void BoardPlayer::VisitFields(V& v)
 {
     v("battle_type", battle_type, -1);
+    v.When(V::kLoading || bSecondPart, "second_part", bSecondPart, false);
     v("iCurrentTurn", iCurrentTurn);
     v("iTeamTurn", iTeamTurn, 1);
     // A decided battle is rebuilt from "victory" on loading.
@@ -95,6 +96,10 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     board->turn = iCurrentTurn;
     if (battle_type == -1)
         battle_type = IsFinalBattleBoard() ? BATTLE_SECOND_PART : IsNextPhase() ? BATTLE_FIRST_PART : BATTLE_ORDINARY;
+    // A table written before the second board was marked of its own: the final battle's second
+    // part is one.
+    if (battle_type == BATTLE_SECOND_PART)
+        bSecondPart = true;
     ai.aiBoard = board.get();
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);

@@ -59,6 +59,7 @@ void BoardPlayer::StartMission(int missionType, int buildingLevel, const std::st
 {
     sMission = mission;
     iMissionType = missionType;
+    bSecondPart = false;
     board->LoadMap(ChooseMap(map));
     SetBuildingHealth(buildingLevel);
     if (mission != "Mission_ActiveTutorial")
@@ -151,18 +152,10 @@ void BoardPlayer::BeginBattle()
         if (mech->IsAbility("TimeTravel"))
             iUndoTurn = 2;
     }
-    if (IsNextPhase()) {
+    // Only the campaign marks the final battle (battle_type); any other mission with a second board
+    // is an ordinary battle on both of its boards.
+    if (IsNextPhase())
         next_phase = EngineRand();
-        // A mission that goes on to a second board is fought as the first part of two.
-        // STAND-IN: only the final mission's two boards should be the final battle. An island's
-        // two-part mission ("Mission_Crossing") is fought as one here: the final battle's opening
-        // line, no "State_Complete" banner after its first board, the final victory's jingle after
-        // its second, no escape menu once it ends; a reload guesses the same (BattleSave.cpp).
-        // Marking only the campaign's final battle also needs the sample crossing's script to end
-        // after its second board (its IsNextPhase answers true on both).
-        if (battle_type == BATTLE_ORDINARY)
-            battle_type = BATTLE_FIRST_PART;
-    }
 }
 
 void BoardPlayer::ResetMissionStats()

@@ -348,6 +348,10 @@ public:
     int next_phase = -1;
     bool secret = false;
     int battle_type = 0;
+    // The board is a mission's second, entered by CreateNextPhase: it is the mission's last, whatever
+    // the script answers (a reloaded mission script has forgotten which board it is on). Saved as
+    // "second_part" when set; a saved second part of the final battle implies it.
+    bool bSecondPart = false;
     std::string sCustomTile;
     bool bHoldBanner = false;
     // A board that stays busy past this many seconds (a looping death or exit animation) no

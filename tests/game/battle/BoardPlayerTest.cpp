@@ -13,6 +13,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
@@ -163,30 +164,92 @@ TEST_F(BattleTest, HoldingTheQuarryWinsWhenTheLastEnemyPhaseBegins)
     EXPECT_EQ(Count(*b, "MissionEnd"), 1);
 }
 
+// A mission with a second board is an ordinary battle on both boards; only the campaign's mark
+// makes it the final battle, with its own opening line, no banner between the boards, the final
+// jingle and music at its end and no escape menu after it.
 TEST_F(BattleTest, TwoPartMissionGoesOnToTheFloesAndEndsThere)
 {
+    struct Case {
+        int marked;  // the battle type the campaign gives before the battle begins
+        int second;  // its type on the second board
+        const char* startLine;
+        int firstVictories;  // victory jingles after the first board
+        bool finalEnd;
+    };
+    for (const Case& c : {Case{BATTLE_ORDINARY, BATTLE_ORDINARY, "MissionStart", 1, false},
+                          Case{BATTLE_FIRST_PART, BATTLE_SECOND_PART, "MissionFinal_Start", 0, true}}) {
+        SCOPED_TRACE(c.startLine);
+        ClearTriggeredVoiceEvents();
+        BoardPlayer* b = &NewBattle("Mission_Crossing");
+        EXPECT_EQ(b->board->mapName, "quarry_2");
+        EXPECT_EQ(b->battle_type, BATTLE_ORDINARY);
+        b->battle_type = c.marked;
+        int seed = b->next_phase;
+        Deploy(*b);
+        std::string overBanner;
+        ASSERT_TRUE(RunUntil(*b, [&] {
+            if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
+                b->EndTurnPressed();
+            if (b->iState == PHASE_OVER && overBanner.empty())
+                overBanner = b->sBannerText.empty() ? "(none)" : b->sBannerText;
+            return Count(*b, "CreateNextPhase") == 1;
+        }));
+        ASSERT_FALSE(GetTriggeredVoiceEvents().empty());
+        EXPECT_EQ(GetTriggeredVoiceEvents().front().id, c.startLine);
+        EXPECT_EQ(overBanner == "State_Complete", !c.finalEnd) << overBanner;
+        EXPECT_EQ(Count(*b, "/ui/battle/victory"), c.firstVictories);
+        EXPECT_EQ(b->board->mapName, "floes_3");
+        EXPECT_EQ(b->battle_type, c.second);
+        EXPECT_EQ(b->victory, VICTORY_RUNNING);
+        EXPECT_EQ(b->iState, PHASE_END_TURN);
+        EXPECT_EQ(b->next_phase, seed);
+        EXPECT_EQ(b->board->GetTeamPawns(4).size(), 3u);
+        EXPECT_TRUE(b->board->AllMechsPlaced());
+        Outcome end = Play(b, false);
+        EXPECT_EQ(end.victory, VICTORY_WON);
+        EXPECT_EQ(end.state, PHASE_LEFT);
+        EXPECT_EQ(b->board->mapName, "floes_3");
+        EXPECT_EQ(Count(*b, "CreateNextPhase"), 1);
+        EXPECT_EQ(Count(*b, "/ui/battle/final_victory"), c.finalEnd ? 1 : 0);
+        EXPECT_EQ(Count(*b, "/ui/battle/victory"), c.finalEnd ? 0 : 2);
+        EXPECT_EQ(Count(*b, "end_music 3"), c.finalEnd ? 1 : 0);
+        EXPECT_EQ(b->IsFinalBattleOver(), c.finalEnd);
+        // Played again, the mission starts on its first board.
+        BoardPlayer* again = &NewBattle("Mission_Crossing");
+        EXPECT_EQ(again->board->mapName, "quarry_2");
+        EXPECT_TRUE(again->IsNextPhase());
+    }
+}
+
+// The second board of an ordinary two-part mission, saved and loaded into a fresh script state
+// (which no longer knows which board it was on), is still the mission's last board.
+TEST_F(BattleTest, AReloadedSecondBoardIsTheMissionsLast)
+{
     BoardPlayer* b = &NewBattle("Mission_Crossing");
-    EXPECT_EQ(b->board->mapName, "quarry_2");
-    EXPECT_EQ(b->battle_type, 2);
-    int seed = b->next_phase;
     Deploy(*b);
     ASSERT_TRUE(RunUntil(*b, [&] {
         if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
             b->EndTurnPressed();
         return Count(*b, "CreateNextPhase") == 1;
     }));
-    EXPECT_EQ(b->board->mapName, "floes_3");
-    EXPECT_EQ(b->battle_type, 3);
-    EXPECT_EQ(b->victory, VICTORY_RUNNING);
-    EXPECT_EQ(b->iState, PHASE_END_TURN);
-    EXPECT_EQ(b->next_phase, seed);
-    EXPECT_EQ(b->board->GetTeamPawns(4).size(), 3u);
-    EXPECT_TRUE(b->board->AllMechsPlaced());
-    Outcome end = Play(b, false);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    std::string text = SaveText(*b);
+    EXPECT_NE(text.find("second_part"), std::string::npos);
+    Run("Mission_Crossing.nextPart = nil\nMission_Crossing.enteringNextPart = nil");
+
+    BoardPlayer* loaded = &EmptyBattle();
+    loaded->LoadBattle(ReadSave(text));
+    EXPECT_EQ(loaded->battle_type, BATTLE_ORDINARY);
+    EXPECT_FALSE(loaded->IsNextPhase());
+    Outcome end = Play(loaded, false);
     EXPECT_EQ(end.victory, VICTORY_WON);
     EXPECT_EQ(end.state, PHASE_LEFT);
-    EXPECT_EQ(Count(*b, "CreateNextPhase"), 1);
-    EXPECT_EQ(Count(*b, "/ui/battle/final_victory"), 1);
+    EXPECT_EQ(Count(*loaded, "CreateNextPhase"), 0);
+    EXPECT_EQ(Count(*loaded, "/ui/battle/victory"), 1);
+
+    // A first board's table carries no mark: it goes on to its second board after a reload.
+    BoardPlayer* first = &NewBattle("Mission_Crossing");
+    EXPECT_EQ(SaveText(*first).find("second_part"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the save table
@@ -361,7 +424,7 @@ TEST_F(BattleTest, TheSecondPartInTouchModeShowsItsMechs)
             b->EndTurnPressed();
         return Count(*b, "CreateNextPhase") == 1;
     }));
-    EXPECT_EQ(b->battle_type, 3);
+    EXPECT_EQ(b->board->mapName, "floes_3");
     EXPECT_EQ(b->iState, PHASE_END_TURN);
     std::vector<Pawn*> mechs = b->board->GetTeamPawns(TEAM_MECH);
     ASSERT_EQ(mechs.size(), 3u);
