@@ -16,7 +16,11 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
 {
     if (s_bPopupsDisabled)
         return;
-    Triggered().push_back(TriggeredVoiceEvent{id, pawn1, pawn2, extra});
+    // Only the recent events are kept: a long session must not grow the record without end.
+    std::vector<TriggeredVoiceEvent>& record = Triggered();
+    if (record.size() >= kTriggeredVoiceEventsKept)
+        record.erase(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(kTriggeredVoiceEventsKept / 2));
+    record.push_back(TriggeredVoiceEvent{id, pawn1, pawn2, extra});
     const VoiceEvent event(id, pawn1, pawn2);
     // The call helper runs the script in protected mode: an error inside it is logged as the
     // pending script error and answered with nothing.

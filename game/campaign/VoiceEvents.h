@@ -4,6 +4,7 @@
 // wait in one program-wide queue that the radio windows drain. While popups are disabled (the
 // developer word "popups", the end of a battle, the reading of a run save) nothing is raised and
 // nothing is queued.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ struct VoicePopup {
     int nativeLanguage = 0;
 };
 
-// The record of the events raised (read by tests and the developer tools); cleared by tests.
+// The record of the events raised (read by tests and the developer tools); cleared by tests. It
+// keeps at most the last kTriggeredVoiceEventsKept events (the older half goes when it is full).
+constexpr size_t kTriggeredVoiceEventsKept = 512;
 struct TriggeredVoiceEvent {
     std::string id;
     int pawn1 = -1;

@@ -153,6 +153,12 @@ TEST_F(CampaignOperationsTest, VoiceLinesGoThroughTheQueueAndStopWhilePopupsAreD
     ASSERT_EQ(Lua("first, second = heard[1], heard[2]"), "");
     EXPECT_EQ(Global<std::string>("first"), "Mech_Shielded:1:2:nil");
     EXPECT_EQ(Global<std::string>("second"), "PodCollected:0:-1:7");
+    // The record of raised events keeps the recent ones only.
+    ClearTriggeredVoiceEvents();
+    for (size_t i = 0; i < kTriggeredVoiceEventsKept + 10; ++i)
+        TriggerVoiceEvent("Count_" + std::to_string(i), -1, -1, -1);
+    EXPECT_LE(GetTriggeredVoiceEvents().size(), kTriggeredVoiceEventsKept);
+    EXPECT_EQ(GetTriggeredVoiceEvents().back().id, "Count_" + std::to_string(kTriggeredVoiceEventsKept + 9));
 
     ASSERT_EQ(Lua("p = VoicePopup() defaults = p.pawn .. ':' .. tostring(p.timetravel) .. ':' .. p.nativeLanguage "
                   "p.pawn = 2000 p.text = 'Hold the line' Game:AddVoicePopup(p) busy = Game:IsVoicePopup()"),
