@@ -1,5 +1,6 @@
 // How an Effect looks: its icons, the reward box that frames them, and its tooltip.
 #include <algorithm>
+#include <cmath>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -108,8 +109,11 @@ void Effect::DrawIcons(int scale, int x, int y) const
                     label = GetText("Effect_MaxPower");
                 int row = 30;
                 if (!label.empty()) {
-                    DrawTextCentered(FONT_SMALL, 64, 4, label, kYellow);
-                    row = 22;
+                    const TextSize drawn = DrawTextCentered(FONT_SMALL, 64, 4, label, kYellow);
+                    // The power picture stands 14 above the row. Our label font is taller than the
+                    // one the box was made for, so the row goes as far down as the picture needs
+                    // to clear the label's line.
+                    row = std::max(22, 4 + static_cast<int>(std::ceil(drawn.y)) + 14);
                 }
                 DrawTextOutlined(FONT_FIXED_TITLE, 25, row, "+" + std::to_string(amount), kWhite, kPanel);
                 icon->Render(65, row - 14, false, kWhite);

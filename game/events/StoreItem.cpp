@@ -65,6 +65,22 @@ int OverflowFor(const Effect& e)
     return applier->GetPowerOverflow(GetDifficulty() == 3 ? e.power * 2 : e.power);
 }
 
+// A purchase's caption in the footer of its small box. The box is 64 wide and our caption font is
+// wider than the one the box was made for ("+2 Defense" is about 90 wide): a caption wider than the
+// footer's room (the box less 4 on each side) is drawn smaller, about its own centre, so that it
+// stays between the side frames and reads whole.
+void DrawFooterCaption(const std::string& caption, const Rect2D& box)
+{
+    const TextSize size = GetTextSize(FontControl::GetFont(FONT_NORMAL), kNoWrap, FONT_NORMAL, caption);
+    const float room = static_cast<float>(box.w - 8);
+    const float fit = size.x > room && size.x > 0.0f ? room / size.x : 1.0f;
+    PushMatrix();
+    Translate(static_cast<float>(box.x + box.w / 2 - 1), box.y + box.h - 22 + size.y / 2.0f, 0.0f);
+    ScaleUniform(fit);
+    DrawTextCentered(FONT_NORMAL, 0, static_cast<int>(-size.y / 2.0f), caption, kYellow);
+    PopMatrix();
+}
+
 }  // namespace
 
 int StoreItem::GetSaleValue() const
@@ -169,7 +185,7 @@ Rect2D StoreItem::Render(bool large)
                     caption = GetText("Store_MaxPower");
             }
             if (!caption.empty())
-                DrawTextCentered(FONT_NORMAL, box.x + box.w / 2 - 1, box.y + box.h - 22, caption, kYellow);
+                DrawFooterCaption(caption, box);
             // The icons show only inside the box, below its top strip (through the matrix: the touch
             // overlay draws the entry moved).
             stencil_clip::BeginClip(static_cast<float>(box.x + 5), static_cast<float>(box.y + 28),
