@@ -201,7 +201,7 @@ void ResearchControl::DrawHealthUpgrade()
     const bool hover = healthToggle.IsHovered() || healthTip.IsHovered();
     healthTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
-    selectedMech->DrawStatIcon(0, hover, iconX + 4, r.y + 6);
+    selectedMech->DrawStatIcon(0, hover, iconX, r.y + 6);
 }
 
 void ResearchControl::DrawMoveUpgrade()
@@ -218,7 +218,7 @@ void ResearchControl::DrawMoveUpgrade()
     const bool hover = moveToggle.IsHovered() || moveTip.IsHovered();
     moveTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
-    selectedMech->DrawStatIcon(1, hover, iconX + 8, r.y + 6);
+    selectedMech->DrawStatIcon(1, hover, iconX, r.y + 6);
 }
 
 bool ResearchControl::IsReactorHot()

@@ -2,6 +2,7 @@
 // the small health and move stat icons with their numbers, and the ordered list of status ids
 // that the unit panels turn into status rows.
 #include <algorithm>
+#include <climits>
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
@@ -76,10 +77,16 @@ void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
         // The highlight: the image's shape in one colour under the white image.
         icon->Render(x, y, false, highlight);
         icon->Render(x, y, false, kWhite);
-        DrawTextOutlinedCentered(kStatFont, x + 13, y - 2, std::to_string(move), kWhite, kBlack);
+        // The number stands just right of the arrow: centred 13 along, our font's digits would
+        // cover the arrow's right half. 2 keeps the number's outline off the arrow.
+        const std::string number = std::to_string(move);
+        const int half = static_cast<int>(GetTextSizeForStyle(kStatFont, INT_MAX, number).x) / 2;
+        DrawTextOutlinedCentered(kStatFont, x + icon->GetWidth() + 2 + half, y - 2, number, kWhite, kBlack);
     } else if (kind == 0) {
         y += 2;
-        DrawHealthBar(x, y + 10, 0, kGreen);
+        // The bar hangs 3 lower than the number's corner would put it: our font's outlined digits
+        // reach 10 below y, and the bar's frame starts 3 above the point it is given.
+        DrawHealthBar(x, y + 13, 0, kGreen);
         DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), kWhite, kBlack);
     }
 }

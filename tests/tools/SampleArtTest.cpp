@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 #include <stb_image.h>
 
 #include "Utilities/DrawRecorder.h"
@@ -170,5 +172,47 @@ TEST(SampleArtTest, ABoxsShadowIsOneBandAlongItsBottomAndRightThatFadesOutward)
             EXPECT_LT(alpha(p, mx, my / 2), 8) << piece << ": gone at the band's edge";
         }
     }
+}
+
+// Every corporation's office, large and small, shows its four windows whole: along a row through
+// the windows each has both its dark side frames inside the picture, all four equally wide and
+// none touching the next. The pictures keep the sizes the office and reward windows are laid out for.
+TEST(SampleArtTest, EveryOfficePictureHoldsItsFourWindowsWhole)
+{
+    const artgen::Rgba ink(13, 15, 23);
+    int large = 0, small = 0;
+    for (const artgen::ArtRecipe& r : artgen::SampleArtRecipes()) {
+        if (r.name.compare(0, 20, "img/ui/corps/office_") != 0)
+            continue;
+        const artgen::Canvas c = r.draw();
+        const bool isSmall = r.name.find("_small.png") != std::string::npos;
+        ++(isSmall ? small : large);
+        EXPECT_EQ(c.Width(), isSmall ? 688 : 600) << r.name;
+        EXPECT_EQ(c.Height(), isSmall ? 160 : 360) << r.name;
+        // Runs of the frames' ink across the windows' middle row: [start, end).
+        const int row = c.Height() / 10 + c.Height() / 4;
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < c.Width(); ++x) {
+            if (!(c.Get(x, row) == ink))
+                continue;
+            if (!runs.empty() && runs.back().second == x)
+                runs.back().second = x + 1;
+            else
+                runs.push_back({x, x + 1});
+        }
+        ASSERT_EQ(runs.size(), 8u) << r.name << ": four windows, each with a left and a right frame";
+        const int width = runs[1].second - runs[0].first;
+        for (size_t i = 0; i < 8; i += 2) {
+            EXPECT_GT(runs[i + 1].first, runs[i].second) << r.name << ": window " << i / 2 << " has no pane";
+            EXPECT_EQ(runs[i + 1].second - runs[i].first, width) << r.name << ": window " << i / 2;
+            if (i > 0) {
+                EXPECT_GT(runs[i].first, runs[i - 1].second) << r.name << ": window " << i / 2 << " touches the last";
+            }
+        }
+        EXPECT_GT(runs.front().first, 2) << r.name;
+        EXPECT_LT(runs.back().second, c.Width() - 2) << r.name << ": the last window runs into the picture's edge";
+    }
+    EXPECT_GT(large, 0);
+    EXPECT_EQ(small, large) << "every corporation has a large and a small office";
 }
 }  // namespace

@@ -36,9 +36,12 @@ const Corp kCorps[] = {
 Canvas Office(const Corp& c, int w, int h)
 {
     Canvas img(w, h, c.wall);
-    const int pane = w / 5;
+    // Four windows a quarter of their width apart, the row centred: whole windows at any width.
+    const int pane = w / 6;
+    const int gap = pane / 4;
+    const int left = (w - 4 * pane - 3 * gap) / 2;
     for (int i = 0; i < 4; ++i) {
-        const int x = pane / 2 + i * (pane + pane / 4);
+        const int x = left + i * (pane + gap);
         img.GradientRect(x, h / 10, pane, h / 2, c.sky, kWhite, 8);
         img.StrokeRect(x, h / 10, pane, h / 2, 3, kInk);
     }

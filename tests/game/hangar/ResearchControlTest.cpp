@@ -600,3 +600,104 @@ TEST_F(UpgradeInputTest, WrappedTextsKeepTheirLinesApart)
     }
     ResourceControl::Reset();
 }
+
+// The frame's two stats, "Hull" with its bar and "Stride" with its arrow: each number stands clear
+// of its picture and of its label, inside its toggle, for every mech of the squad (different
+// numbers, so different widths) and with the toggles hovered.
+TEST_F(UpgradeInputTest, TheFrameStatNumbersStandClearOfTheirPicturesAndLabels)
+{
+    ASSERT_TRUE(LoadTextCsvBytes("Frame.csv", "Id,English\nUpgrade_HealthLabel,Hull\nUpgrade_MoveLabel,Stride\n",
+                                 {"English"}));
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    struct Box {
+        float l, t, r, b;
+    };
+    auto overlaps = [](const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; };
+    auto show = [](const Box& a) {
+        return "(" + std::to_string(a.l) + ", " + std::to_string(a.t) + ")-(" + std::to_string(a.r) + ", " +
+               std::to_string(a.b) + ")";
+    };
+    auto drawnBox = [](const DrawCall& c) {
+        return Box{std::min(c.sx, c.ex), std::min(c.sy, c.ey), std::max(c.sx, c.ex), std::max(c.sy, c.ey)};
+    };
+    auto textBox = [](const DrawCall& c) { return Box{c.bx, c.by, c.bx + c.w, c.by + c.h}; };
+
+    struct Stat {
+        const char* name;
+        std::string label;
+        SkillToggle* toggle;
+        std::function<int(Pawn*)> number;
+        // Which of the calls between the label and its number draw the stat's picture.
+        std::function<bool(const DrawCall&)> picture;
+    };
+    const Stat stats[] = {
+        {"hull", GetText("Upgrade_HealthLabel"), &screen->healthToggle, [](Pawn* m) { return m->GetMaxHealth(); },
+         [](const DrawCall& c) { return c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_OUTLINE; }},
+        {"stride", GetText("Upgrade_MoveLabel"), &screen->moveToggle, [](Pawn* m) { return m->GetBaseMove(); },
+         [](const DrawCall& c) { return c.kind == DRAWCALL_IMAGE && c.image == "combat/icons/icon_move.png"; }},
+    };
+    for (int mech = 0; mech < 3; ++mech) {
+        for (bool hovered : {false, true}) {
+            SCOPED_TRACE("mech " + std::to_string(mech) + (hovered ? ", hovered" : ""));
+            screen->SelectMech(mech);
+            DrawRecorder rec;
+            rec.texts = true;
+            screen->open = true;
+            screen->slideTracker.Stop();
+            screen->Update();
+            {
+                ScopedDrawRecording recording(rec);
+                screen->Render();
+            }
+            for (const Stat& stat : stats) {
+                SCOPED_TRACE(stat.name);
+                const Rect2D r = stat.toggle->hitRect;
+                const Box toggle{float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
+                if (hovered) {
+                    // Hovering changes colours only; draw again with the pointer on the toggle.
+                    SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+                    screen->MouseMove(r.x + r.w / 2, r.y + r.h / 2);
+                    rec.Clear();
+                    ScopedDrawRecording recording(rec);
+                    screen->Render();
+                }
+                size_t at = 0;
+                while (at < rec.calls.size() &&
+                       !(rec.calls[at].kind == DRAWCALL_TEXT && rec.calls[at].image == stat.label))
+                    ++at;
+                ASSERT_LT(at, rec.calls.size()) << stat.label << " is not drawn";
+                const Box label = textBox(rec.calls[at]);
+                const std::string number = std::to_string(stat.number(mechs[static_cast<size_t>(mech)]));
+                // The picture's box: all its calls together (the bar's frame and cells, the arrow
+                // and its highlight).
+                Box picture{1e9f, 1e9f, -1e9f, -1e9f};
+                bool drawn = false;
+                std::vector<Box> numbers;
+                for (size_t i = at + 1; i < rec.calls.size(); ++i) {
+                    const DrawCall& c = rec.calls[i];
+                    if (c.kind == DRAWCALL_TEXT) {
+                        if (c.image != number)
+                            break;
+                        numbers.push_back(textBox(c));  // the outline, then the number
+                    } else if (numbers.empty() && stat.picture(c)) {
+                        const Box b = drawnBox(c);
+                        picture = {std::min(picture.l, b.l), std::min(picture.t, b.t), std::max(picture.r, b.r),
+                                   std::max(picture.b, b.b)};
+                        drawn = true;
+                    }
+                }
+                ASSERT_TRUE(drawn) << "no picture drawn after " << stat.label;
+                ASSERT_FALSE(numbers.empty()) << number << " is not drawn after " << stat.label;
+                for (const Box& n : numbers) {
+                    EXPECT_FALSE(overlaps(n, label)) << number << " " << show(n) << " on the label " << show(label);
+                    EXPECT_TRUE(n.l >= toggle.l && n.r <= toggle.r && n.t >= toggle.t && n.b <= toggle.b)
+                        << number << " " << show(n) << " outside its toggle " << show(toggle);
+                    EXPECT_FALSE(overlaps(n, picture)) << number << " " << show(n) << " on its picture " << show(picture);
+                }
+            }
+        }
+    }
+    ResetInputMode();
+    ResourceControl::Reset();
+}

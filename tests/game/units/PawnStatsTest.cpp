@@ -216,7 +216,7 @@ TEST_F(PawnStatsTest, StatIconsShowTheirNumbers)
     EXPECT_LT(icons[0]->colour.b, 0.3f) << "highlighted: yellow";
     const DrawCall* number = rec.FindText(std::to_string(mech->GetBaseMove()));
     ASSERT_NE(number, nullptr);
-    EXPECT_EQ(number->x, 113.0f);
+    EXPECT_GT(number->x, icons[1]->ex) << "the number stands right of the arrow";
     EXPECT_EQ(number->y, 198.0f);
 
     rec.Clear();
