@@ -49,6 +49,8 @@ end
 
 -- The sample game's drop tables: what a "random" weapon or pilot in a reward becomes.
 WeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
+-- The drops as the run began: the squad's starting weapons leave WeaponDrops (removeWeapon).
+local allWeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
 StoreOnlyWeapons = { "Science_Lobber" }
 PilotDrops = { "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran" }
 
@@ -63,7 +65,13 @@ function getWeaponDrop(fromReward)
 			pool[#pool + 1] = id
 		end
 	end
-	-- Every weapon may have been handed out already in a long run: then there is none to drop.
+	-- The sample's few weapons may all have left the pool (the squad started with them): a reward
+	-- then offers a second copy of one rather than an empty box.
+	if #pool == 0 then
+		for _, id in ipairs(allWeaponDrops) do
+			pool[#pool + 1] = id
+		end
+	end
 	if #pool == 0 then return "" end
 	return pool[math.random(#pool)]
 end

@@ -73,3 +73,21 @@ TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
     EXPECT_TRUE(board.GetSpace(2, 0).popText.empty());
 }
+
+// The sample has few weapons and a squad starts with them: once they have left the drop pool, a
+// reward still offers a weapon (a second copy), not an empty box that gives nothing.
+TEST_F(SampleContentTest, AWeaponRewardStaysAWeaponOnceTheSquadHoldsEveryDrop)
+{
+    Run("for _, id in ipairs({ 'Prime_Ramfist', 'Ranged_Railbolt', 'Science_Lobber' }) do removeWeapon(id) end\n"
+        "function PoolLeft() return #WeaponDrops end\n"
+        "function NotWeapons()\n"
+        "  local bad = 0\n"
+        "  for i = 1, 20 do\n"
+        "    local id = getWeaponDrop(true)\n"
+        "    if type(_G[id]) ~= 'table' then bad = bad + 1 end\n"
+        "  end\n"
+        "  return bad\n"
+        "end");
+    EXPECT_EQ(CallLuaFunction<int>("PoolLeft"), 0);
+    EXPECT_EQ(CallLuaFunction<int>("NotWeapons"), 0);
+}
