@@ -185,10 +185,14 @@ void BoardPlayer::ShowEndTurnHints()
     hints.push_back({GetText("Gamepad_Unit_Order"), "button_rs.png", true, false, false});
     hints.push_back({GetText("Gamepad_Info"), "button_lb.png", true, bInfoHeld && endEnabled, false});
     int x = at.x;
+    int previousStart = x;
     for (size_t i = 0; i < hints.size(); ++i) {
         const Hint& h = hints[i];
-        if (i == 4 && GetSetting("stretched", 0) == 1 && x > ScreenSizeX() / 2 - 50)
+        // On a stretched screen the info box gives way when the unit-order box before it already
+        // starts in the middle of the screen, where the context hints stand.
+        if (i == 4 && GetSetting("stretched", 0) == 1 && previousStart > ScreenSizeX() / 2 - 50)
             break;
+        previousStart = x;
         int w = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, h.text).x) + 40;
         Rect2D box(x, at.y, w, 34);
         DrawRectOutlineEx(box, 2, kBlueLight, h.enabled ? kHintFill : kBlueDark);

@@ -1318,6 +1318,47 @@ TEST_F(BattleScreenTest, TheTutorialsHideTheirTurnButtons)
     b.bTutorial = b.bTutorialMission = b.bEditorTest = false;
 }
 
+// With the controller the turn's buttons become a row of hint boxes; on a stretched screen the last
+// one (the info box) gives way only when the unit-order box before it starts in the middle of the
+// screen, whatever the unit-order box's own width.
+TEST_F(BattleScreenTest, OnAStretchedScreenTheInfoHintGivesWayByWhereTheUnitOrderHintStarts)
+{
+    struct RestoreScreen {
+        ~RestoreScreen()
+        {
+            ResetScreen();
+            SetSetting("stretched", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    // The glyph of a box of the row, drawn 6 units in from the box's corner; null when not drawn.
+    auto rowGlyph = [&](const std::string& image) -> const DrawCall* {
+        for (const DrawCall* call : rec.FindAll("gamepad/" + image))
+            if (call->y == static_cast<float>(b.endTurnButton.hitRect.y - 47 + 6))
+                return call;
+        return nullptr;
+    };
+    Record(b);
+    const DrawCall* order = rowGlyph("button_rs.png");
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(rowGlyph("button_lb.png"), nullptr);
+    const int orderStart = static_cast<int>(order->x) - 6;
+    SetSetting("stretched", 1);
+    struct Case {
+        int middleLessFifty;  // the screen's middle less 50, against the unit-order box's start
+        bool infoShown;
+    };
+    for (const Case& c : {Case{orderStart + 2, true}, Case{orderStart - 2, false}}) {
+        const int width = 2 * (c.middleLessFifty + 50);
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        Record(b);
+        ASSERT_NE(rowGlyph("button_rs.png"), nullptr) << width;
+        EXPECT_EQ(rowGlyph("button_lb.png") != nullptr, c.infoShown) << width;
+    }
+}
+
 // The radio speaks over the board and the panels but under the question about units that could
 // still act, and not at all in the editor's test battle; a fallen campaign grid's panel is drawn a
 // second time over the banner. Under automatic turns the battle draws nothing but still marks its
