@@ -367,6 +367,51 @@ TEST_F(BattleScreenTest, UnitListShowsTheMechsAndCollapses)
     EXPECT_EQ(b.pawnList.HoverAt(row.x + 10, row.y + 10), nullptr);
 }
 
+// The panels follow the pointer only where the battle lets them: nothing under a held banner, the
+// unit list not while the interface fades in, the attack order's button not in the tutorial (it is
+// not drawn there), and a unit pointed at in the list is hovered only in the phases where the board
+// has a hover.
+TEST_F(BattleScreenTest, ThePanelsFollowThePointerOnlyWhereTheBattleLetsThem)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Frame(b);
+    Record(b);
+    const Rect2D row = b.pawnList.rowRects[1];
+    const Rect2D order = b.orderOverlay.GetRect();
+    ASSERT_GT(order.w, 0);
+    struct Case {
+        const char* name;
+        bool tutorial, holdBanner;
+        float interfaceAlpha;
+        int phase;
+        bool list;
+        int unitHovered;  // 1 the listed unit is hovered, 0 it is not, -1 the board's own hover decides
+        bool orderLit;
+    };
+    for (const Case& c : {Case{"player's turn", false, false, 1.0f, PHASE_PLAYER, true, 1, true},
+                          Case{"tutorial", true, false, 1.0f, PHASE_PLAYER, true, 1, false},
+                          Case{"held banner", false, true, 1.0f, PHASE_PLAYER, false, 0, false},
+                          Case{"fading in", false, false, 0.5f, PHASE_PLAYER, false, -1, true},
+                          Case{"enemy phase", false, false, 1.0f, PHASE_ENEMY, true, 0, true}}) {
+        MoveTo(b, 5, 5);
+        b.hoverPawn = nullptr;
+        b.bTutorial = c.tutorial;
+        b.bHoldBanner = c.holdBanner;
+        b.fInterfaceAlpha = c.interfaceAlpha;
+        b.iState = c.phase;
+        MoveTo(b, row.x + 10, row.y + 10);
+        EXPECT_EQ(b.pawnList.pointerOverList, c.list) << c.name;
+        if (c.unitHovered != -1) {
+            EXPECT_EQ(b.hoverPawn == b.pawnList.units[1], c.unitHovered == 1) << c.name;
+        }
+        MoveTo(b, order.x + order.w / 2, order.y + order.h / 2);
+        EXPECT_EQ(b.orderOverlay.IsHovered(), c.orderLit) << c.name;
+        b.bTutorial = b.bHoldBanner = false;
+        b.fInterfaceAlpha = 1.0f;
+        b.iState = PHASE_PLAYER;
+    }
+}
+
 // The five-row limit belongs to the compact strip of windows under 1100 units: the normal list
 // shows every row at any width.
 TEST_F(BattleScreenTest, UnitListCutsRowsOnlyInTheCompactStrip)
