@@ -21,6 +21,7 @@
 #include "game/hud/LavaTile.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/UnitStatusPanel.h"
+#include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -965,6 +966,39 @@ TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheReset
     float before = b.fUndoSlide;
     Record(b);
     EXPECT_NEAR(b.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
+}
+
+// With a pilot who travels in time the reset button says how many resets are left; on a stretched
+// screen it carries the two-line touch label. Either label stands inside the button.
+TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTouchLabel)
+{
+    struct RestoreSetting {
+        ~RestoreSetting() { SetSetting("stretched", 0); }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    ASSERT_EQ(g_ActiveLua.RunString("Pilot_TestTraveller = PilotType:new{ Skill = \"TimeTravel\" }"), "");
+    Mech(b, 0)->SetPilot(std::make_shared<Pilot>("Pilot_TestTraveller"));
+    ASSERT_TRUE(b.HasTimeTravel());
+    struct Case {
+        bool stretched;
+        int resets;
+        std::string label;
+    };
+    for (const Case& c : {Case{false, 2, GetText("Button_UndoTurn") + " (2)"},
+                          Case{false, 0, GetText("Button_UndoTurnUsed") + " (0)"},
+                          Case{true, 1, GetText("Button_UndoTurn_Touch_1") + "\n" + GetText("Button_UndoTurn_Touch_2")}}) {
+        SetSetting("stretched", c.stretched ? 1 : 0);
+        b.iUndoTurn = c.resets;
+        b.fUndoSlide = 1.0f;
+        Record(b);
+        const DrawCall* label = rec.FindText(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        const Rect2D& r = b.undoTurnButton.hitRect;
+        EXPECT_GE(label->bx, r.x) << c.label;
+        EXPECT_LE(label->bx + label->w, r.x + r.w) << c.label;
+        EXPECT_GE(label->by, r.y) << c.label;
+        EXPECT_LE(label->by + label->h, r.y + r.h) << c.label;
+    }
 }
 
 TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
