@@ -15,6 +15,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiFrames.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -29,6 +30,27 @@ const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
 const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kHintFill(24, 28, 41, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
+
+// Draws a boxed button whose label the battle puts together (the resets left, the touch label's
+// two lines) where the button would draw the text of its id: the button draws its box, then the
+// label follows in the button's own place, size and colour.
+void RenderWithLabel(TamselButton& button, const std::string& label)
+{
+    const std::string textId = button.textKey;
+    button.textKey.clear();
+    button.Render();
+    button.textKey = textId;
+    Point anchor = GetLabelAnchor(button.textSize, button.hitRect, button.textOffset);
+    const GL_Color& c = button.textColour;
+    GL_Color colour(c.r, c.g, c.b, c.a * button.alpha);
+    if (button.textWidth > 0) {
+        int h = static_cast<int>(GetTextSizeForStyle(button.textSize, button.textWidth, label).y);
+        DrawTextColumnCentered(button.textSize, static_cast<float>(anchor.x), static_cast<float>(anchor.y + 10 - h / 2),
+                               button.textWidth, GetTextSpacing(), label, colour);
+    } else {
+        DrawTextCentered(button.textSize, anchor.x, anchor.y, label, colour);
+    }
+}
 
 // The pulse of the end-turn invitation: 0 to 1 and back once per cycle.
 float PulseOf(const AnimTracker& t)
@@ -98,6 +120,8 @@ void BoardPlayer::DrawUndoButtons()
         resetAt.x -= 47;
     undoTurnButton.hitRect = Rect2D(resetAt.x, resetAt.y, resetBox.w, resetBox.h);
     undoTurnButton.SetText(iUndoTurn >= 1 ? "Button_UndoTurn" : "Button_UndoTurnUsed");
+    // The touch label's two lines stand one above the other, centred in the taller box.
+    undoTurnButton.SetTextWidth(stretched ? resetBox.w : -1);
     int resetFont = 12;
     if (!stretched && static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, resetLabel).x) + 25 > 120)
         resetFont = 10;
@@ -143,7 +167,7 @@ void BoardPlayer::DrawUndoButtons()
         }
         undoButton.Render();
         if (!bTutorialMission && !bEditorTest)
-            undoTurnButton.Render();
+            RenderWithLabel(undoTurnButton, resetLabel);
         std::string label = GetText("Button_EndTurn");
         int size = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
         endTurnButton.SetText("Button_EndTurn");
@@ -185,10 +209,14 @@ void BoardPlayer::ShowEndTurnHints()
     hints.push_back({GetText("Gamepad_Unit_Order"), "button_rs.png", true, false, false});
     hints.push_back({GetText("Gamepad_Info"), "button_lb.png", true, bInfoHeld && endEnabled, false});
     int x = at.x;
+    int previousStart = x;
     for (size_t i = 0; i < hints.size(); ++i) {
         const Hint& h = hints[i];
-        if (i == 4 && GetSetting("stretched", 0) == 1 && x > ScreenSizeX() / 2 - 50)
+        // On a stretched screen the info box gives way when the unit-order box before it already
+        // starts in the middle of the screen, where the context hints stand.
+        if (i == 4 && GetSetting("stretched", 0) == 1 && previousStart > ScreenSizeX() / 2 - 50)
             break;
+        previousStart = x;
         int w = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, h.text).x) + 40;
         Rect2D box(x, at.y, w, 34);
         DrawRectOutlineEx(box, 2, kBlueLight, h.enabled ? kHintFill : kBlueDark);

@@ -16,6 +16,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
+#include "game/campaign/Corporation.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
@@ -26,9 +27,9 @@
 #include "game/units/Squad.h"
 
 namespace {
-// The current corporation's CEO personality; the corporation record does not carry one yet, so the
-// scripts are asked with an empty name.
-std::string CeoPersonality() { return std::string(); }
+// The CEO who speaks a mission's briefing and closing line is the one of the island the battle is
+// fought for.
+std::string CeoPersonality() { return Corporation::Current().ceo_personality; }
 }  // namespace
 
 int BoardPlayer::GetTurnsLeft()

@@ -543,17 +543,30 @@ void BoardPlayer::DrawDeployment()
 
 bool BoardPlayer::ScreenMouseMove(int x, int y)
 {
-    pawnList.MouseMove(x, y);
-    Pawn* listed = pawnList.HoverAt(x, y);
+    // The open slideshow keeps the pointer to itself; under a held banner only its done button
+    // answers (the battle's hover gives it the pointer).
+    if (tutorialAnim.IsOpen()) {
+        tutorialAnim.MouseMove(x, y);
+        return false;
+    }
+    if (bHoldBanner)
+        return false;
+    // The unit list answers once the interface is fully shown; the attack order's button is not
+    // there in the tutorial, so it must not light the order on the board either.
+    Pawn* listed = nullptr;
+    if (fInterfaceAlpha >= 1.0f) {
+        pawnList.MouseMove(x, y);
+        listed = pawnList.HoverAt(x, y);
+    }
     unitPanel.MouseMove(x, y);
     envWarning.MouseMove(x, y);
     objectives.MouseMove(x, y);
-    orderOverlay.MouseMove(x, y, false);
+    if (!bTutorial)
+        orderOverlay.MouseMove(x, y, false);
     spaceInfoBox.MouseMove(x, y, true);
-    if (tutorialAnim.IsOpen())
-        tutorialAnim.MouseMove(x, y);
     bool overTip = !tips.empty() && tips.front().MouseMove(x, y);
-    if (listed)
+    // A unit pointed at in the list is the hovered one only where the board has a hover at all.
+    if (listed && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT) && !IsBoardBusy() && !bAutoTurns)
         hoverPawn = listed;
     return overTip || listed != nullptr || unitPanel.IsMouseOver(x, y) || pawnList.pointerOverList ||
            objectives.boxHovered || orderOverlay.IsHovered();

@@ -21,6 +21,7 @@
 #include "game/hud/LavaTile.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/UnitStatusPanel.h"
+#include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -365,6 +366,51 @@ TEST_F(BattleScreenTest, UnitListShowsTheMechsAndCollapses)
     EXPECT_TRUE(Drew("Units"));
     b.pawnList.rowRects.clear();
     EXPECT_EQ(b.pawnList.HoverAt(row.x + 10, row.y + 10), nullptr);
+}
+
+// The panels follow the pointer only where the battle lets them: nothing under a held banner, the
+// unit list not while the interface fades in, the attack order's button not in the tutorial (it is
+// not drawn there), and a unit pointed at in the list is hovered only in the phases where the board
+// has a hover.
+TEST_F(BattleScreenTest, ThePanelsFollowThePointerOnlyWhereTheBattleLetsThem)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Frame(b);
+    Record(b);
+    const Rect2D row = b.pawnList.rowRects[1];
+    const Rect2D order = b.orderOverlay.GetRect();
+    ASSERT_GT(order.w, 0);
+    struct Case {
+        const char* name;
+        bool tutorial, holdBanner;
+        float interfaceAlpha;
+        int phase;
+        bool list;
+        int unitHovered;  // 1 the listed unit is hovered, 0 it is not, -1 the board's own hover decides
+        bool orderLit;
+    };
+    for (const Case& c : {Case{"player's turn", false, false, 1.0f, PHASE_PLAYER, true, 1, true},
+                          Case{"tutorial", true, false, 1.0f, PHASE_PLAYER, true, 1, false},
+                          Case{"held banner", false, true, 1.0f, PHASE_PLAYER, false, 0, false},
+                          Case{"fading in", false, false, 0.5f, PHASE_PLAYER, false, -1, true},
+                          Case{"enemy phase", false, false, 1.0f, PHASE_ENEMY, true, 0, true}}) {
+        MoveTo(b, 5, 5);
+        b.hoverPawn = nullptr;
+        b.bTutorial = c.tutorial;
+        b.bHoldBanner = c.holdBanner;
+        b.fInterfaceAlpha = c.interfaceAlpha;
+        b.iState = c.phase;
+        MoveTo(b, row.x + 10, row.y + 10);
+        EXPECT_EQ(b.pawnList.pointerOverList, c.list) << c.name;
+        if (c.unitHovered != -1) {
+            EXPECT_EQ(b.hoverPawn == b.pawnList.units[1], c.unitHovered == 1) << c.name;
+        }
+        MoveTo(b, order.x + order.w / 2, order.y + order.h / 2);
+        EXPECT_EQ(b.orderOverlay.IsHovered(), c.orderLit) << c.name;
+        b.bTutorial = b.bHoldBanner = false;
+        b.fInterfaceAlpha = 1.0f;
+        b.iState = PHASE_PLAYER;
+    }
 }
 
 // The five-row limit belongs to the compact strip of windows under 1100 units: the normal list
@@ -922,6 +968,39 @@ TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheReset
     EXPECT_NEAR(b.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
 }
 
+// With a pilot who travels in time the reset button says how many resets are left; on a stretched
+// screen it carries the two-line touch label. Either label stands inside the button.
+TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTouchLabel)
+{
+    struct RestoreSetting {
+        ~RestoreSetting() { SetSetting("stretched", 0); }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    ASSERT_EQ(g_ActiveLua.RunString("Pilot_TestTraveller = PilotType:new{ Skill = \"TimeTravel\" }"), "");
+    Mech(b, 0)->SetPilot(std::make_shared<Pilot>("Pilot_TestTraveller"));
+    ASSERT_TRUE(b.HasTimeTravel());
+    struct Case {
+        bool stretched;
+        int resets;
+        std::string label;
+    };
+    for (const Case& c : {Case{false, 2, GetText("Button_UndoTurn") + " (2)"},
+                          Case{false, 0, GetText("Button_UndoTurnUsed") + " (0)"},
+                          Case{true, 1, GetText("Button_UndoTurn_Touch_1") + "\n" + GetText("Button_UndoTurn_Touch_2")}}) {
+        SetSetting("stretched", c.stretched ? 1 : 0);
+        b.iUndoTurn = c.resets;
+        b.fUndoSlide = 1.0f;
+        Record(b);
+        const DrawCall* label = rec.FindText(c.label);
+        ASSERT_NE(label, nullptr) << c.label;
+        const Rect2D& r = b.undoTurnButton.hitRect;
+        EXPECT_GE(label->bx, r.x) << c.label;
+        EXPECT_LE(label->bx + label->w, r.x + r.w) << c.label;
+        EXPECT_GE(label->by, r.y) << c.label;
+        EXPECT_LE(label->by + label->h, r.y + r.h) << c.label;
+    }
+}
+
 TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
@@ -1316,6 +1395,47 @@ TEST_F(BattleScreenTest, TheTutorialsHideTheirTurnButtons)
         EXPECT_EQ(Drew(GetText("Button_UndoTurn")), c.reset) << where;
     }
     b.bTutorial = b.bTutorialMission = b.bEditorTest = false;
+}
+
+// With the controller the turn's buttons become a row of hint boxes; on a stretched screen the last
+// one (the info box) gives way only when the unit-order box before it starts in the middle of the
+// screen, whatever the unit-order box's own width.
+TEST_F(BattleScreenTest, OnAStretchedScreenTheInfoHintGivesWayByWhereTheUnitOrderHintStarts)
+{
+    struct RestoreScreen {
+        ~RestoreScreen()
+        {
+            ResetScreen();
+            SetSetting("stretched", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    // The glyph of a box of the row, drawn 6 units in from the box's corner; null when not drawn.
+    auto rowGlyph = [&](const std::string& image) -> const DrawCall* {
+        for (const DrawCall* call : rec.FindAll("gamepad/" + image))
+            if (call->y == static_cast<float>(b.endTurnButton.hitRect.y - 47 + 6))
+                return call;
+        return nullptr;
+    };
+    Record(b);
+    const DrawCall* order = rowGlyph("button_rs.png");
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(rowGlyph("button_lb.png"), nullptr);
+    const int orderStart = static_cast<int>(order->x) - 6;
+    SetSetting("stretched", 1);
+    struct Case {
+        int middleLessFifty;  // the screen's middle less 50, against the unit-order box's start
+        bool infoShown;
+    };
+    for (const Case& c : {Case{orderStart + 2, true}, Case{orderStart - 2, false}}) {
+        const int width = 2 * (c.middleLessFifty + 50);
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        Record(b);
+        ASSERT_NE(rowGlyph("button_rs.png"), nullptr) << width;
+        EXPECT_EQ(rowGlyph("button_lb.png") != nullptr, c.infoShown) << width;
+    }
 }
 
 // The radio speaks over the board and the panels but under the question about units that could

@@ -13,6 +13,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/campaign/Corporation.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -830,6 +831,30 @@ TEST_F(BattleTest, ResultObjectivesAndPod)
     EXPECT_EQ(done[0].text, "Mission_Purge_Obj");  // its enemies still stand
     EXPECT_TRUE(done[0].failed);
     EXPECT_EQ(done[0].rep, 0);
+}
+
+// The mission's briefing, its closing line and the line of a lost mission are the words of the CEO
+// of the island the battle is fought for: the scripts are asked with that CEO's personality.
+TEST_F(BattleTest, TheMissionsLinesAreAskedOfTheCurrentCorporationsCeo)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("function GetPilotDialog(personality, event) return personality .. '/' .. event end\n"
+                                    "function Mission:GetCeoClosing(personality) return 'Closing/' .. personality end\n"
+                                    "function Mission:GetCeoBriefing(personality) return 'Briefing/' .. personality end"),
+              "");
+    Corporation corporation;
+    corporation.ceo_personality = "CEO_Saltmere";
+    Corporation::SetCurrent(corporation);
+    struct Case {
+        int victory;
+        const char* line;
+    };
+    for (const Case& c : {Case{VICTORY_WON, "Closing/CEO_Saltmere"}, Case{VICTORY_LOST, "CEO_Saltmere/Mission_Mechs_Dead"}}) {
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        EXPECT_EQ(b->sBriefingMessage, "Briefing/CEO_Saltmere");
+        b->victory = c.victory;
+        b->PrepareVictoryScreen();
+        EXPECT_EQ(b->victoryScreen.ceoLine, c.line) << c.victory;
+    }
 }
 
 // ---------------------------------------------------------------- tips, effects and console
