@@ -488,8 +488,15 @@ void Hangar::DrawSquadPanel()
             DrawText(FONT_SMALL, sx + 2, sy + 25, className, cb.IsHovered() ? kGreen : kYellow);
             std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
                                                 : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
-            if (!icon.empty())
+            if (!icon.empty()) {
+                // The icon's outline (made at load) frames it: yellow while its button is hovered.
+                ImageData* image = ResourceControl::GetImage(icon);
+                PushMatrix();
+                Translate(static_cast<float>(sx + 53 - image->location.x), static_cast<float>(sy - image->location.y), 0.0f);
+                image->RenderOutline(flyingButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
+                PopMatrix();
                 DrawImageAt(icon, sx + 53, sy, kWhite);
+            }
             if (IsGamepad() && lit) {
                 DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, kWhite);
                 DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,

@@ -3,6 +3,7 @@
 // the custom squad, renaming, the image-fit scale, the launch's end and the squad list's buying.
 #include <SDL.h>
 
+#include <cmath>
 #include <set>
 
 #include "game/profile/ProfileScreenTestSupport.h"
@@ -674,3 +675,46 @@ TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
 }
 
 }  // namespace
+
+// A flying or armoured mech's icon on its squad card is framed by its outline, which turns yellow
+// while the icon's button is hovered.
+TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
+{
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    // The outline's colours, each drawn at the icon's place just before the icon itself.
+    auto outlines = [&] {
+        std::vector<GL_Color> found;
+        for (size_t k = 1; k < rec.calls.size(); ++k) {
+            const DrawCall& icon = rec.calls[k];
+            const DrawCall& before = rec.calls[k - 1];
+            if ((icon.image == "combat/icons/icon_flying.png" || icon.image == "combat/icons/icon_armor.png") &&
+                before.image == icon.image + "#outline" && before.sx == icon.sx && before.sy == icon.sy)
+                found.push_back(before.colour);
+        }
+        return found;
+    };
+    // The recorder keeps colours as components 0..1.
+    auto same = [](const GL_Color& a, int r, int g, int b) {
+        return std::abs(a.r * 255.0f - static_cast<float>(r)) < 1.0f && std::abs(a.g * 255.0f - static_cast<float>(g)) < 1.0f &&
+               std::abs(a.b * 255.0f - static_cast<float>(b)) < 1.0f;
+    };
+    std::vector<GL_Color> plain = outlines();
+    ASSERT_FALSE(plain.empty()) << "the first squad holds a flying mech";
+    for (const GL_Color& c : plain)
+        EXPECT_TRUE(same(c, 73, 92, 121)) << c.r << " " << c.g << " " << c.b;
+    for (size_t i = 0; i < hangar.flyingButtons.size(); ++i) {
+        const Rect2D r = hangar.flyingButtons[i].hitRect;
+        if (r.w <= 0)
+            continue;
+        hangar.MouseMove(r.x + r.w / 2, r.y + r.h / 2);
+        Draw(hangar);
+        for (const GL_Color& c : outlines())
+            if (same(c, 255, 255, 50))
+                return;
+    }
+    ADD_FAILURE() << "no hovered icon button lit its icon's outline";
+}
