@@ -559,12 +559,17 @@ bool BoardPlayer::ScreenMouseMove(int x, int y)
         listed = pawnList.HoverAt(x, y);
     }
     unitPanel.MouseMove(x, y);
-    envWarning.MouseMove(x, y);
     objectives.MouseMove(x, y);
     if (!bTutorial)
         orderOverlay.MouseMove(x, y, false);
-    spaceInfoBox.MouseMove(x, y, true);
-    bool overTip = !tips.empty() && tips.front().MouseMove(x, y);
+    // While the board is busy or the turns play themselves, the tip, the tile panel's button and the
+    // environment panel keep the hover they had.
+    bool overTip = false;
+    if (!IsBoardBusy() && !bAutoTurns) {
+        envWarning.MouseMove(x, y);
+        spaceInfoBox.MouseMove(x, y, true);
+        overTip = !tips.empty() && tips.front().MouseMove(x, y);
+    }
     // A unit pointed at in the list is the hovered one only where the board has a hover at all.
     if (listed && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT) && !IsBoardBusy() && !bAutoTurns)
         hoverPawn = listed;

@@ -411,6 +411,16 @@ TEST_F(BattleScreenTest, ThePanelsFollowThePointerOnlyWhereTheBattleLetsThem)
         b.fInterfaceAlpha = 1.0f;
         b.iState = PHASE_PLAYER;
     }
+    // While the turns play themselves the environment panel keeps the hover it had.
+    b.envWarning.iconRect = Rect2D(600, 600, 40, 40);
+    for (bool autoTurns : {true, false}) {
+        MoveTo(b, 5, 5);
+        b.envWarning.bHovered = false;
+        b.bAutoTurns = autoTurns;
+        MoveTo(b, 620, 620);
+        EXPECT_EQ(b.envWarning.bHovered, !autoTurns) << "automatic turns " << autoTurns;
+    }
+    b.bAutoTurns = false;
 }
 
 // The five-row limit belongs to the compact strip of windows under 1100 units: the normal list
