@@ -149,7 +149,7 @@ Point Button::GetSize() const
 
 std::string Button::GetLabel() const
 {
-    std::string label = GetText(textKey);
+    std::string label = labelText.empty() ? GetText(textKey) : labelText;
     return upperCase ? ToUpperText(label) : label;
 }
 

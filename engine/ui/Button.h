@@ -80,6 +80,8 @@ public:
     Rect2D imageRect;
     Rect2D hitRect;
     std::string textKey;
+    // A label its owner puts together, shown instead of the text of textKey when not empty.
+    std::string labelText;
     bool anyMouseButton = true;
     bool twoStepClick = false;
     bool mirrored = false;

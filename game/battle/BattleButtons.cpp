@@ -31,27 +31,6 @@ const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kHintFill(24, 28, 41, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 
-// Draws a boxed button whose label the battle puts together (the resets left, the touch label's
-// two lines) where the button would draw the text of its id: the button draws its box, then the
-// label follows in the button's own place, size and colour.
-void RenderWithLabel(TamselButton& button, const std::string& label)
-{
-    const std::string textId = button.textKey;
-    button.textKey.clear();
-    button.Render();
-    button.textKey = textId;
-    Point anchor = GetLabelAnchor(button.textSize, button.hitRect, button.textOffset);
-    const GL_Color& c = button.textColour;
-    GL_Color colour(c.r, c.g, c.b, c.a * button.alpha);
-    if (button.textWidth > 0) {
-        int h = static_cast<int>(GetTextSizeForStyle(button.textSize, button.textWidth, label).y);
-        DrawTextColumnCentered(button.textSize, static_cast<float>(anchor.x), static_cast<float>(anchor.y + 10 - h / 2),
-                               button.textWidth, GetTextSpacing(), label, colour);
-    } else {
-        DrawTextCentered(button.textSize, anchor.x, anchor.y, label, colour);
-    }
-}
-
 // The pulse of the end-turn invitation: 0 to 1 and back once per cycle.
 float PulseOf(const AnimTracker& t)
 {
@@ -120,6 +99,8 @@ void BoardPlayer::DrawUndoButtons()
         resetAt.x -= 47;
     undoTurnButton.hitRect = Rect2D(resetAt.x, resetAt.y, resetBox.w, resetBox.h);
     undoTurnButton.SetText(iUndoTurn >= 1 ? "Button_UndoTurn" : "Button_UndoTurnUsed");
+    // The button shows the label put together above: the resets left, the touch label's two lines.
+    undoTurnButton.labelText = resetLabel;
     // The touch label's two lines stand one above the other, centred in the taller box.
     undoTurnButton.SetTextWidth(stretched ? resetBox.w : -1);
     int resetFont = 12;
@@ -167,7 +148,7 @@ void BoardPlayer::DrawUndoButtons()
         }
         undoButton.Render();
         if (!bTutorialMission && !bEditorTest)
-            RenderWithLabel(undoTurnButton, resetLabel);
+            undoTurnButton.Render();
         std::string label = GetText("Button_EndTurn");
         int size = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
         endTurnButton.SetText("Button_EndTurn");
