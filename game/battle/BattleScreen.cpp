@@ -35,6 +35,8 @@
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+// The controller button the battle ends a turn and confirms the deployment with (Y).
+constexpr int kEndTurnPadButton = 3;
 // Pictures drawn every frame, looked up once.
 const ImageRef kOptionsImage("ui/options.png");
 const ImageRef kTurnBandImage("ui/combat/turn_box.png");
@@ -533,9 +535,10 @@ void BoardPlayer::DrawDeployment()
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), kWhite);
+        // A controller confirms with its end-turn button: the hint shows that button's glyph.
         if (IsGamepad())
-            DrawTextOutlined(FONT_BOLD, deployDoneButton.hitRect.x, deployDoneButton.hitRect.y - 20,
-                             GetText("Gamepad_Confirm_Deployment"), kWhite, kBlack);
+            DrawGamepadHint(kEndTurnPadButton, style, true, 0, deployDoneButton.hitRect.x,
+                            deployDoneButton.hitRect.y - 28, GetText("Gamepad_Confirm_Deployment"));
     }
 }
 

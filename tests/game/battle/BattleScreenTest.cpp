@@ -13,9 +13,11 @@
 #include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
@@ -1770,4 +1772,39 @@ TEST_F(BattleScreenTest, TheBannerBandIsNotCoveredBeforeItsTexts)
         EXPECT_FALSE((c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_IMAGE) && overBand && c.colour.a > 0.0f)
             << "call " << i << " (" << c.image << ") covers the band";
     }
+}
+
+// With a controller, the deployment's confirm hint stands once every mech is placed and shows the
+// glyph of the button that confirms: pressing the button of the drawn glyph ends the deployment.
+TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatConfirms)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    SetGamepadInputMode();
+    const std::string hint = GetText("Gamepad_Confirm_Deployment");
+    Frame(b);
+    Record(b);
+    EXPECT_FALSE(Drew(hint)) << "no hint before the mechs are placed";
+
+    PlaceMechs(b);
+    ASSERT_FALSE(HasFatalFailure());
+    Frame(b);
+    Record(b);
+    const DrawCall* text = rec.FindText(hint);
+    ASSERT_NE(text, nullptr);
+    // The glyph: a controller picture just before the text, on its row.
+    const DrawCall* glyph = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 && c.ex <= text->bx + 1 &&
+            text->bx - c.ex < 30 && c.sy < text->by + text->h && c.ey > text->by)
+            glyph = &c;
+    ASSERT_NE(glyph, nullptr) << "the hint has no button glyph";
+    int button = -1;
+    for (int candidate = 0; candidate < 20 && button < 0; ++candidate)
+        if (GetGamepadGlyphName(candidate) == glyph->image)
+            button = candidate;
+    ASSERT_GE(button, 0) << glyph->image;
+
+    b.OnControllerButton(INPUT_PRESSED, button);
+    EXPECT_NE(b.iState, PHASE_DEPLOYMENT) << "the button of the glyph " << glyph->image << " confirms";
 }
