@@ -119,6 +119,8 @@ local SCREEN_TEXTS = {
 	turn_box = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 - 35), 30, ALIGN_CENTER) end,
 	turn_box_alt = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 - 18), 30, ALIGN_CENTER) end,
 	sub_turn_box = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 + 15), 15, ALIGN_CENTER) end,
+	-- "Deploy_Remaining" at the left of its row (drawn in the tooltip font); the waiting mechs follow it.
+	deploy_remaining = function() return Text("Deploy_Remaining", Point(ScreenSizeX() / 2 - 260, 118), 12, ALIGN_LEFT) end,
 }
 
 local screenTextData = GetTextData

@@ -2,6 +2,7 @@
 // per-frame marking of the board (move ranges, deployment zone, weapon target areas, the cursor's
 // state), the feeds of the HUD panels, and the panels' share of the pointer input.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextData.h"
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -35,6 +37,8 @@
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
+// The controller button the battle ends a turn and confirms the deployment with (Y).
+constexpr int kEndTurnPadButton = 3;
 // Pictures drawn every frame, looked up once.
 const ImageRef kOptionsImage("ui/options.png");
 const ImageRef kTurnBandImage("ui/combat/turn_box.png");
@@ -477,7 +481,7 @@ void BoardPlayer::DrawDeployment()
 {
     int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText");
     int shift = IsTouch() ? optionsButton.hitRect.w + 20 : 0;
-    Rect2D box = GetBox("deploy_box");
+    Rect2D box = deployBoxRect.GetRect();
     box.x += shift;
     if (iDeployStep < 3) {
         DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
@@ -501,10 +505,20 @@ void BoardPlayer::DrawDeployment()
             waiting.push_back(mech);
     }
     if (!waiting.empty()) {
-        Rect2D r = GetBox("deploy_remaining");
+        Rect2D r = deployRemainingBox.GetRect();
         r.x += shift;
-        TextSize ts = DrawText(style, r.x, r.y, GetText("Deploy_Remaining"), kWhite);
-        int x = r.x + static_cast<int>(ts.x) + 25;
+        // The text stands where its placement puts it; the waiting mechs follow its end.
+        const TextData& place = deployRemainingText.GetData();
+        Point at(place.pos.x + shift, place.pos.y);
+        Point drawn = place.DrawAligned(style, GetText("Deploy_Remaining"), at.x, at.y, kWhite);
+        int end = at.x + drawn.x;
+        if (place.align == ALIGN_RIGHT)
+            end = at.x;
+        else if (place.align == ALIGN_CENTER && place.width > 0 && place.width != INT_MAX)
+            end = at.x + place.width / 2 + drawn.x / 2;
+        else if (place.align == ALIGN_CENTER || place.align == ALIGN_CENTER_ALL)
+            end = at.x + drawn.x / 2;
+        int x = end + 25;
         for (Pawn* mech : waiting) {
             mech->DrawSprite(x, r.y + 10, 0.75f, COLOR_BLUE_LIGHT, -2);
             x += 35;
@@ -533,9 +547,10 @@ void BoardPlayer::DrawDeployment()
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), kWhite);
+        // A controller confirms with its end-turn button: the hint shows that button's glyph.
         if (IsGamepad())
-            DrawTextOutlined(FONT_BOLD, deployDoneButton.hitRect.x, deployDoneButton.hitRect.y - 20,
-                             GetText("Gamepad_Confirm_Deployment"), kWhite, kBlack);
+            DrawGamepadHint(kEndTurnPadButton, style, true, 0, deployDoneButton.hitRect.x,
+                            deployDoneButton.hitRect.y - 28, GetText("Gamepad_Confirm_Deployment"));
     }
 }
 

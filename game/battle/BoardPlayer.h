@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayoutBox.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ConfirmBox.h"
@@ -306,6 +307,11 @@ public:
     // The exit button's name: "done_testing" in the tutorial, "editor_exit" in an editor test.
     std::string exitButton;
     std::vector<Point> deployZone;
+    // The deployment panels: the mech being placed, and the row of mechs still waiting with its
+    // text placement.
+    LayoutBox deployBoxRect{"deploy_box"};
+    LayoutBox deployRemainingBox{"deploy_remaining"};
+    TextLabel deployRemainingText{"deploy_remaining"};
     int victory = VICTORY_RUNNING;
     int iForcedResult = VICTORY_RUNNING;
     std::string sBannerText;

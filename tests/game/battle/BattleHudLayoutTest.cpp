@@ -164,7 +164,15 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
         ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
         // Deployment, before the pointer has moved over the battle.
         Check(b, "deployment");
-        Deploy(b);
+        // Every mech placed, the confirmation waiting, with the controller's hint over its button.
+        Frame(b);
+        PlaceMechs(b);
+        ASSERT_FALSE(HasFatalFailure());
+        SetGamepadInputMode();
+        Frame(b);
+        Check(b, "deployment complete, controller hints");
+        ResetInputMode();
+        b.ConfirmDeployment();
         ASSERT_TRUE(ReachPlayerTurn(b));
         ASSERT_TRUE(b.board->GetPawn(0)->HasPilot());
         CheckTurn(b, b.board->GetPawn(0), "mechs with pilots");
@@ -189,7 +197,7 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
         EXPECT_FALSE(unit->IsMech());
         CheckTurn(b, unit, "editor test battle");
     }
-    EXPECT_EQ(checked, 19);
+    EXPECT_EQ(checked, 20);
 }
 
 // The rules themselves, on a made-up frame: a text and a triangle past the screen's edge, two frames

@@ -13,9 +13,11 @@
 #include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
@@ -75,6 +77,19 @@ protected:
     }
 
     Pawn* Mech(BoardPlayer& b, int id) { return b.board->GetPawn(id); }
+    // The picture a unit's small sprite is drawn from.
+    static std::string SpriteImage(Pawn& unit)
+    {
+        DrawRecorder own;
+        {
+            ScopedDrawRecording recording(own);
+            unit.DrawSprite(0, 0, 1.0f, GL_Color(255, 255, 255, 1.0f), -2);
+        }
+        for (const DrawCall& c : own.calls)
+            if (c.kind == DRAWCALL_IMAGE && !c.image.empty())
+                return c.image;
+        return "";
+    }
     Pawn* FirstEnemy(BoardPlayer& b)
     {
         for (Pawn* p : b.board->pawns)
@@ -1899,5 +1914,104 @@ TEST_F(BattleScreenTest, TheBannerBandIsNotCoveredBeforeItsTexts)
         bool overBand = c.sy < picture.ey && c.ey > picture.sy && c.ex - c.sx > (picture.ex - picture.sx) / 2;
         EXPECT_FALSE((c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_IMAGE) && overBand && c.colour.a > 0.0f)
             << "call " << i << " (" << c.image << ") covers the band";
+    }
+}
+
+// With a controller, the deployment's confirm hint stands once every mech is placed and shows the
+// glyph of the button that confirms: pressing the button of the drawn glyph ends the deployment.
+TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatConfirms)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    SetGamepadInputMode();
+    const std::string hint = GetText("Gamepad_Confirm_Deployment");
+    Frame(b);
+    Record(b);
+    EXPECT_FALSE(Drew(hint)) << "no hint before the mechs are placed";
+
+    PlaceMechs(b);
+    ASSERT_FALSE(HasFatalFailure());
+    Frame(b);
+    Record(b);
+    const DrawCall* text = rec.FindText(hint);
+    ASSERT_NE(text, nullptr);
+    // The glyph: a controller picture just before the text, on its row.
+    const DrawCall* glyph = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 && c.ex <= text->bx + 1 &&
+            text->bx - c.ex < 30 && c.sy < text->by + text->h && c.ey > text->by)
+            glyph = &c;
+    ASSERT_NE(glyph, nullptr) << "the hint has no button glyph";
+    int button = -1;
+    for (int candidate = 0; candidate < 20 && button < 0; ++candidate)
+        if (GetGamepadGlyphName(candidate) == glyph->image)
+            button = candidate;
+    ASSERT_GE(button, 0) << glyph->image;
+
+    b.OnControllerButton(INPUT_PRESSED, button);
+    EXPECT_NE(b.iState, PHASE_DEPLOYMENT) << "the button of the glyph " << glyph->image << " confirms";
+}
+
+// The row of mechs still waiting to be placed: its text stands where its text placement puts it
+// (the sample's inside its panel, a modder's where the modder wants it, by its alignment), and the
+// waiting mechs follow the text's end.
+TEST_F(BattleScreenTest, TheWaitingMechsFollowTheTextOfTheirTextPlacement)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    Frame(b);
+    ASSERT_EQ(b.iDeployStep, 0);
+    const std::string text = GetText("Deploy_Remaining");
+    struct Case {
+        const char* what;
+        const char* placement;  // the script's placement of "deploy_remaining"; empty: the sample's
+        int left;               // where the text's left edge must stand (-1: inside the panel)
+        int right;              // where its right edge must stand (-1: anywhere)
+    };
+    for (const Case& c : {Case{"the sample layout", "", -1, -1},
+                          Case{"left-aligned at 700", "Text('Deploy_Remaining', Point(700, 400), 12, ALIGN_LEFT)", 700, -1},
+                          Case{"right-aligned at 700", "Text('Deploy_Remaining', Point(700, 400), 12, ALIGN_RIGHT)", -1, 700}}) {
+        if (*c.placement) {
+            ASSERT_EQ(g_ActiveLua.RunString(std::string("local before = GetTextData\n"
+                                                        "function GetTextData(name)\n"
+                                                        "  if name == 'deploy_remaining' then return ") +
+                                            c.placement + " end\n  return before(name)\nend"),
+                      "");
+            ReloadLayoutData();
+        }
+        Record(b);
+        int index = TextIndex(text);
+        ASSERT_GE(index, 0) << c.what;
+        const DrawCall& t = rec.calls[static_cast<size_t>(index)];
+        if (c.left >= 0) {
+            EXPECT_NEAR(t.bx, c.left, 3.0f) << c.what;
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(t.bx + t.w, c.right, 3.0f) << c.what;
+        }
+        if (c.left < 0 && c.right < 0) {
+            Rect2D panel = GetBox("deploy_remaining");
+            EXPECT_GE(t.bx, panel.x - 2.0f) << c.what;
+            EXPECT_LT(t.bx + t.w, static_cast<float>(panel.x + panel.w)) << c.what;
+            EXPECT_GE(t.by, panel.y - 2.0f) << c.what;
+            EXPECT_LT(t.by, static_cast<float>(panel.y + panel.h)) << c.what;
+        }
+        if (*c.placement) {
+            EXPECT_NEAR(t.by, 400.0f, 12.0f) << c.what;
+        }
+        // The two waiting mechs, found by their own pictures among what is drawn after the text.
+        float end = t.bx + t.w;
+        std::vector<DrawCall> calls = rec.calls;
+        for (int id = 1; id <= 2; ++id) {
+            const std::string picture = SpriteImage(*Mech(b, id));
+            ASSERT_FALSE(picture.empty());
+            const DrawCall* shown = nullptr;
+            for (size_t i = static_cast<size_t>(index) + 1; i < calls.size() && !shown; ++i)
+                if (calls[i].kind == DRAWCALL_IMAGE && calls[i].image == picture)
+                    shown = &calls[i];
+            ASSERT_NE(shown, nullptr) << c.what << ": mech " << id;
+            EXPECT_GT((shown->sx + shown->ex) / 2.0f, end) << c.what << ": mech " << id << " stands before the text's end";
+            EXPECT_LT((shown->sx + shown->ex) / 2.0f, end + 120.0f) << c.what << ": mech " << id << " is far from the text";
+        }
     }
 }

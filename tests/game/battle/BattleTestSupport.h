@@ -117,6 +117,14 @@ protected:
     {
         ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
         Frame(b);
+        PlaceMechs(b, spaces);
+        if (HasFatalFailure())
+            return;
+        b.ConfirmDeployment();
+    }
+    // The mechs placed as Deploy places them, the deployment not yet confirmed.
+    void PlaceMechs(BoardPlayer& b, std::vector<Point> spaces = {})
+    {
         if (spaces.empty())
             spaces = b.deployZone;
         size_t next = 0;
@@ -127,7 +135,6 @@ protected:
             b.iDeployStep = id;
             ASSERT_TRUE(b.PlaceMech(spaces[next])) << spaces[next].GetString();
         }
-        b.ConfirmDeployment();
     }
 
     // The player's turn has begun and its banner is over.
