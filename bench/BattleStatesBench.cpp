@@ -281,12 +281,12 @@ void RunStates(benchmark::State& state, SDL_Window* window)
 
         seq->MoveTo(offBoard);
         seq->Frame();
-        if (!b.unitPanel.slotRects.empty()) {
-            const Rect2D& r = b.unitPanel.slotRects[0];
-            seq->MoveTo(Point(b.unitPanel.anchor.x + r.x + r.w / 2, b.unitPanel.anchor.y + r.y + r.h / 2));
+        if (!b.pawnBox.slotRects.empty()) {
+            const Rect2D& r = b.pawnBox.slotRects[0];
+            seq->MoveTo(Point(b.pawnBox.anchor.x + r.x + r.w / 2, b.pawnBox.anchor.y + r.y + r.h / 2));
         }
         seq->Frame();
-        if (b.unitPanel.GetHoveredWeapon() < 1) {
+        if (b.pawnBox.GetHoveredWeapon() < 1) {
             StopDrawRecording();
             state.SkipWithError("the pointer on the first weapon slot hovers no weapon");
             break;

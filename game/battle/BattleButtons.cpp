@@ -252,7 +252,7 @@ std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
             std::string fire = GetText("Gamepad_FireWeapon");
             if (armed == 50)
                 fire = GetText(armedUnit->IsAbility("Quillan_Skill") ? "Gamepad_Slice" : "Gamepad_Repair");
-            hints.emplace_back(fire, unitPanel.GetArmedButton());
+            hints.emplace_back(fire, pawnBox.GetArmedButton());
         }
         if (armed != 0)
             hints.emplace_back(GetText("Gamepad_Cancel_Shot"), 1);

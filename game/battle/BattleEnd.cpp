@@ -343,7 +343,7 @@ void BoardPlayer::AddSecretPod()
     secret = true;
 }
 
-bool BoardPlayer::CanHaveSecretPod()
+bool BoardPlayer::CanPlaceSecretPod()
 {
     return board->HasSecretCandidate() && !CallLuaMethod<bool>(g_ActiveLua, sMission, "GetBlockSecret");
 }

@@ -100,7 +100,7 @@ void BoardPlayer::AddInterfaceTip(const std::string& text, const Point& point, i
     tips.emplace_back(stays, Point(-1, -1), text, point);
     tips.back().arrowKind = arrowKind;
     tips.back().offset = offset;
-    unitPanel.hideTooltips = true;
+    pawnBox.hideTooltips = true;
 }
 
 void BoardPlayer::RemoveTipsAt(int x, int y)
@@ -135,7 +135,7 @@ void BoardPlayer::UpdateTips()
         ClearTips();
     }
     if (tips.empty())
-        unitPanel.hideTooltips = false;
+        pawnBox.hideTooltips = false;
 }
 
 // ---------------------------------------------------------------- the effect applier
@@ -205,7 +205,7 @@ void BoardPlayer::RunConsoleCommand()
             Console::AddError("Changed turn!");
         }
     } else if (Console::IsCommand("secret")) {
-        if (CanHaveSecretPod())
+        if (CanPlaceSecretPod())
             AddSecretPod();
     } else if (Console::IsCommand("pod")) {
         Effect pod;

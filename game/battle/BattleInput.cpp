@@ -139,7 +139,7 @@ void BoardPlayer::UpdateHover(bool)
     }
     // A controller's cursor never stands on the panels; only a real pointer is tested against them.
     const bool realPointer = !IsGamepad();
-    bool overInterface = tipHit || (realPointer && unitPanel.IsMouseOver(mouse.x, mouse.y)) || iState == PHASE_END_TURN ||
+    bool overInterface = tipHit || (realPointer && pawnBox.IsMouseOver(mouse.x, mouse.y)) || iState == PHASE_END_TURN ||
                          iState == PHASE_ENEMY || IsBannerShowing();
     if (!overInterface && IsGamepad() == false) {
         for (Button* b : {&endTurnButton, &undoButton, &undoTurnButton, &deployDoneButton, &optionsButton})
@@ -396,8 +396,8 @@ void BoardPlayer::DisarmSelected()
 {
     if (!HasArmedWeapon())
         return;
-    if (unitPanel.unit == selectedPawn)
-        unitPanel.CancelArm();
+    if (pawnBox.unit == selectedPawn)
+        pawnBox.CancelArm();
     else
         selectedPawn->ArmWeapon(-1);
 }
@@ -410,13 +410,13 @@ bool BoardPlayer::ArmPanelChoice(int choice)
     int weapon = WeaponOfChoice(choice);
     if (!selectedPawn->IsValidWeapon(weapon) || !selectedPawn->GetSkill(weapon))
         return false;
-    unitPanel.phase = iState;
-    unitPanel.SetPawn(selectedPawn);
+    pawnBox.phase = iState;
+    pawnBox.SetPawn(selectedPawn);
     if (selectedPawn->GetArmedWeapon() == weapon) {
-        unitPanel.ClearArmedWeapon();
+        pawnBox.ClearArmedWeapon();
         return true;
     }
-    unitPanel.ArmSlot(choice);
+    pawnBox.ArmSlot(choice);
     if (selectedPawn->GetArmedWeapon() != weapon)
         return false;
     AnnounceArmed(weapon);
@@ -441,9 +441,9 @@ void BoardPlayer::ArmDefaultMove()
         return;
     if (unit->GetMoveSpeed() <= 0 || unit->IsFrozen())
         return;
-    unitPanel.phase = iState;
-    unitPanel.SetPawn(unit);
-    unitPanel.Update();
+    pawnBox.phase = iState;
+    pawnBox.SetPawn(unit);
+    pawnBox.Update();
     unit->SetTarget(hover);
 }
 
@@ -618,7 +618,7 @@ void BoardPlayer::OnMouseButton(int state, int button)
     }
     if (IsBoardBusy() || IsBannerShowing())
         return;
-    if (selectedPawn && unitPanel.MouseButton(state, button))
+    if (selectedPawn && pawnBox.MouseButton(state, button))
         return;
     if (state != INPUT_PRESSED)
         return;
@@ -750,7 +750,7 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
     if (kind == 1)
         bMouseDown = bTouchDown = true;
     // The unit panel stands over the board: a touch on it keeps the cursor, and no unit is touched.
-    bool overPanel = unitPanel.IsMouseOver(x, y);
+    bool overPanel = pawnBox.IsMouseOver(x, y);
     if (kind == 1) {
         if (confirmBox.IsOpen() || tutorialAnim.IsOpen() || bHoldBanner) {
             hover = Point(-1, -1);
@@ -892,9 +892,9 @@ void BoardPlayer::OnControllerButton(int action, int button)
         // The unit panel arms and disarms with the buttons whose glyphs it draws; B there first
         // disarms, and only reaches the deselect below when nothing is armed.
         int armedBefore = selectedPawn->GetArmedWeapon();
-        unitPanel.phase = iState;
-        unitPanel.SetPawn(selectedPawn);
-        if (unitPanel.ControllerButton(action, button)) {
+        pawnBox.phase = iState;
+        pawnBox.SetPawn(selectedPawn);
+        if (pawnBox.ControllerButton(action, button)) {
             int armed = selectedPawn->GetArmedWeapon();
             if (armed > 0 && armed != armedBefore)
                 AnnounceArmed(armed);
@@ -926,7 +926,7 @@ void BoardPlayer::OnControllerButton(int action, int button)
     default: break;
     }
     // Pressing the armed weapon's button again fires it at the cursor.
-    if (HasArmedWeapon() && unitPanel.unit == selectedPawn && button == unitPanel.GetArmedButton()) {
+    if (HasArmedWeapon() && pawnBox.unit == selectedPawn && button == pawnBox.GetArmedButton()) {
         ActOnHoveredSpace();
         return;
     }

@@ -71,18 +71,18 @@ void BoardPlayer::UpdateScreen()
     ActionsAvailableAlert(controllable);
     // In touch play a first touch on a target only marks it; the panel's fire button then fires at
     // the marked space. A press left over from an offer withdrawn since is dropped.
-    unitPanel.confirmEnabled = IsTouch() && !highlightSpaces.empty() && selectedPawn &&
+    pawnBox.confirmEnabled = IsTouch() && !highlightSpaces.empty() && selectedPawn &&
                                selectedPawn->GetArmedWeapon() != -1 && selectedPawn->HasArmedEffect();
-    if (!unitPanel.confirmEnabled)
-        unitPanel.confirmRequested = false;
-    unitPanel.Update();
-    if (unitPanel.confirmRequested) {
-        unitPanel.confirmRequested = false;
+    if (!pawnBox.confirmEnabled)
+        pawnBox.confirmRequested = false;
+    pawnBox.Update();
+    if (pawnBox.confirmRequested) {
+        pawnBox.confirmRequested = false;
         ActOnHoveredSpace();
     }
     // A weapon armed on the panel with a controller puts the cursor into its target area at once.
-    if (unitPanel.armedByGamepad) {
-        unitPanel.armedByGamepad = false;
+    if (pawnBox.armedByGamepad) {
+        pawnBox.armedByGamepad = false;
         if (selectedPawn)
             ShowArmedTargetArea();
     }
@@ -112,7 +112,7 @@ bool BoardPlayer::grid_ptr_down() const { return grid && grid != &ownGrid && gri
 
 void BoardPlayer::UpdateUnitPanel()
 {
-    unitPanel.phase = iState;
+    pawnBox.phase = iState;
     Pawn* shown = nullptr;
     if (iState == PHASE_END_TURN)
         shown = queuedShooter;
@@ -122,7 +122,7 @@ void BoardPlayer::UpdateUnitPanel()
         shown = iDeployStep < 3 ? board->GetPawn(iDeployStep) : nullptr;
     else
         shown = selectedPawn ? selectedPawn : hoverPawn;
-    unitPanel.SetPawn(shown);
+    pawnBox.SetPawn(shown);
 }
 
 void BoardPlayer::ActionsAvailableAlert(const std::vector<Pawn*>& units)
@@ -170,7 +170,7 @@ void BoardPlayer::MarkBoard()
     // 3. Weapon areas.
     bool armedEffect = false;
     if (selectedPawn && !busy && iState != PHASE_DEPLOYMENT) {
-        int hovered = unitPanel.unit == selectedPawn ? unitPanel.GetHoveredWeapon() : -1;
+        int hovered = pawnBox.unit == selectedPawn ? pawnBox.GetHoveredWeapon() : -1;
         int armed = selectedPawn->GetArmedWeapon();
         const Point space = selectedPawn->GetSpace();
         if (hovered != -1 && !cursorValid && !selectedPawn->IsPassiveWeapon(hovered)) {
@@ -348,7 +348,7 @@ void BoardPlayer::DrawInterface()
             DrawBox(spaceInfoBox);
         }
     }
-    DrawBox(unitPanel);
+    DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
         grid->GetTooltip(-1);
     // 10. The order button and the objectives, then the gamepad hints.
@@ -369,7 +369,7 @@ void BoardPlayer::DrawInterface()
     }
     DrawGamepadHints();
     if (tutorialBattle) {
-        unitPanel.DrawOverlays();
+        pawnBox.DrawOverlays();
         return;
     }
     // 11. The banner.
@@ -415,14 +415,14 @@ void BoardPlayer::DrawInterface()
     if (bInfoHeld && !IsBannerShowing() && (iState == PHASE_PLAYER || deployment)) {
         int armed = selectedPawn ? selectedPawn->GetArmedWeapon() : -1;
         if (armed > 0 && armed != 50)
-            unitPanel.DrawWeaponTooltip(armed - 1);
+            pawnBox.DrawWeaponTooltip(armed - 1);
         else if (armed == 50)
-            unitPanel.DrawWeaponTooltip(50);
+            pawnBox.DrawWeaponTooltip(50);
         else if (board->IsValid(hover)) {
             Pawn* there = board->GetPawn(hover);
             Point c = board->SpaceCenter(hover.x, hover.y);
             if (there)
-                unitPanel.DrawHoverInfo(there, c.x, c.y);
+                pawnBox.DrawHoverInfo(there, c.x, c.y);
             else
                 DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
         }
@@ -443,7 +443,7 @@ void BoardPlayer::DrawInterface()
     }
     // 18. Tooltips of the panels.
     pawnList.DrawPilotPanel();
-    unitPanel.DrawOverlays();
+    pawnBox.DrawOverlays();
     envWarning.DrawTooltip();
     objectives.DrawTooltips();
     orderOverlay.DrawPanel();
@@ -573,7 +573,7 @@ bool BoardPlayer::ScreenMouseMove(int x, int y)
         pawnList.MouseMove(x, y);
         listed = pawnList.HoverAt(x, y);
     }
-    unitPanel.MouseMove(x, y);
+    pawnBox.MouseMove(x, y);
     objectives.MouseMove(x, y);
     if (!bTutorial)
         orderOverlay.MouseMove(x, y, false);
@@ -588,7 +588,7 @@ bool BoardPlayer::ScreenMouseMove(int x, int y)
     // A unit pointed at in the list is the hovered one only where the board has a hover at all.
     if (listed && (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT) && !IsBoardBusy() && !bAutoTurns)
         hoverPawn = listed;
-    return overTip || listed != nullptr || unitPanel.IsMouseOver(x, y) || pawnList.pointerOverList ||
+    return overTip || listed != nullptr || pawnBox.IsMouseOver(x, y) || pawnList.pointerOverList ||
            objectives.boxHovered || orderOverlay.IsHovered();
 }
 
@@ -615,7 +615,7 @@ bool BoardPlayer::ScreenKey(int state, int key)
     // Escape cancels the armed weapon (or its first click) through the unit box; the weapon
     // hotkeys reach it through the battle's own key handling.
     if (state == 1 && key == SDLK_ESCAPE)
-        return unitPanel.Key(state, key);
+        return pawnBox.Key(state, key);
     return false;
 }
 

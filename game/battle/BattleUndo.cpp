@@ -80,7 +80,7 @@ void BoardPlayer::UndoMove()
     undo_pawns.pop_back();
     Sound("/ui/battle/undo_move");
     AddGameEvent(EVENT_SAVE);
-    unitPanel.ClearArmedWeapon();
+    pawnBox.ClearArmedWeapon();
     if (selectedPawn && selectedPawn->GetArmedWeapon() != -1)
         selectedPawn->ArmWeapon(-1);
 }

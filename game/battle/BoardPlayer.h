@@ -256,7 +256,7 @@ public:
     void ResetMissionTrackers();
     void SetPodReward(const Effect& effect);
     void AddSecretPod();
-    bool CanHaveSecretPod();
+    bool CanPlaceSecretPod();
     void DistributeEnvXp();
     int GetDiffMod();
     // The mission's secondary line for the campaign's mission window: the environment's strategic
@@ -385,7 +385,7 @@ public:
     TamselButton victoryDoneButton{"Button_Continue", Rect2D(-1, -1, 0, 0)};
     TamselButton exitBattleButton{"Button_Exit", Rect2D(-1, -1, 0, 0)};
     // The battle screen's panels.
-    PawnBox unitPanel;
+    PawnBox pawnBox;
     PawnList pawnList;
     SpaceInfo spaceInfoBox;
     OrderOverlay orderOverlay{"combat_order"};

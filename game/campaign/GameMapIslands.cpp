@@ -519,7 +519,7 @@ void GameMap::UpdateIslands()
                 const size_t at = static_cast<size_t>(EngineRand()) % podRewards.size();
                 Effect reward = podRewards[at];
                 podRewards.erase(podRewards.begin() + static_cast<long>(at));
-                if (waitingBattle->CanHaveSecretPod() && !secret && EngineRand() % 100 < 15 && GamesPlayed() > 2 &&
+                if (waitingBattle->CanPlaceSecretPod() && !secret && EngineRand() % 100 < 15 && GamesPlayed() > 2 &&
                     sector > 0) {
                     waitingBattle->AddSecretPod();
                     secret = true;

@@ -97,8 +97,8 @@ protected:
     void CheckWeapon(BoardPlayer& b, Pawn* unit, const std::string& what)
     {
         Select(b, unit);
-        b.unitPanel.ArmSlot(0);
-        ASSERT_EQ(b.unitPanel.armedSlot, 0) << what;
+        b.pawnBox.ArmSlot(0);
+        ASSERT_EQ(b.pawnBox.armedSlot, 0) << what;
         Frame(b);
         Check(b, what + ", first weapon armed");
         std::vector<Point> area = unit->GetTargetArea(unit->GetArmedWeapon(), unit->GetSpace());
@@ -111,9 +111,9 @@ protected:
         b.hover = Point(-1, -1);
         b.board->cursorSpace = Point(-1, -1);
         Frame(b);
-        const Rect2D& slot = b.unitPanel.slotRects[0];
-        b.OnMouseMove(b.unitPanel.anchor.x + slot.x + slot.w / 2, b.unitPanel.anchor.y + slot.y + slot.h / 2);
-        ASSERT_EQ(b.unitPanel.GetHoveredWeapon(), 1) << what << ": the pointer is on the first slot";
+        const Rect2D& slot = b.pawnBox.slotRects[0];
+        b.OnMouseMove(b.pawnBox.anchor.x + slot.x + slot.w / 2, b.pawnBox.anchor.y + slot.y + slot.h / 2);
+        ASSERT_EQ(b.pawnBox.GetHoveredWeapon(), 1) << what << ": the pointer is on the first slot";
         Check(b, what + ", weapon tooltip");
         b.OnMouseMove(-1, -1);
         Select(b, nullptr);

@@ -317,7 +317,7 @@ TEST_F(BattleInputTest, ControllerPlaysAWholeTurn)
     {
         Trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
         EXPECT_EQ(mech->GetArmedWeapon(), 1);
-        EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(1));
+        EXPECT_EQ(b.pawnBox.GetArmedButton(), GetWeaponButton(1));
         b.SetPadSpace(target.x, target.y);
         Pump(b);
         ASSERT_EQ(b.hover, target);
@@ -352,17 +352,17 @@ TEST_F(BattleInputTest, ControllerButtonsAreThePanelsGlyphs)
 
     Pad(SDL_CONTROLLER_BUTTON_X);
     EXPECT_EQ(mech->GetArmedWeapon(), 50);
-    EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(50));
+    EXPECT_EQ(b.pawnBox.GetArmedButton(), GetWeaponButton(50));
     Pump(b);
     Pad(SDL_CONTROLLER_BUTTON_B);
     EXPECT_EQ(b.selectedPawn, mech) << "B with the repair armed only disarms";
     EXPECT_NE(mech->GetArmedWeapon(), 50);
     Pump(b);
 
-    if (b.unitPanel.weapons.size() >= 2) {
+    if (b.pawnBox.weapons.size() >= 2) {
         Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         EXPECT_EQ(mech->GetArmedWeapon(), 2);
-        EXPECT_EQ(b.unitPanel.GetArmedButton(), GetWeaponButton(2));
+        EXPECT_EQ(b.pawnBox.GetArmedButton(), GetWeaponButton(2));
         Pad(SDL_CONTROLLER_BUTTON_B);
         Pump(b);
     }

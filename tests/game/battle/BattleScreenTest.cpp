@@ -177,27 +177,27 @@ TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePr
     // Hovered on the board, the mech fills the unit box: name, slots, key badges.
     b.hoverPawn = mech;
     Frame(b);
-    EXPECT_EQ(b.unitPanel.unit, mech);
+    EXPECT_EQ(b.pawnBox.unit, mech);
     Record(b);
     EXPECT_TRUE(Drew(mech->GetMechName()));
     EXPECT_TRUE(Drew("1")) << "the first weapon's key badge";
-    ASSERT_GE(b.unitPanel.weapons.size(), 1u);
-    EXPECT_EQ(b.unitPanel.moveSkill->GetId(), mech->GetSkill(0)->GetId()) << "the move action is held apart";
+    ASSERT_GE(b.pawnBox.weapons.size(), 1u);
+    EXPECT_EQ(b.pawnBox.moveSkill->GetId(), mech->GetSkill(0)->GetId()) << "the move action is held apart";
 
     // Selected, the mech has its move armed; a click on the first slot arms weapon 1.
     Select(b, mech);
     EXPECT_EQ(mech->GetArmedWeapon(), 0);
     Record(b);
-    Point slot = SlotCentre(b.unitPanel, 0);
+    Point slot = SlotCentre(b.pawnBox, 0);
     b.ScreenMouseMove(slot.x, slot.y);
-    EXPECT_EQ(b.unitPanel.GetHoveredWeapon(), 1);
+    EXPECT_EQ(b.pawnBox.GetHoveredWeapon(), 1);
     // While a banner plays the panel takes no click.
     b.bannerAnim.Start(0.0f);
     b.OnMouseButton(1, 1);
     EXPECT_EQ(mech->GetArmedWeapon(), 0) << "a click on the panel while the banner plays";
     b.bannerAnim.Stop();
     b.OnMouseButton(1, 1);
-    EXPECT_EQ(b.unitPanel.armedSlot, 0);
+    EXPECT_EQ(b.pawnBox.armedSlot, 0);
     EXPECT_EQ(mech->GetArmedWeapon(), 1);
 
     // Aimed at an enemy in reach, the board previews the damage on it.
@@ -228,7 +228,7 @@ TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePr
         for (const Point& t : mech->GetTargetArea(1, mech->GetSpace()))
             if (Hits(*b.board, mech, 1, t) > 0)
                 target = t;
-        b.unitPanel.ArmSlot(0);
+        b.pawnBox.ArmSlot(0);
         enemy = b.board->GetPawn(target);
     }
     ASSERT_TRUE(b.board->IsValid(target));
@@ -249,8 +249,8 @@ TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePr
     EXPECT_EQ(enemy->GetHealth(), std::max(0, before - predicted));
 
     // A right click disarms; the hotkey toggles.
-    b.unitPanel.ArmSlot(0);
-    EXPECT_TRUE(b.unitPanel.MouseButton(1, 3));
+    b.pawnBox.ArmSlot(0);
+    EXPECT_TRUE(b.pawnBox.MouseButton(1, 3));
 }
 
 TEST_F(BattleScreenTest, HotkeysArmAndDisarmAndASmokedMechIsTold)
@@ -260,16 +260,16 @@ TEST_F(BattleScreenTest, HotkeysArmAndDisarmAndASmokedMechIsTold)
     Select(b, mech);
     int key = '1';
     b.OnKey(1, key);
-    EXPECT_EQ(b.unitPanel.armedSlot, 0);
+    EXPECT_EQ(b.pawnBox.armedSlot, 0);
     EXPECT_EQ(mech->GetArmedWeapon(), 1);
     b.OnKey(1, key);
-    EXPECT_EQ(b.unitPanel.armedSlot, -1) << "the same hotkey again disarms";
+    EXPECT_EQ(b.pawnBox.armedSlot, -1) << "the same hotkey again disarms";
     EXPECT_EQ(mech->GetArmedWeapon(), -1);
 
     b.board->GetSpace(mech->GetSpace()).state.smoke = true;
     ASSERT_FALSE(mech->CanAttack());
-    EXPECT_TRUE(b.unitPanel.Key(1, key));
-    EXPECT_EQ(b.unitPanel.armedSlot, -1);
+    EXPECT_TRUE(b.pawnBox.Key(1, key));
+    EXPECT_EQ(b.pawnBox.armedSlot, -1);
     EXPECT_EQ(mech->alert.GetId(), "Alert_Smoke");
     // The slots tell why: the smoke caption over each.
     Record(b);
@@ -283,11 +283,11 @@ TEST_F(BattleScreenTest, AnEnemyInTheBoxListsNoWeaponsAndPassesInputOn)
     ASSERT_NE(enemy, nullptr);
     b.hoverPawn = enemy;
     Frame(b);
-    EXPECT_EQ(b.unitPanel.unit, enemy);
-    EXPECT_TRUE(b.unitPanel.weapons.empty());
-    EXPECT_FALSE(b.unitPanel.MouseButton(1, 1));
-    EXPECT_FALSE(b.unitPanel.Key(1, '1'));
-    EXPECT_FALSE(b.unitPanel.ControllerButton(1, 16));
+    EXPECT_EQ(b.pawnBox.unit, enemy);
+    EXPECT_TRUE(b.pawnBox.weapons.empty());
+    EXPECT_FALSE(b.pawnBox.MouseButton(1, 1));
+    EXPECT_FALSE(b.pawnBox.Key(1, '1'));
+    EXPECT_FALSE(b.pawnBox.ControllerButton(1, 16));
 }
 
 // ---------------------------------------------------------------- the attack order
@@ -680,7 +680,7 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
         "  if id == 'boosted' then return nil end\n"
         "  return base(id)\n"
         "end\n");
-    UnitStatusPanel& panel = b.unitPanel.statusPanel;
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
     panel.unit = mech;
     panel.SetStatuses(mech->GetStatusList());
     panel.position = Point(300, 400);
@@ -711,7 +711,7 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     Pawn* mech = Mech(b, 0);
     mech->SetFire(true);
-    UnitStatusPanel& panel = b.unitPanel.statusPanel;
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
     panel.unit = mech;
     panel.position = Point(300, 400);
     float outlineWidth = 0.0f;  // in the icon row, at the icon's own size
@@ -870,7 +870,7 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
     b.selectedPawn = nullptr;
     Frame(b);
     Record(b);
-    EXPECT_EQ(b.unitPanel.unit, nullptr);
+    EXPECT_EQ(b.pawnBox.unit, nullptr);
     check("nothing selected, pointer off the board");
 
     b.hover = Point(3, 3);
@@ -1265,10 +1265,10 @@ TEST_F(BattleScreenTest, ATouchedTargetIsFiredAtFromTheUnitBoxsButton)
     Tap(b, b.board->SpaceCenter(mech->GetSpace().x, mech->GetSpace().y));
     Frame(b);
     ASSERT_EQ(b.selectedPawn, mech);
-    b.unitPanel.ArmSlot(0);
+    b.pawnBox.ArmSlot(0);
     ASSERT_EQ(mech->GetArmedWeapon(), 1);
     Frame(b);
-    EXPECT_FALSE(b.unitPanel.confirmEnabled) << "no target is marked yet";
+    EXPECT_FALSE(b.pawnBox.confirmEnabled) << "no target is marked yet";
 
     const int health = enemy->GetHealth();
     Tap(b, b.board->SpaceCenter(target.x, target.y));
@@ -1276,18 +1276,18 @@ TEST_F(BattleScreenTest, ATouchedTargetIsFiredAtFromTheUnitBoxsButton)
     EXPECT_EQ(enemy->GetHealth(), health) << "the first touch only marks";
     EXPECT_EQ(b.highlightSpaces, std::vector<Point>{target});
     EXPECT_TRUE(b.board->GetSpace(target).bTargetZone);
-    ASSERT_TRUE(b.unitPanel.confirmEnabled);
+    ASSERT_TRUE(b.pawnBox.confirmEnabled);
     const int predicted = enemy->predictedDamage;
     ASSERT_GT(predicted, 0);
     Record(b);
     EXPECT_TRUE(Drew(GetText("Button_Confirm_Touch_Shot")));
 
-    const Rect2D& r = b.unitPanel.confirmButton.hitRect;
-    Tap(b, Point(b.unitPanel.anchor.x + r.x + r.w / 2, b.unitPanel.anchor.y + r.y + r.h / 2));
+    const Rect2D& r = b.pawnBox.confirmButton.hitRect;
+    Tap(b, Point(b.pawnBox.anchor.x + r.x + r.w / 2, b.pawnBox.anchor.y + r.y + r.h / 2));
     EXPECT_EQ(b.hover, target) << "a touch on the unit box keeps the marked space";
-    EXPECT_TRUE(b.unitPanel.confirmRequested);
+    EXPECT_TRUE(b.pawnBox.confirmRequested);
     Frame(b);
-    EXPECT_FALSE(b.unitPanel.confirmRequested) << "the press is consumed";
+    EXPECT_FALSE(b.pawnBox.confirmRequested) << "the press is consumed";
     EXPECT_EQ(b.actions, 1);
     EXPECT_TRUE(b.highlightSpaces.empty() || !b.board->IsValid(b.highlightSpaces.front()));
     Settle(b);
@@ -1303,12 +1303,12 @@ TEST_F(BattleScreenTest, APressOfTheFireButtonNoLongerOfferedIsDropped)
     ASSERT_TRUE(b.board->IsValid(target));
     SetTouchInputMode();
     Select(b, mech);
-    b.unitPanel.ArmSlot(0);
+    b.pawnBox.ArmSlot(0);
     b.hover = target;
     mech->SetTarget(target);
-    b.unitPanel.confirmRequested = true;
+    b.pawnBox.confirmRequested = true;
     Frame(b);
-    EXPECT_FALSE(b.unitPanel.confirmRequested);
+    EXPECT_FALSE(b.pawnBox.confirmRequested);
     EXPECT_TRUE(b.highlightSpaces.empty()) << "the press did not act on the hovered space";
     EXPECT_EQ(b.actions, 0);
 }
@@ -1555,7 +1555,7 @@ TEST_F(BattleScreenTest, TheBoardHasNoHoverUnderTheInterface)
     Point underPanel(-1, -1);
     for (int y = 0; y < ScreenSizeY() && underPanel.x < 0; y += 4)
         for (int x = 0; x < ScreenSizeX() && underPanel.x < 0; x += 4)
-            if (b.unitPanel.IsMouseOver(x, y) && b.board->IsValid(b.board->ScreenToSpace(x, y)))
+            if (b.pawnBox.IsMouseOver(x, y) && b.board->IsValid(b.board->ScreenToSpace(x, y)))
                 underPanel = Point(x, y);
     b.tips.clear();
 
@@ -1688,7 +1688,7 @@ TEST_F(BattleScreenTest, AWeaponArmedWithAControllerSnapsTheCursorIntoItsArea)
             SetGamepadInputMode();
         Pawn* mech = Mech(b, 0);
         Select(b, mech);
-        ASSERT_EQ(b.unitPanel.unit, mech);
+        ASSERT_EQ(b.pawnBox.unit, mech);
         std::vector<Point> area = mech->GetTargetArea(1, mech->GetSpace());
         area.push_back(mech->GetSpace());
         ASSERT_GT(area.size(), 1u);
@@ -1707,11 +1707,11 @@ TEST_F(BattleScreenTest, AWeaponArmedWithAControllerSnapsTheCursorIntoItsArea)
         b.hover = far;
         b.padSpace = far;
         b.padCursor = b.padSnap = FloatPoint{static_cast<float>(c0.x), static_cast<float>(c0.y)};
-        b.unitPanel.ArmSlot(0);
+        b.pawnBox.ArmSlot(0);
         ASSERT_EQ(mech->GetArmedWeapon(), 1);
-        EXPECT_EQ(b.unitPanel.armedByGamepad, c.gamepad);
+        EXPECT_EQ(b.pawnBox.armedByGamepad, c.gamepad);
         Frame(b);
-        EXPECT_FALSE(b.unitPanel.armedByGamepad) << "the flag is consumed";
+        EXPECT_FALSE(b.pawnBox.armedByGamepad) << "the flag is consumed";
         bool inArea = std::find(area.begin(), area.end(), b.hover) != area.end();
         EXPECT_EQ(inArea, c.snaps) << "gamepad " << c.gamepad;
         ResetInputMode();
@@ -1879,13 +1879,13 @@ TEST_F(BattleScreenTest, ATouchOnAPanelOrUnderAModalWindowLeavesTheBoardAlone)
     EXPECT_FALSE(b.bTouchDown);
 
     // The unit panel answers for the armed weapon's slot (and the touch confirm button).
-    b.unitPanel.ArmSlot(0);
+    b.pawnBox.ArmSlot(0);
     ASSERT_EQ(mech->GetArmedWeapon(), 1);
     Record(b);
     Point onUnitPanel(-1, -1);
     for (int y = 0; y < ScreenSizeY() && onUnitPanel.x < 0; y += 4)
         for (int x = 0; x < ScreenSizeX() && onUnitPanel.x < 0; x += 4)
-            if (b.unitPanel.IsMouseOver(x, y))
+            if (b.pawnBox.IsMouseOver(x, y))
                 onUnitPanel = Point(x, y);
     ASSERT_GE(onUnitPanel.x, 0);
     touch({"the unit panel", [] {}, [] {}, onUnitPanel, true, true});

@@ -1208,18 +1208,18 @@ TEST_F(BattleTest, TheAimingTipGivesWayToTheInfoButtonAndInterfaceTipsLightThePa
     b.tips.clear();
 
     b.UpdateTips();
-    EXPECT_FALSE(b.unitPanel.hideTooltips);
+    EXPECT_FALSE(b.pawnBox.hideTooltips);
     b.AddTip("Tutorial_Pod", Point(2, 2));
-    EXPECT_FALSE(b.unitPanel.hideTooltips) << "a board tip leaves the panel alone";
+    EXPECT_FALSE(b.pawnBox.hideTooltips) << "a board tip leaves the panel alone";
     b.AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
-    EXPECT_TRUE(b.unitPanel.hideTooltips);
+    EXPECT_TRUE(b.pawnBox.hideTooltips);
     b.ClearTips();
     b.UpdateTips();
-    EXPECT_TRUE(b.unitPanel.hideTooltips) << "tips are still closing";
+    EXPECT_TRUE(b.pawnBox.hideTooltips) << "tips are still closing";
     for (int i = 0; i < 400 && !b.tips.empty(); ++i)
         b.UpdateTips();
     ASSERT_TRUE(b.tips.empty());
-    EXPECT_FALSE(b.unitPanel.hideTooltips);
+    EXPECT_FALSE(b.pawnBox.hideTooltips);
 }
 
 // A battle saved after its result is loaded settled: the enemy that was still to emerge, the
