@@ -41,7 +41,9 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kPurple(255, 50, 255, 1.0f);
+// The time traveller's purple, the same as the time-travel tint of the units; far from the null
+// image's magenta, so a screen check never takes the frame for a missing picture.
+const GL_Color kPurple(114, 30, 183, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
 const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};

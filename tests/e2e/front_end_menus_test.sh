@@ -51,8 +51,7 @@ shot() {
   [ "${2:-}" = keep ] || { xdotool mousemove --window "$win" 1275 5; sleep 0.4; }
   import -window "$win" "$screens/menus_$1.png" || fail "no screenshot $1"
   local n
-  # The null image's magenta is exact; 8% keeps the hangar's purple frame of a time traveller
-  # (255, 50, 255) out of the count.
+  # The null image's magenta is exact; 8% lets nothing near it count but the null image.
   n=$(convert "$screens/menus_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
