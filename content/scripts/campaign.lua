@@ -263,7 +263,7 @@ end
 -- ------------------------------------------------------------------ the tutorial battle
 
 function CreateTutorial()
-	Mission_ActiveTutorial = Mission_Purge:new{ Name = "Mission_ActiveTutorial", TurnLimit = 2 }
+	Mission_ActiveTutorial = Mission_Training:new{}
 end
 
 -- ------------------------------------------------------------------ dialogue

@@ -207,6 +207,89 @@ function Mission_Final:GetMap()
 	return "caldera_6"
 end
 
+-- The training battle ("Mission_ActiveTutorial", made afresh by CreateTutorial for each one): the
+-- squad's own mechs on the orchard against a few crawlers for four turns. The battle skips the
+-- deployment, so the mission stands the mechs on the field itself. It pays nothing: its one
+-- objective is worth no reputation. Its tips show, once per profile, how a mech moves and fights
+-- and where the turn ends; the engine's own tips explain the rest (the grid, blocked pushes).
+Mission_Training = Mission:new{
+	Name = "Mission_ActiveTutorial",
+	MapList = { "orchard_1" },
+	TurnLimit = 4,
+	Objective = "Mission_Training_Obj",
+	ObjectiveRep = 0,
+	Spawns = {
+		{ "Scuttler", Point(5, 3) },
+		{ "Scuttler", Point(6, 4) },
+	},
+	Reinforcements = {
+		{ 2, "Scuttler", Point(6, 2) },
+	},
+	-- Where the squad's mechs stand, in the squad's order (its mechs have the ids 0, 1 and 2).
+	MechSpaces = { Point(3, 3), Point(3, 5), Point(2, 3) },
+}
+
+-- Playing it through is the whole objective.
+function Mission_Training:IsObjectiveDone() return true end
+
+function Mission_Training:StartMission()
+	self.TipStep = 0
+	if Game == nil then return end
+	for i, p in ipairs(self.MechSpaces) do
+		local mech = Game:GetPawn(i - 1)
+		if mech ~= nil then
+			Board:AddPawn(mech, p)
+		end
+	end
+end
+
+-- The first living unit of a team, scanning the board column by column.
+local function FirstOfTeam(team)
+	local size = Board:GetSize()
+	for x = 0, size.x - 1 do
+		for y = 0, size.y - 1 do
+			local unit = Board:GetPawn(Point(x, y))
+			if unit ~= nil and not unit:IsDead() and unit:GetTeam() == team then
+				return unit
+			end
+		end
+	end
+	return nil
+end
+
+local function AnyMechReady()
+	local size = Board:GetSize()
+	for x = 0, size.x - 1 do
+		for y = 0, size.y - 1 do
+			local unit = Board:GetPawn(Point(x, y))
+			if unit ~= nil and not unit:IsDead() and unit:GetTeam() == TEAM_PLAYER and unit:IsActive() then
+				return true
+			end
+		end
+	end
+	return false
+end
+
+-- One tip at a time, in the player's turn, while the board is at rest: the move first, then the
+-- push at an enemy, then End Turn once no mech can act any more.
+function Mission_Training:BaseUpdate()
+	if Game == nil or Board == nil or Board:IsBusy() or Game:IsTip() then return end
+	if Game:GetTeamTurn() ~= TEAM_PLAYER then return end
+	local step = self.TipStep or 0
+	if step == 0 then
+		local mech = FirstOfTeam(TEAM_PLAYER)
+		if mech ~= nil then Game:AddTutorial("Tutorial_CombatMove", mech:GetSpace()) end
+		self.TipStep = 1
+	elseif step == 1 then
+		local enemy = FirstOfTeam(TEAM_ENEMY)
+		if enemy ~= nil then Game:AddTutorial("Tutorial_CombatPush", enemy:GetSpace()) end
+		self.TipStep = 2
+	elseif step == 2 and not AnyMechReady() then
+		Game:AddTutorial("Tutorial_CombatEnd", Point(-1, -1))
+		self.TipStep = 3
+	end
+end
+
 -- ------------------------------------------------------------------ what the battle asks of the scripts
 
 -- The share of the buildings at health 1, 2, 3 and 4 (percent) by the region's building level.

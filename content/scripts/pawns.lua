@@ -191,13 +191,32 @@ SquadList = {
 	{ "Squad_Breakers", "PunchMech", "BoltMech", "MortarMech" },
 }
 
--- Type ids the engine itself asks for: the swarm that overruns a board once the grid has fallen
--- spawns these three. They are our own enemies under those ids.
-local function CopyOf(base)
+-- Type ids the engine itself asks for by name. They are our own units under those ids.
+local function CopyOf(base, changes)
 	local fields = {}
 	for k, v in pairs(base) do fields[k] = v end
+	for k, v in pairs(changes or {}) do fields[k] = v end
 	return UnitType:new(fields)
 end
+-- The swarm that overruns a board once the grid has fallen.
 Scorpion1 = CopyOf(Scuttler)
 Hornet1 = CopyOf(Gnatwing)
 Beetle1 = CopyOf(Spitter)
+-- The weapon pictures' stand-ins: the carrier of a weapon of a class no mech of the squad has, the
+-- friend beside it, and the enemy of a picture that names none.
+TankMech = CopyOf(PunchMech, { Class = "Brute" })
+ArtiMech = CopyOf(BoltMech)
+ScienceMech = CopyOf(MortarMech)
+Scorpion2 = CopyOf(Scuttler)
+-- The picture slideshow's damage demonstration: a unit with health to lose.
+Firefly1 = CopyOf(Spitter)
+-- The obstacle the board stands on a space to ask the scripts how that space scores.
+Wall = UnitType:new{
+	Name = "Unit_Wall",
+	Class = "",
+	Health = 1,
+	MoveSpeed = 0,
+	DefaultTeam = 6,
+	Pushable = false,
+	IsPortrait = false,
+}

@@ -189,6 +189,10 @@ function Skill_Repair:GetSkillEffect(origin, target)
 	return se
 end
 
+-- The repair a pilot's ability swaps in for the plain one; ours mend the same point.
+Skill_Repair_Power = Skill_Repair:new{ Name = "Power Repair" }
+Skill_Repair_Punch = Skill_Repair:new{ Name = "Fist Repair" }
+
 -- ------------------------------------------------------------------ the squad's weapons
 
 -- A hydraulic fist: hits the neighbouring space and shoves what stands there one space away.
@@ -315,6 +319,14 @@ function Science_Lobber:GetSkillEffect(origin, target)
 end
 
 Science_Lobber_A = Science_Lobber:new{ Damage = 2 }
+
+-- The field gun the picture slideshow previews to show what a weapon's preview tells: a shell that
+-- arcs over whatever stands between and shoves the spaces beside its blast.
+Ranged_Artillerymech = Science_Lobber:new{
+	Class = "Ranged",
+	Icon = "weapons/science_lobber.png",
+	Upgrades = 0,
+}
 
 -- A passive: while it is powered the enemies' own attacks hurt each other more.
 Passive_Skirmish = Skill:new{
@@ -460,6 +472,10 @@ Ranged_Railbolt.TipImage = {
 	{ "Target", Point(2, 1) },
 }
 Science_Lobber.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Building", Point(1, 1) },
+	{ "Target", Point(2, 1) }, Length = 2,
+}
+Ranged_Artillerymech.TipImage = {
 	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Building", Point(1, 1) },
 	{ "Target", Point(2, 1) }, Length = 2,
 }

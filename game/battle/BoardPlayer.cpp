@@ -491,6 +491,7 @@ void BoardPlayer::OnBannerDone()
         if (iCurrentTurn == 3 && bTutorialMission) {
             tutorialAnim.FocusWindow::Open();
             tutorialAnim.page = 1;
+            Log("Picture tutorial: page 1 opened\n");
         }
         AddGameEvent(EVENT_UNDO_POINT);
         Event("undo_point");

@@ -332,11 +332,17 @@ void GameMap::OfferPictureTutorials()
     tutorialAnim.Open(page);
 }
 
-void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle)
+void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle, bool runGrid)
 {
     activeBattle = std::move(battle);
-    activeBattle->grid = &grid;
-    CurrentGrid = &grid;
+    if (runGrid) {
+        activeBattle->grid = &grid;
+    } else {
+        // Its own grid, full, from the first frame on: nothing struck there may reach the run's.
+        activeBattle->ownGrid.value = activeBattle->ownGrid.GetMax();
+        activeBattle->grid = &activeBattle->ownGrid;
+    }
+    CurrentGrid = activeBattle->grid;
     SetTipHost(activeBattle.get());
 }
 
@@ -360,7 +366,7 @@ void GameMap::StartTutorialMission()
         battle->board->StartSpawning();
         Squad single;
         single.AddPawn(testMech);
-        ActivateBattle(std::move(battle));
+        ActivateBattle(std::move(battle), false);
         activeBattle->AddSquad(single);
         activeBattle->StartTutorial();
         g_TutorialMute = true;
@@ -371,12 +377,13 @@ void GameMap::StartTutorialMission()
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
         battle->bTutorialMission = true;
         battle->SetBuildingHealth(0);
-        ActivateBattle(std::move(battle));
+        ActivateBattle(std::move(battle), false);
+        Log("Campaign: training battle started\n");
     } else {
         battle = TakeStartingBattle();
         if (!battle)
             return;
-        ActivateBattle(std::move(battle));
+        ActivateBattle(std::move(battle), true);
         Log("Campaign: battle started in region %d\n", battleRegion);
         activeBattle->AddSquad(GetCurrentSquad());
         squad.CommitUpgrades();

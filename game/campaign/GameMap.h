@@ -295,8 +295,9 @@ private:
     bool IsFinalBattle() const;
     // The battle of the battle region that the campaign holds (running or waiting), null for none.
     BoardPlayer* TakenBattle();
-    // Hands the campaign's grid to the battle and makes it the running one.
-    void ActivateBattle(std::unique_ptr<BoardPlayer> battle);
+    // Makes the battle the running one. An island battle (runGrid) fights on the run's grid; the
+    // training battle and the mech test count for nothing, so they keep a grid of their own.
+    void ActivateBattle(std::unique_ptr<BoardPlayer> battle, bool runGrid);
 };
 
 // The current campaign (the last one made that is still alive), null outside a run.

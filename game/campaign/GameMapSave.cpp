@@ -237,7 +237,7 @@ void GameMap::LoadGameData()
     bool resumed = false;
     if (!pendingRegion) {
         if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
-            ActivateBattle(std::move(battle));
+            ActivateBattle(std::move(battle), true);
             CallLuaFunction<void>(g_ActiveLua, "SetBoard", activeBattle->board.get());
             std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
             if (mechs.empty())

@@ -19,6 +19,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
 
 bool g_TutorialMute = false;
 bool g_GridDown = false;
@@ -238,6 +239,9 @@ void TipWindow::Render()
     }
     opened = true;
     gamepadDelay.Update();
+    // Where the box stands, each time it comes to a new place: what a click must hit to close it.
+    if (!(rect == r))
+        Log("Tip: %s at %d %d %d %d\n", textId.c_str(), r.x, r.y, r.w, r.h);
     rect = r;
     // Framed 7 units outside and 2 inside.
     DrawRectOutline(r.x - 7, r.y - 7, r.w + 14, r.h + 14, 2, kTipFrame, kTipFill);
@@ -275,6 +279,8 @@ void TipWindow::Render()
 
 void TipWindow::Close()
 {
+    if (!closing)
+        Log("Tip: %s closed\n", textId.c_str());
     closing = true;
     if (!openAnim.IsRunning() && opened) {
         PlaySound("/ui/map/window_close");
