@@ -1403,6 +1403,81 @@ TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
     EXPECT_FALSE(map->squad.startCombatTutorial);
 }
 
+// The training battle is fought by the squad's own mechs, stood on the field by its mission (the
+// battle has no deployment), on a grid of its own: the buildings it loses cost the run nothing, and
+// the run comes back with its grid, reputation and squad as they were.
+TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
+{
+    const int power = map->grid.GetValue();
+    const int reputation = map->squad.bank.reputation;
+    const std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    std::vector<std::shared_ptr<Pilot>> pilots;
+    for (Pawn* mech : mechs)
+        pilots.push_back(mech->GetPilot());
+
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    Board& board = *battle->board;
+    for (Pawn* mech : mechs) {
+        ASSERT_TRUE(board.IsValid(mech->GetSpace())) << mech->GetType() << " is not on the training field";
+        EXPECT_EQ(board.GetPawn(mech->GetSpace()), mech);
+    }
+    EXPECT_EQ(battle->grid, &battle->ownGrid);
+    for (int i = 0; i < 400 && battle->iState != PHASE_PLAYER; ++i)
+        Frames(1);
+    ASSERT_EQ(battle->iState, PHASE_PLAYER);
+    EXPECT_EQ(CurrentGrid, &battle->ownGrid);
+
+    // Every building of the field takes a hit; in training none resists.
+    int buildings = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (board.IsBuilding(Point(x, y)) && board.IsPowered(Point(x, y))) {
+                board.DamageSpace(SpaceDamage(Point(x, y), 1));
+                ++buildings;
+            }
+    ASSERT_GT(buildings, 0);
+    Frames(8);
+    EXPECT_EQ(battle->ownGrid.GetValue(), battle->ownGrid.GetMax() - buildings);
+    EXPECT_EQ(map->grid.GetValue(), power);
+    EXPECT_EQ(map->GetGameOverState(), 0);
+
+    // Left through its result window, the battle gives the run back as it found it.
+    battle->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+        Frames(1);
+    ASSERT_NE(map->victoryInUse, nullptr);
+    map->victoryInUse->Close();
+    for (int i = 0; i < 600 && map->GetActiveBattle(); ++i)
+        Frames(1);
+    ASSERT_EQ(map->GetActiveBattle(), nullptr);
+    EXPECT_EQ(map->grid.GetValue(), power);
+    EXPECT_EQ(map->squad.bank.reputation, reputation);
+    EXPECT_EQ(CurrentGrid, &map->grid);
+    ASSERT_EQ(GetCurrentSquad().mechs, mechs);
+    for (size_t i = 0; i < mechs.size(); ++i) {
+        EXPECT_EQ(mechs[i]->GetPilot(), pilots[i]) << i;
+        EXPECT_EQ(mechs[i]->GetBoard(), nullptr) << i;
+    }
+    EXPECT_TRUE(IsTutorialSeen("Tutorial_Combat"));
+}
+
+// The mech test, too, runs on its own grid from its first frame.
+TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
+{
+    map->squad.research.testMech = GetCurrentSquad().mechs[0];
+    Frames(2);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorial);
+    EXPECT_EQ(battle->grid, &battle->ownGrid);
+    EXPECT_EQ(CurrentGrid, &battle->ownGrid);
+}
+
 TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)
 {
     // Each island is left with the pointer resting on one of its regions; the new profile has seen

@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# The training battle played by input: a new profile (tips on), "New Game", the hangar's Start and
+# the launch, the first island clicked on the world map, its office closed with its Continue, and
+# the training offer answered with its first choice ("Play the training battle", number key 1).
+# The squad's three mechs must stand on the training field; every player turn the mechs act as the
+# chooser (tools/run_helper.lua, loaded through the console's script mode) names their moves, made
+# with the pointer and the number keys, and the turn ends with End Turn. The tips the battle shows
+# are closed with a click on their box, the picture slideshow with its Continue, the result window
+# with its Continue. The run's grid power is the same before, during and after the battle, and the
+# squad is whole again on the island.
+#
+# Screenshots in build/screens/training_*.png, each checked for the null image's magenta; the log
+# for script errors and missing pictures or texts.
+set -u
+. "$(dirname "$0")/lib.sh"
+helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user"
+rm -f "$screens"/training_*.png
+started=$(date +%s)
+trap '[ -f "$log" ] && cp "$log" "$screens/training_log.txt"; echo "after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
+printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
+xdo_start
+
+hold_click() {
+  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.2
+  xdo mousedown "${3:-1}"; xdo_sleep 0.2; xdo mouseup "${3:-1}"; xdo_sleep 0.3
+  xdo_sync
+}
+key() { xdo key --window "$win" "$1"; xdo_sleep 0.3; xdo_sync; }
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+wait_more() {
+  local t=${EPOCHREALTIME/./} end
+  end=$((t / 1000 + $3 * 1000))
+  while :; do
+    [ "$(count "$1")" -gt "$2" ] && return 0
+    t=${EPOCHREALTIME/./}
+    [ $((t / 1000)) -lt $end ] || return 1
+    sleep 0.1
+  done
+}
+check_log() {
+  local bad
+  bad=$(grep -E "^(Image|Text) not found: |Something went wrong|Script error|EXCEPTION|PANIC: " "$log" | sort -u | head -n 8)
+  [ -z "$bad" ] || fail "$1: $bad"
+}
+shot() {
+  [ "${2:-}" = keep ] || { xdo mousemove --window "$win" 1275 715; xdo_sleep 0.3; xdo_sync; }
+  import -window "$win" "$screens/training_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/training_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+  check_log "$1"
+}
+ask() { console_answer "$1" 30; }
+click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
+battle_state() { ask "E2E.State()"; }
+run_power() { ask "answer = Game:GetPower():GetValue()"; }
+
+# The tip boxes the log names as open ("Tip: <id> at x y w h" until "Tip: <id> closed"): the middle
+# of the first one, or nothing.
+open_tip() {
+  awk '/^Tip: [^ ]+ at /{at[$2]=$4" "$5" "$6" "$7; open[$2]=1; if(!($2 in order)){order[$2]=n++; ids[n-1]=$2}}
+       /^Tip: [^ ]+ closed/{open[$2]=0}
+       END{for(i=0;i<n;i++){id=ids[i]; if(open[id]){split(at[id],r," "); print id, int(r[1]+r[3]/2), int(r[2]+r[4]/2); exit}}}' "$log"
+}
+# Closes every open tip with a click on its box (a right click first puts down whatever the pointer
+# holds, so the click, which the board sees too, only selects).
+closed_any=0
+seen_tips=""
+close_tips() {
+  local tip id x y tries=0
+  closed_any=0
+  while tip=$(open_tip) && [ -n "$tip" ]; do
+    read -r id x y <<< "$tip"
+    [ $tries -lt 8 ] || { shot tip_stuck; fail "the tip $id did not close"; }
+    [ $tries -gt 0 ] || shot "tip_$id"
+    seen_tips="$seen_tips $id"
+    closed_any=1
+    hold_click 1275 715 3
+    hold_click "$x" "$y"
+    wait_for_line "$log" "Tip: $id closed" 3 || true
+    sleep 0.3
+    tries=$((tries + 1))
+  done
+}
+close_picture_tutorial() {
+  local tries=0
+  while [ "$(count "Picture tutorial: page")" -gt "$(count "Picture tutorial: closed")" ]; do
+    [ $tries -lt 5 ] || { shot picture_stuck; fail "the picture slideshow's Continue did not close it"; }
+    [ $tries -eq 0 ] && { sleep 1; shot picture; }
+    # Its Continue hangs under the window's bottom right corner.
+    hold_click 940 600
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+}
+settled() { count "E2E: the board settled"; }
+act() {
+  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
+  close_tips
+  click_space "$mx" "$my"
+  if [ "$mx $my" != "$tx $ty" ]; then
+    before=$(settled)
+    click_space "$tx" "$ty"
+    wait_more "E2E: the board settled" "$before" 5 || true
+  fi
+  # A tip that came up meanwhile was closed with the mech put down: it is picked up again.
+  close_tips
+  [ $closed_any = 0 ] || click_space "$tx" "$ty"
+  key 1
+  before=$(settled)
+  click_space "$fx" "$fy"
+  wait_more "E2E: the board settled" "$before" 8 || true
+}
+next_plan() {
+  local plan tries=0
+  while :; do
+    plan=$(ask "E2E.Plan()")
+    [ "$plan" = busy ] || { echo "$plan"; return 0; }
+    [ $tries -lt 40 ] || { echo busy; return 0; }
+    sleep 0.3; tries=$((tries + 1))
+  done
+}
+
+# ---- to the training offer
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+win=$(wait_for_window) || fail "no window titled Vornholt"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 2
+[ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the profile window"
+# The empty slot, the name field, the name, Create (the tips toggle stays on, as it comes).
+hold_click 590 230
+hold_click 667 290
+for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
+xdotool type --window "$win" --delay 40 -- "Trainee"
+sleep 0.3
+hold_click 792 488
+wait_for_line "$log" "profile_Trainee/profile.lua... Ok" 10 || fail "Create did not make the profile"
+sleep 1
+new_game_to_hangar
+sleep 1
+tries=0
+until grep -qF "Advanced options: start at" "$log"; do
+  [ $tries -lt 5 ] || fail "Start did not open the advanced options"
+  sleep 1
+  hold_click 1005 67
+  wait_for_line "$log" "Advanced options: start at" 3 || true
+  tries=$((tries + 1))
+done
+read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+hold_click "$sx" "$sy"
+wait_for_line "$log" "Campaign: new run" 20 || fail "the launch did not start a run"
+sleep 3
+hold_click 360 210
+wait_for_line "$log" "Campaign: island 0 entered" 10 || fail "a click on the first island did not enter it"
+wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+sleep 1.5
+hold_click 840 565
+wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
+sleep 1
+shot offer
+power_before=$(run_power)
+[ -n "$power_before" ] && [ "$power_before" -gt 0 ] || fail "the run's grid reads '$power_before'"
+
+# ---- the training battle
+key 1
+wait_for_line "$log" "Campaign: training battle started" 10 || { shot no_training; fail "the first choice did not start the training battle"; }
+# The enemies act first; a tip they bring holds them until it is closed.
+i=0
+until grep -qF "Battle: player phase" "$log"; do
+  close_tips
+  sleep 0.5; i=$((i + 1))
+  [ $i -lt 120 ] || { shot no_player_turn; fail "the training battle never reached the player's turn"; }
+done
+sleep 2
+read -r _ mechs _ enemies <<< "$(battle_state)"
+[ "$mechs" = 3 ] || { shot no_mechs; fail "the training field holds $mechs of the squad's mechs, not 3"; }
+shot turn1
+seen_tips=""
+players=$(count "Battle: player phase")
+over=$(count "Battle: over phase")
+turn=1
+while :; do
+  for _ in 1 2 3 4 5 6; do
+    close_tips
+    close_picture_tutorial
+    plan=$(next_plan)
+    [ -n "$plan" ] || fail "the chooser did not answer"
+    [ "$plan" = busy ] && { shot busy; fail "the board did not come to rest"; }
+    case "$plan" in none*) break ;; esac
+    act $plan
+  done
+  close_tips
+  close_picture_tutorial
+  [ "$(count "Battle: over phase")" -gt "$over" ] && break
+  [ "$(run_power)" = "$power_before" ] || { shot power_turn$turn; fail "turn $turn: the run's grid changed in training"; }
+  shot "turn${turn}_done"
+  hold_click 125 675
+  read -r _ _ ready _ <<< "$(battle_state)"
+  if [ "${ready:-0}" -gt 0 ]; then sleep 0.6; hold_click 555 394; fi
+  # The enemies' turn; the tips and the slideshow it brings hold it until they are closed.
+  i=0
+  while [ "$(count "Battle: player phase")" -le "$players" ] && [ "$(count "Battle: over phase")" -le "$over" ]; do
+    close_tips
+    close_picture_tutorial
+    sleep 0.5; i=$((i + 1))
+    [ $i -lt 120 ] || { shot stuck; fail "turn $turn: the enemies' turn did not end"; }
+  done
+  [ "$(count "Battle: over phase")" -gt "$over" ] && break
+  players=$(count "Battle: player phase")
+  turn=$((turn + 1))
+  [ $turn -le 6 ] || fail "the training battle did not end in 6 turns"
+  sleep 2
+done
+echo "the training ended after turn $turn; tips closed:$seen_tips"
+[ "$turn" -ge 4 ] || fail "the training ended after $turn turns, not 4"
+[ "$(count "Picture tutorial: page 1 opened")" -ge 1 ] || fail "the slideshow's preview page never opened"
+for tip in Tutorial_CombatMove Tutorial_CombatPush Tutorial_CombatEnd; do
+  grep -qF "Tip: $tip at" "$log" || fail "the training never showed $tip"
+done
+
+# ---- the result window and the island again
+wait_for_line "$log" "Victory screen: Continue at" 60 || { shot no_result; fail "the training's result window never showed its Continue"; }
+sleep 1
+shot result
+place=$(awk '/Victory screen: opened/{p=""} /Victory screen: Continue at/{p=$0} END{print p}' "$log" | sed 's/.*Continue at //')
+closed=$(count "Victory screen: closed")
+tries=0
+until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
+  [ $tries -lt 6 ] || { shot result_stuck; fail "the result window's Continue did not close it"; }
+  hold_click $place
+  wait_more "Victory screen: closed" "$closed" 3 || true
+  tries=$((tries + 1))
+done
+sleep 3
+close_tips
+[ "$(run_power)" = "$power_before" ] || { shot power_after; fail "the training changed the run's grid"; }
+[ "$(ask "answer = Game:GetPawn(0) ~= nil and Game:GetPawn(1) ~= nil and Game:GetPawn(2) ~= nil")" = true ] ||
+  fail "the squad is not whole after the training"
+grep -qF "This timeline is lost" "$log" && fail "the run was lost"
+shot back_on_island
+echo "training battle played: run power $power_before before and after, $turn turns"
