@@ -195,6 +195,47 @@ TEST_F(FrontEndMenusTest, StretchToggleFollowsTheWindowSoStretchedModeCanBeLeft)
     EXPECT_EQ(GetSetting("stretched", -1), 0);
 }
 
+TEST_F(FrontEndMenusTest, TheTitleFooterTextsStayApartOnTheSmallestWindow)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    const std::string version = "Vornholt  v. " + GetVersionString();
+    const std::string legal = GetText("Title_Legal");
+    for (int width : {1280, 1024}) {
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        MainMenu menu;
+        menu.Reset(false);
+        for (int i = 0; i < 120; ++i)  // the buttons slide in
+            Draw(menu);
+        const DrawCall* v = FindText(version);
+        const DrawCall* l = FindText(legal);
+        ASSERT_NE(v, nullptr) << width;
+        ASSERT_NE(l, nullptr) << width;
+        // The notice overlaps no other text of the title: neither the version nor the buttons' labels.
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind != DRAWCALL_TEXT || &c == l)
+                continue;
+            const bool apart = l->bx + l->w <= c.bx || c.bx + c.w <= l->bx || l->by + l->h <= c.by || c.by + c.h <= l->by;
+            EXPECT_TRUE(apart) << width << ": the notice at " << l->bx << "+" << l->w << "," << l->by << " overlaps \""
+                               << c.image << "\" at " << c.bx << "+" << c.w << "," << c.by;
+        }
+        EXPECT_GE(l->bx, 0.0f) << width;
+        EXPECT_LE(v->bx + v->w, static_cast<float>(width)) << width;
+        if (width == 1280)
+            EXPECT_NEAR(l->bx + l->w / 2, 640.0f, 2.0f) << "a wide screen keeps the notice centred";
+    }
+}
+
 TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDisabledReset)
 {
     OptionsMenu options;
