@@ -231,8 +231,9 @@ TEST_F(FrontEndMenusTest, TheTitleFooterTextsStayApartOnTheSmallestWindow)
         }
         EXPECT_GE(l->bx, 0.0f) << width;
         EXPECT_LE(v->bx + v->w, static_cast<float>(width)) << width;
-        if (width == 1280)
+        if (width == 1280) {
             EXPECT_NEAR(l->bx + l->w / 2, 640.0f, 2.0f) << "a wide screen keeps the notice centred";
+        }
     }
 }
 

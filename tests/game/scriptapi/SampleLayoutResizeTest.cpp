@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/core/CApp.h"
+#include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/TextData.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
