@@ -172,22 +172,11 @@ local HANGAR_BOXES = {
 	hangar_select_button_box = function() return Rect2D(0, 0, 450, 40) end,
 	pilot_news = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 150, 500, 260) end,
 }
-local hangarGetBox = GetBox
-function GetBox(name)
-	local box = HANGAR_BOXES[name]
-	if box ~= nil then
-		return box()
-	end
-	return hangarGetBox(name)
-end
+AddLayout("GetBox", HANGAR_BOXES)
 
-local hangarGetImageLoc = GetImageLoc
-function GetImageLoc(name)
-	if name == "pilot_news_port" then
-		return Point(ScreenSizeX() / 2 - 230, ScreenSizeY() / 2 - 100)
-	end
-	return hangarGetImageLoc(name)
-end
+AddLayout("GetImageLoc", {
+	pilot_news_port = function() return Point(ScreenSizeX() / 2 - 230, ScreenSizeY() / 2 - 100) end,
+})
 
 -- The hangar's sheets: the drop counter, the bay shadows, the colour patches and the marks of the
 -- random and custom squads; the mechs' bay sprites ("_ns") and their lit pictures ("_h").

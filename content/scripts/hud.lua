@@ -32,28 +32,14 @@ local HUD_LOCATIONS = {
 	done_testing = function() return Point(ScreenSizeX() - 170, ScreenSizeY() - 60) end,
 }
 
-local hudImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = HUD_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return hudImageLoc(name)
-end
+AddLayout("GetImageLoc", HUD_LOCATIONS)
 
 local HUD_BOXES = {
 	undo_turn_rect = function() return Rect2D(0, 0, 120, 40) end,
 	undo_turn_rect_touch = function() return Rect2D(0, 0, 140, 60) end,
 }
 
-local hudBox = GetBox
-function GetBox(name)
-	local box = HUD_BOXES[name]
-	if box ~= nil then
-		return box()
-	end
-	return hudBox(name)
-end
+AddLayout("GetBox", HUD_BOXES)
 
 -- ------------------------------------------------------------------ the battle screen's panels
 -- Where the unit list, unit box, tile box, attack order, objectives and environment stand, the
@@ -73,14 +59,7 @@ local SCREEN_LOCATIONS = {
 	pawn_status_gap = function() return Point(25, 0) end,
 }
 
-local screenImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = SCREEN_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return screenImageLoc(name)
-end
+AddLayout("GetImageLoc", SCREEN_LOCATIONS)
 
 local SCREEN_BOXES = {
 	space_info = function() return Rect2D(ScreenSizeX() - 470, ScreenSizeY() - 230, 450, 140) end,
@@ -93,14 +72,7 @@ local SCREEN_BOXES = {
 	tip_box = function() return Rect2D(0, 0, 320, 110) end,
 }
 
-local screenBox = GetBox
-function GetBox(name)
-	local b = SCREEN_BOXES[name]
-	if b ~= nil then
-		return b()
-	end
-	return screenBox(name)
-end
+AddLayout("GetBox", SCREEN_BOXES)
 
 local SCREEN_BUTTONS = {
 	victory_done = function() return Button(Rect2D(ScreenSizeX() / 2 - 100, ScreenSizeY() / 2 + 70, 200, 50), "Button_Continue", 15) end,
@@ -123,14 +95,7 @@ local SCREEN_TEXTS = {
 	deploy_remaining = function() return Text("Deploy_Remaining", Point(ScreenSizeX() / 2 - 260, 118), 12, ALIGN_LEFT) end,
 }
 
-local screenTextData = GetTextData
-function GetTextData(name)
-	local text = SCREEN_TEXTS[name]
-	if text ~= nil then
-		return text()
-	end
-	return screenTextData(name)
-end
+AddLayout("GetTextData", SCREEN_TEXTS)
 
 local screenButton = GetButton
 function GetButton(id)

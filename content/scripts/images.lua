@@ -7,6 +7,41 @@
 OUTLINE_PATTERN = "img/(units/aliens/.*|combat/tiles_[a-z]+/(building_sheet|mountain_[0-9][a-z_]*)\\.png|combat/structures/.*)"
 GRAY_PATTERN = "img/(combat/icons|portraits/pilots|achievements)/.*"
 
+-- The places the later content files add to the three lookups below (GetImageLoc, GetBox and
+-- GetTextData), each file's table of name -> function computing the value for the current screen.
+-- The program runs this file again after every change of the window size, the display mode or the
+-- interface scale, to recompute its own places, but runs no other file again: the lists are made
+-- only once, so a re-run replaces this file's lookups and keeps every file's additions in them.
+LAYOUT_ADDITIONS = LAYOUT_ADDITIONS or { GetImageLoc = {}, GetBox = {}, GetTextData = {} }
+
+-- Adds a table of places (name -> function returning the value) to a lookup: "GetImageLoc",
+-- "GetBox" or "GetTextData". A table added later wins over those added before it and over this
+-- file's own places; adding the same table twice changes nothing.
+function AddLayout(lookup, places)
+	local list = LAYOUT_ADDITIONS[lookup]
+	if list == nil then
+		error("AddLayout: there is no layout lookup named " .. tostring(lookup), 2)
+	end
+	for _, added in ipairs(list) do
+		if added == places then
+			return
+		end
+	end
+	table.insert(list, places)
+end
+
+-- The function an addition gives for a name, the latest addition first; nil when none names it.
+local function AddedPlace(lookup, name)
+	local list = LAYOUT_ADDITIONS[lookup]
+	for i = #list, 1, -1 do
+		local place = list[i][name]
+		if place ~= nil then
+			return place
+		end
+	end
+	return nil
+end
+
 -- Screen positions of images drawn "at their own place", by image name (without "img/").
 local IMAGE_LOCATIONS = {
 	["main_menus/Loading_main.png"] = function() return Point(ScreenSizeX() / 2 - 170, ScreenSizeY() / 2 - 55) end,
@@ -52,6 +87,10 @@ local BOARD_PREFIXES = {
 }
 
 function GetImageLoc(name)
+	local added = AddedPlace("GetImageLoc", name)
+	if added ~= nil then
+		return added()
+	end
 	local loc = IMAGE_LOCATIONS[name]
 	if loc ~= nil then
 		return loc()
@@ -75,6 +114,10 @@ local BOXES = {
 }
 
 function GetBox(name)
+	local added = AddedPlace("GetBox", name)
+	if added ~= nil then
+		return added()
+	end
 	local box = BOXES[name]
 	if box ~= nil then
 		return box()
@@ -104,6 +147,10 @@ local TEXTS = {
 }
 
 function GetTextData(name)
+	local added = AddedPlace("GetTextData", name)
+	if added ~= nil then
+		return added()
+	end
 	local text = TEXTS[name]
 	if text ~= nil then
 		return text()

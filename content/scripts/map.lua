@@ -47,14 +47,7 @@ for i = 0, 3 do
 	MAP_LOCATIONS["strategy/island" .. i .. ".png"] = function() return ISLAND_PLACES[i + 1] end
 end
 
-local mapImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = MAP_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return mapImageLoc(name)
-end
+AddLayout("GetImageLoc", MAP_LOCATIONS)
 
 local MAP_BOXES = {
 	top_bar = function() return Rect2D(0, 6, 720, 52) end,
@@ -68,14 +61,7 @@ local MAP_BOXES = {
 	select_mission_holder = function() return Rect2D(ScreenSizeX() - 320, ScreenSizeY() - 215, 300, 150) end,
 }
 
-local mapBox = GetBox
-function GetBox(name)
-	local box = MAP_BOXES[name]
-	if box ~= nil then
-		return box()
-	end
-	return mapBox(name)
-end
+AddLayout("GetBox", MAP_BOXES)
 
 -- The island window's buttons, laid out by the island window inside "select_mission_holder".
 local MAP_BUTTONS = {
@@ -102,14 +88,7 @@ local MAP_TEXTS = {
 	end,
 }
 
-local mapTextData = GetTextData
-function GetTextData(name)
-	local text = MAP_TEXTS[name]
-	if text ~= nil then
-		return text()
-	end
-	return mapTextData(name)
-end
+AddLayout("GetTextData", MAP_TEXTS)
 
 -- The island view's fine shift of each island's centre.
 Island_Magic = { Point(0, 0), Point(0, 0), Point(0, 0), Point(0, 0) }

@@ -13,14 +13,7 @@ local MENU_BOXES = {
 	escape_hdr_box = function() return Rect2D(ScreenSizeX() / 2 - 370, top(560), 740, 540) end,
 }
 
-local menuBox = GetBox
-function GetBox(name)
-	local b = MENU_BOXES[name]
-	if b ~= nil then
-		return b()
-	end
-	return menuBox(name)
-end
+AddLayout("GetBox", MENU_BOXES)
 
 -- The escape menu's buttons keep their own rows; the menu centres them in its box.
 local function escapeRow(n) return top(510) + 70 + 55 * n end
@@ -77,14 +70,7 @@ local MENU_LOCATIONS = {
 	escape_musicbar = function() return Point(ScreenSizeX() / 2 + 300, top(560) + 420) end,
 }
 
-local menuImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = MENU_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return menuImageLoc(name)
-end
+AddLayout("GetImageLoc", MENU_LOCATIONS)
 
 -- Lines by name: the escape menu's rule under its title and the one above "Abandon".
 local MENU_LINES = {

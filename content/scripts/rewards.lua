@@ -20,14 +20,7 @@ local REWARD_LOCATIONS = {
 	pod_reward2 = function() return Point(ScreenSizeX() / 2 - 219, 385) end,
 }
 
-local rewardImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = REWARD_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return rewardImageLoc(name)
-end
+AddLayout("GetImageLoc", REWARD_LOCATIONS)
 
 local REWARD_BOXES = {
 	victory_stats = function() return Rect2D(ScreenSizeX() / 2 - 560, 90, 640, 420) end,
@@ -38,14 +31,7 @@ local REWARD_BOXES = {
 	-- The store grows out of the island window, whose box ("select_mission_holder") is the map's.
 }
 
-local rewardBox = GetBox
-function GetBox(name)
-	local b = REWARD_BOXES[name]
-	if b ~= nil then
-		return b()
-	end
-	return rewardBox(name)
-end
+AddLayout("GetBox", REWARD_BOXES)
 
 local REWARD_BUTTONS = {
 	upgrade_armory_left = function() return Button(Rect2D(0, 0, 30, 60), "Store_Arrow_Left", 18) end,
@@ -80,14 +66,7 @@ local REWARD_TEXTS = {
 	pod_contains = function() return Text("Pod_Contains", Point(ScreenSizeX() / 2 - 155, 208), 12, ALIGN_CENTER) end,
 }
 
-local rewardTextData = GetTextData
-function GetTextData(name)
-	local text = REWARD_TEXTS[name]
-	if text ~= nil then
-		return text()
-	end
-	return rewardTextData(name)
-end
+AddLayout("GetTextData", REWARD_TEXTS)
 
 -- The mission-end window's separators: the one between the objectives and the pilots, and the one
 -- between the pilots and the people saved (drawn 30 units further right).

@@ -96,23 +96,9 @@ local UPGRADE_LINES = {
 	upgrade_divider_weapons = function() return { At(692, 150), At(692, 474) } end,
 }
 
-local upgradeImageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = UPGRADE_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return upgradeImageLoc(name)
-end
+AddLayout("GetImageLoc", UPGRADE_LOCATIONS)
 
-local upgradeBox = GetBox
-function GetBox(name)
-	local box = UPGRADE_BOXES[name]
-	if box ~= nil then
-		return box()
-	end
-	return upgradeBox(name)
-end
+AddLayout("GetBox", UPGRADE_BOXES)
 
 local upgradeButton = GetButton
 function GetButton(id)
@@ -123,14 +109,7 @@ function GetButton(id)
 	return upgradeButton(id)
 end
 
-local upgradeTextData = GetTextData
-function GetTextData(name)
-	local text = UPGRADE_TEXTS[name]
-	if text ~= nil then
-		return text()
-	end
-	return upgradeTextData(name)
-end
+AddLayout("GetTextData", UPGRADE_TEXTS)
 
 local upgradeLine = GetLine
 function GetLine(name)

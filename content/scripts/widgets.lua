@@ -34,16 +34,8 @@ local TAB_LOCATIONS = {
 	upgrade_tab3 = function() return Point(20, ScreenSizeY() - 140) end,
 }
 
-local imageLoc = GetImageLoc
-function GetImageLoc(name)
-	local loc = TAB_LOCATIONS[name]
-	if loc ~= nil then
-		return loc()
-	end
-	return imageLoc(name)
-end
+AddLayout("GetImageLoc", TAB_LOCATIONS)
 
-local boxes = GetBox
 local WIDGET_BOXES = {
 	confirm_box = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
 	-- The upgrade screen's title tab stands above its box: the box starts low enough that the
@@ -55,13 +47,7 @@ local WIDGET_BOXES = {
 	hangar_ach_display = function() return Rect2D(ScreenSizeX() / 2 - 510, 70, 1020, 590) end,
 	stat_screen = function() return Rect2D(ScreenSizeX() / 2 - 560, 55, 1120, 600) end,
 }
-function GetBox(name)
-	local box = WIDGET_BOXES[name]
-	if box ~= nil then
-		return box()
-	end
-	return boxes(name)
-end
+AddLayout("GetBox", WIDGET_BOXES)
 
 -- Controller rumbles by event name: strength 0..1 and length in milliseconds.
 local RUMBLES = {

@@ -400,15 +400,34 @@ void MainMenu::Render()
     radio.Render();
     if (!sliding && !hangar.IsOpen() && slideOut && !radio.IsBusy() && slideIndex >= BUTTON_COUNT)
         OpenHangar();
-    const int copyrightFont = FontControl::GetFontStyle(currentLanguage, "Copyright");
-    DrawTextRight(copyrightFont, ScreenSizeX() - 15, ScreenSizeY() - 25, "Vornholt  v. " + GetVersionString(), kWhite);
-    DrawTextCentered(copyrightFont, ScreenSizeX() / 2, ScreenSizeY() - (IsTouch() ? 40 : 25), GetText("Title_Legal"),
-                     kWhite);
+    DrawFooter();
     hangar.Render();
     SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
     RenderOpenChildren(children);
     if (!selector.open)
         selector.RenderSaveWarning();
+}
+
+void MainMenu::DrawFooter()
+{
+    const int font = FontControl::GetFontStyle(currentLanguage, "Copyright");
+    const std::string version = "Vornholt  v. " + GetVersionString();
+    const std::string legal = GetText("Title_Legal");
+    const int row = ScreenSizeY() - 25;
+    DrawTextRight(font, ScreenSizeX() - 15, row, version, kWhite);
+    // The notice is centred on the version's row. On a narrow screen (the smallest window is
+    // 1024 wide) the centred notice would run into the version at the right; the left of the row
+    // holds the title's lower buttons. It then stands on the row above, right-aligned with the
+    // version.
+    const int gap = 20;
+    const TextSize legalSize = GetTextSizeForStyle(font, 10000, legal);
+    const int versionLeft = ScreenSizeX() - 15 - static_cast<int>(GetTextSizeForStyle(font, 10000, version).x);
+    const int legalRight = ScreenSizeX() / 2 + (static_cast<int>(legalSize.x) + 1) / 2;
+    if (!IsTouch() && legalRight > versionLeft - gap) {
+        DrawTextRight(font, ScreenSizeX() - 15, row - static_cast<int>(legalSize.y) - 4, legal, kWhite);
+        return;
+    }
+    DrawTextCentered(font, ScreenSizeX() / 2, IsTouch() ? ScreenSizeY() - 40 : row, legal, kWhite);
 }
 
 void MainMenu::AfterHangarInput(bool wasShown)

@@ -68,6 +68,8 @@ public:
     void BeginNewGame();
     void OpenHangar();
     void RenderSlideIn();
+    // The version line and the legal notice at the foot of the screen.
+    void DrawFooter();
 
     // The choice for the game (0 continue, 1 start the new run, 2 options, 4 quit), -1 none.
     int pendingAction = -1;

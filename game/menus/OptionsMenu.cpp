@@ -45,7 +45,10 @@ void Line(int x1, int y1, int x2, int y2, int width, const GL_Color& colour)
 }
 }  // namespace
 
-bool IsStretchAvailable() { return GetSetting("fbo_support", 0) == 1 && ScreenSizeX() > 1280; }
+// Asked of the window, not of the virtual screen: in stretched mode a 16:9 window draws on a
+// 1280-wide canvas, and a test of the canvas would grey the toggle out exactly when the player
+// wants to switch stretched mode off again.
+bool IsStretchAvailable() { return CanStretchScreen(); }
 
 void ClearFontStyleCache() { FontControl::ClearStyleCache(); }
 

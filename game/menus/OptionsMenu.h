@@ -19,8 +19,8 @@
 // The clickable items of a window in gamepad order.
 using OptionsItemList = std::vector<OptionsItem*>;
 
-// True when the stretched layout can be switched on: framebuffers work and the virtual screen is
-// wider than 1280.
+// True when the stretched layout can be switched on or off: framebuffers work and the window is
+// wider than 1280 virtual units.
 bool IsStretchAvailable();
 // Every text style is looked up again (after the large-font switch).
 void ClearFontStyleCache();

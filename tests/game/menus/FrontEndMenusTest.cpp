@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "game/campaign/Game.h"
 #include "game/menus/GameMenu.h"
@@ -17,6 +18,8 @@
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -141,6 +144,97 @@ TEST_F(FrontEndMenusTest, OptionsClickOutsideAndEscapeClose)
     Draw(options);
     Press(options, SDLK_ESCAPE);
     EXPECT_FALSE(options.open);
+}
+
+TEST_F(FrontEndMenusTest, StretchToggleFollowsTheWindowSoStretchedModeCanBeLeft)
+{
+    // The window values as the application keeps them; back to 1280 x 720 however the test ends.
+    auto setWindow = [](int w, int h, bool stretched) {
+        g_WindowWidth = w;
+        g_WindowHeight = h;
+        g_WindowAspect = static_cast<float>(w) / static_cast<float>(h);
+        ComputeRenderSize(stretched);
+    };
+    struct Restore {
+        std::function<void(int, int, bool)> set;
+        ~Restore() { set(1280, 720, false); }
+    } restore{setWindow};
+
+    struct Case {
+        int w, h, fbo, stretched;
+        bool offered;
+    };
+    const Case cases[] = {
+        // Stretched on a 16:9 window: the canvas is 1280 x 720, but the window is wider.
+        {1920, 1080, 1, 1, true},
+        {2560, 1440, 1, 1, true},
+        {1920, 1080, 1, 0, true},
+        {1280, 720, 1, 0, false},
+        {1920, 1080, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SetSetting("fbo_support", c.fbo);
+        SetSetting("stretched", c.stretched);
+        setWindow(c.w, c.h, c.stretched == 1);
+        OptionsMenu options;
+        options.Open();
+        Draw(options);
+        EXPECT_EQ(options.stretchToggle.enabled, c.offered) << c.w << "x" << c.h << " stretched " << c.stretched;
+    }
+
+    // Stretched mode on a 1920 x 1080 window is switched off by a click on its toggle.
+    SetSetting("fbo_support", 1);
+    SetSetting("stretched", 1);
+    setWindow(1920, 1080, true);
+    ASSERT_EQ(ScreenSizeX(), 1280);
+    OptionsMenu options;
+    options.Open();
+    Draw(options);
+    ASSERT_TRUE(options.stretchToggle.checked);
+    ClickAt(options, CentreOf(options.stretchToggle));
+    EXPECT_EQ(GetSetting("stretched", -1), 0);
+}
+
+TEST_F(FrontEndMenusTest, TheTitleFooterTextsStayApartOnTheSmallestWindow)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    const std::string version = "Vornholt  v. " + GetVersionString();
+    const std::string legal = GetText("Title_Legal");
+    for (int width : {1280, 1024}) {
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        MainMenu menu;
+        menu.Reset(false);
+        for (int i = 0; i < 120; ++i)  // the buttons slide in
+            Draw(menu);
+        const DrawCall* v = FindText(version);
+        const DrawCall* l = FindText(legal);
+        ASSERT_NE(v, nullptr) << width;
+        ASSERT_NE(l, nullptr) << width;
+        // The notice overlaps no other text of the title: neither the version nor the buttons' labels.
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind != DRAWCALL_TEXT || &c == l)
+                continue;
+            const bool apart = l->bx + l->w <= c.bx || c.bx + c.w <= l->bx || l->by + l->h <= c.by || c.by + c.h <= l->by;
+            EXPECT_TRUE(apart) << width << ": the notice at " << l->bx << "+" << l->w << "," << l->by << " overlaps \""
+                               << c.image << "\" at " << c.bx << "+" << c.w << "," << c.by;
+        }
+        EXPECT_GE(l->bx, 0.0f) << width;
+        EXPECT_LE(v->bx + v->w, static_cast<float>(width)) << width;
+        if (width == 1280) {
+            EXPECT_NEAR(l->bx + l->w / 2, 640.0f, 2.0f) << "a wide screen keeps the notice centred";
+        }
+    }
 }
 
 TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDisabledReset)
