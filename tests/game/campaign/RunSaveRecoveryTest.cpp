@@ -70,8 +70,13 @@ protected:
         UpdateSaveThread();
     }
 
-    // The program ends (a quit from any screen): what was recorded reaches the disk.
-    void Quit() { FinishSavesBeforeExit(); }
+    // The program ends (a quit from any screen): the settings are saved on the way out, and what
+    // was recorded reaches the disk.
+    void Quit()
+    {
+        RequestSave();
+        FinishSavesBeforeExit();
+    }
 
     // Everything on the disk, then the user folder read again as at the next start, back on the
     // title screen.
