@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Utilities/FileHelper.h"
+#include "engine/core/Settings.h"
 #include "engine/script/DataFile.h"
 #include "platform/os/Log.h"
 #include "platform/os/PlatformOS.h"
@@ -170,9 +171,28 @@ bool HasOnlyPlainParts(const std::vector<std::string>& parts)
 }
 
 // The operations of the cache; each runs on the folder that holds the last part of its path.
+// A kept ".backup" entry must hold what the disk's ".backup" will hold: the write of a checked
+// file moves the disk file (the content the cache holds while nothing was stored since) to its
+// ".backup". So when such a file is about to be changed, its content is what the backup becomes.
+void FollowBackup(CSaveGameDir& folder, const std::string& name, const SaveGameCacheConfig& config)
+{
+    const std::string backupName = name + ".backup";
+    if (config.namesKept.count(backupName) == 0 || !FindValidationRule(name, config, nullptr))
+        return;
+    std::shared_ptr<CSaveGameFile> file = folder.FindLiveFile(name);
+    if (!file || !file->WillBecomeBackup() || GetSetting("disable_backups", 0) != 0)
+        return;
+    std::shared_ptr<CSaveGameDirEntry> backup = file->Clone();
+    backup->SetName(backupName);
+    backup->SetCopyFlag(1);
+    // Already as good as on the disk: the write of the file itself puts it there.
+    backup->SetAction(SAVE_ACTION_NONE);
+    folder.SetChild(backupName, backup);
+}
+
 class COpenFileOp : public ITypedDirectoryOperationWithValue<std::shared_ptr<CSaveGameFile>> {
 public:
-    explicit COpenFileOp(ESaveFileMode mode) : mMode(mode) {}
+    COpenFileOp(ESaveFileMode mode, const SaveGameCacheConfig& config) : mMode(mode), mConfig(config) {}
     void Execute(CSaveGameDir& folder, const std::string& name) override
     {
         if (mMode == SAVE_FILE_CLOSED)
@@ -180,12 +200,15 @@ public:
         if (mMode != SAVE_FILE_READ && !folder.FindLive(name))
             folder.AddFile(name, 0);
         std::shared_ptr<CSaveGameFile> file = folder.FindLiveFile(name);
+        if (file && file->GetMode() == SAVE_FILE_CLOSED && mMode != SAVE_FILE_READ)
+            FollowBackup(folder, name, mConfig);
         if (file && file->Open(mMode))
             result = file;
     }
 
 private:
     ESaveFileMode mMode;
+    const SaveGameCacheConfig& mConfig;
 };
 
 class CCreateDirOp : public ITypedDirectoryOperationWithValue<std::shared_ptr<CSaveGameDir>> {
@@ -533,6 +556,7 @@ std::shared_ptr<CSaveGameDirEntry> CSaveGameFile::Clone() const
     copy->mDiskReplaced = mDiskReplaced;
     copy->mReplacedSize = mReplacedSize;
     copy->mReplacedHash = mReplacedHash;
+    copy->mMovedAway = mMovedAway;
     return copy;
 }
 
@@ -599,7 +623,10 @@ bool CSaveGameFile::Flush(const std::string& folderPath, const SaveFlushContext&
     }
     if (mAction == SAVE_ACTION_DELETE) {
         DeletePhysicalFile(path);
-        DeletePhysicalFile(backupPath);
+        // A file moved aside (a damaged run kept as ".corrupted") leaves its backup alone: that
+        // is the good state the player goes on from.
+        if (!mMovedAway)
+            DeletePhysicalFile(backupPath);
     }
     return true;
 }
@@ -669,6 +696,7 @@ bool CSaveGameDir::RenameChild(const std::string& oldName, const std::string& ne
     copy->SetAction(SAVE_ACTION_STORE);
     mChildren[newName] = copy;
     old->SetAction(SAVE_ACTION_DELETE);
+    old->SetMovedAway(true);
     return true;
 }
 
@@ -878,7 +906,7 @@ bool CSaveGameCache::RestoreMissingFromBackup(CSaveGameDir& folder, const std::s
 
 std::shared_ptr<CSaveGameFile> CSaveGameCache::OpenFile(const std::string& path, ESaveFileMode mode)
 {
-    COpenFileOp op(mode);
+    COpenFileOp op(mode, mConfig);
     if (mRoot)
         mRoot->Visit(path, op);
     SaveCacheLog("Opening file %s... %s", path.c_str(), op.result ? "Ok" : "Error opening");
@@ -977,13 +1005,17 @@ void InitSaveGameCache()
     SaveGameCacheConfig& config = GetSaveGameCache().GetConfig();
     config.deepestFolder = 2;
     config.largestFile = 8u * 1024u * 1024u;
-    config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua", "undoSave.lua",
-                        "undoLastSave.lua", "saveData.lua.old", "tuning.lua"};
+    // The run save's backup is kept too: it is the run's first fallback when the save itself is
+    // damaged, and a fallback the game cannot see is one it cannot use.
+    config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua",        "undoSave.lua",
+                        "undoLastSave.lua", "saveData.lua.old", "saveData.lua.backup", "tuning.lua"};
     // "settings.lua" must run and set `Settings`, not only compile: a file that compiles but fails
     // when run (or sets nothing) would pass, load as the defaults, and at the next write become
     // the ".backup" in place of the good copy, so the player's settings would be lost for good.
-    config.checkRules = {{"settings.lua", "Settings"}, {"profile.lua", "Profile"},   {"saveData.lua", ""},
-                         {"undoSave.lua", ""},     {"undoLastSave.lua", ""},     {"tuning.lua", ""}};
+    // The run saves likewise must run and set `GameData`: an empty run save compiles, and taken
+    // as the run it would hide the good backup beside it.
+    config.checkRules = {{"settings.lua", "Settings"},     {"profile.lua", "Profile"}, {"saveData.lua", "GameData"},
+                         {"undoSave.lua", "GameData"},     {"undoLastSave.lua", "GameData"}, {"tuning.lua", ""}};
     RescanSaveGameCache();
 }
 

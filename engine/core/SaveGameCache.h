@@ -100,6 +100,14 @@ public:
     // leaves the backup as it is: a file that failed is never made the backup.
     void TakeOverFrom(const CSaveGameFile& old);
     bool IsDiskUnfit() const { return mDiskDamaged || mDiskReplaced; }
+    // Marks a deletion that is one half of a rename: the content lives on under the new name, and
+    // the file's ".backup" (an earlier good state) is not deleted with it.
+    void SetMovedAway(bool moved) { mMovedAway = moved; }
+    bool IsMovedAway() const { return mMovedAway; }
+    // True while the content is what the disk holds and the next write of this file will move
+    // that disk file to its ".backup" (nothing stored since the last write started, the disk file
+    // neither damaged nor replaced).
+    bool WillBecomeBackup() const { return mAction == SAVE_ACTION_NONE && !mDiskDamaged && !mDiskReplaced; }
     std::string GetContent() const { return mSize ? std::string(mBuffer.get(), mSize) : std::string(); }
 
 private:
@@ -113,6 +121,7 @@ private:
     // then leaves the good backup in place rather than moving the broken file over it.
     bool mDiskDamaged = false;
     bool mDiskReplaced = false;
+    bool mMovedAway = false;
     // Size and hash of the content moved aside (while mDiskReplaced).
     size_t mReplacedSize = 0;
     size_t mReplacedHash = 0;

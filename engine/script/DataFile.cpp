@@ -586,6 +586,25 @@ int DataFileState::GlobalType(const char* name)
     return type;
 }
 
+int DataFileState::TableFieldType(const char* table, const char* key, double* number)
+{
+    if (!mState || !mRan)
+        return LUA_TNONE;
+    PushRegistry(mState, &s_dataFile.assignedKey);
+    lua_getfield(mState, -1, table);
+    int type = LUA_TNONE;
+    if (lua_type(mState, -1) == LUA_TTABLE) {
+        lua_pushstring(mState, key);
+        lua_rawget(mState, -2);
+        type = lua_type(mState, -1);
+        if (type == LUA_TNUMBER && number)
+            *number = lua_tonumber(mState, -1);
+        lua_pop(mState, 1);
+    }
+    lua_pop(mState, 2);
+    return type;
+}
+
 bool DataFileState::TableFieldIsNumber(const char* table, const char* key)
 {
     if (!mState || !mRan)

@@ -55,6 +55,9 @@ public:
     int GlobalType(const char* name);
     // True when the global the file assigned is a table whose field is a number.
     bool TableFieldIsNumber(const char* table, const char* key);
+    // The Lua type of the table's field (LUA_TNONE when the global is no table); *number receives
+    // the field's value when it is a number.
+    int TableFieldType(const char* table, const char* key, double* number = nullptr);
 
     // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
     const std::string& GetError() const { return mError; }

@@ -316,10 +316,13 @@ void Game::SaveGame(const std::string& file, bool undo)
         Log("Error: the run save text is empty; %s is not written\n", file.c_str());
         return;
     }
-    if (GetSetting("buffered_save", 0) == 1 && file != "undoSave.lua")
+    if (GetSetting("buffered_save", 0) == 1 && file != "undoSave.lua") {
         profile->SetBufferedSaveData(text, file);
-    else
-        WriteUserFile(GetProfileFolder() + file, text);
+    } else if (WriteUserFile(GetProfileFolder() + file, text)) {
+        // On the disk within the frame, not at the next turn start or exit: a crash or a kill
+        // after a won battle, a purchase or an island's end must not take them back.
+        RequestSave();
+    }
 }
 
 void Game::MoveSaveFile(const std::string& from, const std::string& to)
@@ -353,9 +356,12 @@ bool Game::LoadGame(const std::string& file)
     const std::string path = folder + file;
     const bool main = file == "saveData.lua";
     const std::string backup = main ? folder + "saveData.lua.backup" : "";
+    // A run save set aside after an earlier load still holds the run.
+    const std::string kept = main ? folder + "saveData.lua.old" : "";
     const std::string undo = main ? folder + "undoSave.lua" : "";
-    // With both main files gone the turn-start undo point is still a run.
-    if (!FileExists(path) && (backup.empty() || !FileExists(backup)) && (undo.empty() || !FileExists(undo))) {
+    auto exists = [](const std::string& p) { return !p.empty() && FileExists(p); };
+    // With every main file gone the turn-start undo point is still a run.
+    if (!exists(path) && !exists(backup) && !exists(kept) && !exists(undo)) {
         Log("No run save to load: %s\n", file.c_str());
         return false;
     }
@@ -366,17 +372,26 @@ bool Game::LoadGame(const std::string& file)
     } else {
         g_ActiveLua.ClearLastError();
         if (FileExists(path)) {
+            // Moved aside, not deleted: the damaged file is kept for a look, and the backup that
+            // stands in for it stays on the disk.
             RenameUserFile(path, path + ".corrupted", true);
             Log("Save file corrupted, could not run!\n");
         }
-        if (!backup.empty() && FileExists(backup)) {
+        if (exists(backup)) {
             Log("Backup exists, loading...\n");
             if (RunSaveFile(backup))
                 ran = backup;
             else
                 g_ActiveLua.ClearLastError();
-        } else if (!undo.empty()) {
+        } else if (main) {
             Log("No backup!\n");
+        }
+        if (ran.empty() && exists(kept)) {
+            Log("Checking the save kept from the last load.\n");
+            if (RunSaveFile(kept))
+                ran = kept;
+            else
+                g_ActiveLua.ClearLastError();
         }
         if (ran.empty() && !undo.empty()) {
             Log("Backup failed too! Checking for undo save.\n");
@@ -398,15 +413,14 @@ bool Game::LoadGame(const std::string& file)
     mode = MODE_CAMPAIGN;
     old.reset();
     map->FreeUnusedPawns();
-    if (file != "undoSave.lua" && ran != undo) {
-        // The file that ran is kept as ".old" (and the backup stays) until the next frame has
-        // written a fresh save: the only good copy is never deleted before its replacement exists.
+    // The run save that ran, and its backup, stay where they are: the save of the next frame
+    // replaces the file (the write keeps the one before as the backup). Moving or deleting them
+    // here would lose the run whenever that save does not come (a script error stops the frames,
+    // the player quits, the game is killed). The turn before is set aside once restored.
+    if (file == "undoLastSave.lua")
         RenameUserFile(ran, path + ".old", true);
-    }
     if (!g_bBlockGameEvents) {
-        // Any restored turn is the new undo point: a later turn reset goes back to it, never
-        // forward to the turn that was undone.
-        if (file != "saveData.lua" || ran == undo)
+        if (file == "undoSave.lua")
             AddGameEvent(EVENT_UNDO_POINT, GAME_EVENT_NO_VALUE);
         AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
     }

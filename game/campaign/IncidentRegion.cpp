@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
 
 IncidentRegion::IncidentRegion() = default;
 
@@ -236,6 +237,16 @@ void IncidentRegion::LoadMission(const LuaTable& t)
 {
     missionId = t.GetString("mission", "");
     state = t.GetInt("state", state);
+    // A mission the scripts do not know would fail at every drawing of the region: it is offered
+    // under the plain mission's rules instead, as its saved battle is.
+    if (!missionId.empty()) {
+        luabind::object mission = g_ActiveLua.GetGlobal(missionId);
+        if (!mission.is_valid() || luabind::type(mission) != LUA_TTABLE) {
+            Log("Error: the saved region's mission %s is unknown; it goes on as a plain mission\n",
+                LuaWriter::QuoteString(missionId).c_str());
+            missionId = "Mission";
+        }
+    }
     if (state == STATE_MISSION) {
         BoardPlayer& b = Battle();
         b.LoadBattle(t.GetTable("player"));

@@ -1,6 +1,8 @@
 #include "game/campaign/RunSaveReader.h"
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "Utilities/FileHelper.h"
 #include "engine/script/DataFile.h"
@@ -18,6 +20,17 @@ std::string CheckRunSave(DataFileState& data)
             return std::string("the run save has no table ") + table;
     if (!data.TableFieldIsNumber("GameData", "networkMax"))
         return "the run save has no grid maximum";
+    // The grid is read as whole numbers: a number that is none (0/0) or endless would be read as
+    // some arbitrary value (a dark grid is a lost run), so such a file is damaged like any other.
+    for (const char* key : {"network", "networkMax", "overflow", "seed"}) {
+        double value = 0.0;
+        const int type = data.TableFieldType("GameData", key, &value);
+        const bool required = std::string(key) == "network" || std::string(key) == "networkMax";
+        if (type == LUA_TNIL && !required)
+            continue;
+        if (type != LUA_TNUMBER || !std::isfinite(value))
+            return std::string("the run save's grid value ") + key + " is not a number";
+    }
     return "";
 }
 }  // namespace

@@ -78,7 +78,12 @@ bool MainMenu::HasSaveGame()
     const std::string folder = GetProfileFolder();
     if (folder.empty())
         return false;
-    return FileExists(folder + "saveData.lua") || FileExists(folder + "saveData.lua.backup");
+    // Any of the three holds the run; all three go together only when the run ends. (The turn
+    // undo points outlive a finished run, so they alone offer nothing.)
+    for (const char* name : {"saveData.lua", "saveData.lua.backup", "saveData.lua.old"})
+        if (FileExists(folder + name))
+            return true;
+    return false;
 }
 
 Squad MainMenu::GetSelectedSquad()

@@ -5,10 +5,15 @@
 #include <cstdio>
 #include <memory>
 
+#include <luabind/luabind.hpp>
+
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
 #include "engine/script/SaveFields.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
+#include "platform/os/Log.h"
 
 bool StatsDisabled = false;
 
@@ -53,7 +58,18 @@ void ScoreRecord::VisitFields(V& v)
             },
             [&](const LuaTable& table, const std::string& key) {
                 LuaTable sub = table.GetTable(key);
-                auto pilot = MakeSharedPilot(sub.GetString("id", "Pilot_Soldier"));
+                std::string pilotId = sub.GetString("id", "Pilot_Soldier");
+                // A pilot the content lacks would stop in its script calls: the record keeps its
+                // place with the artificial pilot standing in. (With no scripts loaded nothing
+                // is called, and nothing can be checked.)
+                luabind::object type = g_ActiveLua.GetGlobal(pilotId);
+                if (g_ActiveLua.GetState() && (!type.is_valid() || luabind::type(type) != LUA_TTABLE)) {
+                    Log("Error: the run's record names the pilot %s, which the content lacks; the "
+                        "artificial pilot stands in\n",
+                        LuaWriter::QuoteString(pilotId).c_str());
+                    pilotId = "Pilot_Artificial";
+                }
+                auto pilot = MakeSharedPilot(pilotId);
                 pilot->Load(sub);
                 squad.pilots.push_back(pilot);
             });

@@ -3,9 +3,12 @@
 // from "type" and "location" before the rest is read here.
 #include <cstdio>
 
+#include <luabind/luabind.hpp>
+
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
 #include "game/hangar/HangarShared.h"
@@ -262,26 +265,52 @@ void Pawn::Save(LuaWriter& writer) const
     SaveQueuedShot(writer);
 }
 
+namespace {
+// True when the scripts define the type (a weapon, a pilot) of that id.
+bool IsContentType(const std::string& id)
+{
+    luabind::object type = g_ActiveLua.GetGlobal(id);
+    return type.is_valid() && luabind::type(type) == LUA_TTABLE;
+}
+}  // namespace
+
 void Pawn::Load(const LuaTable& table)
 {
     savefields::FieldLoader loader(table);
     VisitUnitHead(loader, *this);
     bool savedCorpse = IsCorpse();
+    // An id the content does not have (a save from a mod, or edited) is left out with an error:
+    // the unit keeps the rest, and the run loads.
     if (table.IsTrue("pilot")) {
         LuaTable pilotTable = table.GetTable("pilot");
-        auto loaded = std::make_shared<Pilot>(pilotTable.GetString("id", "Pilot_Soldier"));
-        loaded->Load(pilotTable);
-        SetPilot(loaded);
+        const std::string pilotId = pilotTable.GetString("id", "Pilot_Soldier");
+        if (IsContentType(pilotId)) {
+            auto loaded = std::make_shared<Pilot>(pilotId);
+            loaded->Load(pilotTable);
+            SetPilot(loaded);
+        } else {
+            Log("Error: unit %d: the saved pilot %s is not in the game; the unit is flown without it\n", id,
+                LuaWriter::QuoteString(pilotId).c_str());
+        }
     }
-    for (const char* key : {"primary", "secondary"}) {
-        std::string weaponId = table.GetString(key, "");
-        if (!weaponId.empty())
-            AddSkill(MakeSkill(pBoard, weaponId, iTeam));
+    // Each weapon reads its own keys, also when the one before it was left out.
+    std::shared_ptr<Skill> loadedWeapons[2];
+    const char* const kWeaponKeys[2] = {"primary", "secondary"};
+    for (int i = 0; i < 2; ++i) {
+        std::string weaponId = table.GetString(kWeaponKeys[i], "");
+        if (weaponId.empty())
+            continue;
+        if (IsContentType(weaponId)) {
+            loadedWeapons[i] = MakeSkill(pBoard, weaponId, iTeam);
+            AddSkill(loadedWeapons[i]);
+        } else {
+            Log("Error: unit %d: the saved weapon %s is not in the game; it is left out\n", id,
+                LuaWriter::QuoteString(weaponId).c_str());
+        }
     }
-    if (weapons.size() > 2 && weapons[2])
-        LoadWeapon(table, "secondary", *weapons[2], mech, id);
-    if (weapons.size() > 1 && weapons[1])
-        LoadWeapon(table, "primary", *weapons[1], mech, id);
+    for (int i = 1; i >= 0; --i)
+        if (loadedWeapons[i])
+            LoadWeapon(table, kWeaponKeys[i], *loadedWeapons[i], mech, id);
     VisitUnitTail(loader, *this, savedCorpse);
     state.Load(table);
     // Read whether the unit was saved on the board or not: a missing key gives its default.

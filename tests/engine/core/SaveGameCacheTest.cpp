@@ -271,9 +271,10 @@ TEST_F(SaveGameCacheTest, ScanRestoresAMissingKeptFileFromAGoodBackup)
     const Case cases[] = {
         {"settings.lua.backup", "Settings = { [\"speed\"] = 7, }", "settings.lua"},
         {"profile_a/profile.lua.backup", "Profile = { name = 'a' }", "profile_a/profile.lua"},
-        {"profile_a/saveData.lua.backup", "run = 3", "profile_a/saveData.lua"},
-        {"profile_b/a/undoSave.lua.backup", "undo = 1", "profile_b/a/undoSave.lua"},
+        {"profile_a/saveData.lua.backup", "GameData = { run = 3 }", "profile_a/saveData.lua"},
+        {"profile_b/a/undoSave.lua.backup", "GameData = { undo = 1 }", "profile_b/a/undoSave.lua"},
         {"profile_c/profile.lua.backup", "Other = 1", nullptr},            // fails its check
+        {"profile_e/undoSave.lua.backup", "undo = 1", nullptr},            // a run save sets no run
         {"profile_c/saveData.lua.backup", "run = (", nullptr},             // does not compile
         {"profile_c/saveData.lua.old.backup", "old = 1", nullptr},         // never has a backup
         {"profile_c/notes.txt.backup", "n = 1", nullptr},                  // not a kept name
@@ -292,7 +293,9 @@ TEST_F(SaveGameCacheTest, ScanRestoresAMissingKeptFileFromAGoodBackup)
         } else {
             EXPECT_FALSE(GetSaveGameCache().FileExists(base)) << c.backup;
         }
-        EXPECT_FALSE(GetSaveGameCache().FileExists(backup)) << "a backup is never an entry of its own";
+        // Only the run save's backup, the run's first fallback, is an entry of its own.
+        const bool kept = backup.size() > 19 && backup.substr(backup.size() - 19) == "saveData.lua.backup";
+        EXPECT_EQ(GetSaveGameCache().FileExists(backup), kept) << c.backup;
         EXPECT_FALSE(OnDisk(base)) << "the scan writes nothing";
     }
     EXPECT_FALSE(GetSaveGameCache().GetRoot()->HasPendingChanges());
@@ -445,12 +448,46 @@ TEST_F(SaveGameCacheTest, FlushWritesRenamesFirstAndReportsFolderFailures)
     ASSERT_NE(saved, std::string::npos) << log;
     ASSERT_NE(deleted, std::string::npos) << log;
     EXPECT_LT(saved, deleted) << "the copy is written before the original goes";
-    EXPECT_TRUE(Contains(log, "Deleting physical file " + folder + "p/saveData.lua.backup... Ok"));
+    EXPECT_FALSE(Contains(log, "Deleting physical file " + folder + "p/saveData.lua.backup")) << log;
     EXPECT_TRUE(Contains(log, "Save game cache: Deleting physical directory " + folder + "q/... Error\n"));
     EXPECT_EQ(Disk("p/saveData.lua.old"), "run = 1");
     EXPECT_FALSE(OnDisk("p/saveData.lua"));
-    EXPECT_FALSE(OnDisk("p/saveData.lua.backup"));
+    // A file moved aside keeps its backup: that is the earlier good state, not a copy of the file.
+    EXPECT_EQ(Disk("p/saveData.lua.backup"), "run = 0");
     EXPECT_TRUE(OnDisk("q/profile.lua"));
+}
+
+// The run save's backup is read through the cache like the save itself, so the cached backup must
+// be what the disk's backup is after each write: the content the save had before it.
+TEST_F(SaveGameCacheTest, TheRunSavesBackupFollowsEveryWrite)
+{
+    Put("p/saveData.lua", "GameData = { turn = 1 }");
+    Put("p/saveData.lua.backup", "GameData = { turn = 0 }");
+    Scan();
+    const std::string backup = "p/saveData.lua.backup";
+    auto save = [&](const std::string& text) {
+        ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", text));
+    };
+    auto flush = [&] {
+        testing::internal::CaptureStdout();
+        RequestSave();
+        UpdateSaveThread();
+        WaitForSaveThread();
+        UpdateSaveThread();
+        testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(Cached(backup), "GameData = { turn = 0 }");
+    save("GameData = { turn = 2 }");
+    // Written twice before a write: the disk's file (turn 1) is what becomes the backup.
+    save("GameData = { turn = 3 }");
+    EXPECT_EQ(Cached(backup), "GameData = { turn = 1 }");
+    flush();
+    EXPECT_EQ(Disk("p/saveData.lua.backup"), "GameData = { turn = 1 }");
+    save("GameData = { turn = 4 }");
+    EXPECT_EQ(Cached(backup), "GameData = { turn = 3 }");
+    flush();
+    EXPECT_EQ(Disk("p/saveData.lua.backup"), Cached(backup));
+    EXPECT_EQ(Disk("p/saveData.lua"), "GameData = { turn = 4 }");
 }
 
 TEST_F(SaveGameCacheTest, NoTreeBeforeTheFirstScan)

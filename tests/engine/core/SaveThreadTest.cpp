@@ -190,8 +190,8 @@ TEST_F(SaveThreadTest, NewFileIsWrittenEvenWhenThePreviousCannotBecomeTheBackup)
 
 TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
 {
-    Put("p/saveData.lua", "run = 0");
-    Put("p/undoSave.lua", "undo = 0");
+    Put("p/saveData.lua", "GameData = { run = 0 }");
+    Put("p/undoSave.lua", "GameData = { undo = 0 }");
     Scan();
     // A folder where the writer puts its temporary file makes that one file fail.
     fs::create_directories(folder + "p/saveData.lua.tmp");
@@ -201,7 +201,7 @@ TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
     std::string log = SaveNow();
     EXPECT_FALSE(LastSaveSucceeded());
     EXPECT_NE(log.find("Saving physical file " + folder + "p/saveData.lua... Error"), std::string::npos) << log;
-    EXPECT_EQ(Disk("p/saveData.lua"), "run = 0") << "the previous good file stays";
+    EXPECT_EQ(Disk("p/saveData.lua"), "GameData = { run = 0 }") << "the previous good file stays";
     EXPECT_EQ(Disk("p/undoLastSave.lua"), "last = 1") << "the other files of the write are carried out";
     EXPECT_FALSE(OnDisk("p/undoSave.lua"));
 
@@ -216,11 +216,11 @@ TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
     fs::remove(folder + "p/saveData.lua.tmp");
     UpdateSaveThread();
     WaitForSaveThread();
-    EXPECT_EQ(Disk("p/saveData.lua"), "run = 0");
+    EXPECT_EQ(Disk("p/saveData.lua"), "GameData = { run = 0 }");
     SaveNow();
     EXPECT_TRUE(LastSaveSucceeded());
     EXPECT_EQ(Disk("p/saveData.lua"), "run = 2");
-    EXPECT_EQ(Disk("p/saveData.lua.backup"), "run = 0");
+    EXPECT_EQ(Disk("p/saveData.lua.backup"), "GameData = { run = 0 }");
 }
 
 TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)

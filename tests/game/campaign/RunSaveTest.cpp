@@ -250,10 +250,12 @@ TEST_F(RunSaveTest, LoadingFallsBackOverDamagedEmptyAndMissingFiles)
             EXPECT_EQ(game->map.get(), live) << c.name;
             EXPECT_EQ(Text(), liveText) << c.name;
         }
-        // A file that ran is kept as ".old" until a fresh save replaces it.
-        if (c.loads && c.undo != kGood) {
-            EXPECT_TRUE(FileExists(Path("saveData.lua.old"))) << c.name;
+        // Nothing good goes: the backup stays, and a main file that ran stays until the next save
+        // replaces it.
+        if (c.backup) {
+            EXPECT_TRUE(FileExists(Path("saveData.lua.backup"))) << c.name;
         }
+        EXPECT_EQ(FileExists(Path("saveData.lua")), c.main && !c.mainKeptAsCorrupted) << c.name;
     }
 }
 
@@ -274,9 +276,18 @@ TEST_F(RunSaveTest, AFailingUndoLeavesTheLiveRunWhole)
         EXPECT_EQ(run(Text()), run(before)) << text;
         EXPECT_EQ(game->mode, Game::MODE_CAMPAIGN);
     }
-    // "undolast" restores the turn before and makes it the new undo point.
+    // "undolast" restores the turn before, sets that file aside and asks for a save; only a
+    // restored turn start makes a new undo point.
     WriteUserFile(Path("undoLastSave.lua"), before);
     ASSERT_TRUE(game->LoadGame("undoLastSave.lua"));
+    EXPECT_FALSE(FileExists(Path("undoLastSave.lua")));
+    EXPECT_TRUE(FileExists(Path("undoLastSave.lua.old")));
+    UpdateGameEvents();
+    EXPECT_FALSE(GameEventFired(EVENT_UNDO_POINT));
+    EXPECT_TRUE(GameEventFired(EVENT_SAVE));
+    WriteUserFile(Path("undoSave.lua"), before);
+    ASSERT_TRUE(game->LoadGame("undoSave.lua"));
+    EXPECT_TRUE(FileExists(Path("undoSave.lua")));
     UpdateGameEvents();
     EXPECT_TRUE(GameEventFired(EVENT_UNDO_POINT));
     EXPECT_TRUE(GameEventFired(EVENT_SAVE));

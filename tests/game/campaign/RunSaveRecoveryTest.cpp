@@ -1,0 +1,308 @@
+// The run save after bad input, a quit at the wrong moment and a kill: hostile files are put on the
+// disk beside a good backup, the user folder is scanned again as at a start, and the run must come
+// back from the last good state the disk holds, with no good file deleted on the way.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/Console.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameMap.h"
+#include "game/campaign/IncidentRegion.h"
+#include "game/menus/QuestTracker.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
+#include "game/units/Pilot.h"
+#include "game/units/Squad.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kRunFiles[] = {"saveData.lua",           "saveData.lua.backup", "saveData.lua.old",
+                                 "saveData.lua.corrupted", "undoSave.lua",        "undoLastSave.lua"};
+
+class RunSaveRecoveryTest : public battle_test::BattleFixture {
+protected:
+    void SetUp() override
+    {
+        BattleFixture::SetUp();
+        GetSaveGameCache().Reset();
+        const std::string user = GetUserFolder(false);
+        fs::remove_all(user);
+        fs::create_directories(user);
+        InitSaveGameCache();
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Keeper", false));
+        MarkTutorialSeen("Tutorial_Combat");
+        QuestTracker::Reset();
+        game = std::make_unique<Game>();
+    }
+    void TearDown() override
+    {
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+        ResetProfiles();
+        BattleFixture::TearDown();
+    }
+
+    void StartRun()
+    {
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        ASSERT_TRUE(game->map);
+    }
+
+    // One frame as the program runs it: the game, then the writer's service at the frame's end.
+    void Frame()
+    {
+        UpdateGameEvents();
+        game->Update();
+        UpdateSaveThread();
+    }
+
+    // The program ends (a quit from any screen): the settings are saved on the way out, and what
+    // was recorded reaches the disk.
+    void Quit()
+    {
+        RequestSave();
+        FinishSavesBeforeExit();
+    }
+
+    // Everything on the disk, then the user folder read again as at the next start, back on the
+    // title screen.
+    void Restart()
+    {
+        Quit();
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+        RescanSaveGameCache();
+    }
+
+    std::string DiskPath(const std::string& name) { return GetProfileFolder() + name; }
+    bool OnDisk(const std::string& name) { return fs::exists(DiskPath(name)); }
+    std::string Disk(const std::string& name)
+    {
+        std::ifstream in(DiskPath(name), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // What the cache holds under that name (the scan may take a good backup for a bad file).
+    std::string Cached(const std::string& name)
+    {
+        std::shared_ptr<CSaveGameFile> file =
+            GetSaveGameCache().OpenFile(ToUserRelativePath(DiskPath(name)), SAVE_FILE_READ);
+        if (!file)
+            return "<none>";
+        std::string text = file->GetContent();
+        file->Close();
+        return text;
+    }
+    // The run files on the disk replaced by the case's own (nullptr: no such file).
+    void PutRunFiles(const char* main, const char* backup)
+    {
+        for (const char* name : kRunFiles)
+            fs::remove(DiskPath(name));
+        for (auto [name, text] : {std::make_pair("saveData.lua", main), std::make_pair("saveData.lua.backup", backup)}) {
+            if (!text)
+                continue;
+            std::ofstream out(DiskPath(name), std::ios::binary);
+            out << text;
+        }
+    }
+    std::string Text() { return game->map->SaveGameData(false); }
+    // The run's own part of the text (the profile's part counts play time).
+    static std::string Run(const std::string& text) { return text.substr(text.find("RegionData")); }
+
+    std::unique_ptr<Game> game;
+};
+
+std::string Replace(const std::string& text, const std::string& pattern, const std::string& with)
+{
+    return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
+}
+
+// Every mention of the id, wherever the save names it.
+std::string ReplaceAll(const std::string& text, const std::string& id, const std::string& with)
+{
+    std::string out = text;
+    for (size_t at = out.find(id); at != std::string::npos; at = out.find(id, at + with.size()))
+        out.replace(at, id.size(), with);
+    return out;
+}
+
+// A run save that is empty, sets no run or holds a grid value that is not a number, beside a good
+// backup: Continue is offered, the backup's run loads, and after the quit the backup is still on
+// the disk, so the next start loads it again.
+TEST_F(RunSaveRecoveryTest, ADamagedRunSaveGivesWayToItsBackupWhichStays)
+{
+    StartRun();
+    Quit();
+    const std::string good = Text();
+    ASSERT_NE(good.find("[\"network\"] = 5,"), std::string::npos) << good;
+    struct Case {
+        const char* name;
+        std::string main;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"blank lines", " \n\t\n"},
+        {"compiles, sets no run", "local nothing = 1\n"},
+        {"power is no number", Replace(good, R"(\["network"\] = 5,)", "[\"network\"] = 0/0,")},
+        {"power is endless", Replace(good, R"(\["network"\] = 5,)", "[\"network\"] = 1/0,")},
+        {"power is a word", Replace(good, R"(\["network"\] = 5,)", "[\"network\"] = \"full\",")},
+        {"maximum is no number", Replace(good, R"(\["networkMax"\] = 7,)", "[\"networkMax\"] = -(0/0),")},
+        {"no power at all", Replace(good, R"(\["network"\] = 5,)", "")},
+    };
+    for (const Case& c : cases) {
+        PutRunFiles(c.main.c_str(), good.c_str());
+        Restart();
+        EXPECT_TRUE(MainMenu::HasRunSave()) << c.name;
+        ASSERT_TRUE(game->LoadGame("saveData.lua")) << c.name;
+        EXPECT_EQ(Run(Text()), Run(good)) << c.name;
+        EXPECT_EQ(game->map->grid.GetValue(), 5) << c.name;
+        // Quit at once (as from a script error's screen): nothing good is deleted.
+        Quit();
+        EXPECT_EQ(Disk("saveData.lua.backup"), good) << c.name;
+        Restart();
+        ASSERT_TRUE(game->LoadGame("saveData.lua")) << c.name << ": the second start";
+        EXPECT_EQ(Run(Text()), Run(good)) << c.name;
+    }
+}
+
+// A run left only as "saveData.lua.old" (moved aside at a Continue by an earlier version, whose
+// exit then deleted the save and its backup) is still offered and loads.
+TEST_F(RunSaveRecoveryTest, ARunLeftOnlyAsTheOldCopyStillContinues)
+{
+    StartRun();
+    Quit();
+    const std::string good = Text();
+    PutRunFiles(nullptr, nullptr);
+    std::ofstream(DiskPath("saveData.lua.old"), std::ios::binary) << good;
+    Restart();
+    EXPECT_TRUE(MainMenu::HasRunSave());
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(Run(Text()), Run(good));
+}
+
+// An id the content lacks (a weapon, a pilot, a mission) is left out with a logged error; the
+// run loads with the rest, no script error stops the game, and quitting right after the load
+// deletes neither the run save nor its backup.
+TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
+{
+    StartRun();
+    game->map->ChooseIsland(0);
+    Frame();
+    Quit();
+    const std::string good = Text();
+    const Pawn& firstMech = *GetCurrentSquad().mechs[0];
+    const std::string primary = firstMech.GetWeaponCount() > 0 ? firstMech.weapons[1]->GetId() : "";
+    const int weaponsBefore = firstMech.GetWeaponCount();
+    ASSERT_FALSE(primary.empty());
+    struct Case {
+        const char* name;
+        std::string pattern;
+        std::string with;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"weapon", R"(\["primary"\] = ")" + primary + "\"", R"(["primary"] = "Weapon_NotInThisGame")",
+         "the saved weapon \"Weapon_NotInThisGame\" is not in the game"},
+        {"pilot", R"(\["id"\] = "Pilot_[A-Za-z]+")", R"(["id"] = "Pilot_NotInThisGame")",
+         "the saved pilot \"Pilot_NotInThisGame\" is not in the game"},
+        {"mission", R"(\["mission"\] = "Mission[A-Za-z0-9_]+")", R"(["mission"] = "Mission_NotInThisGame")",
+         "the saved region's mission \"Mission_NotInThisGame\" is unknown"},
+    };
+    for (const Case& c : cases) {
+        std::string hostile = Replace(good, c.pattern, c.with);
+        // The pilot's id stands in the squad and in the run's record: both lose it.
+        if (std::string(c.name) == "pilot") {
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(good, found, std::regex(c.pattern)));
+            const std::string id = found.str().substr(found.str().rfind(" \"") + 2);
+            hostile = ReplaceAll(good, "\"" + id.substr(0, id.size() - 1) + "\"", "\"Pilot_NotInThisGame\"");
+        }
+        ASSERT_NE(hostile, good) << c.name << ": the id was found in the save";
+        PutRunFiles(hostile.c_str(), good.c_str());
+        Restart();
+        testing::internal::CaptureStdout();
+        const bool loaded = game->LoadGame("saveData.lua");
+        // A frame draws the map and its regions as the player would see them.
+        if (loaded)
+            game->Render();
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << c.name << log;
+        EXPECT_EQ(g_ActiveLua.GetLastError(), "") << c.name;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
+        if (std::string(c.name) == "weapon") {
+            EXPECT_EQ(GetCurrentSquad().mechs[0]->GetWeaponCount(), weaponsBefore - 1);
+        }
+        // The player quits at once: the run save and its backup are still there.
+        Quit();
+        EXPECT_EQ(Disk("saveData.lua"), hostile) << c.name;
+        EXPECT_EQ(Disk("saveData.lua.backup"), good) << c.name;
+        Restart();
+        EXPECT_TRUE(MainMenu::HasRunSave()) << c.name;
+        EXPECT_TRUE(game->LoadGame("saveData.lua")) << c.name << ": the second start";
+    }
+}
+
+// A won mission reaches the disk within a second, with no turn start, settings save or exit
+// after it: a kill then loses nothing, and the next start shows the region secured.
+TEST_F(RunSaveRecoveryTest, AWonMissionIsOnTheDiskWithinASecond)
+{
+    StartRun();
+    GameMap* map = game->map.get();
+    map->ChooseIsland(0);
+    // The office greets the squad first; the player closes it and looks at the island.
+    for (int i = 0; i < 40 && (map->islandEntered || map->squad.IsWindowOpen() || !map->IsIdle()); ++i) {
+        if (map->squad.office.IsOpen())
+            map->squad.office.Close();
+        if (map->squad.tutorialOffer.open && map->squad.tutorialOffer.chosen == -1)
+            map->squad.tutorialOffer.chosen = 1;
+        Frame();
+    }
+    ASSERT_TRUE(map->IsIdle());
+    Frame();
+    while (IsSaveThreadRunning() || IsSaveRequested()) {
+        WaitForSaveThread();
+        UpdateSaveThread();
+    }
+    const std::string before = Disk("saveData.lua");
+    int r = 0;
+    while (r < GameMap::kRegionCount && map->regions[r]->GetState() != IncidentRegion::STATE_MISSION)
+        ++r;
+    ASSERT_LT(r, GameMap::kRegionCount);
+    map->battleRegion = r;
+    map->OnMissionResult(true, {});
+    const auto start = std::chrono::steady_clock::now();
+    std::string onDisk = before;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+        Frame();
+        onDisk = Disk("saveData.lua");
+        if (onDisk != before && !IsSaveThreadRunning() && map->IsIdle() && onDisk == Cached("saveData.lua"))
+            break;
+    }
+    ASSERT_NE(onDisk, before) << "the win is not on the disk after a second";
+    // Killed here: the next start reads only what the disk holds.
+    GetSaveGameCache().Reset();
+    InitSaveGameCache();
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    // The game's own save passes the scan's check: the file itself is taken, not its backup.
+    EXPECT_EQ(Cached("saveData.lua"), onDisk);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->regions[r]->GetState(), IncidentRegion::STATE_SECURED);
+}
+
+}  // namespace
