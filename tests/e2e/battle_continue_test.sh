@@ -22,6 +22,9 @@ trap 'keep_log; e2e_cleanup' EXIT
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 save="$user/profile_Runner/saveData.lua"
+# One xdotool takes every click and key of the test: on a loaded machine each start of xdotool
+# costs a second or more.
+xdo_start
 
 count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
 # Waits until a line stands in the log more than $2 times, up to $3 seconds.
@@ -55,9 +58,8 @@ start_game() {
   wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
   win=$(wait_for_window) || fail "no window titled Vornholt"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-  sleep 2
-  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
   sleep 1
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
 }
 ask() { console_answer "$1" 30; }
 click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
@@ -82,7 +84,7 @@ console_command "mission Mission_Hold"
 console_command "region 0"
 wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the rockfall battle did not start"; }
 wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
-sleep 2.5
+sleep 1.5
 spots=$(ask "E2E.DeploySpots()")
 [ -n "$spots" ] || fail "no free space to drop the mechs on"
 set -- $spots
