@@ -235,8 +235,13 @@ function SaveGame()
 		end
 	end
 	local final = CampaignState and CampaignState.final and "true" or "false"
+	local custom = CampaignState and CampaignState.custom
+	local customText = ""
+	if type(custom) == "string" and type(_G[custom]) == "table" and string.match(custom, "^Mission_[%w_]+$") then
+		customText = ", custom = " .. string.format("%q", custom)
+	end
 	return "ScriptSaveData = { islandsEntered = " .. string.format("%d", n) .. ", missions = { " ..
-		table.concat(kinds, ", ") .. " }, final = " .. final .. " }\n"
+		table.concat(kinds, ", ") .. " }, final = " .. final .. customText .. " }\n"
 end
 
 function LoadGame()
@@ -255,8 +260,25 @@ function LoadGame()
 		end
 		MakeIslandMissions(CampaignState.missions)
 	end
+	if type(ScriptSaveData.custom) == "string" then
+		addCustomMission(ScriptSaveData.custom)
+	end
 	if ScriptSaveData.final == true then
 		createFinalMission()
+	end
+end
+
+-- The developer console's "mission <kind>": the island's region 0 offers a fresh copy of that
+-- mission kind as "Mission0". The kind is kept in the run's own save table, so a run continued in
+-- the middle of that battle still knows its mission.
+function addCustomMission(kind)
+	local base = _G[kind]
+	if type(base) ~= "table" or not string.match(kind, "^Mission_[%w_]+$") then
+		return
+	end
+	Mission0 = base:new{ Name = base.Name }
+	if CampaignState then
+		CampaignState.custom = kind
 	end
 end
 

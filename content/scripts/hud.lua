@@ -131,7 +131,29 @@ function GetTipLocation(id)
 	return Point(-1, -1)
 end
 
+-- Environments: the hazards a mission names by its GetEnvironment. An environment's texts are
+-- "<Name>_Name", "<Name>_Text", "<Name>_StratText" and "<Name>_CombatName"; the battle asks these
+-- methods for them whenever the current language's table lacks the name (the texts then show in
+-- English), so every environment has them.
+Env = { Name = "", CombatIcon = "", InQueue = true }
+Env.__index = Env
+
+function Env:new(fields)
+	fields = fields or {}
+	setmetatable(fields, self)
+	self.__index = self
+	return fields
+end
+
+function Env:GetCombatIcon() return self.CombatIcon end
+function Env:GetInQueue() return self.InQueue end
+function Env:GetName() return self.Name .. "_Name" end
+function Env:GetText() return self.Name .. "_Text" end
+function Env:GetStratText() return self.Name .. "_StratText" end
+function Env:GetCombatName() return self.Name .. "_CombatName" end
+
 -- The quarry's falling rocks: the environment of the sample mission "Mission_Hold".
-Env_Rockfall = {}
-function Env_Rockfall:GetCombatIcon() return "combat/icons/env_rockfall.png" end
-function Env_Rockfall:GetInQueue() return true end
+Env_Rockfall = Env:new{
+	Name = "Env_Rockfall",
+	CombatIcon = "combat/icons/env_rockfall.png",
+}

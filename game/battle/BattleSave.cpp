@@ -108,6 +108,11 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;
     fUndoSlide = 1.0f;
+    // A loaded battle shows no phase banner: the banner a new battle object starts with would end
+    // as if the saved phase had just begun, handing every unit its actions back, running the
+    // mission's turn hook again and moving the turn-reset point into the middle of the turn.
+    bannerAnim.Stop();
+    bannerAnim.finished = false;
     if (iState != PHASE_SETUP && victory == VICTORY_RUNNING)
         board->StartDropIn(true);
     if (victory != VICTORY_RUNNING) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
 
 void EnvWarning::SetEnvironment(const std::string& name)
 {
@@ -30,10 +31,21 @@ void EnvWarning::SetEnvironment(const std::string& name)
         sStratTextId = sEnvironment + "_StratText";
         sCombatNameId = sEnvironment + "_CombatName";
     } else {
-        sNameId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetName");
-        sTextId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetText");
-        sStratTextId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetStratText");
-        sCombatNameId = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetCombatName");
+        // The current language lacks the name: the environment's own methods say which texts to
+        // show. A method the script does not define would fail on every battle set-up and load, with
+        // the error screen and a nameless panel; its text id by the naming rule (shown in English
+        // when the language has no line) stands in for it.
+        const auto text = [&](const char* method, const char* suffix) {
+            if (LuaFunctionExists(g_ActiveLua, sEnvironment, method))
+                return CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, method);
+            Log("Error: environment %s has no method %s; its text is %s%s\n", sEnvironment.c_str(), method,
+                sEnvironment.c_str(), suffix);
+            return sEnvironment + suffix;
+        };
+        sNameId = text("GetName", "_Name");
+        sTextId = text("GetText", "_Text");
+        sStratTextId = text("GetStratText", "_StratText");
+        sCombatNameId = text("GetCombatName", "_CombatName");
     }
     if (!icon.empty()) {
         iconImage = ResourceControl::GetImage(icon);

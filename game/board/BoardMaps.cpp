@@ -18,6 +18,7 @@
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "game/units/Squad.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -820,11 +821,23 @@ void Board::LoadMapTable(const LuaTable& t)
             continue;
         Pawn* pawn = GetPawnFactory().NewPawn(record.GetInt("iTeamId", -1), record.GetString("type", "PunchMech"));
         Point at = record.Get<Point>("location", Point(-1, -1));
-        AddPawn(pawn, at);
+        // A mech saved off the board is still waiting to be deployed: placed on a free space of
+        // the board's choosing, a battle continued during deployment would have its mechs already
+        // standing outside the zone (even on the pod's space) and nothing left for the player to
+        // place. It stays off the board, as the squad arrives.
+        const bool awaitingDeployment = record.IsTrue("mech") && !IsValid(at);
+        if (awaitingDeployment) {
+            Squad unplaced;
+            unplaced.AddPawn(pawn);
+            AddSquadUnplaced(unplaced);
+        } else {
+            AddPawn(pawn, at);
+        }
         LoadPawnRecord(*pawn, record);
         // Placing it again settles what stands on the space; the space it came from is the saved one.
         const Point cameFrom = pawn->last_location;
-        pawn->SetSpace(pawn->GetSpace());
+        if (!awaitingDeployment)
+            pawn->SetSpace(pawn->GetSpace());
         pawn->last_location = cameFrom;
         if (std::find(grappled.begin(), grappled.end(), pawn->GetSpace()) != grappled.end())
             pawn->OnWebbed(true);

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# A battle left in the middle of the player's turn and continued, by input alone. A new run is
+# launched from the title; on the first island the console's "mission Mission_Hold" puts the
+# quarry's rockfall mission (a mission with an environment hazard) into region 0 and "region 0"
+# deploys into it. The mechs are dropped with clicks, one mech moves and attacks with clicks and
+# its weapon key, then Escape -> Quit ends the program. Started again, the title's Continue brings
+# the battle back: the mech that acted stays spent (a click on it and on a free space does not move
+# it), the others can still act, the undo list and the turn's actions are as they were, and the
+# rockfall's panel is whole (no script error about the environment in the log).
+# Screenshots go to build/screens/battle_continue_*.png and are checked for the null image.
+set -u
+. "$(dirname "$0")/lib.sh"
+# Before e2e_begin, which changes into the game folder.
+helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+rm -f "$screens"/battle_continue_*.png
+starts=0
+keep_log() { [ -f "$log" ] && cp "$log" "$screens/battle_continue_log$starts.txt"; }
+trap 'keep_log; e2e_cleanup' EXIT
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
+save="$user/profile_Runner/saveData.lua"
+# One xdotool takes every click and key of the test: on a loaded machine each start of xdotool
+# costs a second or more.
+xdo_start
+
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Waits until a line stands in the log more than $2 times, up to $3 seconds.
+wait_more() {
+  local i=0
+  while [ "$(count "$1")" -le "$2" ]; do
+    [ $i -lt $(($3 * 10)) ] || return 1
+    sleep 0.1; i=$((i + 1))
+  done
+}
+# The log of this start must hold no script error.
+check_log() {
+  local bad
+  bad=$(grep -E "has no method|Something went wrong in|Script error|EXCEPTION" "$log" | sort -u | head -n 6)
+  [ -z "$bad" ] || fail "$1: $bad"
+}
+shot() {
+  import -window "$win" "$screens/battle_continue_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/battle_continue_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
+  check_log "$1"
+}
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+}
+ask() { console_answer "$1" 30; }
+click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
+# "<x y> <active>" of the unit with the id, or "none".
+unit_state() {
+  ask "local u = Board:GetPawn($1) answer = u and (u:GetSpace().x .. ' ' .. u:GetSpace().y .. ' ' .. tostring(u:IsActive())) or 'none'"
+}
+
+# ---- a new run, the rockfall mission in region 0, the mechs dropped
+start_game
+new_run_from_title
+console_command "island 0"
+wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+sleep 0.6
+hold_click 100 100
+wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+sleep 0.6
+hold_click 450 415
+sleep 0.5
+console_command "mission Mission_Hold"
+console_command "region 0"
+wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the rockfall battle did not start"; }
+wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
+sleep 1.5
+spots=$(ask "E2E.DeploySpots()")
+[ -n "$spots" ] || fail "no free space to drop the mechs on"
+set -- $spots
+for _ in 1 2 3; do click_space "$1" "$2"; shift 2; done
+sleep 1
+shot 1_deployed
+hold_click 125 675
+wait_for_line "$log" "Battle: player phase" 60 || { shot no_player_turn; fail "the player's turn did not begin"; }
+wait_for_line "$log" "E2E: the mechs are ready" 20 || true
+sleep 1
+shot 2_turn1
+
+# ---- one mech moves and attacks: the chooser names a move and a target worth it
+plan=$(ask "E2E.Plan()")
+read -r mx my tx ty fx fy <<< "$plan"
+[ -n "${fy:-}" ] || fail "the chooser found no attack for the first turn: $plan"
+id=$(ask "answer = Board:GetPawn(Point($mx, $my)):GetId()")
+click_space "$mx" "$my"
+settled=$(count "E2E: the board settled")
+click_space "$tx" "$ty"
+wait_more "E2E: the board settled" "$settled" 8 || true
+sleep 0.5
+xdotool key --window "$win" 1; sleep 0.5
+settled=$(count "E2E: the board settled")
+click_space "$fx" "$fy"
+wait_more "E2E: the board settled" "$settled" 8 || true
+sleep 1
+shot 3_acted
+before=$(unit_state "$id")
+[ "$before" = "$tx $ty false" ] || fail "the mech did not move and attack as a player made it: $before (plan $plan)"
+# "<turn> <player units> <ready> <enemies>"
+read -r _ _ others_before _ <<< "$(ask "E2E.State()")"
+[ "$others_before" -ge 1 ] || fail "no other mech can act before quitting ($others_before)"
+
+# ---- Escape -> Quit in the middle of the turn
+sleep 1
+xdotool key --window "$win" Escape
+wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in the battle did not open the escape menu"
+sleep 0.5
+shot 4_escape_menu
+hold_click 484 420
+wait_for_line "$log" "Escape menu: action 4" 10 || fail "the menu's Quit was not taken"
+wait_exit "$pid" 30
+pid=""
+[ -f "$save" ] || fail "no run save after quitting the battle"
+grep -qF '["actions"] = 1, ' "$save" || fail "the run save does not hold the turn's attack: $(grep -o '\["actions"\] = [0-9]*' "$save")"
+
+# ---- Continue: the same battle, the mech still spent, the rockfall's panel whole
+start_game
+shot 5_title
+tries=0
+until grep -qF "Campaign: run loaded from" "$log"; do
+  [ $tries -lt 4 ] || fail "Continue did not load the run"
+  hold_click 150 232
+  wait_for_line "$log" "Campaign: run loaded from" 4 || true
+  tries=$((tries + 1))
+done
+sleep 4
+shot 6_continued
+after=$(unit_state "$id")
+[ "$after" = "$tx $ty false" ] || fail "the continued battle gave the mech back its actions: $after (was $before)"
+read -r _ _ others_after _ <<< "$(ask "E2E.State()")"
+[ "$others_after" = "$others_before" ] || fail "the mechs able to act changed: $others_before before, $others_after after"
+# A player's try: the spent mech is clicked, then a free space next to it; it stays where it is.
+free=$(ask "answer = 'none' for _, d in ipairs({Point(1,0), Point(-1,0), Point(0,1), Point(0,-1)}) do local p = Point($tx, $ty) + d if answer == 'none' and Board:IsValid(p) and not Board:IsBlocked(p, PATH_GROUND) then answer = p.x .. ' ' .. p.y end end")
+[ "$free" != none ] || fail "no free space next to the mech"
+click_space "$tx" "$ty"; sleep 0.3
+click_space $free; sleep 1.5
+shot 7_spent_mech_clicked
+again=$(unit_state "$id")
+[ "$again" = "$tx $ty false" ] || fail "the spent mech moved again after Continue: $again"
+# The environment's panel: the mission's own hazard, named by its texts, without a script error.
+grep -qF "Env_Rockfall" "$log" && fail "the continued battle's environment failed: $(grep -F Env_Rockfall "$log" | head -n 3)"
+shot 8_environment_panel
+check_log "after Continue"
+
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+echo "PASS"
