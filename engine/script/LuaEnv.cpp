@@ -87,11 +87,9 @@ bool ReadDataText(bool raw, const std::string& path, std::string& text)
 }
 
 // Runs data text in a data state of its own and copies what it assigned into the state.
-bool RunDataText(lua_State* state, const std::string& text, const std::string& chunkName, std::string& error,
-                 const DataFileState::Limits& limits = DataFileState::Limits())
+bool RunDataText(lua_State* state, const std::string& text, const std::string& chunkName, std::string& error)
 {
     DataFileState data;
-    data.SetLimits(limits);
     data.SetConstantSource(state);
     if (data.Run(text, chunkName) && data.CopyGlobalsInto(state))
         return true;
@@ -307,28 +305,6 @@ bool LuaEnv::LoadDataFile(bool raw, const std::string& path)
         return ReportLoadError();
     }
     return true;
-}
-
-bool LuaEnv::LoadDataFile(bool raw, const std::string& path, const DataFileState::Limits& limits, std::string& error)
-{
-    error.clear();
-    if (!state) {
-        error = "no script state";
-        return false;
-    }
-    std::string text;
-    if (!ReadDataText(raw, path, text)) {
-        error = "it cannot be read";
-        return false;
-    }
-    ForgetScriptNamedValues();
-    if (RunDataText(state, text, path, error, limits))
-        return true;
-    // The file's own state is closed with it; what a refused copy left in this one goes now, not
-    // whenever the collector would have come round to it.
-    lua_gc(state, LUA_GCCOLLECT, 0);
-    lastError = "Lua Error: " + error;
-    return false;
 }
 
 bool LuaEnv::RunDataString(const std::string& text, const std::string& chunkName)

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/DataFile.h"
 #include "engine/script/LuaStack.h"
 
 class LuaEnv {
@@ -37,9 +36,6 @@ public:
     // and run where it can build tables and values but reach no file, process or loader function.
     // The globals it assigns become globals of this environment.
     bool LoadDataFile(bool raw, const std::string& path);
-    // The same under the given budgets; a refusal is not logged here but returned in error (the
-    // reader names the file in its own line). After a refusal, what the file built is collected.
-    bool LoadDataFile(bool raw, const std::string& path, const DataFileState::Limits& limits, std::string& error);
     // The same for data already in memory; chunkName names it in messages.
     bool RunDataString(const std::string& text, const std::string& chunkName);
     // Runs a typed line (chunk "line"); returns the error message, "" on success. Never records.

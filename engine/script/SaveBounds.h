@@ -15,6 +15,8 @@ namespace savebounds {
 // Far above what any unit, building or upgrade of the rules reaches; a health bar of this many
 // cells is still drawn in one frame.
 constexpr int kMaxHealth = 99;
+// The most cells a bar (health, experience, the power grid) draws, whatever its maximum.
+constexpr int kMostBarCells = 100;
 // Moves and move bonuses: crossing the 8 x 8 board takes at most 14.
 constexpr int kMaxMoves = 16;
 // The power grid and the power a reactor holds.

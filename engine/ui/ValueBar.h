@@ -48,8 +48,6 @@ public:
     // The cell width Draw uses for a bar of max cells.
     static int GetCellWidth(int max);
 
-    // The most cells a bar draws, whatever its maximum.
-    static constexpr int kMostCells = 100;
     Rect2D DrawCells(int x, int y, int c, int h, const GL_Color& cellColour, const GL_Color& frameColour);
     Rect2D Draw(int x, int y, const GL_Color& cellColour, const GL_Color& frameColour);
 

@@ -75,17 +75,6 @@ public:
     // Reads the map files of one more folder into the map environment as LoadMapsFrom does; a map
     // already known is replaced and not announced again.
     static void AddMapsFrom(const std::string& folder);
-    // What reading map files may cost. A map file is a small table: one that runs or grows past
-    // its file budget, or comes after its folder spent the folder budget, is refused by name and
-    // what it built is freed, so that no maps folder can hold up the start or keep the memory.
-    struct MapBudget {
-        double fileMs = 500.0;
-        size_t fileMemory = 8u << 20;
-        double folderMs = 5000.0;
-        size_t folderMemory = 64u << 20;
-    };
-    // The budget in force (tests make it small).
-    static MapBudget& GetMapBudget();
     // The user's own maps folder (user folder + "maps/"), where the editor saves.
     static std::string GetUserMapFolder();
     // The file of a map: the user's maps folder first, then the installation's; "" when neither

@@ -11,12 +11,14 @@
 
 #include "Utilities/FileHelper.h"
 #include "platform/os/PlatformOS.h"
+#include "engine/script/DataFileLoad.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/board/MapBudget.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "platform/os/Log.h"
@@ -68,7 +70,7 @@ bool ReadMapFile(const std::string& path, const std::string& name, const DataFil
     LuaEnv& env = Board::GetMapEnv();
     std::string error;
     // Straight from the disk: maps of the user's folder are no files of the save-file cache.
-    if (!env.LoadDataFile(true, path, limits, error)) {
+    if (!LoadDataFileWithin(env, path, limits, error)) {
         Log("Error: map file %s is refused (%s); the map is not loaded\n", path.c_str(), error.c_str());
         return false;
     }
@@ -81,8 +83,8 @@ bool ReadMapFile(const std::string& path, const std::string& name, const DataFil
 DataFileState::Limits FileLimits()
 {
     DataFileState::Limits limits;
-    limits.timeMs = Board::GetMapBudget().fileMs;
-    limits.memory = Board::GetMapBudget().fileMemory;
+    limits.timeMs = GetMapBudget().fileMs;
+    limits.memory = GetMapBudget().fileMemory;
     return limits;
 }
 
@@ -649,7 +651,7 @@ void Board::LoadMapsFrom(const std::string& folder)
     AddMapsFrom(folder);
 }
 
-Board::MapBudget& Board::GetMapBudget()
+MapBudget& GetMapBudget()
 {
     static MapBudget budget;
     return budget;

@@ -223,8 +223,8 @@ void PowerBar::Render(int focus)
     if (battlePad)
         anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
-    // As every bar: never more cells than kMostCells, whatever the maximum.
-    const int cells = std::clamp(GetMax(), 0, kMostCells);
+    // As every bar: never more cells than kMostBarCells, whatever the maximum.
+    const int cells = std::clamp(GetMax(), 0, savebounds::kMostBarCells);
     int lift = IsTallScriptLanguage(lang) ? 1 : 0;
 
     bool powerTwo = HasSecondLine("Top_PowerGrid_2");

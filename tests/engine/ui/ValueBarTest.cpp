@@ -5,6 +5,7 @@
 
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/SaveBounds.h"
 
 using ::testing::HasSubstr;
 
@@ -164,9 +165,9 @@ TEST(ValueBarTest, AHugeMaximumDrawsNoMoreThanTheMostCells)
     };
     const Case cases[] = {
         {4, 3, 2 + 3},
-        {ValueBar::kMostCells, ValueBar::kMostCells, 2 + ValueBar::kMostCells},
-        {5000, 5000, 2 + ValueBar::kMostCells},
-        {2147483647, 2147483647, 2 + ValueBar::kMostCells},
+        {savebounds::kMostBarCells, savebounds::kMostBarCells, 2 + savebounds::kMostBarCells},
+        {5000, 5000, 2 + savebounds::kMostBarCells},
+        {2147483647, 2147483647, 2 + savebounds::kMostBarCells},
     };
     for (const Case& c : cases) {
         ValueBar bar(c.value, c.max);

@@ -15,6 +15,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/board/MapBudget.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -465,8 +466,8 @@ TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
 // and gigabytes under the real budgets.
 TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
 {
-    const Board::MapBudget kept = Board::GetMapBudget();
-    Board::MapBudget& budget = Board::GetMapBudget();
+    const MapBudget kept = GetMapBudget();
+    MapBudget& budget = GetMapBudget();
     budget.fileMs = 100.0;
     budget.fileMemory = 2u << 20;
     budget.folderMs = 600.0;
