@@ -508,7 +508,8 @@ TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, c.mostSeconds) << out;
         std::string logged = c.logged;
-        logged.replace(logged.find('@'), 1, dir);
+        if (logged.find('@') != std::string::npos)
+            logged.replace(logged.find('@'), 1, dir);
         EXPECT_NE(out.find(logged), std::string::npos) << out;
         LuaEnv& env = Board::GetMapEnv();
         // Freed: the map environment holds what the helper and the good map need, not the tables.
