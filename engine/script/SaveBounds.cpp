@@ -34,7 +34,7 @@ int ReadInt(const LuaTable& table, const std::string& key, int def, int lo, int 
 Point BoardPoint(const Point& p, const std::string& key, const std::string& where)
 {
     const Point none(-1, -1);
-    if (p == none || (p.x >= 0 && p.x < kBoardSize && p.y >= 0 && p.y < kBoardSize))
+    if (p == none || p.IsNone() || (p.x >= 0 && p.x < kBoardSize && p.y >= 0 && p.y < kBoardSize))
         return p;
     Log("Error: %s: \"%s\" = (%d, %d) is no space of the board; it is read as none\n", where.c_str(), key.c_str(),
         p.x, p.y);

@@ -42,7 +42,8 @@ int Clamp(int value, int lo, int hi, const std::string& key, const std::string& 
 // it (not finite: the default). Read as a double, so that no huge number is cut to a random int.
 int ReadInt(const LuaTable& table, const std::string& key, int def, int lo, int hi, const std::string& where);
 
-// A space of the board, or the no-space marker (-1, -1) for anything outside it (logged).
+// A space of the board, or the no-space marker (-1, -1) for anything outside it (logged); the
+// program's own no-point marker (Point()) is kept as it is.
 Point BoardPoint(const Point& p, const std::string& key, const std::string& where);
 
 // The name cut to kLongestName characters on a character boundary; a cut name is logged with its

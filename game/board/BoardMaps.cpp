@@ -71,7 +71,7 @@ bool ReadMapFile(const std::string& path, const std::string& name, const DataFil
     std::string error;
     // Straight from the disk: maps of the user's folder are no files of the save-file cache.
     if (!LoadDataFileWithin(env, path, limits, error)) {
-        Log("Error: map file %s is refused (%s); the map is not loaded\n", path.c_str(), error.c_str());
+        Log("LoadFile Error: map file %s is refused (%s); the map is not loaded\n", path.c_str(), error.c_str());
         return false;
     }
     if (!GlobalIsTable(env, name))

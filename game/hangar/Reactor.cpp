@@ -100,11 +100,12 @@ void Reactor::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writ
 void Reactor::Load(const LuaTable& table)
 {
     savefields::LoadFields(*this, table);
-    // Spending and refunding walk the power one by one: a reactor never holds more than the grid.
+    // Spending and refunding walk the power one by one: a reactor never holds more than the grid
+    // (a count below none reads back as it was written).
     for (auto [key, field] : {std::pair<const char*, int*>{"iNormalPower", &iNormalPower}, {"iUsedPower", &iUsedPower},
                               {"iBonusPower", &iBonusPower}, {"iUsedBonus", &iUsedBonus},
                               {"iUndoPower", &iUndoPower}, {"iUsedUndo", &iUsedUndo}})
-        *field = savebounds::Clamp(*field, 0, savebounds::kMaxPower, key, "saved reactor");
+        *field = savebounds::Clamp(*field, -savebounds::kMaxPower, savebounds::kMaxPower, key, "saved reactor");
 }
 
 void Reactor::Respend(const PowerSlotList& power)
