@@ -196,6 +196,9 @@ void RunRunSave(const uint8_t* data, size_t size)
 {
     Game& game = Campaign();
     std::string path = GetProfileFolder() + "saveData.lua";
+    // The profile's folder may still wait in the cache for its writer: it is made here.
+    mkdir(GetUserFolder(false).c_str(), 0700);
+    mkdir(GetProfileFolder().c_str(), 0700);
     for (const char* old : {"saveData.lua.backup", "undoSave.lua", "saveData.lua.corrupted", "saveData.lua.old"})
         unlink((GetProfileFolder() + old).c_str());
     WriteBytes(path, data, size);
