@@ -466,12 +466,12 @@ bool DataFileState::Load(const std::string& text, const std::string& chunkName)
         mError = chunkName + ": precompiled code is not accepted in a data file";
         return false;
     }
-    mBudget.limit = mBudget.used + kMemoryLimit;
+    mBudget.limit = mBudget.used + mLimits.memory;
     mBudget.built = 0;
     mBudget.builtExceeded = false;
     mBudget.builtLimit = kBuiltLimit;
     mBudget.instructions = 0;
-    mBudget.deadline = platform::CounterMilliseconds() + kTimeLimitMs;
+    mBudget.deadline = platform::CounterMilliseconds() + mLimits.timeMs;
     const std::string name = "@" + chunkName;
     const int loaded = luaL_loadbuffer(mState, text.data(), text.size(), name.c_str());
     if (loaded != 0) {
@@ -523,7 +523,10 @@ std::string DataFileState::OutOfMemoryText() const
     if (mBudget.builtExceeded)
         return mChunk + ": not enough memory (a data file may build at most " + std::to_string(kBuiltLimit >> 20) +
                " MiB of strings and tables in all)";
-    return mChunk + ": not enough memory (a data file may hold at most " + std::to_string(kMemoryLimit >> 20) +
+    if (mLimits.memory < (1u << 20))
+        return mChunk + ": not enough memory (a data file may hold at most " + std::to_string(mLimits.memory >> 10) +
+               " KiB)";
+    return mChunk + ": not enough memory (a data file may hold at most " + std::to_string(mLimits.memory >> 20) +
            " MiB)";
 }
 
@@ -636,7 +639,7 @@ bool DataFileState::CopyGlobalsInto(lua_State* target)
     LuaMemoryBudget* targetBudget = alloc == LuaBudgetAlloc ? static_cast<LuaMemoryBudget*>(ud) : nullptr;
     const size_t savedLimit = targetBudget ? targetBudget->limit : 0;
     if (targetBudget)
-        targetBudget->limit = targetBudget->used + kMemoryLimit;
+        targetBudget->limit = targetBudget->used + mLimits.memory;
     // Constructors are script functions of the game: they run under the instruction budget too.
     const SavedHook saved{lua_gethook(target), lua_gethookmask(target), lua_gethookcount(target)};
     s_dataFile.copyInstructions = 0;

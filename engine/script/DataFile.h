@@ -78,6 +78,15 @@ public:
     // Deeper nesting than any format writes: refused instead of recursing without end.
     static constexpr int kMaxDepth = 200;
 
+    // One file's budgets: those above unless the reader gives less (the maps folder reads many
+    // files, each of which is small). The memory is both what the file may hold while it runs and
+    // what its copy may add to the target state.
+    struct Limits {
+        double timeMs = kTimeLimitMs;
+        size_t memory = kMemoryLimit;
+    };
+    void SetLimits(const Limits& limits) { mLimits = limits; }
+
     struct Budget : LuaMemoryBudget {
         long instructions = 0;
         double deadline = 0.0;  // of the monotonic counter, in milliseconds
@@ -89,6 +98,7 @@ private:
     std::string OutOfMemoryText() const;
 
     Budget mBudget;
+    Limits mLimits;
     lua_State* mState = nullptr;
     lua_State* mSource = nullptr;
     bool mRan = false;

@@ -6,7 +6,8 @@
 #include <set>
 #include <string>
 
-class DataFileState;
+#include "engine/script/DataFile.h"
+
 class LuaEnv;
 
 // `check` answers an error text for what the file assigned, "" to accept. False, with the error as
@@ -14,3 +15,9 @@ class LuaEnv;
 // or cannot be copied.
 bool LoadDataFileOnly(LuaEnv& env, const std::string& path, const std::set<std::string>& names,
                       const std::function<std::string(DataFileState&)>& check);
+
+// Runs a data file from the disk into the environment under the given budgets (a reader of many
+// small files gives each less than the defaults). A refusal is not printed here but returned in
+// error, for the reader to name the file in a line of its own; what the refused file built in the
+// environment is collected at once.
+bool LoadDataFileWithin(LuaEnv& env, const std::string& path, const DataFileState::Limits& limits, std::string& error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
+#include "engine/script/SaveBounds.h"
 #include "platform/os/Log.h"
 
 const GL_Color VALUEBAR_LOSS(255.0f, 50.0f, 50.0f, 1.0f);
@@ -150,14 +151,16 @@ Rect2D ValueBar::GetFrameRect(int x, int y, int n, int c, int h)
 
 int ValueBar::GetCellWidth(int maxCells)
 {
-    int n = std::max(maxCells, 0);
+    int n = std::clamp(maxCells, 0, savebounds::kMostBarCells);
     return (n < 13 ? 26 : 160) / (n + 1);
 }
 
 Rect2D ValueBar::DrawCells(int x, int y, int c, int h, const GL_Color& cellColour, const GL_Color& frameColour)
 {
     UpdateFades();
-    int n = std::max(GetMax(), 0);
+    // No bar has more cells than kMostBarCells: a maximum of billions (a damaged file) would take
+    // every frame to draw and overflow the frame's width.
+    int n = std::clamp(GetMax(), 0, savebounds::kMostBarCells);
     Rect2D frame = GetFrameRect(x, y, n, c, h);
     DrawRect(static_cast<float>(frame.x), static_cast<float>(frame.y), static_cast<float>(frame.w),
              static_cast<float>(frame.h), frameColour);

@@ -5,6 +5,7 @@
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -72,6 +73,8 @@ void BoardPlayer::SaveBattle(LuaWriter& w)
 void BoardPlayer::LoadBattle(const LuaTable& t)
 {
     savefields::LoadFields(*this, t);
+    iCurrentTurn = savebounds::Clamp(iCurrentTurn, 0, savebounds::kMaxTurn, "iCurrentTurn", "saved battle");
+    iUndoTurn = savebounds::Clamp(iUndoTurn, -1, savebounds::kMaxTurn, "iUndoTurn", "saved battle");
     // A mission the scripts do not know would fail on every call of every frame: the battle goes
     // on under the plain mission's rules instead, with one message.
     if (!sMission.empty()) {

@@ -11,11 +11,14 @@
 
 #include "Utilities/FileHelper.h"
 #include "platform/os/PlatformOS.h"
+#include "engine/script/DataFileLoad.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/board/MapBudget.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
@@ -52,16 +55,38 @@ bool IsRegularFile(const std::string& path)
 // never leaves a half map where a good one was; a link in the way is never written through.
 bool WriteMapFileSafely(const std::string& path, const std::string& text) { return platform::ReplaceFile(path, text); }
 
-// Reads one map file as data into the map environment; true when it gave the map's global.
-bool ReadMapFile(const std::string& path, const std::string& name)
+// Bytes the map environment holds.
+size_t MapEnvMemory(LuaEnv& env)
+{
+    lua_State* L = env.GetState();
+    if (!L)
+        return 0;
+    return static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024u + static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+}
+
+// Reads one map file as data into the map environment under the budgets; true when it gave the
+// map's global. A refused file is named in the log, and what it built is freed.
+bool ReadMapFile(const std::string& path, const std::string& name, const DataFileState::Limits& limits)
 {
     LuaEnv& env = Board::GetMapEnv();
+    std::string error;
     // Straight from the disk: maps of the user's folder are no files of the save-file cache.
-    env.LoadDataFile(true, path);
+    if (!LoadDataFileWithin(env, path, limits, error)) {
+        Log("LoadFile Error: map file %s is refused (%s); the map is not loaded\n", path.c_str(), error.c_str());
+        return false;
+    }
     if (!GlobalIsTable(env, name))
         return false;
     LoadedMaps().insert(name);
     return true;
+}
+
+DataFileState::Limits FileLimits()
+{
+    DataFileState::Limits limits;
+    limits.timeMs = GetMapBudget().fileMs;
+    limits.memory = GetMapBudget().fileMemory;
+    return limits;
 }
 
 // ---------------------------------------------------------------- unit states and records
@@ -131,8 +156,10 @@ struct NeighbourState {
         int maxHealth = state.health.GetMax();
         v("health", health);
         v("max_health", maxHealth, 0);
-        if constexpr (V::kLoading)
-            state.health = ValueBar(health.value_or(maxHealth), maxHealth);
+        if constexpr (V::kLoading) {
+            maxHealth = savebounds::Clamp(maxHealth, 0, savebounds::kMaxHealth, "max_health", "saved neighbour state");
+            state.health = ValueBar(std::clamp(health.value_or(maxHealth), 0, maxHealth), maxHealth);
+        }
     }
 };
 
@@ -423,7 +450,10 @@ void LoadSpaceEntry(Board& board, const SpaceEntry& e, PointList& grappled)
         s.iPeople = e.people;
         s.iPeopleSaved = e.peopleSaved;
     }
-    s.SetHealth(ValueBar(e.healthMin, e.healthMax));
+    // A building's health from a map or a save stays within what the rules give a building.
+    const std::string where = "map space (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    const int healthMax = savebounds::Clamp(e.healthMax, 0, savebounds::kMaxHealth, "health_max", where);
+    s.SetHealth(ValueBar(savebounds::Clamp(e.healthMin, 0, healthMax, "health_min", where), healthMax));
     if (!e.pawn.empty())
         board.AddPawn(e.pawn, p);
     int holds = std::clamp(e.grappled, 0, 4);
@@ -622,9 +652,18 @@ void Board::LoadMapsFrom(const std::string& folder)
     AddMapsFrom(folder);
 }
 
+MapBudget& GetMapBudget()
+{
+    static MapBudget budget;
+    return budget;
+}
+
 void Board::AddMapsFrom(const std::string& folder)
 {
     LuaEnv& env = GetMapEnv();
+    const MapBudget& budget = GetMapBudget();
+    const double start = platform::CounterMilliseconds();
+    const size_t startMemory = MapEnvMemory(env);
     const std::string ext = kMapExtension;
     for (const std::string& file : ListFolder(folder, true)) {
         // Only regular files named <map name>.map are maps: folders, links to folders and any
@@ -636,8 +675,22 @@ void Board::AddMapsFrom(const std::string& folder)
         std::string name = file.substr(0, file.size() - ext.size());
         if (!IsMapName(name, true))
             continue;
+        // Each file gets its own budget, and never more than what is left of the folder's.
+        const double spentMs = platform::CounterMilliseconds() - start;
+        const size_t memory = MapEnvMemory(env);
+        const size_t grown = memory > startMemory ? memory - startMemory : 0;
         bool known = LoadedMaps().count(name) != 0;
-        ReadMapFile(folder + file, name);
+        if (spentMs >= budget.folderMs || grown >= budget.folderMemory) {
+            // Still announced: a battle that picks it reads it then, under the file budget alone.
+            Log("Error: map file %s is not read now: the maps folder has spent its budget (%.0f ms, %zu KiB); "
+                "it is read when a battle asks for it\n",
+                (folder + file).c_str(), budget.folderMs, budget.folderMemory >> 10);
+        } else {
+            DataFileState::Limits limits = FileLimits();
+            limits.timeMs = std::min(limits.timeMs, budget.folderMs - spentMs);
+            limits.memory = std::min(limits.memory, budget.folderMemory - grown);
+            ReadMapFile(folder + file, name, limits);
+        }
         if (!known)
             env.CallFunction<void>("AddMap", name);
     }
@@ -677,7 +730,7 @@ bool Board::LoadMap(const std::string& name)
     }
     if (!env.GlobalExists(name)) {
         std::string path = FindMapFile(name);
-        if (!path.empty() && ReadMapFile(path, name))
+        if (!path.empty() && ReadMapFile(path, name, FileLimits()))
             env.CallFunction<void>("AddMap", name);
     }
     if (!LoadedMaps().count(name) || !GlobalIsTable(env, name)) {
@@ -718,7 +771,7 @@ bool Board::SaveMapFile(const std::string& name)
         return false;
     }
     bool known = LoadedMaps().count(mapName) != 0;
-    if (!ReadMapFile(path, mapName))
+    if (!ReadMapFile(path, mapName, FileLimits()))
         return false;
     if (!known)
         GetMapEnv().CallFunction<void>("AddMap", mapName);
@@ -783,6 +836,7 @@ void Board::LoadMapTable(const LuaTable& t)
     MapTable table;
     table.name = mapName;
     savefields::LoadFields(table, t, true);
+    savebounds::CutName(table.name, "map table (key \"name\")");
 
     zones.clear();
     zoneNames.clear();

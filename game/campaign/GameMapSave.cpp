@@ -14,6 +14,7 @@
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/LuaWriter.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -163,7 +164,7 @@ void GameMap::LoadRegions()
     } else {
         BuildRegions();
         CallLuaFunction<void>(g_ActiveLua, "LoadGame");
-        turn = t.GetInt("turn", 0);
+        turn = savebounds::ReadInt(t, "turn", 0, 0, savebounds::kMaxTurn, "run save's regions");
         towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
         if (!t.Exists() || t.Get<luabind::object>("quest_id", luabind::object()).is_valid() == false)
             Log("The run save has no quest id; the grid-loss quest (2) is loaded\n");

@@ -6,6 +6,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -219,6 +220,7 @@ void IncidentRegion::SaveMission(LuaWriter& w, BoardPlayer* taken)
 void IncidentRegion::LoadObjectives(const LuaTable& t)
 {
     name = t.GetString("name", "Generic Name");
+    savebounds::CutName(name, "saved region (key \"name\")");
     objectives.clear();
     LuaTable list = t.GetTable("objectives");
     for (int i = 0; i < kMaxObjectives; ++i) {

@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/campaign/SquadPassives.h"
@@ -175,9 +176,10 @@ void SquadControl::Load()
 {
     LuaTable t("SquadData");
     bank = BankMeter();
-    bank.reputation = t.GetInt("money", 0);
-    bank.cores = t.GetInt("cores", 0);
-    bank.repairs = t.GetInt("repairs", 0);
+    // The bank never holds less than nothing, nor more than the counters show.
+    bank.reputation = savebounds::ReadInt(t, "money", 0, 0, savebounds::kMaxBank, "run save's squad");
+    bank.cores = savebounds::ReadInt(t, "cores", 0, 0, savebounds::kMaxBank, "run save's squad");
+    bank.repairs = savebounds::ReadInt(t, "repairs", 0, 0, savebounds::kMaxBank, "run save's squad");
     rewardPending = t.GetBool("bIsFavor", false);
     research.RefreshMechs();
     if (!t.GetBool("skip_pawns", false)) {

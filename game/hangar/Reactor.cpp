@@ -1,6 +1,7 @@
 #include "game/hangar/Reactor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GL_Color.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -95,7 +97,16 @@ void Reactor::Refund(const PowerSlotList& power)
 
 void Reactor::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
 
-void Reactor::Load(const LuaTable& table) { savefields::LoadFields(*this, table); }
+void Reactor::Load(const LuaTable& table)
+{
+    savefields::LoadFields(*this, table);
+    // Spending and refunding walk the power one by one: a reactor never holds more than the grid
+    // (a count below none reads back as it was written).
+    for (auto [key, field] : {std::pair<const char*, int*>{"iNormalPower", &iNormalPower}, {"iUsedPower", &iUsedPower},
+                              {"iBonusPower", &iBonusPower}, {"iUsedBonus", &iUsedBonus},
+                              {"iUndoPower", &iUndoPower}, {"iUsedUndo", &iUsedUndo}})
+        *field = savebounds::Clamp(*field, -savebounds::kMaxPower, savebounds::kMaxPower, key, "saved reactor");
+}
 
 void Reactor::Respend(const PowerSlotList& power)
 {

@@ -15,6 +15,7 @@
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/Random.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Cursor.h"
@@ -199,6 +200,8 @@ void PowerBar::Save(LuaWriter& writer) const { savefields::SaveFields(*this, wri
 void PowerBar::Load(const LuaTable& table)
 {
     savefields::LoadFields(*this, table);
+    // A grid of billions of cells would take every frame to draw.
+    max = savebounds::Clamp(max, 0, savebounds::kMaxPower, "networkMax", "run save's grid");
     value = std::min(value, max);
 }
 
@@ -220,6 +223,8 @@ void PowerBar::Render(int focus)
     if (battlePad)
         anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
+    // As every bar: never more cells than kMostBarCells, whatever the maximum.
+    const int cells = std::clamp(GetMax(), 0, savebounds::kMostBarCells);
     int lift = IsTallScriptLanguage(lang) ? 1 : 0;
 
     bool powerTwo = HasSecondLine("Top_PowerGrid_2");
@@ -238,7 +243,7 @@ void PowerBar::Render(int focus)
     if (onMap) {
         x = anchor.x - powerExtra / 2;
     } else {
-        int barWidth = battlePad ? 440 : (GetMax() + 12) * 20;
+        int barWidth = battlePad ? 440 : (cells + 12) * 20;
         Rect2D box(x, anchor.y - 5, defenseExtra / 2 + barWidth + powerExtra, 40);
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kHudFrameColor, kBoxFill);
         rects = {box};
@@ -250,7 +255,7 @@ void PowerBar::Render(int focus)
               powerLit ? kYellow : kWhite);
 
     int px = x + powerExtra + 75;
-    powerRect = Rect2D(px, y, 20 * GetMax() + 30, 30);
+    powerRect = Rect2D(px, y, 20 * cells + 30, 30);
     static const ImageRef kPowerLit("combat/icons/icon_power_yellow.png");
     static const ImageRef kPower("combat/icons/icon_power.png");
     ImageData* icon = (powerLit ? kPowerLit : kPower).Get();
@@ -260,7 +265,7 @@ void PowerBar::Render(int focus)
     int sum = 0;
     for (int c : changes)
         sum += c;
-    for (int i = 0; i < GetMax(); ++i) {
+    for (int i = 0; i < cells; ++i) {
         int cx = px + 35 + pitch * i + 2;
         GL_Color outline = powerLit ? kYellow : (i == value - 1 ? kWhite : kHudFrameColor);
         DrawRectOutline(cx, y, 16, 30, 1, outline, kPipFill);
@@ -294,7 +299,7 @@ void PowerBar::Render(int focus)
         }
     }
 
-    int dx = px + 35 + pitch * GetMax() + 10 + (battlePad ? 30 : 0);
+    int dx = px + 35 + pitch * cells + 10 + (battlePad ? 30 : 0);
     defenseRect = Rect2D(dx, y - 2, 120, 32);
     int cx = dx + 32 + defenseExtra / 2 + (onMap ? 8 : 0);
     GL_Color defenseColour = alert.IsShowing() ? alert.colour : (defenseLit ? kYellow : kWhite);

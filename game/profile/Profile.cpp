@@ -18,6 +18,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
@@ -52,7 +53,7 @@ bool ReadUserText(const std::string& path, std::string& text)
 }
 
 // The most characters of a name read from a profile.
-constexpr size_t kLongestNameRead = 64;
+constexpr size_t kLongestNameRead = savebounds::kLongestName;
 
 // False when the content's scripts are loaded and define no table of that name (a pilot type, for
 // one): the script calls that build such a thing would fail. Without scripts nothing is called.
@@ -179,11 +180,7 @@ void Profile::ReadTable(const LuaTable& table)
     savefields::LoadFields(*this, table);
     // A name from the file is shown on every screen: no longer than any name the game lets a
     // player type (a huge one would be laid out again every frame).
-    if (visible_name.size() > kLongestNameRead) {
-        Log("Error: profile %s has a name of %zu bytes; it is cut to %zu characters\n",
-                    LuaWriter::QuoteString(id).c_str(), visible_name.size(), kLongestNameRead);
-        visible_name = TruncateUtf8(visible_name, kLongestNameRead);
-    }
+    savebounds::CutName(visible_name, "profile " + LuaWriter::QuoteString(id));
     if (old_profile)
         opening = true;
     old_profile = old_profile || wasOld;

@@ -1,6 +1,7 @@
 // The unit table of the run save: written with the Lua-text writer, read with defaults for every
 // missing key. The owner (the board's map table or the squad table) makes and places the unit
 // from "type" and "location" before the rest is read here.
+#include <algorithm>
 #include <cstdio>
 
 #include <luabind/luabind.hpp>
@@ -9,6 +10,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
 #include "game/hangar/HangarShared.h"
@@ -181,10 +183,13 @@ void PawnState::Save(LuaWriter& writer, bool full) const
 void PawnState::Load(const LuaTable& table)
 {
     savefields::LoadFields(*this, table, Flags::Set);
-    int maximum = table.GetInt("max_health", health.GetMax());
+    // Health the rules never give (a bar of billions of cells) is held to their range.
+    const std::string where = "saved unit state";
+    int maximum = savebounds::ReadInt(table, "max_health", std::clamp(health.GetMax(), 0, savebounds::kMaxHealth), 0,
+                                      savebounds::kMaxHealth, where);
     health.max = maximum;
     health.value = std::max(0, std::min(health.value, maximum));
-    int value = table.GetInt("health", health.value);
+    int value = savebounds::ReadInt(table, "health", health.value, 0, savebounds::kMaxHealth, where);
     health.value = std::min(value, health.max);
 }
 
@@ -315,6 +320,14 @@ void Pawn::Load(const LuaTable& table)
     state.Load(table);
     // Read whether the unit was saved on the board or not: a missing key gives its default.
     savefields::LoadFields(*this, table);
+    // Numbers and places the rules never give are held to their range (a move bonus of billions
+    // would walk the move search across the board without end).
+    const std::string where = "saved unit " + std::to_string(id);
+    temp_move = savebounds::Clamp(temp_move, 0, savebounds::kMaxMoves, "temp_move", where);
+    iTurnCount = savebounds::Clamp(iTurnCount, 0, savebounds::kMaxTurn, "iTurnCount", where);
+    last_location = savebounds::BoardPoint(last_location, "last_location", where);
+    undo_point = savebounds::BoardPoint(undo_point, "undoPosition", where);
+    savebounds::CutName(name, where + " (key \"name\")");
     if (iCurrentWeapon != -1 && !IsValidWeapon(iCurrentWeapon)) {
         Log("Error: unit %d: saved weapon %d is not one of its %d weapons; none is selected\n", id,
                     iCurrentWeapon, GetWeaponCount());

@@ -6,7 +6,10 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
@@ -347,7 +350,10 @@ void Pilot::Load(const LuaTable& table)
     int savedExp = xp.value;
     int max = GetLevelThreshold();
     xp.SetMax(max);
-    xp.value = std::clamp(savedExp, 0, std::max(max, 0));
+    const std::string where = "saved pilot " + LuaWriter::QuoteString(TruncateUtf8(id, savebounds::kLongestName));
+    xp.value = savebounds::Clamp(savedExp, 0, std::max(max, 0), "exp", where);
+    // A name from the file is written into every later save and laid out on every screen.
+    savebounds::CutName(name, where + " (key \"name\")");
     for (int& slot : power.slots)
         if (slot < POWER_OFF || slot > POWER_UNDO)
             slot = POWER_OFF;

@@ -160,6 +160,12 @@ void DataFiles(const fs::path& out, const fs::path& content, const fs::path& fix
     save.EndTable();
     save.EndTable();
     Write(out / "runsave" / "saveData.lua", save.text);
+    // Whole runs (an island entered, its regions and battles, the squad), so that the mutations
+    // start past the reader and reach the campaign's own loaders.
+    if (fs::exists(fixtures / "runsave"))
+        for (const auto& entry : fs::directory_iterator(fixtures / "runsave"))
+            if (entry.is_regular_file())
+                Write(out / "runsave" / entry.path().filename(), ReadFile(entry.path(), 100000));
 
     for (const fs::path& folder : {content / "maps", fixtures / "maps"}) {
         if (!fs::exists(folder))

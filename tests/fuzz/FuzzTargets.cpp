@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
 #include <stb_image.h>
 
 #include "Utilities/BitmapFont.h"
@@ -20,7 +22,10 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/ui/Localization.h"
 #include "game/board/Board.h"
-#include "game/campaign/RunSaveReader.h"
+#include "game/campaign/Game.h"
+#include "game/campaign/GameMap.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
 #include "support/TestHome.h"
 
@@ -160,21 +165,46 @@ void RunProfile(const uint8_t* data, size_t size)
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }
-// A run save as "Continue" reads it: the cache's check, then the run-save reader, which runs the
-// file as data and takes only the run's own tables (and refuses a file that is not a whole run).
+// The content's scripts, text tables and maps, a profile and a campaign, once per process, as the
+// unit tests set them up headless.
+Game& Campaign()
+{
+    static std::unique_ptr<Game> game = [] {
+        g_ActiveLua.Init();
+        lua_State* L = g_ActiveLua.GetState();
+        if (!g_ActiveLua.GlobalExists("GetLocalizedText"))
+            luabind::module(L)[luabind::def("GetLocalizedText", &GetLocalizedText)];
+        if (!g_ActiveLua.GlobalExists("IsLocalizedText"))
+            luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
+        FontControl::LoadFontScript();
+        LoadTextTables();
+        Board::LoadMapsFrom(GetWorkingDir() + "maps/");
+        LuaEnv::AllowInDataFiles("CreateEffect");
+        InitSaveGameCache();
+        ResetProfiles();
+        CreateProfile("Fuzz", false);
+        return std::make_unique<Game>();
+    }();
+    return *game;
+}
+
+// A run save as "Continue" reads it: the cache's check, the run-save reader, which runs the file
+// as data and takes only the run's own tables (and refuses a file that is not a whole run), and
+// then the campaign built from it (units, pilots, regions, battle), saved again as the next save
+// would write it.
 void RunRunSave(const uint8_t* data, size_t size)
 {
-    std::string folder = GetUserFolder(false);
-    std::string path = folder + "profile_Fuzz/saveData.lua";
-    mkdir(folder.c_str(), 0700);
-    mkdir((folder + "profile_Fuzz").c_str(), 0700);
+    Game& game = Campaign();
+    std::string path = GetProfileFolder() + "saveData.lua";
+    // The profile's folder may still wait in the cache for its writer: it is made here.
+    mkdir(GetUserFolder(false).c_str(), 0700);
+    mkdir(GetProfileFolder().c_str(), 0700);
+    for (const char* old : {"saveData.lua.backup", "undoSave.lua", "saveData.lua.corrupted", "saveData.lua.old"})
+        unlink((GetProfileFolder() + old).c_str());
     WriteBytes(path, data, size);
     InitSaveGameCache();
-    {
-        LuaEnv env;
-        env.Init();
-        ReadRunSaveFile(env, path);
-    }
+    if (game.LoadGame("saveData.lua") && game.map)
+        game.map->SaveGameData(false);
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }

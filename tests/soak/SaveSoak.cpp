@@ -63,6 +63,9 @@ std::string SettingsText(long k)
 // through the profile's buffered run-save write, as the campaign's saves do. The run save's text is
 // a small table of its own: the campaign's writer needs a whole run in play, which the saving
 // process does not build; the path to the disk is the same.
+// STAND-IN: a soak over the run save's own paths (Continue, mission end, store, upgrade screen,
+// world view), whose saving process plays a headless campaign and whose check loads the kept run
+// save (or its backup) back into one, is not built yet.
 Profile& SoakProfile()
 {
     static Profile profile;

@@ -36,6 +36,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/board/MapBudget.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameEvents.h"
@@ -80,6 +81,7 @@ void ResetProgramState()
     // Scripts: the game's environment and the maps' environment, closed as at start-up.
     g_ActiveLua.Close();
     Board::ResetMaps();
+    GetMapBudget() = MapBudget();
 
     // Units, squad and campaign records.
     GetPawnFactory().Reset();

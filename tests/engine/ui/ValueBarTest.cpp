@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Utilities/DrawRecorder.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/script/SaveBounds.h"
 
 using ::testing::HasSubstr;
 
@@ -151,4 +153,29 @@ TEST(ValueBarTest, AMaximumBelowZeroIsRefused)
     EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("cannot have the maximum -1"));
     EXPECT_EQ(bar.GetMax(), 0);
     EXPECT_EQ(ValueBar::GetCellWidth(-1), 26);  // never a division by zero
+}
+
+TEST(ValueBarTest, AHugeMaximumDrawsNoMoreThanTheMostCells)
+{
+    // A maximum from a damaged file: every cell drawn would take the frame (two billion of them).
+    struct Case {
+        int max;
+        int value;
+        size_t rects;  // frame, background and the filled cells
+    };
+    const Case cases[] = {
+        {4, 3, 2 + 3},
+        {savebounds::kMostBarCells, savebounds::kMostBarCells, 2 + savebounds::kMostBarCells},
+        {5000, 5000, 2 + savebounds::kMostBarCells},
+        {2147483647, 2147483647, 2 + savebounds::kMostBarCells},
+    };
+    for (const Case& c : cases) {
+        ValueBar bar(c.value, c.max);
+        DrawRecorder recorder;
+        StartDrawRecording(&recorder);
+        Rect2D frame = bar.Draw(0, 0, kCell, kCell);
+        StopDrawRecording();
+        EXPECT_EQ(recorder.Size(), c.rects) << c.max;
+        EXPECT_GT(frame.w, 0) << c.max;
+    }
 }

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <lua.hpp>
 
 #include "Utilities/FileHelper.h"
 #include "engine/script/LuaEnv.h"
@@ -12,6 +15,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
+#include "game/board/MapBudget.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/board/BoardTestSupport.h"
@@ -454,4 +458,66 @@ TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
     }
     GetPawnFactory().Reset();
     g_ActiveLua.Close();
+}
+
+// Map files run under a budget each and one for their folder: a file that loops or builds a huge
+// table is refused by name and what it built is freed, and a folder of them cannot hold up the
+// start. The budgets are made small here; the shapes of the files are the ones that cost seconds
+// and gigabytes under the real budgets.
+TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
+{
+    const MapBudget kept = GetMapBudget();
+    MapBudget& budget = GetMapBudget();
+    budget.fileMs = 100.0;
+    budget.fileMemory = 2u << 20;
+    budget.folderMs = 600.0;
+    budget.folderMemory = 8u << 20;
+    const std::string fixtures = std::string(VORNHOLT_FIXTURES_DIR) + "/maps_hostile/";
+    struct Case {
+        const char* name;
+        const char* fixture;
+        int copies;
+        double mostSeconds;  // the whole folder
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"one looping file", "loop.map", 1, 0.5, "map file @loop_00.map is refused"},
+        {"a folder of looping files", "loop.map", 20, 1.5, "has spent its budget"},
+        {"hungry files", "hungry.map", 3, 3.0, "map file @hungry_00.map is refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = test_support::MakeFreshHome() + "/maps/";
+        mkdir(dir.c_str(), 0755);
+        test_support::WriteWholeFile(dir + "maphelper.lua",
+                                     "MapList = {}\nfunction AddMap(name) MapList[#MapList + 1] = name end\n");
+        // Listed first and last: a good map still loads beside the hostile ones.
+        test_support::WriteWholeFile(dir + "a_good.map", "a_good = {[\"dimensions\"] = Point(8,8)}\n");
+        const std::string text = test_support::ReadWholeFile(fixtures + c.fixture);
+        const std::string base = std::string(c.fixture).substr(0, std::string(c.fixture).find('.'));
+        for (int i = 0; i < c.copies; ++i) {
+            char file[32];
+            std::snprintf(file, sizeof file, "%s_%02d.map", base.c_str(), i);
+            std::string map = text;
+            const std::string name = std::string(file).substr(0, std::string(file).size() - 4);
+            map.replace(map.find("NAME ="), 4, name);
+            test_support::WriteWholeFile(dir + file, map);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        std::string out = Captured([&] { Board::LoadMapsFrom(dir); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, c.mostSeconds) << out;
+        std::string logged = c.logged;
+        if (logged.find('@') != std::string::npos)
+            logged.replace(logged.find('@'), 1, dir);
+        EXPECT_NE(out.find(logged), std::string::npos) << out;
+        LuaEnv& env = Board::GetMapEnv();
+        // Freed: the map environment holds what the helper and the good map need, not the tables.
+        EXPECT_LT(lua_gc(env.GetState(), LUA_GCCOUNT, 0), 1024) << "KiB held";
+        EXPECT_FALSE(env.GlobalExists(base + "_00"));
+        Board board;
+        EXPECT_TRUE(board.LoadMap("a_good"));
+        env.Close();
+    }
+    budget = kept;
 }

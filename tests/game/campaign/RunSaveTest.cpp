@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -708,5 +709,65 @@ TEST_F(RunSaveTest, TheFirstBattleOfAnIslandHoldsAPodOnlyForAPlayerOfTwoRunsOrMo
         game->map->podRewards.assign(4, pod);
         LaunchBattle();
         EXPECT_EQ(game->map->podRewards.size(), games > 1 ? 3u : 4u) << games;
+    }
+}
+
+// Numbers and names a run save hands to the rules are held to their ranges on Continue, each with
+// one line naming the key and the value: a bar of two billion cells froze every frame, and a name
+// of megabytes went into every later save.
+TEST_F(RunSaveTest, HostileNumbersAndNamesAreHeldToTheRulesRanges)
+{
+    StartRun();
+    EnterIsland(0);
+    ASSERT_TRUE(GetCurrentSquad().mechs[0]->GetPilot());
+    const std::string good = Text();
+    // A name of 4 MiB, built while the file runs (no such file is shipped).
+    const std::string huge = "local s = \"N\" for i = 1, 22 do s = s .. s end\n";
+    struct Case {
+        const char* name;
+        std::string tail;  // appended to a good save
+        const char* logged;
+        std::function<void(Game&)> check;
+    };
+    const Case cases[] = {
+        {"two billion health", "SquadData.pawn0.max_health = 2147483647 SquadData.pawn0.health = 2147483647\n",
+         "\"max_health\" = 2.14748e+09 is outside 0..99; it is read as 99",
+         [](Game&) {
+             const ValueBar& bar = GetCurrentSquad().mechs[0]->state.health;
+             EXPECT_EQ(bar.GetMax(), 99);
+             EXPECT_EQ(bar.GetValue(), 99);
+         }},
+        {"negative and endless health", "SquadData.pawn1.max_health = -5 SquadData.pawn2.max_health = 1e300\n",
+         "\"max_health\" = -5 is outside 0..99; it is read as 0",
+         [](Game&) {
+             EXPECT_EQ(GetCurrentSquad().mechs[1]->state.health.GetMax(), 0);
+             EXPECT_EQ(GetCurrentSquad().mechs[2]->state.health.GetMax(), 99);
+         }},
+        {"bank", "SquadData.money = 1e300 SquadData.cores = -7\n", "\"money\" = 1e+300 is outside 0..9999",
+         [](Game& g) {
+             EXPECT_EQ(g.map->squad.bank.reputation, 9999);
+             EXPECT_EQ(g.map->squad.bank.cores, 0);
+         }},
+        {"turn and grid", "RegionData.turn = 4e9 GameData.networkMax = 2147483647\n",
+         "\"turn\" = 4e+09 is outside 0..9999; it is read as 9999",
+         [](Game& g) {
+             EXPECT_EQ(g.map->turn, 9999);
+             EXPECT_EQ(g.map->grid.GetMax(), 99);
+         }},
+        {"pilot name", huge + "SquadData.pawn0.pilot.name = s\n", "(key \"name\") has a name of 4194304 bytes",
+         [](Game&) { EXPECT_LE(GetCurrentSquad().mechs[0]->GetPilot()->GetName().size(), 64u); }},
+        {"region name", huge + "RegionData.region0.name = s\n", "saved region (key \"name\") has a name of 4194304",
+         [](Game& g) { EXPECT_EQ(g.map->regions[0]->GetName(), std::string(64, 'N')); }},
+    };
+    for (const Case& c : cases) {
+        WriteUserFile(Path("saveData.lua"), good + c.tail);
+        testing::internal::CaptureStdout();
+        const bool loaded = game->LoadGame("saveData.lua");
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << "\n" << log;
+        c.check(*game);
+        // What is saved next is of the rules' size again.
+        EXPECT_LT(Text().size(), good.size() + 4096) << c.name;
     }
 }
