@@ -37,6 +37,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "game/units/TipImage.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -456,6 +457,8 @@ void GameMap::FreeUnusedPawns()
         keepBoard(r->GetBattle());
     if (finalRegion)
         keepBoard(finalRegion->GetBattle());
+    // The weapon pictures' units live as long as their cached pictures (until ClearTipImages).
+    AppendTipImagePawns(keep);
     keep.erase(std::remove(keep.begin(), keep.end(), nullptr), keep.end());
     GetPawnFactory().DeleteAllPawns(keep);
 }

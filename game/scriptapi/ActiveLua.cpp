@@ -6,6 +6,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/scriptapi/GameScriptAPI.h"
+#include "game/scriptapi/ScriptPawnGone.h"
 #include "game/units/Pawn.h"
 #include "game/units/TipImage.h"
 
@@ -48,7 +49,7 @@ bool ActiveLua::Reload()
 
 void ActiveLua::SaveGlobals()
 {
-    keptPawn = ScriptCallGlobalPawn("GetPawn");
+    keptPawn = CurrentPawn();
     keptBoard = ScriptCallGlobalBoard("GetBoard");
     keptGame = ScriptCallGlobalGameMap("GetGame");
 }
@@ -75,6 +76,23 @@ T* ActiveLua::CallGlobalObject(const std::string& name)
 }
 
 Pawn* ActiveLua::ScriptCallGlobalPawn(const std::string& name) { return CallGlobalObject<Pawn>(name); }
+
+Pawn* ActiveLua::CurrentPawn()
+{
+    if (!state)
+        return nullptr;
+    bool gone = false;
+    const int top = lua_gettop(state);
+    lua_getglobal(state, "GetPawn");
+    if (lua_isfunction(state, -1) && lua_pcall(state, 0, 1, 0) == 0)
+        gone = scriptpawn::IsGone(state, -1);
+    lua_settop(state, top);
+    if (gone) {
+        CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
+        return nullptr;
+    }
+    return ScriptCallGlobalPawn("GetPawn");
+}
 Board* ActiveLua::ScriptCallGlobalBoard(const std::string& name) { return CallGlobalObject<Board>(name); }
 GameMap* ActiveLua::ScriptCallGlobalGameMap(const std::string& name) { return CallGlobalObject<GameMap>(name); }
 

@@ -26,6 +26,11 @@ public:
     // Calls a global script function without arguments and takes its result as the object (nil
     // gives null). A failure records "Something went wrong in <typename A> function " + name.
     Pawn* ScriptCallGlobalPawn(const std::string& name);
+    // The scripts' current unit ("GetPawn"). A unit deleted since it was handed over (a battle's
+    // enemy after the battle, a load that replaced every unit) is no unit: the scripts' handle on it
+    // is dropped (SetPawn nil) and null answered, without a script error, so that whoever keeps and
+    // later hands back the current unit never hands the scripts a unit that no longer exists.
+    Pawn* CurrentPawn();
     Board* ScriptCallGlobalBoard(const std::string& name);
     GameMap* ScriptCallGlobalGameMap(const std::string& name);
 

@@ -10,6 +10,7 @@
 #include <luabind/detail/instance_holder.hpp>
 #include <luabind/detail/object_rep.hpp>
 
+#include "game/scriptapi/ScriptPawnGone.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 
@@ -67,14 +68,21 @@ void Push(lua_State* L, const Pawn* pawn, bool constant)
     instance->set_instance(new (storage) ScriptPawnHolder(pawn->GetRef(), constant));
 }
 
-void CheckNotGone(lua_State* L, int index)
+bool IsGone(lua_State* L, int index)
 {
     luabind::detail::object_rep* object = luabind::detail::get_instance(L, index);
     if (!object)
-        return;
+        return false;
     const auto* ref = static_cast<const PawnRef*>(object->get_instance(registered_class<PawnRef>::id).first);
-    if (!ref || ref->Get())
+    return ref && !ref->Get();
+}
+
+void CheckNotGone(lua_State* L, int index)
+{
+    if (!IsGone(L, index))
         return;
+    luabind::detail::object_rep* object = luabind::detail::get_instance(L, index);
+    const auto* ref = static_cast<const PawnRef*>(object->get_instance(registered_class<PawnRef>::id).first);
     std::string message = "the unit " + std::to_string(ref->GetId()) + " no longer exists";
     Log("Error: %s\n", message.c_str());
     // The binding library turns this into a script error in the calling script.

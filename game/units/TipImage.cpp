@@ -37,6 +37,9 @@ struct TipImageState {
 
 TipImageState& State()
 {
+    // The pictures' units belong to the unit registry: made before the cache, the registry is
+    // destroyed after it at exit, so a picture still cached then deletes its units from a live one.
+    GetPawnFactory();
     static TipImageState state;
     return state;
 }
@@ -44,6 +47,20 @@ TipImageState& State()
 std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache() { return State().cache; }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The unit type a picture places, when the content defines it. The stand-in names of the preview
+// unit table's defaults ("TankMech" for a weapon of no class, say) are not every content's units:
+// a missing one becomes a unit of the squad (the table's types), else the content's basic mech, so
+// that building a picture looks up no type the content lacks.
+std::string DefinedType(const std::string& type)
+{
+    if (type.empty() || g_ActiveLua.GlobalExists(type))
+        return type;
+    for (const std::string& t : State().previewTypes)
+        if (g_ActiveLua.GlobalExists(t))
+            return t;
+    return "PunchMech";
+}
 
 // The digit at index i of the key as a number, or -1 when the key is shorter or it is no digit.
 int DigitAt(const std::string& key, size_t i)
@@ -59,7 +76,7 @@ int DigitAt(const std::string& key, size_t i)
 class ScriptGlobalsGuard {
 public:
     ScriptGlobalsGuard()
-        : pawn(g_ActiveLua.ScriptCallGlobalPawn("GetPawn")), board(g_ActiveLua.ScriptCallGlobalBoard("GetBoard")),
+        : pawn(g_ActiveLua.CurrentPawn()), board(g_ActiveLua.ScriptCallGlobalBoard("GetBoard")),
           game(g_ActiveLua.ScriptCallGlobalGameMap("GetGame"))
     {
     }
@@ -109,7 +126,8 @@ TipImage::TipImage(const std::string& weaponId) : id(weaponId)
     if (iRain != -1)
         pBoard->SetWeather(3, iRain, Point(0, 0), Point(8, 8), -1.0f);
 
-    std::string carrier = customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : customPawn;
+    std::string carrier = DefinedType(
+        customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : customPawn);
     // The carrier is created first: its team decides how the other keys read.
     Pawn* probe = GetPawnFactory().CreatePawn(carrier);
     bEnemyUnit = probe && probe->GetTeam() == TEAM_ENEMY;
@@ -124,16 +142,40 @@ TipImage::TipImage(const std::string& weaponId) : id(weaponId)
 
 TipImage::~TipImage()
 {
-    if (pBoard)
-        pBoard->DetachPawns();
+    // The board's lists may name units that were deleted behind the picture's back: only a unit
+    // still registered, and standing on this board, is told it leaves it; the lists are then
+    // emptied without reading the others, so the board's own teardown touches none of them.
+    if (pBoard) {
+        PawnFactory& factory = GetPawnFactory();
+        auto detach = [this, &factory](Pawn* pawn) {
+            if (factory.IsRegistered(pawn) && pawn->board == pBoard.get()) {
+                pawn->board = nullptr;
+                pawn->SetBoard(nullptr);
+            }
+        };
+        for (Pawn* pawn : pBoard->pawns)
+            detach(pawn);
+        for (Pawn* pawn : pBoard->spawnQueue)
+            detach(pawn);
+        pBoard->pawns.clear();
+        pBoard->spawnQueue.clear();
+    }
     for (PlacedUnit& u : units)
-        if (u.pawn && GetPawnFactory().IsRegistered(u.pawn))
-            GetPawnFactory().DeletePawn(u.pawn);
+        if (Pawn* pawn = u.life.Get())
+            GetPawnFactory().DeletePawn(pawn);
+}
+
+bool TipImage::IsIntact() const
+{
+    for (const PlacedUnit& u : units)
+        if (!u.life.Get())
+            return false;
+    return true;
 }
 
 Pawn* TipImage::Place(const std::string& type, const Point& p, const std::string& key)
 {
-    Pawn* pawn = GetPawnFactory().CreatePawn(type);
+    Pawn* pawn = GetPawnFactory().CreatePawn(DefinedType(type));
     if (!pawn) {
         Log("Error: tip image of %s could not create a %s\n", id.c_str(), type.c_str());
         return nullptr;
@@ -141,6 +183,7 @@ Pawn* TipImage::Place(const std::string& type, const Point& p, const std::string
     pawn->SetBoard(pBoard.get());
     PlacedUnit record;
     record.pawn = pawn;
+    record.life = pawn->GetRef();
     record.space = p;
     record.damaged = key.find("_Damaged") != std::string::npos;
     units.push_back(record);
@@ -175,7 +218,8 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
             if (pUnit)
                 continue;
             std::string custom = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomPawn"));
-            carrierType = custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : custom;
+            carrierType = DefinedType(
+                custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : custom);
             pUnit = Place(carrierType, p, key);
             unitSpace = p;
             if (pUnit && !bEnemyUnit)
@@ -404,12 +448,39 @@ TipImage* GetTipImage(const std::string& weaponId)
 {
     auto& cache = Cache();
     auto it = cache.find(weaponId);
-    if (it != cache.end())
-        return it->second.get();
+    if (it != cache.end()) {
+        if (it->second->IsIntact())
+            return it->second.get();
+        // Its units were deleted by someone else: the picture is built again rather than played
+        // with units that no longer exist.
+        Log("Tip image of %s lost its units; built again\n", weaponId.c_str());
+        std::unique_ptr<TipImage> stale = std::move(it->second);
+        cache.erase(it);
+        stale.reset();
+    }
     // Building reads the scripts and creates units on the preview's unheard board: keep the
     // scripts' current unit and board from the real game as well.
     ScriptGlobalsGuard globals;
     return (cache[weaponId] = std::make_unique<TipImage>(weaponId)).get();
+}
+
+void AppendTipImagePawns(std::vector<Pawn*>& out)
+{
+    for (const auto& entry : Cache()) {
+        const TipImage& image = *entry.second;
+        for (const TipImage::PlacedUnit& u : image.units)
+            if (Pawn* pawn = u.life.Get())
+                out.push_back(pawn);
+        // Units a shot made on the picture's board (a spawn, a deployed bomb) are its own as well.
+        if (const Board* board = image.GetBoard()) {
+            for (Pawn* pawn : board->pawns)
+                if (GetPawnFactory().IsRegistered(pawn))
+                    out.push_back(pawn);
+            for (Pawn* pawn : board->spawnQueue)
+                if (GetPawnFactory().IsRegistered(pawn))
+                    out.push_back(pawn);
+        }
+    }
 }
 
 void FlushTipImages() { Cache().clear(); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
+#include "game/units/PawnRef.h"
 
 class Board;
 class Pawn;
@@ -18,6 +19,8 @@ class TipImage {
 public:
     struct PlacedUnit {
         Pawn* pawn = nullptr;
+        // Reads null once the unit is gone, whoever deleted it: the picture never touches freed units.
+        PawnRef life;
         Point space;
         int queued = -1;  // index into queuedTargets, -1 none
         bool spawn = false;
@@ -41,6 +44,9 @@ public:
 
     Board* GetBoard() const { return pBoard.get(); }
     bool IsDisabled() const { return bDisabled; }
+    // Every unit the picture placed still exists (a picture whose units were deleted behind its
+    // back is thrown away and built again, never stepped).
+    bool IsIntact() const;
     int GetPhase() const { return iPhase; }
     int GetShot() const { return iShot; }
     const std::string& GetId() const { return id; }
@@ -78,7 +84,11 @@ private:
 
 // The cached picture of a weapon id, built on first use.
 TipImage* GetTipImage(const std::string& weaponId);
-// Deletes every cached picture and empties the preview unit table (new run, shutdown, script reload).
+// Appends every unit of the cached pictures (on their boards or waiting to emerge there): the
+// campaign's sweeps of unused units keep them, since the pictures own them until ClearTipImages.
+void AppendTipImagePawns(std::vector<Pawn*>& out);
+// Deletes every cached picture and empties the preview unit table (new run, shutdown, campaign
+// cleared): called before the units are bulk-deleted, and safe after that too.
 void ClearTipImages();
 // Deletes every cached picture but keeps the preview unit table (the scripts were reloaded).
 void FlushTipImages();

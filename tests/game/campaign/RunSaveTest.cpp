@@ -26,8 +26,11 @@
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
+#include "game/units/TipImage.h"
 
 namespace {
 
@@ -146,6 +149,56 @@ TEST_F(RunSaveTest, SaveLoadSaveGivesIdenticalTextOnEveryView)
     ASSERT_TRUE(game->map->GetActiveBattle());
     EXPECT_EQ(game->map->battleRegion, launchedRegion);
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
+}
+
+// The weapon pictures hovered in a battle keep their units through the campaign's sweep of unused
+// units (a Continue, a turn reset, a battle's end), so the pictures stay whole and nothing of them
+// is freed under the cache; the enemy that was the scripts' current unit is gone after the load,
+// and hovering a picture then raises no script error. At the end the campaign goes as at quit:
+// the pictures first, then the units.
+TEST_F(RunSaveTest, WeaponPicturesKeepTheirUnitsThroughALoadAndGoFirstAtQuit)
+{
+    StartRun();
+    EnterIsland(0);
+    LaunchBattle();
+    BoardPlayer& b = *game->map->GetActiveBattle();
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    const std::vector<std::string> weapons = {"Prime_Ramfist", "Ranged_Railbolt", "Science_Lobber", "Skill_Repair"};
+    std::vector<TipImage*> pictures;
+    std::vector<PawnRef> units;
+    for (const std::string& id : weapons) {
+        TipImage* image = GetTipImage(id);
+        image->Draw(0, 0);
+        pictures.push_back(image);
+        for (const TipImage::PlacedUnit& u : image->units)
+            units.push_back(u.pawn->GetRef());
+    }
+    ASSERT_FALSE(units.empty());
+    Pawn* enemy = nullptr;
+    for (Pawn* p : b.board->pawns)
+        if (p->GetTeam() == TEAM_ENEMY)
+            enemy = p;
+    ASSERT_NE(enemy, nullptr);
+    PawnRef enemyRef = enemy->GetRef();
+    g_ActiveLua.CallFunction<void>("SetPawn", enemy);
+
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(enemyRef.Get(), nullptr);
+    for (const PawnRef& r : units)
+        EXPECT_NE(r.Get(), nullptr) << "unit " << r.GetId() << " of a cached picture was deleted under it";
+    g_ActiveLua.ClearLastError();
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        EXPECT_EQ(GetTipImage(weapons[i]), pictures[i]) << weapons[i];
+        GetTipImage(weapons[i])->Draw(0, 0);
+    }
+    EXPECT_EQ(g_ActiveLua.GetLastError(), "");
+
+    game->Shutdown();
+    for (const PawnRef& r : units)
+        EXPECT_EQ(r.Get(), nullptr);
+    EXPECT_TRUE(GetPawnFactory().GetPawns().empty());
 }
 
 TEST_F(RunSaveTest, AnIslandIsPlayedThroughTheTowerAndSecured)

@@ -9,6 +9,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
 #include "platform/store/RecordingStore.h"
+#include "game/units/PawnFactory.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
@@ -387,6 +388,94 @@ TEST_F(TipImageTest, BadIndexesFromContentAreLoggedAndSkipped)
 
     log = Captured([&] { GetTipImage("Test_Mismatch")->Draw(0, 0); });
     EXPECT_NE(log.find("has 4 keys but 1 spaces"), std::string::npos) << log;
+}
+
+// A weapon of no class (the repair, a passive) asks the preview table's default for its carrier,
+// a type the sample content does not define: the picture stands a unit of the squad in for it, and
+// building any sample picture looks up no missing unit type (which the registry would log).
+TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
+{
+    // A squad without a Ranged mech, as a custom one of two Ramfists and a Lobber.
+    ClearTipImageUnits();
+    SetTipImageUnit("Prime", "PunchMech");
+    SetTipImageUnit("Science", "MortarMech");
+    std::vector<std::string> weapons = SampleWeapons();
+    ASSERT_GE(weapons.size(), 8u);
+    g_fFrameDelta = 4.0f;
+    std::string log = Captured([&] {
+        for (const std::string& id : weapons)
+            for (int frame = 0; frame < 8; ++frame)
+                GetTipImage(id)->Draw(0, 0);
+    });
+    EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
+    for (const char* id : {"Skill_Repair", "Passive_Skirmish"}) {
+        TipImage* image = GetTipImage(id);
+        ASSERT_NE(image->pUnit, nullptr) << id;
+        EXPECT_TRUE(image->pUnit->GetType() == "PunchMech" || image->pUnit->GetType() == "MortarMech")
+            << id << " carried by " << image->pUnit->GetType();
+    }
+    // The Skirmish Jammer's friend is the squad's other mech, not a missing stand-in either.
+    TipImage* passive = GetTipImage("Passive_Skirmish");
+    ASSERT_EQ(passive->units.size(), 2u);
+    EXPECT_NE(passive->units[1].pawn->GetType(), passive->pUnit->GetType());
+}
+
+// The pictures' units belong to the unit registry. Deleted behind a picture's back (a sweep of
+// unused units, a test's reset), they are never touched again: the picture is built anew on its
+// next use, and clearing the cache afterwards reads no freed unit.
+TEST_F(TipImageTest, APictureWhoseUnitsWereDeletedIsBuiltAgainAndTornDownSafely)
+{
+    TipImage* first = GetTipImage("Prime_Ramfist");
+    first->Draw(0, 0);
+    GetTipImage("Science_Lobber")->Draw(0, 0);
+    ASSERT_TRUE(first->IsIntact());
+    std::vector<PawnRef> old;
+    for (const TipImage::PlacedUnit& u : first->units)
+        old.push_back(u.pawn->GetRef());
+    ASSERT_FALSE(old.empty());
+
+    GetPawnFactory().Reset();
+    EXPECT_FALSE(first->IsIntact());
+    std::string log = Captured([&] {
+        TipImage* again = GetTipImage("Prime_Ramfist");
+        ASSERT_TRUE(again->IsIntact());
+        ASSERT_NE(again->pUnit, nullptr);
+        EXPECT_TRUE(GetPawnFactory().IsRegistered(again->pUnit));
+        again->Draw(0, 0);
+        EXPECT_EQ(again->GetBoard()->GetPawn(Point(2, 3)), again->pUnit);
+    });
+    EXPECT_NE(log.find("Tip image of Prime_Ramfist lost its units; built again"), std::string::npos) << log;
+    for (const PawnRef& r : old)
+        EXPECT_EQ(r.Get(), nullptr);
+    // The Lobber's picture still holds freed units: clearing it reads none of them.
+    ClearTipImages();
+    EXPECT_TRUE(GetPawnFactory().GetPawns().empty());
+}
+
+// The scripts' current unit may be a unit deleted since (a battle's enemy after the battle, a
+// unit of the run a load replaced). Drawing a picture keeps and hands back the current unit: a
+// gone one is dropped quietly, never handed back, and no script error is raised.
+TEST_F(TipImageTest, AGoneCurrentUnitNeverReachesTheScripts)
+{
+    Pawn* gone = GetPawnFactory().CreatePawn("Scuttler", TEAM_ENEMY);
+    g_ActiveLua.CallFunction<void>("SetPawn", gone);
+    GetPawnFactory().DeletePawn(gone);
+    g_ActiveLua.ClearLastError();
+    std::string log = Captured([&] {
+        GetTipImage("Prime_Ramfist")->Draw(0, 0);
+        GetTipImage("Prime_Ramfist")->Draw(0, 0);
+    });
+    EXPECT_EQ(g_ActiveLua.GetLastError(), "");
+    EXPECT_EQ(log.find("no longer exists"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
+    EXPECT_EQ(g_ActiveLua.ScriptCallGlobalPawn("GetPawn"), nullptr);
+    EXPECT_EQ(g_ActiveLua.RunString("assert(GetPawn() == nil)"), "");
+    // A live current unit is kept and handed back as before.
+    Pawn* live = GetPawnFactory().CreatePawn("Scuttler", TEAM_ENEMY);
+    g_ActiveLua.CallFunction<void>("SetPawn", live);
+    GetTipImage("Science_Lobber")->Draw(0, 0);
+    EXPECT_EQ(g_ActiveLua.ScriptCallGlobalPawn("GetPawn"), live);
+    g_ActiveLua.CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
 }
 
 TEST_F(TipImageTest, PreviewUnitTable)
