@@ -141,9 +141,19 @@ Mission_Hold = Mission:new{
 
 function Mission_Hold:IsEnvironmentEffect() return true end
 
+-- The space the rock falls on at the end of the current turn.
+function Mission_Hold:NextRockfall()
+	return self.Rockfall[(Board:GetTurn() % #self.Rockfall) + 1]
+end
+
+-- The coming rock's space is marked dangerous from the start, before the time pod's space is
+-- chosen: the pod never lands where the first rock would smash it before the squad can reach it,
+-- and no enemy waits under a rock. The marks go at each player turn's start; the next is set then.
+function Mission_Hold:StartMission() Board:SetDangerous(self:NextRockfall()) end
+function Mission_Hold:BaseNextTurn() Board:SetDangerous(self:NextRockfall()) end
+
 function Mission_Hold:ApplyEnvironmentEffect()
-	local p = self.Rockfall[(Board:GetTurn() % #self.Rockfall) + 1]
-	Board:DamageSpace(SpaceDamage(p, 1))
+	Board:DamageSpace(SpaceDamage(self:NextRockfall(), 1))
 	return false
 end
 

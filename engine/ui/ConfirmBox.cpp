@@ -18,6 +18,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/StoreItemView.h"
+#include "platform/os/Log.h"
 
 using namespace UiColors;
 
@@ -39,6 +40,7 @@ void ConfirmBox::Ask(bool offerNeverAgain, bool question, const std::string& tex
     informOnly = false;
     storeItem = nullptr;
     itemImage = nullptr;
+    placeLogged = false;
 }
 
 void ConfirmBox::AskStoreItem(StoreItemView* item, const std::string& textId)
@@ -188,6 +190,12 @@ void ConfirmBox::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), GL_Color(0, 0, 0, 0.85f));
     Layout();
     Metrics m = Measure();
+    // Where the answers are, once per question, so that a whole-program run can point at them.
+    if (!placeLogged) {
+        placeLogged = true;
+        const Rect2D& yes = informOnly ? okButton.hitRect : yesButton.hitRect;
+        Log("Confirm box: yes at %d %d %d %d\n", yes.x, yes.y, yes.w, yes.h);
+    }
     int rowY = okButton.hitRect.y;
     int centre = boxRect.x + boxRect.w / 2;
     DrawUiWindow(0, 0, 0, boxRect, m.header, "");

@@ -53,6 +53,7 @@ public:
     ImageData* itemImage = nullptr;
     ToggleBox neverAgainToggle;
     StoreItemView* storeItem = nullptr;
+    bool placeLogged = false;
 
 private:
     struct Metrics {

@@ -21,6 +21,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
@@ -58,23 +59,12 @@ bool BoardPlayer::ShouldPulseEndTurn()
            endTurnButton.IsEnabled() && !endTurnButton.IsHovered() && !IsBoardBusy();
 }
 
-void BoardPlayer::DrawUndoButtons()
+// Where the end-turn, undo and reset buttons stand this frame. The drawing and the mouse both go
+// by it, so that a click lands on the button that is drawn under the pointer.
+void BoardPlayer::LayoutUndoButtons()
 {
     bool gamepad = IsGamepad();
     bool stretched = GetSetting("stretched", 0) == 1;
-    // 1. Slide in during the player's turn, out otherwise.
-    float step = g_fFrameDelta * 0.0625f * 1.5f;
-    if (iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f)
-        fUndoSlide += step;
-    else
-        fUndoSlide -= step;
-    if (bHoldBanner)
-        fUndoSlide = 0.0f;
-    fUndoSlide = std::max(0.0f, std::min(1.0f, fUndoSlide));
-    if (gamepad)
-        fUndoSlide = bTutorial ? 0.0f : 1.0f;
-
-    // 2. Layout.
     Point endAt = LuaGetImageLoc(g_ActiveLua, "action_end");
     endTurnButton.hitRect = Rect2D(endAt.x, endAt.y, 210, std::max(endTurnButton.hitRect.h, 50));
     undoButton.SetText("Button_Undo");
@@ -111,6 +101,36 @@ void BoardPlayer::DrawUndoButtons()
         undoTurnButton.hitRect.x = grid->powerRect.x + grid->powerRect.w + 5;
         undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
     }
+    // On a stretched screen two wide buttons go under the end-turn button.
+    Rect2D endRect = endTurnButton.hitRect;
+    if (!gamepad && !bTutorial && stretched && !bTutorialMission && !bEditorTest &&
+        undoTurnButton.hitRect.w + undoButton.hitRect.w > 185) {
+        int dx = -(endRect.w + 7), dy = endRect.h + 10;
+        undoButton.hitRect.x += dx;
+        undoButton.hitRect.y += dy;
+        undoTurnButton.hitRect.x += dx;
+        undoTurnButton.hitRect.y += dy;
+        endTurnButton.hitRect.w = undoButton.GetPreferredWidth() + undoTurnButton.GetPreferredWidth() + 10;
+    }
+}
+
+void BoardPlayer::DrawUndoButtons()
+{
+    bool gamepad = IsGamepad();
+    // 1. Slide in during the player's turn, out otherwise.
+    float step = g_fFrameDelta * 0.0625f * 1.5f;
+    if (iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f)
+        fUndoSlide += step;
+    else
+        fUndoSlide -= step;
+    if (bHoldBanner)
+        fUndoSlide = 0.0f;
+    fUndoSlide = std::max(0.0f, std::min(1.0f, fUndoSlide));
+    if (gamepad)
+        fUndoSlide = bTutorial ? 0.0f : 1.0f;
+
+    // 2. Layout, the one the input finds the buttons by.
+    LayoutUndoButtons();
 
     // 3. Enabled states.
     endTurnButton.SetEnabled(iState == PHASE_PLAYER && !bInputBlocked && !tutorialAnim.IsOpen());
@@ -137,18 +157,16 @@ void BoardPlayer::DrawUndoButtons()
         undoButton.textColour = undoButton.IsEnabled() ? kWhite : kGreyButton;
         undoTurnButton.textColour =
             iUndoTurn <= 0 ? kRedButton : undoTurnButton.IsEnabled() ? kWhite : kGreyButton;
-        Rect2D endRect = endTurnButton.hitRect;
-        if (stretched && !bTutorialMission && !bEditorTest && undoTurnButton.hitRect.w + undoButton.hitRect.w > 185) {
-            int dx = -(endRect.w + 7), dy = endRect.h + 10;
-            undoButton.hitRect.x += dx;
-            undoButton.hitRect.y += dy;
-            undoTurnButton.hitRect.x += dx;
-            undoTurnButton.hitRect.y += dy;
-            endTurnButton.hitRect.w = undoButton.GetPreferredWidth() + undoTurnButton.GetPreferredWidth() + 10;
-        }
         undoButton.Render();
-        if (!bTutorialMission && !bEditorTest)
+        if (!bTutorialMission && !bEditorTest) {
             undoTurnButton.Render();
+            // Where the reset button is, once per place, so that a whole-program run can point at it.
+            if (!(undoTurnButton.hitRect == loggedResetRect)) {
+                loggedResetRect = undoTurnButton.hitRect;
+                Log("Battle: reset button at %d %d %d %d\n", loggedResetRect.x, loggedResetRect.y, loggedResetRect.w,
+                    loggedResetRect.h);
+            }
+        }
         std::string label = GetText("Button_EndTurn");
         int size = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x >= endTurnButton.hitRect.w - 10 ? 15 : 18;
         endTurnButton.SetText("Button_EndTurn");

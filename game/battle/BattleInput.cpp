@@ -82,11 +82,9 @@ void BoardPlayer::LayoutBattleButtons()
             return;
         button.hitRect = Rect2D(at.x, at.y, w, h);
     };
-    place(endTurnButton, LuaGetImageLoc(g_ActiveLua, "action_end"), 210, 50);
-    place(undoButton, LuaGetImageLoc(g_ActiveLua, "undo_loc") + Point(IsGamepad() ? 65 : 40, 0), 105, 40);
-    Rect2D resetBox = GetLayoutBox("undo_turn_rect");
-    place(undoTurnButton, LuaGetImageLoc(g_ActiveLua, "undo_turn"), resetBox.w > 0 ? resetBox.w : 120,
-          resetBox.h > 0 ? resetBox.h : 40);
+    // The turn's three buttons stand where they are drawn (beside the campaign's grid, under the
+    // end-turn button on a stretched screen): the same layout as the drawing's.
+    LayoutUndoButtons();
     place(deployDoneButton, LuaGetImageLoc(g_ActiveLua, "deploy_done"), 210, 50);
     place(optionsButton, LuaGetImageLoc(g_ActiveLua, "combat_options"), 60, 30);
     place(victoryDoneButton, LuaGetImageLoc(g_ActiveLua, "victory_done"), 210, 50);

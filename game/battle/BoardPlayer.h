@@ -119,6 +119,7 @@ public:
     void UpdateScreen();
     bool ShouldPulseEndTurn();
     void DrawUndoButtons();
+    void LayoutUndoButtons();
     void ShowEndTurnHints();
     void DrawGamepadHints();
     void DrawGamepadHintBox(const std::string& text, int button, int x, int y);
@@ -380,6 +381,7 @@ public:
     TamselButton endTurnButton{"Button_EndTurn", Rect2D(-1, -1, 0, 0)};
     TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
     TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};
+    Rect2D loggedResetRect{-1, -1, 0, 0};
     TamselButton deployDoneButton{"Button_Confirm", Rect2D(-1, -1, 0, 0)};
     TamselButton optionsButton{"Button_Options", Rect2D(-1, -1, 0, 0)};
     TamselButton victoryDoneButton{"Button_Continue", Rect2D(-1, -1, 0, 0)};

@@ -71,9 +71,12 @@ void SquadControl::SetSquad(Squad squad)
     bank = BankMeter();
     research.RefreshMechs();
     Profile* profile = GetProfile("");
+    // The line-up's counters start again from nothing. A plain reset, not a count: these
+    // achievements are reached at 0, so a count of 0 here would award them at the launch of the
+    // run instead of at its victory.
     if (profile)
         for (const char* name : {"Custom_1", "Custom_2", "Custom_3"})
-            profile->achievement_tracker.UpdateTracker(0, 1, name);
+            profile->achievement_tracker.ResetCounter(name);
     const std::string reference = squad.mechs.empty() || !squad.mechs[0] ? "" : squad.mechs[0]->GetClassName();
     std::set<std::string> types;
     std::set<std::string> passives;
