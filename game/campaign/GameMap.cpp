@@ -142,7 +142,7 @@ void GameMap::Update()
     }
     if (currentLanguage != language) {
         squad.RefreshNames(language, currentLanguage);
-        NameRegions();
+        TranslateRegionNames();
         language = currentLanguage;
     }
     // The top bar keeps its gamepad focus only while the map alone takes the controller.

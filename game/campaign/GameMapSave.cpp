@@ -231,7 +231,7 @@ void GameMap::LoadGameData()
     LoadRegions();
     if (savedLanguage != language) {
         squad.RefreshNames(savedLanguage, language);
-        NameRegions();
+        TranslateRegionNames();
     }
 
     bool resumed = false;

@@ -272,7 +272,9 @@ std::string Pilot::GetName() const
         return GetText("Pilot_Artificial_Name");
     if (!renamed && IsText(name_id))
         return StripQuotes(GetText(name_id));
-    if (!renamed && currentLanguage != GetNameListLanguage())
+    // A drawn name is the pilot's own: it stays when the language changes, and is drawn again
+    // from the new language's lists only when that language cannot show it.
+    if (!renamed && currentLanguage != GetNameListLanguage() && !CanDisplayText(name, currentLanguage))
         name = GeneratePilotName(sex, currentLanguage);
     return name;
 }
@@ -289,7 +291,10 @@ void Pilot::Rename(const std::string& newName)
 
 void Pilot::ResetName(int oldLanguage, int newLanguage)
 {
-    if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed))
+    // A name the player typed or the lists gave stays while the new language can show it; only a
+    // name from the pilot table (a text) is looked up again.
+    const bool drawn = name_id.empty() && !name.empty();
+    if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed || drawn))
         return;
     name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
     if (IsText(name))
