@@ -101,12 +101,17 @@ for lang in Arabic Thai Chinese_Simplified; do
   [ "$lang" = Chinese_Simplified ] && short=zh
   key Escape
   wait_count "Escape menu: opened" "$n"
-  read -r ox oy <<< "$(if [ "$from" = Arabic ]; then echo "796 255"; else echo "484 255"; fi)"
-  click "$ox" "$oy"
+  sleep 0.5
+  shot "${n}_escape_$short"
+  # The escape menu keeps its layout in every language.
+  click 484 255
   wait_count "Options: opened" "$n"
-  read -r lx ly <<< "$(if [ "$from" = Arabic ]; then echo "969 517"; else echo "311 517"; fi)"
-  click "$lx" "$ly"
-  sleep 0.3
+  sleep 0.5
+  shot "${n}_options_$short"
+  # The options keep their layout too; the language menu is mirrored in Arabic.
+  click 311 517
+  sleep 0.5
+  shot "${n}_language_$short"
   read -r bx by <<< "$(lang_button "$from" "$lang")"
   click "$bx" "$by"
   wait_for_line "$log" "Language menu: $lang chosen" 10 || { tail -n 20 "$log"; fail "the language menu did not choose $lang"; }
@@ -136,7 +141,12 @@ click 484 365
 wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
 sleep 3
 shot 4_title_zh
-new_game_to_hangar
+# A run is saved: New Game asks first whether to give it up.
+click 150 284
+sleep 1
+shot 4_confirm_zh
+key Return
+wait_count "Hangar: opened with squad" 2
 sleep 1.5
 shot 5_hangar_zh
 check_texts "the title and the hangar"
