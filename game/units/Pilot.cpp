@@ -272,9 +272,7 @@ std::string Pilot::GetName() const
         return GetText("Pilot_Artificial_Name");
     if (!renamed && IsText(name_id))
         return StripQuotes(GetText(name_id));
-    // A drawn name is the pilot's own: it stays when the language changes, and is drawn again
-    // from the new language's lists only when that language cannot show it.
-    if (!renamed && currentLanguage != GetNameListLanguage() && !CanDisplayText(name, currentLanguage))
+    if (!renamed && currentLanguage != GetNameListLanguage())
         name = GeneratePilotName(sex, currentLanguage);
     return name;
 }
@@ -291,10 +289,7 @@ void Pilot::Rename(const std::string& newName)
 
 void Pilot::ResetName(int oldLanguage, int newLanguage)
 {
-    // A name the player typed or the lists gave stays while the new language can show it; only a
-    // name from the pilot table (a text) is looked up again.
-    const bool drawn = name_id.empty() && !name.empty();
-    if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed || drawn))
+    if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed))
         return;
     name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
     if (IsText(name))

@@ -191,7 +191,7 @@ private:
     ImageRef portrait2Ref{std::string()};
     std::string blinkImage;
     std::string glareImage;
-    // The displayed name; a random one the language cannot show is drawn again, which a const
+    // The displayed name; the random one is refreshed when the language changes, which a const
     // reader may do.
     mutable std::string name;
     ValueBar xp;

@@ -93,15 +93,11 @@ TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
     Pilot soldier("Pilot_Soldier");
     std::string first = soldier.GetName();
     EXPECT_EQ(soldier.GetName(), first) << "stable while the language stays";
-    // The lists were filled for English: in another language that can show it the drawn name is
-    // still the pilot's, on screen and after the language change's reset.
-    currentLanguage = 3;
-    EXPECT_EQ(soldier.GetName(), first) << "a drawn name stays when the language changes";
-    soldier.ResetName(1, 3);
-    EXPECT_EQ(soldier.GetName(), first);
+    currentLanguage = 3;  // the lists were filled for English
+    std::string translated = soldier.GetName();
+    EXPECT_EQ(GetNameListLanguage(), 3);
+    EXPECT_FALSE(translated.empty());
     currentLanguage = 1;
-    soldier.ResetName(3, 1);
-    EXPECT_EQ(soldier.GetName(), first);
 
     Pilot renamed("Pilot_Soldier");
     renamed.Rename("");
