@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -353,16 +352,8 @@ bool ValidateLuaFile(const std::string& path, const std::string& check, size_t l
 
 void DeletePhysicalFile(const std::string& path)
 {
-    // A file that is not there is already deleted (a run save that never had a backup): that is
-    // no failure, and only a real one is logged as an error, with its reason.
-    if (unlink(path.c_str()) == 0) {
-        SaveCacheLog("Deleting physical file %s... Ok", path.c_str());
-    } else if (errno == ENOENT) {
-        SaveCacheLog("Deleting physical file %s... Ok (no file)", path.c_str());
-    } else {
-        const int error = errno;
-        SaveCacheLog("Deleting physical file %s... Error (%s)", path.c_str(), std::strerror(error));
-    }
+    bool removed = IsRegularFile(path) && unlink(path.c_str()) == 0;
+    SaveCacheLog("Deleting physical file %s... %s", path.c_str(), removed ? "Ok" : "Error");
 }
 
 // ---- files ----
