@@ -18,7 +18,8 @@ Skill = {
 	Explosion = "",
 	LaunchSound = "",
 	ImpactSound = "",
-	Damage = 1,
+	-- A skill deals no damage unless it says so: the tooltip shows a damage line only then.
+	Damage = 0,
 	Range = 8,
 }
 Skill.__index = Skill

@@ -223,39 +223,58 @@ void LoadTextTables()
             LoadTextCsv(std::string("scripts/localization/") + folder.first + group, {folder.second});
 }
 
-std::string GetLanguageText(const std::string& language, const std::string& id)
+namespace {
+// The map a lookup in a language reads: the language's own, or English for a language that no
+// header names.
+const std::unordered_map<std::string, std::string>* FindTable(const std::string& language)
 {
     auto table = s_store.find(language);
     if (table == s_store.end())
         table = s_store.find("English");
-    if (table == s_store.end())
+    return table == s_store.end() ? nullptr : &table->second;
+}
+
+const std::string* FindEnglishLine(const std::string& id)
+{
+    auto english = s_store.find("English");
+    if (english == s_store.end())
+        return nullptr;
+    auto line = english->second.find(id);
+    return line == english->second.end() ? nullptr : &line->second;
+}
+}  // namespace
+
+std::string GetLanguageText(const std::string& language, const std::string& id)
+{
+    const auto* table = FindTable(language);
+    if (!table)
         return id;
-    auto it = table->second.find(id);
-    if (it != table->second.end())
+    auto it = table->find(id);
+    if (it != table->end())
         return it->second;
-    // A language whose table lacks the line shows the English text rather than the raw id.
-    if (table->first != "English") {
-        auto english = s_store.find("English");
-        if (english != s_store.end()) {
-            auto line = english->second.find(id);
-            if (line != english->second.end())
-                return line->second;
-        }
+    // An id never holds a space: a label with one is a text already (a translated title padded
+    // for a button's arrow) and is shown as it is, without a log line.
+    const bool loggable = !id.empty() && id.find(' ') == std::string::npos;
+    // A language whose table lacks the line shows the English text rather than the raw id; the
+    // miss is logged once per id and language, so that a translator can find what is missing.
+    if (const std::string* english = FindEnglishLine(id)) {
+        if (loggable && s_missingLogged.insert(id + "\n" + language).second)
+            Log("Text not found: %s (%s)\n", id.c_str(), language.c_str());
+        return *english;
     }
     // The id itself stands in for the text; logged once per id and run so that a raw id on
-    // screen can be traced from the log. An id never holds a space: a label with one is a text
-    // already (a translated title padded for a button's arrow) and is shown as it is.
-    if (!id.empty() && id.find(' ') == std::string::npos && s_missingLogged.insert(id).second)
+    // screen can be traced from the log.
+    if (loggable && s_missingLogged.insert(id).second)
         Log("Text not found: %s\n", id.c_str());
     return id;
 }
 
+// Answers as GetLanguageText finds a text: a line the language lacks but English has is a text
+// (shown in English), so that the scripts' "IsText(id) and GetText(id) or id" never shows the id.
 bool IsLanguageText(const std::string& language, const std::string& id)
 {
-    auto table = s_store.find(language);
-    if (table == s_store.end())
-        table = s_store.find("English");
-    return table != s_store.end() && table->second.count(id) != 0;
+    const auto* table = FindTable(language);
+    return table && (table->count(id) != 0 || FindEnglishLine(id) != nullptr);
 }
 
 std::string GetLocalizedText(const std::string& id) { return GetLanguageText(currentLanguageName, id); }
@@ -289,9 +308,11 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
     auto known = s_memo.texts.find(id);
     if (known != s_memo.texts.end())
         return known->second;
+    const unsigned errors = GetGlobalLuaEnv().GetErrorCount();
     std::string text = CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
-    // Without a state the answer is no answer: asked again once there is one.
-    if (L)
+    // Without a state the answer is no answer: asked again once there is one. A failed call's ""
+    // is no answer either: kept, the label would stay blank and its error never raised again.
+    if (L && GetGlobalLuaEnv().GetErrorCount() == errors)
         s_memo.texts.emplace(id, text);
     return text;
 }

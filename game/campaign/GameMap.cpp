@@ -143,7 +143,7 @@ void GameMap::Update()
     }
     if (currentLanguage != language) {
         squad.RefreshNames(language, currentLanguage);
-        NameRegions();
+        TranslateRegionNames();
         language = currentLanguage;
     }
     // The top bar keeps its gamepad focus only while the map alone takes the controller.

@@ -83,6 +83,8 @@ public:
     void ResetRegions();
     void BuildRegions();
     void NameRegions();
+    // A change of language: the regions' names in the new language, each region keeping its own.
+    void TranslateRegionNames();
     void CreateIncidents(int i);
     void RevealRegions(int a);
     void AddRegionMission(int r, const std::string& missionId, const std::string& map);
@@ -153,6 +155,11 @@ public:
     std::vector<std::unique_ptr<IncidentRegion>> regions;
     std::unique_ptr<IncidentRegion> finalRegion;
     int towerRegion = 0;
+    // For each region the entry of the island's name list it was named from; the default name's
+    // and an unknown origin's marks below.
+    static constexpr int kRegionNameDefault = -1;
+    static constexpr int kRegionNameUnknown = -2;
+    std::vector<int> regionNamePieces;
     int battleRegion = -1;
     IncidentRegion* pendingRegion = nullptr;
     std::unique_ptr<BoardPlayer> waitingBattle;

@@ -8,6 +8,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
@@ -141,6 +142,7 @@ void GameMap::ResetRegions()
     regions.clear();
     for (int r = 0; r < kRegionCount; ++r)
         regions.push_back(std::make_unique<IncidentRegion>());
+    regionNamePieces.assign(regions.size(), kRegionNameUnknown);
     battleRegion = -1;
     spreadTimer.Stop();
     spreadTimer.time = 0.0f;
@@ -192,11 +194,12 @@ std::vector<int> GameMap::GetRegionNeighbours(int r) const
     return network.GetIntList(std::to_string(r));
 }
 
-void GameMap::NameRegions()
+namespace {
+// The island's region names in the current language: the corporation's list split at the
+// script's separators (empty pieces count).
+std::vector<std::u32string> RegionNamePieces()
 {
-    if (regions.empty())
-        return;
-    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, 
+    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua,
         "GetPilotDialog", Corporation::Current().ceo_personality, std::string("Region_Names")));
     const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators"));
     std::vector<std::u32string> pieces(1);
@@ -206,6 +209,32 @@ void GameMap::NameRegions()
         else
             pieces.back().push_back(c);
     }
+    return pieces;
+}
+
+// The names in region order, so that a run's log tells which region was called what.
+void LogRegionNames(const std::vector<std::unique_ptr<IncidentRegion>>& regions, const std::string& language)
+{
+    std::string names;
+    for (const auto& region : regions)
+        names += (names.empty() ? "" : ", ") + region->GetName();
+    Log("Campaign: region names (%s): %s\n", language.c_str(), names.c_str());
+}
+
+std::string TrimmedName(std::string name)
+{
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
+    name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
+    return name;
+}
+}  // namespace
+
+void GameMap::NameRegions()
+{
+    if (regions.empty())
+        return;
+    const std::vector<std::u32string> pieces = RegionNamePieces();
     std::vector<int> pool;
     for (size_t i = 0; i < pieces.size(); ++i)
         pool.push_back(static_cast<int>(i));
@@ -217,13 +246,29 @@ void GameMap::NameRegions()
         chosen[r] = pool[at];
         pool.erase(pool.begin() + static_cast<long>(at));
     }
+    regionNamePieces.assign(regions.size(), kRegionNameDefault);
     for (int r = 0; r < kRegionCount && r < static_cast<int>(regions.size()); ++r) {
-        std::string name = chosen[r] < 0 ? GetText("Default_Region_Name") : Utf32ToUtf8(pieces[chosen[r]]);
-        const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-        name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-        name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-        regions[r]->SetName(name);
+        regionNamePieces[static_cast<size_t>(r)] = chosen[r];
+        regions[r]->SetName(TrimmedName(chosen[r] < 0 ? GetText("Default_Region_Name") : Utf32ToUtf8(pieces[chosen[r]])));
     }
+    LogRegionNames(regions, currentLanguageName);
+}
+
+void GameMap::TranslateRegionNames()
+{
+    if (regions.empty())
+        return;
+    // Each region keeps the name it was given: the same entry of the list, now in the language
+    // shown; a name whose origin is not known (read from a save) stays as it is.
+    const std::vector<std::u32string> pieces = RegionNamePieces();
+    for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
+        const int piece = regionNamePieces[r];
+        if (piece == kRegionNameDefault)
+            regions[r]->SetName(TrimmedName(GetText("Default_Region_Name")));
+        else if (piece >= 0 && piece < static_cast<int>(pieces.size()))
+            regions[r]->SetName(TrimmedName(Utf32ToUtf8(pieces[static_cast<size_t>(piece)])));
+    }
+    LogRegionNames(regions, currentLanguageName);
 }
 
 void GameMap::CreateIncidents(int i)

@@ -232,7 +232,7 @@ void GameMap::LoadGameData()
     LoadRegions();
     if (savedLanguage != language) {
         squad.RefreshNames(savedLanguage, language);
-        NameRegions();
+        TranslateRegionNames();
     }
 
     bool resumed = false;

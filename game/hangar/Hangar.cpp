@@ -96,6 +96,7 @@ void Hangar::CommitRename()
         pilots[static_cast<size_t>(pilotSlot)]->Rename(text);
     } else if (renameTarget >= 0 && renameTarget < static_cast<int>(currentSquad.mechs.size())) {
         currentSquad.mechs[static_cast<size_t>(renameTarget)]->SetMechName(text);
+        RememberMechName(currentSquad.mechs[static_cast<size_t>(renameTarget)]);
         Log("Hangar: mech %d renamed to %s\n", renameTarget, text.c_str());
     }
     textBox.StopInput();
@@ -109,7 +110,28 @@ void Hangar::TakeOnScreenRenameResult()
     onScreenKeyboard.accepted = false;
     if (!onScreenKeyboard.mech && !pilots.empty())
         pilots[static_cast<size_t>(pilotSlot)]->Rename(onScreenKeyboard.GetName());
+    else
+        RememberMechName(onScreenKeyboard.mech);
     onScreenKeyboard.Close();
+}
+
+void Hangar::RememberMechName(const Pawn* mech)
+{
+    for (size_t slot = 0; mech && slot < currentSquad.mechs.size(); ++slot) {
+        if (currentSquad.mechs[slot] != mech)
+            continue;
+        const std::string key = std::to_string(squadIndex) + "|" + std::to_string(slot) + "|" + mech->GetType();
+        if (mech->GetCustomName().empty())
+            givenMechNames.erase(key);
+        else
+            givenMechNames[key] = mech->GetCustomName();
+    }
+}
+
+std::string Hangar::GivenMechName(int squad, size_t slot, const std::string& type) const
+{
+    auto it = givenMechNames.find(std::to_string(squad) + "|" + std::to_string(slot) + "|" + type);
+    return it == givenMechNames.end() ? std::string() : it->second;
 }
 
 void Hangar::TakePhoneRenameResult()
@@ -119,6 +141,8 @@ void Hangar::TakePhoneRenameResult()
     touchRename.accepted = false;
     if (!touchRename.mech && !pilots.empty())
         pilots[static_cast<size_t>(pilotSlot)]->Rename(touchRename.GetName());
+    else
+        RememberMechName(touchRename.mech);
     touchRename.Close();
 }
 

@@ -3,6 +3,7 @@
 // flies with them, their names and colours, the custom squad editor, and the launch that drops the
 // mechs out of the hangar before the run begins. The title screen forwards input while it is open,
 // draws it every frame and takes the chosen squad when the launch request is raised.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,11 @@ public:
     Rect2D pilotNameArea;
     int namesLanguage = 0;
     AdvancedOptions advancedOptions;
+    // The names the player gave mechs, by squad, place in the squad and unit type, kept for the
+    // program's run: choosing the squad again, or opening the hangar again, shows them.
+    std::map<std::string, std::string> givenMechNames;
+    void RememberMechName(const Pawn* mech);
+    std::string GivenMechName(int squad, size_t slot, const std::string& type) const;
 
 private:
     // Units made by the hangar, by reference, so that units the run deleted meanwhile are never

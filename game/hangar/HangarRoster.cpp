@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
@@ -260,10 +261,15 @@ void Hangar::SelectSquad(int index)
             ordered.push_back(currentSquad.mechs[i]);
         }
     currentSquad.mechs = ordered;
-    for (Pawn* mech : currentSquad.mechs) {
+    for (size_t slot = 0; slot < currentSquad.mechs.size(); ++slot) {
+        Pawn* mech = currentSquad.mechs[slot];
         SetTipImageUnit(mech->GetClass(), mech->GetType());
         mech->SetImageOffset(CallLuaGetter<int>(g_ActiveLua, mech->GetType(), "ImageOffset"));
-        mech->SetMechName("");
+        // A name the player gave this squad's mech earlier stays; the others show their type's.
+        std::string given = GivenMechName(index, slot, mech->GetType());
+        if (!given.empty() && !CanDisplayText(given, currentLanguage))
+            given.clear();
+        mech->SetMechName(given);
     }
     if (!currentSquad.mechs.empty() && pilotSlot < static_cast<int>(currentSquad.mechs.size()) &&
         currentSquad.mechs[static_cast<size_t>(pilotSlot)]->IsTechnoVek())

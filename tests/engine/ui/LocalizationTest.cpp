@@ -77,15 +77,18 @@ TEST_F(LocalizationTest, CellsAreCleanedAndStoredPerLanguageColumn)
     // Leading and trailing double quotes always go, even the text's own.
     EXPECT_EQ(GetLanguageText("English", "Quoted"), "Quoted\" start");
     EXPECT_EQ(GetLanguageText("French", "Quoted"), "  keeps blanks  ");
-    // A missing cell stores nothing; the text shown is the English line, never the raw id.
+    // A missing cell stores nothing; the text shown is the English line, never the raw id, and
+    // the probe agrees with what is shown.
     EXPECT_TRUE(IsLanguageText("English", "Short"));
-    EXPECT_FALSE(IsLanguageText("French", "Short"));
+    EXPECT_TRUE(IsLanguageText("French", "Short"));
     EXPECT_EQ(GetLanguageText("French", "Short"), "only English");
-    // Japanese is named by the header but not accepted by this folder: an empty table.
-    EXPECT_FALSE(IsLanguageText("Japanese", "Hello"));
+    // Japanese is named by the header but not accepted by this folder: an empty table, read
+    // through to English.
+    EXPECT_TRUE(IsLanguageText("Japanese", "Hello"));
     EXPECT_EQ(GetLanguageText("Japanese", "Hello"), "Hello there");
     // An id no table holds comes back as itself.
     EXPECT_EQ(GetLanguageText("French", "Nowhere"), "Nowhere");
+    EXPECT_FALSE(IsLanguageText("French", "Nowhere"));
     // A language no header names falls back to English.
     EXPECT_EQ(GetLanguageText("Swedish", "Hello"), "Hello there");
     EXPECT_FALSE(IsLanguageText("English", ""));
@@ -141,6 +144,80 @@ TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
     }
     EXPECT_FALSE(IsLanguageText("English", "Probe_Only"));
     EXPECT_EQ(GetCapturedStdout(), "Text not found: Alert_Nowhere\n");
+}
+
+// The scripts show a text as "IsText(id) and GetText(id) or id" (spoken lines, region alerts) and
+// collect numbered texts while IsText holds (the buildings' call-outs): in a language whose table
+// lacks the lines, both ways show the English texts, and each miss is logged once per language.
+TEST_F(LocalizationTest, ALineTheLanguageLacksIsShownInEnglishByEveryScriptPath)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    const std::string savedLanguage = currentLanguageName;
+    LoadTextCsvBytes("Global.csv",
+                     "Id,English,French\nSpoken,Hold the line,\"\"\nPop_Test_1,Help!,Au secours !\nPop_Test_2,Over here!,\n",
+                     main);
+    LoadTextCsvBytes("Thai.csv", "Id,Thai\nOther,x\n", {"Thai"});
+    lua_State* L = g_ActiveLua.GetState();
+    auto run = [L](const std::string& line) {
+        EXPECT_EQ(luaL_dostring(L, ("answer = " + line).c_str()), 0) << lua_tostring(L, -1);
+        lua_getglobal(L, "answer");
+        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return text;
+    };
+    struct Case {
+        const char* language;
+        const char* call;
+        const char* shown;
+    } cases[] = {
+        {"Thai", "GetDialogText('Spoken')", "Hold the line"},
+        {"Thai", "#GetPopulationTexts('Test', 5)", "2"},
+        {"Thai", "tostring(GetPopulationTexts('Test', 1) ~= '')", "true"},
+        {"Thai", "tostring(IsText('Spoken'))", "true"},
+        {"French", "GetDialogText('Spoken')", ""},
+        {"French", "GetText('Pop_Test_1')", "Au secours !"},
+        {"French", "GetDialogText('Said in the script\\'s own words')", "Said in the script's own words"},
+        {"Thai", "tostring(IsText('No_Such_Line'))", "false"},
+    };
+    CaptureStdout();
+    for (const Case& c : cases) {
+        currentLanguageName = c.language;
+        EXPECT_EQ(run(c.call), c.shown) << c.language << ": " << c.call;
+    }
+    currentLanguageName = "Thai";
+    run("GetText('Spoken')");
+    const std::string log = GetCapturedStdout();
+    currentLanguageName = savedLanguage;
+    EXPECT_NE(log.find("Text not found: Spoken (Thai)\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Text not found: Spoken (Thai)"), log.rfind("Text not found: Spoken (Thai)")) << log;
+    EXPECT_NE(log.find("Text not found: Pop_Test_1 (Thai)\n"), std::string::npos) << log;
+    // A line the language has, even an empty one, is its own text: nothing missing.
+    EXPECT_EQ(log.find("(French)"), std::string::npos) << log;
+}
+
+// A GetText call that fails answers "" with the pending error each time it is asked: a failure is
+// not kept as the label's text, so the label comes back once the script answers again.
+TEST_F(LocalizationTest, AFailedScriptCallIsAskedAgainNotRememberedAsEmpty)
+{
+    ASSERT_TRUE(text_test::InitScripts("failing = true\n"
+                                       "local old = GetText\n"
+                                       "function GetText(id, a, b, c)\n"
+                                       "  if failing then error('tables not ready') end\n"
+                                       "  return old(id, a, b, c)\n"
+                                       "end"));
+    const std::string savedLanguage = currentLanguageName;
+    currentLanguageName = "English";
+    LoadTextCsvBytes("a.csv", "Id,English\nLabel,Shown\n", main);
+    CaptureStdout();
+    EXPECT_EQ(GetText("Label"), "");
+    EXPECT_EQ(GetText("Label"), "");
+    const std::string log = GetCapturedStdout();
+    size_t first = log.find("Something went wrong");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("Something went wrong", first + 1), std::string::npos) << "the second failure is raised too: " << log;
+    ASSERT_EQ(luaL_dostring(g_ActiveLua.GetState(), "failing = false"), 0);
+    EXPECT_EQ(GetText("Label"), "Shown");
+    currentLanguageName = savedLanguage;
 }
 
 // Screens ask for the same labels every frame: the script answers a text without values once, and

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "support/HeadlessResources.h"
@@ -18,6 +19,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveThread.h"
@@ -1527,4 +1529,61 @@ TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIsla
         Frames(2);
     }
     GetUnlockWindow() = before;
+}
+
+namespace {
+// A text that is a text id: an id of the tables whose text differs from it, or anything written
+// like an id ("Pilot_Original_Name", "Pilot_Origina." cut to fit).
+bool IsRawTextId(const std::string& text)
+{
+    static const std::regex idLike("[A-Z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9.]");
+    if (std::regex_match(text, idLike))
+        return true;
+    return IsLanguageText("English", text) && GetLanguageText("English", text) != text;
+}
+}  // namespace
+
+// Every language the sample ships, chosen on the island: the map, a region's window with its
+// objectives and the CEO's briefing, and the battle show texts, never text ids (a language whose
+// table lacks a line shows the English one); and the regions keep the names they were given.
+TEST_F(CampaignScreenTest, EveryShippedLanguageDrawsTextsNotIdsAndTheRegionsKeepTheirNames)
+{
+    EnterFirstIsland();
+    std::vector<std::string> names;
+    for (auto& r : map->regions)
+        names.push_back(r->GetName());
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    auto expectNoIds = [this](const std::string& where) {
+        for (const std::string& text : rec.Texts())
+            EXPECT_FALSE(IsRawTextId(text)) << where << ": the text id " << text << " drawn";
+    };
+    const int languages[] = {1, 2, 12, 10, 11, 15, 17};
+    for (int language : languages) {
+        SetLanguage(language);
+        Frames(2);
+        Record();
+        const std::string where = GetLanguageName(language);
+        expectNoIds(where + " island map");
+        for (size_t r = 0; r < names.size(); ++r)
+            EXPECT_EQ(map->regions[r]->GetName(), names[r]) << where << ": region " << r << " renamed";
+        Move(at);
+        Click(at);
+        Frames(4);
+        Record();
+        Record();
+        ASSERT_TRUE(region->IsInfoOpen()) << where;
+        expectNoIds(where + " region window");
+        game->KeyDown(1, SDLK_ESCAPE);
+        Frames(6);
+    }
+    StartMissionBattle();
+    for (int language : languages) {
+        SetLanguage(language);
+        Frames(2);
+        Record();
+        expectNoIds(GetLanguageName(language) + " battle");
+    }
+    SetLanguage(1);
 }

@@ -270,6 +270,52 @@ TEST_F(HangarTest, TypedNamesRenameTheMechInWholeCharacters)
     EXPECT_TRUE(hangar.IsOpen()) << "the first Escape ends the renaming only";
 }
 
+// A name typed for a mech belongs to that squad's mech: leaving the hangar for the title and coming
+// back (a new opening builds new units), or choosing another squad and this one again, shows it.
+TEST_F(HangarTest, AMechsTypedNameStaysWhenTheHangarOpensAgainOrItsSquadIsChosenAgain)
+{
+    UnlockAll();
+    Profile* p = GetProfile("");
+    p->last_squad = 0;
+    Hangar hangar;
+    hangar.Open();
+    SetMouseInputMode();
+    auto rename = [&](size_t slot, const std::string& name) {
+        hangar.openTimer.time = hangar.openTimer.duration;
+        hangar.openTimer.running = false;
+        Draw(hangar);
+        Rect2D field = hangar.nameFields[slot].GetRect();
+        hangar.MouseMove(field.x + 5, field.y + 5);
+        SetMousePosition(Point(field.x + 5, field.y + 5));
+        hangar.MouseButton(1, 1);
+        ASSERT_EQ(hangar.renameTarget, static_cast<int>(slot));
+        for (int i = 0; i < 30; ++i)
+            TextBox::OnKeyDown(SDLK_BACKSPACE);
+        TextBox::OnTextInput(name.c_str());
+        Draw(hangar);
+        hangar.Key(1, SDLK_RETURN);
+        ASSERT_EQ(hangar.renameTarget, -1);
+    };
+    rename(1, "Bulwark");
+    ASSERT_EQ(hangar.GetSquad().mechs[1]->GetMechName(), "Bulwark");
+    const std::string second = hangar.GetSquad().mechs[2]->GetMechName();
+
+    hangar.Open();
+    EXPECT_EQ(hangar.GetSquad().mechs[1]->GetMechName(), "Bulwark") << "after the title and back";
+    EXPECT_EQ(hangar.GetSquad().mechs[2]->GetMechName(), second) << "an unnamed mech keeps its type's name";
+
+    hangar.SelectSquad(3);
+    for (Pawn* mech : hangar.GetSquad().mechs)
+        EXPECT_EQ(mech->GetCustomName(), "") << "another squad's mechs have no given names";
+    hangar.SelectSquad(0);
+    EXPECT_EQ(hangar.GetSquad().mechs[1]->GetMechName(), "Bulwark") << "the squad chosen again";
+
+    // A name emptied by the player is forgotten: the type's name comes back.
+    rename(1, "");
+    hangar.Open();
+    EXPECT_EQ(hangar.GetSquad().mechs[1]->GetCustomName(), "");
+}
+
 TEST_F(HangarTest, OnScreenKeyboardTypesWholeCharactersWithinTheLimit)
 {
     OnScreenRename kb;
@@ -487,6 +533,81 @@ TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
     list.StepPage(1);
     list.StepPage(1);
     EXPECT_EQ(list.page, 0) << "page stepping wraps";
+}
+
+// A new profile has only squad 0: the random and custom squads open with any other squad. Their
+// cards look locked and, under the pointer, say what opens them; a click picks nothing. Their
+// tooltips are texts, titled as their cards are named. Once another squad is bought, both can be
+// picked.
+TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsLockedWithWhatOpensThem)
+{
+    Hangar hangar;
+    hangar.Open();
+    Profile* p = GetProfile("");
+    SquadList& list = hangar.squadList;
+    list.page = 0;
+    list.Open();
+    SetMouseInputMode();
+    struct Case {
+        int slot;
+        int squad;
+        const char* cardName;
+        const char* tipTitle;
+        const char* tipText;
+    } cases[] = {
+        {0, 8, "Hangar_Randomized", "TipTitle_Random", "TipText_Random"},
+        {1, 9, "Hangar_Customized", "TipTitle_Custom", "TipText_Custom"},
+    };
+    auto hover = [&](int slot) {
+        Draw(list);
+        const Point at = Centre(list.cards[static_cast<size_t>(slot)].GetRect());
+        SetMousePosition(at);
+        list.MouseMove(at.x, at.y);
+        Draw(list);
+        list.MouseMove(at.x, at.y);
+        Draw(list);
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(list.GetSquadAtSlot(c.slot), c.squad);
+        ASSERT_FALSE(p->IsSquadUnlocked(c.squad));
+        EXPECT_EQ(GetText(c.tipTitle), GetText(c.cardName)) << "the tooltip is titled as the card is named";
+        EXPECT_TRUE(IsText(c.tipText)) << c.tipText;
+        Draw(list);
+        const Rect2D card = list.cards[static_cast<size_t>(c.slot)].GetRect();
+        bool lockedLabel = false;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_TEXT && call.image == GetText("Hangar_Locked") && card.Contains(call.bx + 1.0f, call.by + 1.0f))
+                lockedLabel = true;
+        EXPECT_TRUE(lockedLabel) << c.squad << ": the card says it is locked";
+        EXPECT_FALSE(Drew(GetText(c.cardName))) << c.squad;
+        testing::internal::CaptureStdout();
+        hover(c.slot);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(Drew(GetText("Squad_List_Purchase_Custom"))) << c.squad << ": what opens it";
+        EXPECT_TRUE(Drew(GetText(c.tipTitle))) << c.squad << ": the tooltip";
+        for (const std::string& text : rec.Texts())
+            EXPECT_NE(text.rfind("TipT", 0), 0u) << "a raw text id drawn: " << text;
+        EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
+        list.MouseButton(1, 1);
+        EXPECT_EQ(list.chosenSquad, -1) << c.squad << ": a locked squad is not picked";
+        EXPECT_FALSE(p->IsSquadUnlocked(c.squad));
+    }
+    // Every squad of the list has a tooltip of texts.
+    for (int squad = 0; squad < 16; ++squad) {
+        EXPECT_TRUE(IsText("TipTitle_" + GetSquadPrefix(squad))) << squad;
+        EXPECT_TRUE(IsText("TipText_" + GetSquadPrefix(squad))) << squad;
+    }
+
+    p->UnlockSquad(1);
+    list.Open();
+    for (const Case& c : cases) {
+        hover(c.slot);
+        EXPECT_TRUE(Drew(GetText(c.cardName))) << c.squad;
+        EXPECT_FALSE(Drew(GetText("Squad_List_Purchase_Custom"))) << c.squad;
+        list.MouseButton(1, 1);
+        EXPECT_EQ(list.chosenSquad, c.squad) << "now it is picked";
+        list.Open();
+    }
 }
 
 TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)

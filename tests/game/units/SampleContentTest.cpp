@@ -41,6 +41,28 @@ TEST_F(SampleContentTest, EveryListedUnitBuildsAndItsWeaponsAreNamed)
     }
 }
 
+// A weapon's tooltip shows a damage line only for a skill that deals damage: the repair action and
+// a passive say nothing of damage, the attacks say how much.
+TEST_F(SampleContentTest, OnlyASkillThatDealsDamageShowsADamageLine)
+{
+    struct Case {
+        const char* skill;
+        const char* damage;  // "" for no damage line
+    } cases[] = {
+        {"Skill_Repair", ""},      {"Passive_Skirmish", ""}, {"Move", ""},
+        {"Prime_Ramfist", "2"},    {"Science_Lobber", "1"},  {"Ranged_Railbolt_A", "3"},
+    };
+    for (const Case& c : cases) {
+        WeaponTooltipContent tip = GetWeaponTooltipContent(c.skill, "");
+        if (*c.damage == '\0') {
+            EXPECT_EQ(tip.damageLabel, "") << c.skill << " shows \"" << tip.damageLabel << tip.damageValue << "\"";
+        } else {
+            EXPECT_EQ(tip.damageLabel, GetText("Skill_Damage")) << c.skill;
+            EXPECT_EQ(tip.damageValue, c.damage) << c.skill;
+        }
+    }
+}
+
 // The people in the sample game's buildings call out from its own texts: a threatened building
 // and the opening of a battle show texts, and no script fails on the way.
 TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)

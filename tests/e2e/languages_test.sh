@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Languages as a player meets them: on an island of a new run, the escape menu's options switch to
+# Arabic, then Thai, then Simplified Chinese with the pointer; in each the island map and a region's
+# mission window (its objectives and the CEO's briefing) are shown, and the regions keep their names
+# (the log lists them after each switch). Then the title and the hangar in Chinese. The log may hold
+# no "Text not found" for an id the sample lacks altogether (a language's own missing lines are shown
+# in English and logged with the language), and no screenshot may show the null image. Screenshots go
+# to build/screens/languages_*.png.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+rm -f "$screens"/languages_*.png
+trap 'cp "$log" "$screens/languages_log.txt" 2>/dev/null; e2e_cleanup' EXIT
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+win=$(wait_for_window) || fail "no window titled Vornholt"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
+[ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+sleep 1.5
+
+click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
+}
+key() { xdotool key --window "$win" "$1"; sleep 0.5; }
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+wait_count() {
+  local i=0
+  while [ $i -lt 100 ]; do
+    [ "$(count "$1")" -ge "$2" ] && return 0
+    sleep 0.1; i=$((i + 1))
+  done
+  tail -n 30 "$log"; fail "waited for \"$1\" ($2 times)"
+}
+shot() {
+  import -window "$win" "$screens/languages_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/languages_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+# An id the sample's tables lack in every language is shown raw: none may be asked for. A line only
+# a language lacks is logged with the language's name and shown in English.
+check_texts() {
+  local raw
+  raw=$(grep -E '^Text not found: [A-Za-z0-9_]+$' "$log" | sort -u || true)
+  [ -z "$raw" ] || fail "$1: text ids the sample lacks: $raw"
+}
+# The region names the log gave last, without the language they were given in.
+region_names() { grep -F "Campaign: region names (" "$log" | tail -n1 | sed 's/^[^)]*): //'; }
+
+# ---- a new run in English, on its first island
+new_run_from_title
+sleep 2
+console_command "island 0"
+wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+[ -n "$region" ] || fail "no region offers a mission"
+wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
+sleep 0.6
+click 100 100
+wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+sleep 0.6
+# A new profile's first island offers the training battle: its third row skips it.
+click 450 415
+sleep 0.8
+shot 0_map_en
+names_en=$(region_names)
+[ -n "$names_en" ] || fail "the island's regions were not named in the log"
+
+# The region's piece on the island view (zoom 6 about the island's middle, as the screens test).
+read -r ax ay <<< "$(echo "8 8|52 4|96 10|6 42|52 40|98 44|26 74|74 72" | cut -d'|' -f$((region + 1)))"
+rx=$((675 + (20 + ax + 23 - 95) * 6))
+ry=$((385 + (10 + ay + 19 - 65) * 6))
+
+# The language buttons of the language menu (three columns of six, mirrored in Arabic) by the
+# language shown while it is open.
+lang_button() {
+  local from="$1" to="$2" col row x
+  case "$to" in
+    Arabic) col=2; row=4 ;;
+    Thai) col=2; row=2 ;;
+    Chinese_Simplified) col=0; row=1 ;;
+  esac
+  if [ "$from" = Arabic ]; then col=$((2 - col)); fi
+  x=$((400 + 240 * col))
+  echo "$x $((215 + 60 * row))"
+}
+
+n=0
+from=English
+for lang in Arabic Thai Chinese_Simplified; do
+  n=$((n + 1))
+  short=$(echo "$lang" | cut -c1-2 | tr 'A-Z' 'a-z')
+  [ "$lang" = Chinese_Simplified ] && short=zh
+  key Escape
+  wait_count "Escape menu: opened" "$n"
+  sleep 0.5
+  shot "${n}_escape_$short"
+  # The escape menu keeps its layout in every language.
+  click 484 255
+  wait_count "Options: opened" "$n"
+  sleep 0.5
+  shot "${n}_options_$short"
+  # The options keep their layout too; the language menu is mirrored in Arabic.
+  click 311 517
+  sleep 0.5
+  shot "${n}_language_$short"
+  read -r bx by <<< "$(lang_button "$from" "$lang")"
+  click "$bx" "$by"
+  wait_for_line "$log" "Language menu: $lang chosen" 10 || { tail -n 20 "$log"; fail "the language menu did not choose $lang"; }
+  sleep 0.5
+  key Escape
+  wait_count "Options: closed, settings saved" "$n"
+  key Escape
+  # The map takes the language once the escape menu is closed.
+  wait_for_line "$log" "Campaign: region names ($lang)" 10 || fail "the map did not take $lang"
+  [ "$(region_names)" = "$names_en" ] || fail "the regions were renamed in $lang: $(region_names), were $names_en"
+  sleep 1
+  shot "${n}_map_$short"
+  click "$rx" "$ry"
+  wait_count "Radio window: briefing" "$n"
+  sleep 1.5
+  shot "${n}_region_$short"
+  key Escape
+  sleep 1
+  check_texts "$lang"
+  from="$lang"
+done
+
+# ---- the title and the hangar in Chinese
+key Escape
+wait_count "Escape menu: opened" $((n + 1))
+click 484 365
+wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
+sleep 3
+shot 4_title_zh
+# A run is saved: New Game asks first whether to give it up.
+click 150 284
+sleep 1
+shot 4_confirm_zh
+key Return
+wait_count "Hangar: opened with squad" 2
+sleep 1.5
+shot 5_hangar_zh
+check_texts "the title and the hangar"
+if grep -qE "Something went wrong|Script error|EXCEPTION" "$log"; then
+  grep -E "Something went wrong|Script error|EXCEPTION" "$log" | head -n 5; fail "a script call failed"
+fi
+echo "PASS"

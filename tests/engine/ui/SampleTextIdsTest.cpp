@@ -1,0 +1,122 @@
+// Every text id that the program's code or the sample scripts ask for by name is in the sample's
+// English table: the ids written as the first argument of the text calls and of the calls that
+// take a text id (alerts, captions, message boxes), the tutorials' "_Text" lines, the tooltips
+// named by their key, and the scripts' mission objectives and dialog lines. English is what every
+// other language falls back to, so an id missing there is shown raw in every language.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/ui/Localization.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& folder, const std::set<std::string>& extensions)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && extensions.count(entry.path().extension().string()))
+            files.push_back(entry.path());
+    return files;
+}
+
+// Ids found, each with the first file that asks for it.
+using Found = std::map<std::string, std::string>;
+
+void AddMatches(const std::string& text, const std::regex& pattern, const std::string& file, Found& into,
+                const std::string& lead = "", const std::string& tail = "")
+{
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        into.emplace(lead + (*it)[1].str() + tail, file);
+}
+
+// A literal that is a whole id: not the start of an id the code puts together ("Ach_" + n).
+const std::string kId = "([A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9])";
+const std::string kWhole = "[\"'](?!\\s*\\.\\.|\\s*\\+)";
+
+Found CollectLiteralTextIds()
+{
+    const fs::path content = VORNHOLT_CONTENT_DIR;
+    const fs::path source = content.parent_path();
+    Found ids;
+    // The code: the text calls, and the calls whose argument is a text id.
+    const std::regex textCall("\\b(?:GetText|IsText|GetDialogText|GetLocalizedText|IsLocalizedText|Inform|ShowAlert|"
+                              "DrawSectionCaption|DrawStarCaption|SetTextAndRect|ShowMessage)\\(\\s*\"" +
+                              kId + "\"(?!\\s*\\+)");
+    const std::regex tutorial("\\b(?:ShowTutorial|OfferCombatTutorial)\\(\\s*\"" + kId + "\"(?!\\s*\\+)");
+    const std::regex tooltipKey("\\bDrawTooltipByKey(?:AtPoint|BesideRect)?\\([^;\"]*\"([A-Za-z][A-Za-z0-9_]*)\"\\s*\\)");
+    const std::regex objective("\\bAddObjective\\(([^,;]*),");
+    const std::regex literal("\"" + kId + "\"");
+    for (const char* folder : {"game", "engine", "Utilities"}) {
+        for (const fs::path& file : FilesUnder(source / folder, {".cpp", ".h"})) {
+            const std::string text = ReadText(file);
+            const std::string name = fs::relative(file, source).string();
+            AddMatches(text, textCall, name, ids);
+            AddMatches(text, tutorial, name, ids, "", "_Text");
+            AddMatches(text, tooltipKey, name, ids, "TipText_");
+            AddMatches(text, tooltipKey, name, ids, "TipTitle_");
+            // An objective's id may be chosen in its first argument ("a ? \"X\" : \"Y\"").
+            for (std::sregex_iterator it(text.begin(), text.end(), objective), end; it != end; ++it) {
+                const std::string argument = (*it)[1].str();
+                AddMatches(argument, literal, name, ids);
+            }
+        }
+    }
+    // The sample scripts: their text calls, their missions' objectives and their dialog lines.
+    const std::regex scriptCall("\\b(?:GetText|IsText|GetDialogText|GetLocalizedText|IsLocalizedText)\\(\\s*[\"']" +
+                                kId + kWhole);
+    const std::regex scriptField("\\b(?:Objective|Island_Perfect)\\s*=\\s*[\"']" + kId + "[\"']");
+    for (const fs::path& file : FilesUnder(content / "scripts", {".lua"})) {
+        const std::string text = ReadText(file);
+        const std::string name = fs::relative(file, source).string();
+        AddMatches(text, scriptCall, name, ids);
+        AddMatches(text, scriptField, name, ids);
+    }
+    return ids;
+}
+
+// The sample's English table, loaded the way the program loads it.
+void LoadEnglishTable()
+{
+    ResetTextTables();
+    testing::internal::CaptureStdout();
+    for (const fs::path& file : FilesUnder(fs::path(VORNHOLT_CONTENT_DIR) / "scripts/localization", {".csv"}))
+        if (file.parent_path().filename() == "localization")
+            LoadTextCsvBytes(file.string(), ReadText(file), {"English"});
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(SampleTextIdsTest, EveryTextIdTheCodeOrTheScriptsAskForByNameIsInTheEnglishTable)
+{
+    LoadEnglishTable();
+    const Found ids = CollectLiteralTextIds();
+    // The collection itself works: the program asks for hundreds of texts by name, among them
+    // these, each by another of the ways above.
+    EXPECT_GE(ids.size(), 300u);
+    for (const char* known : {"Button_Quit", "Tutorial_PowerGrid_Text", "TipText_TimerBattle", "Pod_Objective",
+                              "Mission_Purge_Obj", "Hangar_Coins"})
+        EXPECT_EQ(ids.count(known), 1u) << known << " was not collected";
+    std::string missing;
+    for (const auto& [id, file] : ids)
+        if (!IsLanguageText("English", id))
+            missing += "\n  " + id + " (asked for in " + file + ")";
+    EXPECT_EQ(missing, "") << "text ids without an English line:" << missing;
+    ResetTextTables();
+}
