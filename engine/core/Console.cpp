@@ -69,6 +69,12 @@ struct ConsoleState {
     std::vector<ConsoleLine> lines;
     std::string pendingCommand;
     bool pendingHandled = false;
+    // The pending line ran as script: it is nobody's command to claim.
+    bool pendingScript = false;
+    // Tab presses that came after keys still queued for the entry: they switch the mode once the
+    // queue's line has been taken, so a line entered just before a Tab runs in the mode it was
+    // typed in, however slow the update.
+    int queuedModeSwitches = 0;
     int height = 55;
     Console::ClipboardReader clipboard = &ReadSdlClipboard;
     // Animation previews by the line that started them, and those lines in order.
@@ -205,6 +211,9 @@ void Console::Toggle()
     s.open = !s.open;
     if (!s.open) {
         s.entry.StopInput();
+        if (s.queuedModeSwitches % 2 == 1)
+            s.scriptMode = !s.scriptMode;
+        s.queuedModeSwitches = 0;
         return;
     }
     StartEntry();
@@ -232,7 +241,11 @@ void Console::OnKey(int key, int modifiers)
     }
     switch (key) {
     case SDLK_TAB:
-        if (GetSetting("debug", 0) == 1)
+        if (GetSetting("debug", 0) != 1)
+            return;
+        if (s.entry.HasQueued())
+            ++s.queuedModeSwitches;
+        else
             s.scriptMode = !s.scriptMode;
         return;
     case SDLK_UP: {
@@ -302,10 +315,11 @@ void Console::Execute()
     if (s.scriptMode && GetSetting("debug", 0) != 1)
         s.scriptMode = false;
 
-    if (!s.pendingCommand.empty() && !s.pendingHandled && !s.scriptMode)
+    if (!s.pendingCommand.empty() && !s.pendingHandled && !s.pendingScript)
         AddLine("Command unrecognized", CONSOLE_RED);
     s.pendingCommand.clear();
     s.pendingHandled = false;
+    s.pendingScript = false;
 
     s.entry.ProcessQueue();
     if (!s.entry.IsActive()) {
@@ -315,6 +329,7 @@ void Console::Execute()
         bool claimed = RunOwnCommands(line, kind, name);
         s.pendingCommand = line;
         s.pendingHandled = claimed;
+        s.pendingScript = s.scriptMode && line != "reload";
         if (line != "reload")
             AddLine(line, CONSOLE_WHITE);
         if (kind == PREVIEW_ANIM || kind == PREVIEW_SQUARE_ANIM)
@@ -331,6 +346,9 @@ void Console::Execute()
         StartEntry();
         s.historyIndex = 0;
     }
+    if (s.queuedModeSwitches % 2 == 1)
+        s.scriptMode = !s.scriptMode;
+    s.queuedModeSwitches = 0;
 
     while (s.lines.size() > kMaxLines)
         s.lines.erase(s.lines.begin());

@@ -136,6 +136,13 @@ console_answer() {
     xdo_sync
     xdotool type --window "$win" --delay 6 -- "$1 print(\"E2E$n \" .. tostring(answer))"; sleep 0.1
     xdo key --window "$win" Return; xdo_sleep 0.2
+    xdo_sync
+    # The mode switch back and the close wait for the line's echo: a close in the same update as
+    # the Enter would drop the line.
+    i=0
+    while [ $i -lt $((limit * 10)) ] && ! grep -qF "E2E$n" "$log" 2>/dev/null; do
+      sleep 0.1; i=$((i + 1))
+    done
     xdo key --window "$win" Tab; xdo_sleep 0.1
     xdo key --window "$win" grave; xdo_sleep 0.3
     xdo_sync

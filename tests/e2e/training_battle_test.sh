@@ -60,11 +60,14 @@ battle_state() { ask "E2E.State()"; }
 run_power() { ask "answer = Game:GetPower():GetValue()"; }
 
 # The tip boxes the log names as open ("Tip: <id> at x y w h" until "Tip: <id> closed"): the middle
-# of the first one, or nothing.
+# of the first one's part inside the window (the power grid's tip hangs past its left edge), or
+# nothing.
 open_tip() {
   awk '/^Tip: [^ ]+ at /{at[$2]=$4" "$5" "$6" "$7; open[$2]=1; if(!($2 in order)){order[$2]=n++; ids[n-1]=$2}}
        /^Tip: [^ ]+ closed/{open[$2]=0}
-       END{for(i=0;i<n;i++){id=ids[i]; if(open[id]){split(at[id],r," "); print id, int(r[1]+r[3]/2), int(r[2]+r[4]/2); exit}}}' "$log"
+       END{for(i=0;i<n;i++){id=ids[i]; if(open[id]){split(at[id],r," ");
+         x1=r[1]<0?0:r[1]; x2=r[1]+r[3]>1280?1280:r[1]+r[3]; y1=r[2]<0?0:r[2]; y2=r[2]+r[4]>720?720:r[2]+r[4];
+         print id, int((x1+x2)/2), int((y1+y2)/2); exit}}}' "$log"
 }
 # Closes every open tip with a click on its box (a right click first puts down whatever the pointer
 # holds, so the click, which the board sees too, only selects).
@@ -240,8 +243,19 @@ until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
 done
 sleep 3
 close_tips
+# A pilot's card (a level rose) stands over the map until its Continue.
+cards=0
+while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
+  [ $cards -lt 6 ] || { shot pilot_news_stuck; fail "a pilot's card did not close"; }
+  wait_more "Pilot news: Continue at" "$(count "Pilot news: a card is closed")" 10 || { shot pilot_news_unseen; fail "a pilot's card was not drawn"; }
+  [ $cards -eq 0 ] && shot pilot_news
+  hold_click $(grep -F "Pilot news: Continue at" "$log" | tail -n1 | sed 's/.*Continue at //')
+  sleep 1
+  cards=$((cards + 1))
+done
 [ "$(run_power)" = "$power_before" ] || { shot power_after; fail "the training changed the run's grid"; }
-[ "$(ask "answer = Game:GetPawn(0) ~= nil and Game:GetPawn(1) ~= nil and Game:GetPawn(2) ~= nil")" = true ] ||
+# No tilde in a typed line: it is the console's own key with Shift and would close it mid-line.
+[ "$(ask "answer = (Game:GetPawn(0) and Game:GetPawn(1) and Game:GetPawn(2)) and true or false")" = true ] ||
   fail "the squad is not whole after the training"
 grep -qF "This timeline is lost" "$log" && fail "the run was lost"
 shot back_on_island

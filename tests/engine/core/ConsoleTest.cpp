@@ -459,6 +459,31 @@ TEST_F(ConsoleTest, ScriptModeRunsLinesAndShowsErrorsWithoutCrashing)
     EXPECT_EQ(CountLines("Command unrecognized"), 0);
 }
 
+// On a slow frame the Enter and the Tab after it arrive before the update that takes the line:
+// the line still runs in the mode it was typed in, and the Tab applies to the next line.
+TEST_F(ConsoleTest, TabRightAfterEnterSwitchesOnlyAfterTheLineRan)
+{
+    g_ActiveLua.Init();
+    SetSetting("debug", 1);
+    Open();
+    Console::OnKey(SDLK_TAB, 0);
+    Enter("consoleValue3 = 7");
+    Console::OnKey(SDLK_TAB, 0);
+    Console::Execute();
+    EXPECT_EQ(GetGlobalInt("consoleValue3"), 7);
+    EXPECT_FALSE(Console::IsScriptMode());
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+
+    // And back: a command typed before a Tab is still a command.
+    Enter("frobnicate");
+    Console::OnKey(SDLK_TAB, 0);
+    Console::Execute();
+    EXPECT_TRUE(Console::IsScriptMode());
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 1);
+}
+
 TEST_F(ConsoleTest, TurningDebugOffEndsScriptMode)
 {
     g_ActiveLua.Init();
