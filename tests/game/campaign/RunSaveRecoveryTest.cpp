@@ -257,6 +257,51 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
     }
 }
 
+// A region whose saved battle names a mission the scripts lack: the region and its battle go on
+// as plain missions, each with its error, and nothing of the unknown mission's table is called.
+TEST_F(RunSaveRecoveryTest, AnUnknownMissionOfASavedBattleLoadsWithoutAScriptCall)
+{
+    StartRun();
+    GameMap& map = *game->map;
+    map.ChooseIsland(0);
+    for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen() || map.squad.offerCombatTutorial); ++i) {
+        if (map.squad.office.IsOpen())
+            map.squad.office.Close();
+        if (map.squad.tutorialOffer.open && map.squad.tutorialOffer.chosen == -1)
+            map.squad.tutorialOffer.chosen = 1;
+        Frame();
+    }
+    int r = 0;
+    while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
+        ++r;
+    ASSERT_LT(r, GameMap::kRegionCount);
+    ASSERT_TRUE(map.OpenRegion(r));
+    map.GetRegion(r)->Deploy();
+    for (int i = 0; i < 200 && !map.GetActiveBattle(); ++i)
+        Frame();
+    ASSERT_TRUE(map.GetActiveBattle());
+    Quit();
+    const std::string good = Text();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(good, found, std::regex(R"re(\["sMission"\] = "([A-Za-z0-9_]+)")re"))) << good;
+    const std::string hostile = ReplaceAll(good, "\"" + found.str(1) + "\"", "\"Mission_Nope\"");
+    PutRunFiles(hostile.c_str(), good.c_str());
+    Restart();
+    testing::internal::CaptureStdout();
+    const bool loaded = game->LoadGame("saveData.lua");
+    if (loaded)
+        game->Render();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << log;
+    ASSERT_TRUE(game->map->GetActiveBattle());
+    EXPECT_EQ(game->map->GetActiveBattle()->sMission, "Mission");
+    EXPECT_NE(log.find("the saved region's mission \"Mission_Nope\" is unknown"), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved battle's mission Mission_Nope is unknown"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
+    EXPECT_EQ(g_ActiveLua.GetLastError(), "");
+}
+
 // A won mission reaches the disk within a second, with no turn start, settings save or exit
 // after it: a kill then loses nothing, and the next start shows the region secured.
 TEST_F(RunSaveRecoveryTest, AWonMissionIsOnTheDiskWithinASecond)
