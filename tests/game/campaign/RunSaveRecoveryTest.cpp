@@ -209,6 +209,14 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
     const std::string primary = firstMech.GetWeaponCount() > 0 ? firstMech.weapons[1]->GetId() : "";
     const int weaponsBefore = firstMech.GetWeaponCount();
     ASSERT_FALSE(primary.empty());
+    // A mech with two weapons loses its primary: the secondary stays the secondary.
+    size_t armed = 0;
+    while (armed < GetCurrentSquad().mechs.size() && GetCurrentSquad().mechs[armed]->GetWeaponCount() < 3)
+        ++armed;
+    ASSERT_LT(armed, GetCurrentSquad().mechs.size()) << "the squad has a mech with two weapons";
+    const std::string firstOfTwo = GetCurrentSquad().mechs[armed]->weapons[1]->GetId();
+    const std::string secondOfTwo = GetCurrentSquad().mechs[armed]->weapons[2]->GetId();
+    ASSERT_NE(firstOfTwo, primary) << "the two weapon cases change different mechs";
     struct Case {
         const char* name;
         std::string pattern;
@@ -218,6 +226,8 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
     const Case cases[] = {
         {"weapon", R"(\["primary"\] = ")" + primary + "\"", R"(["primary"] = "Weapon_NotInThisGame")",
          "the saved weapon \"Weapon_NotInThisGame\" is not in the game"},
+        {"primary before a secondary", R"(\["primary"\] = ")" + firstOfTwo + "\"",
+         R"(["primary"] = "Weapon_NotInThisGame")", "the saved weapon \"Weapon_NotInThisGame\" is not in the game"},
         {"pilot", R"(\["id"\] = "Pilot_[A-Za-z]+")", R"(["id"] = "Pilot_NotInThisGame")",
          "the saved pilot \"Pilot_NotInThisGame\" is not in the game"},
         {"mission", R"(\["mission"\] = "Mission[A-Za-z0-9_]+")", R"(["mission"] = "Mission_NotInThisGame")",
@@ -246,6 +256,16 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
         if (std::string(c.name) == "weapon") {
             EXPECT_EQ(GetCurrentSquad().mechs[0]->GetWeaponCount(), weaponsBefore - 1);
+        }
+        if (std::string(c.name) == "primary before a secondary") {
+            const Pawn& mech = *GetCurrentSquad().mechs[armed];
+            EXPECT_EQ(mech.GetWeapon(1), nullptr);
+            ASSERT_NE(mech.GetWeapon(2), nullptr);
+            EXPECT_EQ(mech.GetWeapon(2)->GetId(), secondOfTwo);
+            // The next save writes the secondary back in its own slot.
+            const std::string next = Text();
+            EXPECT_NE(next.find(R"(["secondary"] = ")" + secondOfTwo + "\""), std::string::npos) << next;
+            EXPECT_EQ(next.find(R"(["primary"] = ")" + secondOfTwo + "\""), std::string::npos) << next;
         }
         // The player quits at once: the run save and its backup are still there.
         Quit();
