@@ -1,5 +1,6 @@
 // The battle's table in the run save.
 #include <cstdio>
+#include <string>
 
 #include <luabind/luabind.hpp>
 
@@ -13,6 +14,22 @@
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 
+namespace {
+// A mission the scripts do not know would fail on every call of every frame: the battle goes on
+// under the plain mission's rules instead, with one message. Checked as soon as the id is read,
+// before anything asks the mission's table.
+std::string KnownMission(const std::string& saved)
+{
+    if (saved.empty())
+        return saved;
+    luabind::object mission = g_ActiveLua.GetGlobal(saved);
+    if (mission.is_valid() && luabind::type(mission) == LUA_TTABLE)
+        return saved;
+    Log("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n", saved.c_str());
+    return "Mission";
+}
+}  // namespace
+
 template <class V>
 void BoardPlayer::VisitFields(V& v)
 {
@@ -23,7 +40,8 @@ void BoardPlayer::VisitFields(V& v)
     // A decided battle is rebuilt from "victory" on loading.
     v.Computed(
         "iState", iState == PHASE_OVER || iState == PHASE_LEFT ? 0 : iState, [&](int saved) { iState = saved; }, 0);
-    v("sMission", sMission, "Mission");
+    v.Computed("sMission", sMission, [&](const std::string& saved) { sMission = KnownMission(saved); },
+               std::string("Mission"));
     v("iMissionType", iMissionType);
     // The mission's briefing is asked for on every load (after the mission is read), whether the
     // key is there or not.
@@ -75,16 +93,6 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     savefields::LoadFields(*this, t);
     iCurrentTurn = savebounds::Clamp(iCurrentTurn, 0, savebounds::kMaxTurn, "iCurrentTurn", "saved battle");
     iUndoTurn = savebounds::Clamp(iUndoTurn, -1, savebounds::kMaxTurn, "iUndoTurn", "saved battle");
-    // A mission the scripts do not know would fail on every call of every frame: the battle goes
-    // on under the plain mission's rules instead, with one message.
-    if (!sMission.empty()) {
-        luabind::object mission = g_ActiveLua.GetGlobal(sMission);
-        if (!mission.is_valid() || luabind::type(mission) != LUA_TTABLE) {
-            Log("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n",
-                        sMission.c_str());
-            sMission = "Mission";
-        }
-    }
     if (iState < PHASE_PLAYER || iState > PHASE_SETUP)
         iState = PHASE_PLAYER;
     if (victory != VICTORY_WON && victory != VICTORY_LOST)

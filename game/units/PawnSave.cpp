@@ -307,6 +307,10 @@ void Pawn::Load(const LuaTable& table)
             continue;
         if (IsContentType(weaponId)) {
             loadedWeapons[i] = MakeSkill(pBoard, weaponId, iTeam);
+            // The secondary keeps its slot after a left-out primary: the save writes the weapons by
+            // slot, and the secondary must not come back as the primary. The empty slot holds none.
+            if (i == 1 && weapons.size() == 1)
+                weapons.push_back(nullptr);
             AddSkill(loadedWeapons[i]);
         } else {
             Log("Error: unit %d: the saved weapon %s is not in the game; it is left out\n", id,

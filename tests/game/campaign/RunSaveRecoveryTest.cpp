@@ -209,6 +209,14 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
     const std::string primary = firstMech.GetWeaponCount() > 0 ? firstMech.weapons[1]->GetId() : "";
     const int weaponsBefore = firstMech.GetWeaponCount();
     ASSERT_FALSE(primary.empty());
+    // A mech with two weapons loses its primary: the secondary stays the secondary.
+    size_t armed = 0;
+    while (armed < GetCurrentSquad().mechs.size() && GetCurrentSquad().mechs[armed]->GetWeaponCount() < 3)
+        ++armed;
+    ASSERT_LT(armed, GetCurrentSquad().mechs.size()) << "the squad has a mech with two weapons";
+    const std::string firstOfTwo = GetCurrentSquad().mechs[armed]->weapons[1]->GetId();
+    const std::string secondOfTwo = GetCurrentSquad().mechs[armed]->weapons[2]->GetId();
+    ASSERT_NE(firstOfTwo, primary) << "the two weapon cases change different mechs";
     struct Case {
         const char* name;
         std::string pattern;
@@ -218,6 +226,8 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
     const Case cases[] = {
         {"weapon", R"(\["primary"\] = ")" + primary + "\"", R"(["primary"] = "Weapon_NotInThisGame")",
          "the saved weapon \"Weapon_NotInThisGame\" is not in the game"},
+        {"primary before a secondary", R"(\["primary"\] = ")" + firstOfTwo + "\"",
+         R"(["primary"] = "Weapon_NotInThisGame")", "the saved weapon \"Weapon_NotInThisGame\" is not in the game"},
         {"pilot", R"(\["id"\] = "Pilot_[A-Za-z]+")", R"(["id"] = "Pilot_NotInThisGame")",
          "the saved pilot \"Pilot_NotInThisGame\" is not in the game"},
         {"mission", R"(\["mission"\] = "Mission[A-Za-z0-9_]+")", R"(["mission"] = "Mission_NotInThisGame")",
@@ -247,6 +257,16 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         if (std::string(c.name) == "weapon") {
             EXPECT_EQ(GetCurrentSquad().mechs[0]->GetWeaponCount(), weaponsBefore - 1);
         }
+        if (std::string(c.name) == "primary before a secondary") {
+            const Pawn& mech = *GetCurrentSquad().mechs[armed];
+            EXPECT_EQ(mech.GetWeapon(1), nullptr);
+            ASSERT_NE(mech.GetWeapon(2), nullptr);
+            EXPECT_EQ(mech.GetWeapon(2)->GetId(), secondOfTwo);
+            // The next save writes the secondary back in its own slot.
+            const std::string next = Text();
+            EXPECT_NE(next.find(R"(["secondary"] = ")" + secondOfTwo + "\""), std::string::npos) << next;
+            EXPECT_EQ(next.find(R"(["primary"] = ")" + secondOfTwo + "\""), std::string::npos) << next;
+        }
         // The player quits at once: the run save and its backup are still there.
         Quit();
         EXPECT_EQ(Disk("saveData.lua"), hostile) << c.name;
@@ -255,6 +275,51 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         EXPECT_TRUE(MainMenu::HasRunSave()) << c.name;
         EXPECT_TRUE(game->LoadGame("saveData.lua")) << c.name << ": the second start";
     }
+}
+
+// A region whose saved battle names a mission the scripts lack: the region and its battle go on
+// as plain missions, each with its error, and nothing of the unknown mission's table is called.
+TEST_F(RunSaveRecoveryTest, AnUnknownMissionOfASavedBattleLoadsWithoutAScriptCall)
+{
+    StartRun();
+    GameMap& map = *game->map;
+    map.ChooseIsland(0);
+    for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen() || map.squad.offerCombatTutorial); ++i) {
+        if (map.squad.office.IsOpen())
+            map.squad.office.Close();
+        if (map.squad.tutorialOffer.open && map.squad.tutorialOffer.chosen == -1)
+            map.squad.tutorialOffer.chosen = 1;
+        Frame();
+    }
+    int r = 0;
+    while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
+        ++r;
+    ASSERT_LT(r, GameMap::kRegionCount);
+    ASSERT_TRUE(map.OpenRegion(r));
+    map.GetRegion(r)->Deploy();
+    for (int i = 0; i < 200 && !map.GetActiveBattle(); ++i)
+        Frame();
+    ASSERT_TRUE(map.GetActiveBattle());
+    Quit();
+    const std::string good = Text();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(good, found, std::regex(R"re(\["sMission"\] = "([A-Za-z0-9_]+)")re"))) << good;
+    const std::string hostile = ReplaceAll(good, "\"" + found.str(1) + "\"", "\"Mission_Nope\"");
+    PutRunFiles(hostile.c_str(), good.c_str());
+    Restart();
+    testing::internal::CaptureStdout();
+    const bool loaded = game->LoadGame("saveData.lua");
+    if (loaded)
+        game->Render();
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded) << log;
+    ASSERT_TRUE(game->map->GetActiveBattle());
+    EXPECT_EQ(game->map->GetActiveBattle()->sMission, "Mission");
+    EXPECT_NE(log.find("the saved region's mission \"Mission_Nope\" is unknown"), std::string::npos) << log;
+    EXPECT_NE(log.find("the saved battle's mission Mission_Nope is unknown"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
+    EXPECT_EQ(g_ActiveLua.GetLastError(), "");
 }
 
 // A won mission reaches the disk within a second, with no turn start, settings save or exit
