@@ -289,7 +289,9 @@ void Pawn::Load(const LuaTable& table)
     if (table.IsTrue("pilot")) {
         LuaTable pilotTable = table.GetTable("pilot");
         const std::string pilotId = pilotTable.GetString("id", "Pilot_Soldier");
-        if (IsContentType(pilotId)) {
+        // A unit's own built-in pilot ("Pilot_" + its type) is made without a script table of its
+        // own, so it is never an unknown id.
+        if (IsContentType(pilotId) || pilotId == "Pilot_" + type) {
             auto loaded = std::make_shared<Pilot>(pilotId);
             loaded->Load(pilotTable);
             SetPilot(loaded);
