@@ -40,6 +40,11 @@ function ScorePositioning(point, pawn)
 	if IsDeadlyGround(point, pawn) then
 		return AiPositionScores.Deadly
 	end
+	-- A time pod that came down with the squad is not trampled before the squad's first turn: the
+	-- player could do nothing to save it.
+	if Board:GetTurn() == 0 and Board:IsPod(point) then
+		return AiPositionScores.Deadly
+	end
 	local score = 0
 	if Board:IsFire(point) or Board:IsAcid(point) or Board:IsDangerous(point) or
 			Board:IsEnvironmentDanger(point) or Board:IsSpawning(point) then

@@ -4,25 +4,32 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <filesystem>
 #include <set>
 
 #include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/SaveGameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/Localization.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
+#include "game/hud/PowerBar.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/UnitStatusPanel.h"
+#include "game/profile/Profile.h"
+#include "game/profile/ProfileTable.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -1023,6 +1030,76 @@ TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTou
         EXPECT_LE(label->bx + label->w, r.x + r.w) << c.label;
         EXPECT_GE(label->by, r.y) << c.label;
         EXPECT_LE(label->by + label->h, r.y + r.h) << c.label;
+    }
+}
+
+// A click on the reset button where it is drawn asks the reset question, in words, and the
+// question stays up through the button's release and the frames after it until it is answered;
+// Yes then starts the reset. Drawn beside the campaign's grid the button stands elsewhere than on
+// the battle's own grid, and the click must find it there too.
+TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswered)
+{
+    std::filesystem::create_directories(GetUserFolder(false));
+    Logged([] { InitSaveGameCache(); });
+    Logged([] { CreateProfile("Resetter", false); });
+    ASSERT_TRUE(HasCurrentProfile());
+    ASSERT_TRUE(WriteUserFile(GetProfileFolder() + "undoSave.lua", "-- turn start\n"));
+    for (bool campaignGrid : {false, true}) {
+        SCOPED_TRACE(campaignGrid ? "campaign grid" : "own grid");
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        PowerBar campaign(5, 7);
+        if (campaignGrid)
+            b.grid = &campaign;
+        b.actions = 1;
+        b.fUndoSlide = 1.0f;
+        ASSERT_TRUE(b.CanResetTurn());
+        Record(b);
+        const Rect2D r = b.undoTurnButton.hitRect;
+        ASSERT_GT(r.w, 0);
+        // Pointed at the middle of the part of the button that the undo button beside it leaves.
+        const int left = std::max(r.x, b.undoButton.hitRect.x + b.undoButton.hitRect.w);
+        ASSERT_LT(left, r.x + r.w);
+        MoveTo(b, (left + r.x + r.w) / 2, r.y + r.h / 2);
+        Frame(b);
+        Record(b);
+        // A person's click: pressed, held over a few frames, released.
+        b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        for (int i = 0; i < 3; ++i) {
+            Frame(b);
+            Record(b);
+        }
+        b.OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
+        for (int i = 0; i < 5; ++i) {
+            Frame(b);
+            Record(b);
+        }
+        ASSERT_TRUE(b.confirmBox.IsOpen());
+        EXPECT_EQ(b.confirmBox.text, "Reset_Turn");
+        EXPECT_TRUE(IsText(b.confirmBox.text));
+        // Its words are drawn (their first line at least), not the id.
+        EXPECT_FALSE(Drew("Reset_Turn"));
+        const std::string opening = GetText("Reset_Turn").substr(0, 12);
+        bool wordsDrawn = false;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_TEXT && call.image.find(opening) != std::string::npos)
+                wordsDrawn = true;
+        EXPECT_TRUE(wordsDrawn) << opening;
+        // The languages without the line show the English words, not the id.
+        for (const char* language : {"Arabic", "Thai", "Chinese_Simplified"})
+            EXPECT_EQ(GetLanguageText(language, "Reset_Turn"), GetText("Reset_Turn")) << language;
+        EXPECT_EQ(b.iState, PHASE_PLAYER);
+        EXPECT_FALSE(b.bResetPending);
+
+        b.confirmBox.Layout();
+        const Rect2D yes = b.confirmBox.yesButton.hitRect;
+        MoveTo(b, yes.x + yes.w / 2, yes.y + yes.h / 2);
+        Click(b);
+        Frame(b);
+        EXPECT_FALSE(b.confirmBox.IsOpen());
+        EXPECT_TRUE(b.bResetPending);
+        EXPECT_EQ(b.actions, 0);
+        b.grid = &b.ownGrid;
+        CurrentGrid = nullptr;
     }
 }
 

@@ -1290,3 +1290,33 @@ TEST_F(BattleTest, TheVictoryJingleStopsTheOneBefore)
     EXPECT_TRUE(ExclusiveSoundInstance) << "the victory jingle is the one kept";
     SoundControl::Reset();
 }
+
+// The sample's second mission of the first island, as the campaign plays it with a time pod: on
+// every seed the pod lands and is still there, untouched, when the player's first turn begins,
+// whatever the mechs' landing, the first rockfall and the enemies' first moves did.
+class SamplePodTest : public BattleFixture {};
+
+TEST_F(SamplePodTest, ThePodSurvivesUntilThePlayersFirstTurn)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        SeedRandom(seed);
+        BoardPlayer& b = NewBattle("Mission_Hold");
+        Effect pod;
+        pod.cores = 1;
+        b.SetPodReward(pod);
+        Deploy(b);
+        if (HasFatalFailure())
+            return;
+        const Point chosen = b.board->podSpace;
+        ASSERT_TRUE(b.board->IsValid(chosen));
+        ASSERT_TRUE(ReachPlayerTurn(b));
+        ASSERT_EQ(b.iState, PHASE_PLAYER);
+        EXPECT_EQ(b.iCurrentTurn, 1);
+        EXPECT_EQ(b.board->podSpace, chosen);
+        Pawn* on = b.board->GetPawn(chosen);
+        EXPECT_EQ(b.board->GetPodState(), 1) << "pod at " << chosen.GetString() << " under "
+                                             << (on ? on->GetType() : std::string("nothing"));
+        EXPECT_EQ(Count(b, "/props/pod_destroyed"), 0);
+    }
+}

@@ -5,8 +5,10 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
@@ -370,6 +372,61 @@ TEST_F(CampaignOperationsTest, TheTurnResetLooksForItsFileInTheProfileFolder)
     EXPECT_FALSE(b.CanResetTurn());
     WriteUserFile(GetProfileFolder() + "undoSave.lua", "x = 1");
     EXPECT_TRUE(b.CanResetTurn());
+}
+
+
+// The custom line-up's achievements are for winning a run with it: launching the run unlocks none
+// (and credits no coin), and a won run unlocks exactly those whose line-up it was: three copies of
+// one mech, three different mechs of one class, three flying mechs.
+TEST_F(CampaignOperationsTest, ACustomLineUpEarnsItsAchievementsByWinningTheRunNotByLaunchingIt)
+{
+    // A flying Prime and a third Prime of its own: the sample has neither.
+    ASSERT_EQ(Lua("local function prime(flying) return UnitType:new{ Name = 'Unit_PunchMech', Class = 'Prime', "
+                  "Health = 3, MoveSpeed = 3, Image = 'MechRamfist', DefaultTeam = 1, Massive = true, "
+                  "Flying = flying, SkillList = { 'Prime_Ramfist' } } end "
+                  "SkyPrimeMech = prime(true) ThirdPrimeMech = prime(false)"),
+              "");
+    struct Case {
+        std::vector<std::string> mechs;
+        std::vector<std::string> won;  // unlocked by the victory
+    };
+    const Case cases[] = {
+        {{"PunchMech", "PunchMech", "MortarMech"}, {}},
+        {{"PunchMech", "BoltMech", "MortarMech"}, {}},
+        {{"PunchMech", "PunchMech", "PunchMech"}, {"Custom_1"}},
+        {{"PunchMech", "HookMech", "ThirdPrimeMech"}, {"Custom_2"}},
+        {{"MortarMech", "MortarMech", "MortarMech"}, {"Custom_1", "Custom_3"}},
+        {{"SkyPrimeMech", "SkyPrimeMech", "SkyPrimeMech"}, {"Custom_1", "Custom_3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mechs[0] + " " + c.mechs[1] + " " + c.mechs[2]);
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Custom", false));
+        MarkTutorialSeen("Tutorial_Combat");
+        Profile* profile = GetProfile("");
+        profile->SetCurrentSquad(9);
+        ASSERT_EQ(profile->achievement_tracker.squadPrefix, "Custom");
+        // Counters left over from an earlier run of another line-up.
+        for (const char* name : {"Custom_1", "Custom_2", "Custom_3"})
+            profile->achievement_tracker.SetCounter(5, 1, name);
+        std::vector<std::string> source = {"Hangar_Custom"};
+        source.insert(source.end(), c.mechs.begin(), c.mechs.end());
+        game->StartNewGame(Squad(source, {}));
+        for (const char* name : {"Custom_1", "Custom_2", "Custom_3"})
+            EXPECT_FALSE(profile->achievement_tracker.IsUnlocked(-1, name)) << name << " at the launch";
+        EXPECT_TRUE(profile->achievement_tracker.achievementPopups.empty());
+        EXPECT_EQ(profile->GetEarnedCoins(), 0);
+
+        profile->EndGame(3, true);
+        for (const char* name : {"Custom_1", "Custom_2", "Custom_3"}) {
+            bool expected = std::find(c.won.begin(), c.won.end(), name) != c.won.end();
+            EXPECT_EQ(profile->achievement_tracker.IsUnlocked(-1, name), expected) << name << " at the victory";
+        }
+        int squadCoins = 0;
+        for (int n = 1; n <= 3; ++n)
+            squadCoins += profile->IsSquadAchievementDone(9, n) ? 1 : 0;
+        EXPECT_EQ(squadCoins, static_cast<int>(c.won.size()));
+    }
 }
 
 }  // namespace
