@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# Quitting from anywhere in a run exits cleanly. The program is started several times with the
+# "debug" setting, each start carrying the run on through "Continue": at each screen (title, world
+# map, island map, deployment, a player turn after a weapon's tooltip was hovered and the turn
+# reset, the store, the mission's end, the upgrade screen) the escape menu is opened with Escape
+# (the title's own Quit button on the title) and Quit is clicked with the mouse. Every start must
+# end with exit code 0, no crash report in the log or the user folder, and no script error. One
+# start continues the run saved mid-battle, wins it and hovers and drags a weapon on the upgrade
+# screen. Screenshots go to build/screens/quit_*.png and are checked for the null image's magenta.
+set -u
+. "$(dirname "$0")/lib.sh"
+helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user/profile_Runner"
+rm -f "$screens"/quit_*.png
+# Every tutorial is seen (the training battle's offer, the battle's tips that wait for a click):
+# each screen takes input at once.
+tutorials=""
+for t in Acid Armor Art ArtExtra Boosted BuildingDamage Combat CombatAiming CombatBonusTouch \
+  CombatEnd CombatMech CombatMonster CombatMove CombatPunch CombatPunch_Touch CombatPush CombatUndo \
+  CombatWeapon Cores Cores2 Cores2_Gamepad Cores3 Cores3_Gamepad Cracked DamagedMech DeadPilot \
+  DeclineAll DeclineCombat Dismiss Drowning Environment ExpandBoardInfo ExplosiveRock Final \
+  Final_Scaling Final_Scoring Fire Forest Frozen Frozen_Mech FullOverpower GridDefense Infected \
+  InfoButton IslandNewGame Jelly Money Opening Overpower Pilot Pod PodDestroyed PowerGrid \
+  PoweredPilot PushDamage PushDeath RegionName Rewards Rewards_Cores Rewards_Difficulty \
+  Rewards_Power Rewards_Reputation Shattered Shield Spawning StartCombat Tips_Off Tips_On TouchAgain \
+  TwoClick Water WaterUndo Weapon Weapons Weapons_Damage Weapons_Push Weapons_PushDamage Webbed; do
+  tutorials="$tutorials\"Tutorial_$t\", "
+done
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", ["tutorials"] = { %s}, }\n' "$tutorials" > "$user/profile_Runner/profile.lua"
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
+started=$(date +%s)
+starts=0
+keep_log() { [ -f "$log" ] && cp "$log" "$screens/quit_log$starts.txt"; }
+trap 'keep_log; e2e_cleanup' EXIT
+
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+hold_click() {
+  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
+}
+key() { xdotool key --window "$win" "$1"; sleep 0.3; }
+script_errors() { grep -E "Something went wrong in|Script error" "$log" | head -n 4 | tr '\n' ' '; }
+shot() {
+  # A program that died has no window to take: its crash report is the failure.
+  kill -0 "$pid" 2>/dev/null ||
+    fail "before $1 the program ended: $(grep -A3 EXCEPTION "$log" 2>/dev/null | head -n 4 | tr '\n' ' ')"
+  timeout 20 import -window "$win" "$screens/quit_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(convert "$screens/quit_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+  [ -z "$(script_errors)" ] || fail "$1 follows a script error: $(script_errors)"
+}
+
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The title's landscape slides in, then its buttons.
+  sleep 4
+}
+# "Continue" heads the title's column.
+continue_run() {
+  hold_click 150 232
+  wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+  sleep 1.5
+}
+# The program must end by itself with code 0: no crash report in the log or the user folder.
+expect_clean_exit() {
+  wait_exit "$pid" 30
+  pid=""
+  local reports
+  reports=$(find "$user" -name 'CrashReport*' -o -name 'Dump_*' 2>/dev/null | head -n 3)
+  grep -q "EXCEPTION" "$log" && { keep_log; fail "$1: the quit crashed: $(grep -A4 EXCEPTION "$log" | head -n 6 | tr '\n' ' ')"; }
+  [ -z "$reports" ] || fail "$1: a crash report was written: $reports"
+  [ "$EXIT_CODE" = 0 ] || fail "$1: the program ended with $EXIT_CODE"
+  grep -qF "Escape menu: action 4" "$log" || [ "$1" = title ] || fail "$1: the escape menu's Quit was not what ended it"
+  [ -z "$(script_errors)" ] || fail "$1: a script error: $(script_errors)"
+  echo "quit from $1: clean after $(( $(date +%s) - started )) s"
+}
+# Escape opens the escape menu (over a window of the map that takes Escape itself, the gear at the
+# top right does); its fifth button is Quit.
+quit_by_menu() {
+  local before
+  before=$(count "Escape menu: opened")
+  if [ "${2:-}" = gear ]; then
+    # A click outside the map's window first closes the window; the next one opens the menu.
+    local clicks=0
+    until [ "$(count "Escape menu: opened")" -gt "$before" ]; do
+      [ $clicks -lt 3 ] || { shot "${1}_no_menu"; fail "$1: the gear did not open the escape menu"; }
+      hold_click 1240 32
+      wait_for_line "$log" "Escape menu: opened" 2 || true
+      clicks=$((clicks + 1))
+    done
+  else
+    key Escape
+    wait_for_line "$log" "Escape menu: opened" 5 && [ "$(count "Escape menu: opened")" -gt "$before" ] ||
+      { shot "${1}_no_menu"; fail "$1: Escape did not open the escape menu"; }
+  fi
+  sleep 0.6
+  shot "${1}_menu"
+  # The menu takes clicks once it has faded in: on a busy machine a click may come earlier.
+  local tries=0
+  until grep -qF "Escape menu: action 4" "$log"; do
+    [ $tries -lt 4 ] || { shot "${1}_quit_not_taken"; fail "$1: Quit did not take the click"; }
+    hold_click 484 420
+    wait_for_line "$log" "Escape menu: action 4" 3 || true
+    tries=$((tries + 1))
+  done
+  expect_clean_exit "$1"
+}
+# The chooser of the whole-run test names free deployment spaces; each click drops the next mech,
+# and Confirm (End Turn's place) starts the first turn.
+deploy() {
+  wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
+  sleep 3
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+  local spots x y n=0
+  spots=$(console_answer "E2E.DeploySpots()" 30)
+  set -- $spots
+  while [ $# -ge 2 ] && [ $n -lt 3 ]; do
+    read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; shift 2; n=$((n + 1))
+  done
+  sleep 1
+  hold_click 125 675
+  wait_for_line "$log" "Battle: player phase" 40 || { shot deploy_failed; fail "the first player turn did not come"; }
+  sleep 2
+}
+# A mech is selected with a click and its first weapon's button pointed at: the tooltip with its
+# animated picture shows.
+hover_weapon() {
+  local mx my
+  read -r mx my <<< "$(console_answer "local u = Board:GetPawn(0) answer = u:GetSpace().x .. ' ' .. u:GetSpace().y" 30)"
+  read -r mx my <<< "$(board_space "$mx" "$my")"
+  hold_click "$mx" "$my"
+  sleep 0.5
+  xdotool mousemove --window "$win" 270 420; sleep 1.5
+  shot "$1"
+  # The repair button's tooltip: a weapon of no class, whose picture needs a stand-in carrier.
+  xdotool mousemove --window "$win" 178 420; sleep 1
+  ! grep -F "does not exist" "$log" || fail "a picture asked for a unit type the content lacks"
+}
+
+# The first island is entered (its office greeting dismissed with a click beside it) and a region
+# with a mission launched: the battle begins with its deployment.
+enter_island() {
+  local before
+  # A run saved on the island comes back on it.
+  grep -F "Campaign: run loaded from" "$log" | tail -n1 | grep -qF "(island 0" && return 0
+  before=$(count "Campaign: island 0 entered")
+  console_command "island 0"
+  wait_for_line "$log" "Campaign: island 0 entered" 10 && [ "$(count "Campaign: island 0 entered")" -gt "$before" ] ||
+    { tail -n 30 "$log"; fail "the island was not entered"; }
+  wait_for_line "$log" "Office: opened" 10 && { sleep 0.8; hold_click 100 100; }
+  sleep 1
+  # A new profile's first island then shows a page of the picture tutorials; its Continue closes it.
+  if wait_for_line "$log" "Picture tutorial: page" 2; then
+    sleep 0.5
+    hold_click 1006 602
+    wait_for_line "$log" "Picture tutorial: closed" 5 || fail "the picture tutorial's Continue did not close it"
+  fi
+}
+launch_battle() {
+  local region
+  region=$(grep -F "missions in regions" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
+  [ -n "$region" ] || fail "no region offers a mission"
+  # The map takes the command once it has settled after the load: it is given again until taken.
+  local tries=0
+  until grep -qF "Campaign: battle started in region $region" "$log"; do
+    [ $tries -lt 4 ] || { shot no_battle; tail -n 30 "$log"; fail "the battle did not start"; }
+    sleep 1
+    console_command "region $region"
+    wait_for_line "$log" "Campaign: battle started in region $region" 8 || true
+    tries=$((tries + 1))
+  done
+  wait_for_line "$log" "Battle: deployment phase" 30 || { tail -n 30 "$log"; fail "no deployment"; }
+}
+
+# ---- the title: its own Quit button
+start_game
+shot 1_title
+# The title's buttons take clicks once they have slid in: on a busy machine the click is made again.
+hold_click 150 440
+for i in 1 2 3; do
+  sleep 3
+  kill -0 "$pid" 2>/dev/null && [ "$(ps -o stat= -p "$pid" | cut -c1)" != Z ] || break
+  hold_click 150 440
+done
+expect_clean_exit title
+
+# ---- the world map of a new run
+start_game
+new_run_from_title
+sleep 2
+shot 2_world
+quit_by_menu 2_world
+
+# ---- the island map
+start_game
+continue_run
+enter_island
+shot 3_island
+quit_by_menu 3_island
+
+# ---- deployment
+start_game
+continue_run
+enter_island
+launch_battle
+sleep 3
+shot 4_deployment
+quit_by_menu 4_deployment
+
+# ---- a player turn: a weapon's tooltip hovered, the turn reset (the run is loaded again from the
+# turn's start, and units no longer used are freed), the tooltip hovered again
+# A run saved in a battle keeps its mechs in the battle's table ("skip_pawns" in the squad's).
+start_game
+in_battle=no
+grep -qE 'skip_pawns"\] = true' "$user/profile_Runner/saveData.lua" && in_battle=yes
+continue_run
+if [ $in_battle = yes ]; then
+  # The run saved in the deployment comes back there with the mechs placed: Confirm starts the turn.
+  shot 5_deployment_continued
+  tries=0
+  until grep -qF "Battle: player phase" "$log"; do
+    [ $tries -lt 4 ] || { shot deploy_failed; fail "Confirm did not start the first turn"; }
+    hold_click 125 675
+    wait_for_line "$log" "Battle: player phase" 15 || true
+    tries=$((tries + 1))
+  done
+  sleep 2
+else
+  enter_island
+  launch_battle
+  deploy
+fi
+hover_weapon 5_player_turn_tooltip
+console_command "undoturn"
+wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "the turn was not reset"; }
+sleep 2
+hover_weapon 5_player_turn_tooltip_again
+quit_by_menu 5_player_turn
+
+# ---- the mission's end and the upgrade screen: the run saved mid-battle is continued, a tooltip
+# hovered, the battle won; the mission-end window (which holds the escape menu back) is closed, and
+# back on the island a mech's weapon is hovered and dragged to the storage on the upgrade screen
+start_game
+continue_run
+# The battle comes back in its player turn, the battle music with it.
+wait_for_line "$log" "Starting Battle Music!" 5 || { tail -n 30 "$log"; fail "Continue did not return to the battle"; }
+sleep 2
+hover_weapon 6_continued_battle_tooltip
+console_command "win"
+wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
+sleep 6
+shot 6_mission_end
+tries=0
+until grep -qF "Campaign: battle won" "$log"; do
+  [ $tries -lt 8 ] || { shot 6_victory_stuck; fail "the mission's end did not close"; }
+  hold_click 620 533
+  wait_for_line "$log" "Campaign: battle won" 5 || true
+  tries=$((tries + 1))
+done
+sleep 2
+shot 6_after_mission
+# The first mech's tab on the map's left opens the upgrade screen on it.
+hold_click 75 389
+sleep 1.5
+xdotool mousemove --window "$win" 730 350; sleep 1.5
+shot 7_upgrade_weapon_hover
+xdotool mousedown 1; sleep 0.2
+for i in 1 2 3 4 5 6; do xdotool mousemove --window "$win" $((730 + 470 * i / 6)) $((350 - 50 * i / 6)); sleep 0.1; done
+sleep 0.5
+shot 7_upgrade_weapon_drag
+xdotool mouseup 1; sleep 0.6
+shot 7_upgrade_weapon_stored
+quit_by_menu 7_upgrade gear
+
+# ---- the store
+start_game
+continue_run
+console_command "store"
+wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }
+sleep 1.5
+shot 8_store
+quit_by_menu 8_store gear
+
+[ $(( $(date +%s) - started )) -lt 240 ] || echo "note: the test took $(( $(date +%s) - started )) s"
+echo "PASS"
