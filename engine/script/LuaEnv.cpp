@@ -157,7 +157,6 @@ void LuaEnv::Close()
 void LuaEnv::RecordError(const std::string& text)
 {
     lastError = text;
-    ++errorCount;
     Log("%s\n", text.c_str());
 }
 

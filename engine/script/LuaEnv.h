@@ -67,8 +67,6 @@ public:
     void ClearLastError() { lastError.clear(); }
     // Records a failed call: the text becomes the last error and is printed.
     void RecordError(const std::string& text);
-    // How many failures were recorded so far: a caller tells a failed call from an empty answer.
-    unsigned GetErrorCount() const { return errorCount; }
 
     // A state that is open right now, with its generation (handles on script values check it, so
     // that a handle that outlives its state never touches freed memory).
@@ -83,7 +81,6 @@ protected:
     std::vector<std::string> scripts;
     lua_State* state = nullptr;
     std::string lastError;
-    unsigned errorCount = 0;
     bool loadedOnce = false;
 
 private:

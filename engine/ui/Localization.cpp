@@ -308,11 +308,18 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
     auto known = s_memo.texts.find(id);
     if (known != s_memo.texts.end())
         return known->second;
-    const unsigned errors = GetGlobalLuaEnv().GetErrorCount();
+    // A failed call records its error: the pending one is set aside to tell a failure from an
+    // empty answer, and stays pending when the call went well.
+    LuaEnv& env = GetGlobalLuaEnv();
+    const std::string pending = env.GetLastError();
+    env.ClearLastError();
     std::string text = CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
+    const bool failed = !env.GetLastError().empty();
+    if (!failed)
+        env.SetLastError(pending);
     // Without a state the answer is no answer: asked again once there is one. A failed call's ""
     // is no answer either: kept, the label would stay blank and its error never raised again.
-    if (L && GetGlobalLuaEnv().GetErrorCount() == errors)
+    if (L && !failed)
         s_memo.texts.emplace(id, text);
     return text;
 }
