@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Quitting from anywhere in a run exits cleanly. The program is started several times with the
 # "debug" setting, each start carrying the run on through "Continue": at each screen (title, world
-# map, island map, deployment, a player turn after a weapon's tooltip was hovered and the turn
-# reset, the store, the mission's end, the upgrade screen) the escape menu is opened with Escape
-# (the title's own Quit button on the title) and Quit is clicked with the mouse. Every start must
-# end with exit code 0, no crash report in the log or the user folder, and no script error. One
-# start continues the run saved mid-battle, wins it and hovers and drags a weapon on the upgrade
-# screen. Screenshots go to build/screens/quit_*.png and are checked for the null image's magenta.
+# map, island map, deployment, a player turn after a weapon's tooltip was hovered, the turn reset
+# and the tooltip hovered again, the upgrade screen, the store) the escape menu is opened (Escape,
+# or the gear over a map window that takes Escape itself; on the title its own Quit button) and
+# Quit is clicked with the mouse. Every start must end with exit code 0, no crash report in the log
+# or the user folder, no script error and no unit type looked up that the content lacks. One start
+# continues the run saved mid-battle, hovers a tooltip, wins (the mission-end window, which holds
+# the escape menu back, is shown and closed) and hovers and drags a weapon on the upgrade screen.
+# Screenshots go to build/screens/quit_*.png and are checked for the null image's magenta.
 set -u
 . "$(dirname "$0")/lib.sh"
 helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
