@@ -308,6 +308,9 @@ fight() {
     # The board's battle is over: the loop's top tells a second part from the mission's end.
     [ "$(count "Battle: over phase")" -gt "$over_before" ] && continue
     if [ -n "$hook" ]; then
+      # The battle is left with the mechs that have acted spent: a continued battle must keep them so.
+      local mine_before ready_before
+      read -r _ mine_before ready_before _ <<< "$(battle_state)"
       $hook
       hook=""
       # A new log: the continued battle is followed from its own first lines.
@@ -328,7 +331,10 @@ fight() {
       elif [ "$(count "Battle: player phase")" = 0 ]; then
         # The battle came back in the player's turn without a new phase: it goes on at once.
         read -r _ mine ready _ <<< "$(battle_state)"
-        [ "$mine" -gt 0 ] && [ "$ready" -gt 0 ] || { shot "${name}_not_continued"; fail "$name: the continued battle takes no turn ($mine units, $ready ready)"; }
+        [ "$mine" -gt 0 ] && [ "$mine" = "$mine_before" ] && [ "$ready" = "$ready_before" ] || {
+          shot "${name}_not_continued"
+          fail "$name: the continued battle is not the one left ($mine units, $ready ready; left with $mine_before, $ready_before)"
+        }
         players=-1
       fi
       turn=0
