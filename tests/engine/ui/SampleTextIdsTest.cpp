@@ -110,7 +110,7 @@ TEST(SampleTextIdsTest, EveryTextIdTheCodeOrTheScriptsAskForByNameIsInTheEnglish
     // The collection itself works: the program asks for hundreds of texts by name, among them
     // these, each by another of the ways above.
     EXPECT_GE(ids.size(), 300u);
-    for (const char* known : {"Button_Quit", "Tutorial_PowerGrid_Text", "TipText_TimerBattle", "Pod_Objective",
+    for (const char* known : {"Incident_Warning_Title", "Tutorial_PowerGrid_Text", "TipText_TimerBattle", "Pod_Objective",
                               "Mission_Purge_Obj", "Hangar_Coins"})
         EXPECT_EQ(ids.count(known), 1u) << known << " was not collected";
     std::string missing;

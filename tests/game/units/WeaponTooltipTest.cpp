@@ -66,7 +66,7 @@ TEST_F(WeaponTooltipTest, ContentPerWeapon)
         {"Prime_Ramfist_A", "Prime", "Prime class weapon", "3", false},
         {"Ranged_Railbolt", "Prime", "Ranged class weapon", "2", true},
         {"Science_Lobber", "", "Science class weapon", "1", false},
-        {"Passive_Skirmish", "", "Passive effect", "1", false},
+        {"Passive_Skirmish", "", "Passive effect", nullptr, false},  // a passive deals no damage
         {"ScuttlerAtk1", "", "", nullptr, false},
         {"Skill_Repair", "", "Any class weapon", nullptr, false},  // a repair never draws its class line
     };
