@@ -180,10 +180,11 @@ TEST_F(BattleContinueTest, ALoadedBattleKeepsItsMissionsEnvironment)
         bool hasText;
     };
     const Case cases[] = {{"Mission_Hold", "Env_Rockfall", "English", true},
-                          {"Mission_Hold", "Env_Rockfall", "Arabic", false}};
+                          {"Mission_Hold", "Env_Rockfall", "Arabic", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mission) + " in " + c.language);
         currentLanguageName = c.language;
+        // A line the language lacks is shown in English, so every language finds the name.
         ASSERT_EQ(IsText(std::string(c.environment) + "_Name"), c.hasText);
         BoardPlayer* b = nullptr;
         std::string log = Logged([&] {

@@ -411,7 +411,9 @@ TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
     for (const char* id : {"Skill_Repair", "Passive_Skirmish"}) {
         TipImage* image = GetTipImage(id);
         ASSERT_NE(image->pUnit, nullptr) << id;
-        EXPECT_TRUE(image->pUnit->GetType() == "PunchMech" || image->pUnit->GetType() == "MortarMech")
+        // The preview table's own choice stands when the content defines it; else one of the squad's.
+        EXPECT_TRUE(image->pUnit->GetType() == "TankMech" || image->pUnit->GetType() == "PunchMech" ||
+                    image->pUnit->GetType() == "MortarMech")
             << id << " carried by " << image->pUnit->GetType();
     }
     // The Skirmish Jammer's friend is the squad's other mech, not a missing stand-in either.
