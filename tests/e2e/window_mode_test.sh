@@ -37,8 +37,8 @@ geometry() { xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*' | cu
 # Expects the colours of a screenshot's pixels: name, then "x y r,g,b what" for each.
 expect_pixels() {
   local name="$1" x y want what got; shift
-  for spec in "$@"; do
-    read -r x y want what <<< "$spec"
+  for probe in "$@"; do
+    read -r x y want what <<< "$probe"
     got=$(pixel "$name" "$x" "$y")
     [ "$got" = "$want" ] || fail "$name: no $what at ($x, $y): $got, not $want"
   done
