@@ -155,7 +155,7 @@ for f in log.txt error.txt io_test.txt; do
 done
 grep -qF "map_inf_size.map" "$user/log.txt" && grep -qF "Point(...) failed: argument 1 is not a finite number" "$user/log.txt" \
   || fail "the map of size inf x nan was not refused by name: $(grep -F map_inf "$user/log.txt" | head -3)"
-grep -qF "Error: data file $user/maps/map_huge.map is too big (1258291200 bytes" "$user/log.txt" \
+grep -qF "map file $user/maps/map_huge.map is refused (it has 1258291200 bytes" "$user/log.txt" \
   || fail "the huge map file was not refused: $(grep -F map_huge "$user/log.txt" | head -3)"
 rm -f "$user/maps/map_huge.map" "$user/maps/map_inf_size.map"
 

@@ -64,7 +64,7 @@ sleep 0.5
 picture_open && fail "the picture tutorial opened over the island's tip"
 # A region whose objective is to clear the board (the kill word then completes it); a region that
 # must be held for turns would end with its objective failed.
-region=$(grep -F "Campaign: region " "$log" | grep -v "Mission_Hold\|Mission_Tower\|Mission_Crossing" | head -n1 |
+region=$(grep -E "Campaign: region [0-9]+ offers" "$log" | grep -v "Mission_Hold\|Mission_Tower\|Mission_Crossing" | head -n1 |
   sed 's/.*region //' | awk '{print $1}')
 [ -n "$region" ] || region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
