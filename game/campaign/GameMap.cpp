@@ -404,7 +404,9 @@ void GameMap::EndBattle(VictoryScreen* screen)
         OnMissionResult(screen->victory == VICTORY_WON, screen->objectives);
     const bool tutorial = battle && battle->bTutorial;
     const bool banner = battle && battle->bTutorialMission;
-    squad.OnMissionEnd(tutorial);
+    // Training in either mode costs the run nothing: a mech lost in the training battle keeps its
+    // pilot, as one lost in the mech test does.
+    squad.OnMissionEnd(tutorial || banner);
     if (tutorial)
         g_TutorialMute = false;
     if (banner)

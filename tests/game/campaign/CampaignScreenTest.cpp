@@ -1443,7 +1443,12 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
                 ++buildings;
             }
     ASSERT_GT(buildings, 0);
+    // A mech lost in training costs its pilot nothing (the second pilot has no skill that saves it).
+    ASSERT_TRUE(mechs[1]->HasPilot());
+    ASSERT_FALSE(pilots[1]->HasSkill("Survive_Death"));
+    board.DamageSpace(SpaceDamage(mechs[1]->GetSpace(), 20));
     Frames(8);
+    ASSERT_TRUE(mechs[1]->IsDead());
     EXPECT_EQ(battle->ownGrid.GetValue(), battle->ownGrid.GetMax() - buildings);
     EXPECT_EQ(map->grid.GetValue(), power);
     EXPECT_EQ(map->GetGameOverState(), 0);
@@ -1464,7 +1469,10 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     for (size_t i = 0; i < mechs.size(); ++i) {
         EXPECT_EQ(mechs[i]->GetPilot(), pilots[i]) << i;
         EXPECT_EQ(mechs[i]->GetBoard(), nullptr) << i;
+        EXPECT_FALSE(mechs[i]->IsDead()) << i;
     }
+    EXPECT_TRUE(mechs[1]->HasPilot());
+    EXPECT_FALSE(pilots[1]->mechLost);
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Combat"));
 }
 
