@@ -70,14 +70,21 @@ void CEvent::OnEvent(SDL_Event* event)
         break;
     }
     case SDL_MOUSEWHEEL:
-        OnMouseWheel(event->wheel.y > 0 ? 0 : 1);
+        // A sideways scroll, or a fine step of a smooth wheel or touchpad that does not yet make a
+        // whole notch, comes with y = 0: it is no step down.
+        if (event->wheel.y != 0)
+            OnMouseWheel(event->wheel.y > 0 ? 0 : 1);
         break;
     case SDL_CONTROLLERAXISMOTION:
         OnControllerAxis(event->caxis.which, event->caxis.axis, event->caxis.value);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        OnControllerButton(event->cbutton.which, event->cbutton.button, static_cast<int>(event->type));
+        // Buttons past the d-pad (share, paddles, touchpad click) have no use in the game, and their
+        // numbers are the game's own codes for the triggers and the directions: a touchpad click
+        // must not arrive as "down".
+        if (event->cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+            OnControllerButton(event->cbutton.which, event->cbutton.button, static_cast<int>(event->type));
         break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:

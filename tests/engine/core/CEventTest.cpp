@@ -166,8 +166,10 @@ TEST_F(CEventTest, WheelAndControllerEvents)
     EXPECT_EQ(Dispatch(wheel), Calls{"MouseWheel(0)"});
     wheel.wheel.y = -1;
     EXPECT_EQ(Dispatch(wheel), Calls{"MouseWheel(1)"});
+    // A sideways scroll or a fraction of a notch is no step at all.
     wheel.wheel.y = 0;
-    EXPECT_EQ(Dispatch(wheel), Calls{"MouseWheel(1)"});
+    wheel.wheel.x = 2;
+    EXPECT_EQ(Dispatch(wheel), Calls{});
 
     SDL_Event axis = Make(SDL_CONTROLLERAXISMOTION);
     axis.caxis.which = 2;
@@ -181,6 +183,14 @@ TEST_F(CEventTest, WheelAndControllerEvents)
     EXPECT_EQ(Dispatch(button), Calls{"ControllerButton(1,0," + std::to_string(SDL_CONTROLLERBUTTONDOWN) + ")"});
     button.type = SDL_CONTROLLERBUTTONUP;
     EXPECT_EQ(Dispatch(button), Calls{"ControllerButton(1,0," + std::to_string(SDL_CONTROLLERBUTTONUP) + ")"});
+    // Buttons past the d-pad would collide with the game's trigger and direction codes.
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    EXPECT_EQ(Dispatch(button).size(), 1u);
+    for (int extra = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1; extra <= 20; ++extra) {
+        button.cbutton.button = static_cast<Uint8>(extra);
+        EXPECT_EQ(Dispatch(button), Calls{}) << extra;
+    }
 
     SDL_Event added = Make(SDL_CONTROLLERDEVICEADDED);
     added.cdevice.which = 3;
