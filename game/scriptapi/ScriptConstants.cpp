@@ -96,7 +96,9 @@ const IntConstant kConstantsAfterFactory[] = {
 };
 
 bool IsPhoneUI() { return false; }
-int GetScriptDifficulty() { return GetSetting("difficulty", 0); }
+// Read without storing: a script asking first must not write 0 into a fresh store, which the
+// engine's own reading would then take for a chosen Easy.
+int GetScriptDifficulty() { return HasSetting("difficulty") ? GetSetting("difficulty", 0) : 0; }
 
 }  // namespace
 

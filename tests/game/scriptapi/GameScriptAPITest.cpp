@@ -311,6 +311,8 @@ TEST_F(GameScriptAPITest, ScriptsReadTheSetupThroughTheFreeFunctions)
     GetSettingsStore().mutations.clear();
     GetSettingsStore().settings.erase("difficulty");
     EXPECT_EQ(number("GetDifficulty()"), 0) << "no difficulty setting reads as 0";
+    EXPECT_FALSE(HasSetting("difficulty")) << "the script's reading stored a difficulty";
+    EXPECT_EQ(GetDifficulty(), 1) << "the engine's reading of a fresh store is still Normal";
     SetSetting("difficulty", 2);
     SetSetting("new_missions", 1);
     SetSetting("new_equip", 0);
