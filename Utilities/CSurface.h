@@ -114,6 +114,8 @@ struct MultiImage {
     bool textured = false;
     TextureRecord texture;
     bool smooth = false;
+    // The texture keeps the filtering it was made with (font pages: the pixel fonts stay sharp).
+    bool keepFilters = false;
     bool tinted = false;
     float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     bool vertexColors = false;

@@ -364,7 +364,8 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
 
     if (batch->textured) {
         glBindTexture(target, batch->texture.id);
-        SetFilters(batch->smooth || g_bSmoothImages, batch->smooth, target);
+        if (!batch->keepFilters)
+            SetFilters(batch->smooth || g_bSmoothImages, batch->smooth, target);
     } else {
         glBindTexture(target, 0);
     }

@@ -98,7 +98,9 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
                                          batch.vertices[i * 4 + 3]};
         std::unique_ptr<MultiImage> image = BuildMultiImage(&record, vertices, 1.0f, 1.0f, 1.0f, 1.0f);
         if (image) {
-            image->smooth = true;
+            // Each page was made with its font's own filtering (nearest for the pixel fonts and
+            // the small CJK slot): drawing it must not change that.
+            image->keepFilters = true;
             // Font pages are made on the plain 2D target with coordinates 0..1, also when images
             // use the rectangle target; they are bound where they were made.
             DrawMultiImageOnTarget(image.get(), GL_TEXTURE_2D, colour.r, colour.g, colour.b, colour.a);

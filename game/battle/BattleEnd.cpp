@@ -297,6 +297,7 @@ void BoardPlayer::PrepareVictoryScreen()
 {
     if (bTutorialMission)
         victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
+    victoryScreen.training = bTutorialMission;
     victoryScreen.board = board.get();
     victoryScreen.ComputeReward(GetCompletedObjectives());
     victoryScreen.victory = victory;
@@ -354,6 +355,9 @@ void BoardPlayer::DistributeEnvXp()
     if (n == 0)
         return;
     AddNamedEvent(-n, "env_xp");
+    // Training keeps no experience (see BattleEvents).
+    if (bTutorial || bTutorialMission)
+        return;
     std::vector<Pawn*> receivers;
     for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
         if (!mech->IsDead() && mech->HasPilot())

@@ -29,7 +29,7 @@ void BattleEvents::Report(const FeedbackEvent& e)
             e.space->StartPopulationText(e.cue);
         break;
     case FeedbackKind::ExperienceEarned:
-        if (e.receiver)
+        if (e.receiver && !training)
             e.receiver->GainExperience(e.value);
         break;
     default: break;

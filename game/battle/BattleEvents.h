@@ -9,4 +9,8 @@
 class BattleEvents : public BattleFeedback {
 public:
     void Report(const FeedbackEvent& event) override;
+
+    // Training (the training battle, the mech test) teaches and costs nothing: the squad's pilots
+    // come out of it as they went in, so nothing earned there is kept.
+    bool training = false;
 };

@@ -120,6 +120,7 @@ void BoardPlayer::SetBuildingHealth(int level)
 void BoardPlayer::BeginBattle()
 {
     pointer = Point(-1, -1);
+    feedback.SetTraining(bTutorial || bTutorialMission);
     board->BeginBattle();
     // The phase goes first: begun from a decided first part, the set-up phase is not entered (its
     // touch-mode entry would leave the squad waiting to be placed on a board it lands on by itself),

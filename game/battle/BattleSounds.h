@@ -13,6 +13,8 @@ public:
 
     BattleFeedback* observer = nullptr;
 
+    void SetTraining(bool training) { record.training = training; }
+
 private:
     BattleEvents record;
     AchievementRules achievements;

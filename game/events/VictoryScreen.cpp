@@ -384,7 +384,7 @@ void VictoryScreen::DrawPilots(int)
         std::string text;
         std::string second;
         GL_Color colour = kWhite;
-        const bool alive = !mech->IsDead() || mech->IsAbility("Invulnerable");
+        const bool alive = training || !mech->IsDead() || mech->IsAbility("Invulnerable");
         if (pilot && pilot->GetId() == "Pilot_Artificial") {
             text = "---";
         } else if (alive) {

@@ -64,6 +64,8 @@ public:
     // Where the done button was last laid out (its place is logged each time it moves).
     Rect2D loggedDone{0, 0, 0, 0};
     std::vector<int> missionXp;
+    // The training battle's result: a mech downed there loses no pilot, so none is shown lost.
+    bool training = false;
     std::vector<bool> promoted;
     int podKind = 0;
     Effect podEffect;

@@ -170,6 +170,10 @@ sleep 1
 shot offer
 power_before=$(run_power)
 [ -n "$power_before" ] && [ "$power_before" -gt 0 ] || fail "the run's grid reads '$power_before'"
+# The pilots' experience as the run save holds it: the training must leave it as it is.
+pilots_xp() { grep -o '\["exp"\] = [0-9-]*' "$user/profile_Trainee/saveData.lua" | tr '\n' ' '; }
+xp_before=$(pilots_xp)
+[ -n "$xp_before" ] || fail "the run save holds no pilot"
 
 # ---- the training battle
 key 1
@@ -243,7 +247,8 @@ until [ "$(count "Victory screen: closed")" -gt "$closed" ]; do
 done
 sleep 3
 close_tips
-# A pilot's card (a level rose) stands over the map until its Continue.
+# A pilot's card would stand over the map until its Continue; the training raises no level, so
+# none should come.
 cards=0
 while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a card is closed")" ]; do
   [ $cards -lt 6 ] || { shot pilot_news_stuck; fail "a pilot's card did not close"; }
@@ -253,7 +258,10 @@ while [ "$(count "Pilot news: a card is shown")" -gt "$(count "Pilot news: a car
   sleep 1
   cards=$((cards + 1))
 done
+[ "$cards" -eq 0 ] || fail "the training brought $cards pilot cards"
 [ "$(run_power)" = "$power_before" ] || { shot power_after; fail "the training changed the run's grid"; }
+sleep 2
+[ "$(pilots_xp)" = "$xp_before" ] || fail "the training changed the pilots' experience: $xp_before -> $(pilots_xp)"
 # No tilde in a typed line: it is the console's own key with Shift and would close it mid-line.
 [ "$(ask "answer = (Game:GetPawn(0) and Game:GetPawn(1) and Game:GetPawn(2)) and true or false")" = true ] ||
   fail "the squad is not whole after the training"

@@ -92,10 +92,25 @@ TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
             const std::string text = GetLanguageText(c.name, "Button_NewGame") + " " +
                                      GetLanguageText(c.name, "Sample_Line");
             ASSERT_TRUE(CanDisplayText(text, c.id)) << text;
+            // Drawing leaves each page with the filtering its font was made with.
+            auto filters = [&font] {
+                std::vector<GLint> f;
+                for (const FontTexture& t : font.textures) {
+                    GLint min = 0, mag = 0;
+                    glBindTexture(GL_TEXTURE_2D, t.id);
+                    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+                    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+                    f.push_back(min);
+                    f.push_back(mag);
+                }
+                return f;
+            };
+            const std::vector<GLint> made = filters();
             BeginFrame(nullptr, false);
             const int x = 200, y = 300;
             TextSize drawn = DrawText(fontId, x, y, text, GL_Color(255, 255, 255, 1.0f));
             EndFrameScissor();
+            EXPECT_EQ(filters(), made);
             TextSize measured = GetTextSize(font, kNoWrap, fontId, text);
             std::vector<uint8_t> frame = ReadFrame();
             Box box = LitPixels(frame, kWidth, kHeight);

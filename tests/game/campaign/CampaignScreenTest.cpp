@@ -1449,6 +1449,13 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     board.DamageSpace(SpaceDamage(mechs[1]->GetSpace(), 20));
     Frames(8);
     ASSERT_TRUE(mechs[1]->IsDead());
+    // Nor is anything earned there kept: the pilots leave as they came.
+    std::vector<int> xp;
+    for (Pawn* mech : mechs)
+        xp.push_back(mech->GetPilot()->GetXp());
+    mechs[2]->AddExperience(5);
+    AddNamedEvent(4, "env_xp");
+    battle->DistributeEnvXp();
     EXPECT_EQ(battle->ownGrid.GetValue(), battle->ownGrid.GetMax() - buildings);
     EXPECT_EQ(map->grid.GetValue(), power);
     EXPECT_EQ(map->GetGameOverState(), 0);
@@ -1458,6 +1465,8 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     for (int i = 0; i < 600 && !map->victoryInUse; ++i)
         Frames(1);
     ASSERT_NE(map->victoryInUse, nullptr);
+    Record();
+    EXPECT_FALSE(Drew(GetText("Victory_Killed_In_Action"))) << "a pilot kept is not shown lost";
     map->victoryInUse->Close();
     for (int i = 0; i < 600 && map->GetActiveBattle(); ++i)
         Frames(1);
@@ -1473,6 +1482,8 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     }
     EXPECT_TRUE(mechs[1]->HasPilot());
     EXPECT_FALSE(pilots[1]->mechLost);
+    for (size_t i = 0; i < mechs.size(); ++i)
+        EXPECT_EQ(pilots[i]->GetXp(), xp[i]) << i;
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Combat"));
 }
 
