@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <lua.hpp>
-#include <luabind/luabind.hpp>
 #include <stb_image.h>
 
 #include "Utilities/BitmapFont.h"
@@ -17,6 +15,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/GameEventBus.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
@@ -24,9 +23,11 @@
 #include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
+#include "game/campaign/GameEvents.h"
+#include "game/units/Squad.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
+#include "support/HeadlessCampaign.h"
 #include "support/TestHome.h"
 
 namespace fuzz {
@@ -165,33 +166,19 @@ void RunProfile(const uint8_t* data, size_t size)
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }
-// The content's scripts, text tables and maps, a profile and a campaign, once per process, as the
-// unit tests set them up headless.
+// The content, a profile and a campaign, once per process.
 Game& Campaign()
 {
-    static std::unique_ptr<Game> game = [] {
-        g_ActiveLua.Init();
-        lua_State* L = g_ActiveLua.GetState();
-        if (!g_ActiveLua.GlobalExists("GetLocalizedText"))
-            luabind::module(L)[luabind::def("GetLocalizedText", &GetLocalizedText)];
-        if (!g_ActiveLua.GlobalExists("IsLocalizedText"))
-            luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
-        FontControl::LoadFontScript();
-        LoadTextTables();
-        Board::LoadMapsFrom(GetWorkingDir() + "maps/");
-        LuaEnv::AllowInDataFiles("CreateEffect");
-        InitSaveGameCache();
-        ResetProfiles();
-        CreateProfile("Fuzz", false);
-        return std::make_unique<Game>();
-    }();
+    static std::unique_ptr<Game> game = test_support::MakeHeadlessCampaign("Fuzz");
+    if (!game)
+        std::abort();
     return *game;
 }
 
-// A run save as "Continue" reads it: the cache's check, the run-save reader, which runs the file
-// as data and takes only the run's own tables (and refuses a file that is not a whole run), and
-// then the campaign built from it (units, pilots, regions, battle), saved again as the next save
-// would write it.
+// A run save as "Continue" meets it: the title screen's Continue (the cache's check, the run-save
+// reader, which runs the file as data, takes only the run's own tables and refuses a file that is
+// not a whole run, with its fallbacks), the campaign built from it (units, pilots, regions,
+// battle), then the game's next frame, which updates that campaign and saves it again.
 void RunRunSave(const uint8_t* data, size_t size)
 {
     Game& game = Campaign();
@@ -203,8 +190,15 @@ void RunRunSave(const uint8_t* data, size_t size)
         unlink((GetProfileFolder() + old).c_str());
     WriteBytes(path, data, size);
     InitSaveGameCache();
-    if (game.LoadGame("saveData.lua") && game.map)
-        game.map->SaveGameData(false);
+    // Each input starts from the title screen, as a start of the program does.
+    game.ClearCampaign(Squad());
+    game.mode = Game::MODE_MENU;
+    ResetGameEvents();
+    game.RunTitleAction(0);
+    if (game.mode == Game::MODE_CAMPAIGN && game.map) {
+        UpdateGameEvents();
+        game.Update();
+    }
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }

@@ -6,7 +6,8 @@ set(FUZZ_TARGETS archive font texture texttable settings profile runsave map ima
 set(VORNHOLT_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a CTest test")
 
 add_library(vornholt_fuzz_targets STATIC "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzTargets.cpp"
-            "${CMAKE_CURRENT_SOURCE_DIR}/support/TestHome.cpp")
+            "${CMAKE_CURRENT_SOURCE_DIR}/support/TestHome.cpp"
+            "${CMAKE_CURRENT_SOURCE_DIR}/support/HeadlessCampaign.cpp")
 target_include_directories(vornholt_fuzz_targets PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_options(vornholt_fuzz_targets PRIVATE ${VORNHOLT_WARNINGS})
 target_link_libraries(vornholt_fuzz_targets PUBLIC vornholt_lib)

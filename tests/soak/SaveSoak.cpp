@@ -1,11 +1,23 @@
-// The kill soak: a process saves the kept user files through the program's own save path (the
-// save-file cache and its background writer) as fast as it can, and is killed with SIGKILL at a
-// random moment, again and again. After every kill each kept file on disk is a whole version,
-// and what the next start reads through the cache is a whole version no older than the last one
-// seen on disk. Now and then the driver also cuts a file short after the kill (a torn write of
-// the disk itself): the next start must then fall back to the file's good backup.
+// The kill soaks: a process saves through the program's own save paths as fast as it can and is
+// killed with SIGKILL, again and again; after every kill the next start is checked.
 //
-// Usage: save_soak [--kills N] [--seed N]. Prints one line of figures; exits non-zero on a loss.
+// The kept files (the default): settings, profile and a run-save text go through the save-file
+// cache and its background writer. After every kill each kept file on disk is a whole version, and
+// what the next start reads through the cache is a whole version no older than the last one seen
+// on disk. Now and then the driver also cuts a file short after the kill (a torn write of the disk
+// itself): the next start must then fall back to the file's good backup.
+//
+// The run save (--run): the saving process plays a headless campaign on the sample content through
+// the run save's own paths (Continue from the title screen, a mission's end, the store, the
+// upgrade screen, an island left for the world view and the next island entered), each with the
+// frames after it that write the run. It is killed either at an exact point of a file's write or
+// after a random time. The next start's Continue must then load a whole run: the newest whole
+// file of the two on the disk (the run save, else its backup), exactly; no whole file may be gone.
+// Every fourth round the run save is cut short after the kill: Continue must set it aside as
+// ".corrupted" and load the backup.
+//
+// Usage: save_soak [--run] [--kills N] [--seed N]. Prints one line of figures; exits non-zero on a
+// loss.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +40,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/profile/Profile.h"
+#include "soak/RunSaveSoak.h"
 #include "support/TestHome.h"
 
 namespace fs = std::filesystem;
@@ -60,12 +73,9 @@ std::string SettingsText(long k)
 }
 
 // The profile is saved by the profile itself (its record, its text, its folder); the run save goes
-// through the profile's buffered run-save write, as the campaign's saves do. The run save's text is
-// a small table of its own: the campaign's writer needs a whole run in play, which the saving
-// process does not build; the path to the disk is the same.
-// STAND-IN: a soak over the run save's own paths (Continue, mission end, store, upgrade screen,
-// world view), whose saving process plays a headless campaign and whose check loads the kept run
-// save (or its backup) back into one, is not built yet.
+// through the profile's buffered run-save write, as the campaign's saves do. Here the run save's
+// text is a small table of its own, so that every version is known; the run soak (--run) writes
+// whole runs through the campaign.
 Profile& SoakProfile()
 {
     static Profile profile;
@@ -171,23 +181,9 @@ std::string ReadThroughCache(const char* relative)
     return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The kept files' soak; answers the process's exit code.
+int SoakKeptFiles(long kills, uint32_t seed)
 {
-    long kills = 40;
-    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--kills") == 0)
-            kills = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0)
-            seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DOCUMENTS_DIR");
-    test_support::MakeFreshHome();
-    SeedRandom(seed);
     // The program's log lines go nowhere; the soak speaks on standard error.
     int devNull = std::getenv("VORNHOLT_SOAK_VERBOSE") ? -1 : open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (devNull >= 0)
@@ -292,4 +288,43 @@ int main(int argc, char** argv)
                  survived, kills, seed, seconds, fallbacks, failures);
     test_support::RemoveHome();
     return failures == 0 && survived > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long kills = 40;
+    bool runSave = false;
+    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--run") == 0)
+            runSave = true;
+        else if (std::strcmp(argv[i], "--kills") == 0 && i + 1 < argc)
+            kills = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    test_support::MakeFreshHome();
+    SeedRandom(seed);
+    if (!runSave)
+        return SoakKeptFiles(kills, seed);
+    // The program's log goes to a file: the check reads from it which file each Continue loaded.
+    const std::string logPath = test_support::Home() + "/soak.log";
+    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (log < 0 || dup2(log, 1) < 0) {
+        std::perror(logPath.c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "soak: run save (seed %u)\n", seed);
+    const long failures = RunSaveSoak(kills, logPath);
+    // A failing soak keeps its folder (the log and the files) for a look.
+    if (failures == 0)
+        test_support::RemoveHome();
+    else
+        std::fprintf(stderr, "soak: the log and the files are kept in %s\n", test_support::Home().c_str());
+    return failures == 0 ? 0 : 1;
 }

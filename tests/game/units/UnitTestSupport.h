@@ -28,19 +28,10 @@
 #include "game/units/Pilot.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Squad.h"
+#include "support/HeadlessCampaign.h"
 #include "support/TestContent.h"
 
 namespace unit_test {
-
-// The text tables as the scripts reach them, unless the text module registered them already.
-inline void EnsureTextFunctions()
-{
-    lua_State* L = g_ActiveLua.GetState();
-    if (!g_ActiveLua.GlobalExists("GetLocalizedText"))
-        luabind::module(L)[luabind::def("GetLocalizedText", &GetLocalizedText)];
-    if (!g_ActiveLua.GlobalExists("IsLocalizedText"))
-        luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
-}
 
 enum class Content { Sample, Test };
 
@@ -67,7 +58,7 @@ protected:
         testing::internal::CaptureStdout();
         bool failed = g_ActiveLua.Init();
         if (!failed) {
-            EnsureTextFunctions();
+            test_support::EnsureTextFunctions();
             // The text styles, as the program runs them right after the scripts; without them
             // every style asked of the script fails and falls back to size 12.
             FontControl::LoadFontScript();

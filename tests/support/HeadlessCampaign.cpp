@@ -1,0 +1,46 @@
+#include "support/HeadlessCampaign.h"
+
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
+
+#include "Utilities/FileHelper.h"
+#include "Utilities/FontControl.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/script/LuaEnv.h"
+#include "engine/ui/Localization.h"
+#include "game/board/Board.h"
+#include "game/campaign/Game.h"
+#include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "platform/os/Log.h"
+
+namespace test_support {
+
+void EnsureTextFunctions()
+{
+    lua_State* L = g_ActiveLua.GetState();
+    if (!g_ActiveLua.GlobalExists("GetLocalizedText"))
+        luabind::module(L)[luabind::def("GetLocalizedText", &GetLocalizedText)];
+    if (!g_ActiveLua.GlobalExists("IsLocalizedText"))
+        luabind::module(L)[luabind::def("IsLocalizedText", &IsLocalizedText)];
+}
+
+std::unique_ptr<Game> MakeHeadlessCampaign(const std::string& profileName)
+{
+    // Init answers true when the scripts failed.
+    if (g_ActiveLua.Init()) {
+        Log("Error: the content's scripts did not load\n");
+        return nullptr;
+    }
+    EnsureTextFunctions();
+    FontControl::LoadFontScript();
+    LoadTextTables();
+    Board::LoadMapsFrom(GetWorkingDir() + "maps/");
+    LuaEnv::AllowInDataFiles("CreateEffect");
+    InitSaveGameCache();
+    ResetProfiles();
+    CreateProfile(profileName, false);
+    return std::make_unique<Game>();
+}
+
+}  // namespace test_support
