@@ -210,6 +210,7 @@ void GameMap::Update()
         // over the map: the squad opens no window under them, and the office of an entered island
         // waits for them to close.
         squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open || pendingRegion || GetUnlockWindow().open;
+        // STAND-IN: the office should also wait for the camera's flight into the island.
         if (islandEntered && !squad.windowsHeld) {
             islandEntered = false;
             grid.SetMax(CallLuaFunction<int>(g_ActiveLua, "getCityPower", sector));
@@ -240,6 +241,8 @@ void GameMap::Update()
         SpeakGameStart();
         // The island goes on under the office, the reward window and the store (they take the
         // input); the upgrade screen and the island's own boxes hold it.
+        // STAND-IN: the island should stand still under every squad window (its spread, tower and
+        // shake play out hidden under the office, the reward window, the store and the pilot news).
         if (!squad.research.IsOpen() && !squad.leaveConfirm.open && !squad.tutorialOffer.open)
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
@@ -416,9 +419,12 @@ void GameMap::EndBattle(VictoryScreen* screen)
         const int people = won && battle->board ? battle->board->GetPopulation() : 0;
         const int kills = won && battle->board ? battle->board->enemyKills : 0;
         if (Profile* profile = GetProfile("")) {
-            // The profile counts the rescued people towards their achievement itself.
+            // The profile counts the rescued people towards their achievement itself. The run's
+            // own kill count grew with each death already; the career totals take the battle's
+            // people and kills here, once.
             profile->AddRescued(people);
-            profile->stat_tracker.current.kills += kills;
+            profile->stat_tracker.total += people;
+            profile->stat_tracker.kills += kills;
         }
         AdvanceTurn();
         Log("Campaign: battle %s; island turn %d\n", won ? "won" : "lost", turn);
@@ -481,7 +487,7 @@ bool GameMap::IsIdle()
     if (activeBattle)
         return !activeBattle->bInputBlocked && !activeBattle->IsBannerShowing() && !activeBattle->IsBoardBusy() &&
                activeBattle->iState == PHASE_PLAYER;
-    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !squad.IsWindowOpen();
+    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !IsCameraMoving() && !squad.IsWindowOpen();
 }
 
 bool GameMap::IsMenuBlocked()

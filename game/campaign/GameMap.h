@@ -39,6 +39,8 @@ public:
     static constexpr int kFinalRegion = 20;
     // How long the map's radio shows each line between battles (seconds).
     static constexpr float kMapRadioLineTime = 4.5f;
+    // A new run's map rises from the hangar over this many seconds, then fades in over as many.
+    static constexpr float kIntroSeconds = 0.75f;
     // The script table a run save may carry for the scripts' own state (the text "SaveGame" returns).
     static constexpr const char* kScriptSaveTable = "ScriptSaveData";
 
@@ -205,6 +207,8 @@ public:
     // The slide that brings the map up from the hangar, and its fade.
     void StartIntro();
     bool IsIntroSliding() const { return introSlide.IsRunning(); }
+    // The island screen's camera is still flying to its target.
+    bool IsCameraMoving() const { return cameraTimer.IsRunning() && cameraTimer.time < cameraTimer.duration; }
     // The radio window's speakers between battles: the squad's mechs.
     Pawn* GetPawn(int id) override;
     Point GetVoicePortrait(int id) override;

@@ -66,6 +66,8 @@ Point GameMap::GetVoicePortrait(int) { return Point(40, ScreenSizeY() - 300); }
 
 void GameMap::StartIntro()
 {
+    introSlide.duration = kIntroSeconds;
+    introFade.duration = kIntroSeconds;
     introSlide.Start(0.0f);
     introFade.Stop();
 }
@@ -83,12 +85,7 @@ void GameMap::Render()
     const int Wv = ScreenSizeX();
     const int Hv = ScreenSizeY();
     const float seconds = g_fFrameDelta * 0.0625f;
-    introSlide.Update();
-    if (!introSlide.IsRunning() && introSlide.finished) {
-        introSlide.finished = false;
-        introFade.Start(0.0f);
-    }
-    introFade.Update();
+    // The intro's timers advance in Update, once a frame; drawing only reads them.
     const bool sliding = introSlide.IsRunning();
     const bool fading = introFade.IsRunning();
 
@@ -118,13 +115,12 @@ void GameMap::Render()
         const float introAlpha = fading ? Progress(introFade) : sliding ? 0.0f : 1.0f;
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
         RenderBackground();
-        if (!victoryInUse) {
-            RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
-            squad.Render(introAlpha, flag);
-            RenderEndWarning();
-            if (!squad.IsWindowOpen())
-                RenderIslandScreen();
-        }
+        // Under a mission-end window too: the map stands dimmed behind it.
+        RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
+        squad.Render(introAlpha, flag);
+        RenderEndWarning();
+        if (!squad.IsWindowOpen())
+            RenderIslandScreen();
         radio.Render();
         if (regionOpen && pendingRegion->IsInfoOpen())
             mapDim = std::max(0.0f, mapDim - seconds * 6.0f);
@@ -304,7 +300,8 @@ void GameMap::RenderTopBar()
     if (timer) {
         DrawLine(static_cast<float>(l1.x + 175), static_cast<float>(l1.y), static_cast<float>(l2.x + 175), static_cast<float>(l2.y), 2.0f, kFrame);
         const bool timerLit = topTimer.IsHovered() || topFocus == 5;
-        const std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
+        // The run's own time, not the profile's play time over all its runs.
+        const std::string time = FormatTimeString(profile ? profile->stat_tracker.current.time : 0.0f, true);
         DrawTextWrapped(FONT_NORMAL, static_cast<float>(l2.x + 260), static_cast<float>(l2.y - 25), 700, time,
                         timerLit ? kHighlight : kWhite);
         topTimer.hitRect = Rect2D(l2.x + 200, l2.y - 30, 150, 30);

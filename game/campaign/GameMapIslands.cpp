@@ -137,7 +137,9 @@ void GameMap::SetCurrentCorporation(int i)
 
 void GameMap::ResetRegions()
 {
+    // The regions are rebuilt: nothing may keep pointing at the old ones.
     pendingRegion = nullptr;
+    hoveredRegion = nullptr;
     waitingBattle.reset();
     regions.clear();
     for (int r = 0; r < kRegionCount; ++r)
@@ -500,6 +502,8 @@ void GameMap::CreateFinalMission()
     SetTileset("volcano");
     if (pendingRegion == finalRegion.get())
         pendingRegion = nullptr;
+    if (hoveredRegion == finalRegion.get())
+        hoveredRegion = nullptr;
     finalRegion = std::make_unique<IncidentRegion>();
     // The final region stands at the top-left corner of the final island on the world map.
     const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
@@ -531,7 +535,7 @@ void GameMap::UpdateIslands()
         ShowTutorial("Tutorial_IslandNewGame", Point(second.x + second.w, second.y + second.h / 2));
     }
     // The missions spread once the camera has arrived.
-    const bool cameraMoving = cameraTimer.IsRunning() && cameraTimer.time < cameraTimer.duration;
+    const bool cameraMoving = IsCameraMoving();
     if (!cameraMoving)
         spreadTimer.Update();
     const bool spreadRuns = spreadTimer.IsRunning();

@@ -180,6 +180,8 @@ void GameMap::LoadRegions()
     spreadTimer.Stop();
     spreadTimer.time = 0.0f;
     if ((worldView && (sector >= 2 || forcedFinal)) || battleRegion == kFinalRegion) {
+        if (hoveredRegion == finalRegion.get())
+            hoveredRegion = nullptr;
         finalRegion = std::make_unique<IncidentRegion>();
         LuaTable f = t.GetTable("final_region");
         finalRegion->LoadObjectives(f);

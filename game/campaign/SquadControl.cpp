@@ -109,7 +109,8 @@ void SquadControl::SetSquad(Squad squad)
             CallLuaFunction<void>(g_ActiveLua, "removeWeapon", weapon->GetId());
             weapon->bStarting = true;
         }
-        if (std::shared_ptr<Pilot> pilot = mech->GetPilot()) {
+        // Only a pilot of its own: a pilotless mech's stand-in is not taken off the recruit list.
+        if (std::shared_ptr<Pilot> pilot = mech->HasPilot() ? mech->GetPilot() : nullptr) {
             CallLuaFunction<void>(g_ActiveLua, "removePilot", pilot->GetId());
             pilot->starting = true;
             pilot->leveledUp = false;
@@ -224,9 +225,11 @@ void SquadControl::OnMissionEnd(bool tutorial)
     for (Pawn* mech : GetCurrentSquad().mechs) {
         if (!mech)
             continue;
-        std::shared_ptr<Pilot> pilot = mech->GetPilot();
-        if (!pilot)
+        // A mech whose pilot died flies on a stand-in that is not the squad's: it is never marked
+        // downed, or its "pilot dead" card and death would come back after every mission.
+        if (!mech->HasPilot())
             continue;
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
         if (tutorial)
             pilot->OnMechLost(true);
         else if (mech->IsDead())
@@ -244,9 +247,9 @@ void SquadControl::ResolvePilotFates()
     for (Pawn* mech : GetCurrentSquad().mechs) {
         if (!mech)
             continue;
-        std::shared_ptr<Pilot> pilot = mech->GetPilot();
-        if (!pilot)
+        if (!mech->HasPilot())
             continue;
+        std::shared_ptr<Pilot> pilot = mech->GetPilot();
         if (pilot->mechLost)
             GetPilotNews().AddLostPilot(pilot);
         if (pilot->leveledUp)
@@ -269,7 +272,7 @@ void SquadControl::ResolvePilotFates()
 void SquadControl::AddPilotXp(int xp)
 {
     for (Pawn* mech : GetCurrentSquad().mechs)
-        if (mech && mech->GetPilot())
+        if (mech && mech->HasPilot())
             mech->GetPilot()->AddXp(xp);
 }
 

@@ -153,7 +153,7 @@ void RunConsoleWords(SquadControl& squad)
         // The first level-up skill of every squad pilot becomes the named one.
         const std::string id = Console::GetArgument("skill");
         for (Pawn* mech : GetCurrentSquad().mechs)
-            if (mech && mech->GetPilot())
+            if (mech && mech->HasPilot())
                 mech->GetPilot()->SetFirstSkill(id);
     }
 }

@@ -27,6 +27,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/campaign/SquadPassives.h"
 #include "game/events/StencilClip.h"
 #include "game/hud/AlertText.h"
 #include "game/menus/QuestTracker.h"
@@ -384,8 +385,12 @@ void VictoryScreen::DrawPilots(int)
         std::string text;
         std::string second;
         GL_Color colour = kWhite;
-        const bool alive = training || !mech->IsDead() || mech->IsAbility("Invulnerable");
-        if (pilot && pilot->GetId() == "Pilot_Artificial") {
+        // A pilot the squad's medical passive brings back lives on as surely as one whose mech
+        // stood, and so does every pilot of the training battle.
+        const bool alive =
+            training || !mech->IsDead() || IsPassiveSkill("Passive_Medical") || mech->IsAbility("Invulnerable");
+        // The stand-in a mech flies on after its pilot died is artificial whatever its id.
+        if (pilot && (pilot->artificial || pilot->GetId() == "Pilot_Artificial")) {
             text = "---";
         } else if (alive) {
             const int xp = i < missionXp.size() ? missionXp[i] : 0;
@@ -588,7 +593,8 @@ void VictoryScreen::MouseMove(int x, int y)
     hoveredContent = -1;
     if (PodContentsShown())
         for (size_t i = 0; i < contentBoxes.size(); ++i)
-            if (Inside(contentBoxes[i], Point(x, y + 50)))
+            // The boxes are kept as drawn, already 50 higher with the panel: the pointer is tested as is.
+            if (Inside(contentBoxes[i], Point(x, y)))
                 hoveredContent = static_cast<int>(i);
 }
 

@@ -50,19 +50,20 @@ void PilotNews::AddPromotedPilot(const std::shared_ptr<Pilot>& p)
         promotedQueue.push_back(p);
 }
 
+// Cards come in the order they were queued, so the news follows the squad panel's mech order.
 void PilotNews::Update()
 {
     if (open)
         return;
     if (!lostQueue.empty()) {
         cardKind = CARD_LOST;
-        std::shared_ptr<Pilot> p = lostQueue.back();
-        lostQueue.pop_back();
+        std::shared_ptr<Pilot> p = lostQueue.front();
+        lostQueue.erase(lostQueue.begin());
         ShowCard(p);
     } else if (!promotedQueue.empty()) {
         cardKind = CARD_PROMOTED;
-        std::shared_ptr<Pilot> p = promotedQueue.back();
-        promotedQueue.pop_back();
+        std::shared_ptr<Pilot> p = promotedQueue.front();
+        promotedQueue.erase(promotedQueue.begin());
         ShowCard(p);
     }
 }

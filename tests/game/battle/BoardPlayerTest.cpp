@@ -434,16 +434,19 @@ TEST_F(BattleTest, TheSecondPartInTouchModeShowsItsMechs)
     ResetInputMode();
 }
 
-// The enemies killed before the grid fell count in the career statistics, not in an achievement.
+// The enemies killed before the grid fell count in the career statistics, not in an achievement;
+// the run's own record counted each of them as it died, so it does not take them again.
 TEST_F(BattleTest, TheKillsOfALostGridCountInTheStatistics)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
     Deploy(*b);
     Profile* profile = GetProfile("");
     int kills = profile->stat_tracker.kills;
+    const int runKills = profile->stat_tracker.current.kills;
     b->board->enemyKills = 4;
     b->GameOver();
     EXPECT_EQ(profile->stat_tracker.kills, kills + 4);
+    EXPECT_EQ(profile->stat_tracker.current.kills, runKills);
     EXPECT_EQ(profile->achievement_tracker.counters.count("run_kills"), 0u);
 }
 

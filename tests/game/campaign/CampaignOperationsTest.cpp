@@ -22,8 +22,10 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/Choice.h"
+#include "game/hangar/PilotNews.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
@@ -252,6 +254,107 @@ TEST_F(CampaignOperationsTest, TheMissionEndResetsTheMechsAndPilotsAddTheirGridB
     EXPECT_TRUE(mech->HasPilot());
 }
 
+// Two pilots die in one mission: their cards come in squad order and each death counts once. The
+// mech that lost its pilot flies on with a stand-in; losing that wreck again brings no card and no
+// death, mission after mission.
+TEST_F(CampaignOperationsTest, ALostPilotsNewsAndDeathComeOnceAndNeverForTheStandIn)
+{
+    GameMap& map = *game->map;
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    Pawn* first = GetCurrentSquad().mechs.at(0);
+    Pawn* second = GetCurrentSquad().mechs.at(1);
+    // Two pilots with no skill that would bring them back.
+    const std::shared_ptr<Pilot> a = std::make_shared<Pilot>("Pilot_Welder");
+    const std::shared_ptr<Pilot> b = std::make_shared<Pilot>("Pilot_Courier");
+    first->SetPilot(a);
+    second->SetPilot(b);
+    ASSERT_FALSE(a->HasSkill("Survive_Death") || b->HasSkill("Survive_Death"));
+    ASSERT_FALSE(IsPassiveSkill("Passive_Medical"));
+    PilotNews& news = GetPilotNews();
+    auto cardsShown = [&news]() {
+        std::vector<std::shared_ptr<Pilot>> shown;
+        for (int frame = 0; frame < 10; ++frame) {
+            if (news.open) {
+                shown.push_back(news.pilot);
+                news.Close();
+            }
+            news.Update();
+        }
+        return shown;
+    };
+    auto deaths = [profile](const std::shared_ptr<Pilot>& p) {
+        auto it = profile->stat_tracker.pilots.find(p->GetId());
+        return it == profile->stat_tracker.pilots.end() ? 0 : it->second.deaths;
+    };
+    const int deathsA = deaths(a), deathsB = deaths(b);
+
+    first->ModifyHealth(-first->GetHealth(), false, 0);
+    second->ModifyHealth(-second->GetHealth(), false, 0);
+    ASSERT_TRUE(first->IsDead() && second->IsDead());
+    map.squad.OnMissionEnd(false);
+    std::vector<std::shared_ptr<Pilot>> shown = cardsShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], a) << "the first mech's card comes first";
+    EXPECT_EQ(shown[1], b);
+    EXPECT_FALSE(first->HasPilot());
+    EXPECT_EQ(deaths(a), deathsA + 1);
+    EXPECT_EQ(deaths(b), deathsB + 1);
+
+    const std::shared_ptr<Pilot> standIn = first->GetPilot();
+    ASSERT_TRUE(standIn);
+    const int standInDeaths = deaths(standIn);
+    for (int mission = 0; mission < 2; ++mission) {
+        first->ModifyHealth(-first->GetHealth(), false, 0);
+        ASSERT_TRUE(first->IsDead());
+        map.squad.OnMissionEnd(false);
+        EXPECT_TRUE(cardsShown().empty()) << "mission " << mission << ": no card for the stand-in";
+        EXPECT_FALSE(standIn->mechLost);
+    }
+    EXPECT_EQ(deaths(standIn), standInDeaths);
+    EXPECT_EQ(deaths(a), deathsA + 1);
+}
+
+// A won battle's kills and people reach the run's record and the career totals once each: the run
+// counted every kill as it happened, the career takes the battle's count when the battle is left.
+TEST_F(CampaignOperationsTest, AWonBattlesKillsAndPeopleCountOnceInTheRunAndInTheCareer)
+{
+    GameMap& map = *game->map;
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    StatTracker& stats = profile->stat_tracker;
+    BoardPlayer& battle = LaunchBattle();
+    const int runKills = stats.current.kills, runScore = stats.current.score;
+    const int careerKills = stats.kills, careerPeople = stats.total;
+
+    for (Pawn* enemy : battle.board->GetTeamPawns(TEAM_ENEMY))
+        battle.board->DamageSpace(SpaceDamage(enemy->GetSpace(), 100));
+    for (int i = 0; i < 200 && (i < 5 || battle.board->IsBusy()); ++i) {
+        UpdateGameEvents();
+        game->Update();
+    }
+    const int killed = battle.board->enemyKills;
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(stats.current.kills, runKills + killed) << "each death counts in the run as it happens";
+    battle.iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map.victoryInUse; ++i) {
+        UpdateGameEvents();
+        game->Update();
+    }
+    ASSERT_TRUE(map.victoryInUse);
+    const int people = battle.board->GetPopulation();
+    map.victoryInUse->Close();
+    for (int i = 0; i < 600 && map.GetActiveBattle(); ++i) {
+        UpdateGameEvents();
+        game->Update();
+    }
+    ASSERT_EQ(map.GetActiveBattle(), nullptr);
+    EXPECT_EQ(stats.current.kills, runKills + killed) << "the run's kills are not counted again";
+    EXPECT_EQ(stats.current.score, runScore + people);
+    EXPECT_EQ(stats.kills, careerKills + killed);
+    EXPECT_EQ(stats.total, careerPeople + people);
+}
+
 TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
 {
     // A pod reward with a pilot, resolved once (experience rolled), then saved with the island and
@@ -329,6 +432,43 @@ TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
     // A longer word that begins with one of them is not taken for it.
     command("peoplesaved 5");
     EXPECT_EQ(profile->stat_tracker.current.score, score + 7);
+}
+
+// The developer words that rebuild the island's regions or the final mission leave no hover on a
+// region that is gone: the island view draws the hovered region's window before the pointer moves.
+TEST_F(CampaignOperationsTest, RebuiltRegionsLeaveNoHoverOnARegionThatIsGone)
+{
+    GameMap& map = *game->map;
+    auto command = [this](const std::string& line) {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        game->Update();
+    };
+    auto settle = [&] {
+        for (int i = 0; i < 200 && (map.cameraTimer.IsRunning() || map.spreadTimer.IsRunning()); ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+    };
+
+    map.ChooseIsland(0);
+    for (int i = 0; i < 40 && (map.islandEntered || map.squad.IsWindowOpen()); ++i) {
+        if (map.squad.office.IsOpen())
+            map.squad.office.Close();
+        UpdateGameEvents();
+        game->Update();
+    }
+    settle();
+    ASSERT_FALSE(map.worldView);
+    IncidentRegion* before = map.regions.at(static_cast<size_t>(map.towerRegion)).get();
+    map.hoveredRegion = before;  // as the pointer left it over the tower's region
+    command("newisland");
+    const bool current = std::any_of(map.regions.begin(), map.regions.end(),
+                                     [&](const auto& r) { return r.get() == map.hoveredRegion; });
+    EXPECT_TRUE(map.hoveredRegion == nullptr || current) << "the hover names a region of the rebuilt island";
 }
 
 TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)

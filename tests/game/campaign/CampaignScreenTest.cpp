@@ -25,6 +25,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
@@ -505,21 +506,63 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
 
 TEST_F(CampaignScreenTest, TheIntroSlideIgnoresThePointerAndTheOptionsButtonAsksForTheMenu)
 {
+    // Frames of 1/16 s: the slide takes 0.75 s (12 frames), drawn or not, then the fade as long.
+    g_fFrameDelta = 1.0f;
     map->StartIntro();
     Record();
     EXPECT_TRUE(DrewImage("strategy/hangar_fake.png"));
     Move(Centre(map->GetIslandScreenRect(0)));
     EXPECT_EQ(map->hoveredIsland, -1) << "the pointer waits for the map";
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Frames(1);
         Record();
     }
+    EXPECT_TRUE(DrewImage("strategy/hangar_fake.png")) << "the slide lasts 0.75 s";
+    Frames(1);
+    Record();
     EXPECT_FALSE(DrewImage("strategy/hangar_fake.png"));
+    EXPECT_TRUE(map->introFade.IsRunning());
+    Frames(11);
+    EXPECT_TRUE(map->introFade.IsRunning());
+    Frames(1);
+    EXPECT_FALSE(map->introFade.IsRunning()) << "the fade ends 0.75 s after the slide";
 
     const Point options = Centre(map->optionsButton.hitRect);
     Click(options);
     EXPECT_TRUE(map->menuRequest);
     EXPECT_TRUE(map->worldView) << "the click goes no further";
+}
+
+// With the timer shown, the top bar counts this run's time, not the profile's over all its runs.
+TEST_F(CampaignScreenTest, TheTopBarsTimerShowsTheRunsTime)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    SetSetting("timer_ui", 1);
+    profile->timer = 5.0f * 3600.0f;
+    profile->stat_tracker.current.time = 125.0f;
+    Record();
+    EXPECT_TRUE(Drew(FormatTimeString(125.0f, true)));
+    EXPECT_FALSE(Drew(FormatTimeString(profile->timer, true)));
+}
+
+// No autosave is taken while the camera flies into a chosen island.
+TEST_F(CampaignScreenTest, TheAutosaveWaitsForTheCameraToArrive)
+{
+    Record();
+    Click(Centre(map->GetIslandScreenRect(0)));
+    ASSERT_FALSE(map->worldView);
+    ASSERT_TRUE(map->IsCameraMoving());
+    int frames = 0;
+    for (; frames < 20 && map->IsCameraMoving(); ++frames) {
+        EXPECT_FALSE(map->IsIdle()) << "frame " << frames;
+        if (map->squad.office.IsOpen())
+            map->squad.office.Close();
+        Frames(1);
+        Record();
+    }
+    ASSERT_FALSE(map->IsCameraMoving());
+
 }
 
 TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)

@@ -31,6 +31,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
 #include "game/events/VictoryScreen.h"
@@ -478,6 +479,15 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     EXPECT_GE(frames, 12) << "the contents wait for the door's flight (about a second)";
     frame();
     EXPECT_EQ(screen.contentBoxes.size(), 2u) << "a core and a weapon show as two contents";
+    // The pointer over a content's box as drawn hovers it, down to its lower edge; above it, not.
+    for (size_t i = 0; i < screen.contentBoxes.size(); ++i) {
+        const Rect2D b = screen.contentBoxes[i];
+        screen.MouseMove(b.x + b.w / 2, b.y + b.h - 5);
+        EXPECT_EQ(screen.hoveredContent, static_cast<int>(i)) << "the lower part of content " << i;
+        screen.MouseMove(b.x + b.w / 2, b.y - 20);
+        EXPECT_NE(screen.hoveredContent, static_cast<int>(i)) << "above content " << i;
+    }
+    screen.MouseMove(-1, -1);
     const DrawCall* contains = rec.FindText(GetText("Pod_Contains"));
     ASSERT_NE(contains, nullptr);
     // The heading stands at its label, in the contents' box (drawn 50 higher with the panel) and
@@ -498,6 +508,42 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     screen.GamepadInput(1, 0);
     EXPECT_EQ(SquadCtl().bank.cores, coresBefore + 1) << "closing twice pays the pod once";
     EXPECT_EQ(StoredWeapons("Ranged_Railbolt"), railsBefore + 1);
+}
+
+// The line under each pilot: a mech flying on its stand-in after its pilot died shows "---"; a
+// destroyed mech's pilot is reported killed, unless the squad's medical passive brings it back.
+TEST_F(RewardsScreenTest, TheMissionEndTellsTheStandInAndAMedicallySavedPilotApart)
+{
+    std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    mechs[0]->SetPilot(nullptr);
+    ASSERT_TRUE(mechs[0]->GetPilot()->artificial);
+    ASSERT_NE(mechs[0]->GetPilot()->GetId(), "Pilot_Artificial");
+    ASSERT_TRUE(mechs[1]->HasPilot());
+    ASSERT_FALSE(mechs[1]->GetPilot()->HasSkill("Survive_Death"));
+    ASSERT_FALSE(mechs[1]->IsAbility("Invulnerable"));
+    mechs[1]->ModifyHealth(-mechs[1]->GetHealth(), false, 0);
+    ASSERT_TRUE(mechs[1]->IsDead());
+    const std::string killed = GetText("Victory_Killed_In_Action");
+    for (bool medical : {false, true}) {
+        SCOPED_TRACE(medical ? "medical passive" : "no passive");
+        SetPassiveSkill("Passive_Medical", medical);
+        BoardPlayer& battle = NewBattle("Mission_Purge");
+        VictoryScreen screen;
+        screen.mechs = mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        RunUntilRewardsDone(screen, rec);
+        RecordFrame(screen, rec);
+        EXPECT_NE(rec.FindText("---"), nullptr) << "the stand-in gains no experience";
+        EXPECT_EQ(rec.FindText(killed) != nullptr, !medical);
+    }
+    SetPassiveSkill("Passive_Medical", false);
 }
 
 // A player rests the pointer where the done button will appear and clicks once it shows: the
@@ -1067,9 +1113,23 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         ScopedDrawRecording recording(rec);
         game->Render();
     }
+    // The map stands under the window, dimmed: what is judged is drawn from the dimming on.
+    size_t overMap = 0;
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        const DrawCall& c = rec.calls[i];
+        if (c.kind == DRAWCALL_RECT && c.sx <= 0.0f && c.sy <= 0.0f && c.ex >= static_cast<float>(ScreenSizeX()) &&
+            c.ey >= static_cast<float>(ScreenSizeY()) && std::fabs(c.colour.a - 0.85f) < 0.01f)
+            overMap = i + 1;
+    }
+    ASSERT_GT(overMap, 0u) << "the map is dimmed under the window";
+    EXPECT_GE(rec.IndexOf("strategy/watertile.png"), 0) << "the map is drawn under the window";
+    DrawRecorder window;
+    window.texts = true;
+    window.calls.assign(rec.calls.begin() + static_cast<std::ptrdiff_t>(overMap), rec.calls.end());
+
     // (Headless, pictures have no pixels, so a portrait's frame would count as empty: only the
     // texts are judged here.)
-    for (const LayoutFault& fault : rec.LayoutFaults())
+    for (const LayoutFault& fault : window.LayoutFaults())
         if (fault.what == "texts overlap")
             ADD_FAILURE() << fault.what << " " << fault.detail;
 
@@ -1080,9 +1140,9 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
     };
     std::vector<std::pair<std::string, Box>> texts;
     std::vector<std::pair<std::string, Box>> badges;
-    size_t firstOfWindow = rec.calls.size();
-    for (size_t i = 0; i < rec.calls.size(); ++i) {
-        const DrawCall& c = rec.calls[i];
+    size_t firstOfWindow = window.calls.size();
+    for (size_t i = 0; i < window.calls.size(); ++i) {
+        const DrawCall& c = window.calls[i];
         if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == stats.x && static_cast<int>(c.sy) == stats.y)
             firstOfWindow = std::min(firstOfWindow, i);
         if (c.kind == DRAWCALL_TEXT && c.w > 0 && c.colour.a > 0.05f)
@@ -1093,7 +1153,7 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         if (c.kind == DRAWCALL_IMAGE && picture && c.colour.a > 0.05f && c.sx < static_cast<float>(stats.x + stats.w))
             badges.push_back({c.image, Box{c.sx, c.sy, c.w, c.h}});
     }
-    ASSERT_LT(firstOfWindow, rec.calls.size()) << "the window's panel is drawn";
+    ASSERT_LT(firstOfWindow, window.calls.size()) << "the window's panel is drawn";
     EXPECT_GE(badges.size(), 3u + 1u) << "each mech's badge and the won objective's star";
     for (const auto& [image, badge] : badges)
         for (const auto& [text, box] : texts)
@@ -1108,7 +1168,7 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         }
     // No mech tab of the map stands over the window: neither its label nor its mech.
     for (Pawn* mech : screen.mechs)
-        EXPECT_EQ(rec.FindText(mech->GetMechName()), nullptr) << "a mech tab's label over the window";
+        EXPECT_EQ(window.FindText(mech->GetMechName()), nullptr) << "a mech tab's label over the window";
 }
 
 TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineOncePerOpening)

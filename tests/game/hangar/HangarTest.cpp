@@ -404,8 +404,8 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
         }
     }
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], b);
-    EXPECT_EQ(shown[1], a);
+    EXPECT_EQ(shown[0], a) << "cards come in the order queued";
+    EXPECT_EQ(shown[1], b);
     EXPECT_EQ(shown[2], c);
 }
 
