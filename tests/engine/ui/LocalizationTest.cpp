@@ -281,7 +281,7 @@ TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
     // enemies' pilot names, the starting mechs) are translated, not English fallbacks.
     const std::pair<const char*, int> translated[] = {{"Chinese_Simplified", 2}, {"Thai", 15}, {"Arabic", 17}};
     for (const auto& [language, id] : translated)
-        for (const char* line : {"Warning_Title", "Video_Title", "Vek_First"}) {
+        for (const char* line : {"Warning_Title", "Video_Title", "Vek_First", "None"}) {
             EXPECT_NE(GetLanguageText(language, line), GetLanguageText("English", line)) << language << " " << line;
             EXPECT_TRUE(CanDisplayText(GetLanguageText(language, line), id)) << language << " " << line;
         }
