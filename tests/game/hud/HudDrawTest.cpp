@@ -169,6 +169,11 @@ TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
     turnCounter();
     EXPECT_LT(left("Enemies retreat in"), left("3"));
     EXPECT_LT(left("3"), left("turns"));
+    // The play-time box over the counter: its English label stays left of the clock.
+    SetSetting("timer_ui", 1);
+    turnCounter();
+    SetSetting("timer_ui", 0);
+    EXPECT_LT(left(GetText("Stats_ScoreTimer")), left("0:00:00"));
     SetLanguage(15);
     orderButton();
     // The top line is drawn second (the bottom first), so compare heights, not order.
