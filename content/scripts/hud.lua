@@ -122,6 +122,9 @@ local TIP_LOCATIONS = {
 	Tutorial_CombatEnd = function() return Point(125, ScreenSizeY() - 80) end,
 	Tutorial_CombatUndo = function() return Point(290, ScreenSizeY() - 75) end,
 	Tutorial_ExpandBoardInfo = function() return Point(ScreenSizeX() - 470, ScreenSizeY() - 160) end,
+	-- Under the island map's power grid: the top bar is centred on the screen and its grid cells
+	-- are centred in it, whatever the grid's size, so the tip hangs below the screen's centre.
+	Tutorial_PowerGrid = function() return Point(ScreenSizeX() / 2, 44) end,
 }
 function GetTipLocation(id)
 	local loc = TIP_LOCATIONS[id]

@@ -62,6 +62,8 @@ struct Run {
 bool IsWhite(char32_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 bool IsArabic(char32_t c) { return (c >= 0x0610 && c <= 0x06ED) || (c >= 0xFE70 && c <= 0xFEFF); }
 bool IsRtlClass(int cls) { return cls == kArabic || cls == kPunct; }
+// The marks that join the digits on either side into one number: times, thousands, decimals, dates.
+bool IsNumberSeparator(char32_t c) { return c == ':' || c == ',' || c == '.' || c == '/'; }
 }  // namespace
 
 std::u32string ShapeArabic(const std::u32string& text)
@@ -150,11 +152,20 @@ std::u32string ReorderRightToLeft(const std::u32string& line)
         }
         current.cls = nextClass;
     };
-    for (char32_t c : line) {
+    auto isDigit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
+        // A separator between two ASCII digits belongs to the number ("0:10:29", "1,250", "2.5"):
+        // taken as punctuation it would split the number into runs that a right-to-left line turns
+        // around, and a lone clock would start a right-to-left paragraph of its own.
+        if (current.cls == kDigit && IsNumberSeparator(c) && i + 1 < line.size() && isDigit(line[i + 1])) {
+            current.text += c;
+            continue;
+        }
         if (IsWhite(c)) {
             if (current.cls != kWhite)
                 close(kWhite);
-        } else if (c >= '0' && c <= '9') {
+        } else if (isDigit(c)) {
             if (current.cls != kDigit)
                 close(kDigit);
         } else if (punctuation.count(static_cast<uint32_t>(c))) {
@@ -186,6 +197,14 @@ std::u32string ReorderRightToLeft(const std::u32string& line)
     }
 
     bool rtl = (runs.size() > 0 && IsRtlClass(runs[0].cls)) || (runs.size() > 1 && IsRtlClass(runs[1].cls));
+    // A line that opens with a number ("3 turns", a clock) takes its direction from the first
+    // word after it, so an Arabic sentence that starts with a number still reads from the right.
+    for (const Run& run : runs) {
+        if (run.cls == kWhite || run.cls == kDigit)
+            continue;
+        rtl = rtl || IsRtlClass(run.cls);
+        break;
+    }
     size_t i = 0;
     if (rtl) {
         while (i < runs.size()) {

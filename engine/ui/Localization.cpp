@@ -1,4 +1,5 @@
 #include "engine/ui/Localization.h"
+#include "engine/ui/TranslatedText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -279,6 +280,12 @@ bool IsLanguageText(const std::string& language, const std::string& id)
 
 std::string GetLocalizedText(const std::string& id) { return GetLanguageText(currentLanguageName, id); }
 bool IsLocalizedText(const std::string& id) { return IsLanguageText(currentLanguageName, id); }
+
+bool IsTranslatedText(const std::string& id)
+{
+    auto table = s_store.find(currentLanguageName);
+    return table != s_store.end() && table->second.count(id) != 0;
+}
 
 std::string GetNativeText(int language, const std::string& id)
 {

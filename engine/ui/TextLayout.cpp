@@ -122,8 +122,11 @@ bool CanBreakAfter(char32_t a, char32_t b, size_t n, int language)
         return true;
     if (IsCJK(language)) {
         const CharSet& base = BaseCharSet();
+        // Inside a run of ASCII letters, digits and spaces the Latin rule holds: words and numbers
+        // stay whole, but a space between words may end the line. (Kept whole, an English
+        // fallback text would be one over-wide line drawn across whatever stands beside it.)
         if (base.count(static_cast<uint32_t>(a)) && base.count(static_cast<uint32_t>(b)))
-            return false;
+            return a == ' ' && !(b >= '0' && b <= '9');
         if (ForbiddenStartSet(language).count(static_cast<uint32_t>(b)))
             return false;
         if (ForbiddenEndSet(language).count(static_cast<uint32_t>(a)))

@@ -322,17 +322,9 @@ void SquadList::Render()
                                                        ? startingSquads[static_cast<size_t>(s)]
                                                        : std::vector<std::string>();
             if (s == 8 || s == 9) {
-                // Locked until another squad is: shown as the other locked squads are, in silhouette.
-                for (int i = 0; i < 3; ++i) {
-                    const std::string type = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
-                    Pawn::DrawTypeImage(1.0f, 0, g - 30 + 55 * i, by + 30, type,
-                                        !unlocked && lit && !IsTouch() ? kBlack : outline);
-                    if (!unlocked) {
-                        PushColor(kBlack);
-                        Pawn::DrawTypeImage(1.0f, 0, g - 30 + 55 * i, by + 30, type, COLOR_NONE);
-                        PopColor();
-                    }
-                }
+                for (int i = 0; i < 3; ++i)
+                    Pawn::DrawTypeImage(1.0f, 0, g - 30 + 55 * i, by + 30,
+                                        (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
             } else if (unlocked || s != 10) {
                 for (int i = 0; i < 3; ++i) {
                     if (list.size() <= static_cast<size_t>(i + 1))
@@ -351,24 +343,16 @@ void SquadList::Render()
             if (!unlocked && s != 8 && s != 9 && cost >= 1)
                 DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
             int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
-            if (!unlocked && lit && !IsTouch()) {
+            if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
                 DrawRect(static_cast<float>(bx), static_cast<float>(by), static_cast<float>(cardBox.w), 90.0f,
                          GL_Color(0, 0, 0, 0.5f));
-                // The random and custom squads cannot be bought: the card says what opens them.
-                const bool opensWithAnother = s == 8 || s == 9;
-                bool afford = !opensWithAnother && availableCoins >= cost;
-                std::string text = opensWithAnother ? GetText("Squad_List_Purchase_Custom")
-                                   : afford         ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
-                                                    : GetText("Hangar_Achievements");
-                int font = nameStyle;
-                if (GetTextSizeForStyle(font, kNoWrap, text).x > cardBox.w - 20)
-                    font = FONT_BOLD;
-                DrawTextCentered(font, g + 175, by + 13, text, afford ? kGreen : kRed);
+                bool afford = availableCoins >= cost;
+                std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
+                                          : GetText("Hangar_Achievements");
+                DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kRed);
             } else {
                 std::string label;
-                if ((s == 8 || s == 9) && !unlocked)
-                    label = GetText("Hangar_Locked");
-                else if (s == 8)
+                if (s == 8)
                     label = GetText("Hangar_Randomized");
                 else if (s == 9)
                     label = GetText("Hangar_Customized");

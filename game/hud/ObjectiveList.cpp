@@ -14,6 +14,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TranslatedText.h"
 #include "engine/ui/TextLayout.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -85,7 +86,9 @@ void ObjectiveList::Render()
         std::string label = GetText("Stats_ScoreTimer");
         Profile* profile = HasCurrentProfile() ? GetProfile("") : nullptr;
         std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
-        if (language == 17)
+        // Right to left, the label stands to the right of the time; an English fallback label
+        // still reads left to right.
+        if (language == 17 && IsTranslatedText("Stats_ScoreTimer"))
             std::swap(label, time);
         int lw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, label).x);
         int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, time).x);
@@ -110,7 +113,9 @@ void ObjectiveList::Render()
         std::string last = TextOrEmpty(turnsLeft == 1 ? "Objective_EnemyRetreat3" : "Objective_EnemyRetreat2");
         if (language == 8)
             last.clear();
-        if (language == 17)
+        // An Arabic sentence runs from the right, so its first half is drawn last; halves that
+        // fell back to English keep the English order.
+        if (language == 17 && IsTranslatedText("Objective_EnemyRetreat"))
             std::swap(first, last);
         std::string number = TurnsText(turnsLeft);
         int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);

@@ -11,6 +11,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TranslatedText.h"
 #include "engine/ui/TextLayout.h"
 #include "game/battle/EnvWarning.h"
 #include "game/board/Board.h"
@@ -118,7 +119,8 @@ void OrderOverlay::Render()
     Button::Render();
     std::string top = "Combat_Attack_Order_Top";
     std::string bottom = "Combat_Attack_Order_Bottom";
-    if (GetTextLanguage() == 15)
+    // Thai names the order before the attack; the English fallback keeps "Attack" on top.
+    if (GetTextLanguage() == 15 && IsTranslatedText(top))
         std::swap(top, bottom);
     Rect2D r = GetRect();
     int cx = r.x + r.w / 2, cy = r.y + r.h / 2;

@@ -217,6 +217,10 @@ void TipWindow::Render()
     }
     if (r.y + r.h > ScreenSizeY() - 20)
         r.y = ScreenSizeY() - 20 - r.h;
+    // A tip whose place the content does not know, or one anchored near a side, stays readable:
+    // the box is kept 20 units inside the left and right edges (its frame is 7 outside it).
+    r.x = std::max(20, std::min(r.x, ScreenSizeX() - 20 - r.w));
+    r.y = std::max(20, r.y);
     int arrowDrop = title == "Weapon Use" ? 40 : 0;
 
     if (openAnim.IsRunning() && !opened) {

@@ -59,6 +59,18 @@ TEST_F(ArabicShapingTest, LinesRunRightToLeftWithLatinAndDigitsLeftToRight)
         {"arabic inside latin", U"ab " + a1 + U" " + a2 + U" cd", U"ab  \uFEE4\uFEDF \uFE8E\uFE91cd"},
         {"brackets mirror in an arabic run", U"(" + a1 + U")", U"(\uFE8E\uFE91)"},
         {"empty", U"", U""},
+        // Numbers keep their separators and their order, alone or inside either paragraph.
+        {"a clock alone", U"0:10:29", U"0:10:29"},
+        {"a clock after an arabic label", a1 + U" 0:10:29", U"0:10:29 \uFE8E\uFE91"},
+        {"a clock before an arabic label", U"0:00:22 " + a1, U"\uFE8E\uFE91 0:00:22"},
+        {"thousands and decimals", a1 + U" 1,250 2.5", U"2.5 1,250 \uFE8E\uFE91"},
+        {"a number between arabic words", a1 + U" 3 " + a2, U"\uFEE4\uFEDF 3 \uFE8E\uFE91"},
+        {"a date in a latin line", U"on 12/05 " + a1, U"on 12/05 \uFE8E\uFE91"},
+        // A separator that ends a number is punctuation again.
+        {"a full stop after a number", a1 + U" 3.", U".3 \uFE8E\uFE91"},
+        // A line with no Arabic letter at all is left as it is written.
+        {"an english line", U"Enemies retreat in 3 turns", U"Enemies retreat in 3 turns"},
+        {"a score with a colon", U"Score: 12", U"Score: 12"},
     };
     for (const OrderCase& c : cases)
         EXPECT_EQ(ReorderRightToLeft(c.in), c.out) << c.name;

@@ -277,6 +277,21 @@ TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
             EXPECT_TRUE(CanDisplayText(GetLanguageText(c.language, id), c.id)) << c.language << " " << id;
         }
     }
+    // Lines a player meets early (the region window's warning, the options' display tab, the
+    // enemies' pilot names, the starting mechs) are translated, not English fallbacks.
+    const std::pair<const char*, int> translated[] = {{"Chinese_Simplified", 2}, {"Thai", 15}, {"Arabic", 17}};
+    for (const auto& [language, id] : translated)
+        for (const char* line : {"Warning_Title", "Video_Title", "Vek_First", "None"}) {
+            EXPECT_NE(GetLanguageText(language, line), GetLanguageText("English", line)) << language << " " << line;
+            EXPECT_TRUE(CanDisplayText(GetLanguageText(language, line), id)) << language << " " << line;
+        }
+    for (const char* line : {"Unit_PunchMech", "Unit_MortarMech", "Unit_BoltMech"}) {
+        EXPECT_NE(GetLanguageText("Chinese_Simplified", line), GetLanguageText("English", line)) << line;
+        EXPECT_TRUE(CanDisplayText(GetLanguageText("Chinese_Simplified", line), 2)) << line;
+    }
+    // A name typed with accented Latin letters shows in the CJK fonts as typed.
+    for (int id : {2, 10, 11})
+        EXPECT_TRUE(CanDisplayText("Hana \xC3\xB6 \xC3\x89mile", id)) << id;
     // No sample header names French, so French reads the English table.
     EXPECT_EQ(GetLanguageText("French", "Button_Quit"), "Quit");
     // The scripts' GetText reads the store in the language made effective, with its values.

@@ -131,6 +131,10 @@ TEST_F(TextLayoutTest, ChineseBreaksBetweenCharactersOutsideTheForbiddenOnes)
         {"一二三（四五六七", 40, {"一二三", "（四", "五六七"}},
         // A run of ASCII letters, digits and spaces stays together.
         {"一Grid 78二三四", 50, {"一", "Grid 78", "二三四"}},
+        // A text that fell back to English still wraps between its words (never inside a word
+        // or before a number), so it keeps to its width instead of running over its neighbours.
+        {"Grid Grid Grid 78", 50, {"Grid ", "Grid ", "Grid 78"}},
+        {"一二三 Grid Grid", 60, {"一二三 ", "Grid ", "Grid"}},
     };
     for (const auto& c : cases) {
         ClearTextLayoutCache();

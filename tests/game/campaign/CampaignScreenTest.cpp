@@ -904,6 +904,41 @@ TEST_F(CampaignScreenTest, TheSkillWordGivesEverySquadPilotThatFirstSkill)
     EXPECT_GT(pilots, 0);
 }
 
+// Skipping the training once on the first island shows the power grid tip: the whole box on the
+// screen, hanging under the grid's cells in the top bar.
+TEST_F(CampaignScreenTest, ThePowerGridTipHangsUnderTheGridOnScreen)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Rewards", "Tutorial_Final", "Tutorial_Money"};
+    EnterFirstIsland();
+    for (int i = 0; i < 30 && !map->squad.tutorialOffer.open; ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(map->squad.tutorialOffer.open) << "the first island offers the training";
+    map->squad.tutorialOffer.chosen = 1;  // "skip it this time"
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_EQ(map->tips.size(), 1u);
+    const TipWindow& tip = map->tips.front();
+    EXPECT_EQ(tip.GetText(), "Tutorial_PowerGrid");
+    const Rect2D box = tip.rect;
+    EXPECT_GE(box.x - 7, 0);
+    EXPECT_GE(box.y - 7, 0);
+    EXPECT_LE(box.x + box.w + 7, ScreenSizeX());
+    EXPECT_LE(box.y + box.h + 7, ScreenSizeY());
+    const Rect2D cells = map->grid.powerRect;
+    const int left = map->topBarOffset.x + cells.x;
+    EXPECT_GE(tip.anchor.x, left);
+    EXPECT_LE(tip.anchor.x, left + cells.w);
+    EXPECT_GT(tip.anchor.y, cells.y + map->topBarOffset.y) << "the arrow points up at the grid";
+    EXPECT_GT(box.y, tip.anchor.y);
+}
+
 // The map's front tips, once each per profile: the core tip at the core counter stays (a click on
 // it does not close it) until the upgrade screen opens; the weapon and pilot tips, once the
 // storage holds one, close on their button and leave the tip list. None shows in the world view's

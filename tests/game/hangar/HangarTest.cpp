@@ -536,10 +536,10 @@ TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
 }
 
 // A new profile has only squad 0: the random and custom squads open with any other squad. Their
-// cards look locked and, under the pointer, say what opens them; a click picks nothing. Their
-// tooltips are texts, titled as their cards are named. Once another squad is bought, both can be
-// picked.
-TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsLockedWithWhatOpensThem)
+// cards show their mechs and names; under the pointer their tooltips are texts (which say what opens
+// them), titled as the cards are named, and a click picks nothing. Once another squad is bought,
+// both can be picked.
+TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
 {
     Hangar hangar;
     hangar.Open();
@@ -571,22 +571,19 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsLockedWithWhatOpensThe
         ASSERT_EQ(list.GetSquadAtSlot(c.slot), c.squad);
         ASSERT_FALSE(p->IsSquadUnlocked(c.squad));
         EXPECT_EQ(GetText(c.tipTitle), GetText(c.cardName)) << "the tooltip is titled as the card is named";
-        EXPECT_TRUE(IsText(c.tipText)) << c.tipText;
         Draw(list);
-        const Rect2D card = list.cards[static_cast<size_t>(c.slot)].GetRect();
-        bool lockedLabel = false;
-        for (const DrawCall& call : rec.calls)
-            if (call.kind == DRAWCALL_TEXT && call.image == GetText("Hangar_Locked") && card.Contains(call.bx + 1.0f, call.by + 1.0f))
-                lockedLabel = true;
-        EXPECT_TRUE(lockedLabel) << c.squad << ": the card says it is locked";
-        EXPECT_FALSE(Drew(GetText(c.cardName))) << c.squad;
+        EXPECT_TRUE(Drew(GetText(c.cardName))) << c.squad << ": the card shows its name";
         testing::internal::CaptureStdout();
         hover(c.slot);
         const std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(Drew(GetText("Squad_List_Purchase_Custom"))) << c.squad << ": what opens it";
         EXPECT_TRUE(Drew(GetText(c.tipTitle))) << c.squad << ": the tooltip";
-        for (const std::string& text : rec.Texts())
+        bool body = false;
+        for (const std::string& text : Texts()) {
             EXPECT_NE(text.rfind("TipT", 0), 0u) << "a raw text id drawn: " << text;
+            body = body || (text.size() > 10 && GetText(c.tipText).find(text) != std::string::npos);
+        }
+        EXPECT_TRUE(body) << c.squad << ": the tooltip's text";
+        EXPECT_FALSE(Drew(GetText("Hangar_Buy")) || Drew(GetText("Hangar_Achievements"))) << c.squad << ": not for sale";
         EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
         list.MouseButton(1, 1);
         EXPECT_EQ(list.chosenSquad, -1) << c.squad << ": a locked squad is not picked";
@@ -602,8 +599,6 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsLockedWithWhatOpensThe
     list.Open();
     for (const Case& c : cases) {
         hover(c.slot);
-        EXPECT_TRUE(Drew(GetText(c.cardName))) << c.squad;
-        EXPECT_FALSE(Drew(GetText("Squad_List_Purchase_Custom"))) << c.squad;
         list.MouseButton(1, 1);
         EXPECT_EQ(list.chosenSquad, c.squad) << "now it is picked";
         list.Open();

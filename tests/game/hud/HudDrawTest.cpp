@@ -4,7 +4,12 @@
 
 #include "engine/core/GameOptions.h"
 #include "game/board/DrawTestSupport.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Localization.h"
 #include "game/hud/AlertText.h"
+#include "game/hud/ObjectiveList.h"
+#include "game/hud/OrderOverlay.h"
 #include "game/hud/PowerBar.h"
 #include "game/hud/RepObj.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -132,6 +137,63 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
     EXPECT_TRUE(grid.hoverPower);
     grid.Render(-1);
     EXPECT_EQ(Count("combat/icons/icon_power_yellow.png"), 1);
+}
+
+// Labels put together from two texts follow the translation's word order only when the pieces are
+// translated: an English fallback in Arabic or Thai keeps the English order.
+TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
+{
+    testing::internal::CaptureStdout();
+    LoadTextTables();
+    testing::internal::GetCapturedStdout();
+    rec.texts = true;
+    // Left edge of the first drawn text call with the text.
+    auto left = [this](const std::string& text) {
+        const DrawCall* call = rec.FindText(text);
+        EXPECT_TRUE(call) << text;
+        return call ? call->bx : -1.0f;
+    };
+    auto turnCounter = [&]() {
+        rec.Clear();
+        ObjectiveList list;
+        list.turnsLeft = 3;
+        list.Render();
+    };
+    auto orderButton = [&]() {
+        rec.Clear();
+        OrderOverlay button("combat_order");
+        button.Render();
+    };
+
+    SetLanguage(17);
+    turnCounter();
+    EXPECT_LT(left("Enemies retreat in"), left("3"));
+    EXPECT_LT(left("3"), left("turns"));
+    // The play-time box over the counter: its English label stays left of the clock.
+    SetSetting("timer_ui", 1);
+    turnCounter();
+    SetSetting("timer_ui", 0);
+    EXPECT_LT(left(GetText("Stats_ScoreTimer")), left("0:00:00"));
+    SetLanguage(15);
+    orderButton();
+    // The top line is drawn second (the bottom first), so compare heights, not order.
+    ASSERT_TRUE(rec.FindText("ATTACK") && rec.FindText("ORDER"));
+    EXPECT_LT(rec.FindText("ATTACK")->by, rec.FindText("ORDER")->by);
+
+    // Translated halves are composed in the language's own order.
+    LoadTextCsvBytes("Arabic.csv", "Id,Arabic\nObjective_EnemyRetreat,A\nObjective_EnemyRetreat2,B\n", {"Arabic"});
+    LoadTextCsvBytes("Thai.csv", "Id,Thai\nCombat_Attack_Order_Top,T\nCombat_Attack_Order_Bottom,O\n", {"Thai"});
+    SetLanguage(17);
+    turnCounter();
+    EXPECT_LT(left("B"), left("3"));
+    EXPECT_LT(left("3"), left("A"));
+    SetLanguage(15);
+    orderButton();
+    ASSERT_TRUE(rec.FindText("T") && rec.FindText("O"));
+    EXPECT_LT(rec.FindText("O")->by, rec.FindText("T")->by);
+
+    SetLanguage(1);
+    ResetTextTables();
 }
 
 }  // namespace

@@ -148,6 +148,22 @@ TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
         side.Render();
     }
     EXPECT_GT(side.rect.x, side.anchor.x) << "lower down it stands beside the anchor";
+
+    // A tip without a place of its own, or anchored at a side, is still drawn on the screen.
+    for (const Point& anchor : {Point(-1, -1), Point(0, 60), Point(ScreenSizeX(), 60), Point(ScreenSizeX() - 100, 0)}) {
+        TipWindow edge(false, anchor, "Tutorial_Anything", Point(-1, -1));
+        edge.opened = true;
+        edge.openAnim.Stop();
+        {
+            ScopedDrawRecording recording(rec);
+            edge.Render();
+        }
+        SCOPED_TRACE(std::to_string(anchor.x) + " " + std::to_string(anchor.y));
+        EXPECT_GE(edge.rect.x - 7, 0);
+        EXPECT_GE(edge.rect.y - 7, 0);
+        EXPECT_LE(edge.rect.x + edge.rect.w + 7, ScreenSizeX());
+        EXPECT_LE(edge.rect.y + edge.rect.h + 7, ScreenSizeY());
+    }
 }
 
 TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)

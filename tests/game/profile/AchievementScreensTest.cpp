@@ -1,5 +1,6 @@
 // The achievement popup, the achievement icons and squad panel, the achievement screen and the
 // profile manager: what they draw (recorded) and how they answer input.
+#include "engine/core/Language.h"
 #include "game/profile/AchButton.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "platform/store/RecordingStore.h"
@@ -204,6 +205,25 @@ TEST_F(AchievementScreensTest, SquadPanelShowsTheSquadsAchievementsOrNoneAndItsV
     panel.SetSelection(3);
     EXPECT_TRUE(panel.victoryBox.IsHighlighted());
     EXPECT_FALSE(panel.buttons[0].IsHighlighted() || panel.buttons[1].IsHighlighted() || panel.buttons[2].IsHighlighted());
+}
+
+// A language whose table lacks the achievements shows them in English: after Arabic and Thai,
+// Chinese still draws the squad's three icons, not the no-achievements line.
+TEST_F(AchievementScreensTest, SquadPanelKeepsItsAchievementsInALanguageWithoutTheirTexts)
+{
+    SquadAchievementPanel panel(0);
+    Tracker().squadPrefix = "Rust_A";
+    for (int language : {17, 15, 2}) {
+        SetLanguage(language);
+        panel.Refresh();
+        rec.Clear();
+        StartDrawRecording(&rec);
+        panel.Render(100, 200, 8);
+        StopDrawRecording();
+        EXPECT_FALSE(Drew(GetText("No_Achievements"))) << language;
+        EXPECT_NE(rec.Find("achievements/Rust_A_3.png#gray"), nullptr) << language;
+    }
+    SetLanguage(1);
 }
 
 TEST_F(AchievementScreensTest, SquadCoinsShowDoneAchievementsAndTheSecretSquadHasNone)
