@@ -53,6 +53,12 @@ public:
         }
         menu.ControllerButton(type == SDL_CONTROLLERBUTTONDOWN ? 1 : 2, button);
     }
+    // The triggers are axes; the application sends them on as the codes 16 (right) and 17 (left).
+    void OnControllerAxis(int, int axis, int value) override
+    {
+        if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT || axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+            menu.ControllerButton(value > 0 ? 1 : 2, axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 16 : 17);
+    }
     MainMenu& menu;
 };
 
@@ -173,6 +179,18 @@ protected:
         SDL_Event up = MakeEvent(SDL_CONTROLLERBUTTONUP);
         up.cbutton.button = static_cast<Uint8>(button);
         Send(menu, up);
+    }
+    // A trigger is an axis of the pad, pulled and let go.
+    void Trigger(MainMenu& menu, int axis)
+    {
+        SetGamepadInputMode();
+        SDL_Event pull = MakeEvent(SDL_CONTROLLERAXISMOTION);
+        pull.caxis.axis = static_cast<Uint8>(axis);
+        pull.caxis.value = 32767;
+        Send(menu, pull);
+        SDL_Event release = pull;
+        release.caxis.value = 0;
+        Send(menu, release);
     }
     static Point Centre(const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); }
 

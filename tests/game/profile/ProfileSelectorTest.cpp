@@ -311,7 +311,7 @@ TEST_F(ProfileSelectorTest, TheOnScreenKeyboardNamesANewProfile)
     ASSERT_TRUE(menu.selector.keyboard.open);
     EXPECT_EQ(menu.selector.keyboard.GetName(), "Alpha") << "the keyboard starts with the field's text";
     for (int i = 0; i < 5; ++i)
-        Pad(menu, 16);  // the right trigger deletes
+        Trigger(menu, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);  // the right trigger deletes
     // "q" is the key below "1"; then "w" to its right.
     Pad(menu, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     Pad(menu, SDL_CONTROLLER_BUTTON_A);
