@@ -87,6 +87,9 @@ public:
     void NameRegions();
     // A change of language: the regions' names in the new language, each region keeping its own.
     void TranslateRegionNames();
+    // After a load: which entry of the island's list each saved name is, so that a later change
+    // of language still finds it.
+    void MatchRegionNames();
     void CreateIncidents(int i);
     void RevealRegions(int a);
     void AddRegionMission(int r, const std::string& missionId, const std::string& map);

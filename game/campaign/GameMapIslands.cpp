@@ -273,6 +273,23 @@ void GameMap::TranslateRegionNames()
     LogRegionNames(regions, currentLanguageName);
 }
 
+void GameMap::MatchRegionNames()
+{
+    const std::vector<std::u32string> pieces = RegionNamePieces();
+    const std::string fallback = TrimmedName(GetText("Default_Region_Name"));
+    regionNamePieces.assign(regions.size(), kRegionNameUnknown);
+    for (size_t r = 0; r < regions.size(); ++r) {
+        const std::string& name = regions[r]->GetName();
+        for (size_t p = 0; p < pieces.size(); ++p)
+            if (TrimmedName(Utf32ToUtf8(pieces[p])) == name) {
+                regionNamePieces[r] = static_cast<int>(p);
+                break;
+            }
+        if (regionNamePieces[r] == kRegionNameUnknown && name == fallback)
+            regionNamePieces[r] = kRegionNameDefault;
+    }
+}
+
 void GameMap::CreateIncidents(int i)
 {
     Log("Creating incidents for island %s\n", islands[i].corporationId.c_str());

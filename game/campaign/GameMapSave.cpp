@@ -162,6 +162,8 @@ void GameMap::LoadRegions()
     if (worldView) {
         CallLuaFunction<void>(g_ActiveLua, "LoadGame");
     } else {
+        // The island's corporation first: its list names the regions being built.
+        SetCurrentCorporation(island);
         BuildRegions();
         CallLuaFunction<void>(g_ActiveLua, "LoadGame");
         turn = savebounds::ReadInt(t, "turn", 0, 0, savebounds::kMaxTurn, "run save's regions");
@@ -174,6 +176,7 @@ void GameMap::LoadRegions()
             regions[r]->LoadObjectives(t.GetTable("region" + std::to_string(r)));
         for (size_t r = 0; r < regions.size(); ++r)
             regions[r]->LoadMission(t.GetTable("region" + std::to_string(r)));
+        MatchRegionNames();
     }
     battleRegion = t.GetInt("iBattleRegion", -1);
     podRewards = t.GetEffectList("podRewards");

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "support/HeadlessResources.h"
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
+#include "engine/core/KeyBindings.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
@@ -1100,6 +1102,41 @@ TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswe
         EXPECT_EQ(b.actions, 0);
         b.grid = &b.ownGrid;
         CurrentGrid = nullptr;
+    }
+}
+
+// The keyboard's reset key and the controller's Back ask the same question as the button.
+TEST_F(BattleScreenTest, TheResetKeyAndTheControllersBackAskTheResetQuestion)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BoardPlayer&)> press;
+    };
+    const Case cases[] = {
+        {"reset key", [](BoardPlayer& b) { b.OnKey(1, GetHotkey(HOTKEY_RESET).firstKey); }},
+        {"controller Back",
+         [](BoardPlayer& b) {
+             SetGamepadInputMode();
+             b.OnControllerButton(INPUT_PRESSED, SDL_CONTROLLER_BUTTON_BACK);
+         }},
+    };
+    // A turn can be reset only when its start was saved.
+    std::filesystem::create_directories(GetUserFolder(false));
+    Logged([] { InitSaveGameCache(); });
+    Logged([] { CreateProfile("Resetter", false); });
+    ASSERT_TRUE(WriteUserFile(GetProfileFolder() + "undoSave.lua", "-- turn start\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        b.actions = 1;
+        b.fUndoSlide = 1.0f;
+        ASSERT_TRUE(b.CanResetTurn());
+        c.press(b);
+        Frame(b);
+        ResetInputMode();
+        ASSERT_TRUE(b.confirmBox.IsOpen());
+        EXPECT_EQ(b.confirmBox.text, "Reset_Turn");
+        b.confirmBox.Close();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameEventBus.h"
+#include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -564,7 +565,19 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     EXPECT_GT(missions, 0);
     EXPECT_EQ(log.find("Something went wrong in Mission"), std::string::npos) << log;
     EXPECT_EQ(log.find("is unknown"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Dialog_Region_Names"), std::string::npos) << "the regions were named before their corporation";
     EXPECT_EQ(again, first);
+
+    // The continued regions keep their names through a change of language and back.
+    std::vector<std::string> names;
+    for (auto& region : game->map->regions)
+        names.push_back(region->GetName());
+    for (int language : {17, 1}) {
+        SetLanguage(language);
+        GameFrame();
+        for (size_t r = 0; r < names.size(); ++r)
+            EXPECT_EQ(game->map->regions[r]->GetName(), names[r]) << language << ": region " << r;
+    }
 }
 
 // A new run's first line is spoken once by the first mech whose pilot is not a hangar recruit (a
