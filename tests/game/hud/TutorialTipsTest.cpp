@@ -153,8 +153,9 @@ TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
         bool glyph = false;
         for (const DrawCall& c : rec.calls) {
             glyph = glyph || (c.kind != DRAWCALL_TEXT && c.image == GetGamepadGlyphName(0));
-            if (c.kind == DRAWCALL_TEXT)
+            if (c.kind == DRAWCALL_TEXT) {
                 EXPECT_EQ(c.image.find(GetGamepadButtonName(0)), std::string::npos) << c.image;
+            }
         }
         EXPECT_TRUE(glyph) << "the hint shows the button's picture";
         ASSERT_TRUE(tip.Dismiss(1, false));
