@@ -1895,6 +1895,37 @@ TEST_F(BattleScreenTest, AClosesTheFirstTipOnlyAfterItsDelay)
     b.tips.clear();
 }
 
+// Once its delay is over, a tip's dismiss hint shows the controller button's own picture where the
+// text names the button, not the button's name.
+TEST_F(BattleScreenTest, ATipsDismissHintShowsTheButtonsPicture)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    b.tips.clear();
+    b.AddTip("Tutorial_Pod", Point(-1, -1));
+    for (int i = 0; i < 80 && b.tips.front().gamepadDelay.IsRunning(); ++i) {
+        Frame(b);
+        Record(b);
+    }
+    ASSERT_FALSE(b.tips.front().gamepadDelay.IsRunning());
+    Frame(b);
+    Record(b);
+    const Rect2D box = b.tips.front().rect;
+    bool glyph = false;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind == DRAWCALL_IMAGE && c.image == GetGamepadGlyphName(0) && c.sy > box.y + box.h / 2 &&
+            c.sy < box.y + box.h)
+            glyph = true;
+        if (c.kind == DRAWCALL_TEXT) {
+            EXPECT_EQ(c.image.find(GetGamepadButtonName(0)), std::string::npos) << c.image;
+        }
+    }
+    EXPECT_TRUE(glyph) << "no button picture in the lower half of the tip";
+    EXPECT_FALSE(GetGamepadButtonName(0).empty());
+    b.tips.clear();
+    ResetInputMode();
+}
+
 // A touch on the tile panel's button is the panel's alone; the question, the slideshow and a held
 // banner keep a touch off the board; on the unit panel the cursor stays where it was and nothing
 // under the panel is selected or dragged. A lift always ends the press.

@@ -119,13 +119,11 @@ TEST_F(TutorialTipsTest, TipBoxDismissalFollowsTheInputAndItsDelay)
 }
 
 // Shown by its owner, a tip is updated and drawn every frame: it opens and closes in 0.22 s and
-// holds the controller off for one second, whatever the frame rate; the dismiss hint shows the
-// controller button's own picture, not its name.
+// holds the controller off for one second, whatever the frame rate.
 TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
 {
     SetGamepadInputMode();
     DrawRecorder rec;
-    rec.texts = true;
     for (float delta : {1.0f, 0.5f}) {
         SCOPED_TRACE(delta);
         const float saved = g_fFrameDelta;
@@ -149,15 +147,6 @@ TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
         EXPECT_NEAR(seconds([&] { return !tip.opened; }), 0.22f, tick + 0.001f) << "opening";
         EXPECT_NEAR(seconds([&] { return tip.gamepadDelay.IsRunning(); }), 1.0f, tick + 0.001f)
             << "the controller's delay";
-        frame();
-        bool glyph = false;
-        for (const DrawCall& c : rec.calls) {
-            glyph = glyph || (c.kind != DRAWCALL_TEXT && c.image == GetGamepadGlyphName(0));
-            if (c.kind == DRAWCALL_TEXT) {
-                EXPECT_EQ(c.image.find(GetGamepadButtonName(0)), std::string::npos) << c.image;
-            }
-        }
-        EXPECT_TRUE(glyph) << "the hint shows the button's picture";
         ASSERT_TRUE(tip.Dismiss(1, false));
         EXPECT_NEAR(seconds([&] { return tip.IsClosingRunning(); }), 0.22f, tick + 0.001f) << "closing";
         g_fFrameDelta = saved;
