@@ -121,10 +121,15 @@ void BoardPlayer::ClearTips()
         tip.Close();
 }
 
+bool BoardPlayer::IsInputBlocked() const { return bInputBlocked || tutorialAnim.IsOpen(); }
+
 void BoardPlayer::UpdateTips()
 {
-    for (TipWindow& tip : tips)
-        tip.Update();
+    // Only the tip on show opens and counts down its controller delay; the ones queued behind it
+    // wait for their turn, and closing ones play out.
+    for (size_t i = 0; i < tips.size(); ++i)
+        if (i == 0 || tips[i].IsClosed())
+            tips[i].Update();
     if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning()) {
         // The push demonstration illustrates the push tip; it ends with it.
         if (tips.front().GetText() == "Tutorial_CombatPush")

@@ -85,8 +85,11 @@ void BoardPlayer::LayoutBattleButtons()
     // The turn's three buttons stand where they are drawn (beside the campaign's grid, under the
     // end-turn button on a stretched screen): the same layout as the drawing's.
     LayoutUndoButtons();
-    place(deployDoneButton, LuaGetImageLoc(g_ActiveLua, "deploy_done"), 210, 50);
-    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "combat_options"), 60, 30);
+    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "combat_options"), kOptionsButtonWidth, 30);
+    // Where the deployment draws it (moved right with the panels in touch play): a tap on the
+    // button drawn must be a tap on the button.
+    if (Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done"); at.x >= 0 || at.y >= 0)
+        deployDoneButton.hitRect = DeployDoneRect();
     place(victoryDoneButton, LuaGetImageLoc(g_ActiveLua, "victory_done"), 210, 50);
     place(exitBattleButton, LuaGetImageLoc(g_ActiveLua, exitButton.empty() ? "editor_exit" : exitButton), 150, 40);
 }

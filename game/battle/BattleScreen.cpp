@@ -477,10 +477,23 @@ void BoardPlayer::DrawSwipeMenu()
                                  d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : kWhite, kBlack);
 }
 
+Rect2D BoardPlayer::DeployDoneRect() const
+{
+    Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
+    return Rect2D(at.x + TouchPanelShift(), at.y, 210, 50);
+}
+
+int BoardPlayer::TouchPanelShift() const
+{
+    // The button's laid-out width, not whatever width the button holds this frame: it has none
+    // until the first input lays it out, and the panels must not move when that happens.
+    return IsTouch() ? kOptionsButtonWidth + 20 : 0;
+}
+
 void BoardPlayer::DrawDeployment()
 {
     int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText");
-    int shift = IsTouch() ? optionsButton.hitRect.w + 20 : 0;
+    int shift = TouchPanelShift();
     Rect2D box = deployBoxRect.GetRect();
     box.x += shift;
     if (iDeployStep < 3) {
@@ -524,10 +537,9 @@ void BoardPlayer::DrawDeployment()
             x += 35;
         }
     }
-    Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
     // Placed with its size: drawn before the pointer first moves over the battle (which lays out
     // the other buttons), a button of no size showed its label cut at the screen's edge.
-    deployDoneButton.hitRect = Rect2D(at.x + shift, at.y, 210, 50);
+    deployDoneButton.hitRect = DeployDoneRect();
     deployDoneButton.SetText("Button_Deployment_Done");
     bool placed = board->AllMechsPlaced();
     deployDoneButton.SetEnabled(placed);

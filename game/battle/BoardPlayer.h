@@ -150,7 +150,8 @@ public:
     void DeselectPawn();
     // The player's unit carried out its armed action: the undo list or the action count.
     void OnPlayerAction(Pawn* pawn, int weapon);
-    bool IsInputBlocked() const { return bInputBlocked; }
+    // Blocked for the frame, or the tutorial slideshow stands over the battle.
+    bool IsInputBlocked() const;
 
     // --- hover, selection and board actions (BattleInput.cpp)
     void UpdateCursor(bool blocked) override { UpdateHover(blocked); }
@@ -191,6 +192,11 @@ public:
     void ArmDefaultMove();
     // Places the battle's buttons at their layout positions.
     void LayoutBattleButtons();
+    // The deployment's confirm button: at "deployment_done", shifted like the panels in touch play.
+    Rect2D DeployDoneRect() const;
+    // How far the panels stand to the right in touch play: the options button's width plus 20.
+    int TouchPanelShift() const;
+    static constexpr int kOptionsButtonWidth = 60;
 
     // --- mission set-up
     void StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map);

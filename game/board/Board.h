@@ -54,9 +54,6 @@ struct PreviewMove {
     Point to;
 };
 
-// While set, voice events raised on a board are dropped instead of handed to the scripts.
-extern bool g_bMuteVoiceEvents;
-
 class Board : public GridSearchable, public WeaponTarget, public Shaker {
 public:
     // The largest number of columns or rows a board is given.
@@ -278,6 +275,9 @@ public:
     // The end-of-battle step of a battle loaded already decided: landings finished (every unit
     // shown), the effect queue and the spawn lists emptied.
     void FinishPending();
+    // A queued effect step has not run yet, whatever busy code GetBusyState answers first (a unit
+    // waiting for its own death effect answers before the queue).
+    bool HasPendingStep() const { return !effectQueue.empty(); }
     void StartMechTravel();
     void LockBomb();
     // The final bomb's beeps and explosion for one drawn frame; the explosion image is handed to

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/EngineCommands.h"
 #include "engine/core/Language.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
@@ -10,9 +11,6 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
-
-// While set, voice events raised on the board are dropped instead of handed to the scripts.
-bool g_bMuteVoiceEvents = false;
 
 namespace {
 
@@ -52,7 +50,8 @@ void Board::Update()
 
     std::vector<std::string> events;
     events.swap(voiceEvents);
-    if (!g_bMuteVoiceEvents)
+    // Dropped, not delayed, while voice lines are muted (a load, a lost game, a tooltip preview).
+    if (!s_bPopupsDisabled)
         for (const std::string& id : events)
             TriggerVoiceEvent(id, -1, -1, -1);
 
@@ -192,7 +191,8 @@ void Board::Update()
         Pawn* victim = enrage ? GetPawn(context.focus) : actor;
         if (victim) {
             bool wasDead = victim->IsDead();
-            victim->SetHealth(victim->GetHealth() - 1);
+            // Through the unit's health rules: a burrower burrows, a retaliating unit strikes back.
+            victim->ModifyHealth(-1, true, 0);
             BoardSpace& space = GetSpace(victim->GetSpace());
             space.AddAnimation("LightningBolt_Animated", 2);
             Report(FeedbackEvent(FeedbackKind::VoidShock, victim->GetSpace()));

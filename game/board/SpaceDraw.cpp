@@ -87,6 +87,20 @@ void Play(Animation& animation, const GL_Color& colour)
     animation.Draw(colour);
 }
 
+void Play(Animation& animation, const GL_Color& colour, bool isolated)
+{
+    if (!IsAnimationRunning(animation))
+        return;
+    Advance(animation, isolated);
+    animation.Draw(colour);
+}
+
+void Advance(Animation& animation, bool isolated)
+{
+    if (!isolated)
+        animation.Update();
+}
+
 int Parity(const BoardSpace& space) { return ((space.location.x + space.location.y) % 2 + 2) % 2; }
 }  // namespace spacedraw
 
@@ -326,7 +340,7 @@ void BoardSpace::DrawGround(bool isolated)
             Animation& fall = drawState.animWaterfall[dir];
             static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
             Use(fall, kFallNames[dir & 3]);
-            fall.Update();
+            Advance(fall, isolated);
             fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
             bWaterfallShown = true;
             if (na != 1.0f)
@@ -341,7 +355,7 @@ void BoardSpace::DrawGround(bool isolated)
 
     // The tile.
     if (t == TERRAIN_WATER || t == TERRAIN_ICE || iRubbleType == 2 || IsAnimationRunning(animTentacleGrab)) {
-        DrawLiquid();
+        DrawLiquid(isolated);
     } else if (t == TERRAIN_SAND) {
         Own(tiles.sand[parity], COLOR_WHITE);
     } else if (t != TERRAIN_HOLE) {
@@ -363,7 +377,7 @@ void BoardSpace::DrawGround(bool isolated)
         if (GetSetting("colorblind", 0) == 1)
             fire += "_cb";
         Use(drawState.animFire, fire);
-        drawState.animFire.Update();
+        Advance(drawState.animFire, isolated);
         drawState.animFire.Draw(COLOR_WHITE);
     }
     if (state.spikes)
@@ -399,7 +413,7 @@ void BoardSpace::DrawGround(bool isolated)
     if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
         Own("effects/acid_pool" + std::to_string(iVariant) + ".png", COLOR_WHITE);
         Use(drawState.animAcidTile, "AcidTile");
-        Play(drawState.animAcidTile, COLOR_WHITE);
+        Play(drawState.animAcidTile, COLOR_WHITE, isolated);
     }
 
     // The highlight square.
@@ -520,7 +534,7 @@ void BoardSpace::DrawGround(bool isolated)
         animTentacleGrab.Draw(COLOR_WHITE);
 }
 
-void BoardSpace::DrawLiquid()
+void BoardSpace::DrawLiquid(bool isolated)
 {
     const TileImages& tiles = GetTileImages();
     const int t = state.terrain;
@@ -549,7 +563,7 @@ void BoardSpace::DrawLiquid()
         Use(drawState.animAcidTile, "AcidTile");
         PushMatrix();
         Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
-        drawState.animAcidTile.Update();
+        Advance(drawState.animAcidTile, isolated);
         drawState.animAcidTile.Draw(COLOR_WHITE);
         PopMatrix();
     } else {
@@ -567,7 +581,7 @@ void BoardSpace::DrawLiquid()
             drawState.animWater.drawWidth = d.frameWidth;
             drawState.animWater.drawHeight = d.frameHeight;
         }
-        drawState.animWater.Update();
+        Advance(drawState.animWater, isolated);
         drawState.animWater.Draw(COLOR_WHITE);
     }
 }

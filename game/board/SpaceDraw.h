@@ -25,6 +25,12 @@ void OwnOr(const ImageData* image, int x, int y, const GL_Color& colour);
 void Use(Animation& animation, const std::string& name);
 // Advances and draws an animation that is running.
 void Play(Animation& animation, const GL_Color& colour);
+// Draws a running animation, advancing it only in the board's own pass: an isolated redraw of the
+// same space (the tile panel) shows the frame the board's pass reached, or the space would play
+// at double speed while it is shown.
+void Play(Animation& animation, const GL_Color& colour, bool isolated);
+// Advances an animation owned by the drawing, except in an isolated redraw.
+void Advance(Animation& animation, bool isolated);
 // (x + y) mod 2 of the space.
 int Parity(const BoardSpace& space);
 }  // namespace spacedraw

@@ -160,7 +160,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             animEmergeStart.Draw(COLOR_WHITE);
         } else {
             Use(drawState.animEmerge, "Emerge");
-            drawState.animEmerge.Update();
+            Advance(drawState.animEmerge, isolated);
             drawState.animEmerge.Draw(COLOR_WHITE);
         }
     }

@@ -187,7 +187,6 @@ void TipWindow::Render()
 {
     BuildText();
     UpdatePosition();
-    pulse.Update();
     GL_Color highlight = IsHovered() ? kTipHover : kTipYellow;
     std::string shown = body;
     if (!bStays)
@@ -223,26 +222,21 @@ void TipWindow::Render()
     r.y = std::max(20, r.y);
     int arrowDrop = title == "Weapon Use" ? 40 : 0;
 
+    // The box grows and shrinks with the open animation, which only the owner's update advances.
     if (openAnim.IsRunning() && !opened) {
-        openAnim.Update();
         float p = openAnim.GetProgress();
         Rect2D grow(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
                     static_cast<int>(r.w * p), static_cast<int>(r.h * p));
         DrawRectOutlineEx(grow, 2, kTipFrame, kTipFill);
-        if (!openAnim.IsRunning())
-            opened = true;
         return;
     }
     if (closing) {
-        openAnim.Update();
         float p = openAnim.GetProgress();
         Rect2D shrink(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
                       static_cast<int>(r.w * p), static_cast<int>(r.h * p));
         DrawRectOutlineEx(shrink, 2, kTipFrame, kTipFill);
         return;
     }
-    opened = true;
-    gamepadDelay.Update();
     // Where the box stands, each time it comes to a new place: what a click must hit to close it.
     if (!(rect == r))
         Log("Tip: %s at %d %d %d %d\n", textId.c_str(), r.x, r.y, r.w, r.h);
@@ -275,10 +269,39 @@ void TipWindow::Render()
         DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, COLOR_BLUE_DARK.Normalize());
         return;
     }
-    std::string hint = IsGamepad() ? ::GetText("Gamepad_Dismiss", GetGamepadButtonName(0))
-                       : IsTouch() ? ::GetText("Touch_Tutorial_Dismiss")
-                                   : ::GetText("Tutorial_Dismiss");
+    if (IsGamepad()) {
+        DrawGlyphHint(textFont, cx, r.y + r.h - 25);
+        return;
+    }
+    std::string hint = IsTouch() ? ::GetText("Touch_Tutorial_Dismiss") : ::GetText("Tutorial_Dismiss");
     DrawTextCentered(textFont, cx, r.y + r.h - 25, hint, kTipYellow);
+}
+
+void TipWindow::DrawGlyphHint(int font, int cx, int y)
+{
+    // The controller's own button picture stands where the text names the button; a translation
+    // without the place gets the picture after its words.
+    static const std::string kPlace("\x01");
+    std::string text = ::GetText("Gamepad_Dismiss", kPlace);
+    size_t at = text.find(kPlace);
+    std::string before = at == std::string::npos ? text + " " : text.substr(0, at);
+    std::string after = at == std::string::npos ? std::string() : text.substr(at + kPlace.size());
+    ImageData* glyph = GetGamepadGlyph(0);
+    const int gap = 4;
+    int wBefore = before.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(font, kNoWrap, before).x);
+    int wAfter = after.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(font, kNoWrap, after).x);
+    int wGlyph = glyph ? glyph->GetWidth() : 0;
+    int x = cx - (wBefore + gap + wGlyph + gap + wAfter) / 2;
+    if (!before.empty())
+        DrawText(font, x, y, before, kTipYellow);
+    x += wBefore + gap;
+    if (glyph) {
+        int lineH = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, "A").y);
+        glyph->Render(x, y + (lineH - glyph->GetHeight()) / 2, false, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    x += wGlyph + gap;
+    if (!after.empty())
+        DrawText(font, x, y, after, kTipYellow);
 }
 
 void TipWindow::Close()
@@ -294,10 +317,19 @@ void TipWindow::Close()
 
 void TipWindow::Update()
 {
-    // Drawn tips advance their own animation; this keeps a closing tip that no frame draws from
-    // staying for ever.
-    if (closing && openAnim.IsRunning())
+    // Everything of the box that moves with time steps here, once a frame; the drawing only
+    // reads it (a box drawn and updated in one frame must not open or close twice as fast).
+    pulse.Update();
+    if (openAnim.IsRunning()) {
         openAnim.Update();
+        if (!openAnim.IsRunning() && !closing)
+            opened = true;
+        return;
+    }
+    if (closing)
+        return;
+    opened = true;
+    gamepadDelay.Update();
 }
 
 bool TipWindow::HandleClick()

@@ -61,7 +61,8 @@ public:
     bool Dismiss(int action, bool flag);
     bool MouseMove(int x, int y);
     bool IsHovered();
-    // The owner's frame: the closing animation advances while nothing draws the tip.
+    // The owner's frame, once per frame for the tip it shows (and for one that closes): the open
+    // and close animation, the pulse and the controller's delay advance here and nowhere else.
     void Update();
     bool IsClosed() const { return closing; }
     bool IsClosingRunning() const { return closing && openAnim.IsRunning(); }
@@ -69,6 +70,8 @@ public:
     // What Render builds and where it places the box (tests and the drawing read the same).
     void BuildText();
     void UpdatePosition();
+    // "Gamepad_Dismiss" centred on cx, with the controller button's picture in place of its name.
+    void DrawGlyphHint(int font, int cx, int y);
 
     std::string body;
     int arrowKind = 0;

@@ -96,10 +96,33 @@ Squad MainMenu::GetSelectedSquad()
     return hangar.GetSquad();
 }
 
+std::string ProfileButtonLabel(const std::string& name, int maxWidth)
+{
+    auto label = [](const std::string& shown) { return GetText("Profile_Button_Text", shown); };
+    auto width = [](const std::string& text) {
+        return static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, text).x);
+    };
+    std::string shown = name;
+    if (width(label(shown)) <= maxWidth)
+        return label(shown);
+    // Whole characters come off the end until the cut name with its dots fits.
+    while (!shown.empty()) {
+        size_t end = shown.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80)
+            --end;
+        shown.erase(end);
+        if (width(label(shown + "...")) <= maxWidth)
+            break;
+    }
+    return label(shown + "...");
+}
+
 void MainMenu::ShowMessage(const std::string& textId)
 {
     Log("Title screen: %s\n", textId.c_str());
     message = textId;
+    // A message is never the new-run question, whatever was asked before it.
+    askedNewGame = false;
     confirm.Inform(textId);
 }
 
@@ -161,6 +184,10 @@ void MainMenu::Update()
     // Only a finger picks a pilot of the summary before confirming it.
     if (!IsTouch())
         pickedPilot = -1;
+    // The new-run question can also be closed by the box itself (the Deselect key): once it is
+    // gone, a later message answered yes must only close, never begin a run.
+    if (!confirm.open || confirm.informOnly)
+        askedNewGame = false;
     if (!HasCurrentProfile()) {
         if (!selector.open && !profileManager.open && !introTimer.running) {
             Log("Profile selector: opened, no profile is chosen\n");
@@ -381,9 +408,9 @@ void MainMenu::Render()
             highlighted = 1;
     }
     std::string profileName = HasCurrentProfile() ? GetProfile("")->GetVisibleName() : GetText("Profile_None");
-    // The profile button's label names the profile: drawn here, over the button's empty label.
-    buttons[BUTTON_PROFILE]->SetText("");
-    const std::string profileLabel = GetText("Profile_Button_Text", profileName);
+    // The profile button's label names the profile; its bar and hit area grow to hold it, and a
+    // name that would carry the bar across the screen (a hand-edited profile) is cut.
+    buttons[BUTTON_PROFILE]->labelText = ProfileButtonLabel(profileName, ScreenSizeX() - 500);
     int y = (large ? 135 : 60) + 150;
     bool sliding = false;
     for (int i = 0; i < BUTTON_COUNT; ++i) {
@@ -393,9 +420,6 @@ void MainMenu::Render()
         b.SetSelected(i == highlighted);
         b.SetRow(y);
         b.Draw();
-        if (i == BUTTON_PROFILE && b.slideTracker.GetProgress() >= 0.35f)
-            DrawText(FONT_TITLE, b.hitRect.x + 70, b.hitRect.y + b.hitRect.h / 2 - 12, profileLabel,
-                     b.IsEnabled() ? kWhite : COLOR_LIGHT_GRAY);
         y += b.hitRect.h + 7;
         float p = b.slideTracker.GetProgress();
         if (p < 1.0f && p > 0.5f)
@@ -445,16 +469,17 @@ void MainMenu::AfterHangarInput(bool wasShown)
 
 bool MainMenu::MouseMove(int x, int y)
 {
+    // The ending takes the pointer and ignores it: nothing under it lights up or sounds.
+    if (ending.active)
+        return true;
     // A window opened over the summary takes the pointer before the summary does.
-    if (IsGameOverShown() && !ending.active) {
+    if (IsGameOverShown()) {
         if (FocusWindow* child = GetOpenChild()) {
             child->MouseMove(x, y);
             return true;
         }
     }
     if (GameOverMouseMove(x, y))
-        return true;
-    if (ending.active)
         return true;
     if (FocusWindow* child = GetOpenChild()) {
         child->MouseMove(x, y);

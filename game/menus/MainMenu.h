@@ -22,6 +22,10 @@ class FocusWindow;
 class Pilot;
 class Squad;
 
+// The profile button's label for a profile name; a name too long for maxWidth (in the button's
+// font) loses whole characters from its end and ends with "...".
+std::string ProfileButtonLabel(const std::string& name, int maxWidth);
+
 class MainMenu {
 public:
     // Button indexes.

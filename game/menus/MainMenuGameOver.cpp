@@ -75,6 +75,8 @@ void MainMenu::ClearGameOver()
     gameOverResult = 0;
     hoveredPilot = -1;
     pilotList.clear();
+    // The slots belong to the summary that was drawn; the next one draws its own.
+    slotRects.clear();
 }
 
 void MainMenu::RenderGameOver()

@@ -21,6 +21,18 @@ const GL_Color kMagenta(255, 0, 255, 1.0f);
 
 // The shield animation's family: large, normal, or the two shapes of units with extra spaces.
 enum ShieldShape { SHIELD_LARGE, SHIELD_NORMAL, SHIELD_TRAIN, SHIELD_DAM };
+
+constexpr size_t kVariantEmerge = 3;
+
+// The unit is still coming up out of the ground: its emerge variant plays, whatever its name
+// (the sample's emerge animations are named after the unit with an "e", not "emerge").
+bool EmergePlays(const std::vector<Animation>& anims)
+{
+    if (anims.size() <= kVariantEmerge)
+        return false;
+    const Animation& a = anims[kVariantEmerge];
+    return !a.empty && a.tracker.running && a.IsPlaying();
+}
 }  // namespace
 
 bool Pawn::IsTurnShieldReady() const
@@ -123,7 +135,7 @@ void Pawn::SetFire(bool on)
         if (IsFireImmune() && !(IsPassiveSkill("Passive_FireBoost") && mech))
             return;
     }
-    if (IsEmerging())
+    if (EmergePlays(anims))
         return;
     if (!on && state.bOnFire && board)
         board->AddBurst(location, "Emitter_FireOut", 4);
@@ -243,7 +255,7 @@ void Pawn::SetMutation(int n)
     if (n == LEADER_NONE)
         ShowBuff(false, GetBuffIcon(), COLOR_NONE);
     iMutation = n;
-    if (n != LEADER_NONE && !IsEmerging() && !exitTracker.IsRunning()) {
+    if (n != LEADER_NONE && !EmergePlays(anims) && !exitTracker.IsRunning()) {
         std::string icon = GetBuffIcon();
         if (!icon.empty())
             ShowBuff(true, icon, COLOR_NONE);

@@ -126,7 +126,7 @@ void Pawn::Update()
         OnDeath();
     if (deathEffectPending && onBoard) {
         int busy = board->GetBusyState();
-        if (busy != 8 && busy != 2 && busy != 1 && busy != 6)
+        if (busy != 8 && busy != 2 && busy != 1 && busy != 6 && !board->HasPendingStep())
             PlayDeathEffect();
     }
     // 11. The space's screen position.

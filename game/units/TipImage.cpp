@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
 #include "Utilities/SoundControl.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
@@ -409,9 +410,11 @@ void TipImage::Step(int x, int y)
     // sounds, voice lines, and the scripts' current unit and board.
     KeptActionContext context;
     bool suppressed = SoundSuppressed;
-    bool voices = g_bMuteVoiceEvents;
+    // The one voice mute of the game: the preview's rules call the voice lines directly as well
+    // (a spawn marker, a broken shield), not only through its board's list.
+    bool voices = s_bPopupsDisabled;
     SoundSuppressed = true;
-    g_bMuteVoiceEvents = true;
+    s_bPopupsDisabled = true;
     State().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
         ScriptGlobalsGuard globals;
@@ -429,7 +432,7 @@ void TipImage::Step(int x, int y)
         Advance(g_fFrameDelta);
     }
     State().previewedPassive.clear();
-    g_bMuteVoiceEvents = voices;
+    s_bPopupsDisabled = voices;
     SoundSuppressed = suppressed;
 }
 

@@ -305,6 +305,21 @@ TEST_F(BattleFlowTest, TutorialBattleRefreshesItsUnitEveryFrame)
     EXPECT_FALSE(unit->bMoved);
 }
 
+// The tutorial slideshow stands over the battle: while it is open the enemies' turn does not hand
+// over to the player; closed, the player's turn comes.
+TEST_F(BattleFlowTest, TheEnemyTurnWaitsForTheSlideshowToClose)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    Deploy(b);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_ENEMY; }));
+    b.tutorialAnim.Open(1);
+    EXPECT_FALSE(RunUntil(b, [&] { return b.iState == PHASE_PLAYER; }, 1500)) << "the turn went on under the slideshow";
+    EXPECT_EQ(b.iState, PHASE_ENEMY);
+    b.tutorialAnim.Close();
+    EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_PLAYER; }));
+}
+
 TEST_F(BattleFlowTest, TutorialMissionOpensTheArtSlideshowOnItsThirdTurn)
 {
     BoardPlayer& b = Begin("Mission_Purge");

@@ -1919,15 +1919,48 @@ TEST_F(BattleScreenTest, AClosesTheFirstTipOnlyAfterItsDelay)
         b.tips.clear();
         b.AddTip("Tutorial_Pod", Point(-1, -1));
         ASSERT_TRUE(b.tips.front().gamepadDelay.IsRunning());
-        // The delay runs while the tip is drawn.
-        for (int i = 0; c.delayOver && i < 20 && b.tips.front().gamepadDelay.IsRunning(); ++i)
+        // The delay runs in the battle's frames once the tip has opened.
+        for (int i = 0; c.delayOver && i < 80 && b.tips.front().gamepadDelay.IsRunning(); ++i) {
+            Frame(b);
             Record(b);
+        }
         ASSERT_EQ(b.tips.front().gamepadDelay.IsRunning(), !c.delayOver);
         b.OnControllerButton(1, c.button);
         ASSERT_FALSE(b.tips.empty());
         EXPECT_EQ(b.tips.front().IsClosed(), c.closes) << "button " << c.button << ", delay over " << c.delayOver;
     }
     b.tips.clear();
+}
+
+// Once its delay is over, a tip's dismiss hint shows the controller button's own picture where the
+// text names the button, not the button's name.
+TEST_F(BattleScreenTest, ATipsDismissHintShowsTheButtonsPicture)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    b.tips.clear();
+    b.AddTip("Tutorial_Pod", Point(-1, -1));
+    for (int i = 0; i < 80 && b.tips.front().gamepadDelay.IsRunning(); ++i) {
+        Frame(b);
+        Record(b);
+    }
+    ASSERT_FALSE(b.tips.front().gamepadDelay.IsRunning());
+    Frame(b);
+    Record(b);
+    const Rect2D box = b.tips.front().rect;
+    bool glyph = false;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind == DRAWCALL_IMAGE && c.image == GetGamepadGlyphName(0) && c.sy > box.y + box.h / 2 &&
+            c.sy < box.y + box.h)
+            glyph = true;
+        if (c.kind == DRAWCALL_TEXT) {
+            EXPECT_EQ(c.image.find(GetGamepadButtonName(0)), std::string::npos) << c.image;
+        }
+    }
+    EXPECT_TRUE(glyph) << "no button picture in the lower half of the tip";
+    EXPECT_FALSE(GetGamepadButtonName(0).empty());
+    b.tips.clear();
+    ResetInputMode();
 }
 
 // A touch on the tile panel's button is the panel's alone; the question, the slideshow and a held
@@ -2064,6 +2097,38 @@ TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatCon
 
     b.OnControllerButton(INPUT_PRESSED, button);
     EXPECT_NE(b.iState, PHASE_DEPLOYMENT) << "the button of the glyph " << glyph->image << " confirms";
+}
+
+// In touch play the deployment's confirm button stands right of the options button, with the
+// panels: a tap on any part of the button drawn confirms, a tap on the empty screen beside it does not.
+TEST_F(BattleScreenTest, ATapOnTheDrawnDeploymentButtonConfirmsAndBesideItNot)
+{
+    struct Case {
+        const char* name;
+        int dx;  // from the drawn button's left edge
+        bool confirms;
+    };
+    for (const Case& c : {Case{"its right end", 200, true}, Case{"its left end", 5, true},
+                          Case{"beside it, to the left", -40, false}}) {
+        SCOPED_TRACE(c.name);
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        PlaceMechs(b);
+        ASSERT_FALSE(HasFatalFailure());
+        MarkTutorialSeen("Tutorial_TouchAgain");
+        SetTouchInputMode();
+        Frame(b);
+        Record(b);
+        const Rect2D drawn = b.deployDoneButton.hitRect;
+        const DrawCall* label = rec.FindText(GetText("Button_Deployment_Done"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_GE(label->bx, drawn.x) << "the label is drawn on the button";
+        ASSERT_LE(label->bx + label->w, drawn.x + drawn.w);
+        Tap(b, Point(drawn.x + c.dx, drawn.y + drawn.h / 2));
+        Frame(b);
+        EXPECT_EQ(b.iState != PHASE_DEPLOYMENT, c.confirms);
+        ResetInputMode();
+    }
 }
 
 // The row of mechs still waiting to be placed: its text stands where its text placement puts it

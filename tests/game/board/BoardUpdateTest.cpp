@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineCommands.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
@@ -41,11 +42,11 @@ TEST(BoardUpdateTest, FireCountVoiceEventsAndCriticalGridShields)
         for (int x = 2; x < 5; ++x)
             f.board.GetSpace(x, 3).state.fire = 1;
         f.board.voiceEvents.push_back("Test_Voice");
-        g_bMuteVoiceEvents = c.muted;
+        s_bPopupsDisabled = c.muted;
         AddGameEvent(EVENT_GRID_LAST_POWER);
         UpdateGameEvents();
         f.board.Update();
-        g_bMuteVoiceEvents = false;
+        s_bPopupsDisabled = false;
         EXPECT_EQ(GetProfile("")->GetTrackerValue("Rust_B_2"), 3);
         EXPECT_TRUE(f.board.voiceEvents.empty());
         bool voiced = false;
@@ -103,6 +104,8 @@ TEST(BoardUpdateTest, VoidShockSparesImmuneUnits)
         SetActionContext(ActionContext(enemy->GetId(), "Move", 2, 2, "TestUnit", TEAM_ENEMY));
         f.board.Update();
         EXPECT_EQ(enemy->GetHealth(), 3 - c.lost);
+        // Taken as any other loss of health: the health bar shows the point going.
+        EXPECT_EQ(enemy->state.health.changes.size(), static_cast<size_t>(c.lost));
         EXPECT_EQ(GetActionContext().pawnId, -1) << "the action is over";
     }
     ClearPassiveSkills();

@@ -384,6 +384,63 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
     EXPECT_EQ(s.drawState.animTentacleGrabFront.currentFrame, s.animTentacleGrab.currentFrame);
 }
 
+// The tile panel redraws the hovered space by itself every frame: what plays on that space (fire,
+// water, an acid pool, a waterfall into a hole, the emerge marker) still takes its own time, one
+// step a frame, as on every other space.
+TEST_F(SpaceEffectsDrawTest, TheTilePanelLeavesTheHoveredSpacesAnimationsAtTheirPace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> lay;
+        std::function<Animation&(BoardSpace&)> pick;
+    };
+    const Point at(4, 4);
+    const Case cases[] = {
+        {"fire", [&](Board& b) { b.GetSpace(at).state.fire = 1; },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animFire; }},
+        {"water", [&](Board& b) { b.GetSpace(at).SetTerrain(TERRAIN_WATER); },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animWater; }},
+        {"acid water", [&](Board& b) {
+             b.GetSpace(at).SetTerrain(TERRAIN_WATER);
+             b.GetSpace(at).state.acid = true;
+         },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+        {"acid pool", [&](Board& b) { b.GetSpace(at).state.acid = true; },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+        {"waterfall", [&](Board& b) {
+             b.GetSpace(at).SetTerrain(TERRAIN_HOLE);
+             b.GetSpace(at.x - 1, at.y).SetTerrain(TERRAIN_WATER);
+         },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animWaterfall[DIR_LEFT]; }},
+        {"emerge marker", [&](Board& b) { b.GetSpace(at).SetEmerging(true, true); },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animEmerge; }},
+    };
+    g_fFrameDelta = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = std::make_unique<BoardFixture>();
+        Board& b = f->board;
+        c.lay(b);
+        b.UpdateSpaces();
+        b.Render(0);
+        Animation& live = c.pick(b.GetSpace(at));
+        ASSERT_FALSE(live.empty) << "the space draws it";
+        ASSERT_GT(live.definition.frameCount, 1);
+        Animation alone = live;
+        float elapsed = 0.0f;
+        for (int frame = 0; frame < 40; ++frame) {
+            alone.Update();
+            b.UpdateSpaces();
+            rec.Clear();
+            b.Render(0);
+            b.DrawSpaceTile(at.x, at.y);
+            elapsed += g_fFrameDelta / 16.0f;
+            ASSERT_EQ(live.currentFrame, alone.currentFrame) << "frame " << frame;
+            ASSERT_FLOAT_EQ(live.tracker.time, alone.tracker.time) << "after " << elapsed << " s";
+        }
+    }
+}
+
 // The sample content gives a space its selection highlight halves and its smoke outline, each
 // with a picture the archive holds.
 TEST_F(SpaceEffectsDrawTest, ASpaceKeepsItsHighlightHalvesAndSmokeOutline)

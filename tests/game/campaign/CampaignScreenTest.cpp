@@ -1009,7 +1009,11 @@ TEST_F(CampaignScreenTest, TheMapTipsForCoresAndStoredWeaponsAndPilotsShowOnceEa
     }
     ASSERT_EQ(map->tips.size(), 1u);
     EXPECT_EQ(map->tips.front().GetText(), "Tutorial_Pilot");
-    Record();
+    // It opens over a few frames, as the others did.
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        Record();
+    }
     EXPECT_TRUE(Drew(GetText("Tutorial_Pilot_Title")));
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Weapon"));
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Pilot"));

@@ -4,11 +4,13 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -627,6 +629,101 @@ TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
     EXPECT_FALSE(menu.hangar.IsOpen());
     EXPECT_FALSE(menu.slideOut) << "back in the title, the buttons slide in again";
     EXPECT_EQ(menu.pendingAction, -1);
+}
+
+// The new-run question closed with the Deselect key is gone for good: a later message (a save
+// that cannot be continued) answered with Enter or the A button only closes, and the run that is
+// saved stays where it is. Answered yes, the question itself still begins a new run.
+TEST_F(HangarTest, ALaterMessageAnsweredYesNeverBeginsTheNewRunAskedBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MainMenu&)> answerYes;
+    };
+    const Case cases[] = {
+        {"Enter", [](MainMenu& m) { m.Key(INPUT_PRESSED, SDLK_RETURN); }},
+        {"A button", [](MainMenu& m) { m.ControllerButton(INPUT_PRESSED, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainMenu menu;
+        menu.Reset(false);
+        SetMouseInputMode();
+        for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f;
+             ++frame)
+            Draw(menu);
+        auto askNewRun = [&] {
+            menu.buttons[MainMenu::BUTTON_CONTINUE]->SetEnabled(true);  // a run is saved
+            menu.highlighted = MainMenu::BUTTON_NEW;
+            menu.OnButton();
+            ASSERT_TRUE(menu.confirm.open);
+            ASSERT_EQ(menu.confirm.text, "NewGame_Confirm");
+        };
+        askNewRun();
+        menu.Key(INPUT_PRESSED, GetHotkey(HOTKEY_DESELECT).firstKey);
+        menu.Key(INPUT_RELEASED, GetHotkey(HOTKEY_DESELECT).firstKey);
+        EXPECT_FALSE(menu.confirm.open) << "the Deselect key closes the question";
+        menu.Update();
+        menu.ShowMessage("Warning_SaveFileCorrupted");
+        c.answerYes(menu);
+        menu.Update();
+        EXPECT_FALSE(menu.confirm.open) << "the message closes";
+        EXPECT_FALSE(menu.slideOut) << "and no new run begins";
+        Draw(menu);
+        EXPECT_FALSE(menu.slideOut);
+
+        askNewRun();
+        c.answerYes(menu);
+        menu.Update();
+        EXPECT_TRUE(menu.slideOut) << "the question answered yes begins the run";
+    }
+    ResetInputMode();
+}
+
+// The profile button names the profile inside its own bar: a long name widens the bar (and what a
+// click hits), and a name that would carry it across the screen is cut with dots.
+TEST_F(HangarTest, TheProfileButtonHoldsItsProfilesName)
+{
+    SetMouseInputMode();
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Bo", false},
+        {"WWWWWWWWWWWWWW", false},  // the longest a player can type, in its widest letters
+        {"Commander Aurelia Thessaly of the Ninth Orbital Relay, Keeper of the Long Watch and the Grid", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetProfile("")->visible_name = c.name;
+        MainMenu menu;
+        menu.Reset(false);
+        MenuButton& b = *menu.buttons[MainMenu::BUTTON_PROFILE];
+        for (int frame = 0; frame < 400 && b.slideTracker.GetProgress() < 1.0f; ++frame)
+            Draw(menu);
+        Draw(menu);
+        const DrawCall* label = nullptr;
+        for (const DrawCall& d : rec.calls)
+            if (d.kind == DRAWCALL_TEXT && d.image.rfind("Profile: ", 0) == 0)
+                label = &d;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->image.find("..."), c.cut ? label->image.size() - 3 : std::string::npos) << label->image;
+        if (!c.cut) {
+            EXPECT_NE(label->image.find(c.name), std::string::npos) << label->image;
+        }
+        EXPECT_GE(label->bx, b.hitRect.x);
+        EXPECT_LE(label->bx + label->w, b.hitRect.x + b.hitRect.w) << "the name stays inside its bar";
+        EXPECT_LE(b.hitRect.w, ScreenSizeX() - 400) << "a cut name keeps the bar off the screen's far side";
+        int drawn = 0;
+        for (const DrawCall& d : rec.calls)
+            drawn += d.kind == DRAWCALL_TEXT && d.image.rfind("Profile: ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(drawn, 1) << "drawn once, by the button";
+        // A click on the end of the bar reaches the button.
+        menu.MouseMove(b.hitRect.x + b.hitRect.w - 5, b.hitRect.y + b.hitRect.h / 2);
+        EXPECT_EQ(menu.highlighted, MainMenu::BUTTON_PROFILE);
+    }
+    ResetInputMode();
 }
 
 TEST_F(HangarTest, TheOpeningCinematicSpeaksItsFiveLinesOnceBeforeTheHangarOpens)

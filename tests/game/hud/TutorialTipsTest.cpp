@@ -2,9 +2,13 @@
 // pair; the tip box's text, arrow and dismissal; the tutorial slideshow's pages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Gamepad.h"
 #include "game/hud/TipWindow.h"
 #include "game/board/TipAnimation.h"
 #include "game/hud/TutorialAnim.h"
@@ -111,6 +115,42 @@ TEST_F(TutorialTipsTest, TipBoxDismissalFollowsTheInputAndItsDelay)
     EXPECT_FALSE(stays.IsClosed()) << "but a tip that stays does not close";
     stays.MouseMove(stays.rect.x - 50, stays.rect.y - 50);
     EXPECT_FALSE(stays.HandleClick());
+    ResetInputMode();
+}
+
+// Shown by its owner, a tip is updated and drawn every frame: it opens and closes in 0.22 s and
+// holds the controller off for one second, whatever the frame rate.
+TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
+{
+    SetGamepadInputMode();
+    DrawRecorder rec;
+    for (float delta : {1.0f, 0.5f}) {
+        SCOPED_TRACE(delta);
+        const float saved = g_fFrameDelta;
+        g_fFrameDelta = delta;  // one frame: delta / 16 s
+        TipWindow tip(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+        auto frame = [&] {
+            tip.Update();
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            tip.Render();
+        };
+        auto seconds = [&](const std::function<bool()>& going) {
+            int frames = 0;
+            while (going() && frames < 1000) {
+                frame();
+                ++frames;
+            }
+            return static_cast<float>(frames) * delta / 16.0f;
+        };
+        const float tick = delta / 16.0f;
+        EXPECT_NEAR(seconds([&] { return !tip.opened; }), 0.22f, tick + 0.001f) << "opening";
+        EXPECT_NEAR(seconds([&] { return tip.gamepadDelay.IsRunning(); }), 1.0f, tick + 0.001f)
+            << "the controller's delay";
+        ASSERT_TRUE(tip.Dismiss(1, false));
+        EXPECT_NEAR(seconds([&] { return tip.IsClosingRunning(); }), 0.22f, tick + 0.001f) << "closing";
+        g_fFrameDelta = saved;
+    }
     ResetInputMode();
 }
 

@@ -715,6 +715,28 @@ TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesThe
     EXPECT_LT(rec.IndexOf("main_menus/space_stars.png"), 0);
 }
 
+// While a won run's ending plays, the pointer over the places where an earlier summary's pilots
+// stood lights nothing and sounds nothing: the ending takes the pointer.
+TEST_F(FrontEndMenusTest, TheEndingTakesThePointerBeforeAnyEarlierSummarysSlots)
+{
+    MainMenu menu;
+    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier"), std::make_shared<Pilot>("Pilot_Welder")});
+    Draw(menu);
+    ASSERT_EQ(menu.slotRects.size(), 2u);
+    const Rect2D old = menu.slotRects[1];
+    Click(menu, old.x + 60, old.y + 60);
+    ASSERT_FALSE(menu.IsGameOverShown());
+
+    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>("Pilot_Soldier")});
+    ASSERT_TRUE(menu.ending.active);
+    const size_t sounds = GetSoundDebugLines().size();
+    SetMouseInputMode();
+    EXPECT_TRUE(menu.MouseMove(old.x + 60, old.y + 60));
+    EXPECT_EQ(menu.hoveredPilot, -1);
+    for (size_t i = sounds; i < GetSoundDebugLines().size(); ++i)
+        EXPECT_EQ(GetSoundDebugLines()[i].find("highlight_button"), std::string::npos) << GetSoundDebugLines()[i];
+}
+
 TEST_F(FrontEndMenusTest, GameOverGamepadPreselectsAndMovesOverTheSlots)
 {
     MainMenu menu;

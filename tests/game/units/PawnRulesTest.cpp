@@ -258,6 +258,32 @@ TEST_F(PawnRulesTest, StatusesFollowTheirBlockingRules)
     EXPECT_FALSE(minor->HasMutation(LEADER_HEALTH)) << "a minor enemy never receives a psion effect";
 }
 
+// A Vek still coming up out of the ground neither catches fire nor shows a psion's buff until its
+// emerge animation (named after the unit, as the sample names them) has played out.
+TEST_F(PawnRulesTest, AnEmergingUnitTakesNoFireOrBuffUntilItHasEmerged)
+{
+    for (const char* type : {"Scuttler", "Spitter"}) {
+        SCOPED_TRACE(type);
+        Pawn* unit = Place(type, Point(2, 2));
+        unit->SpawnAnimation();
+        ASSERT_FALSE(unit->anims[3].empty) << "the type has an emerge animation";
+        unit->SetFire(true);
+        EXPECT_FALSE(unit->IsFire()) << "fire while emerging";
+        unit->SetMutation(LEADER_HEALTH);
+        EXPECT_FALSE(unit->buffTracker.running) << "buff icon while emerging";
+        EXPECT_EQ(unit->state.health.GetMax(), unit->CalcMaxHealth()) << "the effect itself still applies";
+        unit->SetMutation(LEADER_NONE);
+        g_fFrameDelta = 1.0f;
+        for (int frame = 0; frame < 200 && unit->anims[3].tracker.running; ++frame)
+            unit->anims[3].Update();
+        unit->SetFire(true);
+        EXPECT_TRUE(unit->IsFire()) << "once it has emerged";
+        unit->buffTracker.Stop();
+        unit->SetMutation(LEADER_HEALTH);
+        EXPECT_TRUE(unit->buffTracker.running) << "once it has emerged";
+    }
+}
+
 TEST_F(PawnRulesTest, StatusesAcrossTurnStarts)
 {
     Pawn* unit = Place("Scuttler", Point(2, 2));

@@ -2,7 +2,10 @@
 #include <algorithm>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/LuaWriter.h"
+#include "game/campaign/VoiceEvents.h"
 #include "engine/ui/Gamepad.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/OverlayHelper.h"
@@ -167,10 +170,30 @@ TEST_F(SampleTipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
     g_ActiveLua.CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
 }
 
-// Hovering the tooltips changes no progress: with every achievement one step from unlocking,
-// no picture unlocks one, queues its popup or reports it.
-TEST_F(SampleTipImageTest, HoveringEveryTooltipUnlocksNothing)
+// Hovering the tooltips changes no progress and says nothing: with every achievement one step from
+// unlocking, no picture unlocks one, queues its popup or reports it, and no picture raises a voice
+// line, plays a sound or counts a statistic of the real game. A modder's weapon whose picture
+// brings a Vek up out of the ground is hovered with the sample's own.
+TEST_F(SampleTipImageTest, HoveringEveryTooltipLeavesNoTraceInTheRealGame)
 {
+    ASSERT_EQ(g_ActiveLua.RunString(R"(
+        ModTest_Burrowfist = Prime_Ramfist:new{}
+        ModTest_Burrowfist.TipImage = {
+            { "Unit", Point(2, 3) }, { "Enemy", Point(2, 2) }, { "Spawn", Point(3, 1) },
+            { "Target", Point(2, 2) }, CustomEnemy = "Scuttler",
+        })"),
+              "");
+    auto statistics = [] {
+        LuaWriter all;
+        GetProfile("")->stat_tracker.Save(all);
+        GetProfile("")->stat_tracker.SaveCurrent(all);
+        return all.text;
+    };
+    ClearTriggeredVoiceEvents();
+    ClearVoicePopupQueue();
+    const std::string statsBefore = statistics();
+    const size_t soundsBefore = GetSoundDebugLines().size();
+
     // The counter value one step short of each rule, and the step that reaches it (adding 1 to an
     // "at least" rule, testing with 0 a rule met at 0 or below a bound).
     struct Goal {
@@ -231,11 +254,20 @@ TEST_F(SampleTipImageTest, HoveringEveryTooltipUnlocksNothing)
         EXPECT_EQ(tracker.counters, before) << id;
         EXPECT_FALSE(TrackingDisabled) << id;
         EXPECT_FALSE(StatsDisabled) << id;
+        for (const TriggeredVoiceEvent& v : GetTriggeredVoiceEvents())
+            ADD_FAILURE() << id << " raised the voice line " << v.id;
+        EXPECT_TRUE(GetVoicePopupQueue().empty()) << id;
+        EXPECT_EQ(GetSoundDebugLines().size(), soundsBefore) << id;
+        EXPECT_EQ(statistics(), statsBefore) << id;
+        EXPECT_FALSE(s_bPopupsDisabled) << id;
+        ClearTriggeredVoiceEvents();
+        ClearVoicePopupQueue();
         tracker.unlocked.clear();
         tracker.achievementPopups.clear();
         storeRuntime.calls.clear();
     }
     EXPECT_GE(played, 6);
+    EXPECT_NE(std::find(weapons.begin(), weapons.end(), "ModTest_Burrowfist"), weapons.end());
     OverlayHelper::signedIn = false;
 }
 

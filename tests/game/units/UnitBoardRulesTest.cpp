@@ -104,6 +104,13 @@ TEST_F(UnitBoardRulesTest, BoardWaitsWhileADeathEffectIsPending)
     other->busyFrames = 5;
     EXPECT_EQ(board.GetBusyState(), 1);
     other->busyFrames = 0;
+    // A step still queued on the board runs first: the death effect waits for it.
+    board.AddDelay(0.5f);
+    g_fFrameDelta = 1.0f;
+    for (int frame = 0; frame < 4; ++frame) {
+        board.Update();
+        EXPECT_TRUE(enemy->IsWaiting()) << "frame " << frame;
+    }
     Settle();
     EXPECT_FALSE(enemy->IsWaiting());
     EXPECT_EQ(board.GetBusyState(), 0);
