@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
@@ -43,6 +44,9 @@ struct FontState {
     std::unordered_map<int, Font> fonts;
     std::unordered_map<std::string, int> faces = {{"classic", 0}};
     int nextFaceBase = 30;
+    // Faces that could not be opened or found no free id block: each is reported once, not at
+    // every lookup of a style that names it (the font script runs again before they are retried).
+    std::unordered_set<std::string> failedFaces;
     std::unordered_map<std::string, StyleInfo> styles;
     CharSets sets;
 };
@@ -52,6 +56,8 @@ FontState& Fonts()
     static FontState state;
     return state;
 }
+// Bitmap fonts take the ids from here up; faces loaded on demand must stay below.
+constexpr int kFirstBitmapFontId = 100;
 const CharSet s_emptySet;
 std::vector<std::string> s_preloadFontOrder;
 
@@ -313,8 +319,13 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
     }
 
     // A face loaded on demand: fifteen sizes 10 .. 24 from its own base id, linear pages, the load
-    // scale and no outline atlas.
+    // scale and no outline atlas. Their ids end below the bitmap fonts at 100, so four faces fit;
+    // a fifth would overwrite the Chinese fonts and is refused.
     int base = Fonts().nextFaceBase;
+    if (base + 15 > kFirstBitmapFontId) {
+        Log("Error: no font ids left for face %s, it is not loaded\n", name.c_str());
+        return firstFree;
+    }
     Fonts().faces[name] = base;
     bool savedScaled = g_bFontScaledFace;
     bool savedOutline = g_bFontOutlineAtlas;
@@ -407,13 +418,19 @@ int FontControl::GetFontStyle(int language, const std::string& style)
     auto face = Fonts().faces.find(info.face);
     if (face != Fonts().faces.end()) {
         base = face->second;
-    } else {
+    } else if (Fonts().failedFaces.count(info.face) == 0) {
         std::ifstream file(info.face, std::ios::binary);
         if (!file) {
             Log("Failed to load font %s\n", info.face.c_str());
+            Fonts().failedFaces.insert(info.face);
         } else {
             std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            base = LoadFonts(info.face, bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f);
+            LoadFonts(info.face, bytes.data(), static_cast<uint32_t>(bytes.size()), 1.0f);
+            face = Fonts().faces.find(info.face);
+            if (face != Fonts().faces.end())
+                base = face->second;
+            else
+                Fonts().failedFaces.insert(info.face);
         }
     }
     return info.face == "classic" ? base + info.size : base + info.size - 10;
@@ -434,7 +451,11 @@ void FontControl::LoadFontScript()
     Fonts().styles.clear();
 }
 
-void FontControl::ClearStyleCache() { Fonts().styles.clear(); }
+void FontControl::ClearStyleCache()
+{
+    Fonts().styles.clear();
+    Fonts().failedFaces.clear();
+}
 
 void FontControl::ReleaseAll()
 {

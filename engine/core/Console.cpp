@@ -8,16 +8,19 @@
 #include <SDL.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/ConsoleEntry.h"
 #include "engine/core/ConsoleUnitPreview.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/Gamepad.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
@@ -322,6 +325,7 @@ void Console::Execute()
     s.pendingScript = false;
 
     s.entry.ProcessQueue();
+    s.entry.AdvanceCaret(g_fFrameDelta * 0.0625f);
     if (!s.entry.IsActive()) {
         std::string line = s.entry.GetText();
         PreviewKind kind = PREVIEW_NONE;
@@ -432,7 +436,21 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
     y += 10.0f;
 
     text(s.scriptMode ? "lua > " : "> ", 5.0f, y, CONSOLE_WHITE);
-    text(s.entry.GetText(), s.scriptMode ? 55.0f : 15.0f, y, CONSOLE_WHITE);
+    const float entryX = s.scriptMode ? 55.0f : 15.0f;
+    text(s.entry.GetText(), entryX, y, CONSOLE_WHITE);
+    if (s.entry.IsCaretVisible()) {
+        // The caret stands after the text before the cursor, measured in the entry's own font.
+        const Font& font = FontControl::GetFont(FONT_SMALL, textLanguageOverride);
+        const TextSize measured = GetTextSize(font, ScreenSizeX(), FONT_SMALL, s.entry.GetTextBeforeCursor());
+        ConsoleDrawItem caret;
+        caret.kind = ConsoleDrawItem::RECT;
+        caret.x = entryX + measured.x - 2.0f;
+        caret.y = y + 0.1f * measured.y;
+        caret.w = 2.0f;
+        caret.h = 0.8f * measured.y;
+        caret.colour = GL_Color(255, 255, 50, 1.0f);
+        items.push_back(caret);
+    }
 
     if (s.joystickView) {
         ConsoleDrawItem axis;
@@ -441,19 +459,15 @@ std::vector<ConsoleDrawItem> Console::LayoutOverlay()
         axis.alignRight = true;
         axis.x = width - 30.0f;
         axis.colour = CONSOLE_WHITE;
-        int rawX = 0, rawY = 0;
-        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(0)) {
-                rawX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-                rawY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-            }
-        }
+        // The values the game itself reads from the stick (after its dead zone), whichever
+        // controller is in use, not a fresh poll of one particular device.
         char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "Joystick Axis = (%g, %g)", rawX / 32768.0, rawY / 32768.0);
+        std::snprintf(buffer, sizeof buffer, "Joystick Axis = (%g, %g)", static_cast<double>(GamepadStick[0]),
+                      static_cast<double>(GamepadStick[1]));
         axis.text = buffer;
         axis.y = 10.0f;
         items.push_back(axis);
-        std::snprintf(buffer, sizeof buffer, "Joystick Data = (%d, %d)", rawX, rawY);
+        std::snprintf(buffer, sizeof buffer, "Joystick Data = (%d, %d)", GamepadStickRaw[0], GamepadStickRaw[1]);
         axis.text = buffer;
         axis.y = 35.0f;
         items.push_back(axis);

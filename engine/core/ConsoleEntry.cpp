@@ -22,6 +22,23 @@ std::string ConsoleEntry::GetText() const
     return out;
 }
 
+std::string ConsoleEntry::GetTextBeforeCursor() const
+{
+    std::string out;
+    utf8::utf32to8(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cursor), std::back_inserter(out));
+    return out;
+}
+
+void ConsoleEntry::AdvanceCaret(float seconds)
+{
+    if (cursor != lastCursor)
+        caretElapsed = 0.0f;
+    lastCursor = cursor;
+    caretElapsed += seconds;
+    if (caretElapsed > kCaretInterval)
+        caretElapsed = 0.0f;
+}
+
 void ConsoleEntry::Clear()
 {
     text.clear();

@@ -11,13 +11,19 @@ public:
     explicit ConsoleEntry(std::size_t maxLen = 500) : maxLength(maxLen) {}
 
     // Input starts: the entry takes keys and text until Enter ends it.
-    void StartInput() { active = true; }
+    void StartInput()
+    {
+        active = true;
+        caretElapsed = 0.0f;
+    }
     void StopInput() { active = false; }
     bool IsActive() const { return active; }
 
     // Replaces the text (clipped to the limit); the cursor goes to the end.
     void SetText(const std::string& utf8);
     std::string GetText() const;
+    // The text before the cursor: what the caret stands after.
+    std::string GetTextBeforeCursor() const;
     void Clear();
     // Cursor position in code points from the start.
     std::size_t GetCursor() const { return cursor; }
@@ -35,7 +41,13 @@ public:
     // after it stays for the next round, so nothing typed quickly is lost.
     void ProcessQueue();
 
+    // The caret blinks once a second, shown for the first half; moving the cursor shows it at once
+    // so the developer sees where the next character goes. Advanced once per frame.
+    void AdvanceCaret(float seconds);
+    bool IsCaretVisible() const { return active && caretElapsed / kCaretInterval < 0.5f; }
+
 private:
+    static constexpr float kCaretInterval = 1.0f;
     struct Item {
         int key;            // 0 for text
         std::u32string text;
@@ -47,4 +59,6 @@ private:
     std::size_t cursor = 0;
     bool active = false;
     std::vector<Item> queue;
+    std::size_t lastCursor = static_cast<std::size_t>(-1);
+    float caretElapsed = 0.0f;
 };

@@ -356,8 +356,11 @@ void GameMap::DrawRegionSpread()
     const float q = std::max(p - 0.05f, 0.0f) / 0.95f;
     const Point c = source->GetPictureCentre();
     PushStencilMode();
+    // An opaque mask (the alpha test drops transparent fragments even though colour writes are
+    // off), and a whole disc: a pie ending at 360 degrees stops one step short and would leave a
+    // wedge of the wave where the regions never brighten.
     SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_ALWAYS);
-    DrawArc(c.x, c.y, q * 200.0f, 360.0f, GL_Color(0, 0, 0, 0.0f));
+    DrawCircle(c.x, c.y, q * 200.0f, GL_Color(0, 0, 0, 1.0f));
     SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
     DrawCircle(c.x, c.y, q * 210.0f, GL_Color(255, 255, 255, (1.0f - q) * 0.5f));
     for (int r : spreadList) {

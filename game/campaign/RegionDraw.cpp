@@ -130,8 +130,10 @@ void IncidentRegion::RenderPing()
         const float p = std::min(Progress(pingTimer), 1.0f);
         const Point c = GetPictureCentre();
         PushStencilMode();
+        // The mask only marks the stencil (colour writes are off), but the alpha test still drops
+        // fragments that are fully transparent: it must be opaque to mark anything.
         SetStencilMode(STENCIL_WRITE, 8, 8, STENCIL_ALWAYS);
-        DrawCircle(c.x, c.y, 40.0f * p, GL_Color(0, 0, 0, 0.0f));
+        DrawCircle(c.x, c.y, 40.0f * p, GL_Color(0, 0, 0, 1.0f));
         SetStencilMode(STENCIL_TEST, 8, 8, STENCIL_NOT_EQUAL);
         DrawCircle(c.x, c.y, 46.0f * p, GL_Color(255, 255, 255, 1.0f - p));
         PopStencilMode();

@@ -265,8 +265,9 @@ void TipWindow::Render()
     int cx = r.x + r.w / 2;
     if (gamepadDelay.IsRunning()) {
         float sweep = gamepadDelay.GetProgress() * 360.0f;
-        DrawArc(cx, r.y + r.h - 40, 10.0f, sweep, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, COLOR_BLUE_DARK.Normalize());
+        // Shapes take their colours in 0..255, as they are stored.
+        DrawArc(cx, r.y + r.h - 40, 10.0f, sweep, GL_Color(255, 255, 255, 1.0f));
+        DrawArc(cx, r.y + r.h - 40, 9.0f, sweep, COLOR_BLUE_DARK);
         return;
     }
     if (IsGamepad()) {

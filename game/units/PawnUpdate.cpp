@@ -55,6 +55,8 @@ void Pawn::Update()
         else
             pulseTracker.StartReverse();
     }
+    // The unit's own shake (a hit) moves on once per frame; drawing adds its offset.
+    Shaker::Update();
     // 6. Fire rules.
     if (state.bOnFire && mech && IsPassiveSkill("Passive_FireBoost")) {
         SetFire(false);

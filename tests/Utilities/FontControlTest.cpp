@@ -178,6 +178,51 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
     EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 0);
 }
 
+TEST_F(FontControlTest, FacesStopBeforeTheBitmapFontsAndAMissingFaceIsReportedOnce)
+{
+    static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    LoadBitmap("fonts/zh-Hans/black_12.font");
+    ASSERT_EQ(FontControl::GetFont(102).language, 2);
+    CaptureStdout();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(FontControl::LoadFonts("faces/" + std::to_string(k) + ".ttf", face.data(),
+                                         static_cast<uint32_t>(face.size()), 1.0f),
+                  30 + 15 * k);
+    EXPECT_EQ(GetCapturedStdout().find("Error"), std::string::npos);
+    // A fifth face would take ids 90..104: it is refused, and the Chinese font keeps its id.
+    ASSERT_EQ(luaL_dostring(g_ActiveLua.GetState(), R"(
+        if StyleInfo == nil then StyleInfo = function(f, s) return { face = f, size = s } end end
+        function GetFontStyle(name)
+            if name == "Fifth" then return StyleInfo("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 14) end
+            if name == "Gone" or name == "AlsoGone" then return StyleInfo("fonts/no-such-face.ttf", 14) end
+            return StyleInfo("classic", 12)
+        end
+    )"),
+              0);
+    CaptureStdout();
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Fifth"), 4);
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Fifth"), 4);
+    std::string log = GetCapturedStdout();
+    EXPECT_NE(log.find("Error: no font ids left for face /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Error", log.find("Error") + 1), std::string::npos) << log;
+    EXPECT_FALSE(FontControl::HasFont(90));
+    EXPECT_EQ(FontControl::GetFont(102).language, 2);
+    EXPECT_EQ(FontControl::GetFont(102).textures.size(), 1u);
+
+    // A face file that is not there is reported at its first lookup, not at every one.
+    CaptureStdout();
+    for (const char* style : {"Gone", "Gone", "AlsoGone"})
+        EXPECT_EQ(FontControl::GetFontStyle(0, style), 4) << style;
+    EXPECT_EQ(GetCapturedStdout(), "Failed to load font fonts/no-such-face.ttf\n");
+    // Running the font script again tries it once more.
+    FontControl::ClearStyleCache();
+    CaptureStdout();
+    FontControl::GetFontStyle(0, "Gone");
+    EXPECT_EQ(GetCapturedStdout(), "Failed to load font fonts/no-such-face.ttf\n");
+}
+
 TEST_F(FontControlTest, SizeLaddersStepAndFit)
 {
     struct {

@@ -3,16 +3,22 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/core/ConsoleUnitPreview.h"
 #include "engine/core/ConsoleEntry.h"
+#include "Utilities/FontControl.h"
 #include "engine/core/EngineCommands.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/Gamepad.h"
+#include "engine/ui/TextTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
@@ -526,6 +532,78 @@ TEST_F(ConsoleTest, OverlayShowsStatusLinesPromptAndGrowsWithLines)
     for (const ConsoleDrawItem& item : items)
         luaPrompt = luaPrompt || (item.kind == ConsoleDrawItem::TEXT && item.text == "lua > ");
     EXPECT_TRUE(luaPrompt);
+}
+
+// The entry's caret: where the next character goes, blinking, shown again at once when the cursor
+// moves.
+TEST_F(ConsoleTest, TheEntryShowsABlinkingCaretAfterTheTextBeforeTheCursor)
+{
+    const std::string face = [] {
+        std::ifstream file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }();
+    ASSERT_FALSE(face.empty());
+    ASSERT_TRUE(text_test::InitScripts());
+    testing::internal::CaptureStdout();
+    FontControl::LoadFonts("fonts/PellFont10.ttf", face.data(), static_cast<uint32_t>(face.size()), 1.0f);
+    testing::internal::GetCapturedStdout();
+    const float savedDelta = g_fFrameDelta;
+    auto caret = []() -> const ConsoleDrawItem* {
+        static std::vector<ConsoleDrawItem> items;
+        items = Console::LayoutOverlay();
+        for (const ConsoleDrawItem& item : items)
+            if (item.kind == ConsoleDrawItem::RECT && item.w == 2.0f && SameColour(item.colour, GL_Color(255, 255, 50, 1.0f)))
+                return &item;
+        return nullptr;
+    };
+
+    Open();
+    Console::OnTextInput("wide text");
+    g_fFrameDelta = 1.0f;  // a sixteenth of a second
+    Console::Execute();
+    const ConsoleDrawItem* atEnd = caret();
+    ASSERT_NE(atEnd, nullptr);
+    const float endX = atEnd->x;
+    EXPECT_GT(endX, 15.0f + 30.0f) << "after the typed text";
+    EXPECT_GT(atEnd->h, 0.0f);
+
+    g_fFrameDelta = 8.0f;  // half a second later it is dark
+    Console::Execute();
+    EXPECT_EQ(caret(), nullptr);
+
+    for (int i = 0; i < 4; ++i)
+        Console::OnKey(SDLK_LEFT, 0);
+    g_fFrameDelta = 1.0f;
+    Console::Execute();
+    const ConsoleDrawItem* moved = caret();
+    ASSERT_NE(moved, nullptr) << "moving the cursor shows the caret at once";
+    EXPECT_LT(moved->x, endX);
+    EXPECT_GT(moved->x, 15.0f);
+
+    Console::Toggle();
+    EXPECT_EQ(caret(), nullptr) << "no caret once the entry takes no input";
+    g_fFrameDelta = savedDelta;
+    text_test::CloseScripts();
+}
+
+// The read-out shows the stick as the game reads it, from whichever controller drives it.
+TEST_F(ConsoleTest, JoystickReadOutShowsTheGamesStickValues)
+{
+    Open();
+    Enter("joy");
+    Console::Execute();
+    ASSERT_TRUE(Console::IsJoystickView());
+    GamepadStick[0] = 0.5f;
+    GamepadStick[1] = -0.25f;
+    GamepadStickRaw[0] = 16000;
+    GamepadStickRaw[1] = -8000;
+    std::vector<std::string> texts;
+    for (const ConsoleDrawItem& item : Console::LayoutOverlay())
+        if (item.kind == ConsoleDrawItem::TEXT && item.alignRight)
+            texts.push_back(item.text);
+    GamepadStick[0] = GamepadStick[1] = 0.0f;
+    GamepadStickRaw[0] = GamepadStickRaw[1] = 0;
+    EXPECT_EQ(texts, (std::vector<std::string>{"Joystick Axis = (0.5, -0.25)", "Joystick Data = (16000, -8000)"}));
 }
 
 }  // namespace

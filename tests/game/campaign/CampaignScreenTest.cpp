@@ -330,6 +330,47 @@ TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhile
     EXPECT_TRUE(region->IsInfoOpen());
 }
 
+// A ping is a white ring growing out of a hole, and the spread wave brightens the regions it has
+// reached: both mark the stencil with a disc first, which must not be transparent, or the alpha
+// test drops it and marks nothing.
+TEST_F(CampaignScreenTest, PingAndSpreadMarkTheirStencilWithDiscsThatAreNotDropped)
+{
+    EnterFirstIsland();
+    ASSERT_GE(map->regions.size(), 3u);
+    IncidentRegion* source = map->regions[0].get();
+    IncidentRegion* pinged = map->regions[2].get();
+    map->spreadSource = 0;
+    map->spreadList = {1};
+    map->spreadTimer.Start(0.5f);
+    pinged->pinged = true;
+    pinged->pingTimer.Start(0.5f);
+    Record();
+    map->spreadTimer.Stop();
+    map->spreadList.clear();
+
+    const float q = (0.5f - 0.05f) / 0.95f;
+    struct Disc {
+        const char* what;
+        Point centre;
+        float mask, shown;
+    };
+    for (const Disc& d : {Disc{"spread", source->GetPictureCentre(), q * 200.0f, q * 210.0f},
+                          Disc{"ping", pinged->GetPictureCentre(), 20.0f, 23.0f}}) {
+        SCOPED_TRACE(d.what);
+        std::vector<const DrawCall*> discs;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_SHAPE && c.x == static_cast<float>(d.centre.x) &&
+                c.y == static_cast<float>(d.centre.y))
+                discs.push_back(&c);
+        ASSERT_EQ(discs.size(), 2u);
+        EXPECT_FLOAT_EQ(discs[0]->w, d.mask);
+        EXPECT_GT(discs[0]->colour.a, 0.0f) << "the mask disc would be dropped by the alpha test";
+        EXPECT_FLOAT_EQ(discs[1]->w, d.shown);
+        EXPECT_FLOAT_EQ(discs[1]->colour.r, 1.0f);
+        EXPECT_GT(discs[1]->colour.a, 0.0f);
+    }
+}
+
 // The tower's rise at the island's fourth turn announces itself with a banner that fades in and
 // out again while the map shakes.
 TEST_F(CampaignScreenTest, TheSeismicBannerFadesInAndOutAsTheTowerRises)

@@ -154,6 +154,39 @@ TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
     ResetInputMode();
 }
 
+TEST_F(TutorialTipsTest, DismissDelayArcIsAWhiteRimUnderADarkDisc)
+{
+    SetGamepadInputMode();
+    TipWindow tip(false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
+    tip.opened = true;
+    tip.openAnim.Stop();
+    ASSERT_TRUE(tip.gamepadDelay.IsRunning());
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        tip.Render();
+    }
+    ResetInputMode();
+    const DrawCall* rim = nullptr;
+    const DrawCall* disc = nullptr;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_SHAPE || c.x != static_cast<float>(tip.rect.x + tip.rect.w / 2) ||
+            c.y != static_cast<float>(tip.rect.y + tip.rect.h - 40))
+            continue;
+        if (c.w == 10.0f)
+            rim = &c;
+        else if (c.w == 9.0f)
+            disc = &c;
+    }
+    ASSERT_NE(rim, nullptr);
+    ASSERT_NE(disc, nullptr);
+    EXPECT_FLOAT_EQ(rim->colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(rim->colour.b, 1.0f);
+    EXPECT_FLOAT_EQ(disc->colour.r, 13.0f / 255.0f);
+    EXPECT_FLOAT_EQ(disc->colour.b, 23.0f / 255.0f);
+    EXPECT_FLOAT_EQ(disc->colour.a, 1.0f);
+}
+
 TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
 {
     SetGamepadInputMode();

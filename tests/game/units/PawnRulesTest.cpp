@@ -312,6 +312,27 @@ TEST_F(PawnRulesTest, StatusesAcrossTurnStarts)
     EXPECT_EQ(unit->temp_move, 1) << "the bonus replaces, it does not add";
 }
 
+TEST_F(PawnRulesTest, AHitUnitShakesForItsTimeThenComesToRest)
+{
+    Pawn* unit = Place("Scuttler", Point(2, 2));
+    ASSERT_GT(unit->GetHealth(), 1);
+    unit->ApplyDamage(SpaceDamage(Point(2, 2), 1), 0);
+    ASSERT_GT(unit->timeLeft, 0.0f);
+    const float shakeTime = unit->timeLeft;
+    unit->Update();
+    EXPECT_FLOAT_EQ(unit->timeLeft, shakeTime - 0.0625f) << "one step per frame";
+    // A strong shake swings by 1 or 3 units on each axis, never 0: the unit is drawn off its place.
+    unit->Shake(0.5f, -1.0f);
+    unit->Update();
+    std::pair<float, float> offset = unit->GetOffset();
+    EXPECT_NE(offset.first, 0.0f);
+    EXPECT_NE(offset.second, 0.0f);
+    for (int frame = 0; frame < 40; ++frame)
+        unit->Update();
+    EXPECT_LE(unit->timeLeft, 0.0f);
+    EXPECT_EQ(unit->GetOffset(), std::make_pair(0.0f, 0.0f));
+}
+
 TEST_F(PawnRulesTest, FiringEndsTheTurnAndAFrozenUnitOnlyRepairs)
 {
     Pawn* mech = Place("PunchMech", Point(2, 2));
