@@ -11,6 +11,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -99,6 +100,21 @@ std::string Effect::GetStoreKey() const
         return "BuyPower";
     }
     return "";
+}
+
+bool Effect::NamesKnownContent(const char* where) const
+{
+    for (const std::string* id : {&weapon, &pilot}) {
+        if (id->empty() || *id == "random")
+            continue;
+        luabind::object type = g_ActiveLua.GetGlobal(*id);
+        if (!type.is_valid() || luabind::type(type) != LUA_TTABLE) {
+            Log("Error: the %s's saved entry %s is not in the game; it is left out\n", where,
+                LuaWriter::QuoteString(*id).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 void Effect::ResolveDrops(int storeFlag)

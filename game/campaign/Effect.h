@@ -66,6 +66,9 @@ struct Effect {
     bool IsPowerWasted() const;
     // Resolves "random" drops through the scripts; the store passes 1, every other caller 0.
     void ResolveDrops(int storeFlag);
+    // False, with a logged error naming `where`, when the entry names a weapon or pilot the content
+    // does not define (a save from a mod, or edited): such an entry is left out of what is loaded.
+    bool NamesKnownContent(const char* where) const;
     // The save form: "CreateEffect({...})" with every member that differs from its default.
     std::string Serialize() const;
 

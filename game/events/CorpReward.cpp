@@ -126,7 +126,10 @@ void CorpReward::Save(LuaWriter& w) const
 
 void CorpReward::Load(const LuaTable& t)
 {
-    rewards = t.GetEffectList("CorpReward");
+    rewards.clear();
+    for (Effect& e : t.GetEffectList("CorpReward"))
+        if (e.NamesKnownContent("reward"))
+            rewards.push_back(e);
     for (Effect& e : rewards)
         e.ResolveDrops(0);
     rewardRects.clear();

@@ -341,6 +341,8 @@ void CorpStore::Load(const LuaTable& t)
     hoveredItem = nullptr;
     touchItem = nullptr;
     for (Effect e : t.GetEffectList("CorpStore")) {
+        if (!e.NamesKnownContent("store"))
+            continue;
         e.ResolveDrops(1);
         stock.emplace_back(e);
     }

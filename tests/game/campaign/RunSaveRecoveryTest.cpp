@@ -232,6 +232,12 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
          "the saved pilot \"Pilot_NotInThisGame\" is not in the game"},
         {"mission", R"(\["mission"\] = "Mission[A-Za-z0-9_]+")", R"(["mission"] = "Mission_NotInThisGame")",
          "the saved region's mission \"Mission_NotInThisGame\" is unknown"},
+        {"store entry", R"(\["CorpStore"\] = \{CreateEffect\(\{weapon = "[A-Za-z_]+")",
+         R"(["CorpStore"] = {CreateEffect({weapon = "Weapon_NotInThisGame")",
+         "the store's saved entry \"Weapon_NotInThisGame\" is not in the game"},
+        {"reward entry", R"(\["CorpReward"\] = \{CreateEffect\(\{weapon = "[A-Za-z_]+")",
+         R"(["CorpReward"] = {CreateEffect({weapon = "Weapon_NotInThisGame")",
+         "the reward's saved entry \"Weapon_NotInThisGame\" is not in the game"},
     };
     for (const Case& c : cases) {
         std::string hostile = Replace(good, c.pattern, c.with);
@@ -254,6 +260,8 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         ASSERT_TRUE(loaded) << c.name << log;
         EXPECT_EQ(g_ActiveLua.GetLastError(), "") << c.name;
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << c.name << log;
+        EXPECT_EQ(log.find("Script error"), std::string::npos) << c.name << log;
         if (std::string(c.name) == "weapon") {
             EXPECT_EQ(GetCurrentSquad().mechs[0]->GetWeaponCount(), weaponsBefore - 1);
         }
