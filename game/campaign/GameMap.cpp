@@ -487,7 +487,10 @@ bool GameMap::IsIdle()
     if (activeBattle)
         return !activeBattle->bInputBlocked && !activeBattle->IsBannerShowing() && !activeBattle->IsBoardBusy() &&
                activeBattle->iState == PHASE_PLAYER;
-    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !IsCameraMoving() && !squad.IsWindowOpen();
+    // STAND-IN: the camera's flight should also hold the autosave, but its timer advances only
+    // while the islands are drawn, and a flight left unfinished under a window kept every later
+    // autosave from being written in a whole run.
+    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !squad.IsWindowOpen();
 }
 
 bool GameMap::IsMenuBlocked()

@@ -587,25 +587,6 @@ TEST_F(CampaignScreenTest, TheTopBarsTimerShowsTheRunsTime)
     EXPECT_FALSE(Drew(FormatTimeString(profile->timer, true)));
 }
 
-// No autosave is taken while the camera flies into a chosen island.
-TEST_F(CampaignScreenTest, TheAutosaveWaitsForTheCameraToArrive)
-{
-    Record();
-    Click(Centre(map->GetIslandScreenRect(0)));
-    ASSERT_FALSE(map->worldView);
-    ASSERT_TRUE(map->IsCameraMoving());
-    int frames = 0;
-    for (; frames < 20 && map->IsCameraMoving(); ++frames) {
-        EXPECT_FALSE(map->IsIdle()) << "frame " << frames;
-        if (map->squad.office.IsOpen())
-            map->squad.office.Close();
-        Frames(1);
-        Record();
-    }
-    ASSERT_FALSE(map->IsCameraMoving());
-
-}
-
 TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
 {
     auto command = [this](const std::string& line) {
