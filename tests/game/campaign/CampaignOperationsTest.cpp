@@ -39,6 +39,16 @@ namespace {
 
 class CampaignOperationsTest : public battle_test::BattleFixture {
 protected:
+    // A developer word typed into the console and entered, then a frame of the game.
+    void command(const std::string& line)
+    {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(line.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        game->Update();
+    }
     void SetUp() override
     {
         BattleFixture::SetUp();
@@ -409,14 +419,6 @@ TEST_F(CampaignOperationsTest, TheFinalMissionIsFoughtOnTheVolcanoRim)
 TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
 {
     GameMap& map = *game->map;
-    auto command = [this](const std::string& line) {
-        if (!Console::IsOpen())
-            Console::Toggle();
-        Console::OnTextInput(line.c_str());
-        Console::OnKey(SDLK_RETURN, 0);
-        Console::Execute();
-        game->Update();
-    };
     const size_t weapons = map.squad.research.GetAllWeapons().size();
     command("weapon random");
     EXPECT_EQ(map.squad.research.GetAllWeapons().size(), weapons + 1);
@@ -439,14 +441,6 @@ TEST_F(CampaignOperationsTest, DeveloperWordsBetweenBattlesChangeTheRun)
 TEST_F(CampaignOperationsTest, RebuiltRegionsLeaveNoHoverOnARegionThatIsGone)
 {
     GameMap& map = *game->map;
-    auto command = [this](const std::string& line) {
-        if (!Console::IsOpen())
-            Console::Toggle();
-        Console::OnTextInput(line.c_str());
-        Console::OnKey(SDLK_RETURN, 0);
-        Console::Execute();
-        game->Update();
-    };
     auto settle = [&] {
         for (int i = 0; i < 200 && (map.cameraTimer.IsRunning() || map.spreadTimer.IsRunning()); ++i) {
             UpdateGameEvents();
