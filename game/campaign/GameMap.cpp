@@ -490,7 +490,11 @@ bool GameMap::IsIdle()
     // STAND-IN: the camera's flight should also hold the autosave, but its timer advances only
     // while the islands are drawn, and a flight left unfinished under a window kept every later
     // autosave from being written in a whole run.
-    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !squad.IsWindowOpen();
+    // A pilot's card only tells what the battle did: the run behind it is settled. Held by it, a
+    // player who quit at the card after a won battle would be sent back into that battle.
+    const bool settlingWindow = squad.tutorialOffer.open || squad.research.IsOpen() || squad.office.IsOpen() ||
+                                squad.reward.IsOpen() || squad.store.IsOpen() || squad.leaveConfirm.open;
+    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !settlingWindow;
 }
 
 bool GameMap::IsMenuBlocked()

@@ -43,6 +43,7 @@
 #include "game/campaign/SquadControl.h"
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hangar/PilotNews.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/Ending.h"
 #include "game/menus/QuestTracker.h"
@@ -91,6 +92,16 @@ void ResetProgramState()
     Corporation::ResetCurrent();
     QuestTracker::Reset();
     ClearPassiveSkills();
+    {
+        // The pilots' cards: none shown, none queued.
+        PilotNews& news = GetPilotNews();
+        news.Close();
+        news.pilot.reset();
+        news.promotedQueue.clear();
+        news.lostQueue.clear();
+        news.continueLogged = false;
+        news.cardKind = PilotNews::CARD_LOST;
+    }
     ClearTipImages();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();

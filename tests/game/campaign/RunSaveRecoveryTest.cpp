@@ -17,6 +17,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/hangar/PilotNews.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -331,9 +332,14 @@ TEST_F(RunSaveRecoveryTest, AnUnknownMissionOfASavedBattleLoadsWithoutAScriptCal
 }
 
 // A won mission reaches the disk within a second, with no turn start, settings save or exit
-// after it: a kill then loses nothing, and the next start shows the region secured.
-TEST_F(RunSaveRecoveryTest, AWonMissionIsOnTheDiskWithinASecond)
+// after it: a kill then loses nothing, and the next start shows the region secured. A pilot's card
+// shown over the map after the battle (a level risen) does not hold it back: a player who quits
+// at the card must not be sent back into the battle won.
+class WonMissionOnDisk : public RunSaveRecoveryTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(WonMissionOnDisk, WithinASecond)
 {
+    const bool pilotCard = GetParam();
     StartRun();
     GameMap* map = game->map.get();
     map->ChooseIsland(0);
@@ -358,6 +364,13 @@ TEST_F(RunSaveRecoveryTest, AWonMissionIsOnTheDiskWithinASecond)
     ASSERT_LT(r, GameMap::kRegionCount);
     map->battleRegion = r;
     map->OnMissionResult(true, {});
+    if (pilotCard) {
+        Pawn* mech = GetCurrentSquad().mechs[0];
+        ASSERT_TRUE(mech && mech->HasPilot());
+        GetPilotNews().AddPromotedPilot(mech->GetPilot());
+        Frame();
+        ASSERT_TRUE(GetPilotNews().open);
+    }
     const auto start = std::chrono::steady_clock::now();
     std::string onDisk = before;
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
@@ -376,6 +389,9 @@ TEST_F(RunSaveRecoveryTest, AWonMissionIsOnTheDiskWithinASecond)
     EXPECT_EQ(Cached("saveData.lua"), onDisk);
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     EXPECT_EQ(game->map->regions[r]->GetState(), IncidentRegion::STATE_SECURED);
+    GetPilotNews().Close();
 }
+INSTANTIATE_TEST_SUITE_P(RunSaveRecoveryTest, WonMissionOnDisk, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "UnderAPilotCard" : "OnTheMap"; });
 
 }  // namespace
