@@ -185,17 +185,6 @@ std::u32string ReorderRightToLeft(const std::u32string& line)
     if (!current.text.empty())
         runs.push_back(current);
 
-    bool reversedAny = false;
-    for (Run& run : runs) {
-        if (!IsRtlClass(run.cls))
-            continue;
-        size_t start = 0;
-        while (start < run.text.size() && IsWhite(run.text[start]))
-            ++start;
-        std::reverse(run.text.begin() + static_cast<std::ptrdiff_t>(start), run.text.end());
-        reversedAny = true;
-    }
-
     bool rtl = (runs.size() > 0 && IsRtlClass(runs[0].cls)) || (runs.size() > 1 && IsRtlClass(runs[1].cls));
     // A line that opens with a number ("3 turns", a clock) takes its direction from the first
     // word after it, so an Arabic sentence that starts with a number still reads from the right.
@@ -205,6 +194,36 @@ std::u32string ReorderRightToLeft(const std::u32string& line)
         rtl = rtl || IsRtlClass(run.cls);
         break;
     }
+    // Which runs are read from the right: in a right-to-left line every Arabic and punctuation
+    // run; in a left-to-right line the Arabic runs and the punctuation inside an Arabic group.
+    // Punctuation between Latin words and numbers stays as written: turned and mirrored there, a
+    // version "v. 1.2 (3-12)" or an English line shown in its place read ")3-12(".
+    std::vector<bool> flowsRtl(runs.size(), false);
+    bool inArabicGroup = false;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (runs[r].cls == kArabic)
+            inArabicGroup = true;
+        else if (runs[r].cls == kOther)
+            inArabicGroup = false;
+        flowsRtl[r] = runs[r].cls == kArabic || (runs[r].cls == kPunct && (rtl || inArabicGroup));
+    }
+    bool reversedAny = false;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (!flowsRtl[r])
+            continue;
+        Run& run = runs[r];
+        size_t start = 0;
+        while (start < run.text.size() && IsWhite(run.text[start]))
+            ++start;
+        std::reverse(run.text.begin() + static_cast<std::ptrdiff_t>(start), run.text.end());
+        reversedAny = true;
+    }
+    if (reversedAny)
+        for (size_t r = 0; r < runs.size(); ++r)
+            if (flowsRtl[r])
+                for (char32_t& c : runs[r].text)
+                    c = MirrorBracket(c);
+
     size_t i = 0;
     if (rtl) {
         while (i < runs.size()) {
@@ -235,11 +254,7 @@ std::u32string ReorderRightToLeft(const std::u32string& line)
 
     std::u32string out;
     out.reserve(line.size());
-    for (Run& run : runs) {
-        if (reversedAny && IsRtlClass(run.cls))
-            for (char32_t& c : run.text)
-                c = MirrorBracket(c);
+    for (const Run& run : runs)
         out += run.text;
-    }
     return out;
 }

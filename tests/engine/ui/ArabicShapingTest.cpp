@@ -71,6 +71,10 @@ TEST_F(ArabicShapingTest, LinesRunRightToLeftWithLatinAndDigitsLeftToRight)
         // A line with no Arabic letter at all is left as it is written.
         {"an english line", U"Enemies retreat in 3 turns", U"Enemies retreat in 3 turns"},
         {"a score with a colon", U"Score: 12", U"Score: 12"},
+        // Brackets and punctuation between Latin words and numbers are not turned or mirrored.
+        {"a version with its date", U"v. 1.2.93 (3-12-2024)", U"v. 1.2.93 (3-12-2024)"},
+        {"an english fallback line", U"Kills (12): 5", U"Kills (12): 5"},
+        {"an arabic word in brackets in a latin line", U"ab (" + a1 + U")", U"ab (\uFE8E\uFE91)"},
     };
     for (const OrderCase& c : cases)
         EXPECT_EQ(ReorderRightToLeft(c.in), c.out) << c.name;
