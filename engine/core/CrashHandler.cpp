@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -23,6 +24,11 @@ char s_folder[400] = "";
 char s_version[64] = "";
 long s_utcOffsetSeconds = 0;
 bool s_messageBox = false;
+// The program that shows the report's box: this program itself, started afresh with
+// "--crash-box" and the report on its standard input (a crashed process cannot safely open a
+// window: the box's code allocates and takes locks that the fault may have left held). Empty: no
+// box (a test program has no such argument).
+char s_boxProgram[512] = "";
 volatile std::sig_atomic_t s_handling = 0;
 constexpr size_t kAltStackSize = 256 * 1024;
 unsigned char s_altStack[kAltStackSize];
@@ -262,6 +268,34 @@ void WriteDump(int signal, const siginfo_t* info, const ucontext_t* uc)
     close(fd);
 }
 
+// fork, pipe, execv, write and waitpid are all safe in a signal handler; the new process starts
+// clean and shows the box, and the crashed one waits for it to be closed before it dies.
+void ShowBoxInNewProcess(const char* text, size_t len)
+{
+    int fds[2];
+    if (s_boxProgram[0] == '\0' || pipe(fds) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        char flag[] = "--crash-box";
+        char* args[] = {s_boxProgram, flag, nullptr};
+        execv(s_boxProgram, args);
+        _exit(127);
+    }
+    close(fds[0]);
+    if (pid > 0)
+        WriteAll(fds[1], text, len);
+    close(fds[1]);
+    if (pid > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 void Report(const char* text, size_t len, int signal, const siginfo_t* info, const ucontext_t* uc)
 {
     WriteAll(STDOUT_FILENO, text, len);
@@ -276,7 +310,7 @@ void Report(const char* text, size_t len, int signal, const siginfo_t* info, con
     WriteDump(signal, info, uc);
     // Last, and only with a display: both files are on disk before anything can block.
     if (s_messageBox)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Crash Report", text, nullptr);
+        ShowBoxInNewProcess(text, len);
 }
 
 bool IsStackOverflow(const siginfo_t* info, const ucontext_t* uc)
@@ -399,6 +433,26 @@ ThreadCrashStack::~ThreadCrashStack()
 }
 
 void SetCrashMessageBoxEnabled(bool enabled) { s_messageBox = enabled; }
+
+void SetCrashBoxProgram(const std::string& path)
+{
+    std::strncpy(s_boxProgram, path.c_str(), sizeof(s_boxProgram) - 1);
+    s_boxProgram[sizeof(s_boxProgram) - 1] = '\0';
+}
+
+int ShowCrashBox()
+{
+    // The report is bounded by the handler's own buffer.
+    static char text[8192];
+    size_t len = 0;
+    ssize_t got;
+    while (len + 1 < sizeof(text) && (got = read(STDIN_FILENO, text + len, sizeof(text) - 1 - len)) > 0)
+        len += static_cast<size_t>(got);
+    text[len] = '\0';
+    if (len == 0)
+        return 1;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Crash Report", text, nullptr) == 0 ? 0 : 1;
+}
 
 void InstallCrashHandler()
 {

@@ -11,6 +11,12 @@ void InstallCrashHandler();
 void SetCrashReportLocation(const std::string& folder, const std::string& version);
 // Whether the report may be shown in a message box (only with a display).
 void SetCrashMessageBoxEnabled(bool enabled);
+// The program started, with the argument "--crash-box" and the report on its standard input, to
+// show the box; none is started until one is set (the game sets itself).
+void SetCrashBoxProgram(const std::string& path);
+// What "--crash-box" runs: the report read from standard input shown in a message box. Returns
+// the process's exit code.
+int ShowCrashBox();
 
 // An alternate signal stack for the calling thread while the object lives, so that a stack
 // overflow on a thread other than the main one still reaches the crash filter.

@@ -108,7 +108,11 @@ std::string PrepareProgram(int argc, char** argv)
 
 int RunProgram(int argc, char** argv)
 {
+    // A crashed copy of the program starts this one to show its report; nothing else runs.
+    if (argc == 2 && std::strcmp(argv[1], "--crash-box") == 0)
+        return ShowCrashBox();
     InstallCrashHandler();
+    SetCrashBoxProgram("/proc/self/exe");
     // A terminate request quits like a window close: settings and the profile are saved and
     // the exit code is 0. (Installed before SDL starts, so SDL keeps its hands off SIGTERM, and
     // before any user file is read, so that a request during a slow start-up is kept; the data

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ void Throw() { throw std::runtime_error("nobody catches this"); }
 // The test framework catches exceptions of a test body; a noexcept frame lets this one escape.
 void ThrowPastEveryHandler() noexcept { Throw(); }
 
-CrashOutcome CrashChild(const std::function<void()>& crash)
+CrashOutcome CrashChild(const std::function<void()>& crash, const std::string& boxProgram = "")
 {
     std::string folder = test_support::Home() + "/crash" + std::to_string(getpid()) + "/";
     platform::MakeFolder(folder);
@@ -49,7 +51,8 @@ CrashOutcome CrashChild(const std::function<void()>& crash)
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
         InstallCrashHandler();
-        SetCrashMessageBoxEnabled(false);
+        SetCrashMessageBoxEnabled(!boxProgram.empty());
+        SetCrashBoxProgram(boxProgram);
         SetCrashReportLocation(folder, "9.8.7");
         crash();
         _exit(0);
@@ -109,6 +112,30 @@ TEST(CrashHandler, NullWriteReportsAccessViolationWithCallstack)
     EXPECT_EQ(out.signal, SIGSEGV);
     EXPECT_EQ(out.report.rfind("Error: EXCEPTION_ACCESS_VIOLATION\nCallstack:\n\t0: (0x", 0), 0u) << out.report;
     ExpectMatchingNames(out);
+}
+
+// The box is shown by a new process that reads the report from its input: the crashed one
+// opens no window itself, and dies with its signal once the box has gone.
+TEST(CrashHandler, TheBoxIsShownByANewProcessWithTheReport)
+{
+    const std::string seen = test_support::Home() + "/box_seen.txt";
+    const std::string box = test_support::Home() + "/box.sh";
+    {
+        std::FILE* f = std::fopen(box.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fprintf(f, "#!/bin/sh\necho \"$1\" > '%s'\ncat >> '%s'\n", seen.c_str(), seen.c_str());
+        std::fclose(f);
+        ASSERT_EQ(chmod(box.c_str(), 0755), 0);
+    }
+    CrashOutcome out = CrashChild(
+        [] {
+            volatile int* p = nullptr;
+            *p = 1;
+        },
+        box);
+    EXPECT_EQ(out.signal, SIGSEGV);
+    ASSERT_FALSE(out.report.empty());
+    EXPECT_EQ(test_support::ReadWholeFile(seen), "--crash-box\n" + out.report);
 }
 
 // The division must reach the processor: the sanitizer build would otherwise stop it first.
