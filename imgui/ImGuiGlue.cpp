@@ -75,7 +75,7 @@ bool CreateContext()
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the developer windows keep no file in the installation folder
     io.LogFilename = nullptr;
-    io.DisplaySize = ImVec2(static_cast<float>(GetWindowVirtualWidth()), static_cast<float>(GetWindowVirtualHeight()));
+    io.DisplaySize = ImVec2(static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()));
 
     io.KeyMap[ImGuiKey_Tab] = ScancodeFor(SDLK_TAB, SDL_SCANCODE_TAB);
     io.KeyMap[ImGuiKey_LeftArrow] = ScancodeFor(SDLK_LEFT, SDL_SCANCODE_LEFT);
@@ -164,8 +164,11 @@ void NewFrame()
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     input.leftButton = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
     input.rightButton = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
-    input.displayWidth = static_cast<float>(GetWindowVirtualWidth());
-    input.displayHeight = static_cast<float>(GetWindowVirtualHeight());
+    // The windows are drawn into the game's canvas and the pointer is measured in its units: in
+    // stretched mode the canvas is smaller than the window, and a display the window's size
+    // would put every window's hit area away from where it is drawn.
+    input.displayWidth = static_cast<float>(ScreenSizeX());
+    input.displayHeight = static_cast<float>(ScreenSizeY());
     ApplyFrameInput(input);
     ImGui::NewFrame();
     s_frameOpen = true;

@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/Screen.h"
 #include "imgui/ImGuiGlue.h"
 
 namespace {
@@ -166,6 +167,23 @@ TEST_F(ImGuiGlueTest, FrameInputMapsTimeMouseWheelAndDisplay)
     ImGuiGlue::SetMouseWheel(-1.0f);
     ImGuiGlue::ApplyFrameInput(in);
     EXPECT_EQ(io.MouseWheel, -1.0f);
+}
+
+// In stretched mode the game draws into a canvas smaller than the window (1280 x 960 in a
+// 1600 x 1200 window); the windows are drawn there too and the pointer is in its units.
+TEST_F(ImGuiGlueTest, TheDisplayIsTheCanvasInStretchedMode)
+{
+    g_WindowWidth = 1600;
+    g_WindowHeight = 1200;
+    g_WindowAspect = 1600.0f / 1200.0f;
+    ComputeRenderSize(true);
+    ASSERT_EQ(ScreenSizeX(), 1280);
+    ASSERT_EQ(ScreenSizeY(), 960);
+    ImGuiGlue::NewFrame();
+    ImGuiGlue::Render();
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 1280.0f);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.y, 960.0f);
+    ResetScreen();
 }
 
 TEST_F(ImGuiGlueTest, ClickReachesAButtonThroughRealFrames)
