@@ -213,7 +213,9 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         cameraZoom = cameraTargetZoom;
         cameraCentre = cameraTargetCentre;
     }
-    if (filter == -1)
+    // The banner's fade runs while the banner may be drawn: the tower waits for the spread of the
+    // battle just won, and a fade running under that spread was over before the banner showed.
+    if (filter == -1 && towerTimer.IsRunning() && !spreadTimer.IsRunning())
         warningFade.Update();
     if (filter == -1 && towerTimer.IsRunning() && !spreadTimer.IsRunning() && mapShaker.GetOffset() == std::make_pair(0.0f, 0.0f))
         mapShaker.Shake(2.0f, -1.0f);

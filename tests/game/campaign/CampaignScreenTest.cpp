@@ -372,25 +372,33 @@ TEST_F(CampaignScreenTest, PingAndSpreadMarkTheirStencilWithDiscsThatAreNotDropp
 }
 
 // The tower's rise at the island's fourth turn announces itself with a banner that fades in and
-// out again while the map shakes.
+// out again while the map shakes; also when the won battle's spread plays first, as it does after
+// a battle.
 TEST_F(CampaignScreenTest, TheSeismicBannerFadesInAndOutAsTheTowerRises)
 {
     EnterFirstIsland();
-    map->turn = 3;
-    map->AdvanceTurn();
-    ASSERT_TRUE(map->towerTimer.IsRunning());
-    const std::string banner = GetText("Island_End_Warning");
-    std::vector<float> alphas;
-    for (int i = 0; i < 60 && map->towerTimer.IsRunning(); ++i) {
-        Record();
-        const DrawCall* drawn = rec.FindText(banner);
-        alphas.push_back(drawn ? drawn->colour.a : 0.0f);
-        Frames(1);
+    for (bool spread : {false, true}) {
+        SCOPED_TRACE(spread ? "after the spread" : "alone");
+        map->turn = 3;
+        map->AdvanceTurn();
+        if (spread)
+            map->spreadTimer.Start(0.0f);
+        ASSERT_TRUE(map->towerTimer.IsRunning());
+        const std::string banner = GetText("Island_End_Warning");
+        std::vector<float> alphas;
+        for (int i = 0; i < 120 && map->towerTimer.IsRunning(); ++i) {
+            Record();
+            const DrawCall* drawn = rec.FindText(banner);
+            alphas.push_back(drawn ? drawn->colour.a : 0.0f);
+            Frames(1);
+        }
+        ASSERT_GE(alphas.size(), 4u);
+        const float most = *std::max_element(alphas.begin(), alphas.end());
+        EXPECT_GT(most, 0.8f) << "the banner is shown";
+        EXPECT_LT(alphas.back(), 0.3f) << "the banner has faded out before the tower stands";
+        map->towerTimer.Stop();
+        map->spreadTimer.Stop();
     }
-    ASSERT_GE(alphas.size(), 4u);
-    const float most = *std::max_element(alphas.begin(), alphas.end());
-    EXPECT_GT(most, 0.8f) << "the banner is shown";
-    EXPECT_LT(alphas.back(), 0.3f) << "the banner has faded out before the tower stands";
 }
 
 TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
