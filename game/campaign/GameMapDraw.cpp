@@ -89,20 +89,6 @@ void GameMap::Render()
     const bool sliding = introSlide.IsRunning();
     const bool fading = introFade.IsRunning();
 
-    if (!IsBattleRunning()) {
-        // The island screen's per-frame state: the gamepad cursor, and a touch preview that ends
-        // outside touch input.
-        if (GetInputMode() == INPUT_GAMEPAD)
-            UpdateMapCursor();
-        else
-            button9 = false;
-        if (GetInputMode() != INPUT_TOUCH && islandPreview) {
-            hoveredIsland = -1;
-            islandPreview = false;
-            SetCameraMode(1);
-        }
-        LayoutRegionButtons();
-    }
     PushMatrix();
     if (sliding)
         TranslateInt(0, static_cast<int>(static_cast<float>(Hv + 150) * (1.0f - Progress(introSlide))));

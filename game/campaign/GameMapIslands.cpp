@@ -8,6 +8,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
@@ -546,6 +547,19 @@ std::string GameMap::PickSavedCorp()
 
 void GameMap::UpdateIslands()
 {
+    // The island screen's per-frame state, here and not in the drawing, so that none of it runs
+    // under the escape menu: a touch preview ends outside touch input, and the stick moves the
+    // map's cursor (not under a squad window, which takes the controller).
+    if (GetInputMode() != INPUT_GAMEPAD)
+        button9 = false;
+    if (GetInputMode() != INPUT_TOUCH && islandPreview) {
+        hoveredIsland = -1;
+        islandPreview = false;
+        SetCameraMode(1);
+    }
+    if (GetInputMode() == INPUT_GAMEPAD && !squad.IsWindowOpen())
+        UpdateMapCursor();
+    LayoutRegionButtons();
     if (islands[1].id <= UnlockedIslands() && sector == 0) {
         // The tip points at the second island from its right side.
         const Rect2D second = GetIslandScreenRect(1);

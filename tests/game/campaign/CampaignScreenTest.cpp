@@ -33,6 +33,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/campaign/Game.h"
+#include "game/menus/GameMenu.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
@@ -888,6 +889,30 @@ TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorWithinTheScreen)
     map->UpdateMapCursor();
     EXPECT_FALSE(map->stickMoving);
     g_fFrameDelta = delta;
+}
+
+// The cursor follows the stick in the campaign's frame, not in its drawing: under the escape
+// menu (the campaign paused, still drawn) it stands still, and it moves again once the menu is shut.
+TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorOnlyWhileTheCampaignRuns)
+{
+    EnterFirstIsland();
+    SetGamepadInputMode();
+    Frames(2);
+    const float startX = map->cursorX;
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    game->OpenGameMenu();
+    ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
+    GamepadStick[0] = 1.0f;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        Record();
+    }
+    EXPECT_FLOAT_EQ(map->cursorX, startX) << "the stick moved the map's cursor under the escape menu";
+    game->gameMenu->Close();
+    Frames(3);
+    EXPECT_GT(map->cursorX, startX);
+    GamepadStick[0] = 0.0f;
 }
 
 TEST_F(CampaignScreenTest, ARegionThatChangesHandsSaysSoOverItself)
