@@ -1,5 +1,7 @@
 #include "engine/core/CApp.h"
 
+#include "Utilities/LayoutCheck.h"
+
 #include <GL/glew.h>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
+#include "Utilities/LayoutCheck.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
@@ -391,6 +394,8 @@ void CApp::OnRender()
         vsync = IsVsyncOn();
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     }
+    if (layoutCheckRequested)
+        CheckRequestedLayout();
     BeginFrame(renderTarget, stretched);
 
     const std::string& scriptError = GetLastLuaError();
@@ -416,6 +421,20 @@ void CApp::OnRender()
     Console::Render();
     ReleaseShaderProgram();
     SDL_GL_SwapWindow(window);
+}
+
+void CApp::CheckRequestedLayout()
+{
+    layoutCheckRequested = false;
+    // A script error's page is no screen of the game: there is nothing of it to judge.
+    if (!GetLastLuaError().empty() || !game) {
+        Log("Layout check: no game screen to check\n");
+        return;
+    }
+    CheckFrameLayout([this] {
+        game->Render();
+        CallLuaFunction<void>("drawCall");
+    });
 }
 
 void CApp::OnCleanup()

@@ -70,6 +70,12 @@ public:
     void SetGameObject(std::unique_ptr<GameObject> g);
     int GetFrameCap() const { return frameCap; }
     bool IsStretchedMode() const { return stretched; }
+    // The console's "layout" asked for the next frame's layout check (the frame is then drawn
+    // twice: once recorded and checked, once to the screen).
+    bool IsLayoutCheckRequested() const { return layoutCheckRequested; }
+    // Records the game's frame as OnRender draws it and logs its layout findings; the request is
+    // answered.
+    void CheckRequestedLayout();
 
 private:
     bool running = true;
@@ -87,6 +93,7 @@ private:
     RenderTarget* renderTarget = nullptr;
     bool framebufferSupport = false;
     bool stretched = false;
+    bool layoutCheckRequested = false;
 };
 
 // The one application, from its creation in main until main deletes it.

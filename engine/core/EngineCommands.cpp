@@ -93,6 +93,10 @@ void CApp::RunConsoleCommands()
                 SDL_SetWindowSize(window, width, height);
             OnWindowResize(width, height);
         }
+    } else if (Console::IsCommand("layout")) {
+        // Answered in the next frame's drawing; its findings go to the log.
+        layoutCheckRequested = true;
+        Print("Checking the layout of the next frame");
     } else if (Console::IsCommand("help")) {
         PrintConsoleHelp();
     } else if (Console::IsCommand("unlock all") || Console::IsCommand("makeitso")) {

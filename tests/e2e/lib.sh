@@ -223,3 +223,23 @@ new_run_from_title() {
   hold_click "$sx" "$sy"
   wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
 }
+
+# Checks the layout of the screen on show, as the unit tests check each screen: the console's
+# "layout" draws the next frame once more into a recording and logs each finding ("Layout: ...")
+# and then "Layout check: <n> findings". A finding fails the test, named with $1 (the screenshot
+# it follows). Needs $win and $log; costs about a second.
+layout_check() {
+  local start i=0 found
+  start=$(wc -l < "$log" 2>/dev/null || echo 0)
+  xdo key --window "$win" grave; xdo_sleep 0.25
+  xdo type --window "$win" --delay 6 layout
+  xdo key --window "$win" Return; xdo_sleep 0.2
+  xdo key --window "$win" grave
+  xdo_sync
+  while [ $i -lt 100 ] && ! tail -n +"$((start + 1))" "$log" | grep -q "^Layout check: "; do
+    sleep 0.1; i=$((i + 1))
+  done
+  [ $i -lt 100 ] || { tail -n 20 "$log"; fail "$1: the layout check did not answer"; }
+  found=$(tail -n +"$((start + 1))" "$log" | grep "^Layout: " || true)
+  [ -z "$found" ] || fail "$1: the layout check found: $found"
+}

@@ -1,35 +1,4 @@
 #pragma once
-// The layout rules every frame of a screen keeps, checked over one recorded frame (the drawing
-// recorder's calls, with its texts switched on):
-// - nothing is drawn past the screen's edges (triangles included: a tab's slanted end);
-// - a text, and an image the caller does not let stand out, lies inside the box it is drawn in (the
-//   smallest box that holds its centre);
-// - boxes that sit side by side in one box (or on the screen) do not overlap.
-// Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
-// and its second line, are one box. A rectangle over the whole screen (the dim behind a question)
-// starts a new layer: what is drawn after it is compared only with what is drawn after it. A
-// tooltip (what is recorded between `BeginDrawOverlay` and `EndDrawOverlay`) is a layer of its own:
-// what it holds is compared with its own boxes, never with what lies under it; after it the layer
-// under it goes on.
-// What is drawn while the stencil is written (a clip's mask) is not seen and not judged; what is
-// drawn under a rectangular stencil clip is judged by the part that shows.
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "Utilities/DrawRecorder.h"
-
-struct HudLayoutOptions {
-    float screenW = 1280.0f;
-    float screenH = 720.0f;
-    // Frame lines are 2 units wide: edges that touch or cross by this much are not faults.
-    float tolerance = 2.0f;
-    // Images that may stand out of their box by design (a unit's sprite over its name bar).
-    std::function<bool(const DrawCall&)> mayStandOut;
-};
-
-// One fault: "off screen", "out of its box" or "boxes overlap", with the calls' places.
-std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& options);
-
-// The faults as lines for a test's message, each prefixed with the state the frame shows.
-std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const std::string& state);
+// The layout rules live with the program (its developer console checks a frame with them); the
+// tests reach them under this name too.
+#include "Utilities/LayoutCheck.h"

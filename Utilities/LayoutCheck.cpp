@@ -1,9 +1,11 @@
-#include "support/HudLayoutCheck.h"
+#include "Utilities/LayoutCheck.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Utilities/DrawState.h"
+#include "engine/core/Screen.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -75,7 +77,9 @@ struct Box {
 
 }  // namespace
 
-std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& o)
+namespace {
+
+std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOptions& o, bool textsApart)
 {
     std::vector<LayoutFault> faults;
     const Area screen{0.0f, 0.0f, o.screenW, o.screenH};
@@ -144,8 +148,6 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
             continue;
         }
         callLayer[i] = layer;
-        if (!screen.Holds(a, tol))
-            faults.push_back({"off screen", Name(c, a)});
         bool isBox = (c.kind == DRAWCALL_OUTLINE || (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f)) &&
                      a.W() >= 6.0f && a.H() >= 6.0f;
         if (!isBox)
@@ -156,6 +158,34 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
                 known = true;
         if (!known)
             boxes.push_back(Box{a, layer, -1, Name(c, a)});
+    }
+
+    // Nothing of the interface past the screen's edges: texts, boxes, the shapes that end them
+    // (triangles), and the pictures that sit in a box. A picture in no box, or larger than the box
+    // it is centred on, is scenery (a scrolling landscape, the board, the islands): the screen's
+    // edge cuts it by design. A filled box and its outline drawn together are reported once.
+    std::vector<Area> offScreen;
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        Area a;
+        if (mask[i] || !Shown(c) || callLayer[i] < 0 || !Visible(i, a) || screen.Holds(a, tol))
+            continue;
+        if (c.kind == DRAWCALL_IMAGE) {
+            const Box* home = nullptr;
+            for (const Box& b : boxes)
+                if (b.layer == callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
+                    (!home || b.area.Size() < home->area.Size()))
+                    home = &b;
+            if (!home || (a.W() > home->area.W() && a.H() > home->area.H()))
+                continue;
+        }
+        bool reported = false;
+        for (const Area& before : offScreen)
+            reported = reported || before.Same(a, same);
+        if (reported)
+            continue;
+        offScreen.push_back(a);
+        faults.push_back({"off screen", Name(c, a)});
     }
 
     // Each box's parent: the smallest larger box of its layer that holds it.
@@ -202,6 +232,66 @@ std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const Hud
         if (!home->area.Holds(a, tol))
             faults.push_back({"out of its box", Name(c, a) + " in " + home->name});
     }
+
+    // Texts over texts, judged within each layer by the recorder's own rule, on the part of each
+    // text that shows.
+    if (textsApart) {
+        std::vector<DrawRecorder> layers(static_cast<size_t>(lastLayer) + 1);
+        for (size_t i = 0; i < recorder.calls.size(); ++i) {
+            const DrawCall& c = recorder.calls[i];
+            Area a;
+            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || !Visible(i, a))
+                continue;
+            DrawCall shown = c;
+            shown.bx = a.l;
+            shown.by = a.t;
+            shown.w = a.W();
+            shown.h = a.H();
+            layers[static_cast<size_t>(callLayer[i])].calls.push_back(shown);
+        }
+        for (const DrawRecorder& l : layers)
+            for (const LayoutFault& f : l.LayoutFaults())
+                if (f.what == "texts overlap")
+                    faults.push_back(f);
+    }
+    return faults;
+}
+
+}  // namespace
+
+std::vector<LayoutFault> HudLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& options)
+{
+    return Judge(recorder, options, false);
+}
+
+std::vector<LayoutFault> ScreenLayoutFaults(const DrawRecorder& recorder, const HudLayoutOptions& options)
+{
+    return Judge(recorder, options, true);
+}
+
+HudLayoutOptions ScreenLayoutOptions()
+{
+    HudLayoutOptions options;
+    options.screenW = static_cast<float>(ScreenSizeX());
+    options.screenH = static_cast<float>(ScreenSizeY());
+    options.mayStandOut = [](const DrawCall& c) { return c.image.rfind("units/", 0) == 0; };
+    return options;
+}
+
+std::vector<LayoutFault> CheckFrameLayout(const std::function<void()>& draw)
+{
+    // Called between frames by the program, or by a test with its own recording running: the
+    // frame is recorded apart and the recording before it goes on afterwards.
+    DrawRecorder* outer = GetDrawRecorder();
+    DrawRecorder recorder;
+    recorder.texts = true;
+    StartDrawRecording(&recorder);
+    draw();
+    StartDrawRecording(outer);
+    const std::vector<LayoutFault> faults = ScreenLayoutFaults(recorder, ScreenLayoutOptions());
+    for (const LayoutFault& f : faults)
+        Log("Layout: %s: %s\n", f.what.c_str(), f.detail.c_str());
+    Log("Layout check: %d findings\n", static_cast<int>(faults.size()));
     return faults;
 }
 
