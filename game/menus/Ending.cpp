@@ -280,7 +280,7 @@ void Ending::DrawText(float p)
     DrawTextCentered(D, J, y + 455, GetText("Victory_Final_Billions"), kWhite);
     if (state == 3 && p >= 1.0f) {
         if (IsGamepad())
-            DrawGamepadHints(true, D, {GamepadHint(0, GetText("Gamepad_Continue"))}, J - 60, y + 525);
+            DrawGamepadHint(0, D, true, 0, J - 60, y + 525, GetText("Gamepad_Continue"));
         else
             DrawTextCentered(D - 3, J, y + 525, GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), kWhite);
     }
@@ -337,8 +337,7 @@ void Ending::DrawPrompt(int D)
     const int W = ScreenSizeX();
     const int H = ScreenSizeY();
     if (IsGamepad())
-        DrawGamepadHints(true, D, {GamepadHint(0, GetText("Gamepad_Continue"))}, W - (currentLanguage == 15 ? 180 : 150),
-                         H - 35);
+        DrawGamepadHint(0, D, true, 0, W - (currentLanguage == 15 ? 180 : 150), H - 35, GetText("Gamepad_Continue"));
     else
         DrawTextCenteredAt(D - 3, W - 150, H - 35, 290, 1.0f,
                            GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), kWhite);

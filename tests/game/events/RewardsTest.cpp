@@ -1306,6 +1306,31 @@ TEST_F(RewardsScreenTest, TheCreditsAreOurOwnAndDrawNoLogo)
         EXPECT_EQ(image, "main_menus/space_stars.png") << "drawn under the credits: " << image;
 }
 
+// With a controller the credits' prompt is the confirm button's glyph and "Continue" starting 150
+// left of the screen's right edge, so the whole hint stands inside the screen.
+TEST_F(RewardsScreenTest, TheCreditsPromptWithAControllerStartsAtItsPlace)
+{
+    Ending ending;
+    ending.StartCreditsOnly();
+    SetGamepadInputMode();
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        ending.Render();
+    }
+    ResetInputMode();
+    const DrawCall* text = rec.FindText(GetText("Gamepad_Continue"));
+    ASSERT_TRUE(text);
+    const float start = static_cast<float>(ScreenSizeX() - 150);
+    EXPECT_GT(text->bx, start) << "the text follows the glyph";
+    EXPECT_LE(text->bx + text->w, static_cast<float>(ScreenSizeX()));
+    bool glyphAtStart = false;
+    for (const DrawCall& c : rec.calls)
+        glyphAtStart = glyphAtStart || (c.kind == DRAWCALL_IMAGE && c.sx == start && c.sy < text->by + text->h && c.ey > text->by);
+    EXPECT_TRUE(glyphAtStart) << "the button's glyph starts the hint at W - 150";
+}
+
 TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
