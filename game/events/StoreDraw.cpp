@@ -183,7 +183,9 @@ void CorpStore::TouchAction()
         touchCancelButton.Render();
         return;
     }
-    if (!confirmBox.open && hoveredItem && (!IsTouch() || IsTouchHold()))
+    // The pointer's tooltip in mouse input, and in touch input while the finger is held; with a
+    // controller the info button shows the focused entry's instead.
+    if (!confirmBox.open && hoveredItem && (GetInputMode() == INPUT_MOUSE || (IsTouch() && IsTouchHold())))
         hoveredItem->RenderTooltipRect(mouse.x, mouse.y);
     if (IsGamepad() && infoHeld)
         if (StoreItem* item = GetGamepadItem())

@@ -228,7 +228,8 @@ Rect2D StoreItem::Render(bool large)
             int cx = box.x + box.w / 2;
             const int room = box.w - 8;
             if (tw > room) {
-                cx += static_cast<int>((tw - room) * std::sin(6.2831853f * GetStoreMarqueePhase()) * 1.15f * 0.5f) - 1;
+                const int tail = !IsTouch() && currentLanguage == 14 ? 3 : 1;
+                cx += static_cast<int>((tw - room) * std::sin(6.2831853f * GetStoreMarqueePhase()) * 1.15f * 0.5f) - tail;
                 PushScissor(box.x + 4, box.y + s.footerTop, room, s.footer, true);
                 DrawTextCentered(font, cx, box.y + s.footerTop + 4, label, kYellow);
                 PopScissor();

@@ -745,6 +745,41 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
     EXPECT_LE(shown->ex, text->bx) << "the picture stands left of the question";
 }
 
+// The entry under the pointer shows its tooltip with the mouse; with a controller (the pointer's
+// last entry still marked) or a finger not held long enough it does not.
+TEST_F(RewardsScreenTest, TheStoresPointerTooltipFollowsTheInputMode)
+{
+    DrawRecorder rec;
+    RecordOpenStore(rec);
+    ASSERT_FALSE(Store().weaponsForSale.empty());
+    struct Case {
+        const char* mode;
+        void (*set)();
+        bool shown;
+    };
+    const Case cases[] = {{"mouse", SetMouseInputMode, true},
+                          {"controller", SetGamepadInputMode, false},
+                          {"touch, not held", SetTouchInputMode, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.set();
+        Store().hoveredItem = &Store().weaponsForSale[0];
+        rec.Clear();
+        {
+            // The tooltips are the store's layer over the map's windows.
+            ScopedDrawRecording recording(rec);
+            Store().Render();
+            Store().TouchAction();
+        }
+        int tooltipCalls = 0;
+        for (const DrawCall& call : rec.calls)
+            tooltipCalls += call.overlay > 0 ? 1 : 0;
+        EXPECT_EQ(tooltipCalls > 0, c.shown);
+    }
+    Store().hoveredItem = nullptr;
+    ResetInputMode();
+}
+
 // The box a recorded call covers on screen: a text's glyph box, an image's quad.
 Rect2D CoveredBy(const DrawCall& c)
 {
