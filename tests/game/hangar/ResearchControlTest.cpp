@@ -862,6 +862,8 @@ TEST_F(UpgradeInputTest, TheControllerShowsTriggersAndInformationWhereItsFocusIs
     ASSERT_EQ(screen->pickerList.size(), 1u);
     ASSERT_GE(screen->pickerList[0], ResearchControl::kFirstStored + 3) << "the candidate is on page 2";
     const std::string name = screen->items[static_cast<size_t>(screen->pickerList[0])]->GetWeapon()->GetName();
+    // The storage shows its first page (adding turned it to the last).
+    screen->storageView = ResearchControl::kFirstStored;
     frame();
     EXPECT_NE(rec.FindText(name), nullptr) << "no information on the picker's candidate";
     g_ControllerButtonStates.erase(9);
