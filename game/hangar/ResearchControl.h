@@ -166,6 +166,8 @@ public:
     bool IsReactorHot();
     void DrawOverlays();
     void DrawTitleBar();
+    // The controller's row over the title: trigger glyphs and the previous, current and next mech.
+    void DrawGamepadMechBar(int x, int y, int w);
     void DrawArmory();
     void DrawTestMech();
     void DrawTooltips();

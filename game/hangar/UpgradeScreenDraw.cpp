@@ -11,6 +11,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -94,7 +95,14 @@ void ResearchControl::DrawOverlays()
             InventoryItem& item = *items[i];
             if (gamepadFocus == FOCUS_PICKER && i < kFirstStored)
                 continue;
-            const bool visible = i < kFirstStored || (static_cast<int>(i) >= storageView && static_cast<int>(i) < storageView + 3);
+            // What the armory shows: the storage page, or the picker's window of candidates,
+            // which may lie on any page.
+            bool visible = i < kFirstStored || (static_cast<int>(i) >= storageView && static_cast<int>(i) < storageView + 3);
+            if (gamepadFocus == FOCUS_PICKER) {
+                const auto at = std::find(pickerList.begin(), pickerList.end(), static_cast<int>(i));
+                const int c = static_cast<int>(at - pickerList.begin());
+                visible = at != pickerList.end() && c >= pickerScroll && c < pickerScroll + 3;
+            }
             if (!visible || item.IsEmpty())
                 continue;
             if (item.IsHighlighted() || item.GetHighlightedToggle() != -1) {
@@ -157,6 +165,8 @@ void ResearchControl::DrawTitleBar()
     else
         mechNameButton.hitRect = Rect2D(x + T - 40, y - 50 + 10, 28, 28);
     DrawTextCentered(FONT_NORMAL_12, x + T + 10 + (w - T) / 2, y - 35, GetSubtitle(), GetClassHintColour());
+    if (IsGamepad())
+        DrawGamepadMechBar(r.x, r.y, r.w);
     if (!IsGamepad()) {
         const Rect2D b = mechNameButton.hitRect;
         DrawRectInt(b.x - 1, b.y - 1, b.w + 2, b.h + 2, kDark);
@@ -168,6 +178,30 @@ void ResearchControl::DrawTitleBar()
             ResourceControl::GetImage("ui/rename_small.png")->Render(b.x + 6, b.y + 5, false, kWhite);
         }
     }
+}
+
+void ResearchControl::DrawGamepadMechBar(int x, int y, int w)
+{
+    // The triggers step through the mechs: their glyphs at the bar's ends, the mechs they reach
+    // beside them and the current mech, larger, in the middle plate.
+    const int style = GetSetting("gamepad_image", 0);
+    const std::string folder = "gamepad/" + GetGamepadImageSet(false) + "/";
+    const int left = x + (style == 2 ? 8 : 5);
+    const int right = x + w - (style == 1 ? 32 : style == 2 ? 28 : 20);
+    ResourceControl::GetImage(folder + "button_lt.png")->Render(left, y - 37, false, kWhite);
+    ResourceControl::GetImage(folder + "button_rt.png")->Render(right, y - 37, false, kWhite);
+    const int count = static_cast<int>(mechs.size());
+    const int current = static_cast<int>(std::find(mechs.begin(), mechs.end(), selectedMech) - mechs.begin());
+    if (count == 0 || current >= count)
+        return;
+    const int s = style == 1 || style == 2 ? 5 : 0;
+    Pawn* previous = mechs[static_cast<size_t>((current + count - 1) % count)];
+    Pawn* next = mechs[static_cast<size_t>((current + 1) % count)];
+    if (previous)
+        previous->DrawSprite(x + 45 + s, y - 27, 1.0f, kEdgeBlue, -1);
+    if (next)
+        next->DrawSprite(x + w - 45 - s, y - 27, 1.0f, kEdgeBlue, -1);
+    selectedMech->DrawSprite(x + 120, y - 37, 2.0f, kEdgeBlue, -1);
 }
 
 void ResearchControl::DrawArmory()
@@ -337,6 +371,12 @@ void ResearchControl::DrawTooltips()
     std::shared_ptr<Pilot> pilot = GetOwnPilot();
     if (!pilot)
         return;
+    // Info on the pilot slot itself shows every skill at once, stacked beside the panel: the big
+    // slot has no tooltip of its own.
+    const bool stacked =
+        IsGamepad() && gamepadFocus == FOCUS_PILOT && IsLeftShoulderHeld() && tutorialStep == -1;
+    Point next(skillButtons[0].hitRect.x + 315,
+               skillButtons[0].hitRect.y - (PilotHasAbility() && pilot->GetPowerCost() <= 0 ? 175 : 250));
     for (int i = 2; i >= 0; --i) {
         TamselButton& button = skillButtons[i];
         if (i == 2 && !PilotHasAbility())
@@ -347,8 +387,13 @@ void ResearchControl::DrawTooltips()
         const int focus = i == 0 ? FOCUS_SKILL1 : i == 1 ? FOCUS_SKILL2 : FOCUS_ABILITY;
         const bool shown = button.hitRect.Contains(pointerX, pointerY) ||
                            (gamepadFocus == focus && IsLeftShoulderHeld() && tutorialStep == -1);
-        if (shown)
+        if (stacked) {
+            const Rect2D drawn = pilot->GetSkillTooltip(next.x, next.y, i + 1);
+            if (drawn.h > 0)
+                next.y += drawn.h + 20;
+        } else if (shown) {
             pilot->GetSkillTooltip(button.hitRect.x + 185 + (IsGamepad() ? 130 : 0), button.hitRect.y - 25, i + 1);
+        }
     }
 }
 

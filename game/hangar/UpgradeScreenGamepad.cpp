@@ -118,7 +118,8 @@ void ResearchControl::FinishOnScreenRename()
 void ResearchControl::ControllerButton(int action, int button)
 {
     if (!tips.empty()) {
-        if (tips.front()->Dismiss(action, false) && button == 0)
+        // Only A closes a tip; a d-pad press must not throw away a tutorial tip unread.
+        if (button == 0 && tips.front()->Dismiss(action, false))
             return;
         if (tutorialStep == 0 && button != 3)
             return;

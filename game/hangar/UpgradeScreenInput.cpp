@@ -110,11 +110,18 @@ void ResearchControl::Update()
     if (HasStoredKind(InventoryItem::KIND_WEAPON))
         MarkTutorialSeen("Tutorial_Weapon");
     FixStoragePaging();
-    if (selectedMech)
-        for (auto& item : items)
-            if (std::shared_ptr<Skill> weapon = item->GetWeapon())
-                if (weapon->GetOwnerId() == -1)
-                    weapon->SetMechClass(selectedMech->GetClass());
+    // A weapon's tooltip judges it against the selected mech, and shows that mech when it does
+    // not suit it.
+    // Animation 8 is the unit's shadowless sprite, the one screens draw.
+    Animation* mechSprite = selectedMech ? selectedMech->GetAnim(8) : nullptr;
+    if (mechSprite && mechSprite->empty)
+        mechSprite = nullptr;
+    for (auto& item : items) {
+        item->tooltipContext = mechSprite;
+        if (std::shared_ptr<Skill> weapon = item->GetWeapon())
+            if (selectedMech && weapon->GetOwnerId() == -1)
+                weapon->SetMechClass(selectedMech->GetClass());
+    }
 }
 
 bool ResearchControl::IsMouseOverContent()
@@ -243,8 +250,9 @@ void ResearchControl::HandleClick(int state, int button)
         return;
     }
     if (button == 2) {
-        pointerX = -1;
-        pointerY = -1;
+        // The items under the pointer scroll away: nothing may stay hovered (a hovered stored
+        // item off the page would keep its drop targets outlined).
+        UpdateHover(-1, -1);
         if (state == 1 && storageView > kFirstStored)
             storageView = std::max(kFirstStored, storageView - 3);
         else if (state == 2 && storageView + 3 < static_cast<int>(items.size()))

@@ -67,9 +67,13 @@ void ResearchControl::DrawPanel()
         const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
         DrawTextRight(FONT_BOLD, p.x, p.y - 25, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
     }
+    // Every mark from last frame goes, the picker's mark on a stored item too: a stale one would
+    // keep a gold frame and a tooltip on an item nobody points at.
+    for (auto& item : items)
+        item->SetSelected(false);
+    spareItem.SetSelected(false);
     for (int i = 0; i < 3; ++i) {
         InventoryItem& item = *items[static_cast<size_t>(i)];
-        item.SetSelected(false);
         Point at = UpgradeLoc("upgrade_skillbutton" + std::to_string(i));
         if (i == 2) {
             at.y -= TouchUp();
@@ -372,6 +376,8 @@ void ResearchControl::DrawPilotPanel()
     DrawHeaderTag(GetText("Upgrade_Pilot"), header.x, header.y, 12, std::max(0, anchor - (header.x - box.x)),
                   gamepadFocus == FOCUS_PILOT || (gamepadFocus >= FOCUS_ABILITY && gamepadFocus <= FOCUS_SKILL2));
     std::shared_ptr<Pilot> pilot = GetOwnPilot();
+    // The ability's focus marks its power toggle too: A acts on what is marked.
+    pilotPowerToggle.SetSelected(gamepadFocus == FOCUS_ABILITY);
     if (pilot) {
         const bool ability = PilotHasAbility();
         for (int i = 0; i < 3; ++i) {
@@ -407,7 +413,8 @@ void ResearchControl::DrawPilotPanel()
             int d = std::min(W / 2 + 5, 78);
             if (currentLanguage == 17)
                 d = -5 - W / 2 - pilotNameButton.hitRect.w;
-            pilotNameButton.hitRect = Rect2D(x + d, y - 5 - TouchUp(), 28, 28);
+            // y is already raised for touch.
+            pilotNameButton.hitRect = Rect2D(x + d, y - 5, 28, 28);
         } else {
             pilotNameButton.hitRect = Rect2D(-100, -100, 28, 28);
         }
@@ -424,9 +431,23 @@ void ResearchControl::DrawPilotPanel()
     std::shared_ptr<Pilot> shown = selectedMech->GetPilot();
     const GL_Color rankColour = xpTip.IsHovered() ? kYellow : kWhite;
     const std::string rank = shown->GetXpText();
-    TextSize rankSize = GetTextSizeForStyle(rankData.size, 175, rank);
-    xpTip.hitRect = Rect2D(rankPos.x - static_cast<int>(rankSize.x) / 2, rankPos.y - TouchUp(),
-                           static_cast<int>(rankSize.x), static_cast<int>(rankSize.y));
-    DrawTextCentered(rankData.size, rankPos.x, rankPos.y - TouchUp(), rank, rankColour);
+    if (!pilot) {
+        // The mech's stand-in pilot: its rank in the small font, wrapped, a little lower.
+        const int x = rankPos.x + 5;
+        const int y = rankPos.y + 5 - TouchUp();
+        const float scale = currentLanguage == 15 ? 1.2f : 1.0f;
+        PushMatrix();
+        TranslateInt(x, y);
+        ScaleUniform(scale);
+        TextSize drawn = DrawTextWrapped(FONT_SMALL, 0.0f, 0.0f, 175, rank, rankColour, TextStyle::Centred());
+        PopMatrix();
+        const int w = static_cast<int>(drawn.x * scale);
+        xpTip.hitRect = Rect2D(x - w / 2, y, w, static_cast<int>(drawn.y * scale));
+    } else {
+        TextSize rankSize = GetTextSizeForStyle(rankData.size, 175, rank);
+        xpTip.hitRect = Rect2D(rankPos.x - static_cast<int>(rankSize.x) / 2, rankPos.y - TouchUp(),
+                               static_cast<int>(rankSize.x), static_cast<int>(rankSize.y));
+        DrawTextCentered(rankData.size, rankPos.x, rankPos.y - TouchUp(), rank, rankColour);
+    }
     PopMatrix();
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
+#include "game/hangar/HangarShared.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -222,19 +223,11 @@ void TipWindow::Render()
     r.y = std::max(20, r.y);
     int arrowDrop = title == "Weapon Use" ? 40 : 0;
 
-    // The box grows and shrinks with the open animation, which only the owner's update advances.
-    if (openAnim.IsRunning() && !opened) {
-        float p = openAnim.GetProgress();
-        Rect2D grow(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
-                    static_cast<int>(r.w * p), static_cast<int>(r.h * p));
-        DrawRectOutlineEx(grow, 2, kTipFrame, kTipFill);
-        return;
-    }
-    if (closing) {
-        float p = openAnim.GetProgress();
-        Rect2D shrink(r.x + static_cast<int>(r.w * (1.0f - p) / 2), r.y + static_cast<int>(r.h * (1.0f - p) / 2),
-                      static_cast<int>(r.w * p), static_cast<int>(r.h * p));
-        DrawRectOutlineEx(shrink, 2, kTipFrame, kTipFill);
+    // The frame unfolds with the open animation and folds back when closing, as every text box's
+    // does. Only the owner's update advances the animation: the shared drawing gets a copy.
+    if ((openAnim.IsRunning() && !opened) || closing) {
+        AnimTracker frame = openAnim;
+        DrawTextBox(frame, 0, r.x - 7, r.y - 7, r.w + 14, r.h + 14);
         return;
     }
     // Where the box stands, each time it comes to a new place: what a click must hit to close it.

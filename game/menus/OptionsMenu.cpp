@@ -58,6 +58,8 @@ std::string GetDpadModeText() { return GetDpadSelectModeText(); }
 
 bool IsFullscreen() { return IsFullscreenOn(); }
 
+// STAND-IN: the section headers should be the shared slanted header tag that the upgrade screen
+// uses; this full-width bar is kept until the options layout is redone around the narrower tag.
 void DrawHeaderTag(int font, int x, int y, int width, const std::string& text, bool highlighted)
 {
     DrawRectOutline(x, y, width, 22, 1, kBlueLight, highlighted ? GL_Color(60, 70, 90, 1.0f) : GL_Color(30, 37, 52, 1.0f));

@@ -4,6 +4,11 @@
 
 #include "engine/ui/Localization.h"
 
+namespace {
+// Scripts name the text first and the language second, as with the other text functions.
+std::string ScriptGetNativeText(const std::string& id, int language) { return GetNativeText(language, id); }
+}  // namespace
+
 void RegisterTextScriptAPI(lua_State* L)
 {
     using namespace luabind;
@@ -11,7 +16,7 @@ void RegisterTextScriptAPI(lua_State* L)
         def("IsLanguageText", &IsLanguageText),
         def("GetLanguageText", &GetLanguageText),
         def("IsLocalizedText", &IsLocalizedText),
-        def("GetNativeText", &GetNativeText),
+        def("GetNativeText", &ScriptGetNativeText),
         def("GetLocalizedText", &GetLocalizedText)
     ];
 }

@@ -119,6 +119,9 @@ sleep 1
 hold_click $tab3
 sleep 1
 shot 9_continued_storage
+# The stored weapon under the pointer: its tooltip judges it against the third mech.
+xdotool mousemove --window "$win" $stored0; sleep 0.6
+shot 9b_stored_tooltip
 hold_click 640 700 3
 sleep 2
 quit_game

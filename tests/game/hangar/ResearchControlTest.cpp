@@ -4,7 +4,9 @@
 // controller's focus and picker, the touch confirmation and the pilot's radio line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <functional>
 
 #include "Utilities/DrawRecorder.h"
@@ -12,6 +14,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "support/HeadlessResources.h"
 #include "engine/ui/TextLayout.h"
@@ -699,5 +702,221 @@ TEST_F(UpgradeInputTest, TheFrameStatNumbersStandClearOfTheirPicturesAndLabels)
         }
     }
     ResetInputMode();
+    ResourceControl::Reset();
+}
+
+// The controller on the pilot's ability and on a tip: A on the ability's row powers the pilot
+// (and A again takes the power back); only A closes a tip that may be closed.
+TEST_F(UpgradeInputTest, TheControllerPowersThePilotAndOnlyItsConfirmButtonClosesATip)
+{
+    SetGamepadInputMode();
+    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    screen->OpenTab(1);
+    SetReactor(1, 3, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    std::shared_ptr<Pilot> pilot = screen->GetOwnPilot();
+    ASSERT_TRUE(pilot);
+    ASSERT_TRUE(screen->PilotHasAbility());
+    ASSERT_GT(pilot->GetPowerCost(), 0);
+    screen->gamepadFocus = FOCUS_ABILITY;
+    for (bool powered : {true, false}) {
+        Frame();
+        Press(0);
+        EXPECT_EQ(pilot->GetPowerSlots().IsPowered(), powered) << "A on the ability's row";
+    }
+
+    // A closable tip (its opening delay over) and one button: only A closes it.
+    struct Case {
+        const char* name;
+        int button;
+        bool closes;
+    } cases[] = {{"up", 19, false}, {"down", 20, false}, {"left", 21, false}, {"B", 1, false},
+                 {"X", 2, false},   {"left shoulder", 9, false},           {"A", 0, true}};
+    for (const Case& c : cases) {
+        screen->tips.clear();
+        screen->tips.push_back(std::make_unique<TipWindow>(false, Point(-1, -1), "Tutorial_Cores3", Point(-1, -1)));
+        screen->tips.front()->gamepadDelay.Stop();
+        screen->tutorialStep = 1;
+        Press(c.button);
+        EXPECT_EQ(screen->tips.front()->IsClosed(), c.closes) << c.name;
+    }
+    screen->tips.clear();
+    screen->tutorialStep = -1;
+}
+
+// What stays marked after the controller's picker and the wheel: the picker's mark on a stored
+// weapon goes with the picker, and a stored item scrolled away is no longer under the pointer
+// (its drop targets would stay outlined).
+TEST_F(UpgradeInputTest, NoStoredItemStaysMarkedAfterThePickerOrTheWheel)
+{
+    SetGamepadInputMode();
+    screen->OpenTab(1);
+    screen->AddWeapon("Science_Lobber");
+    ASSERT_EQ(screen->GetStoredCount(), 1);
+    InventoryItem& stored = *screen->items[3];
+    screen->gamepadFocus = FOCUS_WEAPON1;
+    Press(2);
+    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
+    Frame();
+    ASSERT_TRUE(stored.IsHighlighted()) << "the picker marks its choice";
+    Press(1);
+    Frame();
+    EXPECT_FALSE(stored.IsHighlighted()) << "the mark outlived the picker";
+
+    // The mouse: a full page and one more, the first stored item under the pointer, the wheel.
+    ResetInputMode();
+    for (int i = 0; i < 3; ++i)
+        screen->AddWeapon("Science_Lobber");
+    ASSERT_GE(screen->GetStoredCount(), 4);
+    screen->storageView = ResearchControl::kFirstStored;
+    Frame();
+    const Rect2D r = screen->items[3]->GetRect();
+    ASSERT_GT(r.w, 0);
+    const Point on(r.x + r.w / 2, r.y + r.h / 2);
+    SetMousePosition(on);
+    screen->MouseMove(on.x, on.y);
+    ASSERT_TRUE(screen->items[3]->IsHovered());
+    screen->HandleClick(2, 2);
+    EXPECT_EQ(screen->storageView, ResearchControl::kFirstStored + 3);
+    EXPECT_FALSE(screen->items[3]->IsHovered()) << "the item scrolled away is still under the pointer";
+}
+
+// The pilot's rename icon stands by the name in every input mode: in touch mode the whole pilot
+// panel is 32 higher, the icon with it, once.
+TEST_F(UpgradeInputTest, ThePilotRenameIconFollowsTheNameInEveryMode)
+{
+    screen->OpenTab(1);
+    ASSERT_TRUE(screen->GetOwnPilot());
+    struct Case {
+        const char* mode;
+        std::function<void()> set;
+        int up;
+    } cases[] = {{"mouse", [] { ResetInputMode(); }, 0}, {"touch", [] { SetTouchInputMode(); }, 32}};
+    int mouseY = INT_MIN;
+    for (const Case& c : cases) {
+        c.set();
+        Frame();
+        const int y = screen->pilotNameButton.hitRect.y;
+        if (mouseY == INT_MIN)
+            mouseY = y;
+        EXPECT_EQ(y, mouseY - c.up) << c.mode;
+    }
+}
+
+// The controller's extra information: the trigger glyphs and the neighbouring mechs over the
+// title; every pilot skill at once, stacked, for the pilot slot; the picker's candidate on
+// another storage page.
+TEST_F(UpgradeInputTest, TheControllerShowsTriggersAndInformationWhereItsFocusIs)
+{
+    // The sample's pictures and fonts, so that glyphs are drawn and texts have their places.
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    SetGamepadInputMode();
+    screen->OpenTab(1);
+    DrawRecorder rec;
+    rec.texts = true;
+    auto frame = [&]() {
+        screen->slideTracker.Stop();
+        screen->Update();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    };
+    auto count = [&](const std::function<bool(const DrawCall&)>& match) {
+        return std::count_if(rec.calls.begin(), rec.calls.end(), match);
+    };
+    frame();
+    for (const char* glyph : {"button_lt.png", "button_rt.png"})
+        EXPECT_EQ(count([&](const DrawCall& c) {
+                      return c.kind == DRAWCALL_IMAGE && c.image.find(glyph) != std::string::npos;
+                  }),
+                  1)
+            << glyph;
+
+    // The pilot slot with the left shoulder held: every skill's tooltip, one under the other.
+    std::shared_ptr<Pilot> pilot = screen->GetOwnPilot();
+    ASSERT_TRUE(pilot);
+    screen->gamepadFocus = FOCUS_PILOT;
+    g_ControllerButtonStates[9] = 1;
+    frame();
+    std::vector<float> tops;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && c.overlay > 0 &&
+            (c.image == GetText("Pilot_Unknown") || c.image == GetText(pilot->GetAbilityInfo().name)))
+            tops.push_back(c.by);
+    const size_t skills = screen->PilotHasAbility() ? 3u : 2u;
+    EXPECT_EQ(tops.size(), skills) << "skill tooltips shown for the pilot slot";
+    for (size_t i = 1; i < tops.size(); ++i)
+        EXPECT_GT(tops[i], tops[i - 1]) << "tooltip " << i << " is not below the one before";
+
+    // Three pilots fill the first storage page; the weapon picker's only candidate is on the
+    // second, and its information shows.
+    for (int i = 0; i < 3; ++i)
+        screen->AddPilot("Pilot_Soldier");
+    screen->AddWeapon("Science_Lobber");
+    screen->gamepadFocus = FOCUS_WEAPON1;
+    ASSERT_TRUE(screen->items[1]->IsEmpty());
+    screen->ControllerButton(1, 2);
+    screen->ControllerButton(2, 2);
+    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
+    ASSERT_EQ(screen->pickerList.size(), 1u);
+    ASSERT_GE(screen->pickerList[0], ResearchControl::kFirstStored + 3) << "the candidate is on page 2";
+    const std::string name = screen->items[static_cast<size_t>(screen->pickerList[0])]->GetWeapon()->GetName();
+    // The storage shows its first page (adding turned it to the last).
+    screen->storageView = ResearchControl::kFirstStored;
+    frame();
+    EXPECT_NE(rec.FindText(name), nullptr) << "no information on the picker's candidate";
+    g_ControllerButtonStates.erase(9);
+    ResourceControl::Reset();
+}
+
+// The fallback pilot's experience line stands a little lower and right of the placement, in the
+// small font; a pilot of the mech's own is centred on the placement.
+TEST_F(UpgradeInputTest, TheExperienceSpotOfTheStandInPilotIsPlacedApart)
+{
+    screen->OpenTab(0);
+    ASSERT_FALSE(screen->GetOwnPilot());
+    Frame();
+    const Point at = SafeLayoutPoint(screen->pilotRankText.GetData().pos);
+    const Rect2D spot = screen->xpTip.hitRect;
+    EXPECT_EQ(spot.y, at.y + 5);
+    EXPECT_NEAR(spot.x + spot.w / 2.0, at.x + 5, 1.0);
+    screen->OpenTab(1);
+    ASSERT_TRUE(screen->GetOwnPilot());
+    Frame();
+    EXPECT_EQ(screen->xpTip.hitRect.y, at.y);
+}
+
+// A stored weapon's tooltip judges it against the selected mech: a weapon of another class says
+// so over its preview, with the mech drawn there.
+TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    screen->OpenTab(1);
+    screen->AddWeapon("Science_Lobber");
+    std::shared_ptr<Skill> stored = screen->items[3]->GetWeapon();
+    ASSERT_TRUE(stored);
+    ASSERT_NE(stored->GetClass(), mechs[1]->GetClass());
+    ASSERT_GT(stored->GetPowerCost(), 0);
+    DrawRecorder rec;
+    rec.texts = true;
+    auto frame = [&]() {
+        screen->slideTracker.Stop();
+        screen->Update();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    };
+    frame();
+    // The tooltip as the screen draws it for the hovered item (the small layout here stacks the
+    // item's toggles over it, so the pointer would pick a toggle's tooltip).
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        screen->items[3]->DrawTooltip();
+    }
+    ASSERT_NE(rec.FindText(stored->GetName()), nullptr) << "no tooltip for the stored weapon";
+    EXPECT_NE(rec.FindText(GetText("Wrong_Class")), nullptr) << "the tooltip does not warn of the class";
     ResourceControl::Reset();
 }

@@ -6,6 +6,8 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/core/Language.h"
+#include "engine/ui/Localization.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
 #include "game/campaign/Effect.h"
@@ -336,6 +338,21 @@ TEST_F(GameScriptAPITest, ScriptsReadTheSetupThroughTheFreeFunctions)
     EXPECT_EQ(number("IsTouch()"), 1);
     EXPECT_EQ(number("IsGamepad()"), 0);
     ResetInputMode();
+
+    // A text in a named language: the id first, then the language's number.
+    ASSERT_TRUE(LoadTextCsvBytes("Native.csv", "Id,English,German\nNative_Probe,Ready,Bereit\n", {"English", "German"}));
+    auto text = [](const std::string& call) {
+        EXPECT_EQ(g_ActiveLua.RunString("FreeText = " + call), "") << call;
+        luabind::object v = g_ActiveLua.GetGlobal("FreeText");
+        return luabind::type(v) == LUA_TSTRING ? luabind::object_cast<std::string>(v) : std::string("(no text)");
+    };
+    for (int language : {1, 4}) {
+        const std::string name = GetLanguageName(language);
+        EXPECT_EQ(text("GetNativeText('Native_Probe', " + std::to_string(language) + ")"),
+                  GetLanguageText(name, "Native_Probe"))
+            << name;
+    }
+    EXPECT_EQ(text("GetNativeText('Native_Probe', 4)"), "Bereit");
 
     const int mutation = AddRandomMutation();
     ASSERT_GE(mutation, 0);
