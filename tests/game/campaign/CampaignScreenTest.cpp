@@ -354,6 +354,7 @@ TEST_F(CampaignScreenTest, TheMissionPreviewShowsTheEmergingEnemiesAndAnimatesWi
     EXPECT_TRUE(DrewImage("strategy/minimap_outline.png")) << "the preview is drawn";
     EXPECT_TRUE(board.spawnMarkers.empty()) << "the preview shows its markers at once";
     EXPECT_TRUE(board.GetSpace(spawn).bEmerging) << "the enemy's space is marked as emerging";
+    EXPECT_FALSE(board.GetSpace(spawn).IsBusy()) << "the still marker holds back no battle on this board";
     EXPECT_TRUE(splashing.animSplash.currentFrame > 0 || splashing.animSplash.tracker.time > 0.0f)
         << "the preview's spaces animate as it is drawn";
     EXPECT_FALSE(DrewImage("combat/map_shadow.png")) << "no battle shadow under the preview";
