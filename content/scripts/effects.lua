@@ -51,7 +51,7 @@ end
 WeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
 -- The drops as the run began: the squad's starting weapons leave WeaponDrops (removeWeapon).
 local allWeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
-StoreOnlyWeapons = { "Science_Lobber" }
+StoreOnlyWeapons = { "Science_Lobber", "Ranged_Lancebeam", "Science_Flyover", "Prime_Rockfall" }
 PilotDrops = { "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran" }
 
 -- fromReward is true for reward drops; the store may also sell its own extra stock.

@@ -321,6 +321,113 @@ end
 
 Science_Lobber_A = Science_Lobber:new{ Damage = 2 }
 
+-- A beam gun: the beam runs down a row or column and burns every space it crosses, up to and
+-- including the first mountain or building in its way. It reaches its end at once.
+Ranged_Lancebeam = Skill:new{
+	Name = "Lance Beam",
+	Class = "Ranged",
+	Icon = "weapons/ranged_lancebeam.png",
+	Damage = 1,
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 2 },
+	LaunchSound = "/weapons/railbolt",
+	ImpactSound = "/impact/generic/explosion",
+	Beam = "effects/laser1",
+}
+
+Ranged_Lancebeam.GetTargetArea = Ranged_Railbolt.GetTargetArea
+
+function Ranged_Lancebeam:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	local step = DIRS[DirectionTo(origin, target) + 1]
+	local crossed = {}
+	local p = origin + step
+	while OnBoard(p) do
+		crossed[#crossed + 1] = p
+		if Blocks(p) and BoardAsk("GetPawn", p) == nil then break end
+		p = p + step
+	end
+	if #crossed == 0 then return se end
+	-- The beam is drawn from the gun to its far end, which it burns as it appears; the spaces on
+	-- the way burn in the same moment.
+	se:AddProjectile(origin, SpaceDamage(crossed[#crossed], self.Damage), self.Beam, NO_DELAY)
+	for i = 1, #crossed - 1 do
+		se:AddDamage(SpaceDamage(crossed[i], self.Damage))
+	end
+	return se
+end
+
+Ranged_Lancebeam_A = Ranged_Lancebeam:new{ Damage = 2 }
+
+-- A called-in bomber: it crosses the target's row from the left and drops its load on the target
+-- and on the space it flies over next.
+Science_Flyover = Skill:new{
+	Name = "Flyover",
+	Class = "Science",
+	Icon = "weapons/science_flyover.png",
+	Damage = 1,
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 2 },
+	LaunchSound = "/weapons/lobber",
+	ImpactSound = "/impact/generic/explosion",
+	Plane = "effects/airstrike.png",
+}
+
+Science_Flyover.GetTargetArea = Science_Lobber.GetTargetArea
+
+function Science_Flyover:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddAirstrike(target, self.Plane)
+	for _, p in ipairs({ target, target + Point(1, 0) }) do
+		if OnBoard(p) then
+			local bomb = SpaceDamage(p, self.Damage)
+			bomb.sAnimation = "ExploAir2"
+			se:AddDamage(bomb)
+		end
+	end
+	return se
+end
+
+Science_Flyover_A = Science_Flyover:new{ Damage = 2 }
+
+-- A rock hauler: drops a boulder straight down onto a space up to three away in a line.
+Prime_Rockfall = Skill:new{
+	Name = "Rockfall",
+	Class = "Prime",
+	Icon = "weapons/prime_rockfall.png",
+	Damage = 2,
+	PowerCost = 1,
+	Upgrades = 1,
+	UpgradeCost = { 2 },
+	LaunchSound = "/weapons/ramfist",
+	ImpactSound = "/impact/generic/punch",
+	Rock = "effects/shotdown_rock.png",
+}
+
+function Prime_Rockfall:GetTargetArea(origin)
+	local area = PointList()
+	local w, h = BoardSize()
+	for _, d in ipairs(DIRS) do
+		local p = origin + d
+		for _ = 1, 3 do
+			if not Inside(p, w, h) then break end
+			area:push_back(p)
+			p = p + d
+		end
+	end
+	return area
+end
+
+function Prime_Rockfall:GetSkillEffect(origin, target)
+	local se = SkillEffect()
+	se:AddDropper(SpaceDamage(target, self.Damage), self.Rock)
+	return se
+end
+
+Prime_Rockfall_A = Prime_Rockfall:new{ Damage = 3 }
+
 -- The field gun the picture slideshow previews to show what a weapon's preview tells: a shell that
 -- arcs over whatever stands between and shoves the spaces beside its blast.
 Ranged_Artillerymech = Science_Lobber:new{
@@ -475,6 +582,16 @@ Ranged_Railbolt.TipImage = {
 Science_Lobber.TipImage = {
 	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Building", Point(1, 1) },
 	{ "Target", Point(2, 1) }, Length = 2,
+}
+Ranged_Lancebeam.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 2) }, { "Enemy2", Point(2, 1) }, { "Mountain", Point(2, 0) },
+	{ "Target", Point(2, 2) },
+}
+Science_Flyover.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Target", Point(2, 1) },
+}
+Prime_Rockfall.TipImage = {
+	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 2) }, { "Target", Point(2, 2) },
 }
 Ranged_Artillerymech.TipImage = {
 	{ "Unit", Point(2, 4) }, { "Enemy", Point(2, 1) }, { "Enemy2", Point(3, 1) }, { "Building", Point(1, 1) },

@@ -131,9 +131,12 @@ void BoardPlayer::UpdateTips()
         if (i == 0 || tips[i].IsClosed())
             tips[i].Update();
     if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning()) {
-        // The push demonstration illustrates the push tip; it ends with it.
-        if (tips.front().GetText() == "Tutorial_CombatPush")
+        // The push demonstration that went with the push tip ends with it, and the weapons page
+        // follows the tip: its three demonstrations (made afresh) play from their start.
+        if (tips.front().GetText() == "Tutorial_CombatPush") {
             tutorialAnim.StopPushAnimation();
+            tutorialAnim.Open(0);
+        }
         tips.erase(tips.begin());
     } else if (IsGamepad() && !tips.empty() && tips.front().GetText() == "Tutorial_CombatAiming" && bInfoHeld) {
         // The aiming tip explains the info button: holding it is the answer, and the tips give way.

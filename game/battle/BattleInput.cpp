@@ -788,8 +788,10 @@ void BoardPlayer::OnKey(int state, int key)
         return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
+        // T opens or closes the tile box and flips its pin; the box's 0.15 s resize from where it
+        // stood is the flash that shows the key was taken.
         bSpaceInfoOpen = !bSpaceInfoOpen;
-        spaceInfoFlash.Start(0.0f);
+        spaceInfoBox.TogglePinned();
     }
     if (IsHotkey(HOTKEY_OVERLAY, key)) {
         bOverlayHeld = pressed;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 
@@ -261,12 +262,26 @@ void BoardPlayer::CheckLayout()
         DrawInterface();
     }
     for (const LayoutFault& fault : recorder.LayoutFaults()) {
+        if (IsTileBoxRestingFrame(fault))
+            continue;
         std::string line = fault.what + " " + fault.detail;
         if (std::find(loggedLayoutFaults.begin(), loggedLayoutFaults.end(), line) != loggedLayoutFaults.end())
             continue;
         loggedLayoutFaults.push_back(line);
         Log("Layout fault: %s\n", line.c_str());
     }
+}
+
+bool BoardPlayer::IsTileBoxRestingFrame(const LayoutFault& fault) const
+{
+    if (fault.what != "empty frame" || !bSpaceInfoOpen || (board && board->IsValid(spaceInfo)))
+        return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(fault.detail.c_str(), "%d,%d %dx%d", &x, &y, &w, &h) != 4)
+        return false;
+    // The HUD shake may have moved the frame a little from where the box keeps it.
+    const Rect2D& r = spaceInfoBox.rect;
+    return w == r.w && h == r.h && std::abs(x - r.x) <= 12 && std::abs(y - r.y) <= 12;
 }
 
 void BoardPlayer::DrawInterface()

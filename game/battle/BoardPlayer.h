@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/LayoutBox.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
@@ -107,6 +108,9 @@ public:
     // what a screen must never show (a text over another, a frame with nothing in it) is logged,
     // each fault once: "Layout fault: <what> <detail>".
     void CheckLayout();
+    // Whether a layout fault is the tile box standing as its empty frame while no space is
+    // described: the one frame that is empty on purpose.
+    bool IsTileBoxRestingFrame(const LayoutFault& fault) const;
     int iLayoutCheckFrames = 0;
     std::vector<std::string> loggedLayoutFaults;
     void MarkBoard();
@@ -383,7 +387,6 @@ public:
     // The space the tile information box shows, (-1, -1) for none; T opens and closes the box.
     Point spaceInfo{-1, -1};
     bool bSpaceInfoOpen = true;
-    AnimTracker spaceInfoFlash{0.15f, false, false};
     TamselButton endTurnButton{"Button_EndTurn", Rect2D(-1, -1, 0, 0)};
     TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
     TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};

@@ -100,9 +100,11 @@ void Board::Render(int mode)
     if (mode == 1) {
         for (const Point& p : spawnMarkers) {
             BoardSpace& space = GetSpace(p);
+            // The marker stands still in the preview; stopped as a finished one-shot, so that the
+            // battle this board becomes is not held busy by it.
             if (!space.bEmerging) {
                 space.animEmergeStart.Restart();
-                space.animEmergeStart.tracker.running = false;
+                StopAnimation(space.animEmergeStart);
             }
             space.bEmerging = true;
         }

@@ -334,7 +334,9 @@ void ProjectileAnimation::DrawArcPreview() const
 
 AirAnimation::AirAnimation(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName)
 {
-    InitShot(board, fromX, fromY, toX, toY, imageName);
+    // The plane's picture is the name itself: a shot's picture would be looked up with a
+    // direction suffix the plane does not have, and reported missing at every strike.
+    InitShot(board, fromX, fromY, toX, toY, std::string());
     velX *= 0.66f;
     velY *= 0.66f;
     image = imageName;

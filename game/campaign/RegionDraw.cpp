@@ -522,7 +522,9 @@ void IncidentRegion::RenderHologram()
         PushColor(GetInputMode() == INPUT_TOUCH ? COLOR_LIGHT_GRAY : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
         PushMatrix();
         TranslateInt(origin.x, origin.y);
-        battle->board->Render(0);
+        // The preview's own mode: its spaces animate here (the preview board has no per-frame step),
+        // the queued enemies show where they will emerge, and no battle shadow lies under it.
+        battle->board->Render(1);
         PopMatrix();
         PopColor();
         battle->board->scale = saved;

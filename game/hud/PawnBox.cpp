@@ -24,6 +24,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
+#include "game/hud/PawnList.h"
 #include "game/hud/UnitStatusPanel.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -671,6 +672,12 @@ void PawnBox::DrawUnitPanel(int y)
     if (compact && portraitUnit) {
         DrawPortrait(Rect2D(2, top - 6, 68, 68), 1.0f, false);
         DrawRectOutline(5, top - 3, 62, 62, 1, outline);
+        // The compact box has no pilot row of its own: the level and its experience stand beside
+        // the portrait instead.
+        if (unit->IsMech() && unit->HasPilot()) {
+            DrawPilotLevel(unit, false, 0, top - 3, outline);
+            DrawRectOutline(0, top - 3, 7, 62, 1, kFrame);
+        }
         shift = 72;
     }
     DrawText(nameFont, spriteW + 13 + shift, top + 5 + (shift ? 18 : 0), name, kWhite);

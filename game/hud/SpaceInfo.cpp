@@ -89,9 +89,17 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     pulse.Update();
 
     if (entries.empty()) {
-        // No space under the pointer: the box stays away rather than standing as an empty frame
-        // (and with no rectangle, no resist flash outlines it either).
-        rect = Rect2D(-1, -1, 0, 0);
+        // No space under the pointer: the box stands as a shaded, narrower frame where it opens,
+        // so that the corner of the screen keeps its place while the pointer is off the board.
+        Rect2D r(bx + 100, by, bw - 100, bh);
+        if (IsNarrowScreen()) {
+            r.x += 75;
+            r.w -= 75;
+        }
+        if (large)
+            r.x -= 20;
+        DrawUiFrame(true, r.x, r.y, r.w, r.h);
+        rect = r;
         return;
     }
     bool emerging = board.IsSpawning(p);

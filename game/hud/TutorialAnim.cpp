@@ -155,12 +155,15 @@ void TutorialAnim::Render()
     } else {
         int cy = y + 110 + contentShift;
         DrawImageAt("strategy/island1x_4.png", x + 40, cy, kWhite);
+        // Each heading stands between two of its symbols.
         DrawImageAt("ui/warning_symbol.png", x + 320, cy, kWhite);
-        DrawText(titleStyle, x + 350, cy, GetText("Tutorial_Final_ScalingTitle"), kWhite);
+        TextSize scaling = DrawText(titleStyle, x + 350, cy, GetText("Tutorial_Final_ScalingTitle"), kWhite);
+        DrawImageAt("ui/warning_symbol.png", x + 360 + static_cast<int>(scaling.x), cy, kWhite);
         DrawTextWrapped(textStyle, static_cast<float>(x + 320), static_cast<float>(cy + 30), 500,
                         GetText("Tutorial_Final_Scaling"), kWhite);
         DrawImageAt("ui/people_nooutline.png", x + 320, cy + 100, kWhite);
-        DrawText(titleStyle, x + 350, cy + 100, GetText("Tutorial_Final_ScoringTitle"), kWhite);
+        TextSize scoring = DrawText(titleStyle, x + 350, cy + 100, GetText("Tutorial_Final_ScoringTitle"), kWhite);
+        DrawImageAt("ui/people_nooutline.png", x + 360 + static_cast<int>(scoring.x), cy + 100, kWhite);
         DrawTextWrapped(textStyle, static_cast<float>(x + 320), static_cast<float>(cy + 130), 500,
                         GetText("Tutorial_Final_Scoring"), kWhite);
     }

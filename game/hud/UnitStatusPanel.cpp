@@ -188,9 +188,13 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     int nameX = r.x + 40 + 2 * spriteW;
     int nameW = std::max(100, r.w - (nameX - r.x) - 20);
     std::string name = unit->GetMechName();
-    TextSize nameSize = GetTextSizeForStyle(titleFont, nameW, name);
+    // The name stands centred in the space beside the sprite, on one line when it fits there.
+    const bool fits = GetTextSizeForStyle(titleFont, kNoWrap, name).x <= static_cast<float>(nameW);
+    const int nameWrap = fits ? 1000 : nameW;
+    TextSize nameSize = GetTextSizeForStyle(titleFont, nameWrap, name);
     int nameY = r.y + 45 - (nameSize.y > 30 ? static_cast<int>(nameSize.y) / 2 : 0);
-    DrawTextWrapped(titleFont, static_cast<float>(nameX), static_cast<float>(nameY), nameW, name, kWhite);
+    DrawTextWrapped(titleFont, static_cast<float>(nameX + nameW / 2), static_cast<float>(nameY), nameWrap, name,
+                    kWhite, TextStyle::Centred());
     DrawText(textFont, nameX, nameY + static_cast<int>(nameSize.y) + 8, GetText("Upgrade_Move"), kWhite);
     unit->DrawStatIcon(1, false, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6);
 

@@ -90,6 +90,7 @@ void GameMenu::Show(bool editor, std::vector<bool> islands)
     PlayUiSound("ui/general/pause");
     fade = 0.0f;
     achievementPanel.Refresh();
+    achievementPanel.SetSelection(-1);
     gamepadFlag = false;
     selected = -1;
     if (IsGamepad()) {
@@ -257,7 +258,12 @@ void GameMenu::Render()
             buttonList[b]->Render();
         }
         DrawSectionTitle(GetText("Game_Menu_Squad_Achievements_Title"), C, Y0 - 30);
-        achievementPanel.SetSelection(achSelection == -1 ? -1 : 2 - achSelection);
+        // The panel's highlight is handed over when it changes: handing it over forgets which
+        // coin the pointer rests on, and doing that every frame would never let a coin's tooltip
+        // show to the mouse.
+        const int highlighted = achSelection == -1 ? -1 : 2 - achSelection;
+        if (achievementPanel.selection != highlighted)
+            achievementPanel.SetSelection(highlighted);
         achievementPanel.Render(L, Y0, 3);
         achievementPanel.RenderVictories(L, Y0 + 90);
         if (IsStretched() || IsLargeFont())

@@ -1,7 +1,9 @@
 // Kill rewards and experience, the ways a unit leaves the board besides dying from damage, the
 // arrival animation, and the buff and status icons by which a unit shows its advantages.
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <string>
 
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
@@ -20,6 +22,21 @@ constexpr int kVariantEmerge = 3;
 constexpr int kVariantDeath = 6;
 
 bool Plays(const Animation& a) { return !a.empty && a.tracker.running && a.IsPlaying(); }
+
+bool NamesEmerge(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.find("emerge") != std::string::npos;
+}
+
+// Whether the unit's emerge variant really shows it coming out of the ground. Variant names are the
+// type's image followed by "e", which rarely spells the word, so the sheet it plays counts as well
+// ("units/aliens/scuttler_emerge.png"); a variant that is only another pose is neither.
+bool IsEmergeAnimation(const Animation& a)
+{
+    return !a.empty && (NamesEmerge(a.GetName()) || NamesEmerge(a.definition.imageName));
+}
 
 // Takes a named counter's value and clears it (through the unit's board: a preview's unit reads the
 // counter but clears nothing).
@@ -148,7 +165,7 @@ void Pawn::Retreat()
         return;
     }
     Animation& emerge = anims[kVariantEmerge];
-    if (!emerge.empty && emerge.GetName().find("emerge") != std::string::npos) {
+    if (IsEmergeAnimation(emerge)) {
         emerge.SetToLastFrame();
         return;
     }
@@ -193,7 +210,7 @@ void Pawn::SpawnAnimation()
 bool Pawn::IsEmerging() const
 {
     const Animation& emerge = anims[kVariantEmerge];
-    return Plays(emerge) && emerge.GetName().find("emerge") != std::string::npos;
+    return Plays(emerge) && IsEmergeAnimation(emerge);
 }
 
 bool Pawn::IsCorpse() const

@@ -125,6 +125,20 @@ Canvas WeaponIcon(int kind)
         c.FillCircle(30, 24, 10, Rgba(130, 210, 50));
         c.FillCircle(26, 20, 3, Rgba(210, 250, 140));
         break;
+    case 6:  // beam gun: an emitter and its ray
+        c.FillRect(8, 17, 14, 12, Rgba(150, 150, 160));
+        c.FillRect(22, 21, 30, 4, Rgba(255, 90, 120));
+        c.FillRect(22, 22, 30, 2, Rgba(255, 230, 235));
+        break;
+    case 7:  // bomber: a plane seen from above
+        c.FillPolygon({{8, 20}, {50, 18}, {56, 21}, {50, 24}, {8, 22}}, Rgba(140, 150, 165));
+        c.FillPolygon({{26, 20}, {36, 6}, {40, 6}, {36, 20}}, Rgba(110, 120, 135));
+        c.FillPolygon({{26, 22}, {36, 36}, {40, 36}, {36, 22}}, Rgba(110, 120, 135));
+        break;
+    case 8:  // rockfall: a boulder over an arrow pointing down
+        c.FillCircle(30, 13, 9, Rgba(160, 140, 115));
+        c.FillPolygon({{24, 26}, {36, 26}, {30, 37}}, Rgba(240, 200, 90));
+        break;
     default:
         break;
     }
@@ -418,9 +432,10 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("combat/icons/icon_smoke.png", [] { return Icon(3); });
     add("combat/icons/icon_acid.png", [] { return Icon(4); });
 
-    const char* weaponIcons[] = {"prime_ramfist", "ranged_railbolt", "science_lobber", "passive_skirmish",
-                                 "enemy_claw",    "enemy_spit"};
-    for (int i = 0; i < 6; ++i)
+    const char* weaponIcons[] = {"prime_ramfist",  "ranged_railbolt",  "science_lobber",
+                                 "passive_skirmish", "enemy_claw",     "enemy_spit",
+                                 "ranged_lancebeam", "science_flyover", "prime_rockfall"};
+    for (int i = 0; i < 9; ++i)
         add(std::string("weapons/") + weaponIcons[i] + ".png", [i] { return WeaponIcon(i); });
     add("weapons/repair.png", [] { return RepairIcon(Rgba(90, 220, 120)); });
     add("weapons/repair_super.png", [] { return RepairIcon(Rgba(250, 200, 80)); });

@@ -119,6 +119,15 @@ void AddShotArt(std::vector<ArtRecipe>& r)
             return c;
         });
     });
+    // A boulder dropped onto the board: a rough rock with a lit top and a dark underside.
+    add("effects/shotdown_rock.png", [] {
+        Canvas c(34, 30, kClear);
+        c.FillPolygon({{6, 10}, {14, 3}, {25, 4}, {31, 13}, {28, 25}, {16, 28}, {5, 22}}, Rgba(120, 105, 90));
+        c.FillPolygon({{9, 10}, {15, 5}, {24, 6}, {27, 11}, {17, 12}}, Rgba(175, 160, 135));
+        c.FillPolygon({{8, 21}, {16, 25}, {26, 23}, {27, 25}, {16, 28}, {5, 22}}, Rgba(75, 65, 58));
+        c.OutlineShape(Rgba(30, 26, 24));
+        return c;
+    });
     // The spark and acid particles are the space effects' own (SpaceFxArt).
     add("effects/particle_smoke.png", [] { return Particle(Rgba(190, 190, 190, 200), 3.5f); });
     add("effects/particle_fire.png", [] { return Particle(Rgba(250, 140, 40), 3.0f); });

@@ -416,7 +416,8 @@ TEST_F(BattleFlowTest, TouchTipIsShownOnceAndThePushTipLeadsToTheSlideshow)
         b.tips.clear();
     }
 
-    // The push demonstration ends with the push tip; closing the tip opens nothing.
+    // The push demonstration ends with the push tip, and the weapons page follows it with its
+    // demonstrations made afresh.
     b.tutorialAnim.Open(0);
     b.tutorialAnim.Close();
     ASSERT_NE(b.tutorialAnim.pushDemo, nullptr);
@@ -425,8 +426,12 @@ TEST_F(BattleFlowTest, TouchTipIsShownOnceAndThePushTipLeadsToTheSlideshow)
     ASSERT_FALSE(b.tips.empty());
     b.tips.front().Close();
     ASSERT_TRUE(RunUntil(b, [&] { return b.tips.empty(); }, 200));
+    EXPECT_TRUE(b.tutorialAnim.IsOpen());
+    EXPECT_EQ(b.tutorialAnim.page, 0);
+    EXPECT_NE(b.tutorialAnim.pushDemo, nullptr) << "the push demonstration plays again on the page";
+    EXPECT_TRUE(b.IsInputBlocked()) << "the page holds the battle's input until it is closed";
+    b.tutorialAnim.ControllerButton(1, 0);
     EXPECT_FALSE(b.tutorialAnim.IsOpen());
-    EXPECT_EQ(b.tutorialAnim.pushDemo, nullptr);
     WaitForSaveThread();
     ResetProfiles();
     ResetSaveThread();

@@ -1,6 +1,8 @@
 // The battle screen over a sample battle, recorded without a window: what each panel shows for the
 // battle's state, and the panels' input (hover a unit, click its weapon and see the preview, hover
 // the attack order and see the numbers, end the turn, the question about units that could act).
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -552,15 +554,62 @@ TEST_F(BattleScreenTest, TileBoxDescribesTheHoveredSpace)
     EXPECT_EQ(b.spaceInfoBox.rect.x + b.spaceInfoBox.rect.w, layout.x + layout.w) << "right edge on the layout's";
     EXPECT_EQ(b.spaceInfoBox.rect.h, layout.h) << "one entry keeps the layout height";
 
-    // Off the board: no box at all (an empty frame would read as something missing), and no
-    // rectangle for the resist flash to outline.
+    // Off the board: the empty shaded frame, 100 narrower than the layout box and on its right
+    // edge, whose rectangle the resist flash outlines.
     rec.Clear();
     {
         ScopedDrawRecording recording(rec);
         b.spaceInfoBox.Draw(*b.board, -1, -1);
     }
-    EXPECT_EQ(rec.Size(), 0u);
-    EXPECT_TRUE(b.spaceInfoBox.GetRects().empty());
+    EXPECT_FALSE(Drew("Open Ground"));
+    const Rect2D empty = b.spaceInfoBox.rect;
+    const int narrow = IsNarrowScreen() ? 75 : 0;
+    EXPECT_EQ(empty.w, layout.w - 100 - narrow);
+    EXPECT_EQ(empty.h, layout.h);
+    EXPECT_EQ(empty.x + empty.w, layout.x + layout.w);
+    bool framed = false;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == empty.x && static_cast<int>(c.w) == empty.w)
+            framed = true;
+    EXPECT_TRUE(framed) << "the frame is drawn";
+    EXPECT_EQ(b.spaceInfoBox.GetRects().size(), 1u);
+}
+
+// T closes and opens the tile box; on each press the box plays its short resize from where it
+// stood, drawing only its frame meanwhile, and then shows the hovered space again.
+TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Point ground(-1, -1);
+    for (int x = 0; x < 8 && ground.x < 0; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b.board->GetTerrain(Point(x, y)) == TERRAIN_ROAD && !b.board->IsPawnSpace(Point(x, y))) {
+                ground = Point(x, y);
+                break;
+            }
+    ASSERT_GE(ground.x, 0);
+    auto draw = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        b.spaceInfoBox.Draw(*b.board, ground.x, ground.y);
+    };
+    draw();
+    ASSERT_TRUE(Drew("Open Ground"));
+    ASSERT_TRUE(b.bSpaceInfoOpen);
+    b.OnKey(1, SDLK_t);
+    b.OnKey(2, SDLK_t);
+    EXPECT_FALSE(b.bSpaceInfoOpen);
+    b.OnKey(1, SDLK_t);
+    b.OnKey(2, SDLK_t);
+    EXPECT_TRUE(b.bSpaceInfoOpen);
+    EXPECT_GT(b.spaceInfoBox.resizeTimer, 0.0f);
+    draw();
+    EXPECT_FALSE(Drew("Open Ground")) << "only the frame while it resizes";
+    EXPECT_GT(b.spaceInfoBox.rect.w, 0);
+    for (int frame = 0; frame < 20 && b.spaceInfoBox.resizeTimer > 0.0f; ++frame)
+        draw();
+    draw();
+    EXPECT_TRUE(Drew("Open Ground")) << "the space again once the resize is over";
 }
 
 TEST_F(BattleScreenTest, EnvironmentPanelShowsTheRockfallAndNothingWithout)
@@ -713,6 +762,39 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
     EXPECT_EQ(shortAnswer.description, "");
     StatusTexts full = GetStatusTexts("frozen");
     EXPECT_EQ(full.description, "Status_frozen_Text");
+}
+
+// The status tooltip's header centres the mech's name in the space beside the sprite, whatever its
+// length: a short and a long name share one middle.
+TEST_F(BattleScreenTest, TheStatusTooltipCentresTheMechsNameBesideItsSprite)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    mech->SetFire(true);
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(mech->GetStatusList());
+    panel.position = Point(300, 400);
+    float middles[2] = {0.0f, 0.0f};
+    float lefts[2] = {0.0f, 0.0f};
+    const char* names[2] = {"Ox", "Oxbridge Lifter"};
+    for (int i = 0; i < 2; ++i) {
+        mech->name = names[i];
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            panel.DrawTooltip(true, 1);
+        }
+        const DrawCall* text = rec.FindText(names[i]);
+        ASSERT_NE(text, nullptr) << names[i];
+        middles[i] = text->bx + text->w / 2.0f;
+        lefts[i] = text->bx;
+        EXPECT_GT(text->bx, static_cast<float>(panel.tooltipRect.x)) << "inside the tooltip";
+        EXPECT_LT(text->bx + text->w, static_cast<float>(panel.tooltipRect.x + panel.tooltipRect.w)) << "inside the tooltip";
+    }
+    EXPECT_NEAR(middles[0], middles[1], 2.0f) << "both names centred on the same middle";
+    EXPECT_GT(lefts[0], lefts[1] + 10.0f) << "the short name starts further right";
+    mech->name.clear();
 }
 
 TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
@@ -872,7 +954,8 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     auto check = [&](const char* state) {
         for (const LayoutFault& f : rec.LayoutFaults())
-            ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
+            if (!b.IsTileBoxRestingFrame(f))
+                ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
     };
     b.hover = Point(-1, -1);
     b.hoverPawn = nullptr;

@@ -313,6 +313,54 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
 }
 
+// The mission window's board preview is the campaign's own view of the board: the queued enemies
+// show where they will emerge, the spaces keep animating although the preview board takes no
+// per-frame step, and the battle's shadow is not laid under it.
+TEST_F(CampaignScreenTest, TheMissionPreviewShowsTheEmergingEnemiesAndAnimatesWithoutTheBattleShadow)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    Click(at);
+    ASSERT_TRUE(region->IsInfoOpen());
+    Frames(4);
+    Record();
+    BoardPlayer* battle = region->GetBattle();
+    ASSERT_TRUE(battle && battle->board);
+    Board& board = *battle->board;
+    ASSERT_EQ(board.width, 8) << "the battle would lay its shadow under a board of this width";
+    // An enemy queued to emerge on a space that no marker has shown yet, and a splash on another.
+    const Point spawn = board.FindSpawnSpace(nullptr);
+    ASSERT_TRUE(board.IsValid(spawn));
+    board.spawnMarkers.push_back(spawn);
+    board.GetSpace(spawn).bEmerging = false;
+    Point quiet(-1, -1);
+    for (int x = 0; x < 8 && !board.IsValid(quiet); ++x)
+        for (int y = 0; y < 8; ++y)
+            if (Point(x, y) != spawn && !board.GetSpace(Point(x, y)).HasPawn(true)) {
+                quiet = Point(x, y);
+                break;
+            }
+    ASSERT_TRUE(board.IsValid(quiet));
+    BoardSpace& splashing = board.GetSpace(quiet);
+    splashing.Splash(1);
+    ASSERT_TRUE(splashing.animSplash.tracker.running);
+    ASSERT_EQ(splashing.animSplash.currentFrame, 0);
+    // Short frames, so that two of them see the splash under way and not yet over.
+    g_fFrameDelta = 0.5f;
+    Record();
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/minimap_outline.png")) << "the preview is drawn";
+    EXPECT_TRUE(board.spawnMarkers.empty()) << "the preview shows its markers at once";
+    EXPECT_TRUE(board.GetSpace(spawn).bEmerging) << "the enemy's space is marked as emerging";
+    EXPECT_FALSE(board.GetSpace(spawn).IsBusy()) << "the still marker holds back no battle on this board";
+    EXPECT_TRUE(splashing.animSplash.currentFrame > 0 || splashing.animSplash.tracker.time > 0.0f)
+        << "the preview's spaces animate as it is drawn";
+    EXPECT_FALSE(DrewImage("combat/map_shadow.png")) << "no battle shadow under the preview";
+}
+
 // The map ignores the pointer while it is busy; a pointer that came to rest over a region then
 // and has not moved since still opens the region with a press.
 TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhileTheMapWasBusy)

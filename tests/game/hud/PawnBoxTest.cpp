@@ -122,6 +122,44 @@ TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayo
     ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
 }
 
+// The compact box (touch play) shows a piloted mech's level beside its portrait in the name bar,
+// as the normal layout's pilot row would; a mech without a pilot of its own shows none.
+TEST_F(PawnBoxDrawTest, TheCompactBoxShowsThePilotsLevelBesideThePortrait)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
+    FlushWeaponPropertyCache();
+    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    SetTouchInputMode();
+    for (bool piloted : {true, false}) {
+        SCOPED_TRACE(piloted ? "piloted" : "pilotless");
+        if (!piloted)
+            mech->SetPilot(nullptr);
+        PawnBox box;
+        box.SetPawn(mech);
+        Draw(box);
+        ASSERT_TRUE(box.compact);
+        const DrawCall* column = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == box.anchor.x &&
+                static_cast<int>(c.w) == 7 && static_cast<int>(c.h) == 62)
+                column = &c;
+        EXPECT_EQ(column != nullptr, piloted) << "the level column's frame";
+        EXPECT_EQ(rec.Find("portraits/level_pip1.png") != nullptr, piloted) << "the level pip";
+        if (column) {
+            const DrawCall* portrait = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.w) == 62 && static_cast<int>(c.h) == 62)
+                    portrait = &c;
+            ASSERT_NE(portrait, nullptr) << "the portrait's frame";
+            EXPECT_EQ(static_cast<int>(column->sy), static_cast<int>(portrait->sy)) << "level and portrait side by side";
+            EXPECT_LE(column->sx + column->w, portrait->sx + 2) << "the column stands left of the portrait";
+        }
+    }
+}
+
 TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
 {
     BoardPlayer& b = PlayerTurnBattle();

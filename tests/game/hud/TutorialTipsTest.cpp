@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
+#include "support/HeadlessResources.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
@@ -258,6 +261,31 @@ TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)
     EXPECT_TRUE(anim.IsOpen()) << "a release does not close";
     anim.ControllerButton(1, 0);
     EXPECT_FALSE(anim.IsOpen());
+}
+
+// The final page sets each of its two headings between a pair of its symbols: the warning signs
+// around the scaling heading, the people around the scoring one.
+TEST(TutorialAnimTest, TheFinalPageFramesEachHeadingWithTwoSymbols)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    TutorialAnim anim;
+    anim.Open(3);
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        anim.Render();
+    }
+    ResourceControl::Reset();
+    for (const char* symbol : {"ui/warning_symbol.png", "ui/people_nooutline.png"}) {
+        std::vector<const DrawCall*> drawn;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image == symbol)
+                drawn.push_back(&c);
+        ASSERT_EQ(drawn.size(), 2u) << symbol;
+        EXPECT_EQ(static_cast<int>(drawn[0]->sy), static_cast<int>(drawn[1]->sy)) << symbol << " on one line";
+        EXPECT_GT(drawn[1]->sx, drawn[0]->sx + 30.0f) << symbol << " on both sides of the heading";
+    }
 }
 
 }  // namespace

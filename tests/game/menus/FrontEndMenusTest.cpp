@@ -11,6 +11,7 @@
 #include "game/menus/GameMenu.h"
 #include "game/menus/OptionsMenu.h"
 #include "game/menus/StatScreen.h"
+#include "game/profile/AchievementTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "game/profile/ProfileTable.h"
@@ -523,6 +524,32 @@ TEST_F(FrontEndMenusTest, EscapeMenuMouseChoosesAndClicksOutsideClose)
     Draw(menu);
     EXPECT_EQ(menu.action, GameMenu::ACTION_ABANDON);
     EXPECT_EQ(widget_test::Played("/ui/battle/abandon_timeline_confirm"), 1);
+}
+
+// The pointer resting on one of the squad's achievement coins in the escape menu shows that
+// achievement's tooltip, frame after frame.
+TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
+{
+    AchievementTracker& tracker = GetProfileAchievements();
+    const std::string savedSquad = tracker.squadPrefix;
+    tracker.squadPrefix = "Rust_A";
+    GameMenu menu;
+    menu.Show(false, {true, false, false, false});
+    SetMouseInputMode();
+    Draw(menu);
+    ASSERT_FALSE(menu.achievementPanel.buttons.empty());
+    AchButton& coin = menu.achievementPanel.buttons.front();
+    ASSERT_TRUE(coin.hasTitle);
+    const std::string title = GetText("Ach_" + coin.id + "_Title");
+    Move(menu, Centre(coin.GetRect()));
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw(menu);
+        EXPECT_TRUE(Drew(title)) << "frame " << frame;
+    }
+    Move(menu, Point(3, 3));
+    Draw(menu);
+    EXPECT_FALSE(Drew(title)) << "the pointer has left the coin";
+    tracker.squadPrefix = savedSquad;
 }
 
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)

@@ -284,6 +284,32 @@ TEST_F(PawnRulesTest, AnEmergingUnitTakesNoFireOrBuffUntilItHasEmerged)
     }
 }
 
+// The sample's Vek count as emerging while they rise (their variants are named after the unit, the
+// sheets after the emerge), so neither the drawing nor the rules treat them as standing yet; a
+// retreating Vek goes back under the ground instead of dying where it stands. A mech, which has no
+// emerge variant, never counts as emerging.
+TEST_F(PawnRulesTest, ASampleVekIsEmergingWhileItRisesAndRetreatsBackUnderground)
+{
+    g_fFrameDelta = 1.0f;
+    for (const char* type : {"Scuttler", "Spitter"}) {
+        SCOPED_TRACE(type);
+        Pawn* unit = Place(type, Point(2, 2));
+        EXPECT_FALSE(unit->IsEmerging()) << "placed, not spawned";
+        unit->SpawnAnimation();
+        EXPECT_TRUE(unit->IsEmerging());
+        for (int frame = 0; frame < 200 && unit->anims[3].tracker.running; ++frame)
+            unit->anims[3].Update();
+        EXPECT_FALSE(unit->IsEmerging()) << "once it has emerged";
+        unit->Retreat();
+        EXPECT_FALSE(unit->IsDead()) << "a retreat is no death for a Vek that can burrow";
+        EXPECT_TRUE(unit->anims[3].backwards && unit->IsEmerging()) << "it sinks back into the ground";
+    }
+    Pawn* mech = Place("MechRamfist", Point(4, 4), TEAM_PLAYER);
+    mech->SetMech();
+    mech->SpawnAnimation();
+    EXPECT_FALSE(mech->IsEmerging());
+}
+
 TEST_F(PawnRulesTest, StatusesAcrossTurnStarts)
 {
     Pawn* unit = Place("Scuttler", Point(2, 2));

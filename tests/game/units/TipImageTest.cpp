@@ -13,6 +13,7 @@
 #include "game/profile/StatTracker.h"
 #include "platform/store/RecordingStore.h"
 #include "game/units/PawnFactory.h"
+#include "game/units/Skill.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
@@ -425,6 +426,73 @@ TEST_F(TipImageTest, BadIndexesFromContentAreLoggedAndSkipped)
 // A weapon of no class (the repair, a passive) asks the preview table's default for its carrier,
 // a type the sample content does not define: the picture stands a unit of the squad in for it, and
 // building any sample picture looks up no missing unit type (which the registry would log).
+// The sample's beam gun, bomber and boulder drop: each weapon's picture aims and fires with its
+// own shot in view and no picture missing from the archive; on a real board the same shot is
+// drawn, lands its damage and leaves the board at rest.
+TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
+{
+    struct Case {
+        const char* weapon;
+        const char* shot;  // the start of the shot's picture names
+        int column;
+    } cases[] = {
+        {"Ranged_Lancebeam", "effects/laser1_", 1},
+        {"Science_Flyover", "effects/airstrike.png", 3},
+        {"Prime_Rockfall", "effects/shotdown_rock.png", 5},
+    };
+    auto shotSeen = [this](const char* shot) {
+        for (const DrawCall& call : rec.calls)
+            if (call.image.rfind(shot, 0) == 0)
+                return true;
+        return false;
+    };
+    g_fFrameDelta = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        testing::internal::CaptureStdout();
+        TipImage* image = GetTipImage(c.weapon);
+        ASSERT_NE(image, nullptr);
+        ASSERT_FALSE(image->IsDisabled());
+        int seen = 0;
+        for (int frame = 0; frame < 160; ++frame) {
+            rec.Clear();
+            image->Draw(100, 100);
+            EXPECT_EQ(rec.Count("nullResource.png"), 0) << "picture frame " << frame;
+            seen += shotSeen(c.shot) ? 1 : 0;
+        }
+        EXPECT_GT(seen, 0) << "the shot shows in the picture";
+
+        Board& b = f->board;
+        const Point origin(c.column, 6), target(c.column, 4);
+        Sample(TEAM_PLAYER, origin, "PunchMech");
+        Pawn* victim = Sample(TEAM_ENEMY, target, "Scuttler");
+        const int health = victim->GetHealth();
+        Skill weapon(&b, TEAM_PLAYER, c.weapon);
+        const PointList area = weapon.GetTargetArea(origin);
+        ASSERT_NE(std::find(area.begin(), area.end(), target), area.end());
+        ASSERT_TRUE(weapon.CalculateEffect(origin, target));
+        b.ExecuteSkillEffect(weapon.GetEffect(), true);
+        seen = 0;
+        int frame = 0;
+        for (; frame < 400 && (b.IsBusy() || !b.flyingAnimations.empty() || !b.effectQueue.empty()); ++frame) {
+            b.Update();
+            rec.Clear();
+            b.Render(0);
+            EXPECT_EQ(rec.Count("nullResource.png"), 0) << "board frame " << frame;
+            seen += shotSeen(c.shot) ? 1 : 0;
+        }
+        EXPECT_LT(frame, 400) << "the board comes to rest: busy " << b.GetBusyState() << ", in flight "
+                              << b.flyingAnimations.size() << ", queued " << b.effectQueue.effects.size();
+        EXPECT_GT(seen, 0) << "the shot shows on the board";
+        EXPECT_LT(victim->GetHealth(), health) << "the shot lands its damage";
+        std::fflush(stdout);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("Image not found"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
+    }
+    ClearTipImages();
+}
+
 TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
 {
     // A squad without a Ranged mech, as a custom one of two Ramfists and a Lobber.
