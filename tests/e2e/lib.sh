@@ -223,3 +223,10 @@ new_run_from_title() {
   hold_click "$sx" "$sy"
   wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
 }
+
+# How many pixels of a screenshot show the null image: its checker is exactly #FF00FF, so only
+# colours within rounding of it count. Colours of the game that lie near it, such as the time
+# traveller's purple frame (255, 50, 255), are not taken for a missing picture.
+null_image_pixels() {
+  convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
+}
