@@ -43,14 +43,14 @@ const GL_Color kGreen(100, 255, 100, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 const ImageRef kCoin("ui/hangar/coin_on.png");
 // A card's three mechs: double size, one every 75 units from 50 right of the card's edge, their
-// anchors 42 under the card's top (their pictures then stay inside its frame).
+// anchors 38 under the card's top (their pictures then stay inside its frame).
 const float kMechScale = 2.0f;
 const int kMechPitch = 75;
-const int kMechRow = 42;
+const int kMechRow = 38;
 // The name row answers the pointer; the mechs and coins under it only show, inside the card's
 // frame (rows stand 100 apart; double-size mechs are over 90 high).
 const int kCardHitHeight = 40;
-const int kCardFrameHeight = 96;
+const int kCardFrameHeight = 98;
 // The page buttons are small: a square this wide around each takes its clicks.
 const int kPageHitSide = 150;
 
