@@ -305,7 +305,7 @@ void SquadList::Render()
     // A right-to-left title tab stands at the window's top right: the coin box then takes the top
     // left, its slant on its right, so that neither covers the other.
     const bool mirrored = IsRightToLeftLanguage(GetTextLanguage());
-    const int boxX = mirrored ? x : x + w - d - 100;
+    const int boxX = mirrored ? x + 8 : x + w - d - 100;
     PushMatrix();
     Translate(static_cast<float>(boxX), static_cast<float>(y - 63), 0.0f);
     DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
@@ -320,8 +320,9 @@ void SquadList::Render()
     DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
     PushMatrix();
     Scale(2.0f, 2.0f, 1.0f);
-    // The count leans into the slant, which a mirrored box has on its right.
-    DrawText(FONT_FIXED_TITLE, mirrored ? 3 : -3, 4, std::to_string(availableCoins), kWhite);
+    // The count leans out of the box's left edge (over the slant, or inside the window when the
+    // box is mirrored, which then stands 8 in from the window's edge).
+    DrawText(FONT_FIXED_TITLE, -3, 4, std::to_string(availableCoins), kWhite);
     PopMatrix();
     PopMatrix();
     // The label stands beside the coin tab's slant, away from the title.
