@@ -101,9 +101,8 @@ void AdvancedOptions::Render()
         colW = std::max(colW, t->GetRect().w + 100);
     int width = IsGamepad() ? std::max(diffW, colW) + 50 : diffW + 150 + colW;
     int height = IsGamepad() ? 554 : 424;
+    // Right of the middle in every mode: the tooltips stand 450 left of the window.
     int x = (ScreenSizeX() - width) / 2 + 200;
-    if (IsGamepad())
-        x = (ScreenSizeX() - width) / 2;
     int y = (ScreenSizeY() - height) / 2;
     width = std::max(width, static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, title).x) + 50);
     if (x + width > ScreenSizeX())
@@ -171,6 +170,11 @@ void AdvancedOptions::Render()
         hints.Add(0, GetText(cursor == 5 ? "Menu_NewGamepadConfirm" : "Gamepad_Toggle"));
         DrawGamepadHintsBelow(FONT_LARGE, hints, x, y, w, h);
         DrawRectOutline(x + 50, y + 35, w - 100, 65, 2, cursor == 0 ? kGold : kFrameBlue, cursor == 0 ? kDarkBlue : kDarkerBlue);
+        // The triggers step the difficulty: their glyphs flank the box.
+        if (ImageData* lt = GetGamepadGlyph(17))
+            lt->Render(x + 50 - 10 - lt->GetWidth(), y + 35 + (65 - lt->GetHeight()) / 2, false, kWhite);
+        if (ImageData* rt = GetGamepadGlyph(16))
+            rt->Render(x + w - 50 + 10, y + 35 + (65 - rt->GetHeight()) / 2, false, kWhite);
         DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetText(GetDifficultyTextKey(GetDifficulty())), kWhite);
         if (infoHeld && cursor == 0)
             DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[std::clamp(GetDifficulty(), 0, 3)]);

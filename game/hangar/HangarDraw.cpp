@@ -41,9 +41,7 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
 const GL_Color kGreen(50, 255, 50, 1.0f);
-// The time traveller's purple, the same as the time-travel tint of the units; far from the null
-// image's magenta, so a screen check never takes the frame for a missing picture.
-const GL_Color kPurple(114, 30, 183, 1.0f);
+const GL_Color kPurple(255, 50, 255, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
 const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};
@@ -479,7 +477,8 @@ void Hangar::DrawSquadPanel()
             healthButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 2, sy + 2, 25, 20);
             movementButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 30, sy + 2, 22, 20);
             flyingButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 55, sy + 2, 22, 20);
-            mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen);
+            mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen,
+                                healthButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
             DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,
                                      GL_Color(0, 0, 0, 1.0f));
             mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
@@ -774,7 +773,9 @@ void Hangar::DrawCustomEditor()
         for (size_t i = 0; i < g.buttons.size(); ++i) {
             TamselButton& b = g.buttons[i];
             const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
-            bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked || (!IsGamepad() && !IsTouch()))) ||
+            // A mouse always counts as held (IsTouchHold), so the card follows the pointer; a
+            // finger must rest on the option first, and the controller holds the left shoulder.
+            bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked)) ||
                         (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
             if (!show)
                 continue;

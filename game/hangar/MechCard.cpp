@@ -40,7 +40,7 @@ Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background)
         }
     }
     const int s = weapons.size() >= 3 ? x + 138 : x + 71;
-    mech->DrawHealthBar(s - 5, y + 44, 1, GL_Color(50, 255, 50, 1.0f));
+    mech->DrawHealthBar(s - 5, y + 44, 1, GL_Color(50, 255, 50, 1.0f), line);
     DrawTextOutlinedCentered(FONT_FIXED_BOLD, s + 13, y + 30, std::to_string(mech->GetMaxHealth()), white,
                              GL_Color(0, 0, 0, 1.0f));
     mech->DrawStatIcon(1, false, s + 25, y + 32);

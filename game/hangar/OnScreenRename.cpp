@@ -349,6 +349,13 @@ void OnScreenRename::Render()
                 DrawImageAt("main_menus/lock.png", x + 7, H + 70, kWhite);
             }
         }
+        // The shoulders are the only way to recolour here: their glyphs flank the patches.
+        if (n > 0) {
+            if (ImageData* lb = GetGamepadGlyph(9))
+                lb->Render(L + 391 - 17 * n - 35, H + 74, false, kWhite);
+            if (ImageData* rb = GetGamepadGlyph(10))
+                rb->Render(L + 391 - 17 * n + 34 * (n - 1) + 39, H + 74, false, kWhite);
+        }
     }
     const std::string shown = GetName();
     DrawTextCentered(FONT_TITLE, L + 391, H + 20, shown, kWhite);
@@ -379,12 +386,17 @@ void OnScreenRename::Render()
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
                      static_cast<float>(r.h - 6), (lastInputValid ? kGold : kRefused).WithAlpha(std::max(0.0f, a)));
         }
-        if (k == KEY_SHIFT && shift > 0)
+        if (k == KEY_SHIFT && shift > 0) {
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
                      static_cast<float>(r.h - 6), kGold.WithAlpha(shift == 2 ? 0.75f : 0.5f));
-        if (k == KEY_ALT && alt)
+            if (shift == 2)
+                DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 2, kGold);
+        }
+        if (k == KEY_ALT && alt) {
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
                      static_cast<float>(r.h - 6), kGold.WithAlpha(0.75f));
+            DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 1, kGold);
+        }
         const OnScreenKey& key = keys[static_cast<size_t>(k)];
         std::string label = Utf32ToUtf8(alt ? key.alternate : key.label);
         if (key.textId)

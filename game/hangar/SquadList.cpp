@@ -18,6 +18,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -41,6 +42,27 @@ const GL_Color kRed(255, 100, 100, 1.0f);
 const GL_Color kGreen(100, 255, 100, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 const ImageRef kCoin("ui/hangar/coin_on.png");
+// A card's three mechs: double size, one every 75 units from 50 right of the card's edge, their
+// anchors 38 under the card's top (their pictures then stay inside its frame).
+const float kMechScale = 2.0f;
+const int kMechPitch = 75;
+const int kMechRow = 38;
+// The name row answers the pointer; the mechs and coins under it only show, inside the card's
+// frame (rows stand 100 apart; double-size mechs are over 90 high).
+const int kCardHitHeight = 40;
+const int kCardFrameHeight = 98;
+// The page buttons are small: a square this wide around each takes its clicks.
+const int kPageHitSide = 150;
+
+// A unit type's picture with its own anchor (the sheet's offset, scaled) at (x, y): double-size
+// pictures then stand centred on their places and inside the card.
+void DrawMechAt(int palette, int x, int y, const std::string& type, const GL_Color& outline)
+{
+    const bool own = type.find("MechRandom") != std::string::npos || type.find("MechCustom") != std::string::npos;
+    const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(type));
+    Pawn::DrawTypeImage(kMechScale, palette, x + static_cast<int>(def.posX * kMechScale),
+                        y + static_cast<int>(def.posY * kMechScale), type, outline);
+}
 }  // namespace
 
 SquadList::SquadList()
@@ -280,19 +302,34 @@ void SquadList::Render()
     int d = availableCoins >= 10 ? 25 : 0;
     if (availableCoins < 0)
         d = availableCoins <= -10 ? 50 : 10;
+    // A right-to-left title tab stands at the window's top right: the coin box then takes the top
+    // left, its slant on its right, so that neither covers the other.
+    const bool mirrored = IsRightToLeftLanguage(GetTextLanguage());
+    const int boxX = mirrored ? x + 8 : x + w - d - 100;
     PushMatrix();
-    Translate(static_cast<float>(x + w - d - 100), static_cast<float>(y - 63), 0.0f);
+    Translate(static_cast<float>(boxX), static_cast<float>(y - 63), 0.0f);
     DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
-    DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
-    DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+    if (mirrored) {
+        const float e = static_cast<float>(d + 100);
+        DrawTriangle(e, 0.0f, e, 32.0f, e + 32.0f, 32.0f, kFrameBlue.Normalize());
+        DrawRect(e, 32.0f, 32.0f, 33.0f, kFrameBlue);
+    } else {
+        DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
+        DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+    }
     DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
     PushMatrix();
     Scale(2.0f, 2.0f, 1.0f);
+    // The count leans out of the box's left edge (over the slant, or inside the window when the
+    // box is mirrored, which then stands 8 in from the window's edge).
     DrawText(FONT_FIXED_TITLE, -3, 4, std::to_string(availableCoins), kWhite);
     PopMatrix();
     PopMatrix();
-    // The label stands left of the coin tab's slant.
-    DrawTextRight(FONT_SMALL, x + w - d - 100 - 40, y - 30, GetText("Hangar_Coins"), kWhite);
+    // The label stands beside the coin tab's slant, away from the title.
+    if (mirrored)
+        DrawText(FONT_SMALL, boxX + d + 100 + 40, y - 30, GetText("Hangar_Coins"), kWhite);
+    else
+        DrawTextRight(FONT_SMALL, boxX - 40, y - 30, GetText("Hangar_Coins"), kWhite);
 
     Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
     Point touchCardAt(x + 25, y + 25);
@@ -308,11 +345,12 @@ void SquadList::Render()
         card.SetEnabled(true);
         if (!IsGamepad())
             card.SetSelected(false);
-        // The whole card answers the pointer: its name row and its mechs under it.
-        card.hitRect = Rect2D(bx, by, cardBox.w, 90);
+        // The card's frame holds its name row, mechs and coins; only the name row is its hit area.
+        const Rect2D hit(bx, by, cardBox.w, kCardHitHeight);
         if (k == touchSlot)
             touchCardAt = Point(bx, by);
         if (k != touchSlot) {
+            card.hitRect = Rect2D(bx, by, cardBox.w, kCardFrameHeight);
             card.Render();
             const int g = bx + 50;
             bool lit = card.IsHighlighted();
@@ -323,18 +361,18 @@ void SquadList::Render()
                                                        : std::vector<std::string>();
             if (s == 8 || s == 9) {
                 for (int i = 0; i < 3; ++i)
-                    Pawn::DrawTypeImage(1.0f, 0, g - 30 + 55 * i, by + 30,
-                                        (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
+                    DrawMechAt(0, g + kMechPitch * i, by + kMechRow,
+                               (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
             } else if (unlocked || s != 10) {
                 for (int i = 0; i < 3; ++i) {
                     if (list.size() <= static_cast<size_t>(i + 1))
                         continue;
                     const std::string& type = list[static_cast<size_t>(i + 1)];
-                    Pawn::DrawTypeImage(1.0f, -1, g - 30 + 55 * i, by + 20, type,
-                                        !unlocked && lit && !IsTouch() ? kBlack : outline);
+                    DrawMechAt(-1, g + kMechPitch * i, by + kMechRow, type,
+                               !unlocked && lit && !IsTouch() ? kBlack : outline);
                     if (!unlocked) {
                         PushColor(kBlack);
-                        Pawn::DrawTypeImage(1.0f, -1, g - 30 + 55 * i, by + 20, type, COLOR_NONE);
+                        DrawMechAt(-1, g + kMechPitch * i, by + kMechRow, type, COLOR_NONE);
                         PopColor();
                     }
                 }
@@ -344,8 +382,8 @@ void SquadList::Render()
                 DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
             int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
             if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
-                DrawRect(static_cast<float>(bx), static_cast<float>(by), static_cast<float>(cardBox.w), 90.0f,
-                         GL_Color(0, 0, 0, 0.5f));
+                DrawRect(static_cast<float>(hit.x), static_cast<float>(hit.y), static_cast<float>(hit.w),
+                         static_cast<float>(hit.h), GL_Color(0, 0, 0, 0.5f));
                 bool afford = availableCoins >= cost;
                 std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
                                           : GetText("Hangar_Achievements");
@@ -378,6 +416,7 @@ void SquadList::Render()
             if (unlocked || s == 8 || s == 9)
                 DrawSquadCoins(s, g + 210, by + 50);
         }
+        card.hitRect = hit;
         if (k % 2 == 0) {
             bx += 475;
         } else {
@@ -391,16 +430,31 @@ void SquadList::Render()
     int pw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText("Upgrade_Page", "10", "10")).x);
     pageLeftButton.SetEnabled(true);
     pageRightButton.SetEnabled(true);
+    // The last frame widened the hit areas; the buttons are laid out and drawn at their own size.
+    RestorePageButton(pageLeftButton, pageLeftDrawn);
+    RestorePageButton(pageRightButton, pageRightDrawn);
     Point rs = pageRightButton.GetSize();
     Point ls = pageLeftButton.GetSize();
     pageRightButton.SetPosition(x + w - rs.x, y + h + 20);
     Point rp = pageRightButton.GetPosition();
     pageLeftButton.SetPosition(rp.x - (pw + 24 + ls.x), rp.y);
     Point lp = pageLeftButton.GetPosition();
-    // The sample's page buttons are text buttons: their drawn frame is their hit area.
     DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25 - 10, pageText, kWhite);
     pageLeftButton.Render();
     pageRightButton.Render();
+    const Rect2D leftDrawn(lp.x, lp.y, ls.x, ls.y), rightDrawn(rp.x, rp.y, rs.x, rs.y);
+    if (IsGamepad()) {
+        // The triggers turn the pages: without their glyphs a controller never finds page 1.
+        if (ImageData* lt = GetGamepadGlyph(17))
+            lt->Render(leftDrawn.x - lt->GetWidth() / 2, leftDrawn.y + leftDrawn.h - lt->GetHeight() / 2, false, kWhite);
+        if (ImageData* rt = GetGamepadGlyph(16))
+            rt->Render(rightDrawn.x + rightDrawn.w - rt->GetWidth() / 2, rightDrawn.y + rightDrawn.h - rt->GetHeight() / 2,
+                       false, kWhite);
+    }
+    pageLeftDrawn = leftDrawn;
+    pageRightDrawn = rightDrawn;
+    WidenPageButton(pageLeftButton, leftDrawn, -10);
+    WidenPageButton(pageRightButton, rightDrawn, 10);
     if (touchSlot != -1 && GetSquadAtSlot(touchSlot) != -1)
         DrawPurchasePopup(touchCardAt, cardBox);
 
@@ -408,15 +462,21 @@ void SquadList::Render()
     std::string label = GetText("Hangar_Total_Ach");
     int labelFont = GetTextSizeForStyle(FONT_LARGE, kNoWrap, label).x > 225 ? FONT_BOLD : FONT_LARGE;
     int lw = static_cast<int>(GetTextSizeForStyle(labelFont, kNoWrap, label).x);
-    int achW = std::max(300, achievementsButton.GetPreferredWidth());
-    int panelW = lw + 40 + (IsGamepad() ? 0 : achW);
-    totalsRect = Rect2D(x, y + h + 15, panelW, 90);
-    DrawRectOutline(totalsRect.x, totalsRect.y, totalsRect.w, totalsRect.h, 2, kFrameBlue, kPanel);
     Profile* profile = GetProfile("");
     int earned = profile ? profile->GetEarnedCoins() : 0;
     std::string count = currentLanguage == 17 ? "70/" + std::to_string(earned) : std::to_string(earned) + "/70";
     int cw = static_cast<int>(GetTextSizeForStyle(FontControl::GetFontStyle(currentLanguage, "HangarNames"), kNoWrap, count).x);
     const ImageData* coin = ResourceControl::GetImage("ui/hangar/coin_on.png");
+    // The coin and the count stand centred over the label: a label shorter than the two (as in
+    // Arabic) widens the panel's left part so that the count stays clear of the button.
+    // The coin starts at lw/2 - coin width - cw/2 and must stay 5 inside the panel; the count ends
+    // 72 + its drawn width further right and must stay 5 short of the button.
+    const int drawnCount = static_cast<int>(GetTextSizeForStyle(FONT_FIXED_TITLE, kNoWrap, count).x);
+    lw = std::max({lw, 10 + 2 * coin->GetWidth() + cw, 84 + 2 * drawnCount - 2 * coin->GetWidth() - cw});
+    int achW = std::max(300, achievementsButton.GetPreferredWidth());
+    int panelW = lw + 40 + (IsGamepad() ? 0 : achW);
+    totalsRect = Rect2D(x, y + h + 15, panelW, 90);
+    DrawRectOutline(totalsRect.x, totalsRect.y, totalsRect.w, totalsRect.h, 2, kFrameBlue, kPanel);
     int coinX = totalsRect.x + lw / 2 - coin->GetWidth() - cw / 2;
     DrawImageScaled("ui/hangar/coin_on.png", coinX, totalsRect.y - 2, kWhite, 2.0f);
     DrawText(FONT_FIXED_TITLE, coinX + 72, totalsRect.y + 18, count, kWhite);
@@ -455,6 +515,19 @@ void SquadList::Render()
             child->Render();
 }
 
+void SquadList::RestorePageButton(Button& button, const Rect2D& drawn)
+{
+    // Text buttons draw their hit area as their frame: give them back their drawn size.
+    if (drawn.w > 0 && !button.HasImages())
+        button.hitRect = drawn;
+}
+
+void SquadList::WidenPageButton(Button& button, const Rect2D& drawn, int outward)
+{
+    const int cx = drawn.x + drawn.w / 2 + outward, cy = drawn.y + drawn.h / 2;
+    button.hitRect = Rect2D(cx - kPageHitSide / 2, cy - kPageHitSide / 2, kPageHitSide, kPageHitSide);
+}
+
 void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
 {
     // The tapped card zooms into a popup in the middle of the screen that names the squad, says
@@ -491,10 +564,10 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
         for (int i = 0; i < 3; ++i) {
             if (list.size() <= static_cast<size_t>(i + 1))
                 continue;
-            const int mx = lerp(cardAt.x + 50 - 30 + 55 * i, sx / 2 - 75 + 75 * i - 30);
-            const int my = lerp(cardAt.y + 20, py + 115);
+            const int mx = lerp(cardAt.x + 50 + kMechPitch * i, sx / 2 - 75 + kMechPitch * i);
+            const int my = lerp(cardAt.y + kMechRow, py + 115);
             PushColor(kBlack);
-            Pawn::DrawTypeImage(1.0f, -1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
+            DrawMechAt(-1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
             PopColor();
         }
     }

@@ -52,10 +52,15 @@ public:
     AnimTracker popupAnim{0.15f, false, false};
     Button pageLeftButton{"upgrade_armory_left_big"};
     Button pageRightButton{"upgrade_armory_right_big"};
+    // Where the page buttons were last drawn (their hit areas are wider squares around these).
+    Rect2D pageLeftDrawn, pageRightDrawn;
 
 private:
     FocusWindow* OpenChild();
     // The touch purchase popup of the card at touchSlot (whose place in the grid is cardAt).
     void DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox);
     bool IsUnlocked(int squad) const;
+    // The page buttons' clicks land in a square around each, wider than what they draw.
+    static void RestorePageButton(Button& button, const Rect2D& drawn);
+    static void WidenPageButton(Button& button, const Rect2D& drawn, int outward);
 };

@@ -217,7 +217,11 @@ void SquadAchievementPanel::SetSelection(int index)
     selection = index;
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i].SetSelected(index >= 0 && index <= 2 && static_cast<int>(i) == std::abs(index - 2));
-        buttons[i].hovered = false;
+        // Panels set the selection every frame, between the pointer's update and the tooltips: a
+        // pointer's hover must survive it, or no tooltip ever shows with the mouse. With the
+        // controller the selection alone lights a coin, so a hover left from the mouse goes.
+        if (IsGamepad())
+            buttons[i].hovered = false;
     }
     victoryBox.SetSelected(index == 3);
 }

@@ -516,7 +516,8 @@ public:
     void RenderOverlay(bool preview, int x, int y);
     // The no-shadow sprite on a screen; palette -2 the unit's own row, -1 the type's.
     void DrawSprite(int x, int y, float scale, const GL_Color& outline, int palette);
-    void DrawHealthBar(int x, int y, int size, const GL_Color& colour);
+    // The bar's cells in a colour, framed in a second colour (black by default).
+    void DrawHealthBar(int x, int y, int size, const GL_Color& colour, const GL_Color& frame = COLOR_BLACK);
     void UpdateStatusOverlays();
     // The slide of a push or a melee lunge, applied to the current drawing matrix.
     void ApplyPushOffset();

@@ -544,7 +544,10 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
         sprite.SetRow(kept);
 }
 
-void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour) { DrawBar(*this, x, y, colour, COLOR_BLACK); }
+void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour, const GL_Color& frame)
+{
+    DrawBar(*this, x, y, colour, frame);
+}
 
 
 void Pawn::DrawMutationIcon(const GL_Color& colour)

@@ -38,8 +38,7 @@ hold_click() {
 shot() {
   import -window "$win" "$screens/campaign_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/campaign_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/campaign_$1.png")
   # The log names every picture the program did not find (once each); a restart starts a new log.
   # A script that fails shows the program's error screen; every failing call is logged.
   ! grep -qF "Something went wrong in" "$log" || fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"

@@ -31,8 +31,7 @@ press_at() {
 shot() {
   import -window "$win" "$screens/screens_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/screens_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/screens_$1.png")
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
 

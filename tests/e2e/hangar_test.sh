@@ -3,7 +3,8 @@
 # slides the menu out, the profile's opening cinematic speaks (Escape skips it) and the hangar
 # opens, a squad is chosen from the squad list, the first
 # mech is renamed by typing, the start button and the advanced options' start launch the run,
-# the mechs drop and the world map is reached. Quit, restart: "Continue" returns to the run.
+# the mechs drop and the world map is reached. Quit, restart: "Continue" returns to the run. Once
+# more in Arabic: the squad list.
 # Screenshots go to build/screens/hangar_*.png; each is checked for the null image's magenta and
 # the log for missing pictures and texts of these screens.
 set -u
@@ -14,7 +15,7 @@ mkdir -p "$screens" "$user/profile_Runner"
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 
 start_game() {
-  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["language"] = %s,\n}\n' "${language:-1}" > "$user/settings.lua"
   HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
   pid=$!
   wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
@@ -40,8 +41,7 @@ shot() {
   sleep 0.5
   import -window "$win" "$screens/hangar_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/hangar_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/hangar_$1.png")
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
 # Lines the program logs for a picture or text it could not find, once per name.
@@ -107,5 +107,20 @@ hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 1
 shot 9_continued
+quit_game
+
+# In Arabic the squad list's title tab stands at the top right: the coin box and the totals keep
+# clear of it and of each other. "New Game" asks first, since a run is saved.
+language=17 start_game
+hold_click 150 284
+wait_for_line "$log" "Confirm box: yes at" 10 || { tail -n 30 "$log"; fail "New Game did not ask about the saved run"; }
+read -r cx cy cw ch < <(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*yes at //')
+hold_click $((cx + cw / 2)) $((cy + ch / 2))
+wait_for_line "$log" "Hangar: opened with squad" 10 || { tail -n 30 "$log"; fail "the hangar did not open in Arabic"; }
+sleep 1
+hold_click 900 665
+sleep 0.5
+shot 10_squad_list_arabic
+check_missing
 quit_game
 echo "PASS"

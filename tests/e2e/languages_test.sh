@@ -41,8 +41,7 @@ wait_count() {
 shot() {
   import -window "$win" "$screens/languages_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/languages_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/languages_$1.png")
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
 # An id the sample's tables lack in every language is shown raw: none may be asked for. A line only

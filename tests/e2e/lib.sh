@@ -243,3 +243,10 @@ layout_check() {
   found=$(tail -n +"$((start + 1))" "$log" | grep "^Layout: " || true)
   [ -z "$found" ] || fail "$1: the layout check found: $found"
 }
+
+# How many pixels of a screenshot show the null image: its checker is exactly #FF00FF, so only
+# colours within rounding of it count. Colours of the game that lie near it, such as the time
+# traveller's purple frame (255, 50, 255), are not taken for a missing picture.
+null_image_pixels() {
+  convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
+}

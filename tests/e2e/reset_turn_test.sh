@@ -27,8 +27,7 @@ ask() { console_answer "$1"; }
 shot() {
   import -window "$win" "$screens/reset_turn_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/reset_turn_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/reset_turn_$1.png")
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
   ! grep -qF "Something went wrong in" "$log" || fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"
 }

@@ -1,0 +1,579 @@
+// The hangar's windows driven as a player drives them: the controller's buttons, the touch screen's
+// taps and the mouse, each through the window's own input, then what the window draws in answer.
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/profile/ProfileScreenTestSupport.h"
+#include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/Cursor.h"
+#include "game/hangar/AdvancedOptions.h"
+#include "game/hangar/Hangar.h"
+#include "game/hangar/OnScreenRename.h"
+#include "game/hangar/SquadList.h"
+#include "game/menus/GameMenu.h"
+#include "game/profile/AchButton.h"
+#include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/Pilot.h"
+
+namespace {
+
+using namespace profile_screens;
+
+class HangarInputTest : public ProfileScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProfileScreenTest::SetUp();
+        ASSERT_TRUE(CreateProfile("Pilot", false));
+        GetPawnFactory().Reset();
+        SetMouseInputMode();
+    }
+    void TearDown() override
+    {
+        SetMouseInputMode();
+        GetPawnFactory().Reset();
+        ProfileScreenTest::TearDown();
+    }
+    template <class W>
+    void Pad(W& w, int button)
+    {
+        SetGamepadInputMode();
+        w.ControllerButton(1, button);
+        w.ControllerButton(2, button);
+    }
+    // The pointer rests on a point for two frames (hover flags follow the last frame's layout).
+    template <class W>
+    void Hover(W& w, const Point& p)
+    {
+        SetMousePosition(p);
+        w.MouseMove(p.x, p.y);
+        Draw(w);
+        w.MouseMove(p.x, p.y);
+    }
+    template <class W>
+    void Click(W& w, const Point& p)
+    {
+        Hover(w, p);
+        w.MouseButton(1, 1);
+        w.MouseButton(2, 1);
+    }
+    // The images of the last frame whose file is the given one (any glyph set).
+    std::vector<DrawCall> ImagesNamed(const std::string& file) const
+    {
+        std::vector<DrawCall> found;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.size() >= file.size() &&
+                c.image.compare(c.image.size() - file.size(), file.size(), file) == 0)
+                found.push_back(c);
+        return found;
+    }
+    // The recorder keeps colours as components 0..1.
+    static bool Same(const GL_Color& a, int r, int g, int b)
+    {
+        return std::abs(a.r * 255.0f - static_cast<float>(r)) < 1.0f &&
+               std::abs(a.g * 255.0f - static_cast<float>(g)) < 1.0f &&
+               std::abs(a.b * 255.0f - static_cast<float>(b)) < 1.0f;
+    }
+    static void UnlockAll()
+    {
+        Profile* p = GetProfile("");
+        for (int i = 0; i < 16; ++i)
+            p->UnlockSquad(i);
+    }
+    static Point GlyphCentre(const DrawCall& c)
+    {
+        return Point(static_cast<int>((c.sx + c.ex) / 2.0f), static_cast<int>((c.sy + c.ey) / 2.0f));
+    }
+};
+
+// ---- squad list ----
+
+// The triggers turn the pages and the d-pad walks the cards; the glyphs of the triggers stand at
+// the page buttons' outer bottom corners whenever the controller is in use, so the second page
+// can be found.
+TEST_F(HangarInputTest, SquadListControllerTurnsPagesWalksCardsAndShowsTheTriggers)
+{
+    SquadList list;
+    list.page = 0;
+    list.Open();
+    SetGamepadInputMode();
+    Draw(list);
+    struct Step {
+        int button;
+        int page;
+        int cursor;
+    } steps[] = {
+        {16, 1, 0}, {16, 0, 0}, {17, 1, 0},  // right trigger, wrapping; left trigger wraps back
+        {20, 1, 2}, {22, 1, 3}, {22, 1, 3},  // down; right; right of the right column stays
+        {20, 1, 5}, {20, 1, 7}, {20, 1, 7},  // down to the last row and no further
+        {21, 1, 6}, {19, 1, 4}, {17, 0, 4},  // the cursor keeps its slot across pages
+    };
+    for (const Step& s : steps) {
+        Pad(list, s.button);
+        Draw(list);
+        EXPECT_EQ(list.page, s.page) << "button " << s.button;
+        EXPECT_EQ(list.cursor, s.cursor) << "button " << s.button;
+        EXPECT_TRUE(list.cards[static_cast<size_t>(s.cursor)].IsHighlighted());
+        std::vector<DrawCall> lt = ImagesNamed("button_lt.png"), rt = ImagesNamed("button_rt.png");
+        ASSERT_EQ(lt.size(), 1u) << "the left trigger's glyph";
+        ASSERT_EQ(rt.size(), 1u) << "the right trigger's glyph";
+        const Rect2D l = list.pageLeftDrawn, r = list.pageRightDrawn;
+        EXPECT_EQ(GlyphCentre(lt[0]), Point(l.x, l.y + l.h)) << "at the left button's bottom-left corner";
+        EXPECT_EQ(GlyphCentre(rt[0]), Point(r.x + r.w, r.y + r.h)) << "at the right button's bottom-right corner";
+    }
+    Pad(list, 1);
+    EXPECT_FALSE(list.open) << "B closes";
+
+    list.Open();
+    SetMouseInputMode();
+    Draw(list);
+    EXPECT_TRUE(ImagesNamed("button_lt.png").empty()) << "no controller glyphs for the mouse";
+    SetTouchInputMode();
+    Draw(list);
+    EXPECT_TRUE(ImagesNamed("button_rt.png").empty()) << "nor for a finger";
+}
+
+// The page buttons draw at their own small size but take clicks in a 150-wide square around each,
+// shifted 10 outwards.
+TEST_F(HangarInputTest, SquadListPageButtonsTakeClicksInASquareAroundThem)
+{
+    SquadList list;
+    list.Open();
+    Draw(list);
+    const Rect2D l = list.pageLeftDrawn, r = list.pageRightDrawn;
+    ASSERT_GT(l.w, 0);
+    ASSERT_LT(l.w, 150) << "the drawn button is smaller than its hit square";
+    const Point lc(l.x + l.w / 2, l.y + l.h / 2), rc(r.x + r.w / 2, r.y + r.h / 2);
+    struct Case {
+        const char* where;
+        Point at;
+        int page;  // after the click, from page 0
+    } cases[] = {
+        {"left button", lc, 1},
+        {"left of the left button, inside its square", Point(lc.x - 84, lc.y), 1},
+        {"under the left button, inside its square", Point(lc.x, lc.y + 70), 1},
+        {"left of the left square", Point(lc.x - 90, lc.y), 0},
+        {"right button", rc, 1},
+        {"right of the right button, inside its square", Point(rc.x + 84, rc.y), 1},
+        {"above the right button, inside its square", Point(rc.x + 30, rc.y - 70), 1},
+        {"right of the right square", Point(rc.x + 90, rc.y), 0},
+    };
+    for (const Case& c : cases) {
+        list.page = 0;
+        list.Open();
+        Draw(list);
+        Click(list, c.at);
+        EXPECT_EQ(list.page, c.page) << c.where;
+        Draw(list);
+        EXPECT_EQ(list.pageLeftDrawn, l) << "the buttons keep their place and size";
+        EXPECT_EQ(list.pageRightDrawn, r);
+    }
+    // The frames drawn are the buttons' own.
+    Draw(list);
+    int frames = 0;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_RECT && ((c.x == l.x + 2 && c.w == l.w - 4) || (c.x == r.x + 2 && c.w == r.w - 4)))
+            ++frames;
+    EXPECT_EQ(frames, 2);
+}
+
+// A card's three mechs are drawn at double size, 75 apart, inside the card's frame; only the
+// card's name row answers the pointer.
+TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
+{
+    SquadList list;
+    list.page = 0;
+    list.Open();
+    Draw(list);
+    const int slot = 2;  // squad 0, unlocked
+    ASSERT_EQ(list.GetSquadAtSlot(slot), 0);
+    const Rect2D hit = list.cards[slot].GetRect();
+    EXPECT_EQ(hit.h, 40);
+    // The mechs' outlines are drawn just before the mechs, and only mechs have outlines here.
+    std::vector<DrawCall> mechs;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.find("#outline") != std::string::npos && c.sx >= hit.x &&
+            c.sx < hit.x + hit.w && c.sy >= hit.y - 60 && c.sy < hit.y + 90)
+            mechs.push_back(c);
+    ASSERT_EQ(mechs.size(), 3u);
+    // The same unit type drawn at scale 1 for comparison.
+    const std::string type = list.startingSquads[0][1];
+    DrawRecorder single;
+    StartDrawRecording(&single);
+    Pawn::DrawTypeImage(1.0f, -1, 0, 0, type, GL_Color(255, 255, 255, 1.0f));
+    StopDrawRecording();
+    const DrawCall* one = nullptr;
+    for (const DrawCall& c : single.calls)
+        if (c.image.find("#outline") != std::string::npos)
+            one = &c;
+    ASSERT_NE(one, nullptr);
+    EXPECT_NEAR(mechs[0].ex - mechs[0].sx, 2.0f * (one->ex - one->sx), 1.0f) << "double size";
+    EXPECT_NEAR(mechs[1].sx - mechs[0].sx, 75.0f, 1.0f);
+    EXPECT_NEAR(mechs[2].sx - mechs[1].sx, 75.0f, 1.0f);
+    // Inside the card, left of its name and coins (50 + 200 from its edge); the pictures' empty
+    // margins may pass the frame by a few units, never into the next row's name row.
+    for (const DrawCall& m : mechs) {
+        EXPECT_GE(m.sx, hit.x) << "inside the card's frame";
+        EXPECT_LE(m.ex, hit.x + 250) << "clear of the name and the coins";
+        EXPECT_GE(m.sy, hit.y - 10);
+        EXPECT_LE(m.ey, hit.y + 110);
+    }
+    // The pointer on the mechs, under the name row, lights nothing; on the name row it lights the card.
+    Hover(list, Point(hit.x + 60, hit.y + 60));
+    Draw(list);
+    EXPECT_FALSE(list.cards[slot].IsHighlighted());
+    Hover(list, Point(hit.x + 60, hit.y + 20));
+    Draw(list);
+    EXPECT_TRUE(list.cards[slot].IsHighlighted());
+    EXPECT_EQ(list.cursor, slot);
+}
+
+// Taps: an unlocked card picks at once; a locked one opens its popup, a second tap on it keeps
+// it, a tap on an empty place of the window closes it; a tap outside everything closes the list.
+TEST_F(HangarInputTest, SquadListTouchTaps)
+{
+    SquadList list;
+    list.page = 0;
+    struct Tap {
+        int slot;  // -1 an empty place inside the window, -2 outside the window
+        int touchSlot;
+        int chosen;
+        bool open;
+    };
+    const std::vector<std::vector<Tap>> runs = {
+        {{2, -1, 0, false}},
+        {{3, 3, -1, true}, {3, 3, -1, true}, {-1, -1, -1, true}},
+        {{4, 4, -1, true}, {-2, -1, -1, true}},  // a tap outside only closes the popup
+        {{-2, -1, -1, false}},
+    };
+    for (const std::vector<Tap>& run : runs) {
+        SetTouchInputMode();
+        list.Open();
+        Draw(list);
+        for (const Tap& t : run) {
+            Point at;
+            if (t.slot >= 0) {
+                const Rect2D card = list.cards[static_cast<size_t>(t.slot)].GetRect();
+                at = Point(card.x + 30, card.y + 20);
+            } else if (t.slot == -1) {
+                at = Point(list.windowRect.x + 10, list.windowRect.y + list.windowRect.h - 10);
+            } else {
+                at = Point(3, 3);
+            }
+            Click(list, at);
+            for (int frame = 0; frame < 30 && list.popupAnim.IsRunning() && !list.popupAnim.finished; ++frame)
+                Draw(list);
+            EXPECT_EQ(list.touchSlot, t.touchSlot) << "tap on " << t.slot;
+            EXPECT_EQ(list.chosenSquad, t.chosen) << "tap on " << t.slot;
+            EXPECT_EQ(list.open, t.open) << "tap on " << t.slot;
+        }
+    }
+}
+
+// In English and in Arabic (whose title tab stands at the top right) the coin box stays clear of
+// the title, and the earned count clear of the achievements button; no texts overlap.
+TEST_F(HangarInputTest, SquadListHeaderAndTotalsKeepApartInEnglishAndArabic)
+{
+    auto intersects = [](float ax, float ay, float aw, float ah, const Rect2D& b) {
+        return ax < b.x + b.w && b.x < ax + aw && ay < b.y + b.h && b.y < ay + ah;
+    };
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        SquadList list;
+        list.Open();
+        Draw(list);
+        Draw(list);
+        const DrawCall* title = FindText(GetText("Hangar_Select"));
+        ASSERT_NE(title, nullptr) << language;
+        const Rect2D titleBox(static_cast<int>(title->bx), static_cast<int>(title->by), static_cast<int>(title->w),
+                              static_cast<int>(title->h));
+        // The coin box: frame-blue rectangles above the window's top edge, 65 high.
+        int boxes = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_RECT && c.h == 65.0f && Same(c.colour, 73, 92, 121)) {
+                ++boxes;
+                EXPECT_FALSE(intersects(c.sx, c.sy, c.ex - c.sx, c.ey - c.sy, titleBox))
+                    << language << ": the coin box covers the title";
+            }
+        EXPECT_EQ(boxes, 1) << language;
+        const DrawCall* label = FindText(GetText("Hangar_Coins"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(intersects(label->bx, label->by, label->w, label->h, titleBox)) << language;
+        const std::string count = language == 17 ? "70/0" : "0/70";
+        const DrawCall* shown = FindText(count);
+        ASSERT_NE(shown, nullptr) << language;
+        const Rect2D ach = list.achievementsButton.GetRect();
+        EXPECT_FALSE(intersects(shown->bx, shown->by, shown->w, shown->h, ach))
+            << language << ": the count under the achievements button";
+        EXPECT_GE(shown->bx, list.totalsRect.x) << language << ": the count inside its panel";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            EXPECT_NE(f.what, "texts overlap") << language << ": " << f.detail;
+    }
+    SetLanguage(1);
+}
+
+// ---- advanced options ----
+
+// The controller walks the rows, steps the difficulty with the d-pad and the triggers, flips the
+// switches and starts; the triggers' glyphs flank the difficulty box.
+TEST_F(HangarInputTest, AdvancedOptionsControllerRowsDifficultyAndStart)
+{
+    SetDifficulty(1);
+    AdvancedOptions options;
+    options.Open();
+    SetGamepadInputMode();
+    Draw(options);
+    const int enemies = GetSetting("new_enemies", 0);
+    struct Step {
+        int button;
+        int cursor;
+        int difficulty;
+        int enemiesFlipped;  // "new_enemies" differs from its start
+        bool open;
+    } steps[] = {
+        {19, 0, 1, 0, true},                                             // up from the top stays
+        {22, 0, 2, 0, true}, {22, 0, 3, 0, true}, {22, 0, 0, 0, true},  // right steps, wrapping
+        {21, 0, 3, 0, true}, {16, 0, 0, 0, true}, {17, 0, 3, 0, true},  // left and the triggers
+        {20, 1, 3, 0, true}, {0, 1, 3, 1, true},                        // the first switch flips
+        {17, 1, 2, 1, true},                                             // triggers on any row
+        {20, 2, 2, 1, true}, {20, 3, 2, 1, true}, {20, 4, 2, 1, true},
+        {20, 5, 2, 1, true}, {20, 5, 2, 1, true},                        // down from start stays
+        {0, 5, 2, 1, false},                                             // A on start starts
+    };
+    for (const Step& s : steps) {
+        Pad(options, s.button);
+        if (options.open)
+            Draw(options);
+        EXPECT_EQ(options.cursor, s.cursor) << "button " << s.button;
+        EXPECT_EQ(GetDifficulty(), s.difficulty) << "button " << s.button;
+        EXPECT_EQ(GetSetting("new_enemies", 0) != enemies, s.enemiesFlipped == 1) << "button " << s.button;
+        EXPECT_EQ(options.open, s.open) << "button " << s.button;
+        if (!options.open)
+            continue;
+        const Rect2D w = options.windowRect;
+        EXPECT_EQ(w.x, (ScreenSizeX() - w.w) / 2 + 200) << "the window stands right of the middle";
+        std::vector<DrawCall> lt = ImagesNamed("button_lt.png"), rt = ImagesNamed("button_rt.png");
+        ASSERT_EQ(lt.size(), 1u);
+        ASSERT_EQ(rt.size(), 1u);
+        EXPECT_NEAR(lt[0].ex, w.x + 50 - 10, 1.0f) << "10 left of the difficulty box";
+        EXPECT_NEAR(rt[0].sx, w.x + w.w - 50 + 10, 1.0f) << "10 right of it";
+        EXPECT_NEAR((lt[0].sy + lt[0].ey) / 2.0f, w.y + 35 + 32.5f, 1.0f) << "vertically centred";
+        EXPECT_NEAR((rt[0].sy + rt[0].ey) / 2.0f, w.y + 35 + 32.5f, 1.0f);
+    }
+    EXPECT_TRUE(options.startRequested);
+
+    // B closes without starting; the switch stays flipped.
+    options.startRequested = false;
+    options.Open();
+    Draw(options);
+    Pad(options, 1);
+    EXPECT_FALSE(options.open);
+    EXPECT_FALSE(options.startRequested);
+    EXPECT_NE(GetSetting("new_enemies", 0), enemies);
+    SetMouseInputMode();
+    options.Open();
+    Draw(options);
+    EXPECT_TRUE(ImagesNamed("button_lt.png").empty()) << "the mouse layout has buttons, not glyphs";
+}
+
+// With the mouse: a difficulty button sets the difficulty and is disabled from the next frame on,
+// a second click on it does nothing, a switch flips its setting, cancel keeps what was changed,
+// and start asks for the launch. A touch opening forgets the pointer.
+TEST_F(HangarInputTest, AdvancedOptionsMouseSetsDifficultySwitchesAndStarts)
+{
+    SetDifficulty(1);
+    AdvancedOptions options;
+    options.Open();
+    Draw(options);
+    auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
+    Click(options, centre(options.difficultyButtons[3].GetRect()));
+    EXPECT_EQ(GetDifficulty(), 3);
+    Draw(options);
+    EXPECT_FALSE(options.difficultyButtons[3].IsEnabled());
+    EXPECT_TRUE(options.difficultyButtons[1].IsEnabled());
+    Click(options, centre(options.difficultyButtons[3].GetRect()));
+    EXPECT_EQ(GetDifficulty(), 3) << "the current difficulty's button is off";
+    Click(options, centre(options.difficultyButtons[0].GetRect()));
+    EXPECT_EQ(GetDifficulty(), 0);
+    const int missions = GetSetting("new_missions", 0);
+    Draw(options);
+    Click(options, centre(options.newMissionsToggle.GetRect()));
+    EXPECT_NE(GetSetting("new_missions", 0), missions);
+    Draw(options);
+    Click(options, centre(options.cancelButton.GetRect()));
+    EXPECT_FALSE(options.open);
+    EXPECT_FALSE(options.startRequested);
+    EXPECT_NE(GetSetting("new_missions", 0), missions) << "cancel keeps the changes";
+    EXPECT_EQ(GetDifficulty(), 0);
+    options.Open();
+    Draw(options);
+    Click(options, centre(options.startButton.GetRect()));
+    EXPECT_FALSE(options.open);
+    EXPECT_TRUE(options.startRequested);
+
+    SetTouchInputMode();
+    SetMousePosition(Point(500, 300));
+    options.Open();
+    EXPECT_EQ(GetMousePosition(), Point(-1, -1)) << "a touch opening forgets the last finger";
+}
+
+// ---- on-screen rename ----
+
+// The shoulders recolour the mech within the patches and their glyphs flank the patches; shift
+// twice is caps lock, outlined inside its key, and alt is outlined too.
+TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
+{
+    UnlockAll();
+    Hangar hangar;
+    hangar.Open();
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    Pawn* mech = hangar.currentSquad.mechs[0];
+    OnScreenRename rename;
+    rename.OpenForMech(mech);
+    rename.colour = 0;
+    SetGamepadInputMode();
+    Draw(rename);
+    const int n = static_cast<int>(ImagesNamed("ui/hangar/color_patch.png").size());
+    ASSERT_GT(n, 2) << "the colour patches";
+    const int L = static_cast<int>((ScreenSizeX() - 800 + 10) * 0.5f);
+    const int H = ScreenSizeY() / 2 - 130 - 105;
+    const int first = L + 391 - 17 * n, last = first + 34 * (n - 1);
+    struct Step {
+        int button;
+        int colour;
+        int shift;
+        int alt;
+    } steps[] = {
+        {10, 1, 0, 0}, {10, 2, 0, 0}, {9, 1, 0, 0}, {9, 0, 0, 0}, {9, 0, 0, 0},  // the first stays
+        {17, 0, 1, 0}, {17, 0, 2, 0}, {7, 0, 2, 1}, {17, 0, 0, 1}, {7, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        Pad(rename, s.button);
+        Draw(rename);
+        EXPECT_EQ(rename.colour, s.colour) << "button " << s.button;
+        EXPECT_EQ(rename.shift, s.shift) << "button " << s.button;
+        EXPECT_EQ(rename.alt, s.alt) << "button " << s.button;
+        EXPECT_EQ(mech->GetImageOffset(), s.colour) << "the mech wears the chosen colour";
+        std::vector<DrawCall> lb = ImagesNamed("button_lb.png"), rb = ImagesNamed("button_rb.png");
+        ASSERT_EQ(lb.size(), 1u);
+        ASSERT_EQ(rb.size(), 1u);
+        EXPECT_EQ(Point(static_cast<int>(lb[0].sx), static_cast<int>(lb[0].sy)), Point(first - 35, H + 74));
+        EXPECT_EQ(Point(static_cast<int>(rb[0].sx), static_cast<int>(rb[0].sy)), Point(last + 39, H + 74));
+        // Gold outlines inset by 3 in the shift and alt keys.
+        auto insetOutline = [&](int key) {
+            const Rect2D r = rename.keyRects[static_cast<size_t>(key)];
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_OUTLINE && c.x == r.x + 3 && c.y == r.y + 3 && c.w == r.w - 6 &&
+                    c.h == r.h - 6 && Same(c.colour, 217, 199, 136))
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(insetOutline(29), s.shift == 2) << "caps lock, button " << s.button;
+        EXPECT_EQ(insetOutline(38), s.alt == 1) << "alt, button " << s.button;
+    }
+    // Without a mech there are no patches and no shoulder glyphs.
+    rename.OpenWithName("Ada", nullptr);
+    Draw(rename);
+    EXPECT_TRUE(ImagesNamed("button_lb.png").empty());
+}
+
+// ---- hangar panels ----
+
+// The squad's achievement coins show their tooltips under the mouse (the panel's selection, set
+// every frame, leaves the pointer's hover alone); with the controller the selection lights them.
+TEST_F(HangarInputTest, SquadAchievementTooltipsShowUnderTheMouse)
+{
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    ASSERT_EQ(hangar.achievements.buttons.size(), 3u);
+    for (AchButton& b : hangar.achievements.buttons) {
+        ASSERT_TRUE(b.hasTitle) << b.GetId();
+        const Rect2D r = b.GetRect();
+        Hover(hangar, Point(r.x + r.w / 2, r.y + r.h / 2));
+        Draw(hangar);
+        EXPECT_TRUE(Drew(b.GetTooltipTitle())) << b.GetId() << ": its tooltip under the pointer";
+        for (const AchButton& other : hangar.achievements.buttons)
+            if (other.GetId() != b.GetId()) {
+                EXPECT_FALSE(Drew(other.GetTooltipTitle())) << "only the hovered coin's tooltip";
+            }
+    }
+    // The pointer leaves the coins: no tooltip.
+    Hover(hangar, Point(3, 3));
+    Draw(hangar);
+    for (const AchButton& b : hangar.achievements.buttons)
+        EXPECT_FALSE(Drew(b.GetTooltipTitle()));
+}
+
+// The same panel in the escape menu.
+TEST_F(HangarInputTest, EscapeMenuAchievementTooltipsShowUnderTheMouse)
+{
+    // The hangar makes its first squad the profile's current one, as a run's squad is.
+    Hangar hangar;
+    hangar.Open();
+    GameMenu menu;
+    menu.Show(false, {});
+    Draw(menu);
+    ASSERT_EQ(menu.achievementPanel.buttons.size(), 3u);
+    AchButton& b = menu.achievementPanel.buttons[1];
+    ASSERT_TRUE(b.hasTitle) << b.GetId();
+    const Rect2D r = b.GetRect();
+    Hover(menu, Point(r.x + r.w / 2, r.y + r.h / 2));
+    Draw(menu);
+    EXPECT_TRUE(Drew(b.GetTooltipTitle()));
+}
+
+// The health stat's bar is framed in the frame blue, yellow while its stat is hovered; the time
+// traveller's portrait is framed purple.
+TEST_F(HangarInputTest, HealthBarFrameLightsOnHoverAndTheTravellerIsPurple)
+{
+    // A pilot carried over from the last run: the time traveller, the hangar's first pilot.
+    GetProfile("")->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    // The bar's frame is the first rectangle drawn at the bar's place, left of the health number.
+    auto barFrame = [&](size_t i) -> const DrawCall* {
+        const Rect2D h = hangar.healthButtons[i].hitRect;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_RECT && c.x >= h.x - 10 && c.x <= h.x + 5 && c.y >= h.y && c.y <= h.y + 20 &&
+                c.w > 3 && c.h > 3 && c.h < 15)
+                return &c;
+        return nullptr;
+    };
+    const DrawCall* plain = barFrame(0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(Same(plain->colour, 73, 92, 121)) << plain->colour.r << " " << plain->colour.g << " " << plain->colour.b;
+    const Rect2D h = hangar.healthButtons[0].hitRect;
+    Hover(hangar, Point(h.x + h.w / 2, h.y + h.h / 2));
+    Draw(hangar);
+    const DrawCall* lit = barFrame(0);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_TRUE(Same(lit->colour, 255, 255, 50)) << lit->colour.r << " " << lit->colour.g << " " << lit->colour.b;
+    const DrawCall* other = barFrame(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(Same(other->colour, 73, 92, 121)) << "only the hovered mech's bar";
+
+    // The portrait frame, 125 square, of a pilot who is the time traveller.
+    ASSERT_TRUE(hangar.pilotList.GetFirstPilot() != nullptr);
+    ASSERT_EQ(hangar.pilotList.GetFirstPilot(), hangar.pilots[static_cast<size_t>(hangar.pilotSlot)]);
+    bool purple = false;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE && c.w == 125 && c.h == 125)
+            purple = purple || Same(c.colour, 255, 50, 255);
+    EXPECT_TRUE(purple);
+}
+
+}  // namespace
