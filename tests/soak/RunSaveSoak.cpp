@@ -267,7 +267,18 @@ long RunSaveSoak(long kills, const std::string& logPath)
     const std::string corrupted = main + ".corrupted";
     long failures = 0, survived = 0, fromBackup = 0, cuts = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (long round = 0; round < kills; ++round) {
+    // The paths a run goes through are reached at the speed of the machine: a slow one (a
+    // sanitizer build, a loaded machine) plays less before each random kill. The soak then goes on
+    // past its count, up to four times it, until every path has been played once.
+    auto everyPathReached = [] {
+        for (int p = 0; p < PATH_COUNT; ++p)
+            if (s_reached[p] == 0)
+                return false;
+        return true;
+    };
+    long rounds = 0;
+    for (long round = 0; round < kills || (kills >= 12 && round < kills * 4 && !everyPathReached()); ++round) {
+        ++rounds;
         // Nothing of the driver's own is in flight when the saving process starts.
         WaitForSaveThread();
         std::string why;
@@ -347,7 +358,7 @@ long RunSaveSoak(long kills, const std::string& logPath)
     std::fprintf(stderr,
                  "soak: run save: %ld kills survived of %ld in %.1f s; %ld loads from the backup (%ld cut run saves); "
                  "paths played: %s; %ld rounds lost a run\n",
-                 survived, kills, seconds, fromBackup, cuts, reached.c_str(), failures);
+                 survived, rounds, seconds, fromBackup, cuts, reached.c_str(), failures);
     s_game->ClearCampaign(Squad());
     s_game = nullptr;
     return failures;
