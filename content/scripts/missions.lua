@@ -93,9 +93,11 @@ end
 
 -- ------------------------------------------------------------------ the sample missions
 
--- The map editor's test battle: whatever the edited map holds, no objective, no turn limit.
+-- The map editor's test battle (on the edited map) and the upgrade screen's mech test (on the
+-- orchard): no objective, no turn limit.
 Mission_Test = Mission:new{
 	Name = "Mission_Test",
+	MapList = { "orchard_1" },
 }
 
 -- Clear the orchard: every enemy must fall; no turn limit.

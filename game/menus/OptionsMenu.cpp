@@ -23,6 +23,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
+#include "game/hangar/HangarShared.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -57,14 +58,6 @@ void CycleGamepadImage() { CycleGamepadImageSetting(); }
 std::string GetDpadModeText() { return GetDpadSelectModeText(); }
 
 bool IsFullscreen() { return IsFullscreenOn(); }
-
-// STAND-IN: the section headers should be the shared slanted header tag that the upgrade screen
-// uses; this full-width bar is kept until the options layout is redone around the narrower tag.
-void DrawHeaderTag(int font, int x, int y, int width, const std::string& text, bool highlighted)
-{
-    DrawRectOutline(x, y, width, 22, 1, kBlueLight, highlighted ? GL_Color(60, 70, 90, 1.0f) : GL_Color(30, 37, 52, 1.0f));
-    DrawTextCentered(font, x + width / 2, y + 3, GetText(text), kWhite);
-}
 
 OptionsMenu::OptionsMenu()
 {
@@ -260,10 +253,10 @@ void OptionsMenu::Render()
     DrawUiWindow(0, 0, 0, Rect2D(r.x, r.y - 10, r.w, r.h), GetText("Options_Title"), "");
     DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
     DrawTooltipBox(r);
-    DrawHeaderTag(12, r.x + 2, r.y + 2, c - 2, "Gameplay_Title", false);
-    DrawHeaderTag(12, r.x + c + 1, r.y + 2, c, "Video_Title", false);
-    DrawHeaderTag(12, r.x + 2 * c + 1, r.y + 2, c - 2, "Gamepad_Title", false);
-    DrawHeaderTag(12, r.x + 2 * c, r.y + 295, c, "Sound_Title", false);
+    DrawHeaderTag(GetText("Gameplay_Title"), r.x + 2, r.y + 2, 12, c - 2, false);
+    DrawHeaderTag(GetText("Video_Title"), r.x + c + 1, r.y + 2, 12, c, false);
+    DrawHeaderTag(GetText("Gamepad_Title"), r.x + 2 * c + 1, r.y + 2, 12, c - 2, false);
+    DrawHeaderTag(GetText("Sound_Title"), r.x + 2 * c, r.y + 295, 12, c, false);
     Line(r.x + c, r.y, r.x + c, r.y + r.h, 2, kBlueLight);
     Line(r.x + 2 * c, r.y, r.x + 2 * c, r.y + r.h, 2, kBlueLight);
     Line(r.x + 2 * c, r.y + 295, r.x + 3 * c, r.y + 295, 2, kBlueLight);

@@ -29,8 +29,6 @@ void CycleGamepadImage();
 // The display name of the d-pad mode setting.
 std::string GetDpadModeText();
 bool IsFullscreen();
-// A small header strip with a label over the top of a column.
-void DrawHeaderTag(int font, int x, int y, int width, const std::string& text, bool highlighted);
 
 class OptionsMenu : public FocusWindow {
 public:

@@ -1672,16 +1672,24 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Combat"));
 }
 
-// The mech test, too, runs on its own grid from its first frame.
+// The mech test, too, runs on its own grid from its first frame, on a board of the sample's with
+// the mech standing on it.
 TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
 {
-    map->squad.research.testMech = GetCurrentSquad().mechs[0];
+    Pawn* mech = GetCurrentSquad().mechs[0];
+    map->squad.research.testMech = mech;
+    testing::internal::CaptureStdout();
     Frames(2);
+    const std::string log = testing::internal::GetCapturedStdout();
     BoardPlayer* battle = map->GetActiveBattle();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->bTutorial);
     EXPECT_EQ(battle->grid, &battle->ownGrid);
     EXPECT_EQ(CurrentGrid, &battle->ownGrid);
+    EXPECT_EQ(log.find("is not a valid map name"), std::string::npos) << log;
+    ASSERT_TRUE(battle->board);
+    const std::vector<Pawn*> mechs = battle->board->GetTeamPawns(TEAM_MECH);
+    EXPECT_NE(std::find(mechs.begin(), mechs.end(), mech), mechs.end()) << "the tested mech is not on the board";
 }
 
 TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)

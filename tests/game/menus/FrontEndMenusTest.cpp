@@ -104,6 +104,17 @@ TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile
     EXPECT_FALSE(options.hdrButton.IsEnabled());
     for (const LayoutFault& f : rec.LayoutFaults())
         ADD_FAILURE() << f.what << ": " << f.detail;
+    // Each column's heading is the shared header tag: a plate as wide as its text and a slant
+    // after it, not a bar across the column.
+    for (const char* heading : {"Gameplay_Title", "Video_Title", "Gamepad_Title", "Sound_Title"}) {
+        const DrawCall* text = rec.FindText(GetText(heading));
+        ASSERT_TRUE(text) << heading;
+        bool slant = false;
+        for (const DrawCall& c : rec.calls)
+            slant = slant || (c.kind == DRAWCALL_TRIANGLE && std::min(c.sx, c.ex) >= text->bx + text->w &&
+                              std::min(c.sx, c.ex) <= text->bx + text->w + 20.0f);
+        EXPECT_TRUE(slant) << heading << ": no slanted end after its plate";
+    }
 
     ClickAt(options, CentreOf(options.gridToggle));
     EXPECT_EQ(GetSetting("grid", 0), 1);
