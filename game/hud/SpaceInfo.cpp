@@ -148,7 +148,10 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         r.w = resizeStart.w + static_cast<int>((W - resizeStart.w) * f);
         r.h = resizeStart.h + static_cast<int>((H - resizeStart.h) * f);
         r.y = resizeStart.y - static_cast<int>((H - resizeStart.h) * f);
-        r.x = GetUIBoxWidth() - 15 - r.w;
+        // The growing frame keeps its right edge where the box stands, as the box itself does; a
+        // frame placed from the interface box's width stood in the middle of the screen when the
+        // layout centres that box.
+        r.x = bx + bw - r.w;
         resizeTimer -= g_fFrameDelta * 0.0625f;
         DrawRectOutlineEx(r, 2, kFrame, kFill);
         rect = r;

@@ -606,8 +606,12 @@ TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
     draw();
     EXPECT_FALSE(Drew("Open Ground")) << "only the frame while it resizes";
     EXPECT_GT(b.spaceInfoBox.rect.w, 0);
-    for (int frame = 0; frame < 20 && b.spaceInfoBox.resizeTimer > 0.0f; ++frame)
+    const Rect2D box = b.spaceInfoBox.layout.GetRect();
+    for (int frame = 0; frame < 20 && b.spaceInfoBox.resizeTimer > 0.0f; ++frame) {
         draw();
+        const Rect2D& r = b.spaceInfoBox.rect;
+        EXPECT_EQ(r.x + r.w, box.x + box.w) << "the resizing frame keeps the box's right edge (frame " << frame << ")";
+    }
     draw();
     EXPECT_TRUE(Drew("Open Ground")) << "the space again once the resize is over";
 }
