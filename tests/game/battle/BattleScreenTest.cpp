@@ -603,15 +603,17 @@ TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
     b.OnKey(2, SDLK_t);
     EXPECT_TRUE(b.bSpaceInfoOpen);
     EXPECT_GT(b.spaceInfoBox.resizeTimer, 0.0f);
-    draw();
-    EXPECT_FALSE(Drew("Open Ground")) << "only the frame while it resizes";
-    EXPECT_GT(b.spaceInfoBox.rect.w, 0);
     const Rect2D box = b.spaceInfoBox.layout.GetRect();
-    for (int frame = 0; frame < 20 && b.spaceInfoBox.resizeTimer > 0.0f; ++frame) {
+    const float frameDelta = g_fFrameDelta;
+    g_fFrameDelta = 0.5f;
+    for (int frame = 0; frame < 60 && b.spaceInfoBox.resizeTimer > 0.0f; ++frame) {
         draw();
+        EXPECT_FALSE(Drew("Open Ground")) << "only the frame while it resizes";
         const Rect2D& r = b.spaceInfoBox.rect;
+        EXPECT_GT(r.w, 0);
         EXPECT_EQ(r.x + r.w, box.x + box.w) << "the resizing frame keeps the box's right edge (frame " << frame << ")";
     }
+    g_fFrameDelta = frameDelta;
     draw();
     EXPECT_TRUE(Drew("Open Ground")) << "the space again once the resize is over";
 }
