@@ -736,7 +736,11 @@ void PawnBox::DrawOverlays()
     statusPanel.DrawTooltip(false, 1);
     if (compact && statusPanel.IsHovered() && unit->IsMech()) {
         Rect2D size = unit->GetPilot()->GetPanelRect(false, false);
-        unit->GetPilot()->RenderPanel(false, false, statusPanel.hoverRect.x, statusPanel.hoverRect.y - 20 - size.h);
+        // Over the name bar, or under it where the bar stands too high for the panel to fit above.
+        int py = statusPanel.hoverRect.y - 20 - size.h;
+        if (py < 0)
+            py = statusPanel.hoverRect.y + statusPanel.hoverRect.h + 20;
+        unit->GetPilot()->RenderPanel(false, false, statusPanel.hoverRect.x, py);
     }
     if (!compact && portraitRect.Contains(pointer.x, pointer.y) && !notControllable && unit->IsMech() &&
         !hideTooltips) {

@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -120,6 +121,39 @@ TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayo
         EXPECT_EQ(Outline(box, 0, 0, 128, 128) != nullptr, portrait) << "the portrait frame";
     }
     ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
+}
+
+// In the compact box the pilot's panel opens over the hovered name bar, and stays on the screen
+// where the bar stands too high for it (it opens under the bar then).
+TEST_F(PawnBoxDrawTest, TheCompactBoxsPilotPanelStaysOnTheScreen)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    SetTouchInputMode();
+    PawnBox box;
+    box.SetPawn(mech);
+    Draw(box);
+    ASSERT_TRUE(box.compact);
+    const Rect2D bar = box.statusPanel.hoverRect;
+    ASSERT_GT(bar.w, 0);
+    box.statusPanel.MouseMove(bar.x + bar.w / 2, bar.y + bar.h / 2);
+    ASSERT_TRUE(box.statusPanel.IsHovered());
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        box.DrawOverlays();
+    }
+    ASSERT_TRUE(rec.FindText(mech->GetPilot()->GetName())) << "the pilot's panel";
+    for (const DrawCall& c : rec.calls) {
+        const float top = c.kind == DRAWCALL_TEXT ? c.by : std::min(c.sy, c.ey);
+        if (c.kind == DRAWCALL_TEXT || c.kind == DRAWCALL_IMAGE || c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_OUTLINE) {
+            EXPECT_GE(top, 0.0f) << "drawn above the screen: " << c.image;
+            const float bottom = c.kind == DRAWCALL_TEXT ? c.by + c.h : std::max(c.sy, c.ey);
+            EXPECT_LE(bottom, static_cast<float>(ScreenSizeY())) << "drawn below the screen: " << c.image;
+        }
+    }
 }
 
 // The compact box (touch play) shows a piloted mech's level beside its portrait in the name bar,
