@@ -405,8 +405,14 @@ int FontControl::GetFontStyle(int language, const std::string& style)
         StyleInfo info;
         int large = GetSetting("large_font", 0) != 0 ? 1 : 0;
         luabind::object answer = CallLuaFunction<luabind::object>("GetFontStyle", style, large, extended);
-        if (!ReadStyle(answer, info))
+        if (!ReadStyle(answer, info)) {
+            // A call that ran but answered something other than a style is a failed call too:
+            // the modder gets the script error instead of a silently classic font.
+            if (answer.is_valid() && GetLastLuaError().empty())
+                GetGlobalLuaEnv().RecordError("Something went wrong in " + luastack::TypenameList(3) +
+                                              " function GetFontStyle");
             info = StyleInfo("classic", 12);
+        }
         if (info.size == 0)
             info.size = 12;
         if (info.face != "classic")

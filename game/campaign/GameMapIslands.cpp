@@ -34,11 +34,16 @@ namespace {
 const char* const kCorporations[GameMap::kIslandCount] = {"Corp_Grass", "Corp_Desert", "Corp_Snow", "Corp_Factory"};
 
 // The effect records of a script list; anything else in it is left out.
-std::vector<Effect> ToEffectList(const luabind::object& list)
+std::vector<Effect> ToEffectList(const luabind::object& list, const char* function)
 {
     std::vector<Effect> effects;
-    if (!list.is_valid() || luabind::type(list) != LUA_TTABLE)
+    if (!list.is_valid() || luabind::type(list) != LUA_TTABLE) {
+        // A script that answers nil or false (not a failed call, which reports itself) gets the
+        // line that says which function gave no list.
+        if (list.is_valid())
+            ReportNotLuaObject(function);
         return effects;
+    }
     for (luabind::iterator it(list), end; it != end; ++it) {
         try {
             effects.push_back(luabind::object_cast<Effect>(*it));
@@ -114,7 +119,7 @@ void GameMap::ChooseIsland(int i)
 
 void GameMap::EnterIsland(int i)
 {
-    podRewards = ToEffectList(CallLuaFunction<luabind::object>(g_ActiveLua, "getPodList", sector));
+    podRewards = ToEffectList(CallLuaFunction<luabind::object>(g_ActiveLua, "getPodList", sector), "getPodList");
     SetCurrentCorporation(i);
     turn = 0;
     BuildRegions();

@@ -144,6 +144,7 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
             if name == "Big" then return StyleInfo("classic", 18) end
             if name == "Zero" then return StyleInfo("classic", 0) end
             if name == "Broken" then error("no style") end
+            if name == "Number" then return 5 end
             if name == "Face" then return StyleInfo("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 25) end
             return StyleInfo("classic", 12)
         end
@@ -158,6 +159,12 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
     EXPECT_EQ(FontControl::GetFontStyle(0, "Broken"), 12);
     GetCapturedStdout();
     g_ActiveLua.ClearLastError();
+    // An answer of the wrong kind fails the call as an error would: classic 12, and the modder
+    // sees which function answered it.
+    EXPECT_EQ(FontControl::GetFontStyle(0, "Number"), 12);
+    EXPECT_NE(g_ActiveLua.GetLastError().find("function GetFontStyle"), std::string::npos)
+        << g_ActiveLua.GetLastError();
+    g_ActiveLua.ClearLastError();
     // Polish, Russian and Swedish ask for the extended variant under their own key.
     EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 0);
     EXPECT_EQ(FontControl::GetFontStyle(6, "Big"), 18);
@@ -169,8 +176,8 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
     EXPECT_FLOAT_EQ(FontControl::GetFont(39).size, 19.0f);
     EXPECT_TRUE(FontControl::GetFont(39).outlineGlyphs.empty());
     lua_getglobal(g_ActiveLua.GetState(), "calls");
-    EXPECT_EQ(lua_objlen(g_ActiveLua.GetState(), -1), 5u);  // HangarNames asks nothing, Big once per key
-    lua_rawgeti(g_ActiveLua.GetState(), -1, 4);
+    EXPECT_EQ(lua_objlen(g_ActiveLua.GetState(), -1), 6u);  // HangarNames asks nothing, Big once per key
+    lua_rawgeti(g_ActiveLua.GetState(), -1, 5);
     EXPECT_STREQ(lua_tostring(g_ActiveLua.GetState(), -1), "Big/0/true");
     lua_pop(g_ActiveLua.GetState(), 2);
     // Loading the font script empties the cache.

@@ -564,3 +564,15 @@ TEST_F(CampaignOperationsTest, ACustomLineUpEarnsItsAchievementsByWinningTheRunN
 }
 
 }  // namespace
+
+TEST_F(CampaignOperationsTest, APodListScriptThatAnswersNothingIsNamedInTheLog)
+{
+    // A list script that runs and answers false leaves the island without pods and says which
+    // script gave no list; a good answer is taken as before.
+    ASSERT_EQ(Lua("getPodList = function() return false end"), "");
+    testing::internal::CaptureStdout();
+    game->map->ChooseIsland(0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Error: getPodList is not a valid Lua Object. Bailing now"), std::string::npos) << log;
+    EXPECT_TRUE(game->map->podRewards.empty());
+}
