@@ -209,6 +209,11 @@ void BoardPlayer::CreateNextPhase()
     board.reset();
     board = std::make_unique<Board>();
     board->SetFeedback(&feedback);
+    // A tip still open (a staying tutorial tip) is anchored on the board it was added to: it
+    // follows the new board rather than read the freed one.
+    for (TipWindow& tip : tips)
+        if (tip.board)
+            tip.board = board.get();
     queuedShooter = nullptr;
     selectedPawn = nullptr;
     hoverPawn = nullptr;

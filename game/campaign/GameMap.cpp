@@ -162,7 +162,8 @@ void GameMap::Update()
         profile->timer += seconds;
         profile->stat_tracker.current.time += seconds;
     }
-    if (!IsBattleRunning())
+    // Reset once, when there is a preview to drop: every frame it would pile up a fade record a frame.
+    if (!IsBattleRunning() && grid.pending != 0)
         grid.ResetPending();
     grid.pilotBonus = squad.GetPilotGridBonus();
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);

@@ -228,6 +228,9 @@ void GameMap::LoadGameData()
     // A damaged grid value never leaves the grid's range.
     grid.AddValue(std::clamp(grid.GetValue(), 0, grid.GetMax()) - grid.GetValue());
     SetDifficulty(data.GetInt("difficulty", 0));
+    // The grid was made before the run's difficulty was known (the hangar's setting may differ):
+    // its base defence is the run's, not the setting's.
+    grid.baseDefense = GetDifficulty() == 3 ? 0 : 15;
     for (const char* key : kContentFlags)
         SetSetting(key, data.GetInt(key, 0));
     SetSetting("new_abilities", data.GetInt("new_abilities", 0));

@@ -222,6 +222,20 @@ TEST_F(BattleTest, TwoPartMissionGoesOnToTheFloesAndEndsThere)
     }
 }
 
+// A tutorial tip that stays open while the mission moves to its second board is anchored on the
+// new board, never on the freed one (the sanitizer build catches the read of the freed board).
+TEST_F(BattleTest, AStayingTipFollowsTheMissionOntoItsSecondBoard)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    Deploy(*b);
+    b->AddPermaTip("Tutorial_CombatAiming", Point(3, 3));
+    b->CreateNextPhase();
+    ASSERT_EQ(b->tips.size(), 1u);
+    EXPECT_EQ(b->tips.front().board, b->board.get());
+    b->tips.front().Update();
+    b->tips.front().Render();
+}
+
 // The second board of an ordinary two-part mission, saved and loaded into a fresh script state
 // (which no longer knows which board it was on), is still the mission's last board.
 TEST_F(BattleTest, AReloadedSecondBoardIsTheMissionsLast)

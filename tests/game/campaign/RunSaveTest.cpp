@@ -10,6 +10,7 @@
 
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/Language.h"
@@ -836,4 +837,33 @@ TEST_F(RunSaveTest, HostileNumbersAndNamesAreHeldToTheRulesRanges)
         // What is saved next is of the rules' size again.
         EXPECT_LT(Text().size(), good.size() + 4096) << c.name;
     }
+}
+
+// A run's base defence is its own difficulty's, whatever the hangar's setting says when the run is
+// continued: 0 on the hardest, 15 below it.
+TEST_F(RunSaveTest, AContinuedRunKeepsItsOwnDifficultysBaseDefence)
+{
+    for (const int runDifficulty : {3, 1}) {
+        SCOPED_TRACE(runDifficulty);
+        SetDifficulty(runDifficulty);
+        game = std::make_unique<Game>();  // a squad of its own for each run
+        StartRun();
+        const int defence = game->map->grid.baseDefense;
+        EXPECT_EQ(defence, runDifficulty == 3 ? 0 : 15);
+        game->SaveGame("saveData.lua", false);
+        SetDifficulty(runDifficulty == 3 ? 1 : 3);  // the hangar's box changed since
+        ASSERT_TRUE(game->LoadGame("saveData.lua"));
+        EXPECT_EQ(game->map->grid.baseDefense, defence);
+    }
+}
+
+// The map's grid drops a pending change once and keeps no pile of empty fade records frame by frame.
+TEST_F(RunSaveTest, TheMapsGridKeepsNoFadeRecordPerFrame)
+{
+    StartRun();
+    game->map->grid.pending = 2;
+    for (int i = 0; i < 60; ++i)
+        GameFrame();
+    EXPECT_EQ(game->map->grid.pending, 0);
+    EXPECT_LE(game->map->grid.changes.size(), 1u);
 }
