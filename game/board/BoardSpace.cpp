@@ -617,6 +617,8 @@ void BoardSpace::DamageTerrain(int damage)
             return;
         }
         animMountainCollapse = Animation("Mountain_Collapse");
+        // The island's own rock breaks (the animation's script names the grass set's sheet).
+        UseTilesetSheet(animMountainCollapse, "mountain_explode.png");
         animMountainCollapse.Restart();
         SetTerrain(state.acid ? TERRAIN_ROAD : TERRAIN_RUBBLE);
         Report(GameEventReport(EVENT_MOUNTAIN_DESTROYED, GAME_EVENT_NO_VALUE));

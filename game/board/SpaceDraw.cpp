@@ -79,6 +79,18 @@ void Use(Animation& animation, const std::string& name)
     animation = Animation(name);
 }
 
+// Acid pools start at a frame of their own so that a field of them does not pulse in step. The
+// frame comes from the space's place, not from the game's random sequence, which drawing must not
+// move (a seeded battle plays the same whatever was drawn).
+void UseAcidTile(Animation& animation, const Point& location)
+{
+    if (animation.GetName() == "AcidTile")
+        return;
+    animation = Animation("AcidTile");
+    const unsigned spread = static_cast<unsigned>(location.x * 7 + location.y * 5) % 12u;
+    animation.currentFrame = std::min(static_cast<int>(spread), std::max(animation.definition.frameCount - 1, 0));
+}
+
 void Play(Animation& animation, const GL_Color& colour)
 {
     if (!IsAnimationRunning(animation))
@@ -412,7 +424,7 @@ void BoardSpace::DrawGround(bool isolated)
     }
     if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
         Own("effects/acid_pool" + std::to_string(iVariant) + ".png", COLOR_WHITE);
-        Use(drawState.animAcidTile, "AcidTile");
+        UseAcidTile(drawState.animAcidTile, location);
         Play(drawState.animAcidTile, COLOR_WHITE, isolated);
     }
 
@@ -560,7 +572,7 @@ void BoardSpace::DrawLiquid(bool isolated)
     Own(set[index], COLOR_WHITE);
     (void)t;
     if (state.acid) {
-        Use(drawState.animAcidTile, "AcidTile");
+        UseAcidTile(drawState.animAcidTile, location);
         PushMatrix();
         Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
         Advance(drawState.animAcidTile, isolated);

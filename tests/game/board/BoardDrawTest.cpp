@@ -8,6 +8,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/script/Random.h"
 #include "game/battle/BoardManager.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/TipAnimation.h"
@@ -791,6 +792,49 @@ TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
     ASSERT_EQ(s.collapseAnims.size(), 1u);
     EXPECT_EQ(s.collapseAnims[0].definition.image, ResourceControl::FindImage("img/combat/tiles_grass/building_collapse.png"));
     EXPECT_GT(s.collapseAnims[0].definition.frameCount, 1);
+}
+
+// A field of acid pools does not pulse in step: each pool starts at a frame of its own, and
+// drawing them leaves the game's random sequence where it was.
+TEST_F(BoardDrawTest, AcidPoolsStartAtFramesOfTheirOwn)
+{
+    f = std::make_unique<BoardFixture>();
+    std::set<int> frames;
+    SeedRandom(1234);
+    const int first = EngineRand();
+    SeedRandom(1234);
+    for (int x = 1; x <= 4; ++x) {
+        BoardSpace& s = f->board.GetSpace(x, 2);
+        s.SetTerrain(TERRAIN_ROAD);
+        s.state.acid = true;
+        s.DrawGround(true);
+        ASSERT_EQ(s.drawState.animAcidTile.GetName(), "AcidTile");
+        frames.insert(s.drawState.animAcidTile.currentFrame);
+    }
+    EXPECT_GT(frames.size(), 1u);
+    EXPECT_EQ(EngineRand(), first);
+}
+
+// A breaking mountain collapses from the current tileset's own sheet, as the rubble it leaves does.
+TEST_F(BoardDrawTest, ABreakingMountainCollapsesFromTheTilesetsSheet)
+{
+    const std::string frostName = "combat/tiles_frost/mountain_explode.png";
+    auto sheet = std::make_unique<ImageData>(94u, 56 * 13, 70);
+    sheet->name = frostName;
+    ResourceControl::StoreImage("img/" + frostName, std::move(sheet));
+    for (const char* tileset : {"tiles_frost", "tiles_grass"}) {
+        SCOPED_TRACE(tileset);
+        f = std::make_unique<BoardFixture>();
+        SetCurrentTileset(tileset);
+        BoardSpace& s = f->board.GetSpace(3, 3);
+        s.SetTerrain(TERRAIN_MOUNTAIN);
+        s.health = ValueBar(1, 2);
+        s.ApplyDamage(SpaceDamage(s.location, 1), 0);
+        SetCurrentTileset("tiles_grass");
+        EXPECT_EQ(s.GetTerrain(), TERRAIN_RUBBLE);
+        EXPECT_EQ(s.animMountainCollapse.definition.image,
+                  ResourceControl::FindImage(std::string("img/combat/") + tileset + "/mountain_explode.png"));
+    }
 }
 
 TEST_F(BoardDrawTest, ASetWithoutAPictureBorrowsTheGrassSetsQuietly)
