@@ -261,6 +261,28 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
     }
 }
 
+// Aiming at a populated building predicts its loss on the run's grid; a tooltip's demonstration
+// board (one nobody listens to) predicts it only in its own picture.
+TEST_F(BoardDamageTest, OnlyTheBattlesOwnBoardPredictsALossOnTheGrid)
+{
+    for (bool demonstration : {false, true}) {
+        SCOPED_TRACE(demonstration ? "demonstration" : "battle");
+        PowerBar grid(7);
+        CurrentGrid = &grid;
+        BoardFixture f;
+        if (demonstration)
+            f.board.SetFeedback(nullptr);
+        f.Lay({"B"});
+        BoardSpace& b = f.board.GetSpace(0, 0);
+        b.health.SetMax(2);
+        b.health.value = 2;
+        b.iPeople = 60;
+        f.board.MarkSpaceDamage(Hit(Point(0, 0), 1));
+        EXPECT_EQ(b.iBuildingDamagePreview, 1);
+        EXPECT_EQ(grid.pending, demonstration ? 0 : 1);
+    }
+}
+
 // A push moves the unit, or costs both sides a point when something stands in the way.
 TEST_F(BoardDamageTest, PushesIntoUnitsMountainsBuildingsWaterAndHoles)
 {
