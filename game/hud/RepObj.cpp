@@ -88,7 +88,8 @@ ImageData* GetRewardIcon(int category, bool lit, bool strategic)
 int GetHudFontStyle(const std::string& style)
 {
     int id = FontControl::GetFontStyle(GetTextLanguage(), style);
-    if (IsStretched() && GetSetting("large_font", 0) == 1)
+    // Large text steps back two sizes on a narrow screen, where the objective box is narrow.
+    if (IsNarrowLayout() && GetSetting("large_font", 0) == 1)
         id -= 2;
     return id;
 }

@@ -5,7 +5,9 @@
 #include "engine/core/GameOptions.h"
 #include "game/board/DrawTestSupport.h"
 #include "engine/core/Language.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "Utilities/FontControl.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/AlertText.h"
 #include "game/hud/ObjectiveList.h"
@@ -197,3 +199,35 @@ TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
 }
 
 }  // namespace
+
+// Large text steps the objective font back two sizes on a narrow screen only: not on a wide
+// screen, stretched or not.
+TEST(HudFontStyleTest, LargeTextStepsBackOnANarrowScreenOnly)
+{
+    struct Case {
+        int width;
+        int stretched;
+        int step;
+    };
+    auto window = [](int w) {
+        g_WindowWidth = w;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(w) / 720.0f;
+        ComputeRenderSize(false);
+    };
+    for (const Case& c : {Case{1000, 0, 2}, Case{1000, 1, 0}, Case{1280, 0, 0}, Case{1280, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.stretched ? " stretched" : ""));
+        window(c.width);
+        SetSetting("stretched", c.stretched);
+        SetSetting("large_font", 0);
+        const int normal = GetHudFontStyle("Objectives");
+        SetSetting("large_font", 1);
+        FontControl::ClearStyleCache();
+        const int large = FontControl::GetFontStyle(GetTextLanguage(), "Objectives");
+        EXPECT_EQ(GetHudFontStyle("Objectives"), large - c.step) << "normal " << normal;
+        FontControl::ClearStyleCache();
+    }
+    SetSetting("large_font", 0);
+    SetSetting("stretched", 0);
+    window(1280);
+}
