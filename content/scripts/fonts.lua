@@ -17,7 +17,6 @@ local styles = {
 	Title = 20,
 	Objectives = 14,
 	EndTurn = 16,
-	ReactorFont = 12,
 }
 
 function GetFontStyle(name, large, extended)

@@ -342,7 +342,8 @@ void BoardSpace::PredictBuildingDamage(int damage)
     }
     int before = iBuildingDamagePreview;
     iBuildingDamagePreview = std::min(iBuildingDamagePreview + damage, health.GetValue());
-    if (CurrentGrid)
+    // A tooltip's demonstration board predicts only for its own picture, never for the run's grid.
+    if (CurrentGrid && IsListened(ownerBoard))
         CurrentGrid->pending += iBuildingDamagePreview - before;
 }
 

@@ -222,7 +222,9 @@ void ObjectiveList::MouseMove(int x, int y)
         boxHovered = false;
     } else {
         collapseButton.MouseMove(x, y, true);
-        boxHovered = collapseButton.IsHovered() || box.Contains(x, y);
+        // With no entries nothing is drawn in the box's last rectangle: it takes no hover (and so
+        // no click) there.
+        boxHovered = !entries.empty() && (collapseButton.IsHovered() || box.Contains(x, y));
     }
     turnBoxHovered = turnsLeft != -1 && turnBox.Contains(x, y);
     timerBoxHovered = timerBox.Contains(x, y) && GetSetting("timer_ui", 0) == 1 && !timerHidden;

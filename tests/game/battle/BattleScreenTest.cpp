@@ -1963,6 +1963,15 @@ TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
         EXPECT_EQ(b.objectives.collapsed, c.folds) << "tip '" << c.tip << "', phase " << c.phase;
     }
     b.tips.clear();
+    // Once a refresh leaves no entries, the box's last place is empty screen: no hover, no click.
+    b.objectives.collapsed = false;
+    b.objectives.Clear();
+    Frame(b);
+    Record(b);
+    MoveTo(b, onBox.x, onBox.y);
+    EXPECT_FALSE(b.objectives.boxHovered);
+    b.OnMouseButton(1, 1);
+    EXPECT_FALSE(b.objectives.collapsed);
 }
 
 // The first tip is not shown while the radio speaks; once the line is over, it is.
