@@ -17,6 +17,7 @@ local styles = {
 	Title = 20,
 	Objectives = 14,
 	EndTurn = 16,
+	ReactorFont = 12,
 }
 
 function GetFontStyle(name, large, extended)

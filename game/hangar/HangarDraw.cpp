@@ -322,12 +322,14 @@ void Hangar::DrawPilotPanel()
     std::string ability = GetText(pilot.GetAbilityInfo().desc);
     if (pilot.GetAbilityInfo().desc.empty() || ability.empty())
         ability = GetText("Hangar_NoAbility");
-    DrawTextCenteredAtScaled(FONT_SMALL, nx + 22, u + 31 - (pilot.GetLevel() > 0 ? 3 : 0), 250, ability, kWhite);
+    // A levelled pilot's lines move up 3 to make room for the skill line under them.
+    const int abilityY = u + 31 - (pilot.GetLevel() > 0 ? 3 : 0);
+    DrawTextCenteredAtScaled(FONT_SMALL, nx + 22, abilityY, 250, ability, kWhite);
     if (pilot.GetLevel() > 0) {
         std::string skills = GetText(pilot.GetSkillShortName(1));
         if (pilot.GetLevel() > 1)
             skills += ", " + GetText(pilot.GetSkillShortName(2));
-        DrawTextCentered(FONT_SMALL, nx + 22, u + 31 + 23, skills, kYellow);
+        DrawTextCentered(FONT_SMALL, nx + 22, abilityY + 23, skills, kYellow);
     }
     DrawUiWindow(IsPilotColumnFocused() ? 2 : 0, 0, 0, Rect2D(x, y, 420, h), GetText("Hangar_Traveler_Heading"), "");
     DrawTooltipBox(x, y, 420, h);
@@ -474,9 +476,11 @@ void Hangar::DrawSquadPanel()
             if (weapons.size() < 3)
                 wx -= 67;
             const int sx = wx, sy = wy2;
-            healthButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 2, sy + 2, 25, 20);
-            movementButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 30, sy + 2, 22, 20);
-            flyingButtons[static_cast<size_t>(i)].hitRect = Rect2D(sx + 55, sy + 2, 22, 20);
+            // The stat spots keep the size their button description gives them; only their
+            // places follow the row.
+            healthButtons[static_cast<size_t>(i)].SetPosition(sx + 2, sy + 2);
+            movementButtons[static_cast<size_t>(i)].SetPosition(sx + 30, sy + 2);
+            flyingButtons[static_cast<size_t>(i)].SetPosition(sx + 55, sy + 2);
             mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen,
                                 healthButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
             DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,

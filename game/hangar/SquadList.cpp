@@ -439,7 +439,7 @@ void SquadList::Render()
     Point rp = pageRightButton.GetPosition();
     pageLeftButton.SetPosition(rp.x - (pw + 24 + ls.x), rp.y);
     Point lp = pageLeftButton.GetPosition();
-    DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25 - 10, pageText, kWhite);
+    DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25, pageText, kWhite);
     pageLeftButton.Render();
     pageRightButton.Render();
     const Rect2D leftDrawn(lp.x, lp.y, ls.x, ls.y), rightDrawn(rp.x, rp.y, rs.x, rs.y);

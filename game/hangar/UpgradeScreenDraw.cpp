@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -155,16 +156,34 @@ void ResearchControl::DrawTitleBar()
         w -= 245;
     }
     const std::string title = GetTitle();
-    const Point tab = DrawUiWindow(0, IsGamepad() ? 0 : 60, 15, Rect2D(x, y - 10, w, r.h + 10), title, "");
+    // While the mech is renamed the tab is sized by the typed name, but the rename field draws it
+    // (with its caret): drawing it in the tab too would show the name twice. The tab is then
+    // drawn empty and widened by the name's width, measured as the tab measures its text.
+    const Rect2D frame(x, y - 10, w, r.h + 10);
+    const int extra = IsGamepad() ? 0 : 60;
+    Point tab;
+    if (renameField.IsActive() && !renamingPilot) {
+        const int nameW = static_cast<int>(GetTextSizeForStyle(FitFontSize(FONT_TITLE, title, w), 1000, title).x);
+        tab = DrawUiWindow(0, extra + nameW, 15, frame, "", "");
+    } else {
+        tab = DrawUiWindow(0, extra, 15, frame, title, "");
+    }
     // The answer's x is the drawn title tab's width.
     const int T = std::max(0, tab.x);
+    const bool rightToLeft = currentLanguage == 17;
     titleRect = Rect2D(x, y - 40, w, 40);
-    classTip.hitRect = Rect2D(x + T + 24, y - 47, std::max(0, w - T - 24), 40);
-    if (currentLanguage == 17)
-        mechNameButton.hitRect = Rect2D(x + w + 28 - T - 40, y - 50 + 10, 28, 28);
-    else
-        mechNameButton.hitRect = Rect2D(x + T - 40, y - 50 + 10, 28, 28);
-    DrawTextCentered(FONT_NORMAL_12, x + T + 10 + (w - T) / 2, y - 35, GetSubtitle(), GetClassHintColour());
+    // The class line has the bar beside the tab; right to left the tab stands at the right end,
+    // so the line, its hot spot and the rename button are mirrored about the bar.
+    const int classSpace = std::max(0, w - T - 24);
+    classTip.hitRect = Rect2D(rightToLeft ? x : x + T + 24, y - 47, classSpace, 40);
+    // The rename button is a 28 square, as the pilot's is.
+    const int buttonW = 28;
+    mechNameButton.hitRect = Rect2D(rightToLeft ? x + w + buttonW - T - 40 : x + T - 40, y - 50, buttonW, buttonW);
+    // The line is fitted to its hot spot, which ends short of the rename button.
+    const int classX = x + T + 10 + (w - T) / 2;
+    const std::string subtitle = GetSubtitle();
+    DrawTextCentered(FitFontSize(FONT_NORMAL_12, subtitle, classSpace), rightToLeft ? 2 * x + w - classX : classX,
+                     y - 35, subtitle, GetClassHintColour());
     if (IsGamepad())
         DrawGamepadMechBar(r.x, r.y, r.w);
     if (!IsGamepad()) {

@@ -214,8 +214,12 @@ void ResearchControl::ControllerButton(int action, int button)
                 OpenPicker(FOCUS_GROUP_WEAPONS);
             }
         }
-        if (button == 0 && gamepadFocus != FOCUS_PICKER)
+        if (button == 0 && gamepadFocus != FOCUS_PICKER) {
+            // A acts on what is marked: the focus marks the pilot's power toggle on the ability's
+            // row (kept by the input, not by the drawing, so that A finds it right after a move).
+            pilotPowerToggle.SetSelected(gamepadFocus == FOCUS_ABILITY);
             ClickPower();
+        }
     } else if (button == 7 && f == FOCUS_PILOT && GetOwnPilot()) {
         renamingPilot = true;
         keyboard.Open(GetOwnPilot()->GetName(), 0);

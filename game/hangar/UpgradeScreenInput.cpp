@@ -60,6 +60,8 @@ void ResearchControl::Update()
     } else if (gamepadFocus == -1) {
         gamepadFocus = FOCUS_PILOT;
     }
+    // The ability's focus marks its power toggle (gold, and what A powers).
+    pilotPowerToggle.SetSelected(gamepadFocus == FOCUS_ABILITY);
     // No pilot line plays over a touch confirmation.
     if (touchChoice == -1) {
         voiceTimer.Update();

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -279,8 +280,8 @@ void ResearchControl::DrawReactorPanel()
         DrawFlash(3, Rect2D(x + 4, top + 3, w - 8, 32), kRed);
         DrawLine(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w), static_cast<float>(top), 2.0f,
                  kEdgeBlue);
-        DrawGamepadHint(3, 12, freeCore && reactor->GetCoreCount() < kMaxCores, 1000, x + 7, top + 8,
-                        GetText("Gamepad_Upgrade"));
+        DrawGamepadHint(3, FontControl::GetFontStyle(currentLanguage, "ReactorFont"),
+                        freeCore && reactor->GetCoreCount() < kMaxCores, 1000, x + 7, top + 8, GetText("Gamepad_Upgrade"));
         DrawRectInt(x, top + 38, w, 38, reactor->HasUndoPower() ? kPlate : kDark);
         DrawFlash(0, Rect2D(x + 4, top + 41, w - 8, 30), kGold);
         DrawFlash(1, Rect2D(x + 4, top + 41, w - 8, 30), kRed);
@@ -376,8 +377,6 @@ void ResearchControl::DrawPilotPanel()
     DrawHeaderTag(GetText("Upgrade_Pilot"), header.x, header.y, 12, std::max(0, anchor - (header.x - box.x)),
                   gamepadFocus == FOCUS_PILOT || (gamepadFocus >= FOCUS_ABILITY && gamepadFocus <= FOCUS_SKILL2));
     std::shared_ptr<Pilot> pilot = GetOwnPilot();
-    // The ability's focus marks its power toggle too: A acts on what is marked.
-    pilotPowerToggle.SetSelected(gamepadFocus == FOCUS_ABILITY);
     if (pilot) {
         const bool ability = PilotHasAbility();
         for (int i = 0; i < 3; ++i) {

@@ -290,11 +290,12 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         DrawTextWrapped(Style("WrongCost"), static_cast<float>(previewX + 4), static_cast<float>(cy + 80), 150, cost,
                         kWarning);
         // The mech the weapon does not suit, as a small warning-coloured outline in the corner
-        // the class text leaves free; the animation is the mech's own, so its place is put back.
+        // the class text leaves free (the left one when the text is right-aligned); the animation
+        // is the mech's own, so its place is put back.
         const int keptX = animation->posX, keptY = animation->posY;
         const float keptScale = animation->scale;
         const bool keptCentred = animation->centred;
-        animation->posX = previewX + 139;
+        animation->posX = previewX + (currentLanguage == kLanguageRightToLeft ? 158 - 139 : 139);
         animation->posY = cy + 40;
         animation->scale = 0.6f;
         animation->centred = true;

@@ -576,4 +576,86 @@ TEST_F(HangarInputTest, HealthBarFrameLightsOnHoverAndTheTravellerIsPurple)
     EXPECT_TRUE(purple);
 }
 
+
+// The pilot panel's lines by the pilot's level: a levelled pilot's ability line moves up 3 over
+// its underline and the yellow line of its earned skills stands 23 under the ability line.
+TEST_F(HangarInputTest, PilotSkillLineStandsUnderTheAbilityLine)
+{
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    std::shared_ptr<Pilot> pilot = hangar.pilots[static_cast<size_t>(hangar.pilotSlot)];
+    ASSERT_TRUE(pilot);
+    float levelZeroAbility = 0.0f;
+    for (int level : {0, 1, 2}) {
+        for (int guard = 0; pilot->GetLevel() < level && guard < 1000; ++guard)
+            pilot->AddXp(1);
+        ASSERT_EQ(pilot->GetLevel(), level);
+        Draw(hangar);
+        // The name's underline: the frame-blue line 186 long.
+        const DrawCall* underline = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_LINE && c.w == 186.0f && c.h == 0.0f)
+                underline = &c;
+        ASSERT_NE(underline, nullptr) << level;
+        std::string ability = GetText(pilot->GetAbilityInfo().desc);
+        if (pilot->GetAbilityInfo().desc.empty() || ability.empty())
+            ability = GetText("Hangar_NoAbility");
+        const DrawCall* line = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image.compare(0, 8, ability, 0, 8) == 0)
+                line = &c;
+        ASSERT_NE(line, nullptr) << level;
+        const float abilityBelow = line->y - underline->y;
+        if (level == 0) {
+            levelZeroAbility = abilityBelow;
+            continue;
+        }
+        EXPECT_EQ(abilityBelow, levelZeroAbility - 3.0f) << "level " << level;
+        std::string skills = GetText(pilot->GetSkillShortName(1));
+        if (level > 1)
+            skills += ", " + GetText(pilot->GetSkillShortName(2));
+        const DrawCall* skillLine = FindText(skills);
+        ASSERT_NE(skillLine, nullptr) << level;
+        // The skill line is drawn from its top: 31 - 3 + 23 under the underline.
+        EXPECT_EQ(static_cast<int>(skillLine->y - underline->y), 51) << "level " << level;
+    }
+}
+
+// The stat spots of a mech row are as large as their button description makes them (the class
+// spot takes its text's size); the page label of the squad list stands 25 under its buttons' top.
+TEST_F(HangarInputTest, StatSpotsKeepTheirSizeAndThePageLabelItsPlace)
+{
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    const Rect2D described = Button("hangar_info").hitRect;
+    ASSERT_GT(described.w, 0);
+    for (size_t i = 0; i < hangar.currentSquad.mechs.size(); ++i) {
+        struct Spot {
+            const char* what;
+            const Button& button;
+        } spots[] = {{"health", hangar.healthButtons[i]},
+                     {"movement", hangar.movementButtons[i]},
+                     {"flying", hangar.flyingButtons[i]}};
+        for (const Spot& spot : spots) {
+            EXPECT_EQ(spot.button.hitRect.w, described.w) << spot.what << " " << i;
+            EXPECT_EQ(spot.button.hitRect.h, described.h) << spot.what << " " << i;
+        }
+    }
+
+    SquadList list;
+    list.Open();
+    Draw(list);
+    const DrawCall* page =
+        FindText(GetText("Upgrade_Page", std::to_string(list.page + 1), std::to_string(list.GetPageCount())));
+    ASSERT_NE(page, nullptr);
+    // The left button's drawn place: its hit square is widened after the drawing.
+    EXPECT_EQ(static_cast<int>(page->y), list.pageLeftDrawn.y + 25);
+}
+
 }  // namespace

@@ -10,9 +10,14 @@
 #include <functional>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
+#include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/Language.h"
 #include "engine/script/LuaTable.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -724,6 +729,37 @@ TEST_F(UpgradeInputTest, TheControllerPowersThePilotAndOnlyItsConfirmButtonClose
         Press(0);
         EXPECT_EQ(pilot->GetPowerSlots().IsPowered(), powered) << "A on the ability's row";
     }
+    // The d-pad onto the ability's row and A at once, with or without a frame drawn between:
+    // what A acts on does not wait for the drawing.
+    struct Step {
+        const char* what;
+        bool frameBetween;
+    } steps[] = {{"a frame between", true}, {"no frame between", false}};
+    for (const Step& step : steps) {
+        screen->gamepadFocus = FOCUS_PILOT;
+        Frame();
+        ASSERT_FALSE(pilot->GetPowerSlots().IsPowered());
+        Press(20);
+        ASSERT_EQ(screen->gamepadFocus, FOCUS_ABILITY) << step.what;
+        if (step.frameBetween)
+            Frame();
+        Press(0);
+        EXPECT_TRUE(pilot->GetPowerSlots().IsPowered()) << step.what;
+        Press(0);
+        ASSERT_FALSE(pilot->GetPowerSlots().IsPowered()) << step.what;
+    }
+    // Drawing changes no mark: a frame drawn with the focus moved away (no update between) leaves
+    // the toggle as the input left it.
+    screen->gamepadFocus = FOCUS_ABILITY;
+    screen->Update();
+    ASSERT_TRUE(screen->pilotPowerToggle.gamepadSelected);
+    screen->gamepadFocus = FOCUS_PILOT;
+    {
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    }
+    EXPECT_TRUE(screen->pilotPowerToggle.gamepadSelected) << "the drawing moved the mark";
 
     // A closable tip (its opening delay over) and one button: only A closes it.
     struct Case {
@@ -887,6 +923,100 @@ TEST_F(UpgradeInputTest, TheExperienceSpotOfTheStandInPilotIsPlacedApart)
     EXPECT_EQ(screen->xpTip.hitRect.y, at.y);
 }
 
+// The title bar: the mech's name shows once, also while it is typed; the rename button stands 50
+// over the window and the class line keeps clear of it, mirrored right to left where the title
+// tab stands at the right end.
+TEST_F(UpgradeInputTest, TheTitleBarShowsTheNameOnceAndKeepsTheClassLineClearOfTheRenameButton)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    screen->OpenTab(1);
+    DrawRecorder rec;
+    rec.texts = true;
+    auto frame = [&]() {
+        screen->slideTracker.Stop();
+        screen->Update();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    };
+    auto whiteTexts = [&](const std::string& text) {
+        return std::count_if(rec.calls.begin(), rec.calls.end(), [&](const DrawCall& c) {
+            return c.kind == DRAWCALL_TEXT && c.image == text && c.colour.r > 0.99f && c.colour.g > 0.99f &&
+                   c.colour.b > 0.99f;
+        });
+    };
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        frame();
+        const Rect2D box = screen->panelBox.GetRect();
+        const Rect2D button = screen->mechNameButton.GetRect();
+        EXPECT_EQ(button.y, box.y - 50) << language;
+        const DrawCall* line = rec.FindText(screen->GetSubtitle());
+        ASSERT_NE(line, nullptr) << language;
+        EXPECT_TRUE(line->bx + line->w <= button.x || button.x + button.w <= line->bx)
+            << language << ": the rename button covers the class line";
+        const float middle = static_cast<float>(box.x) + static_cast<float>(box.w) / 2.0f;
+        if (language == 17)
+            EXPECT_LT(line->bx + line->w / 2.0f, middle) << "the class line is not mirrored";
+        else
+            EXPECT_GT(line->bx + line->w / 2.0f, middle);
+        const std::string name = mechs[1]->GetMechName();
+        EXPECT_EQ(whiteTexts(name), 1) << language;
+
+        // Renaming: the name being typed, once.
+        const Point on(button.x + button.w / 2, button.y + button.h / 2);
+        SetMousePosition(on);
+        screen->MouseMove(on.x, on.y);
+        ASSERT_TRUE(screen->mechNameButton.IsHovered()) << language;
+        screen->HandleClick(1, 1);
+        screen->HandleClick(2, 1);
+        ASSERT_TRUE(screen->renameField.IsActive()) << language;
+        ASSERT_EQ(screen->GetTitle(), name);
+        frame();
+        EXPECT_EQ(whiteTexts(name), 1) << language << ": the name is drawn twice while it is typed";
+        screen->FinishRename();
+    }
+    SetLanguage(1);
+    ResourceControl::Reset();
+}
+
+// The controller's install row writes its hint in the reactor's own text style: a larger style
+// makes a taller hint.
+TEST_F(UpgradeInputTest, TheControllerInstallRowUsesTheReactorStyle)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    Run("KeptFontStyle = GetFontStyle");
+    SetGamepadInputMode();
+    screen->OpenTab(1);
+    const std::string text = GetText("Gamepad_Upgrade");
+    auto hintHeight = [&](int size) {
+        Run("function GetFontStyle(name, large, extended)\n"
+            "  if name == 'ReactorFont' then return StyleInfo('classic', " + std::to_string(size) + ") end\n"
+            "  return KeptFontStyle(name, large, extended)\n"
+            "end");
+        FontControl::ClearStyleCache();
+        DrawRecorder rec;
+        rec.texts = true;
+        screen->slideTracker.Stop();
+        screen->Update();
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        const DrawCall* hint = rec.FindText(text);
+        return hint ? hint->h : -1.0f;
+    };
+    const float small = hintHeight(10);
+    const float large = hintHeight(18);
+    ASSERT_GT(small, 0.0f) << "no install hint";
+    EXPECT_GT(large, small) << "the hint does not follow its style";
+    Run("GetFontStyle = KeptFontStyle");
+    FontControl::ClearStyleCache();
+    ResourceControl::Reset();
+}
+
 // A stored weapon's tooltip judges it against the selected mech: a weapon of another class says
 // so over its preview, with the mech drawn there.
 TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
@@ -908,15 +1038,48 @@ TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
         ScopedDrawRecording recording(rec);
         screen->Render();
     };
+    // The test mechs' sheets are empty records: the mech's sprite gets a 60 square outline
+    // texture of its own, so that the tooltip draws the mech's warning outline.
     frame();
+    Animation* sprite = screen->items[3]->tooltipContext;
+    ASSERT_NE(sprite, nullptr);
+    const AnimationDefinition keptDefinition = sprite->definition;
+    ImageData outlined;
+    outlined.outline.id = nextTexture + 1;
+    outlined.outline.width = outlined.outline.height = 60;
+    outlined.normal = outlined.outline;
+    sprite->definition.image = &outlined;
+    sprite->definition.frameWidth = sprite->definition.frameHeight = 60;
+    sprite->definition.imageWidth = sprite->definition.imageHeight = 60;
     // The tooltip as the screen draws it for the hovered item (the small layout here stacks the
-    // item's toggles over it, so the pointer would pick a toggle's tooltip).
-    rec.Clear();
-    {
-        ScopedDrawRecording recording(rec);
-        screen->items[3]->DrawTooltip();
+    // item's toggles over it, so the pointer would pick a toggle's tooltip); right to left the
+    // warning is right-aligned and the mech stands in the other corner, off the text.
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        frame();
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            screen->items[3]->DrawTooltip();
+        }
+        ASSERT_NE(rec.FindText(stored->GetName()), nullptr) << "no tooltip for the stored weapon";
+        const DrawCall* warning = rec.FindText(GetText("Wrong_Class"));
+        ASSERT_NE(warning, nullptr) << language << ": the tooltip does not warn of the class";
+        int mechCalls = 0;
+        for (const DrawCall& c : rec.calls) {
+            // The mech: drawn in the warning colour (232, 85, 61), as an image.
+            if (c.kind != DRAWCALL_IMAGE || std::abs(c.colour.r * 255.0f - 232.0f) > 1.0f ||
+                std::abs(c.colour.g * 255.0f - 85.0f) > 1.0f)
+                continue;
+            ++mechCalls;
+            const bool apart = c.ex <= warning->bx || warning->bx + warning->w <= c.sx || c.ey <= warning->by ||
+                               warning->by + warning->h <= c.sy;
+            EXPECT_TRUE(apart) << language << ": the mech (" << c.sx << ".." << c.ex << ") covers the warning ("
+                               << warning->bx << ".." << warning->bx + warning->w << ")";
+        }
+        EXPECT_GT(mechCalls, 0) << language << ": no mech in the warning";
     }
-    ASSERT_NE(rec.FindText(stored->GetName()), nullptr) << "no tooltip for the stored weapon";
-    EXPECT_NE(rec.FindText(GetText("Wrong_Class")), nullptr) << "the tooltip does not warn of the class";
+    sprite->definition = keptDefinition;
+    SetLanguage(1);
     ResourceControl::Reset();
 }
