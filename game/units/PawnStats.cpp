@@ -86,7 +86,7 @@ void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
         y += 2;
         // The bar hangs 3 lower than the number's corner would put it: our font's outlined digits
         // reach 10 below y, and the bar's frame starts 3 above the point it is given.
-        DrawHealthBar(x, y + 13, 0, kGreen);
+        DrawHealthBar(x, y + 13, 0, kGreen, highlight);
         DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), kWhite, kBlack);
     }
 }

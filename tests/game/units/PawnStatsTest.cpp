@@ -226,6 +226,16 @@ TEST_F(PawnStatsTest, StatIconsShowTheirNumbers)
     EXPECT_EQ(health->x, 118.0f);
     EXPECT_EQ(health->y, 198.0f);
 
+    // The health bar's frame takes the highlight colour: yellow while hovered, blue otherwise.
+    for (bool hovered : {true, false}) {
+        rec.Clear();
+        mech->DrawStatIcon(0, hovered, 100, 200);
+        bool yellow = false;
+        for (const DrawCall& call : rec.calls)
+            yellow = yellow || (call.colour.g > 0.9f && call.colour.r > 0.9f && call.colour.b < 0.3f);
+        EXPECT_EQ(yellow, hovered) << (hovered ? "hovered" : "not hovered");
+    }
+
     rec.Clear();
     mech->DrawStatIcon(2, false, 100, 200);
     EXPECT_EQ(rec.Size(), 0u) << "no such stat";
