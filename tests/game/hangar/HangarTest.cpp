@@ -932,8 +932,8 @@ TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
     ADD_FAILURE() << "no hovered icon button lit its icon's outline";
 }
 
-// Each mech's row of the squad panel (its frame, name, weapons and class) stands inside the panel,
-// for every starting squad and the random one, as drawn on the first window's size.
+// Each mech's row of the squad panel stands inside the panel, and its name, weapons and class inside
+// the row, for every starting squad and the random one, as drawn on the first window's size.
 TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
 {
     UnlockAll();
@@ -965,16 +965,21 @@ TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
             ASSERT_NE(frame, nullptr) << "squad " << squad << ": row " << i << " was not drawn";
             inside(frame->sx, frame->ex, "row " + std::to_string(i));
             ++rows;
+            auto inRow = [&](float x0, float x1, const std::string& what) {
+                EXPECT_GE(x0, frame->sx) << "squad " << squad << ": " << what;
+                EXPECT_LE(x1, frame->ex) << "squad " << squad << ": " << what << " ends at " << x1
+                                         << ", its row at " << frame->ex;
+            };
             for (int j = 0; j < 2; ++j) {
                 const Rect2D box = hangar.weaponBoxes[2 * i + static_cast<size_t>(j)].hitRect;
-                inside(static_cast<float>(box.x), static_cast<float>(box.x + box.w), "weapon box");
+                inRow(static_cast<float>(box.x), static_cast<float>(box.x + box.w), "weapon box");
             }
             const std::string name = hangar.currentSquad.mechs[i]->GetMechName();
             const std::string cls = hangar.currentSquad.mechs[i]->GetClassName();
             for (const std::string& text : {name, cls}) {
                 const DrawCall* drawn = FindText(text);
                 ASSERT_NE(drawn, nullptr) << text;
-                inside(drawn->bx, drawn->bx + drawn->w, text);
+                inRow(drawn->bx, drawn->bx + drawn->w, text);
             }
         }
     }
