@@ -432,7 +432,10 @@ void Hangar::DrawSquadPanel()
             column.SetEnabled(false);
             column.disabledLineWidth = lit ? 4 : 2;
             column.SetColors(lit ? kGold : kFrameBlue, lit ? kPlate : kDark);
-            column.hitRect = Rect2D(cx, cy, IsGamepad() ? 338 : 400, 95);
+            // The row ends 8 in from the panel's right side, inside its frame and wide enough for
+            // the class name after three weapon boxes (the gamepad's rows, without the rename and
+            // colour buttons, start further left).
+            column.hitRect = Rect2D(cx, cy, IsGamepad() ? 338 : px + 420 - 8 - cx, 95);
             column.Render();
             Rect2D r = column.GetRect();
             mech->DrawSprite(cx + r.h / 2, cy + r.h / 2, 2.0f, lit ? kGold : kFrameBlue, -2);

@@ -2,10 +2,11 @@
 # Languages as a player meets them: on an island of a new run, the escape menu's options switch to
 # Arabic, then Thai, then Simplified Chinese with the pointer; in each the island map and a region's
 # mission window (its objectives and the CEO's briefing) are shown, and the regions keep their names
-# (the log lists them after each switch). Then the title and the hangar in Chinese. The log may hold
-# no "Text not found" for an id the sample lacks altogether (a language's own missing lines are shown
-# in English and logged with the language), and no screenshot may show the null image. Screenshots go
-# to build/screens/languages_*.png.
+# (the log lists them after each switch; the tower region's default name is the language's own).
+# Then the title and the hangar in Chinese. The log may hold no "Text not found" for an id the
+# sample lacks altogether (a language's own missing lines are shown in English and logged with the
+# language), and no screenshot may show the null image. Screenshots go to
+# build/screens/languages_*.png.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -53,6 +54,20 @@ check_texts() {
 }
 # The region names the log gave last, without the language they were given in.
 region_names() { grep -F "Campaign: region names (" "$log" | tail -n1 | sed 's/^[^)]*): //'; }
+# The English names as the language shows them: the list's names stay, the tower region's default
+# name is the language's own line.
+names_in() {
+  local folder tower_en tower
+  case "$1" in
+    Arabic) folder=arabic ;;
+    Thai) folder=thai ;;
+    Chinese_Simplified) folder=chinese ;;
+  esac
+  tower_en=$(grep -m1 '^Default_Region_Name,' scripts/localization/Global.csv | cut -d, -f2-)
+  tower=$(grep -m1 '^Default_Region_Name,' "scripts/localization/$folder/Global.csv" | cut -d, -f2-)
+  [ -n "$tower_en" ] && [ -n "$tower" ] || fail "no default region name in the $1 table"
+  echo "${names_en//"$tower_en"/"$tower"}"
+}
 
 # ---- a new run in English, on its first island
 new_run_from_title
@@ -120,7 +135,7 @@ for lang in Arabic Thai Chinese_Simplified; do
   key Escape
   # The map takes the language once the escape menu is closed.
   wait_for_line "$log" "Campaign: region names ($lang)" 10 || fail "the map did not take $lang"
-  [ "$(region_names)" = "$names_en" ] || fail "the regions were renamed in $lang: $(region_names), were $names_en"
+  [ "$(region_names)" = "$(names_in "$lang")" ] || fail "the regions were renamed in $lang: $(region_names), were $names_en"
   sleep 1
   shot "${n}_map_$short"
   click "$rx" "$ry"

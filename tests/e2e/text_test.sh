@@ -27,6 +27,9 @@ sleep 0.3
 xdotool type --window "$win" --delay 20 -- "set language japanese"
 xdotool key --window "$win" Return
 wait_for_line "$log" "Loading font fonts/jp/NotoSans_24.font (Scale: 1.0x)" 10 || { tail -n 20 "$log"; fail "switching to Japanese loaded no Japanese fonts"; }
+# The report follows the language's last font, a moment after its size 24.
+i=0
+while [ "$(grep -c '^Fonts memory usage: ' "$log")" -lt 2 ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ "$(grep -c '^Fonts memory usage: ' "$log")" -ge 2 ] || fail "the language switch did not report the font memory"
 
 sleep 0.5

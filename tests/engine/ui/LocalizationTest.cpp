@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextTestSupport.h"
+#include "engine/ui/TranslatedText.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -316,6 +320,69 @@ TEST_F(LocalizationTest, EveryLanguageCanShowTheAsciiPunctuationOfConsoleAndScri
         EXPECT_TRUE(CanDisplayText("> lua > Command unrecognized; ERROR: (50%) * 2 + 1 = \"ok\"?!", id)) << id;
     }
     text_test::CloseScripts();
+}
+
+// Every line of the English tables is in each translated table of the sample, with the same
+// values ($1 .. $9) and line breaks as the English line, and shows with the language's own fonts:
+// a line a table lacks is shown in English in the middle of the language's screens. The language
+// names are left out of the font check: the language menu shows each in the language it names.
+TEST_F(LocalizationTest, EveryTranslatedTableHoldsEveryEnglishLineAndCanShowIt)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    CaptureStdout();
+    LoadTextTables();
+    GetCapturedStdout();
+    // The English ids and texts, read from the tables the program reads them from.
+    std::map<std::string, std::string> english;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization")) {
+        if (entry.path().extension() != ".csv")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        const Rows rows = ParseCsv(bytes.str());
+        for (size_t r = 1; r < rows.size(); ++r)
+            if (!rows[r].empty() && !rows[r][0].empty())
+                english[rows[r][0]] = GetLanguageText("English", rows[r][0]);
+    }
+    ASSERT_GE(english.size(), 1000u) << "the sample's English tables were read";
+    // The values and line breaks a text holds, in order of appearance.
+    auto codes = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '$' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+                found.insert(text.substr(i, 2));
+            else if (text[i] == '\n')
+                found.insert("line break");
+        }
+        return found;
+    };
+    const std::string savedLanguage = currentLanguageName;
+    const std::pair<const char*, int> languages[] = {
+        {"Chinese_Simplified", 2}, {"Chinese_Traditional", 12}, {"Japanese", 10},
+        {"Korean", 11},            {"Thai", 15},                {"Arabic", 17}};
+    for (const auto& [language, id] : languages) {
+        currentLanguageName = language;
+        std::string missing, broken, unshown;
+        for (const auto& [key, text] : english) {
+            if (!IsTranslatedText(key)) {
+                missing += " " + key;
+                continue;
+            }
+            const std::string line = GetLanguageText(language, key);
+            if (codes(line) != codes(text))
+                broken += "\n  " + key + ": \"" + line + "\" for \"" + text + "\"";
+            std::string glyphs = line;
+            glyphs.erase(std::remove(glyphs.begin(), glyphs.end(), '\n'), glyphs.end());
+            if (key.rfind("Language_Name_", 0) != 0 && !CanDisplayText(glyphs, id))
+                unshown += "\n  " + key + ": \"" + line + "\"";
+        }
+        EXPECT_EQ(missing, "") << language << " lacks these English lines:" << missing;
+        EXPECT_EQ(broken, "") << language << " lines whose values or line breaks differ from English:" << broken;
+        EXPECT_EQ(unshown, "") << language << " lines with characters its fonts lack (scripts/charsets.lua):" << unshown;
+    }
+    currentLanguageName = savedLanguage;
 }
 
 // A text id given twice in one table shows whichever row is read last, and the other text is dead:

@@ -1778,8 +1778,11 @@ TEST_F(CampaignScreenTest, EveryShippedLanguageDrawsTextsNotIdsAndTheRegionsKeep
         Record();
         const std::string where = GetLanguageName(language);
         expectNoIds(where + " island map");
+        // The list's names stay; the tower region's default name is the language's own line.
         for (size_t r = 0; r < names.size(); ++r)
-            EXPECT_EQ(map->regions[r]->GetName(), names[r]) << where << ": region " << r << " renamed";
+            EXPECT_EQ(map->regions[r]->GetName(),
+                      names[r] == GetLanguageText("English", "Default_Region_Name") ? GetText("Default_Region_Name") : names[r])
+                << where << ": region " << r << " renamed";
         Move(at);
         Click(at);
         Frames(4);

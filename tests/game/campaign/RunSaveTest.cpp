@@ -569,7 +569,8 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     EXPECT_EQ(log.find("Dialog_Region_Names"), std::string::npos) << "the regions were named before their corporation";
     EXPECT_EQ(again, first);
 
-    // The continued regions keep their names through a change of language and back.
+    // The continued regions keep their names through a change of language and back (the tower
+    // region's default name is the language's own line).
     std::vector<std::string> names;
     for (auto& region : game->map->regions)
         names.push_back(region->GetName());
@@ -577,7 +578,9 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
         SetLanguage(language);
         GameFrame();
         for (size_t r = 0; r < names.size(); ++r)
-            EXPECT_EQ(game->map->regions[r]->GetName(), names[r]) << language << ": region " << r;
+            EXPECT_EQ(game->map->regions[r]->GetName(),
+                      names[r] == GetLanguageText("English", "Default_Region_Name") ? GetText("Default_Region_Name") : names[r])
+                << language << ": region " << r;
     }
 }
 

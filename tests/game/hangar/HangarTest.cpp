@@ -931,3 +931,57 @@ TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
     }
     ADD_FAILURE() << "no hovered icon button lit its icon's outline";
 }
+
+// Each mech's row of the squad panel stands inside the panel, and its name, weapons and class inside
+// the row, for every starting squad and the random one, as drawn on the first window's size.
+TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
+{
+    UnlockAll();
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    int rows = 0;
+    for (int squad : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        hangar.SelectSquad(squad);
+        Draw(hangar);
+        // The "Change Squad" button spans the panel 4 units in from each side.
+        const Rect2D button = hangar.squadButton.hitRect;
+        const float left = static_cast<float>(button.x - 4), right = static_cast<float>(button.x + button.w + 4);
+        ASSERT_GT(button.w, 0) << squad;
+        auto inside = [&](float x0, float x1, const std::string& what) {
+            EXPECT_GE(x0, left - 1.0f) << "squad " << squad << ": " << what;
+            EXPECT_LE(x1, right + 1.0f) << "squad " << squad << ": " << what << " ends at " << x1
+                                        << ", the panel at " << right;
+        };
+        for (size_t i = 0; i < hangar.currentSquad.mechs.size() && i < 3; ++i) {
+            const Rect2D row = hangar.mechColumns[i].hitRect;
+            // The row's frame as drawn: the outline or fill that starts at the row's corner.
+            const DrawCall* frame = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if ((c.kind == DRAWCALL_OUTLINE || c.kind == DRAWCALL_RECT) && std::abs(c.sx - static_cast<float>(row.x)) < 1.0f &&
+                    std::abs(c.sy - static_cast<float>(row.y)) < 1.0f && c.ex - c.sx > 200.0f)
+                    frame = &c;
+            ASSERT_NE(frame, nullptr) << "squad " << squad << ": row " << i << " was not drawn";
+            inside(frame->sx, frame->ex, "row " + std::to_string(i));
+            ++rows;
+            auto inRow = [&](float x0, float x1, const std::string& what) {
+                EXPECT_GE(x0, frame->sx) << "squad " << squad << ": " << what;
+                EXPECT_LE(x1, frame->ex) << "squad " << squad << ": " << what << " ends at " << x1
+                                         << ", its row at " << frame->ex;
+            };
+            for (int j = 0; j < 2; ++j) {
+                const Rect2D box = hangar.weaponBoxes[2 * i + static_cast<size_t>(j)].hitRect;
+                inRow(static_cast<float>(box.x), static_cast<float>(box.x + box.w), "weapon box");
+            }
+            const std::string name = hangar.currentSquad.mechs[i]->GetMechName();
+            const std::string cls = hangar.currentSquad.mechs[i]->GetClassName();
+            for (const std::string& text : {name, cls}) {
+                const DrawCall* drawn = FindText(text);
+                ASSERT_NE(drawn, nullptr) << text;
+                inRow(drawn->bx, drawn->bx + drawn->w, text);
+            }
+        }
+    }
+    EXPECT_GE(rows, 27) << "every squad shows three mechs";
+}

@@ -145,8 +145,10 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
 // translated: an English fallback in Arabic or Thai keeps the English order.
 TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
 {
+    // The English tables alone: every line of Arabic and Thai falls back to English.
     testing::internal::CaptureStdout();
-    LoadTextTables();
+    for (const char* group : {"Global.csv", "Tooltips.csv"})
+        LoadTextCsv(std::string("scripts/localization/") + group, {"English"});
     testing::internal::GetCapturedStdout();
     rec.texts = true;
     // Left edge of the first drawn text call with the text.
