@@ -925,6 +925,46 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
     EXPECT_NEAR(outline->colour.b, 121 / 255.0f, 0.01f);
 }
 
+// The status tooltip's rows start under the header's double-size sprite, and the box holds them.
+TEST_F(BattleScreenTest, TheStatusTooltipsRowsStartBelowTheSprite)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    mech->SetFire(true);
+    mech->SetAcid(true);
+    const std::string sprite = SpriteImage(*mech);
+    ASSERT_FALSE(sprite.empty());
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(mech->GetStatusList());
+    panel.position = Point(300, 400);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    const std::vector<const DrawCall*> drawn = rec.FindAll(sprite);
+    ASSERT_FALSE(drawn.empty());
+    float spriteBottom = 0.0f;
+    for (const DrawCall* c : drawn)
+        spriteBottom = std::max(spriteBottom, c->ey);
+    // Every row, the first among them, stands under the sprite: its icon and its title.
+    ASSERT_GE(panel.statuses.size(), 2u);
+    for (const std::string& status : panel.statuses) {
+        const DrawCall* icon = rec.Find("combat/icons/icon_" + status + ".png");
+        ASSERT_NE(icon, nullptr) << status;
+        EXPECT_GE(icon->sy, spriteBottom) << status << "'s icon";
+        const DrawCall* title = rec.FindText(GetText(GetStatusTexts(status).title));
+        ASSERT_NE(title, nullptr) << status;
+        EXPECT_GE(title->by, spriteBottom) << status << "'s title";
+    }
+    const Rect2D& r = panel.tooltipRect;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
+            EXPECT_LE(c.by + c.h, static_cast<float>(r.y + r.h)) << c.image;
+        }
+}
+
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
