@@ -286,6 +286,12 @@ void MainMenu::OnButton()
     introTimer.time = introTimer.duration;
     if (before < 0.45f)
         return;
+    // While the summary of a finished run offers its choice, the confirm is the summary's, not that
+    // of a title button under it.
+    if (pilotChoice) {
+        OnGameOverButton();
+        return;
+    }
     if (highlighted != -1 && !HasCurrentProfile() && !selector.open) {
         selector.Open();
         highlighted = -1;

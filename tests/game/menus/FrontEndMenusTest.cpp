@@ -703,11 +703,14 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
     menu.ending.finished = true;
     Draw(menu);
     EXPECT_TRUE(Drew("The islands are safe"));
-    // Gamepad: the confirm button returns to the title, routed through the title's controller input;
-    // another button does nothing under the summary.
+    // Gamepad: with no pilot to choose the controller goes the title's usual way. The buttons the
+    // title does not use (B, Start, left, right) are left to the game, the summary staying up; the
+    // confirm button returns to the title.
     SetGamepadInputMode();
-    EXPECT_TRUE(menu.ControllerButton(1, 22));
-    EXPECT_TRUE(menu.IsGameOverShown());
+    for (int button : {1, 6, 21, 22}) {
+        EXPECT_FALSE(menu.ControllerButton(1, button)) << button;
+        EXPECT_TRUE(menu.IsGameOverShown()) << button;
+    }
     EXPECT_TRUE(menu.ControllerButton(1, 0));
     EXPECT_FALSE(menu.IsGameOverShown());
 }
