@@ -563,6 +563,62 @@ TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
     tracker.squadPrefix = savedSquad;
 }
 
+// However the screen is set up, an achievement's tooltip leaves the coin under the pointer in
+// sight and stays on the screen.
+TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetSetting("large_font", 0);
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    AchievementTracker& tracker = GetProfileAchievements();
+    const std::string savedSquad = tracker.squadPrefix;
+    tracker.squadPrefix = "Rust_A";
+    struct Case {
+        int largeFont, width;
+    };
+    for (const Case& c : {Case{0, 1280}, Case{1, 1280}, Case{1, 1024}}) {
+        SCOPED_TRACE("large font " + std::to_string(c.largeFont) + ", " + std::to_string(c.width) + " wide");
+        SetSetting("large_font", c.largeFont);
+        g_WindowWidth = c.width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(c.width) / 720.0f;
+        ComputeRenderSize(false);
+        GameMenu menu;
+        menu.Show(false, {true, false, false, false});
+        SetMouseInputMode();
+        Draw(menu);
+        ASSERT_FALSE(menu.achievementPanel.buttons.empty());
+        for (size_t i = 0; i < menu.achievementPanel.buttons.size(); ++i) {
+            AchButton& coin = menu.achievementPanel.buttons[i];
+            ASSERT_TRUE(coin.hasTitle);
+            const Rect2D r = coin.GetRect();
+            Move(menu, Centre(r));
+            Draw(menu);
+            ASSERT_TRUE(Drew(GetText("Ach_" + coin.id + "_Title"))) << "coin " << i;
+            bool found = false;
+            for (const DrawCall& d : rec.calls) {
+                if (d.kind != DRAWCALL_OUTLINE || d.overlay == 0)
+                    continue;
+                found = true;
+                const bool apart = d.sx + d.w <= r.x || r.x + r.w <= d.sx || d.sy + d.h <= r.y || r.y + r.h <= d.sy;
+                EXPECT_TRUE(apart) << "coin " << i << " at " << r.x << "," << r.y << " under the tooltip at " << d.sx
+                                   << "," << d.sy << " " << d.w << "x" << d.h;
+                EXPECT_GE(d.sx, 0.0f);
+                EXPECT_LE(d.sx + d.w, static_cast<float>(ScreenSizeX()));
+            }
+            EXPECT_TRUE(found) << "coin " << i << ": the tooltip's frame";
+        }
+    }
+    tracker.squadPrefix = savedSquad;
+}
+
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 {
     GameMenu menu;
