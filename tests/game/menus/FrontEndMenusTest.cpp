@@ -921,6 +921,80 @@ TEST_F(FrontEndMenusTest, StatisticsShowTheRecordsAndOpenARunsDetails)
     EXPECT_FALSE(stats.open);
 }
 
+// On the narrowest window (1024 x 720) and on a wide one the statistics window stands on the
+// screen, and a run's details show its three mechs each in its own row, clear of one another and
+// of their weapons.
+TEST_F(FrontEndMenusTest, TheStatisticsWindowFitsTheScreenAndARunsMechsStandApart)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    StatTracker& t = GetProfile("")->stat_tracker;
+    ScoreRecord run;
+    run.squad.squad = 0;
+    run.squad.mechs = {"PunchMech", "BoltMech", "MortarMech"};
+    run.squad.colors = {0, 0, 0};
+    run.squad.weapons = {"Prime_Ramfist", "", "Ranged_Railbolt", "", "Science_Lobber", "Passive_Skirmish"};
+    run.victory = true;
+    run.islands = 2;
+    t.topScores = {run};
+    // Each mech's picture, as the game names it.
+    std::vector<std::string> sprites;
+    for (const std::string& mech : run.squad.mechs) {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            DrawUnitTypeImage(mech, 0, 0, 1.0f, 0, COLOR_NONE);
+        }
+        ASSERT_FALSE(rec.calls.empty()) << mech;
+        sprites.push_back(rec.calls.back().image);
+    }
+    for (int width : {1024, 1280}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        StatScreen stats;
+        stats.Open();
+        SetMouseInputMode();
+        Draw(stats);
+        const Rect2D box = stats.windowBox.GetRect();
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.x + box.w, ScreenSizeX());
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT) {
+                EXPECT_GE(c.bx, 0.0f) << c.image;
+                EXPECT_LE(c.bx + c.w, static_cast<float>(ScreenSizeX())) << c.image;
+            }
+        ClickAt(stats, Centre(stats.scoreButtons[0]->hitRect));
+        ASSERT_EQ(stats.openedEntry, 0);
+        Draw(stats);
+        const int cw = (box.w - 80) / 3;
+        const Rect2D pane(box.x + 20, box.y + 30, cw, box.h - 50);
+        std::vector<const DrawCall*> mechs;
+        for (const std::string& sprite : sprites) {
+            const DrawCall* c = rec.Find(sprite);
+            ASSERT_NE(c, nullptr) << sprite;
+            mechs.push_back(c);
+            EXPECT_GE(c->sx, static_cast<float>(pane.x)) << sprite;
+            EXPECT_LE(c->ey, static_cast<float>(pane.y + pane.h)) << sprite;
+            EXPECT_LE(c->ex, static_cast<float>(pane.x + 115)) << sprite << ": clear of the weapons";
+        }
+        for (size_t i = 1; i < mechs.size(); ++i) {
+            EXPECT_LE(mechs[i - 1]->ey, mechs[i]->sy) << "mech " << i - 1 << " reaches into mech " << i << "'s row";
+            EXPECT_GT(mechs[i]->ex - mechs[i]->sx, 40.0f) << "mech " << i << " is still shown large";
+        }
+        stats.Close();
+    }
+}
+
 TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBeforeAnyIsRecorded)
 {
     StatTracker& t = GetProfile("")->stat_tracker;
