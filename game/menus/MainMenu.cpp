@@ -621,11 +621,10 @@ bool MainMenu::Key(int action, int key)
             AfterHangarInput(true);
         } else if (slideOut && IsLeaveKey(key)) {
             OpenHangar();
-        } else if (key == SDLK_p) {
-            selector.Open();
-        } else if (key == SDLK_a) {
-            achievements.Show(2);
         } else if (key == SDLK_m) {
+            // The title's only way to the profile window, which holds the achievements, the
+            // statistics and the profiles together. (The profiles and the achievements have their
+            // own buttons on the title.)
             profileManager.Open();
         } else {
             return false;

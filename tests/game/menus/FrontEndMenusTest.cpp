@@ -1085,6 +1085,22 @@ TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheCon
     }
 }
 
+// The title takes letter keys for no window of its own but the profile window's M: the profiles
+// and the achievements open from their buttons, and P and A are left to the game.
+TEST_F(FrontEndMenusTest, TheTitleOpensOnlyTheProfileWindowFromAKey)
+{
+    MainMenu menu;
+    menu.Reset(false);
+    for (SDL_Keycode key : {SDLK_p, SDLK_a}) {
+        EXPECT_FALSE(menu.Key(1, key)) << SDL_GetKeyName(key);
+        menu.Key(2, key);
+        EXPECT_EQ(menu.GetOpenChild(), nullptr) << SDL_GetKeyName(key);
+    }
+    EXPECT_TRUE(menu.Key(1, SDLK_m));
+    menu.Key(2, SDLK_m);
+    EXPECT_TRUE(menu.profileManager.open);
+}
+
 TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
 {
     MainMenu menu;
