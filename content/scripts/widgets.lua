@@ -45,7 +45,12 @@ local WIDGET_BOXES = {
 	new_profile = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 130, 500, 220) end,
 	profile_window = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 250, 500, 440) end,
 	hangar_ach_display = function() return Rect2D(ScreenSizeX() / 2 - 510, 70, 1020, 590) end,
-	stat_screen = function() return Rect2D(ScreenSizeX() / 2 - 560, 55, 1120, 600) end,
+	-- The statistics window is 1120 wide where the screen has room, and keeps 20 free on each
+	-- side of a narrower one (1024 wide at the least).
+	stat_screen = function()
+		local w = math.min(1120, ScreenSizeX() - 40)
+		return Rect2D(math.floor(ScreenSizeX() / 2 - w / 2), 55, w, 600)
+	end,
 }
 AddLayout("GetBox", WIDGET_BOXES)
 

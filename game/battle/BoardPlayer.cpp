@@ -305,6 +305,7 @@ void BoardPlayer::Update()
     bool busy = IsBoardBusy();
     fadeAnim.Update();
     UpdateTips();
+    spaceInfoBox.Update();
     RunConsoleCommand();
     UpdateAmbience();
 

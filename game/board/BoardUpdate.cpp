@@ -114,7 +114,9 @@ void Board::Update()
             continue;
         GetSpace(move.to).previewPawn = unit;
         GetSpace(move.from).bPreviewFlag = true;
-        bool held = unit->bWebbed;
+        // The move clears the unit's hold (a web or a grapple); the trial move must not free it.
+        const bool webbed = unit->bWebbed;
+        const bool grappled = unit->bGrappled;
         unit->SetSpace(move.to.x, move.to.y, true);
         if (changed) {
             for (Pawn* other : pawns) {
@@ -124,7 +126,8 @@ void Board::Update()
             }
         }
         unit->SetSpace(move.from.x, move.from.y, true);
-        unit->bWebbed = held;
+        unit->bWebbed = webbed;
+        unit->bGrappled = grappled;
     }
     previewMoves.clear();
 
@@ -148,17 +151,13 @@ void Board::Update()
     if (busyAtStart)
         ClearCache();
     UpdateActiveMutation();
-    // Kills are rewarded once the deaths they caused have run their effects.
-    bool deathEffects = false;
+    // Each unit takes the rewards of the kills it has made before its own death effects run: a
+    // kill is rewarded in the frame the board settles, even while another death's effects go on,
+    // and a leeching mech healed by its kill no longer runs the death effect it had queued.
     for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
-        if (pawn->deathEffectsQueued) {
-            deathEffects = true;
-            pawn->RunDeathEffects();
-        }
+        pawn->CollectKillRewards();
+        pawn->RunDeathEffects();
     }
-    if (!deathEffects)
-        for (Pawn* pawn : std::vector<Pawn*>(pawns))
-            pawn->CollectKillRewards();
 
     for (size_t i = 0; i < teleports.size() && i < teleHistory.size(); ++i) {
         Pawn* unit = GetPawn(teleports[i]);

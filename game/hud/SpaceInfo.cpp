@@ -70,6 +70,13 @@ void SpaceInfo::TogglePinned()
     resizeTimer = 0.15f;
 }
 
+void SpaceInfo::Update()
+{
+    pulse.Update();
+    if (resizeTimer > 0.0f)
+        resizeTimer -= g_fFrameDelta * 0.0625f;
+}
+
 void SpaceInfo::Draw(Board& board, int x, int y)
 {
     bool arabic = GetTextLanguage() == 17;
@@ -86,7 +93,6 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     int textFont = Style("TooltipText");
     int titleFont = Style("TooltipTitle");
     int spawnFont = Style("VekSpawning");
-    pulse.Update();
 
     if (entries.empty()) {
         // No space under the pointer: the box stands as a shaded, narrower frame where it opens,
@@ -152,7 +158,6 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         // frame placed from the interface box's width stood in the middle of the screen when the
         // layout centres that box.
         r.x = bx + bw - r.w;
-        resizeTimer -= g_fFrameDelta * 0.0625f;
         DrawRectOutlineEx(r, 2, kFrame, kFill);
         rect = r;
         return;
@@ -184,8 +189,15 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         if (i == 0) {
             int tx = arabic ? x0 + W - 20 : x0 + tilePad + 15;
             TextSize ts = DrawInfoTitle(title, tx, ty + 15, arabic);
+            // In Arabic the title stands right-aligned at the right edge, so the highlighted
+            // lines mirror the left-to-right layout: they end a little left of the title instead
+            // of starting at its right end, which would run them out of the box. The box's width
+            // already holds the title and the line side by side; the tile picture's column is
+            // the furthest left they go.
+            const int titleLeft = tx - static_cast<int>(ts.x);
+            const int leftmost = x0 + tilePad;
             if (emerging) {
-                int ex = arabic ? tx : rect.x + rect.w - emergeBlock;
+                int ex = arabic ? std::max(leftmost, titleLeft - 10 - emergeBlock) : rect.x + rect.w - emergeBlock;
                 emergeImage->Render(ex + 10, ty + 10, false, kWhite);
                 GL_Color c = kEmerge;
                 c.a = 0.5f + 0.5f * pulse.GetPulse();
@@ -193,7 +205,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
                 emergeImage->Render(ex + emergeText + 30, ty + 10, false, kWhite);
             }
             if (grid) {
-                int gx = arabic ? tx : rect.x + rect.w - gridBlock;
+                int gx = arabic ? std::max(leftmost, titleLeft - 20 - gridBlock) : rect.x + rect.w - gridBlock;
                 gridImage->Render(gx, ty + 10, false, kWhite);
                 DrawText(spawnFont, gx + gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
                          powered ? kGridOn : kGridOff);

@@ -18,6 +18,9 @@ class SpaceInfo : public NetworkedBox, public Button {
 public:
     SpaceInfo();
 
+    // Advances the pulse and the resize, once a frame; drawing only reads them, so a display
+    // that draws the box twice a frame animates it at the same pace.
+    void Update();
     void Draw(Board& board, int x, int y);
     void Click(Board& board, int x, int y);
     std::vector<Rect2D> GetRects() override

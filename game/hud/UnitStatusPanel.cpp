@@ -64,6 +64,14 @@ int UnitSpriteHeight(Pawn* unit)
     return 60;
 }
 
+int StatusRowsTop(Pawn* unit)
+{
+    // The header's sprite stands at double size from 40 below the top; the rows start under it
+    // (the taller icons reach 13 above their row), and never higher than 80 below the top.
+    const int spriteH = UnitSpriteHeight(unit);
+    return std::max(80 + std::max(0, spriteH - 30), 40 + 2 * spriteH + 15);
+}
+
 StatusTexts GetStatusTexts(const std::string& status)
 {
     // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
@@ -113,9 +121,8 @@ void UnitStatusPanel::MouseMove(int x, int y)
 
 void UnitStatusPanel::LayoutTooltip(bool force, int side)
 {
-    int spriteH = UnitSpriteHeight(unit);
     int spriteW = UnitSpriteWidth(unit);
-    int header = (statuses.empty() ? 120 : 140) + std::max(0, spriteH - 30);
+    int header = StatusRowsTop(unit) + (statuses.empty() ? 40 : 60);
     int textFont = Style("TooltipText");
     rowHeights.clear();
     texts.clear();
@@ -199,7 +206,7 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     unit->DrawStatIcon(1, false, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6);
 
     int columnWidth = GetSetting("large_font", 0) == 1 ? 300 : 260;
-    int top = r.y + 80 + std::max(0, spriteH - 30);
+    int top = r.y + StatusRowsTop(unit);
     int colX = r.x;
     int y = top;
     for (size_t i = 0; i < statuses.size() && i < texts.size(); ++i) {

@@ -12,6 +12,8 @@ class Pawn;
 // The unit's sprite size at scale 1 (60 x 60 without one).
 int UnitSpriteWidth(Pawn* unit);
 int UnitSpriteHeight(Pawn* unit);
+// How far below the status tooltip's top its rows start: under the header's double-size sprite.
+int StatusRowsTop(Pawn* unit);
 
 // The title and description text ids of a status, from the script function GetStatusTooltip. An
 // answer with fewer than two texts leaves the missing ones empty.

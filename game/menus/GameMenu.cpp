@@ -266,8 +266,11 @@ void GameMenu::Render()
             achievementPanel.SetSelection(highlighted);
         achievementPanel.Render(L, Y0, 3);
         achievementPanel.RenderVictories(L, Y0 + 90);
+        // The stretched layout and the large font have no room right of the panel: the tooltip
+        // stands left of the coins, its right end 50 before them, so that it leaves the coin under
+        // the pointer in sight.
         if (IsStretched() || IsLargeFont())
-            achievementPanel.RenderTooltips(L - 50, Y0 - 25, false);
+            achievementPanel.RenderTooltips(L - 50, Y0 - 25, true);
         else
             achievementPanel.RenderTooltips(L + 250, Y0 + 90, false);
         if (overDifficulty)

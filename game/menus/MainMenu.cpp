@@ -286,6 +286,12 @@ void MainMenu::OnButton()
     introTimer.time = introTimer.duration;
     if (before < 0.45f)
         return;
+    // While the summary of a finished run offers its choice, the confirm is the summary's, not that
+    // of a title button under it.
+    if (pilotChoice) {
+        OnGameOverButton();
+        return;
+    }
     if (highlighted != -1 && !HasCurrentProfile() && !selector.open) {
         selector.Open();
         highlighted = -1;
@@ -615,11 +621,10 @@ bool MainMenu::Key(int action, int key)
             AfterHangarInput(true);
         } else if (slideOut && IsLeaveKey(key)) {
             OpenHangar();
-        } else if (key == SDLK_p) {
-            selector.Open();
-        } else if (key == SDLK_a) {
-            achievements.Show(2);
         } else if (key == SDLK_m) {
+            // The title's only way to the profile window, which holds the achievements, the
+            // statistics and the profiles together. (The profiles and the achievements have their
+            // own buttons on the title.)
             profileManager.Open();
         } else {
             return false;

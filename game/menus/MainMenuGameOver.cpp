@@ -263,15 +263,10 @@ bool MainMenu::GameOverControllerButton(int action, int button)
         ending.active = !ending.finished;
         return true;
     }
-    if (!pilotChoice)
+    // With no pilot to carry on, the controller goes the title's usual way, whose A confirms the
+    // summary and returns to the title; the other buttons (Start for the options) stay the game's.
+    if (!pilotChoice || pilotList.empty())
         return false;
-    // With no pilot to carry on, the confirm button returns to the title; nothing under the summary
-    // takes the press.
-    if (pilotList.empty()) {
-        if (action == 1 && button == 0)
-            OnGameOverButton();
-        return true;
-    }
     if (action != 1)
         return true;
     const int before = hoveredPilot;

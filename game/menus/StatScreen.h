@@ -30,6 +30,9 @@ void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& te
 void DrawScoreMechs(int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors);
 // A unit type's picture (palette -1: the type's own).
 void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline);
+// A mech of a run's details, centred on the point: at double size, or smaller when that would
+// reach into the next row or the weapons beside it.
+void DrawRunDetailMech(const std::string& type, int x, int y, int palette);
 
 class StatScreen : public FocusWindow {
 public:

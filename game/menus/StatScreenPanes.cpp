@@ -20,6 +20,7 @@
 #include "game/profile/StatTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/units/UnitTypeImage.h"
 #include "game/units/Pilot.h"
 
 namespace {
@@ -114,6 +115,21 @@ void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int p
     if (type.empty() || !g_ActiveLua.GlobalExists(type))
         return;
     Pawn::DrawTypeImage(scale, palette, x, y, type, outline);
+}
+
+void DrawRunDetailMech(const std::string& type, int x, int y, int palette)
+{
+    // Double size where the sprite fits its row, and no larger than the row leaves room for: the
+    // rows stand 80 apart and the weapons start 55 right of the point, so a taller or wider sprite
+    // is drawn smaller, centred on the point, clear of its neighbours and of its weapons.
+    if (type.empty() || !g_ActiveLua.GlobalExists(type))
+        return;
+    const Point size = UnitTypeImageSize(type);
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    const float scale = std::min({2.0f, 90.0f / static_cast<float>(size.x), 76.0f / static_cast<float>(size.y)});
+    DrawUnitTypeImage(type, x - static_cast<int>(static_cast<float>(size.x) * scale / 2.0f),
+                      y - static_cast<int>(static_cast<float>(size.y) * scale / 2.0f), scale, palette, kFrameBlue);
 }
 
 void DrawScoreMechs(int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors)
@@ -219,7 +235,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
         DrawPaneBar(x + 15, ry, w - 30, 25);
         const std::string mech = i < static_cast<int>(r.squad.mechs.size()) ? r.squad.mechs[i] : "";
         const int palette = i < static_cast<int>(r.squad.colors.size()) ? r.squad.colors[i] : -1;
-        DrawUnitTypeImage(mech, x + 60, ry + 12, 2.0f, palette, kFrameBlue);
+        DrawRunDetailMech(mech, x + 60, ry + 12, palette);
         int wx = x + 115;
         for (int j = 0; j < 2; ++j) {
             const size_t slot = static_cast<size_t>(2 * i + j);

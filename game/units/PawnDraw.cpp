@@ -18,6 +18,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
+#include "game/units/UnitTypeImage.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -136,10 +137,27 @@ std::string Pawn::GetImage(const std::string& typeName)
     return image;
 }
 
-void Pawn::DrawTypeImage(float scale, int offset, int x, int y, const std::string& typeName, const GL_Color& outline)
+namespace {
+// The picture a unit type is drawn as: the random and custom squads' placeholders are
+// animations of their own name, any other type its sprite.
+std::string TypeImageName(const std::string& typeName)
 {
     bool own = typeName.find("MechRandom") != std::string::npos || typeName.find("MechCustom") != std::string::npos;
-    Animation sprite(own ? typeName : GetImage(typeName));
+    return own ? typeName : Pawn::GetImage(typeName);
+}
+}  // namespace
+
+Point UnitTypeImageSize(const std::string& typeName)
+{
+    Animation sprite(TypeImageName(typeName));
+    if (sprite.empty)
+        return Point(0, 0);
+    return Point(sprite.drawWidth, sprite.drawHeight);
+}
+
+void Pawn::DrawTypeImage(float scale, int offset, int x, int y, const std::string& typeName, const GL_Color& outline)
+{
+    Animation sprite(TypeImageName(typeName));
     if (sprite.empty)
         return;
     int row = offset == -1 ? CallLuaMethod<int>(g_ActiveLua, typeName, "GetImageOffset") : offset;

@@ -74,8 +74,8 @@ sleep 0.3
 xdotool key --window "$win" grave
 shot achievement_popup
 
-# The achievement screen from the title screen's A key, and back.
-xdotool key --window "$win" a
+# The achievement screen from the title screen's Achievements button (above Statistics), and back.
+hold_click 120 652
 shot achievement_screen
 # Inside the first squad's box, left of its icons: the box's fill.
 [ "$(pixel achievement_screen 170 180)" = "24,28,41" ] || fail "the achievement screen did not open: $(pixel achievement_screen 170 180)"

@@ -108,11 +108,12 @@ sleep 1
 shot 05_title_1280
 
 # ---- the windows after the changes
-key a
+# The title's Achievements and Profile buttons, above Statistics at the foot of the column.
+click 120 652
 shot 06_achievements
 expect_pixels 06_achievements "170 180 24,28,41 first-squad-box" "1100 620 24,28,41 Done" "140 40 73,92,121 title-tab"
 key Escape
-key p
+click 120 607
 shot 07_profile_selector
 expect_pixels 07_profile_selector "400 200 24,28,41 profile-slot" "860 260 24,28,41 delete-button"
 key Escape

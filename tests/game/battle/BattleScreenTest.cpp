@@ -14,6 +14,7 @@
 #include "BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
@@ -612,6 +613,7 @@ TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
         const Rect2D& r = b.spaceInfoBox.rect;
         EXPECT_GT(r.w, 0);
         EXPECT_EQ(r.x + r.w, box.x + box.w) << "the resizing frame keeps the box's right edge (frame " << frame << ")";
+        b.spaceInfoBox.Update();
     }
     g_fFrameDelta = frameDelta;
     draw();
@@ -725,6 +727,82 @@ TEST_F(BattleScreenTest, TheTimerBoxMovesTheObjectivesDownOnce)
     EXPECT_EQ(b.objectives.box.y - boxTop, 40);
     EXPECT_FLOAT_EQ(timed - plain, 40.0f);
     SetSetting("timer_ui", 0);
+}
+
+// The tile box's pulse and resize advance once a frame, however often the frame draws the box:
+// the stretched display draws it twice.
+TEST_F(BattleScreenTest, TheTileBoxAnimatesOncePerFrameHoweverOftenItIsDrawn)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const float frameDelta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    SpaceInfo& box = b.spaceInfoBox;
+    box.TogglePinned();
+    const float timer = box.resizeTimer;
+    const float pulse = box.pulse.GetTime();
+    for (int pass = 0; pass < 2; ++pass)
+        box.Draw(*b.board, 3, 3);
+    EXPECT_FLOAT_EQ(box.resizeTimer, timer) << "drawing leaves the resize where it was";
+    EXPECT_FLOAT_EQ(box.pulse.GetTime(), pulse) << "drawing leaves the pulse where it was";
+    Frame(b);
+    EXPECT_NEAR(box.resizeTimer, timer - 0.0625f, 1e-5f) << "a frame takes one frame's time off";
+    EXPECT_GT(box.pulse.GetTime(), pulse);
+    g_fFrameDelta = frameDelta;
+}
+
+// The emerging and grid lines beside the first title stay inside the tile box and clear of the
+// title in both directions of writing: in Arabic the title stands at the box's right edge and the
+// line goes left of it.
+TEST_F(BattleScreenTest, TheTileBoxsHighlightedLinesStayInsideItInArabicToo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Point building(-1, -1), ground(-1, -1);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const Point p(x, y);
+            if (building.x < 0 && b.board->IsPowered(p))
+                building = p;
+            if (ground.x < 0 && b.board->GetTerrain(p) == TERRAIN_ROAD && !b.board->IsPawnSpace(p))
+                ground = p;
+        }
+    ASSERT_GE(building.x, 0);
+    ASSERT_GE(ground.x, 0);
+    b.board->spawnPoints.push_back(ground);
+    struct Case {
+        Point space;
+        const char* line;
+        const char* icon;
+    };
+    const Case cases[] = {{building, "Space_Info_Grid", "combat/icons/icon_gridpower_yellow.png"},
+                          {ground, "Space_Info_Vek_Spawning", "combat/icons/icon_emerge.png"}};
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language));
+            rec.Clear();
+            {
+                ScopedDrawRecording recording(rec);
+                b.spaceInfoBox.Draw(*b.board, c.space.x, c.space.y);
+            }
+            const Rect2D r = b.spaceInfoBox.rect;
+            const DrawCall* line = rec.FindText(GetText(c.line));
+            const DrawCall* title = rec.FindText(GetText(b.board->GetTileImage(c.space).front().first));
+            ASSERT_NE(line, nullptr);
+            ASSERT_NE(title, nullptr);
+            EXPECT_GE(line->bx, static_cast<float>(r.x));
+            EXPECT_LE(line->bx + line->w, static_cast<float>(r.x + r.w));
+            EXPECT_TRUE(line->bx + line->w <= title->bx || title->bx + title->w <= line->bx)
+                << "the line at " << line->bx << "+" << line->w << " crosses the title at " << title->bx << "+" << title->w;
+            const std::vector<const DrawCall*> icons = rec.FindAll(c.icon);
+            EXPECT_EQ(icons.size(), 2u);
+            for (const DrawCall* icon : icons) {
+                EXPECT_GE(icon->sx, static_cast<float>(r.x));
+                EXPECT_LE(icon->ex, static_cast<float>(r.x + r.w));
+            }
+        }
+    }
+    SetLanguage(1);
+    b.board->spawnPoints.pop_back();
 }
 
 // ---------------------------------------------------------------- statuses and their words
@@ -845,6 +923,46 @@ TEST_F(BattleScreenTest, StatusIconsAreFramedByTheirOwnOutline)
     EXPECT_FLOAT_EQ(outline->sy, icon->sy);
     EXPECT_FLOAT_EQ(outline->ex - outline->sx, 2.0f * outlineWidth) << "doubled with the icon";
     EXPECT_NEAR(outline->colour.b, 121 / 255.0f, 0.01f);
+}
+
+// The status tooltip's rows start under the header's double-size sprite, and the box holds them.
+TEST_F(BattleScreenTest, TheStatusTooltipsRowsStartBelowTheSprite)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    mech->SetFire(true);
+    mech->SetAcid(true);
+    const std::string sprite = SpriteImage(*mech);
+    ASSERT_FALSE(sprite.empty());
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(mech->GetStatusList());
+    panel.position = Point(300, 400);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    const std::vector<const DrawCall*> drawn = rec.FindAll(sprite);
+    ASSERT_FALSE(drawn.empty());
+    float spriteBottom = 0.0f;
+    for (const DrawCall* c : drawn)
+        spriteBottom = std::max(spriteBottom, c->ey);
+    // Every row, the first among them, stands under the sprite: its icon and its title.
+    ASSERT_GE(panel.statuses.size(), 2u);
+    for (const std::string& status : panel.statuses) {
+        const DrawCall* icon = rec.Find("combat/icons/icon_" + status + ".png");
+        ASSERT_NE(icon, nullptr) << status;
+        EXPECT_GE(icon->sy, spriteBottom) << status << "'s icon";
+        const DrawCall* title = rec.FindText(GetText(GetStatusTexts(status).title));
+        ASSERT_NE(title, nullptr) << status;
+        EXPECT_GE(title->by, spriteBottom) << status << "'s title";
+    }
+    const Rect2D& r = panel.tooltipRect;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
+            EXPECT_LE(c.by + c.h, static_cast<float>(r.y + r.h)) << c.image;
+        }
 }
 
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)

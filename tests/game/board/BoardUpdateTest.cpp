@@ -148,3 +148,43 @@ TEST(BoardUpdateTest, ThePopulationCountUpCountsThePeopleAsRescued)
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(f.board.GetSpace(x, 0).iPeople, 0) << x;
 }
+
+// Once the board settles, a mech's kills are rewarded in that same frame, even while a dead unit's
+// death effects are only starting.
+TEST(BoardUpdateTest, KillsAreRewardedInTheFrameTheDeathEffectsStart)
+{
+    BoardFixture f;
+    Pawn* mech = f.Mech(Point(1, 1));
+    Pawn* dead = f.Unit(TEAM_ENEMY, Point(5, 5));
+    dead->bCorpse = true;
+    dead->SetHealth(0);
+    dead->deathEffectsQueued = true;
+    AddNamedEvent(1, "any_kill_" + std::to_string(mech->GetId()));
+    f.board.Update();
+    EXPECT_EQ(mech->iKills, 1);
+    EXPECT_FALSE(dead->deathEffectsQueued) << "its death effects have run";
+    ResetGameEvents();
+}
+
+// A previewed move tries the unit on the target space and puts it back as it was: a webbed or
+// grappled unit stays held.
+TEST(BoardUpdateTest, APreviewMoveLeavesTheUnitsHoldAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool webbed, grappled;
+    };
+    for (const Case& c : {Case{"free", false, false}, Case{"grappled", false, true}, Case{"webbed", true, true}}) {
+        SCOPED_TRACE(c.name);
+        BoardFixture f;
+        Pawn* unit = f.Unit(TEAM_ENEMY, Point(2, 2));
+        unit->bWebbed = c.webbed;
+        unit->bGrappled = c.grappled;
+        f.board.AddPawnPreviewMove(unit, Point(3, 2));
+        f.board.Update();
+        EXPECT_EQ(unit->GetSpace(), Point(2, 2));
+        EXPECT_EQ(unit->bWebbed, c.webbed);
+        EXPECT_EQ(unit->bGrappled, c.grappled);
+        EXPECT_TRUE(f.board.previewMoves.empty());
+    }
+}

@@ -563,6 +563,62 @@ TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
     tracker.squadPrefix = savedSquad;
 }
 
+// However the screen is set up, an achievement's tooltip leaves the coin under the pointer in
+// sight and stays on the screen.
+TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetSetting("large_font", 0);
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    AchievementTracker& tracker = GetProfileAchievements();
+    const std::string savedSquad = tracker.squadPrefix;
+    tracker.squadPrefix = "Rust_A";
+    struct Case {
+        int largeFont, width;
+    };
+    for (const Case& c : {Case{0, 1280}, Case{1, 1280}, Case{1, 1024}}) {
+        SCOPED_TRACE("large font " + std::to_string(c.largeFont) + ", " + std::to_string(c.width) + " wide");
+        SetSetting("large_font", c.largeFont);
+        g_WindowWidth = c.width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(c.width) / 720.0f;
+        ComputeRenderSize(false);
+        GameMenu menu;
+        menu.Show(false, {true, false, false, false});
+        SetMouseInputMode();
+        Draw(menu);
+        ASSERT_FALSE(menu.achievementPanel.buttons.empty());
+        for (size_t i = 0; i < menu.achievementPanel.buttons.size(); ++i) {
+            AchButton& coin = menu.achievementPanel.buttons[i];
+            ASSERT_TRUE(coin.hasTitle);
+            const Rect2D r = coin.GetRect();
+            Move(menu, Centre(r));
+            Draw(menu);
+            ASSERT_TRUE(Drew(GetText("Ach_" + coin.id + "_Title"))) << "coin " << i;
+            bool found = false;
+            for (const DrawCall& d : rec.calls) {
+                if (d.kind != DRAWCALL_OUTLINE || d.overlay == 0)
+                    continue;
+                found = true;
+                const bool apart = d.sx + d.w <= r.x || r.x + r.w <= d.sx || d.sy + d.h <= r.y || r.y + r.h <= d.sy;
+                EXPECT_TRUE(apart) << "coin " << i << " at " << r.x << "," << r.y << " under the tooltip at " << d.sx
+                                   << "," << d.sy << " " << d.w << "x" << d.h;
+                EXPECT_GE(d.sx, 0.0f);
+                EXPECT_LE(d.sx + d.w, static_cast<float>(ScreenSizeX()));
+            }
+            EXPECT_TRUE(found) << "coin " << i << ": the tooltip's frame";
+        }
+    }
+    tracker.squadPrefix = savedSquad;
+}
+
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 {
     GameMenu menu;
@@ -703,11 +759,14 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
     menu.ending.finished = true;
     Draw(menu);
     EXPECT_TRUE(Drew("The islands are safe"));
-    // Gamepad: the confirm button returns to the title, routed through the title's controller input;
-    // another button does nothing under the summary.
+    // Gamepad: with no pilot to choose the controller goes the title's usual way. The buttons the
+    // title does not use (B, Start, left, right) are left to the game, the summary staying up; the
+    // confirm button returns to the title.
     SetGamepadInputMode();
-    EXPECT_TRUE(menu.ControllerButton(1, 22));
-    EXPECT_TRUE(menu.IsGameOverShown());
+    for (int button : {1, 6, 21, 22}) {
+        EXPECT_FALSE(menu.ControllerButton(1, button)) << button;
+        EXPECT_TRUE(menu.IsGameOverShown()) << button;
+    }
     EXPECT_TRUE(menu.ControllerButton(1, 0));
     EXPECT_FALSE(menu.IsGameOverShown());
 }
@@ -862,6 +921,80 @@ TEST_F(FrontEndMenusTest, StatisticsShowTheRecordsAndOpenARunsDetails)
     EXPECT_FALSE(stats.open);
 }
 
+// On the narrowest window (1024 x 720) and on a wide one the statistics window stands on the
+// screen, and a run's details show its three mechs each in its own row, clear of one another and
+// of their weapons.
+TEST_F(FrontEndMenusTest, TheStatisticsWindowFitsTheScreenAndARunsMechsStandApart)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    StatTracker& t = GetProfile("")->stat_tracker;
+    ScoreRecord run;
+    run.squad.squad = 0;
+    run.squad.mechs = {"PunchMech", "BoltMech", "MortarMech"};
+    run.squad.colors = {0, 0, 0};
+    run.squad.weapons = {"Prime_Ramfist", "", "Ranged_Railbolt", "", "Science_Lobber", "Passive_Skirmish"};
+    run.victory = true;
+    run.islands = 2;
+    t.topScores = {run};
+    // Each mech's picture, as the game names it.
+    std::vector<std::string> sprites;
+    for (const std::string& mech : run.squad.mechs) {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            DrawUnitTypeImage(mech, 0, 0, 1.0f, 0, COLOR_NONE);
+        }
+        ASSERT_FALSE(rec.calls.empty()) << mech;
+        sprites.push_back(rec.calls.back().image);
+    }
+    for (int width : {1024, 1280}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        StatScreen stats;
+        stats.Open();
+        SetMouseInputMode();
+        Draw(stats);
+        const Rect2D box = stats.windowBox.GetRect();
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.x + box.w, ScreenSizeX());
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT) {
+                EXPECT_GE(c.bx, 0.0f) << c.image;
+                EXPECT_LE(c.bx + c.w, static_cast<float>(ScreenSizeX())) << c.image;
+            }
+        ClickAt(stats, Centre(stats.scoreButtons[0]->hitRect));
+        ASSERT_EQ(stats.openedEntry, 0);
+        Draw(stats);
+        const int cw = (box.w - 80) / 3;
+        const Rect2D pane(box.x + 20, box.y + 30, cw, box.h - 50);
+        std::vector<const DrawCall*> mechs;
+        for (const std::string& sprite : sprites) {
+            const DrawCall* c = rec.Find(sprite);
+            ASSERT_NE(c, nullptr) << sprite;
+            mechs.push_back(c);
+            EXPECT_GE(c->sx, static_cast<float>(pane.x)) << sprite;
+            EXPECT_LE(c->ey, static_cast<float>(pane.y + pane.h)) << sprite;
+            EXPECT_LE(c->ex, static_cast<float>(pane.x + 115)) << sprite << ": clear of the weapons";
+        }
+        for (size_t i = 1; i < mechs.size(); ++i) {
+            EXPECT_LE(mechs[i - 1]->ey, mechs[i]->sy) << "mech " << i - 1 << " reaches into mech " << i << "'s row";
+            EXPECT_GT(mechs[i]->ex - mechs[i]->sx, 40.0f) << "mech " << i << " is still shown large";
+        }
+        stats.Close();
+    }
+}
+
 TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBeforeAnyIsRecorded)
 {
     StatTracker& t = GetProfile("")->stat_tracker;
@@ -950,6 +1083,22 @@ TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheCon
         EXPECT_GT(label->bx + label->w / 2.0f, r.x + r.w / 2.0f + 5.0f) << c.label;
         EXPECT_LT(label->bx + label->w, static_cast<float>(r.x + r.w)) << c.label;
     }
+}
+
+// The title takes letter keys for no window of its own but the profile window's M: the profiles
+// and the achievements open from their buttons, and P and A are left to the game.
+TEST_F(FrontEndMenusTest, TheTitleOpensOnlyTheProfileWindowFromAKey)
+{
+    MainMenu menu;
+    menu.Reset(false);
+    for (SDL_Keycode key : {SDLK_p, SDLK_a}) {
+        EXPECT_FALSE(menu.Key(1, key)) << SDL_GetKeyName(key);
+        menu.Key(2, key);
+        EXPECT_EQ(menu.GetOpenChild(), nullptr) << SDL_GetKeyName(key);
+    }
+    EXPECT_TRUE(menu.Key(1, SDLK_m));
+    menu.Key(2, SDLK_m);
+    EXPECT_TRUE(menu.profileManager.open);
 }
 
 TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)

@@ -1,0 +1,8 @@
+#pragma once
+// The picture a unit type is drawn as on screens (Pawn::DrawTypeImage), measured.
+#include <string>
+
+#include "engine/core/Point.h"
+
+// The size the type's picture covers at scale 1; (0, 0) for a type without a picture.
+Point UnitTypeImageSize(const std::string& typeName);
