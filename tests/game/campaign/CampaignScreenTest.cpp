@@ -36,6 +36,9 @@
 #include "game/menus/GameMenu.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadControl.h"
+#include "game/hangar/PilotNews.h"
+#include "game/hud/RepObj.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/UnlockWindow.h"
@@ -168,12 +171,12 @@ protected:
         Record();
         Click(Centre(map->GetIslandScreenRect(0)));
         ASSERT_FALSE(map->worldView);
-        // The camera flies in as the screen is drawn.
-        for (int i = 0; i < 4; ++i) {
+        // The camera flies in; the corporation's office then greets the squad first, and is dismissed.
+        for (int i = 0; i < 40 && (map->cameraTimer.IsRunning() || map->islandEntered); ++i) {
             Frames(1);
             Record();
         }
-        // The corporation's office greets the squad first; it is dismissed.
+        ASSERT_FALSE(map->islandEntered);
         if (map->squad.office.IsOpen()) {
             map->squad.office.Close();
             Frames(1);
@@ -715,11 +718,16 @@ TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsT
 TEST_F(CampaignScreenTest, TheRewardsSlideshowWaitsForTheOfficeToClose)
 {
     UnseeRewardsPage();
-    // The console's word chooses the island late in the frame: the office greets the squad on the
-    // next frame, and the page must not have opened in between.
+    // The console's word chooses the island late in the frame: the office greets the squad once the
+    // camera has flown in, and the page must not have opened in between.
     Type("island 0");
     ASSERT_FALSE(map->worldView);
     EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened before the office";
+    for (int i = 0; i < 40 && !map->squad.office.IsOpen(); ++i) {
+        Frames(1);
+        Record();
+        ASSERT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened before the office, frame " << i;
+    }
     for (int i = 0; i < 20; ++i) {
         Frames(1);
         Record();
@@ -1308,7 +1316,7 @@ TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
 {
     Record();
     Click(Centre(map->GetIslandScreenRect(0)));
-    for (int i = 0; i < 6 && !map->squad.office.IsOpen(); ++i) {
+    for (int i = 0; i < 40 && !map->squad.office.IsOpen(); ++i) {
         Frames(1);
         Record();
     }
@@ -1317,12 +1325,12 @@ TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
     IncidentRegion* region = MissionRegion(at);
     ASSERT_TRUE(region);
     const int r = map->GetRegionIndex(region);
-    testing::internal::CaptureStdout();
+    // The island, its developer words included, stands still under the office.
     Type("region " + std::to_string(r));
-    const std::string log = testing::internal::GetCapturedStdout();
+    Frames(2);
     EXPECT_EQ(map->pendingRegion, nullptr);
     EXPECT_FALSE(region->IsInfoOpen()) << "no mission window under the office";
-    EXPECT_NE(log.find("Map: region " + std::to_string(r) + " not opened under: office"), std::string::npos) << log;
+    EXPECT_FALSE(map->IsBattleRunning());
 
     map->squad.office.Close();
     Frames(8);
@@ -1367,6 +1375,70 @@ TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThem
     SetMouseInputMode();
     region->UpdateAnimation();
     EXPECT_EQ(region->gamepadRow, -1);
+}
+
+// The island stands still under every window of the squad: its tower sequence waits there and
+// goes on once the window has closed.
+TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    ASSERT_FALSE(map->spreadTimer.IsRunning());
+    ASSERT_FALSE(map->squad.IsWindowOpen());
+    SquadControl& squad = map->squad;
+    struct Window {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Window windows[] = {
+        {"none", [] {}},
+        {"office", [&] { squad.office.Open(); }},
+        {"reward window", [&] { squad.reward.open = true; }},
+        {"store", [&] { squad.store.Open(); }},
+        {"upgrade screen", [&] { squad.research.Open(); }},
+        {"pilot news", [&] { GetPilotNews().AddPromotedPilot(GetCurrentSquad().mechs[0]->GetPilot()); }},
+        {"leave question", [&] { squad.leaveConfirm.Ask(false, true, "Leave_Confirm"); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        Frames(1);
+        const bool covered = std::string(w.name) != "none";
+        ASSERT_EQ(squad.IsWindowOpen(), covered);
+        map->towerTimer.Start(0.0f);
+        Frames(3);
+        if (covered) {
+            EXPECT_EQ(map->towerTimer.GetTime(), 0.0f);
+        } else {
+            EXPECT_GT(map->towerTimer.GetTime(), 0.0f);
+        }
+        map->towerTimer.Stop();
+        for (FocusWindow* open : std::initializer_list<FocusWindow*>{&squad.office, &squad.reward, &squad.store, &squad.research,
+                                                                      &GetPilotNews(), &squad.leaveConfirm})
+            open->open = false;
+    }
+}
+
+// Entering an island, the camera flies in as the campaign steps (drawn or not); the office greets
+// the squad, and the run counts as settled for the autosave, only once it has arrived.
+TEST_F(CampaignScreenTest, TheOfficeAndTheAutosaveWaitForTheCamerasFlightIntoTheIsland)
+{
+    Record();
+    Click(Centre(map->GetIslandScreenRect(0)));
+    ASSERT_FALSE(map->worldView);
+    ASSERT_TRUE(map->cameraTimer.IsRunning());
+    int frames = 0;
+    for (; frames < 40 && map->cameraTimer.IsRunning(); ++frames) {
+        EXPECT_FALSE(map->IsIdle()) << frames;
+        EXPECT_FALSE(map->squad.office.IsOpen()) << frames;
+        Frames(1);
+    }
+    EXPECT_FALSE(map->cameraTimer.IsRunning()) << "the flight arrives without the screen being drawn";
+    EXPECT_GT(frames, 2);
+    Frames(1);
+    EXPECT_TRUE(map->squad.office.IsOpen());
+    EXPECT_FALSE(map->islandEntered);
 }
 
 TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons)

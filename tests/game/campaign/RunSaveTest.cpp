@@ -318,8 +318,11 @@ TEST_F(RunSaveTest, AFailingUndoLeavesTheLiveRunWhole)
 {
     StartRun();
     EnterIsland(0);
-    // The next frame hands the squad the island (its store stock and reward offers).
-    GameFrame();
+    // Once the camera has flown in, the squad is handed the island (its store stock and reward
+    // offers).
+    for (int i = 0; i < 40 && game->map->islandEntered; ++i)
+        GameFrame();
+    ASSERT_FALSE(game->map->islandEntered);
     const std::string before = Text();
     // The run's own state (a frame adds play time to the profile's part).
     auto run = [](const std::string& text) { return text.substr(text.find("RegionData")); };
