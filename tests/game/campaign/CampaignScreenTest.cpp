@@ -1377,6 +1377,46 @@ TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThem
     EXPECT_EQ(region->gamepadRow, -1);
 }
 
+// The squad's windows take the input in their order (the upgrade screen over the corporation's
+// windows), and a window covered by another drops its hover when the pointer moves.
+TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsItsHover)
+{
+    SquadControl& squad = map->squad;
+    struct Pair {
+        const char* name;
+        FocusWindow* upper;
+        FocusWindow* lower;
+    };
+    const Pair pairs[] = {
+        {"upgrade screen over the office", &squad.research, &squad.office},
+        {"upgrade screen over the reward window", &squad.research, &squad.reward},
+        {"upgrade screen over the store", &squad.research, &squad.store},
+        {"office over the leave question", &squad.office, &squad.leaveConfirm},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        p.lower->open = true;
+        p.upper->open = true;
+        EXPECT_EQ(squad.GetOpenWindow(), p.upper);
+        p.upper->open = false;
+        EXPECT_EQ(squad.GetOpenWindow(), p.lower);
+        p.lower->open = false;
+    }
+
+    squad.bank.reputation = 5;
+    squad.RequestLeave();
+    ASSERT_TRUE(squad.leaveConfirm.open);
+    squad.leaveConfirm.Layout();
+    const Point yes = Centre(squad.leaveConfirm.yesButton.hitRect);
+    squad.MouseMove(yes.x, yes.y);
+    ASSERT_TRUE(squad.leaveConfirm.yesButton.IsHovered());
+    squad.office.open = true;
+    squad.MouseMove(yes.x, yes.y);
+    EXPECT_FALSE(squad.leaveConfirm.yesButton.IsHovered()) << "covered by the office, the question keeps no hover";
+    squad.office.open = false;
+    squad.leaveConfirm.open = false;
+}
+
 // The island stands still under every window of the squad: its tower sequence waits there and
 // goes on once the window has closed.
 TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
