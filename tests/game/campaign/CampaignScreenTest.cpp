@@ -1377,6 +1377,61 @@ TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThem
     EXPECT_EQ(region->gamepadRow, -1);
 }
 
+// The mission window's rows are the objectives' own drawing: a secured region shows which rewards
+// were earned (lit icons) and which objective failed (red text); an offered mission shows every
+// reward still to earn, and its objectives do not look failed. The controller's row shows its
+// objective's reward tooltip as the pointer's does.
+TEST_F(CampaignScreenTest, TheMissionWindowsRowsShowWhatEachObjectiveEarnedAndTellTheControllerIts)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    const std::string text = "Keep the dam standing";
+    auto draw = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        region->RenderInfoWindow(200, 200, 60, 60);
+    };
+    struct Case {
+        const char* name;
+        int state;
+        int rep;
+        int potential;
+        int lit;
+        int off;
+        bool red;
+    };
+    const Case cases[] = {
+        {"offered", IncidentRegion::STATE_MISSION, 2, 2, 0, 2, false},
+        {"earned in part", IncidentRegion::STATE_SECURED, 1, 2, 1, 1, false},
+        {"earned", IncidentRegion::STATE_SECURED, 2, 2, 2, 0, false},
+        {"failed", IncidentRegion::STATE_SECURED, 0, 1, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        region->SetState(c.state, true);
+        region->objectives = {RepObj(text, c.rep, c.potential)};
+        draw();
+        EXPECT_EQ(rec.Count("ui/star_strat.png"), c.lit);
+        EXPECT_EQ(rec.Count("ui/star_strat_off.png"), c.off);
+        const DrawCall* row = rec.FindText(text);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->colour.g < 0.5f, c.red) << row->colour.r << "," << row->colour.g << "," << row->colour.b;
+        EXPECT_EQ(region->objectives[0].rep, c.rep) << "the record keeps what the objective pays";
+    }
+
+    region->SetState(IncidentRegion::STATE_MISSION, true);
+    region->objectives = {RepObj(text, 1, 1)};
+    SetGamepadInputMode();
+    region->hoveredObjective = -1;
+    for (int row : {0, 1, 2}) {
+        region->gamepadRow = row;
+        draw();
+        EXPECT_EQ(Drew(GetText("TipTitle_RepObj")), row == 1) << "gamepad row " << row;
+    }
+}
+
 // The squad's windows take the input in their order (the upgrade screen over the corporation's
 // windows), and a window covered by another drops its hover when the pointer moves.
 TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsItsHover)
