@@ -383,8 +383,13 @@ bool Game::LoadGame(const std::string& file)
                 ran = backup;
             else
                 g_ActiveLua.ClearLastError();
-        } else if (main) {
+        } else {
             Log("No backup!\n");
+            // A file without a backup (an undo point) has nothing else to fall back on.
+            if (!main) {
+                TrackingDisabled = false;
+                return false;
+            }
         }
         if (ran.empty() && exists(kept)) {
             Log("Checking the save kept from the last load.\n");
@@ -417,6 +422,13 @@ bool Game::LoadGame(const std::string& file)
     // replaces the file (the write keeps the one before as the backup). Moving or deleting them
     // here would lose the run whenever that save does not come (a script error stops the frames,
     // the player quits, the game is killed). The turn before is set aside once restored.
+    // Copies set aside by earlier loads are stale once this one has run; the one that ran (an
+    // earlier load's copy when nothing newer would) stays.
+    if (file != "undoSave.lua") {
+        for (const std::string& stale : {path + ".old", backup.empty() ? std::string() : backup + ".old"})
+            if (!stale.empty() && stale != ran && FileExists(stale))
+                DeleteUserFile(stale);
+    }
     if (file == "undoLastSave.lua")
         RenameUserFile(ran, path + ".old", true);
     if (!g_bBlockGameEvents) {

@@ -170,8 +170,10 @@ void GameMap::Update()
     // The map's music builds up over the island: calm, then the last stretch, then after it.
     victoryShown = victoryInUse != nullptr;
     MapMusicStage = turn < 4 ? 0 : turn == 4 && !victoryShown ? 1 : 2;
-    if (!IsBattleRunning())
+    if (!IsBattleRunning()) {
         SetAmbience("/ambience/amb_map");
+        UpdateCamera();
+    }
 
     if (IsBattleRunning()) {
         SetTipHost(activeBattle.get());
@@ -211,8 +213,8 @@ void GameMap::Update()
         // over the map: the squad opens no window under them, and the office of an entered island
         // waits for them to close.
         squad.windowsHeld = tutorialAnim.IsOpen() || confirm.open || pendingRegion || GetUnlockWindow().open;
-        // STAND-IN: the office should also wait for the camera's flight into the island.
-        if (islandEntered && !squad.windowsHeld) {
+        // The office of an entered island greets the squad once the camera has flown in.
+        if (islandEntered && !squad.windowsHeld && !cameraTimer.IsRunning()) {
             islandEntered = false;
             grid.SetMax(CallLuaFunction<int>(g_ActiveLua, "getCityPower", sector));
             grid.AddValue(std::max(0, std::min(grid.GetValue(), grid.GetMax())) - grid.GetValue());
@@ -240,11 +242,9 @@ void GameMap::Update()
             radio.Reset();
         }
         SpeakGameStart();
-        // The island goes on under the office, the reward window and the store (they take the
-        // input); the upgrade screen and the island's own boxes hold it.
-        // STAND-IN: the island should stand still under every squad window (its spread, tower and
-        // shake play out hidden under the office, the reward window, the store and the pilot news).
-        if (!squad.research.IsOpen() && !squad.leaveConfirm.open && !squad.tutorialOffer.open)
+        // The island stands still under every window of the squad: its spread, tower and shake
+        // play out where the player sees them, once the window has closed.
+        if (!squad.IsWindowOpen())
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
             ShowTutorial("Tutorial_Money", Point(ScreenSizeX() / 2, 60));
@@ -488,14 +488,13 @@ bool GameMap::IsIdle()
     if (activeBattle)
         return !activeBattle->bInputBlocked && !activeBattle->IsBannerShowing() && !activeBattle->IsBoardBusy() &&
                activeBattle->iState == PHASE_PLAYER;
-    // STAND-IN: the camera's flight should also hold the autosave, but its timer advances only
-    // while the islands are drawn, and a flight left unfinished under a window kept every later
-    // autosave from being written in a whole run.
+    // The camera's flight holds it too: the save then shows the view the flight arrives at. The
+    // flight steps with the campaign (not with the drawing), so it always arrives.
     // A pilot's card only tells what the battle did: the run behind it is settled. Held by it, a
     // player who quit at the card after a won battle would be sent back into that battle.
     const bool settlingWindow = squad.tutorialOffer.open || squad.research.IsOpen() || squad.office.IsOpen() ||
                                 squad.reward.IsOpen() || squad.store.IsOpen() || squad.leaveConfirm.open;
-    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !settlingWindow;
+    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !cameraTimer.IsRunning() && !settlingWindow;
 }
 
 bool GameMap::IsMenuBlocked()

@@ -231,6 +231,9 @@ public:
     int GetIslandAt(int x, int y) const;
     void ComputeCameraTarget(int mode, float& zoom, Point& centre) const;
     void SetCameraMode(int mode);
+    // Once a campaign frame between battles: the camera takes the view the run is in (island or
+    // world) and its flight steps.
+    void UpdateCamera();
     // The camera in the given mode at once, without its transition.
     void SnapCamera(int mode);
     void RenderIslands(bool busy, int filter, bool highlight);

@@ -96,6 +96,8 @@ public:
     // The battle's secondary line (its environment's text id) in state 1, empty otherwise and for
     // the final region.
     std::string GetSecondaryLine() const;
+    // The objective row lit by the pointer, else by the controller (its row minus one), else -1.
+    int HighlightedObjective() const;
     // The line is under the pointer, or the gamepad's row stands on it (the row after the objectives).
     bool SecondaryHovered() const;
     void MouseMove(int x, int y);

@@ -191,18 +191,24 @@ void GameMap::SetCameraMode(int mode)
     cameraMode = mode;
 }
 
+void GameMap::UpdateCamera()
+{
+    // The camera follows the run: entering an island (by the map or the console) flies in, leaving
+    // it flies out. The flight steps once a campaign frame, whatever stands over the map, so that
+    // it always arrives (the office and the autosave wait for it).
+    if (!worldView && cameraMode != 2)
+        SetCameraMode(2);
+    else if (worldView && cameraMode == 2)
+        SetCameraMode(3);
+    cameraTimer.Update();
+}
+
 // ---------------------------------------------------------------- drawing
 
 void GameMap::RenderIslands(bool busy, int filter, bool highlight)
 {
     (void)busy;
-    // The camera follows the run: entering an island (by the map or the console) flies in, leaving
-    // it flies out.
-    if (filter == -1 && !worldView && cameraMode != 2)
-        SetCameraMode(2);
-    else if (filter == -1 && worldView && cameraMode == 2)
-        SetCameraMode(3);
-    cameraTimer.Update();
+    // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
         const float p = Progress(cameraTimer);
         cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;

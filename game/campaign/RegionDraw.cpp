@@ -4,6 +4,7 @@
 // board preview whose deploy button zooms into the battle.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
@@ -319,9 +320,6 @@ void IncidentRegion::RenderInfoPanel()
     DrawTooltipBox(0, 0, W, H + T + 10);
     PushMatrix();
     TranslateInt(0, T + 10);
-    if (state == STATE_MISSION)
-        for (RepObj& o : objectives)
-            o.rep = 0;
     const GL_Color nameColour = state == STATE_MISSION
                                     ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor(g_ActiveLua, "region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
                                 : state == STATE_LOST ? GL_Color(126.25f, 115.0f, 203.75f, 1.0f)
@@ -342,37 +340,34 @@ void IncidentRegion::RenderInfoPanel()
     }
     objectiveRows.clear();
     int rowsBottom = 140;
-    // One row per objective: its reward icons (not yet earned) and its text, centred as a pair.
-    auto drawRow = [&](const RepObj& o, int y, bool lit) {
-        const std::string text = o.GetText();
-        const int font = FontControl::GetFontStyle(GetTextLanguage(), "Objectives");
-        const TextSize ts = GetTextSizeForStyle(font, W - 60, text);
-        ImageData* icon = GetRewardIcon(o.category, false, true);
-        const int iconsW = o.potential > 0 ? o.potential * (icon->GetWidth() + 3) + 8 : 0;
-        const int rowW = iconsW + static_cast<int>(ts.x);
-        const int rowH = std::max(icon->GetHeight(), static_cast<int>(ts.y));
-        int x = W / 2 - rowW / 2;
-        for (int j = 0; j < o.potential; ++j) {
-            icon->Render(x, y + rowH / 2 - icon->GetHeight() / 2, false, kWhite);
-            x += icon->GetWidth() + 3;
-        }
-        x += o.potential > 0 ? 5 : 0;
-        DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y + rowH / 2 - static_cast<int>(ts.y) / 2), W - 60, text,
-                        lit ? kLit : kWhite);
-        objectiveRows.push_back(Rect2D(W / 2 - rowW / 2, y, rowW, rowH));
-        return rowH;
+    // One row per objective, the objective's own drawing: its reward icons (the strategic map's)
+    // and its text, centred. An offered mission has earned nothing yet: every icon shows off, but
+    // the objective keeps the reward it pays, so its text is not the red of a failed one.
+    const int count = state == STATE_MISSION ? std::numeric_limits<int>::max() : -1;
+    auto drawRow = [&](RepObj& o, int y) {
+        o.Draw(1000, count, 1.0f, W / 2, y, true);
+        // The whole row answers the pointer: the box the objective keeps counts one icon only.
+        const int iconW = GetRewardIcon(o.category, true, false)->GetWidth();
+        objectiveRows.push_back(Rect2D(o.drawnBox.x, o.drawnBox.y, o.drawnBox.w + std::max(o.potential - 1, 0) * iconW,
+                                       o.drawnBox.h));
+        return o.drawnBox.h;
     };
     if (!objectives.empty()) {
         DrawSectionTitle(115, "Bonus_Objetives_Title");
         int y = 140;
         for (size_t i = 0; i < objectives.size(); ++i) {
-            const bool lit = static_cast<int>(i) == hoveredObjective || static_cast<int>(i) == gamepadRow - 1;
-            const int rowH = drawRow(objectives[i], y, lit);
+            const bool lit = static_cast<int>(i) == HighlightedObjective();
+            if (lit)
+                PushColor(kLit);
+            const int rowH = drawRow(objectives[i], y);
+            if (lit)
+                PopColor();
             rowsBottom = y + rowH;
             y += rowH + 16;
         }
     } else {
-        rowsBottom = 140 + drawRow(RepObj("None", 0, 0), 140, false);
+        RepObj none("None", 0, 0);
+        rowsBottom = 140 + drawRow(none, 140);
         objectiveRows.clear();
     }
     // The mission's secondary line (its environment): a warning section with the icon and the text.
@@ -454,11 +449,18 @@ void IncidentRegion::RenderMissionView()
 
 void IncidentRegion::RenderTooltips()
 {
-    if (hoveredObjective >= 0 && hoveredObjective < static_cast<int>(objectiveRows.size())) {
-        const Rect2D& r = objectiveRows[static_cast<size_t>(hoveredObjective)];
-        const std::string key = GetCategoryKey(objectives[static_cast<size_t>(hoveredObjective)].category);
-        if (!key.empty())
-            DrawTooltipByKey(r.x + r.w + 25, r.y + infoRect.y - windowPosition.y, key);
+    // The row under the pointer, or the controller's row, tells what its reward is; the rows were
+    // drawn in the panel's content coordinates.
+    const int row = HighlightedObjective();
+    if (row >= 0 && row < static_cast<int>(objectives.size()) && row < static_cast<int>(objectiveRows.size())) {
+        int W = 0;
+        int H = 0;
+        int T = 0;
+        LayoutInfoPanel(W, H, T);
+        PushMatrix();
+        TranslateInt(0, T + 10);
+        objectives[static_cast<size_t>(row)].GetCategoryName();
+        PopMatrix();
     }
     const std::string difficulty = GetDifficultyTextId();
     const bool statusHovered = statusRect.w > 0 && lastPointer.x > statusRect.x && lastPointer.x < statusRect.x + statusRect.w &&
@@ -468,6 +470,13 @@ void IncidentRegion::RenderTooltips()
     if (secondaryRect.w > 0 && battle && SecondaryHovered())
         DrawTooltip(0, secondaryRect.x + secondaryRect.w + 25, secondaryRect.y, GetText(battle->GetSecondaryTooltip()),
                     GetText(battle->GetSecondaryTooltipTitle()));
+}
+
+int IncidentRegion::HighlightedObjective() const
+{
+    if (hoveredObjective >= 0)
+        return hoveredObjective;
+    return gamepadRow >= 1 && gamepadRow <= static_cast<int>(objectives.size()) ? gamepadRow - 1 : -1;
 }
 
 bool IncidentRegion::SecondaryHovered() const
@@ -508,7 +517,9 @@ void IncidentRegion::RenderHologram()
         const float s = static_cast<float>(battle->board->GetScale());
         const float scale = 1.0f + (s - 1.0f) * d;
         Point origin(r.x + r.w / 2 - 256 / 2 * 1, r.y + r.h / 2 - 202 / 2 * 1);
-        // At rest the board sits in the box at half its size; the zoom carries it to the battle.
+        // At rest the board sits in the box at half its size: the whole board (512 x 403 at scale
+        // 1) then fits the preview box and its outline picture, where at full size its corners
+        // would be cut off. The zoom carries it to the battle.
         float restScale = 0.5f;
         if (deploying) {
             const Point battleOrigin = battle->board->GetOrigin(s) - windowPosition;

@@ -92,8 +92,10 @@ public:
     // The island's reward: earned by the island quest (the reward window then opens by itself,
     // once no other window stands open), given up by claiming it or by a visit to the store.
     void UpdateReward();
-    // The first open window (the office, the reward window, the store, the island's own boxes), null
-    // when none is: it takes the input and is drawn.
+    // The squad's windows in the order they take the input and the drawing: the tutorial offer, the
+    // pilot news, the upgrade screen, the office, the reward window, the store, the leave question.
+    std::vector<FocusWindow*> GetWindowList();
+    // The first open window of that list, null when none is: it takes the input and is drawn.
     FocusWindow* GetOpenWindow();
 
     // The island window's buttons: size, label and font come from the content's script buttons.

@@ -36,18 +36,18 @@ const GL_Color kMouseFill = COLOR_BLUE_DARK;
 const GL_Color kPadFill(24, 28, 41, 1.0f);
 }  // namespace
 
+std::vector<FocusWindow*> SquadControl::GetWindowList()
+{
+    // The order in which the windows take the input and the drawing: the tutorial offer and the
+    // pilot news stand over the upgrade screen, which stands over the corporation's windows.
+    return {&tutorialOffer, &GetPilotNews(), &research, &office, &reward, &store, &leaveConfirm};
+}
+
 FocusWindow* SquadControl::GetOpenWindow()
 {
-    if (tutorialOffer.open)
-        return &tutorialOffer;
-    if (GetPilotNews().open)
-        return &GetPilotNews();
-    for (FocusWindow* w : {static_cast<FocusWindow*>(&office), static_cast<FocusWindow*>(&reward),
-                           static_cast<FocusWindow*>(&store), static_cast<FocusWindow*>(&research)})
+    for (FocusWindow* w : GetWindowList())
         if (w->IsOpen())
             return w;
-    if (leaveConfirm.open)
-        return &leaveConfirm;
     return nullptr;
 }
 
@@ -318,9 +318,16 @@ void SquadControl::RenderIslandWindow(bool flag)
 
 bool SquadControl::MouseMove(int x, int y)
 {
-    FocusWindow* open = GetOpenWindow();
-    if (open)
-        open->MouseMove(x, y);
+    // Every open window hears the move: the first one where the pointer is, the ones under it at
+    // (-1, -1), so that none keeps a hover from before it was covered.
+    FocusWindow* open = nullptr;
+    for (FocusWindow* w : GetWindowList()) {
+        if (!w->IsOpen())
+            continue;
+        w->MouseMove(open ? -1 : x, open ? -1 : y);
+        if (!open)
+            open = w;
+    }
     const int bx = open ? -1 : x;
     const int by = open ? -1 : y;
     storeButton.MouseMove(bx, by, false);

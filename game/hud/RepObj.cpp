@@ -101,7 +101,7 @@ Point RepObj::Measure() const
     return Point(static_cast<int>(size.x) + 30, static_cast<int>(size.y));
 }
 
-TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
+TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y, bool strategic)
 {
     if (potential == -1)
         potential = rep;
@@ -120,8 +120,9 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y)
     drawnBox = Rect2D(x0, y, iw + tw + 8, std::max(ih, th));
     for (int i = 0; i < potential; ++i) {
         bool lit = i >= potential - rep && i >= count;
-        Point at(x0 + i * iw, y + drawnBox.h / 2 - ih / 2);
-        GetRewardIcon(category, lit, false)->Render(at.x, at.y, false, GL_Color(255, 255, 255, 1.0f));
+        ImageData* icon = GetRewardIcon(category, lit, strategic);
+        Point at(x0 + i * iw + (iw - icon->GetWidth()) / 2, y + drawnBox.h / 2 - icon->GetHeight() / 2);
+        icon->Render(at.x, at.y, false, GL_Color(255, 255, 255, 1.0f));
         if (static_cast<size_t>(i) < iconPoints.size())
             iconPoints[static_cast<size_t>(i)] = at;
         else

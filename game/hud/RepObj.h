@@ -39,7 +39,9 @@ public:
     // the failure note when failed.
     std::string GetText() const;
     // One row: the reward icons left and the text right, centred on cx; returns the text's size.
-    TextSize Draw(int wrapWidth, int count, float textScale, int cx, int y);
+    // The strategic map's region information asks for its own (smaller) icons, each centred in
+    // the slot a plain icon takes, so that the row keeps its measure.
+    TextSize Draw(int wrapWidth, int count, float textScale, int cx, int y, bool strategic = false);
     // (text width + 30, text height) of the display text in the objective font.
     Point Measure() const;
     // The category tooltip beside the row as last drawn.

@@ -36,6 +36,9 @@
 #include "game/menus/GameMenu.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadControl.h"
+#include "game/hangar/PilotNews.h"
+#include "game/hud/RepObj.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/UnlockWindow.h"
@@ -168,12 +171,12 @@ protected:
         Record();
         Click(Centre(map->GetIslandScreenRect(0)));
         ASSERT_FALSE(map->worldView);
-        // The camera flies in as the screen is drawn.
-        for (int i = 0; i < 4; ++i) {
+        // The camera flies in; the corporation's office then greets the squad first, and is dismissed.
+        for (int i = 0; i < 40 && (map->cameraTimer.IsRunning() || map->islandEntered); ++i) {
             Frames(1);
             Record();
         }
-        // The corporation's office greets the squad first; it is dismissed.
+        ASSERT_FALSE(map->islandEntered);
         if (map->squad.office.IsOpen()) {
             map->squad.office.Close();
             Frames(1);
@@ -715,11 +718,16 @@ TEST_F(CampaignScreenTest, TheRewardsSlideshowOpensOnceOnTheFirstIslandAndHoldsT
 TEST_F(CampaignScreenTest, TheRewardsSlideshowWaitsForTheOfficeToClose)
 {
     UnseeRewardsPage();
-    // The console's word chooses the island late in the frame: the office greets the squad on the
-    // next frame, and the page must not have opened in between.
+    // The console's word chooses the island late in the frame: the office greets the squad once the
+    // camera has flown in, and the page must not have opened in between.
     Type("island 0");
     ASSERT_FALSE(map->worldView);
     EXPECT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened before the office";
+    for (int i = 0; i < 40 && !map->squad.office.IsOpen(); ++i) {
+        Frames(1);
+        Record();
+        ASSERT_FALSE(map->tutorialAnim.IsOpen()) << "the page opened before the office, frame " << i;
+    }
     for (int i = 0; i < 20; ++i) {
         Frames(1);
         Record();
@@ -1308,7 +1316,7 @@ TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
 {
     Record();
     Click(Centre(map->GetIslandScreenRect(0)));
-    for (int i = 0; i < 6 && !map->squad.office.IsOpen(); ++i) {
+    for (int i = 0; i < 40 && !map->squad.office.IsOpen(); ++i) {
         Frames(1);
         Record();
     }
@@ -1317,12 +1325,12 @@ TEST_F(CampaignScreenTest, TheRegionWordWaitsForTheOfficeAsTheClickWould)
     IncidentRegion* region = MissionRegion(at);
     ASSERT_TRUE(region);
     const int r = map->GetRegionIndex(region);
-    testing::internal::CaptureStdout();
+    // The island, its developer words included, stands still under the office.
     Type("region " + std::to_string(r));
-    const std::string log = testing::internal::GetCapturedStdout();
+    Frames(2);
     EXPECT_EQ(map->pendingRegion, nullptr);
     EXPECT_FALSE(region->IsInfoOpen()) << "no mission window under the office";
-    EXPECT_NE(log.find("Map: region " + std::to_string(r) + " not opened under: office"), std::string::npos) << log;
+    EXPECT_FALSE(map->IsBattleRunning());
 
     map->squad.office.Close();
     Frames(8);
@@ -1367,6 +1375,165 @@ TEST_F(CampaignScreenTest, TheControllerWalksTheMissionWindowsRowsAndForgetsThem
     SetMouseInputMode();
     region->UpdateAnimation();
     EXPECT_EQ(region->gamepadRow, -1);
+}
+
+// The mission window's rows are the objectives' own drawing: a secured region shows which rewards
+// were earned (lit icons) and which objective failed (red text); an offered mission shows every
+// reward still to earn, and its objectives do not look failed. The controller's row shows its
+// objective's reward tooltip as the pointer's does.
+TEST_F(CampaignScreenTest, TheMissionWindowsRowsShowWhatEachObjectiveEarnedAndTellTheControllerIts)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    const std::string text = "Keep the dam standing";
+    auto draw = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        region->RenderInfoWindow(200, 200, 60, 60);
+    };
+    struct Case {
+        const char* name;
+        int state;
+        int rep;
+        int potential;
+        int lit;
+        int off;
+        bool red;
+    };
+    const Case cases[] = {
+        {"offered", IncidentRegion::STATE_MISSION, 2, 2, 0, 2, false},
+        {"earned in part", IncidentRegion::STATE_SECURED, 1, 2, 1, 1, false},
+        {"earned", IncidentRegion::STATE_SECURED, 2, 2, 2, 0, false},
+        {"failed", IncidentRegion::STATE_SECURED, 0, 1, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        region->SetState(c.state, true);
+        region->objectives = {RepObj(text, c.rep, c.potential)};
+        draw();
+        EXPECT_EQ(rec.Count("ui/star_strat.png"), c.lit);
+        EXPECT_EQ(rec.Count("ui/star_strat_off.png"), c.off);
+        const DrawCall* row = rec.FindText(text);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->colour.g < 0.5f, c.red) << row->colour.r << "," << row->colour.g << "," << row->colour.b;
+        EXPECT_EQ(region->objectives[0].rep, c.rep) << "the record keeps what the objective pays";
+    }
+
+    region->SetState(IncidentRegion::STATE_MISSION, true);
+    region->objectives = {RepObj(text, 1, 1)};
+    SetGamepadInputMode();
+    region->hoveredObjective = -1;
+    for (int row : {0, 1, 2}) {
+        region->gamepadRow = row;
+        draw();
+        EXPECT_EQ(Drew(GetText("TipTitle_RepObj")), row == 1) << "gamepad row " << row;
+    }
+}
+
+// The squad's windows take the input in their order (the upgrade screen over the corporation's
+// windows), and a window covered by another drops its hover when the pointer moves.
+TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsItsHover)
+{
+    SquadControl& squad = map->squad;
+    struct Pair {
+        const char* name;
+        FocusWindow* upper;
+        FocusWindow* lower;
+    };
+    const Pair pairs[] = {
+        {"upgrade screen over the office", &squad.research, &squad.office},
+        {"upgrade screen over the reward window", &squad.research, &squad.reward},
+        {"upgrade screen over the store", &squad.research, &squad.store},
+        {"office over the leave question", &squad.office, &squad.leaveConfirm},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        p.lower->open = true;
+        p.upper->open = true;
+        EXPECT_EQ(squad.GetOpenWindow(), p.upper);
+        p.upper->open = false;
+        EXPECT_EQ(squad.GetOpenWindow(), p.lower);
+        p.lower->open = false;
+    }
+
+    squad.bank.reputation = 5;
+    squad.RequestLeave();
+    ASSERT_TRUE(squad.leaveConfirm.open);
+    squad.leaveConfirm.Layout();
+    const Point yes = Centre(squad.leaveConfirm.yesButton.hitRect);
+    squad.MouseMove(yes.x, yes.y);
+    ASSERT_TRUE(squad.leaveConfirm.yesButton.IsHovered());
+    squad.office.open = true;
+    squad.MouseMove(yes.x, yes.y);
+    EXPECT_FALSE(squad.leaveConfirm.yesButton.IsHovered()) << "covered by the office, the question keeps no hover";
+    squad.office.open = false;
+    squad.leaveConfirm.open = false;
+}
+
+// The island stands still under every window of the squad: its tower sequence waits there and
+// goes on once the window has closed.
+TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    ASSERT_FALSE(map->spreadTimer.IsRunning());
+    ASSERT_FALSE(map->squad.IsWindowOpen());
+    SquadControl& squad = map->squad;
+    struct Window {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Window windows[] = {
+        {"none", [] {}},
+        {"office", [&] { squad.office.Open(); }},
+        {"reward window", [&] { squad.reward.open = true; }},
+        {"store", [&] { squad.store.Open(); }},
+        {"upgrade screen", [&] { squad.research.Open(); }},
+        {"pilot news", [&] { GetPilotNews().AddPromotedPilot(GetCurrentSquad().mechs[0]->GetPilot()); }},
+        {"leave question", [&] { squad.leaveConfirm.Ask(false, true, "Leave_Confirm"); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        Frames(1);
+        const bool covered = std::string(w.name) != "none";
+        ASSERT_EQ(squad.IsWindowOpen(), covered);
+        map->towerTimer.Start(0.0f);
+        Frames(3);
+        if (covered) {
+            EXPECT_EQ(map->towerTimer.GetTime(), 0.0f);
+        } else {
+            EXPECT_GT(map->towerTimer.GetTime(), 0.0f);
+        }
+        map->towerTimer.Stop();
+        for (FocusWindow* open : std::initializer_list<FocusWindow*>{&squad.office, &squad.reward, &squad.store, &squad.research,
+                                                                      &GetPilotNews(), &squad.leaveConfirm})
+            open->open = false;
+    }
+}
+
+// Entering an island, the camera flies in as the campaign steps (drawn or not); the office greets
+// the squad, and the run counts as settled for the autosave, only once it has arrived.
+TEST_F(CampaignScreenTest, TheOfficeAndTheAutosaveWaitForTheCamerasFlightIntoTheIsland)
+{
+    Record();
+    Click(Centre(map->GetIslandScreenRect(0)));
+    ASSERT_FALSE(map->worldView);
+    ASSERT_TRUE(map->cameraTimer.IsRunning());
+    int frames = 0;
+    for (; frames < 40 && map->cameraTimer.IsRunning(); ++frames) {
+        EXPECT_FALSE(map->IsIdle()) << frames;
+        EXPECT_FALSE(map->squad.office.IsOpen()) << frames;
+        Frames(1);
+    }
+    EXPECT_FALSE(map->cameraTimer.IsRunning()) << "the flight arrives without the screen being drawn";
+    EXPECT_GT(frames, 2);
+    Frames(1);
+    EXPECT_TRUE(map->squad.office.IsOpen());
+    EXPECT_FALSE(map->islandEntered);
 }
 
 TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons)

@@ -203,7 +203,10 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
 {
     StartRun();
     game->map->ChooseIsland(0);
-    Frame();
+    // The squad is handed the island (its store and reward) once the camera has flown in.
+    for (int i = 0; i < 40 && game->map->islandEntered; ++i)
+        Frame();
+    ASSERT_FALSE(game->map->islandEntered);
     Quit();
     const std::string good = Text();
     const Pawn& firstMech = *GetCurrentSquad().mechs[0];

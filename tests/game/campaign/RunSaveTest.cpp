@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
@@ -315,12 +316,74 @@ TEST_F(RunSaveTest, LoadingFallsBackOverDamagedEmptyAndMissingFiles)
     }
 }
 
+// A load clears the copies that earlier loads set aside, except the one that ran; a file without
+// a backup that fails to run says so and fails without trying any other file.
+TEST_F(RunSaveTest, ALoadClearsTheCopiesEarlierLoadsSetAsideButKeepsTheOneThatRan)
+{
+    StartRun();
+    EnterIsland(0);
+    const std::string good = Text();
+    const std::string damaged = "GameData = { [\"networkMax\"] = 7, ";
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* main;  // the text of saveData.lua, nullptr: no file
+        bool loads;
+        std::vector<const char*> kept;  // copies still on the disk after the load
+        std::vector<const char*> gone;
+        bool saysNoBackup;
+    };
+    const char* kGood = "good";
+    const Case cases[] = {
+        {"main loads", "saveData.lua", kGood, true, {"saveData.lua", "saveData.lua.backup"},
+         {"saveData.lua.old", "saveData.lua.backup.old"}, false},
+        {"only the old copy runs", "saveData.lua", nullptr, true, {"saveData.lua.old"}, {"saveData.lua.backup.old"}, true},
+        {"the turn before loads", "undoLastSave.lua", kGood, true, {"undoLastSave.lua.old"}, {"undoLastSave.lua"}, false},
+        {"a damaged turn before", "undoLastSave.lua", kGood, false, {"undoLastSave.lua.corrupted", "undoLastSave.lua.old"},
+         {"undoLastSave.lua"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"saveData.lua", "saveData.lua.backup", "saveData.lua.old", "saveData.lua.backup.old",
+                                 "saveData.lua.corrupted", "undoSave.lua", "undoLastSave.lua", "undoLastSave.lua.old",
+                                 "undoLastSave.lua.corrupted"})
+            if (FileExists(Path(name)))
+                DeleteUserFile(Path(name));
+        if (std::string(c.file) == "saveData.lua") {
+            if (c.main) {
+                WriteUserFile(Path("saveData.lua"), good);
+                WriteUserFile(Path("saveData.lua.backup"), good);
+            }
+            WriteUserFile(Path("saveData.lua.old"), good);
+            WriteUserFile(Path("saveData.lua.backup.old"), good);
+        } else {
+            WriteUserFile(Path(c.file), c.loads ? good : damaged);
+            WriteUserFile(Path("undoLastSave.lua.old"), good);
+        }
+        testing::internal::CaptureStdout();
+        const bool loaded = game->LoadGame(c.file);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(loaded, c.loads);
+        for (const char* name : c.kept)
+            EXPECT_TRUE(FileExists(Path(name))) << name;
+        for (const char* name : c.gone)
+            EXPECT_FALSE(FileExists(Path(name))) << name;
+        EXPECT_EQ(log.find("No backup!") != std::string::npos, c.saysNoBackup) << log;
+        if (!c.loads) {
+            EXPECT_EQ(log.find("Undo save"), std::string::npos) << "no other file is tried: " << log;
+        }
+    }
+}
+
 TEST_F(RunSaveTest, AFailingUndoLeavesTheLiveRunWhole)
 {
     StartRun();
     EnterIsland(0);
-    // The next frame hands the squad the island (its store stock and reward offers).
-    GameFrame();
+    // Once the camera has flown in, the squad is handed the island (its store stock and reward
+    // offers).
+    for (int i = 0; i < 40 && game->map->islandEntered; ++i)
+        GameFrame();
+    ASSERT_FALSE(game->map->islandEntered);
     const std::string before = Text();
     // The run's own state (a frame adds play time to the profile's part).
     auto run = [](const std::string& text) { return text.substr(text.find("RegionData")); };
