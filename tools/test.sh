@@ -47,10 +47,11 @@ trap stop_background EXIT
 
 # Heavy translation units (the script binding) take over a gigabyte each: never start more
 # compilers than the free memory can hold.
+# $1: kB of the free memory left to what runs beside the compilers.
 compile_jobs() {
   local jobs mem_jobs
   jobs=$(nproc)
-  mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1500000 ))
+  mem_jobs=$(( ($(awk '/MemAvailable/ {print $2}' /proc/meminfo) - ${1:-0}) / 1500000 ))
   [ "$mem_jobs" -ge 1 ] || mem_jobs=1
   [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
   echo "$jobs"
@@ -123,33 +124,41 @@ start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-fa
 # display lock in turn), while the whole run plays on.
 start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -L e2e -LE whole_run
 
-# The rest of the build below the whole-program tests' priority. A build that fails ends the run
-# here.
-start=$SECONDS
-nice -n 19 cmake --build "$build" -j "$(compile_jobs)"
-record "build: tests, tools and benchmarks" 0 "$((SECONDS - start))"
-
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
 # the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4
 # cores or more only; VORNHOLT_SANITIZE_TESTS=1 runs it anywhere, 0 leaves it out, and
-# tools/sanitize.sh runs its whole suite. VORNHOLT_JOBS caps its compilers and tests. It starts
-# once the build above has ended, so that the two builds' compilers never add up past what the
-# memory holds (it takes its own share of the free memory as it starts).
+# tools/sanitize.sh runs its whole suite. VORNHOLT_JOBS caps its compilers and tests.
+# Its build, then its tests, which play on a single core for minutes (the unit tests in one
+# shuffled process), are the longest chain after the whole run: it is built before the rest of
+# this build, which then runs beside its tests. The two builds never compile at once, so that
+# their compilers never add up past what the memory holds.
 sanitize="${VORNHOLT_SANITIZE_TESTS:-auto}"
 if [ "$sanitize" = auto ]; then
   sanitize=0
   [ "$(nproc)" -ge 4 ] && sanitize=1
 fi
 if [ "$sanitize" = 1 ]; then
-  # Its compilers (2 GB each) share the memory with the unit tests that start beside them: 4 GB
-  # are left to those.
-  san_jobs=$(( ($(awk '/MemAvailable/ {print $2}' /proc/meminfo) - 4000000) / 2000000 ))
+  # Its compilers take 2 GB each; 3 GB are left to the whole-program tests beside them.
+  san_jobs=$(( ($(awk '/MemAvailable/ {print $2}' /proc/meminfo) - 3000000) / 2000000 ))
   [ "$san_jobs" -ge 1 ] || san_jobs=1
   if [ -z "${VORNHOLT_JOBS:-}" ] || [ "$san_jobs" -lt "$VORNHOLT_JOBS" ]; then export VORNHOLT_JOBS=$san_jobs; fi
-  start_share "sanitizer share" sanitize nice -n 19 ./tools/sanitize.sh --ci
+  start_share "sanitizer share" sanitize nice -n 10 ./tools/sanitize.sh --ci
+  built=1
+  until grep -q "^==== sanitizer build done" "$logs/sanitize.log" 2>/dev/null; do
+    kill -0 "${share_pid[sanitizer share]}" 2>/dev/null || { built=0; break; }
+    sleep 1
+  done
+  san_start=${share_start[sanitizer share]}
+  record "build: the sanitizer build" "$((1 - built))" "$((SECONDS - san_start))"
 else
   echo "sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
 fi
+
+# The rest of the build below everything else's priority; 4 GB are left to the tests beside it. A
+# build that fails ends the run here.
+start=$SECONDS
+nice -n 19 cmake --build "$build" -j "$(compile_jobs 4000000)"
+record "build: tests, tools and benchmarks" 0 "$((SECONDS - start))"
 
 # The unit and window tests keep no pace by the clock: they too yield to the whole-program tests.
 jobs=$(nproc)
