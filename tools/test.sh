@@ -6,10 +6,11 @@
 # The whole run (e2e.whole_run_test) plays a campaign by the clock for about twenty minutes and
 # needs only the program and its installation folder: it starts as soon as those are built and
 # plays beside everything else, which is built and run below its priority (nice) so that its
-# real-time play keeps its pace. The sanitizer share (tools/sanitize.sh --ci: its own build and its
-# tests) runs beside the unit, window and short whole-program tests. Each share's output is kept
-# in <build>/test-logs/ and printed whole when it ends; a share that fails fails the run, and the
-# summary at the end names each share with its time.
+# real-time play keeps its pace. The short whole-program tests start with it; then the sanitizer
+# share (tools/sanitize.sh --ci) builds, and the rest of this build, the unit and the window tests
+# run beside the sanitizer's tests. Each share's output is kept in <build>/test-logs/ and printed
+# whole when it ends; a share that fails fails the run, and the summary at the end names each
+# share with its time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
