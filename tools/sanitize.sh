@@ -45,6 +45,8 @@ if [ "$mode" = ci ]; then
 else
   cmake --build "$build" -j "$jobs" || exit 1
 fi
+# The test command waits for this line before it starts its own build beside the tests below.
+echo "==== sanitizer build done"
 [ "$mode" = build ] && exit 0
 
 . "$here/tools/sanitizers/env.sh"

@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: unit tests first, then the
-# window tests (under Xvfb when there is no display) and the whole-program tests.
+# window tests (under Xvfb when there is no display) and the whole-program tests, with the
+# sanitizer build's share beside them.
+#
+# The whole run (e2e.whole_run_test) plays a campaign by the clock for about twenty minutes and
+# needs only the program and its installation folder: it starts as soon as those are built and
+# plays beside everything else, which is built and run below its priority (nice) so that its
+# real-time play keeps its pace. The short whole-program tests start with it; then the sanitizer
+# share (tools/sanitize.sh --ci) builds, and the rest of this build, the unit and the window tests
+# run beside the sanitizer's tests. Each share's output is kept in <build>/test-logs/ and printed
+# whole when it ends; a share that fails fails the run, and the summary at the end names each
+# share with its time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -20,36 +30,156 @@ build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling. Strict: a new warning (shadowed
 # names, a missing "override" among them) fails the run at its line.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH=ON -DVORNHOLT_STRICT=ON
+build="$(cd "$build" && pwd)"
+logs="$build/test-logs"
+mkdir -p "$logs"
+export SDL_AUDIODRIVER=dummy
+run_started=$SECONDS
+
+# The shares that play in the background: each in a process group of its own (setsid), so that a
+# run that stops early ends them with everything they started (their X servers among them).
+background=()
+stop_background() {
+  local p
+  [ "${#background[@]}" -eq 0 ] || echo "the run stopped early: ending the shares still in the background (their output so far: $logs/)"
+  for p in "${background[@]}"; do kill -- "-$p" 2>/dev/null || true; done
+}
+trap stop_background EXIT
+
 # Heavy translation units (the script binding) take over a gigabyte each: never start more
 # compilers than the free memory can hold.
-jobs=$(nproc)
-mem_jobs=$(( $(awk '/MemAvailable/ {print $2}' /proc/meminfo) / 1500000 ))
-[ "$mem_jobs" -ge 1 ] || mem_jobs=1
-[ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
-cmake --build "$build" -j "$jobs"
-jobs=$(nproc)
-cd "$build"
-export SDL_AUDIODRIVER=dummy
-ctest --output-on-failure -j"$jobs" -L unit
-if [ -n "${DISPLAY:-}" ]; then
-  ctest --output-on-failure -j"$jobs" -L gl
-else
-  xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
-fi
-ctest --output-on-failure -j"$jobs" -L e2e
+# $1: kB of the free memory left to what runs beside the compilers.
+compile_jobs() {
+  local jobs mem_jobs
+  jobs=$(nproc)
+  mem_jobs=$(( ($(awk '/MemAvailable/ {print $2}' /proc/meminfo) - ${1:-0}) / 1500000 ))
+  [ "$mem_jobs" -ge 1 ] || mem_jobs=1
+  [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+  echo "$jobs"
+}
+
+# Each share's result, for the summary at the end.
+summary=()
+failed=()
+record() {
+  local name="$1" code="$2" seconds="$3"
+  if [ "$code" = 0 ]; then
+    summary+=("passed  $name ($seconds s)")
+  else
+    summary+=("FAILED  $name ($seconds s)")
+    failed+=("$name")
+  fi
+}
+# Runs a share in the foreground; a failure is recorded and the shares after it still run.
+share() {
+  local name="$1" start=$SECONDS code=0
+  shift
+  echo "==== $name"
+  "$@" || code=$?
+  record "$name" "$code" "$((SECONDS - start))"
+}
+# Starts a share in the background, its output to $logs/<file>.log; `finish` waits for it.
+declare -A share_pid share_start share_file
+start_share() {
+  local name="$1" file="$2"
+  shift 2
+  echo "==== $name: started in the background (its output: $logs/$file.log, printed when it ends)"
+  # The share's own length is written beside its output as it ends.
+  rm -f "$logs/$file.seconds"
+  # shellcheck disable=SC2016  # the inner shell expands them
+  setsid bash -c '"$@"; code=$?; echo "$SECONDS" > "$0"; exit "$code"' "$logs/$file.seconds" "$@" \
+    > "$logs/$file.log" 2>&1 < /dev/null &
+  share_pid[$name]=$!
+  share_start[$name]=$SECONDS
+  share_file[$name]=$file
+  background+=("$!")
+}
+finish() {
+  local name="$1" code=0
+  wait "${share_pid[$name]}" || code=$?
+  local seconds
+  seconds=$(cat "$logs/${share_file[$name]}.seconds" 2>/dev/null || echo "$((SECONDS - ${share_start[$name]}))")
+  echo "==== $name (ended after $seconds s; its output follows)"
+  cat "$logs/${share_file[$name]}.log"
+  record "$name" "$code" "$seconds"
+}
+
+# The program and its installation folder first; then the whole-program tests start.
+start=$SECONDS
+cmake --build "$build" -j "$(compile_jobs)" --target vornholt close_window
+record "build: the program" 0 "$((SECONDS - start))"
+# ctest reads every test list as it starts, and runs a test program to list its tests when the
+# program is newer than its list: what comes next starts once this ctest has read them (it names
+# the test it starts), never while a test program it might run is being linked.
+start_ctest_share() {
+  start_share "$@"
+  local name="$1"
+  for _ in $(seq 600); do
+    grep -q "Start" "$logs/${share_file[$name]}.log" 2>/dev/null && return 0
+    kill -0 "${share_pid[$name]}" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
+start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -L whole_run
+# The short whole-program tests, one after another (each has a display of its own; they take the
+# display lock in turn), while the whole run plays on.
+start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -L e2e -LE whole_run
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
 # the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4
 # cores or more only; VORNHOLT_SANITIZE_TESTS=1 runs it anywhere, 0 leaves it out, and
 # tools/sanitize.sh runs its whole suite. VORNHOLT_JOBS caps its compilers and tests.
+# Its build, then its tests, which play on a single core for minutes (the unit tests in one
+# shuffled process), are the longest chain after the whole run: it is built before the rest of
+# this build, which then runs beside its tests. The two builds never compile at once, so that
+# their compilers never add up past what the memory holds.
 sanitize="${VORNHOLT_SANITIZE_TESTS:-auto}"
 if [ "$sanitize" = auto ]; then
   sanitize=0
   [ "$(nproc)" -ge 4 ] && sanitize=1
 fi
-cd "$here"
 if [ "$sanitize" = 1 ]; then
-  ./tools/sanitize.sh --ci
+  # Its compilers take 2 GB each; 3 GB are left to the whole-program tests beside them.
+  san_jobs=$(( ($(awk '/MemAvailable/ {print $2}' /proc/meminfo) - 3000000) / 2000000 ))
+  [ "$san_jobs" -ge 1 ] || san_jobs=1
+  if [ -z "${VORNHOLT_JOBS:-}" ] || [ "$san_jobs" -lt "$VORNHOLT_JOBS" ]; then export VORNHOLT_JOBS=$san_jobs; fi
+  start_share "sanitizer share" sanitize nice -n 10 ./tools/sanitize.sh --ci
+  built=1
+  until grep -q "^==== sanitizer build done" "$logs/sanitize.log" 2>/dev/null; do
+    kill -0 "${share_pid[sanitizer share]}" 2>/dev/null || { built=0; break; }
+    sleep 1
+  done
+  san_start=${share_start[sanitizer share]}
+  record "build: the sanitizer build" "$((1 - built))" "$((SECONDS - san_start))"
 else
   echo "sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
 fi
+
+# The rest of the build below everything else's priority; 4 GB are left to the tests beside it. A
+# build that fails ends the run here.
+start=$SECONDS
+nice -n 19 cmake --build "$build" -j "$(compile_jobs 4000000)"
+record "build: tests, tools and benchmarks" 0 "$((SECONDS - start))"
+
+# The unit and window tests keep no pace by the clock: they too yield to the whole-program tests.
+jobs=$(nproc)
+cd "$build"
+share "unit tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L unit
+if [ -n "${DISPLAY:-}" ]; then
+  share "window tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L gl
+else
+  share "window tests" nice -n 10 xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
+fi
+
+finish "whole-program tests"
+[ "$sanitize" = 1 ] && finish "sanitizer share"
+finish "whole run"
+background=()
+
+echo "==== summary (the whole test command: $((SECONDS - run_started)) s)"
+printf '%s\n' "${summary[@]}"
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "failed shares: ${failed[*]}"
+  exit 1
+fi
+echo "every share passed"

@@ -14,6 +14,7 @@
 #include "engine/script/Random.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "game/units/PawnLimits.h"
 #include "platform/os/Log.h"
 
 Board::Board() : language(currentLanguage)
@@ -119,6 +120,8 @@ void Board::ResetBoard()
 
 void Board::ClearBoard()
 {
+    // What counted per turn on the old board (endless chains) does not carry over to the new one.
+    ForgetChainBudgets(this);
     DetachPawns();
     flyingAnimations.clear();
     spaces.clear();

@@ -851,9 +851,13 @@ void BoardSpace::AddBurst(int dir, const std::string& name)
     if (IsWater() || state.terrain == TERRAIN_ICE)
         return;
     // One table per tileset serves every island: "Emitter_$tile" is the dust of the current one.
+    // Before any set is loaded (a battle played headless) a picture of the set is the grass
+    // set's, which every set borrows from (GetTilesetImage): so is the dust, rather than a table
+    // named after no set at all.
+    const std::string tileset = g_TilesetName.empty() ? "tiles_grass" : g_TilesetName;
     std::string table = name;
     for (size_t at = table.find("$tile"); at != std::string::npos; at = table.find("$tile"))
-        table.replace(at, 5, g_TilesetName);
+        table.replace(at, 5, tileset);
     auto emitter = std::make_unique<ParticleEmitter>();
     emitter->Load(table);
     bool wasOn = emitter->emitting;

@@ -34,4 +34,10 @@ bool TakeChainBudget(const Board* board, ChainKind kind)
     return true;
 }
 
+void ForgetChainBudgets(const Board* board)
+{
+    if (g_budgets.board == board)
+        g_budgets = ChainBudgets();
+}
+
 void ResetChainBudgets() { g_budgets = ChainBudgets(); }

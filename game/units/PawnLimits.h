@@ -12,5 +12,9 @@ constexpr int CHAIN_BUDGET = 256;
 // Takes one from the budget of the kind on the board's current turn; false (logged once per turn)
 // when it is spent.
 bool TakeChainBudget(const Board* board, ChainKind kind);
+// The budgets are kept per board turn: a board laid anew (cleared, a map loaded) or destroyed
+// starts them over, so that a later board at the same address on the same turn number (the next
+// battle) never finds the last one's spent.
+void ForgetChainBudgets(const Board* board);
 // A fresh budget (tests).
 void ResetChainBudgets();

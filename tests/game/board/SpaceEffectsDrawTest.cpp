@@ -296,6 +296,24 @@ TEST_F(SpaceEffectsDrawTest, BurstLaysOneLineOfDustOnGroundOnly)
     }
 }
 
+// Before any tile set is loaded (a battle played headless) a step's dust is the grass set's, as
+// the set's pictures are: a puff of particles with their picture, not an emitter of no table.
+TEST_F(SpaceEffectsDrawTest, DustBeforeAnyTileSetIsTheGrassSets)
+{
+    ResetTileImages();
+    ASSERT_EQ(GetCurrentTileset(), "");
+    testing::internal::CaptureStdout();
+    f->board.AddBurst(Point(2, 2), "Emitter_$tile", DIR_RIGHT);
+    std::fflush(stdout);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("particle table"), std::string::npos) << log;
+    const auto& emitters = f->board.GetSpace(2, 2).emitters;
+    ASSERT_EQ(emitters.size(), 1u);
+    EXPECT_EQ(emitters[0]->GetParticles().size(), 8u) << "the grass set's puff";
+    CheckFrame();
+    EXPECT_TRUE(missing.empty()) << Joined(missing);
+}
+
 // The nine animations of a space step once per frame, whether or not the board is drawn in that
 // frame: a copy stepped once per frame stays on the same frame and time.
 TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)

@@ -1,6 +1,7 @@
 // The unit rules against the real board and the test content: damage, pushes, statuses across
 // turns, the undo point, the save record, the preview's isolation and the mended faults.
 #include <functional>
+#include <new>
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
@@ -647,6 +648,54 @@ TEST_F(PawnRulesTest, EndlessChainsStopAtABound)
     std::string log = Logged([&] { Settle(CHAIN_BUDGET * 40); });
     EXPECT_NE(log.find("death effects in one turn"), std::string::npos);
     EXPECT_FALSE(board.IsBusy());
+}
+
+// The bound is per board turn. The next battle's board may stand where the last one stood in
+// memory and reach the same turn number, and a board may be laid anew with a map: neither finds the
+// old board's budget spent (a long series of battles came to drop their last turn's death effects).
+TEST_F(PawnRulesTest, ChainBudgetsStartOverOnANewBoard)
+{
+    static_assert(alignof(Board) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the storage below holds a board");
+    void* storage = ::operator new(sizeof(Board));
+    auto spend = [](const Board* b) {
+        for (int kind = 0; kind < CHAIN_KIND_COUNT; ++kind)
+            for (int i = 0; i < CHAIN_BUDGET; ++i)
+                ASSERT_TRUE(TakeChainBudget(b, static_cast<ChainKind>(kind)));
+    };
+    struct Case {
+        const char* what;
+        std::function<Board*(Board*)> next;  // the board of the next battle
+        bool startsOver;
+    };
+    const Case cases[] = {
+        {"the same board, no new battle", [](Board* old) { return old; }, false},
+        {"a new board where the old one stood", [storage](Board* old) {
+             old->~Board();
+             Board* fresh = new (storage) Board();
+             fresh->turn = 3;
+             return fresh;
+         }, true},
+        {"the same board laid anew", [](Board* old) {
+             old->ResetBoard();
+             return old;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetChainBudgets();
+        Board* old = new (storage) Board();
+        old->turn = 3;
+        spend(old);
+        ASSERT_FALSE(HasFatalFailure());
+        std::string log = Logged([&] { EXPECT_FALSE(TakeChainBudget(old, CHAIN_DEATH_EFFECT)); });
+        EXPECT_NE(log.find("more than 256 death effects in one turn"), std::string::npos) << log;
+        Board* next = c.next(old);
+        for (int kind = 0; kind < CHAIN_KIND_COUNT; ++kind)
+            EXPECT_EQ(TakeChainBudget(next, static_cast<ChainKind>(kind)), c.startsOver) << "kind " << kind;
+        next->~Board();
+    }
+    ResetChainBudgets();
+    ::operator delete(storage);
 }
 
 TEST_F(PawnRulesTest, AWalkWithAGapSearchesOnceAndNeverRecurses)
