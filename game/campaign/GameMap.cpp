@@ -242,9 +242,11 @@ void GameMap::Update()
             radio.Reset();
         }
         SpeakGameStart();
-        // The island stands still under every window of the squad: its spread, tower and shake
-        // play out where the player sees them, once the window has closed.
-        if (!squad.IsWindowOpen())
+        // The island stands still under the squad's windows: its spread, tower and shake play out
+        // where the player sees them, once the window has closed. A pilot's card is the exception:
+        // it only tells what the won battle did, and the run's autosave waits for the spread that
+        // battle started; held under the card, a player who quit there would lose the battle.
+        if (!SquadHoldsTheRun())
             UpdateIslands();
         if (turn >= 1 && squad.bank.reputation > 1)
             ShowTutorial("Tutorial_Money", Point(ScreenSizeX() / 2, 60));
@@ -492,9 +494,13 @@ bool GameMap::IsIdle()
     // flight steps with the campaign (not with the drawing), so it always arrives.
     // A pilot's card only tells what the battle did: the run behind it is settled. Held by it, a
     // player who quit at the card after a won battle would be sent back into that battle.
-    const bool settlingWindow = squad.tutorialOffer.open || squad.research.IsOpen() || squad.office.IsOpen() ||
-                                squad.reward.IsOpen() || squad.store.IsOpen() || squad.leaveConfirm.open;
-    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !cameraTimer.IsRunning() && !settlingWindow;
+    return !spreadTimer.IsRunning() && !towerTimer.IsRunning() && !cameraTimer.IsRunning() && !SquadHoldsTheRun();
+}
+
+bool GameMap::SquadHoldsTheRun() const
+{
+    return squad.tutorialOffer.open || squad.research.IsOpen() || squad.office.IsOpen() || squad.reward.IsOpen() ||
+           squad.store.IsOpen() || squad.leaveConfirm.open;
 }
 
 bool GameMap::IsMenuBlocked()

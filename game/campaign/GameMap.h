@@ -55,6 +55,9 @@ public:
     void Render();
     int GetGameOverState();
     bool IsIdle();
+    // A window of the squad that holds the run (the island's steps and the autosave) is open: any
+    // but a pilot's card, which only tells what a battle did.
+    bool SquadHoldsTheRun() const;
     bool IsMenuBlocked();
     std::vector<bool> GetSecuredIslands() const;
     int CountSecuredIslands() const;

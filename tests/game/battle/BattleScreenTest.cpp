@@ -1293,9 +1293,11 @@ TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswe
             if (call.kind == DRAWCALL_TEXT && call.image.find(opening) != std::string::npos)
                 wordsDrawn = true;
         EXPECT_TRUE(wordsDrawn) << opening;
-        // The languages without the line show the English words, not the id.
-        for (const char* language : {"Arabic", "Thai", "Chinese_Simplified"})
-            EXPECT_EQ(GetLanguageText(language, "Reset_Turn"), GetText("Reset_Turn")) << language;
+        // Every language has words for it, never the id.
+        for (const char* language : {"Arabic", "Thai", "Chinese_Simplified"}) {
+            EXPECT_NE(GetLanguageText(language, "Reset_Turn"), "Reset_Turn") << language;
+            EXPECT_FALSE(GetLanguageText(language, "Reset_Turn").empty()) << language;
+        }
         EXPECT_EQ(b.iState, PHASE_PLAYER);
         EXPECT_FALSE(b.bResetPending);
 

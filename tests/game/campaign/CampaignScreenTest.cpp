@@ -1472,8 +1472,9 @@ TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsI
     squad.leaveConfirm.open = false;
 }
 
-// The island stands still under every window of the squad: its tower sequence waits there and
-// goes on once the window has closed.
+// The island stands still under every window of the squad but a pilot's card: its tower sequence
+// waits there and goes on once the window has closed. Under the card it goes on (the autosave of a
+// won battle waits for it).
 TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
 {
     EnterFirstIsland();
@@ -1499,8 +1500,9 @@ TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
         SCOPED_TRACE(w.name);
         w.open();
         Frames(1);
-        const bool covered = std::string(w.name) != "none";
-        ASSERT_EQ(squad.IsWindowOpen(), covered);
+        const bool anyOpen = std::string(w.name) != "none";
+        const bool covered = anyOpen && std::string(w.name) != "pilot news";
+        ASSERT_EQ(squad.IsWindowOpen(), anyOpen);
         map->towerTimer.Start(0.0f);
         Frames(3);
         if (covered) {
