@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
@@ -17,6 +18,7 @@
 #include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -190,6 +192,14 @@ std::string GetWeaponText(const std::string& base, const std::string& field)
     std::string id = base + "_" + field;
     if (IsText(id))
         return GetText(id, "", "", "");
+    // A weapon that has neither the text nor a getter for it (an upgrade without a description)
+    // shows nothing there: a missing line is worth a line in the log, not the script-error screen.
+    if (!HasWeaponGetter(base, field)) {
+        static std::set<std::string> told;
+        if (told.insert(id).second)
+            Log("Weapon text not found: %s\n", id.c_str());
+        return "";
+    }
     return GetCachedString(base, field);
 }
 

@@ -186,6 +186,11 @@ std::string GetCachedString(const std::string& table, const std::string& propert
     return Cached<std::string>(ValidCache().strings, table, property);
 }
 
+bool HasWeaponGetter(const std::string& table, const std::string& property)
+{
+    return !table.empty() && g_ActiveLua.GetState() && LuaFunctionExists(g_ActiveLua, table, "Get" + property);
+}
+
 int GetCachedInt(const std::string& table, const std::string& property)
 {
     return Cached<int>(ValidCache().ints, table, property);

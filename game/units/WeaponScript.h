@@ -25,6 +25,8 @@ void FlushWeaponPropertyCache();
 // A property of a script table, "Get" + property, read once per load of the scripts. A failed read
 // is logged by the call helper and caches the default, so a broken weapon does not log every frame.
 std::string GetCachedString(const std::string& table, const std::string& property);
+// The weapon's script table answers "Get<property>" (its own or one it inherits); false without scripts.
+bool HasWeaponGetter(const std::string& table, const std::string& property);
 int GetCachedInt(const std::string& table, const std::string& property);
 bool GetCachedBool(const std::string& table, const std::string& property);
 // The int hook of a script table with one int argument (the upgrade costs), cached the same way.

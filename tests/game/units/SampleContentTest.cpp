@@ -113,3 +113,19 @@ TEST_F(SampleContentTest, AWeaponRewardStaysAWeaponOnceTheSquadHoldsEveryDrop)
     EXPECT_EQ(CallLuaFunction<int>("PoolLeft"), 0);
     EXPECT_EQ(CallLuaFunction<int>("NotWeapons"), 0);
 }
+
+// Hovering an upgrade of any sample weapon draws its tooltip without a script error, whether or
+// not the upgrade has a description.
+TEST_F(SampleContentTest, EveryUpgradeTooltipDrawsWithoutAScriptError)
+{
+    struct Case {
+        const char* weapon;
+        int upgrade;  // 0 for its "_A" table, 1 for "_B"
+    };
+    for (const Case& c : {Case{"Prime_Ramfist", 0}, Case{"Prime_Ramfist", 1}, Case{"Ranged_Railbolt", 0},
+                          Case{"Science_Lobber", 0}, Case{"Passive_Skirmish", 0}}) {
+        ClearLastLuaError();
+        Logged([&] { DrawUpgradeTooltip(100, 100, c.weapon, c.upgrade, false); });
+        EXPECT_EQ(GetLastLuaError(), "") << c.weapon << " upgrade " << c.upgrade;
+    }
+}
