@@ -413,7 +413,7 @@ void ResearchControl::DrawPilotPanel()
             if (currentLanguage == 17)
                 d = -5 - W / 2 - pilotNameButton.hitRect.w;
             // y is already raised for touch.
-            pilotNameButton.hitRect = Rect2D(x + d, y - 5, 28, 28);
+            pilotNameButton.hitRect = Rect2D(x + d, y - 15, 28, 28);
         } else {
             pilotNameButton.hitRect = Rect2D(-100, -100, 28, 28);
         }

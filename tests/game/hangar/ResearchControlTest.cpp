@@ -836,6 +836,8 @@ TEST_F(UpgradeInputTest, ThePilotRenameIconFollowsTheNameInEveryMode)
         if (mouseY == INT_MIN)
             mouseY = y;
         EXPECT_EQ(y, mouseY - c.up) << c.mode;
+        // 15 over the name's line, as the pilot's own rename icon sits by its name.
+        EXPECT_EQ(y, SafeLayoutPoint(screen->pilotNameText.GetData().pos).y - c.up - 15) << c.mode;
     }
 }
 
