@@ -266,6 +266,10 @@ void Button::MouseMove(int x, int y, bool quiet)
         PlayUiSound("/ui/general/highlight_button");
 }
 
+// STAND-IN: the screens still act on the mouse press with IsHovered() and do not feed their
+// buttons' presses and releases through here, so a click in the running game is taken on the press:
+// dragging off a button does not cancel it, and anyMouseButton/twoStepClick are reached only from
+// tests. Moving every screen (about 170 places) to act on `clicked` is still to do.
 bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;

@@ -250,6 +250,9 @@ int BoardSpace::GetImpactMaterial() const
     return 0;
 }
 
+// STAND-IN: every showing alert holds the board, as the board's own rule says; the alert table's
+// "does not block the board" flag (AlertText) is not read here yet — the two rules disagree and
+// wait for a ruling. Meanwhile a resisted hit or an incoming warning holds the board up to 2 s.
 bool BoardSpace::IsBusy() const
 {
     for (size_t i = 0; i < addedAnims.size(); ++i)

@@ -243,6 +243,10 @@ bool Pawn::HasPoweredWeapon() const
     return false;
 }
 
+// STAND-IN: nothing in the running game calls this yet: the campaign's mission end runs the
+// mission-start Reset (Pawn::OnMissionEnd), so a mech lost in a mission is never counted on
+// "Detritus_B_2" and the fields below keep their mission values. Calling it from OnMissionEnd was
+// tried: the lost-mech report did not reach the achievement rules there; that needs tracing first.
 void Pawn::ClearMissionState()
 {
     if (mech && IsDead())
