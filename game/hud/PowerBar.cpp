@@ -205,6 +205,9 @@ void PowerBar::Load(const LuaTable& table)
     value = std::min(value, max);
 }
 
+// STAND-IN: drawing advances the bar's alert, fades and flashes; a fallen grid is drawn twice a
+// frame (under the interface and again on top), so its flashes then run at twice their speed. The
+// stepping belongs in an update of its own.
 void PowerBar::Render(int focus)
 {
     PushMatrix();
