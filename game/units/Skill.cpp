@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
@@ -195,8 +194,7 @@ std::string GetWeaponText(const std::string& base, const std::string& field)
     // A weapon that has neither the text nor a getter for it (an upgrade without a description)
     // shows nothing there: a missing line is worth a line in the log, not the script-error screen.
     if (!HasWeaponGetter(base, field)) {
-        static std::set<std::string> told;
-        if (told.insert(id).second)
+        if (FirstMissingWeaponText(id))
             Log("Weapon text not found: %s\n", id.c_str());
         return "";
     }

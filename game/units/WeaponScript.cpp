@@ -14,6 +14,8 @@ struct PropertyCache {
     std::unordered_map<std::string, std::string> strings;
     std::unordered_map<std::string, int> ints;
     std::unordered_map<std::string, bool> bools;
+    // Weapon texts already reported missing: the log names each once per script load.
+    std::unordered_map<std::string, bool> missingTexts;
     lua_State* state = nullptr;
     unsigned generation = 0;
     bool reloadSeen = false;
@@ -23,6 +25,7 @@ struct PropertyCache {
         strings.clear();
         ints.clear();
         bools.clear();
+        missingTexts.clear();
     }
 };
 
@@ -185,6 +188,8 @@ std::string GetCachedString(const std::string& table, const std::string& propert
 {
     return Cached<std::string>(ValidCache().strings, table, property);
 }
+
+bool FirstMissingWeaponText(const std::string& id) { return ValidCache().missingTexts.emplace(id, true).second; }
 
 bool HasWeaponGetter(const std::string& table, const std::string& property)
 {

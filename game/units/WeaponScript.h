@@ -27,6 +27,8 @@ void FlushWeaponPropertyCache();
 std::string GetCachedString(const std::string& table, const std::string& property);
 // The weapon's script table answers "Get<property>" (its own or one it inherits); false without scripts.
 bool HasWeaponGetter(const std::string& table, const std::string& property);
+// True the first time a missing weapon text is noted since the scripts were (re)loaded.
+bool FirstMissingWeaponText(const std::string& id);
 int GetCachedInt(const std::string& table, const std::string& property);
 bool GetCachedBool(const std::string& table, const std::string& property);
 // The int hook of a script table with one int argument (the upgrade costs), cached the same way.
