@@ -193,7 +193,17 @@ bool FirstMissingWeaponText(const std::string& id) { return ValidCache().missing
 
 bool HasWeaponGetter(const std::string& table, const std::string& property)
 {
-    return !table.empty() && g_ActiveLua.GetState() && LuaFunctionExists(g_ActiveLua, table, "Get" + property);
+    if (table.empty() || !g_ActiveLua.GetState())
+        return false;
+    // Asked each frame a tooltip is drawn: the answer is kept with the properties until a reload.
+    auto& bools = ValidCache().bools;
+    const std::string key = Key(table, "?Get" + property);
+    auto it = bools.find(key);
+    if (it != bools.end())
+        return it->second;
+    const bool exists = LuaFunctionExists(g_ActiveLua, table, "Get" + property);
+    bools.emplace(key, exists);
+    return exists;
 }
 
 int GetCachedInt(const std::string& table, const std::string& property)
