@@ -99,6 +99,7 @@ void SquadControl::ShowCombatTutorialOffer()
     if (!offer->choices.empty()) {
         tutorialOffer.Open();
         tutorialOfferOpen = true;
+        Log("Squad: the training battle is offered\n");
     }
     offerCombatTutorial = false;
 }
@@ -176,6 +177,7 @@ void SquadControl::UpdateWindows()
         tutorialOffer.chosen = -1;
         if (tutorialOfferOpen) {
             tutorialOfferOpen = false;
+            Log("Squad: the training offer is answered (choice %d)\n", answer);
             if (answer == 0) {
                 startCombatTutorial = true;
             } else {

@@ -77,8 +77,7 @@ wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the s
 sleep 0.6
 hold_click 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
-sleep 0.6
-hold_click 450 415
+answer_training_offer 450 415
 sleep 0.5
 console_command "mission Mission_Hold"
 console_command "region 0"

@@ -75,8 +75,7 @@ sleep 0.6
 hold_click 100 100
 # Then a new profile's first island offers the training battle: its third row skips it and every
 # other tutorial, and the map takes input again.
-sleep 0.6
-hold_click 450 415
+answer_training_offer 450 415
 sleep 0.5
 console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the region's battle did not start"; }

@@ -54,11 +54,12 @@ shot 4_island
 wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
 press_at 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
-sleep 0.6
 # Then a new profile's first island offers the training battle: the third row skips it and every
 # other tutorial.
+wait_for_line "$log" "Squad: the training battle is offered" 20 || fail "the first island did not offer the training battle"
+sleep 0.6
 shot 4b_training_offer
-press_at 450 415
+answer_training_offer 450 415
 sleep 0.8
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"

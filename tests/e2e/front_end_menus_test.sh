@@ -140,8 +140,7 @@ sleep 0.6
 click 100 100
 wait_for_line "$log" "Office: closed" 5 || { tail -n 30 "$log"; fail "a click beside the office did not close it"; }
 # Then a new profile's first island offers the training battle: its third row skips it.
-sleep 0.6
-click 450 415
+answer_training_offer 450 415
 sleep 0.5
 console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the battle did not start"; }

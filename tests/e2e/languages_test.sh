@@ -80,9 +80,8 @@ wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the offic
 sleep 0.6
 click 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
-sleep 0.6
 # A new profile's first island offers the training battle: its third row skips it.
-click 450 415
+answer_training_offer 450 415
 sleep 0.8
 shot 0_map_en
 names_en=$(region_names)

@@ -109,6 +109,21 @@ hold_click() {
   xdo mousedown 1; xdo_sleep 0.15; xdo mouseup 1; xdo_sleep 0.25
   xdo_sync
 }
+# A new profile's first island offers the training battle once the office has closed: waits for the
+# offer, then clicks its row at ($1, $2) until the game takes the answer (a click that comes while
+# the box still opens on a slow machine is lost, and the map's input stays held under it).
+answer_training_offer() {
+  local tries=0
+  wait_for_line "$log" "Squad: the training battle is offered" 20 ||
+    { tail -n 30 "$log"; fail "the first island did not offer the training battle"; }
+  sleep 0.5
+  until grep -qF "Squad: the training offer is answered" "$log"; do
+    tries=$((tries + 1))
+    [ $tries -le 3 ] || { tail -n 30 "$log"; fail "clicks at $1,$2 did not answer the training offer"; }
+    hold_click "$1" "$2"
+    wait_for_line "$log" "Squad: the training offer is answered" 4 && break
+  done
+}
 type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 
 # The centre of board space (x, y) on the 1280x720 screen: the board's top corner is at

@@ -58,8 +58,7 @@ hold_click 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
 # Then a new profile's first island offers the training battle: its second row skips it this time
 # (the other tutorials stay; the power grid's tip is shown until the battle).
-sleep 0.6
-hold_click 450 395
+answer_training_offer 450 395
 sleep 0.5
 picture_open && fail "the picture tutorial opened over the island's tip"
 # A region whose objective is to clear the board (the kill word then completes it); a region that

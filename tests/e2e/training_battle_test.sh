@@ -166,6 +166,7 @@ wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the s
 sleep 1.5
 hold_click 840 565
 wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
+wait_for_line "$log" "Squad: the training battle is offered" 20 || fail "the first island did not offer the training battle"
 sleep 1
 shot offer
 power_before=$(run_power)

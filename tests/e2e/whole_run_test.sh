@@ -578,9 +578,10 @@ part_first_mission() {
   wait_for_line "$log" "Office: closed" 5 || fail "the office's Continue did not close it"
   # A new profile's first island offers the training battle: its third row skips it and every
   # other tutorial.
+  wait_for_line "$log" "Squad: the training battle is offered" 20 || fail "the first island did not offer the training battle"
   sleep 1
   shot 09_training_offer
-  hold_click 450 425
+  answer_training_offer 450 425
   sleep 1
   shot 10_island
   stage island
