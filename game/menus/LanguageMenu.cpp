@@ -76,6 +76,7 @@ LanguageMenu::~LanguageMenu() = default;
 void LanguageMenu::Open()
 {
     FocusWindow::Open();
+    Log("Language menu: opened\n");
     PlayUiSound("ui/general/pause");
     cursor = 0;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)

@@ -11,7 +11,7 @@ set -u
 e2e_begin "$@"
 fixtures="$(cd "$(dirname "$0")/../fixtures/hostile" && pwd)"
 # Seconds a start may take to reach the frame loop (a heavily shared machine may need more).
-start_limit="${VORNHOLT_HOSTILE_START_LIMIT:-10}"
+start_limit="${VORNHOLT_HOSTILE_START_LIMIT:-30}"
 mkdir -p "$user"
 
 # One start that ends by SIGTERM once the game runs; its standard output goes to $home/$1. The

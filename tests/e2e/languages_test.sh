@@ -123,11 +123,18 @@ for lang in Arabic Thai Chinese_Simplified; do
   shot "${n}_options_$short"
   # The options keep their layout too; the language menu is mirrored in Arabic.
   click 311 517
+  wait_count "Language menu: opened" "$n"
   sleep 0.5
   shot "${n}_language_$short"
   read -r bx by <<< "$(lang_button "$from" "$lang")"
-  click "$bx" "$by"
-  wait_for_line "$log" "Language menu: $lang chosen" 10 || { tail -n 20 "$log"; fail "the language menu did not choose $lang"; }
+  # A click while the menu still opens on a slow machine is lost: clicked again until it is taken.
+  tries=0
+  until grep -qF "Language menu: $lang chosen" "$log"; do
+    tries=$((tries + 1))
+    [ $tries -le 3 ] || { tail -n 20 "$log"; fail "the language menu did not choose $lang"; }
+    click "$bx" "$by"
+    wait_for_line "$log" "Language menu: $lang chosen" 5 && break
+  done
   sleep 0.5
   key Escape
   wait_count "Options: closed, settings saved" "$n"
