@@ -1,11 +1,13 @@
 # Shared helpers of the whole-program tests. Each test runs the real binary from the
 # installation folder with its own temporary HOME on its own Xvfb display.
 
-# Re-runs the calling script under a private X server unless it already has one.
+# Re-runs the calling script under a private X server unless it already has one. Its keys never
+# repeat: on a loaded machine a typed key can stay down past the repeat delay, and a console line
+# typed as "for y" arrives as "for yyyy".
 e2e_ensure_display() {
   if [ -z "${VORNHOLT_E2E_X:-}" ]; then
     export VORNHOLT_E2E_X=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -r" bash "$0" "$@"
   fi
 }
 
@@ -109,20 +111,30 @@ hold_click() {
   xdo mousedown 1; xdo_sleep 0.15; xdo mouseup 1; xdo_sleep 0.25
   xdo_sync
 }
+# Clicks at ($2, $3) until the log holds the line $1 once more than before, at most three times:
+# on a loaded machine the game's clock runs slower than the wall's, and a click that comes while a
+# window still opens is lost. Fails (returns 1) when no click was taken.
+click_until() {
+  local line="$1" x="$2" y="$3" before _try _i
+  before=$(grep -cF -- "$line" "$log" 2>/dev/null || true)
+  for _try in 1 2 3; do
+    hold_click "$x" "$y"
+    for _i in $(seq 50); do
+      [ "$(grep -cF -- "$line" "$log" 2>/dev/null || true)" -gt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
 # A new profile's first island offers the training battle once the office has closed: waits for the
 # offer, then clicks its row at ($1, $2) until the game takes the answer (a click that comes while
 # the box still opens on a slow machine is lost, and the map's input stays held under it).
 answer_training_offer() {
-  local tries=0
   wait_for_line "$log" "Squad: the training battle is offered" 20 ||
     { tail -n 30 "$log"; fail "the first island did not offer the training battle"; }
   sleep 0.5
-  until grep -qF "Squad: the training offer is answered" "$log"; do
-    tries=$((tries + 1))
-    [ $tries -le 3 ] || { tail -n 30 "$log"; fail "clicks at $1,$2 did not answer the training offer"; }
-    hold_click "$1" "$2"
-    wait_for_line "$log" "Squad: the training offer is answered" 4 && break
-  done
+  click_until "Squad: the training offer is answered" "$1" "$2" ||
+    { tail -n 30 "$log"; fail "clicks at $1,$2 did not answer the training offer"; }
 }
 type_text() { xdotool type --window "$win" --delay 30 -- "$1"; sleep 0.2; }
 

@@ -106,8 +106,7 @@ wait_for_line "$log" "Campaign: battle won; island turn 1" 10 || { tail -n 30 "$
 wait_for_line "$log" "Picture tutorial: page 2 opened" 10 || { tail -n 30 "$log"; fail "the rewards page did not show on the island"; }
 sleep 0.5
 shot 3_rewards_page
-hold_click 1006 602
-wait_for_line "$log" "Picture tutorial: closed" 5 || fail "the rewards page's Continue did not close it"
+click_until "Picture tutorial: closed" 1006 602 || fail "the rewards page's Continue did not close it"
 sleep 0.5
 shot 3_island
 nothing_over 3_island
