@@ -6,7 +6,7 @@
 #
 #   tools/sanitize.sh              the whole suite: unit, window and whole-program tests, every
 #                                  fuzz target for 60 s, and the long kill soak
-#   tools/sanitize.sh --ci         what CI runs: the unit tests, the fuzz targets briefly and the
+#   tools/sanitize.sh --ci         what CI runs: the unit tests (in a few shuffled processes), the fuzz targets briefly and the
 #                                  short kill soak
 #   tools/sanitize.sh --build-only configure and build only
 #
@@ -71,7 +71,13 @@ step() {
   fi
 }
 
-step "unit tests" ctest --output-on-failure -j"$jobs" -L unit
+if [ "$mode" = ci ]; then
+  # Every unit test once, in the shuffled shard processes (and the long-path run): a process per
+  # test would start the sanitizers' runtime and load the content some fifteen hundred times more.
+  step "unit tests" ctest --output-on-failure -j"$jobs" -L unit -R '^unit_tests_one_process_shuffled_|^unit\.long_tmpdir$'
+else
+  step "unit tests" ctest --output-on-failure -j"$jobs" -L unit
+fi
 if [ "$mode" = full ]; then
   if [ -n "${DISPLAY:-}" ]; then
     step "window tests" ctest --output-on-failure -j"$jobs" -L gl
