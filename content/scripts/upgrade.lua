@@ -1,9 +1,31 @@
 -- The upgrade screen's layout: where its panels, slots, toggles, reactor, storage and test box
--- stand, relative to the window box "upgrade_box" (widgets.lua). Computed on each request, so a
--- layout refresh after a screen size change moves them.
+-- stand, relative to the window box "upgrade_box". Computed on each request, so a layout refresh
+-- after a screen size change moves them.
+--
+-- Two arrangements. Where the screen is wide enough, the box takes the width between the mech
+-- tabs and the storage column on the right, and the columns inside stand well apart. On a
+-- narrower screen (down to the 1024 wide smallest window) that box would be narrower than the two
+-- weapon slots side by side need, so the box moves left next to the tabs and takes the whole width,
+-- its columns close up, and the storage becomes a row under the box.
+
+-- The width the roomy columns need: the second weapon slot ends at 705 + 230, plus a margin.
+local WIDE_CONTENT = 950
+
+local function Narrow()
+	return ScreenSizeX() - 320 < WIDE_CONTENT
+end
+
+local function UpgradeBox()
+	if Narrow() then
+		return Rect2D(140, 112, ScreenSizeX() - 150, ScreenSizeY() - 282)
+	end
+	-- The title tab stands above the box: the box starts low enough that the campaign's top bar,
+	-- drawn after the squad's windows, leaves the title free.
+	return Rect2D(160, 112, ScreenSizeX() - 320, ScreenSizeY() - 232)
+end
 
 local function Box()
-	return GetBox("upgrade_box")
+	return UpgradeBox()
 end
 
 -- Points inside the window, from its top-left corner.
@@ -12,39 +34,87 @@ local function At(x, y)
 	return Point(b.x + x, b.y + y)
 end
 
+-- Column shifts of the close arrangement: the pilot column, the reactor, the first weapon (with the
+-- health upgrade above it), the second weapon (with the move upgrade) and the right end of the
+-- full-width separators. The close columns end at 864, inside the 874 wide box of a 1024 screen.
+local function Cols()
+	if Narrow() then
+		return { pilot = -10, reactor = -60, first = -71, second = -75, right = 864 }
+	end
+	return { pilot = 0, reactor = 0, first = 0, second = 0, right = 945 }
+end
+
+-- Where the vertical separators end: the roomy box keeps its old fixed length.
+local function LineEnd()
+	if Narrow() then
+		return Box().h - 8
+	end
+	return 474
+end
+
+local function Pilot(x, y) return At(x + Cols().pilot, y) end
+local function Reactor(x, y) return At(x + Cols().reactor, y) end
+local function First(x, y) return At(x + Cols().first, y) end
+local function Second(x, y) return At(x + Cols().second, y) end
+
+-- The storage: a column right of the box, or a row under it on a narrow screen.
+local function Armory()
+	if Narrow() then
+		local b = Box()
+		return Rect2D(b.x, b.y + b.h + 6, 478, ScreenSizeY() - (b.y + b.h + 6) - 4)
+	end
+	return Rect2D(ScreenSizeX() - 152, 80, 146, 420)
+end
+
+local function ArmoryItem(k)
+	local a = Armory()
+	if Narrow() then
+		return Point(a.x + 12 + 132 * k, a.y + 38)
+	end
+	return Point(ScreenSizeX() - 140, 125 + 110 * k)
+end
+
+local function ArmoryPage(down)
+	local a = Armory()
+	if Narrow() then
+		return Point(a.x + 410, a.y + (down and 84 or 44))
+	end
+	return Point(ScreenSizeX() - (down and 80 or 146), 425)
+end
+
 local UPGRADE_LOCATIONS = {
-	upgrade_skillbutton0 = function() return At(455, 160) end,
-	upgrade_skillbutton1 = function() return At(705, 160) end,
-	upgrade_skillbutton2 = function() return At(90, 52) end,
+	upgrade_skillbutton0 = function() return First(455, 160) end,
+	upgrade_skillbutton1 = function() return Second(705, 160) end,
+	upgrade_skillbutton2 = function() return Pilot(90, 52) end,
 	upgrade_skillimage = function() return Point(55, 30) end,
 	upgrade_upgrade_0 = function() return Point(0, 160) end,
 	upgrade_upgrade_1 = function() return Point(118, 160) end,
-	upgrade_health_loc = function() return At(455, 52) end,
-	upgrade_movement_loc = function() return At(705, 52) end,
-	upgrades_header = function() return At(445, 14) end,
-	upgrade_reactor_bubbles = function() return At(350, 52) end,
+	upgrade_health_loc = function() return First(455, 52) end,
+	upgrade_movement_loc = function() return Second(705, 52) end,
+	upgrades_header = function() return First(445, 14) end,
+	upgrade_reactor_bubbles = function() return Reactor(350, 52) end,
 	upgrade_reactor_gap = function() return Point(0, 21) end,
-	reactor_header = function() return At(312, 14) end,
-	reactor_header_gamepad = function() return At(172, 14) end,
-	pilot_header = function() return At(20, 14) end,
-	upgrade_pilotskill1_2 = function() return At(91, 262) end,
-	upgrade_pilotskill2_2 = function() return At(91, 330) end,
-	upgrade_pilotskill1_3 = function() return At(91, 250) end,
-	upgrade_pilotskill2_3 = function() return At(91, 312) end,
-	upgrade_pilotskill3_3 = function() return At(91, 374) end,
-	upgrade_button = function() return At(323, 320) end,
+	reactor_header = function() return Reactor(312, 14) end,
+	reactor_header_gamepad = function() return Pilot(172, 14) end,
+	pilot_header = function() return Pilot(20, 14) end,
+	upgrade_pilotskill1_2 = function() return Pilot(91, 262) end,
+	upgrade_pilotskill2_2 = function() return Pilot(91, 330) end,
+	upgrade_pilotskill1_3 = function() return Pilot(91, 250) end,
+	upgrade_pilotskill2_3 = function() return Pilot(91, 312) end,
+	upgrade_pilotskill3_3 = function() return Pilot(91, 374) end,
+	upgrade_button = function() return Reactor(323, 320) end,
 	upgrade_platform_unit = function() return Point(0, -62) end,
-	reactor_tooltip = function() return At(440, 60) end,
-	reactor_undoTip = function() return At(440, 380) end,
-	upgrade_healthTip = function() return At(455, 115) end,
-	upgrade_moveTip = function() return At(705, 115) end,
+	reactor_tooltip = function() return Reactor(440, 60) end,
+	reactor_undoTip = function() return Reactor(440, 380) end,
+	upgrade_healthTip = function() return First(455, 115) end,
+	upgrade_moveTip = function() return Second(705, 115) end,
 	upgrade_classTip = function() return At(300, -20) end,
-	upgrade_xpTip = function() return At(40, 230) end,
-	upgrade_storage_up = function() return Point(ScreenSizeX() - 146, 425) end,
-	upgrade_storage_down = function() return Point(ScreenSizeX() - 80, 425) end,
-	upgrade_armory0 = function() return Point(ScreenSizeX() - 140, 125) end,
-	upgrade_armory1 = function() return Point(ScreenSizeX() - 140, 235) end,
-	upgrade_armory2 = function() return Point(ScreenSizeX() - 140, 345) end,
+	upgrade_xpTip = function() return Pilot(40, 230) end,
+	upgrade_storage_up = function() return ArmoryPage(false) end,
+	upgrade_storage_down = function() return ArmoryPage(true) end,
+	upgrade_armory0 = function() return ArmoryItem(0) end,
+	upgrade_armory1 = function() return ArmoryItem(1) end,
+	upgrade_armory2 = function() return ArmoryItem(2) end,
 }
 
 local UPGRADE_BOXES = {
@@ -55,9 +125,10 @@ local UPGRADE_BOXES = {
 	upgrade_movement_button = function() return Rect2D(0, 0, 112, 56) end,
 	upgrade_reactor_box = function() return Rect2D(0, 0, 85, 55) end,
 	upgrade_undo_box = function() return Rect2D(0, 0, 85, 40) end,
-	reactor_box = function() local p = At(300, 40) return Rect2D(p.x, p.y, 130, 262) end,
-	reactor_box_gamepad = function() local p = At(160, 40) return Rect2D(p.x, p.y, 130, 420) end,
-	upgrade_armory = function() return Rect2D(ScreenSizeX() - 152, 80, 146, 420) end,
+	reactor_box = function() local p = Reactor(300, 40) return Rect2D(p.x, p.y, 130, 262) end,
+	reactor_box_gamepad = function() local p = Pilot(160, 40) return Rect2D(p.x, p.y, 130, math.min(420, Box().h - 50)) end,
+	upgrade_box = function() return UpgradeBox() end,
+	upgrade_armory = function() return Armory() end,
 	upgrade_test = function() return Rect2D(ScreenSizeX() - 300, ScreenSizeY() - 104, 190, 90) end,
 	upgrade_test_button = function() return Rect2D(ScreenSizeX() - 300, ScreenSizeY() - 104, 180, 90) end,
 }
@@ -78,8 +149,8 @@ local UPGRADE_BUTTONS = {
 }
 
 local UPGRADE_TEXTS = {
-	upgrade_pilotName = function() local p = At(152, 190) return Text("", p, 13) end,
-	upgrade_pilotRank = function() local p = At(152, 218) return Text("", p, 10) end,
+	upgrade_pilotName = function() local p = Pilot(152, 190) return Text("", p, 13) end,
+	upgrade_pilotRank = function() local p = Pilot(152, 218) return Text("", p, 10) end,
 	upgrade_test_text = function() return Text("Upgrade_Test", Point(0, 0), 11) end,
 	upgrade_move = function() return Text("Upgrade_MoveLabel", Point(0, 0), 9) end,
 	upgrade_health = function() return Text("Upgrade_HealthLabel", Point(0, 0), 9) end,
@@ -89,11 +160,11 @@ local UPGRADE_TEXTS = {
 
 -- The panel's separators: two points each.
 local UPGRADE_LINES = {
-	upgrade_divider_1 = function() return { At(15, 4), At(945, 4) } end,
-	upgrade_divider_2 = function() return { At(300, 14), At(300, 474) } end,
-	upgrade_divider_3 = function() return { At(432, 14), At(432, 474) } end,
-	upgrade_divider_4 = function() return { At(445, 130), At(940, 130) } end,
-	upgrade_divider_weapons = function() return { At(692, 150), At(692, 474) } end,
+	upgrade_divider_1 = function() return { At(15, 4), At(Cols().right, 4) } end,
+	upgrade_divider_2 = function() return { Reactor(300, 14), Reactor(300, LineEnd()) } end,
+	upgrade_divider_3 = function() return { Reactor(432, 14), Reactor(432, LineEnd()) } end,
+	upgrade_divider_4 = function() return { First(445, 130), At(Cols().right - 5, 130) } end,
+	upgrade_divider_weapons = function() return { Second(692, 150), Second(692, LineEnd()) } end,
 }
 
 AddLayout("GetImageLoc", UPGRADE_LOCATIONS)

@@ -38,9 +38,6 @@ AddLayout("GetImageLoc", TAB_LOCATIONS)
 
 local WIDGET_BOXES = {
 	confirm_box = function() return Rect2D(ScreenSizeX() / 2 - 200, ScreenSizeY() / 2 - 100, 400, 200) end,
-	-- The upgrade screen's title tab stands above its box: the box starts low enough that the
-	-- campaign's top bar, drawn after the squad's windows, leaves the title free.
-	upgrade_box = function() return Rect2D(160, 112, ScreenSizeX() - 320, ScreenSizeY() - 232) end,
 	profile_selector_window = function() return Rect2D(ScreenSizeX() / 2 - 280, ScreenSizeY() / 2 - 200, 560, 380) end,
 	new_profile = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 130, 500, 220) end,
 	profile_window = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() / 2 - 250, 500, 440) end,

@@ -146,6 +146,15 @@ ConfirmBox::Metrics ConfirmBox::Measure()
         height += 40;
     if (IsTouch())
         height += 30;
+    // The heights above leave room for one line of the question under the text. In the larger
+    // title font of the large-text setting, or in a longer language, it wraps, and its second line
+    // would lie on the answer buttons: the window grows until the question ends 10 above them.
+    if (!informOnly && !m.hasPicture && showQuestion) {
+        const int question =
+            static_cast<int>(GetTextSizeForStyle(m.titleFont, m.wrap, GetText("Confirm_Question")).y);
+        const int row = (IsTouch() ? 70 : okButton.hitRect.h) + 20 + (neverAgainShown ? 50 : 0);
+        height = std::max(height, m.textHeight + 40 + question + 10 + row + (sideBySide ? 50 : 0));
+    }
     boxRect = Rect2D(ScreenSizeX() / 2 - width / 2, ScreenSizeY() / 2 - height / 2, width, height);
     return m;
 }

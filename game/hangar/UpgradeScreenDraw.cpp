@@ -480,7 +480,13 @@ void ResearchControl::PlaceTutorialTips()
         } else if (text == "Tutorial_Cores3") {
             anchor = Point(healthToggle.hitRect.x + 150, healthToggle.hitRect.y + 50);
         } else if (text == "Tutorial_PoweredPilot") {
-            anchor = Point(pilotPowerToggle.hitRect.x + pilotPowerToggle.hitRect.w, pilotPowerToggle.hitRect.y + 5);
+            // A box right of the toggle would lie on the reactor's Install and Take out buttons,
+            // which the tip asks the player to use: it stands under the toggle and points up at it,
+            // raised where the screen's bottom edge leaves too little room under the toggle.
+            const Rect2D& t = pilotPowerToggle.hitRect;
+            const int tipHeight = tip->rect.h > 0 ? tip->rect.h : tip->layout.GetRect().h;
+            tip->arrowKind = 1;
+            anchor = Point(t.x + t.w / 2, std::min(t.y + t.h, ScreenSizeY() - 20 - tipHeight - 45));
         }
         if (anchor != tip->anchor && anchor != Point(-1, -1))
             tip->SetAnchor(anchor.x, anchor.y);

@@ -254,6 +254,11 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
     Rect2D box = GetLayoutBox("ui_box");
     if (box.h > 0 && y + l.height > box.h)
         y = box.h - l.height - 15;
+    // A tooltip taller than the room left above that bottom would be lifted under the screen's top
+    // bar (the campaign draws its bar over the windows), hiding the weapon's name: it never starts
+    // above the interface box; a very tall one runs down past the bottom limit instead.
+    if (box.h > 0 && y < box.y)
+        y = box.y;
 
     int text = Style("TooltipText");
     int small = text - 2;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The confirmation box in the real program: the sample script's question (AskSampleQuestion, run
 # from the developer console's script mode) opens the game's confirmation box, a real mouse click
-# on its Yes button answers it, and a click beside the window answers No; the game logs both.
+# on its Yes button answers it, and a click beside the window answers No; the game logs both. The
+# drawn pointer lights the hovered button; with large text the button stays where it takes a click.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -105,4 +106,26 @@ wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || fail
 close_game
 wait_exit "$pid" 20
 [ "$EXIT_CODE" = 0 ] || fail "the second run did not quit cleanly (exit $EXIT_CODE)"
+
+# With large text the question line wraps: the window grows so that the Yes button, where the box
+# says it put it, still takes the click (a line over it would leave the button unreadable).
+rm -f "$log"
+printf 'Settings = {\n["debug"] = 1, ["large_font"] = 1, \n}\n' > "$user/settings.lua"
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout3.txt" 2>&1 &
+pid=$!
+wait_for_line "$log" "Generating world..." 30 || fail "the large-text run never started"
+win=$(wait_for_window) || fail "no window in the large-text run"
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.5
+ask
+wait_for_line "$log" "Confirm box: yes at" 10 || fail "the script did not open the box with large text"
+sleep 0.5
+import -window "$win" "$home/large.png" && cp "$home/large.png" "$game_dir/../confirm_box_large_e2e.png" 2>/dev/null
+read -r yx yy yw yh <<< "$(sed -n 's/.*Confirm box: yes at \([0-9-]*\) \([0-9-]*\) \([0-9]*\) \([0-9]*\).*/\1 \2 \3 \4/p' "$log" | tail -n 1)"
+[ -n "${yh:-}" ] || fail "no place logged for the Yes button"
+click_at $((yx + yw / 2)) $((yy + yh / 2))
+wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || fail "the click on Yes did not answer with large text"
+close_game
+wait_exit "$pid" 20
+[ "$EXIT_CODE" = 0 ] || fail "the large-text run did not quit cleanly (exit $EXIT_CODE)"
 echo "confirm box: ok"

@@ -3,8 +3,9 @@
 # console's "cores", the second mech's tab clicked open, a core installed with the Install button,
 # the mech's weapon dragged into the storage and back and powered with a click, the third mech's
 # weapon left in the storage; the window closed (the run saves), the program quit and started
-# again, and "Continue" brings back the same reactors and storage. Screenshots go to
-# build/screens/upgrade_*.png and are checked for the null image's magenta.
+# again, and "Continue" brings back the same reactors and storage, also shown in the smallest
+# window. Screenshots go to build/screens/upgrade_*.png and are checked for the null image's
+# magenta.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -122,6 +123,13 @@ shot 9_continued_storage
 # The stored weapon under the pointer: its tooltip judges it against the third mech.
 xdotool mousemove --window "$win" $stored0; sleep 0.6
 shot 9b_stored_tooltip
+# The smallest window: the panel's columns close up inside a box that starts beside the tabs, and
+# the storage becomes a row under the box, so the stored weapon now stands there.
+xdotool windowsize "$win" 1024 720
+sleep 1.5
+shot 10_1024
+xdotool mousemove --window "$win" 215 635; sleep 0.6
+shot 10b_1024_stored_tooltip
 hold_click 640 700 3
 sleep 2
 quit_game

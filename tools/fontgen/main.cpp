@@ -39,7 +39,10 @@ struct Slot {
     const char* name;
     int size;
 };
-const Slot kSlots[] = {{"8", 8},   {"10", 10}, {"12", 12}, {"13", 13}, {"14", 14},       {"16", 16},
+// Slot "8" is what the upgrade screen's small labels draw with in these scripts where Latin text
+// uses font 9, and this content's font 9 ("fonts/PellFont8.ttf") is a 12 point face: the slot is
+// made at that size, so those labels read as large as their Latin counterparts.
+const Slot kSlots[] = {{"8", 12}, {"10", 10}, {"12", 12}, {"13", 13}, {"14", 14},       {"16", 16},
                        {"17", 17}, {"18", 18}, {"19", 19}, {"24", 24}, {"Warning", 20}, {"Small", 10}};
 }  // namespace
 

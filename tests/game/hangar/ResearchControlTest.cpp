@@ -16,6 +16,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
@@ -1084,4 +1085,48 @@ TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
     sprite->definition = keptDefinition;
     SetLanguage(1);
     ResourceControl::Reset();
+}
+
+// The powered pilot's tip points at the ability's toggle and leaves the reactor's Install and Take
+// out buttons free: the tip asks the player to power the pilot from the reactor with them.
+TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // The pilot column and the reactor as the sample places them on a 1280 x 720 screen.
+    Run(R"(
+        local loc = GetImageLoc
+        local L = { upgrade_pilotskill1_3 = Point(251, 362), upgrade_pilotskill2_3 = Point(251, 424),
+                    upgrade_pilotskill3_3 = Point(251, 486), upgrade_button = Point(483, 432) }
+        function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
+    )");
+    ResourceControl::ReloadLayoutData();
+    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    screen->OpenTab(1);
+    // The tip as the pilot panel shows it the first time (without a profile the panel never does).
+    screen->tips.push_back(std::make_unique<TipWindow>(false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
+    Frame();
+    ASSERT_EQ(screen->tips.size(), 1u);
+    TipWindow& tip = *screen->tips.front();
+    ASSERT_GT(screen->pilotPowerToggle.hitRect.w, 0) << "no powered ability shown";
+    tip.openAnim.Stop();
+    tip.Update();
+    Frame();
+    Frame();
+    const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
+    ASSERT_GT(tip.rect.w, 0);
+    auto overlap = [](const Rect2D& a, const Rect2D& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const Rect2D& toggle = screen->pilotPowerToggle.hitRect;
+    EXPECT_FALSE(overlap(frame, screen->installButton.hitRect)) << "the tip covers Install";
+    EXPECT_FALSE(overlap(frame, screen->undoButton.hitRect)) << "the tip covers Take out";
+    EXPECT_FALSE(overlap(frame, toggle)) << "the tip covers the toggle it explains";
+    // Its arrow still points at the toggle.
+    EXPECT_GE(tip.anchor.x, toggle.x);
+    EXPECT_LE(tip.anchor.x, toggle.x + toggle.w);
+    EXPECT_GE(tip.anchor.y, toggle.y);
+    EXPECT_LE(tip.anchor.y, toggle.y + toggle.h);
+    EXPECT_LE(frame.y + frame.h, ScreenSizeY());
+    screen->tips.clear();
 }

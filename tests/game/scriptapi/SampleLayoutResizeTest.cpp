@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CApp.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/TextData.h"
 #include "game/campaign/GameEvents.h"
@@ -96,7 +98,7 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
         {"map", Kind::Text, "map_offensive_title", "Incident_Warning_Title@0,14", "Incident_Warning_Title@0,14"},
         {"rewards", Kind::Place, "pod_reward", "421,245", "293,245"},
         {"rewards", Kind::Text, "victory_title", "Victory_Title@400,99", "Victory_Title@272,99"},
-        {"upgrade", Kind::Box, "upgrade_armory", "1128,80,146,420", "872,80,146,420"},
+        {"upgrade", Kind::Box, "upgrade_armory", "1128,80,146,420", "140,556,478,160"},
         {"hangar", Kind::Box, "hangar_select", "130,110,1020,560", "2,110,1020,560"},
         {"hangar", Kind::Place, "pilot_news_port", "410,260", "282,260"},
         {"menus", Kind::Box, "escape_options_box", "330,95,620,540", "202,95,620,540"},
@@ -126,5 +128,115 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
     std::fflush(stdout);
     testing::internal::GetCapturedStdout();
     expectAll(false, "back at 1280 x 720");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+namespace {
+Rect2D Box(const char* name) { return CallLuaFunction<Rect2D>("GetBox", std::string(name)); }
+Point Place(const std::string& name) { return LuaGetImageLoc(name); }
+bool Inside(const Rect2D& inner, const Rect2D& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+bool Overlap(const Rect2D& a, const Rect2D& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+std::string Show(const Rect2D& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+}
+}  // namespace
+
+// The upgrade screen on every window size the player can pick: each slot, toggle and button of
+// its panel stands inside the window box and apart from the others, and the storage panel, the
+// test box and the mech tabs stand clear of the box and of each other.
+TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
+{
+    ASSERT_FALSE(failed) << GetLastLuaError();
+    CApp app;
+    const Point sizes[] = {{1024, 720}, {1152, 720}, {1269, 720}, {1280, 720}, {1366, 768}, {1920, 1080}};
+    for (const Point& size : sizes) {
+        testing::internal::CaptureStdout();
+        app.OnWindowResize(size.x, size.y);
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(ScreenSizeX(), size.x);
+        const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+
+        const Rect2D box = Box("upgrade_box");
+        const Rect2D screen(0, 0, ScreenSizeX(), ScreenSizeY());
+        ASSERT_GT(box.w, 0) << at;
+        EXPECT_TRUE(Inside(box, screen)) << at << " box " << Show(box);
+
+        // The panel's parts, sized as the screen sizes them: a weapon slot is the big card with its
+        // two upgrade toggles under it; a pilot skill button is as wide as the widest language
+        // makes it; the reactor's buttons as wide as their longest label allows.
+        const Rect2D card = Box("upgrade_skill_big");
+        const Rect2D toggle = Box("upgrade_upgrade_0");
+        const Point firstUpgrade = Place("upgrade_upgrade_0");
+        const Point secondUpgrade = Place("upgrade_upgrade_1");
+        std::vector<std::pair<std::string, Rect2D>> parts;
+        for (int i = 0; i < 2; ++i) {
+            const Point p = Place("upgrade_skillbutton" + std::to_string(i));
+            const std::string n = "weapon " + std::to_string(i);
+            parts.push_back({n, Rect2D(p.x, p.y, card.w, card.h)});
+            parts.push_back({n + " upgrade 1", Rect2D(p.x + firstUpgrade.x, p.y + firstUpgrade.y, toggle.w, toggle.h)});
+            parts.push_back({n + " upgrade 2", Rect2D(p.x + secondUpgrade.x, p.y + secondUpgrade.y, toggle.w, toggle.h)});
+        }
+        const Point pilot = Place("upgrade_skillbutton2");
+        parts.push_back({"pilot", Rect2D(pilot.x, pilot.y, 125, 125)});
+        for (const char* name : {"upgrade_health_loc", "upgrade_movement_loc"}) {
+            const Point p = Place(name);
+            parts.push_back({name, Rect2D(p.x, p.y, toggle.w, toggle.h)});
+        }
+        for (const char* name : {"upgrade_pilotskill1_3", "upgrade_pilotskill2_3", "upgrade_pilotskill3_3"}) {
+            const Point p = Place(name);
+            parts.push_back({name, Rect2D(p.x - 18, p.y, 122 + 36, 56)});
+        }
+        parts.push_back({"reactor", Box("reactor_box")});
+        const Point reactorButton = Place("upgrade_button");
+        const int widest = 108;
+        parts.push_back({"install", Rect2D(reactorButton.x - (widest - 85) / 2, reactorButton.y, widest, 55)});
+        parts.push_back({"take out", Rect2D(reactorButton.x - (widest - 85) / 2, reactorButton.y + 65, widest, 40)});
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(Inside(parts[i].second, box))
+                << at << " " << parts[i].first << " " << Show(parts[i].second) << " runs out of the box " << Show(box);
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+                    << at << " " << parts[i].first << " covers " << parts[j].first;
+        }
+        for (const char* name : {"upgrade_divider_1", "upgrade_divider_2", "upgrade_divider_3", "upgrade_divider_4",
+                                 "upgrade_divider_weapons"})
+            for (const Point& p : ScriptLine(name).GetPoints())
+                EXPECT_TRUE(Inside(Rect2D(p.x, p.y, 0, 0), box)) << at << " " << name;
+
+        // Around the box: the storage with its three places and page buttons, the test box (drawn
+        // 10 higher than its layout) and the tabs.
+        const Rect2D armory = Box("upgrade_armory");
+        EXPECT_TRUE(Inside(armory, screen)) << at << " storage " << Show(armory);
+        EXPECT_FALSE(Overlap(armory, box)) << at << " storage " << Show(armory) << " box " << Show(box);
+        const Rect2D small = Box("upgrade_skill_small");
+        for (int k = 0; k < 3; ++k) {
+            const Point p = Place("upgrade_armory" + std::to_string(k));
+            EXPECT_TRUE(Inside(Rect2D(p.x + 2, p.y, small.w, small.h), armory)) << at << " stored " << k;
+        }
+        for (const char* name : {"upgrade_storage_up", "upgrade_storage_down"}) {
+            const Point p = Place(name);
+            EXPECT_TRUE(Inside(Rect2D(p.x, p.y, 56, 28), armory)) << at << " " << name;
+        }
+        Rect2D test = Box("upgrade_test");
+        test.y -= 10;
+        EXPECT_TRUE(Inside(test, screen)) << at;
+        EXPECT_FALSE(Overlap(test, box)) << at << " test box";
+        EXPECT_FALSE(Overlap(test, armory)) << at << " test box and storage";
+        for (const char* name : {"upgrade_tab1", "upgrade_tab2", "upgrade_tab3"}) {
+            const Point p = Place(name);
+            const Rect2D tab(p.x, p.y, 110, 110);
+            EXPECT_FALSE(Overlap(tab, box)) << at << " " << name;
+            EXPECT_FALSE(Overlap(tab, armory)) << at << " " << name;
+        }
+    }
     EXPECT_EQ(GetLastLuaError(), "");
 }

@@ -153,3 +153,27 @@ TEST_F(WeaponTooltipTest, ReadScriptIntListLogsMissingLists)
 }
 
 }  // namespace
+
+// A tooltip taller than the room over the interface box's bottom limit is lifted, but never above
+// the box's top: the campaign draws its top bar over that strip, and the weapon's name would go
+// under it. Whatever the pointer's height, the box and its title start inside the interface box.
+TEST_F(WeaponTooltipTest, ATallTooltipStaysBelowTheTopBar)
+{
+    ASSERT_EQ(g_ActiveLua.RunString(R"(
+        local box = GetBox
+        function GetBox(n) if n == "ui_box" then return Rect2D(240, 60, 800, 300) end return box(n) end)"),
+              "");
+    ResourceControl::ReloadLayoutData();
+    const int height = MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h;
+    // The case shows the fault only when the bottom limit alone would lift the box over the top.
+    ASSERT_LT(300 - height - 15, 60) << height;
+    const std::string name = GetWeaponTooltipContent("Prime_Ramfist", "Prime").name;
+    for (int y : {0, 100, 250, 400}) {
+        rec.Clear();
+        const Rect2D drawn = DrawWeaponTooltip(true, nullptr, {}, 300, y, "Prime_Ramfist", "Prime", -1, -1);
+        EXPECT_GE(drawn.y, 60) << y;
+        const DrawCall* title = rec.FindText(name);
+        ASSERT_NE(title, nullptr) << y;
+        EXPECT_GE(title->sy, 60.0f) << y;
+    }
+}

@@ -1,0 +1,63 @@
+// The confirmation box with the large-text setting, on the sample content's texts and fonts: the
+// question asked when a new game would end the run in progress keeps its question line clear of
+// the Yes and No buttons, in English and in a right-to-left language whose line is longer.
+#include <algorithm>
+
+#include "Utilities/FontControl.h"
+#include "engine/core/Language.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/ConfirmBox.h"
+#include "engine/ui/Localization.h"
+#include "tests/game/board/DrawTestSupport.h"
+
+namespace {
+class ConfirmBoxLargeTextTest : public RecordedDrawTest {
+protected:
+    void TearDown() override
+    {
+        SetSetting("large_font", 0);
+        SetLanguage(1);
+        FontControl::ClearStyleCache();
+        ResetTextTables();
+        RecordedDrawTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ConfirmBoxLargeTextTest, TheQuestionLineStaysClearOfTheAnswers)
+{
+    rec.texts = true;
+    for (int language : {1, 17}) {
+        for (int large : {0, 1}) {
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            // The text styles come from the font script, which answers by the setting.
+            FontControl::LoadFontScript();
+            testing::internal::CaptureStdout();
+            LoadTextTables();
+            testing::internal::GetCapturedStdout();
+            const std::string when = std::to_string(language) + (large ? " large" : " normal");
+
+            ConfirmBox box;
+            box.Ask(false, true, "NewGame_Confirm");
+            rec.Clear();
+            testing::internal::CaptureStdout();
+            box.Render();
+            testing::internal::GetCapturedStdout();
+
+            const DrawCall* body = rec.FindText(GetText("NewGame_Confirm"));
+            const DrawCall* question = rec.FindText(GetText("Confirm_Question"));
+            ASSERT_NE(body, nullptr) << when;
+            ASSERT_NE(question, nullptr) << when;
+            const Rect2D& yes = box.yesButton.hitRect;
+            const Rect2D& no = box.noButton.hitRect;
+            const float answersTop = static_cast<float>(std::min(yes.y, no.y));
+            EXPECT_LE(body->by + body->h, question->by) << when << ": the text runs into the question";
+            EXPECT_LE(question->by + question->h, answersTop)
+                << when << ": the question (" << question->h << " high) reaches the buttons";
+            // Everything inside the window.
+            EXPECT_GE(question->by, static_cast<float>(box.boxRect.y)) << when;
+            EXPECT_LE(static_cast<float>(yes.y + yes.h), static_cast<float>(box.boxRect.y + box.boxRect.h)) << when;
+        }
+    }
+}
