@@ -747,7 +747,8 @@ TEST_F(BattleScreenTest, TheTileBoxAnimatesOncePerFrameHoweverOftenItIsDrawn)
     EXPECT_FLOAT_EQ(box.pulse.GetTime(), pulse) << "drawing leaves the pulse where it was";
     Frame(b);
     EXPECT_NEAR(box.resizeTimer, timer - 0.0625f, 1e-5f) << "a frame takes one frame's time off";
-    EXPECT_GT(box.pulse.GetTime(), pulse);
+    // The pulse loops each second: one frame on, wherever in its loop the battle left it.
+    EXPECT_NEAR(box.pulse.GetTime(), std::fmod(pulse + 0.0625f, 1.0f), 1e-4f);
     g_fFrameDelta = frameDelta;
 }
 
@@ -2083,6 +2084,10 @@ TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
     BoardPlayer& b = PlayerTurn("Mission_Hold");
     b.objectives.Clear();
     b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    // The sample mission lists no objectives of its own, so a refresh of the list on an idle board
+    // would empty it: the refresh waits behind a long pulse while the box is clicked.
+    b.objectivePulse.duration = 1000.0f;
+    b.objectivePulse.Start(0.0f);
     Frame(b);
     Record(b);
     ASSERT_FALSE(b.objectives.collapsed);
