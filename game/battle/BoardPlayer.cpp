@@ -17,6 +17,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/hud/PowerBarStep.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -314,6 +315,8 @@ void BoardPlayer::Update()
     CurrentGrid = grid;
     grid->pending = 0;
     grid->noResist = bTutorialMission;
+    // Stepped here, once: a fallen grid is drawn twice a frame and must not flash at twice the pace.
+    StepPowerBar(*grid);
     UpdateHudShake();
     // Pointing at the environment's icon shows, at full strength, the spaces it will strike.
     SetMarkEmphasis(envWarning.bHovered);

@@ -250,15 +250,14 @@ int BoardSpace::GetImpactMaterial() const
     return 0;
 }
 
-// STAND-IN: every showing alert holds the board, as the board's own rule says; the alert table's
-// "does not block the board" flag (AlertText) is not read here yet — the two rules disagree and
-// wait for a ruling. Meanwhile a resisted hit or an incoming warning holds the board up to 2 s.
+// An alert holds the board only when it asks to: a resisted hit or an incoming-attack warning is
+// read while play goes on, not waited for.
 bool BoardSpace::IsBusy() const
 {
     for (size_t i = 0; i < addedAnims.size(); ++i)
         if (addedAnimBusy[i] && IsAnimationRunning(addedAnims[i]))
             return true;
-    return IsAnimationRunning(animEmergeStart) || alert.IsShowing() || bounce.IsRunning();
+    return IsAnimationRunning(animEmergeStart) || (alert.IsShowing() && alert.blocksBoard) || bounce.IsRunning();
 }
 
 std::string BoardSpace::GetMarkDescription(int index) const

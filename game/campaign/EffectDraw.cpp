@@ -157,7 +157,8 @@ Rect2D Effect::GetTooltip(int x, int y, int w, int h) const
         return pilotObject->RenderPanel(false, false, x, y - 25);
     if (weaponObject) {
         int top = IsTouch() ? y : std::max(y - 175, 55);
-        Rect2D r = weaponObject->RenderTooltip(false, x, top, -1, -1);
+        // A weapon on offer shows what powering and upgrading it would take: all its rows.
+        Rect2D r = weaponObject->RenderTooltip(true, x, top, -1, -1);
         if (r.w <= 0) {
             r.w = w;
             r.h = h;
@@ -187,7 +188,7 @@ Rect2D Effect::GetTooltipRect() const
     if (pilotObject)
         return pilotObject->GetPanelRect(false, false);
     if (weaponObject)
-        return weaponObject->GetTooltipRect(false);
+        return weaponObject->GetTooltipRect(true);
     TextTip t = MeasureTextTip(*this);
     return Rect2D(0, 0, 230, t.titleHeight + t.textHeight + 30);
 }

@@ -27,6 +27,7 @@
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"
+#include "game/hud/PowerBarStep.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -166,6 +167,9 @@ void GameMap::Update()
     if (!IsBattleRunning() && grid.pending != 0)
         grid.ResetPending();
     grid.pilotBonus = squad.GetPilotGridBonus();
+    // While a battle runs, the battle steps the grid it shows.
+    if (!IsBattleRunning())
+        StepPowerBar(grid);
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);
     // The map's music builds up over the island: calm, then the last stretch, then after it.
     victoryShown = victoryInUse != nullptr;

@@ -1,4 +1,5 @@
 #include "game/hud/PowerBar.h"
+#include "game/hud/PowerBarStep.h"
 
 #include <algorithm>
 #include <climits>
@@ -205,18 +206,21 @@ void PowerBar::Load(const LuaTable& table)
     value = std::min(value, max);
 }
 
-// STAND-IN: drawing advances the bar's alert, fades and flashes; a fallen grid is drawn twice a
-// frame (under the interface and again on top), so its flashes then run at twice their speed. The
-// stepping belongs in an update of its own.
+void StepPowerBar(PowerBar& grid)
+{
+    grid.alert.Update();
+    grid.UpdateFades();
+    grid.gainFlash.Update();
+    if (!grid.gainFlash.IsRunning())
+        grid.gainedShown = 0;
+    grid.resistFlashBar.Update();
+    if (!grid.resistFlashBar.IsRunning())
+        grid.resistedShown = 0;
+}
+
 void PowerBar::Render(int focus)
 {
     PushMatrix();
-    alert.Update();
-    UpdateFades();
-    gainFlash.Update();
-    if (!gainFlash.IsRunning())
-        gainedShown = 0;
-
     bool gamepad = GetInputMode() == INPUT_GAMEPAD;
     bool battlePad = gamepad && !onMap;
     // Drawn every frame: the names are built once.
@@ -309,9 +313,6 @@ void PowerBar::Render(int focus)
     DrawLabel(cx, y, "Top_GridDefense_1", "Top_GridDefense_2", defenseTwo, lift, defenseColour);
     DrawTextCentered(FONT_FIXED_LARGE, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(GetDefense()) + "%", defenseColour);
 
-    resistFlashBar.Update();
-    if (!resistFlashBar.IsRunning())
-        resistedShown = 0;
     GetTooltip(focus);
     if (GetDefense() >= 30)
         Track(1, "Random_3");

@@ -51,8 +51,6 @@ int TakeNamedEvent(const Pawn& unit, const std::string& name)
 
 // ==================================================================== kill rewards
 
-// STAND-IN: the rules call this step UpdateKillCounts (and RunDeathEffects ApplyDeathEffects); the
-// rename, which touches every file that includes Pawn.h, is still to do.
 void Pawn::CollectKillRewards()
 {
     std::string suffix = std::to_string(id);

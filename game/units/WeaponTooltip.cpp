@@ -427,8 +427,6 @@ Rect2D Skill::RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY)
     return DrawWeaponTooltip(rows, nullptr, slots, x, y, sTable, sMechClass, mouseX, mouseY);
 }
 
-// STAND-IN: no screen calls the row-showing forms yet (every caller passes rows off), so the core
-// and upgrade rows and the class-warning panel are drawn only under test.
 void Skill::RenderTooltipAllRows(int x, int y, int mouseX, int mouseY) { RenderTooltip(true, x, y, mouseX, mouseY); }
 
 void Skill::RenderTooltipWithCore(int x, int y, Animation* animation, bool rows)

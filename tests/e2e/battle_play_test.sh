@@ -43,8 +43,19 @@ shot 2_selected
 [ "$(ask "local u = Board:GetPawn(Point(1, 2)) u:SetMech() answer = u:IsMech()")" = "true" ] || fail "no mech"
 xdotool mousemove --window "$win" 84 406; sleep 0.6
 shot 2b_pilot_panel
-xdotool mousemove --window "$win" 270 303; sleep 0.6
+# The unit box stands at the layout's "mech_box" (20, 720 - 236), 128 higher for a unit with a
+# portrait (top 356); its name bar starts 49 above that, 25 high (307..331), and the first status
+# icon stands 50 right of the bar's end, at about x 270. Its middle row, y 319, is inside the bar.
+xdotool mousemove --window "$win" 270 319; sleep 0.6
 shot 2c_status_list
+# The status list is a titled window right of the unit box; the band behind its title, in
+# (35, 42, 59), is drawn nowhere else there.
+title_band_pixels() {
+  convert "$screens/battle_$1.png" -crop 1000x720+280+0 +repage -fill black +opaque "#232A3B" \
+    -fill white -opaque "#232A3B" -format "%[fx:round(mean*w*h)]" info:
+}
+[ "$(title_band_pixels 2_selected)" -eq 0 ] || fail "the title band's colour shows without the status list"
+[ "$(title_band_pixels 2c_status_list)" -gt 1000 ] || fail "pointing at the status icons did not open the status list"
 no_magenta() {
   local n
   n=$(convert "$screens/battle_$1.png" -crop 760x660+0+60 +repage txt:- | grep -ci "#FF00FF")

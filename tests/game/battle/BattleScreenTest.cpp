@@ -18,6 +18,7 @@
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CEvent.h"
+#include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
@@ -746,8 +747,41 @@ TEST_F(BattleScreenTest, TheTileBoxAnimatesOncePerFrameHoweverOftenItIsDrawn)
     EXPECT_FLOAT_EQ(box.pulse.GetTime(), pulse) << "drawing leaves the pulse where it was";
     Frame(b);
     EXPECT_NEAR(box.resizeTimer, timer - 0.0625f, 1e-5f) << "a frame takes one frame's time off";
-    EXPECT_GT(box.pulse.GetTime(), pulse);
+    // The pulse loops each second: one frame on, wherever in its loop the battle left it.
+    EXPECT_NEAR(box.pulse.GetTime(), std::fmod(pulse + 0.0625f, 1.0f), 1e-4f);
     g_fFrameDelta = frameDelta;
+}
+
+// A fallen grid is drawn twice a frame (under the interface and again on top of it); its flashes
+// and alert still advance once a frame, in the battle's update.
+TEST_F(BattleScreenTest, AFallenGridFlashesOncePerFrameThoughDrawnTwice)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const float frameDelta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    PowerBar campaign(0, 7);
+    b.grid = &campaign;
+    ASSERT_TRUE(b.IsCampaignGridDown());
+    campaign.gainFlash.Start(0.0f);
+    campaign.resistFlashBar.Start(0.0f);
+    campaign.alert.Show(false, "Alert_FullOverflow", Point(400, 85));
+    const float gain = campaign.gainFlash.GetTime();
+    const float resist = campaign.resistFlashBar.GetTime();
+    const float alert = campaign.alert.GetTime();
+    Record(b);
+    EXPECT_EQ(rec.Count("combat/icons/icon_power.png"), 2) << "the fallen grid is drawn twice";
+    EXPECT_FLOAT_EQ(campaign.gainFlash.GetTime(), gain) << "drawing leaves the gain flash where it was";
+    EXPECT_FLOAT_EQ(campaign.resistFlashBar.GetTime(), resist);
+    EXPECT_FLOAT_EQ(campaign.alert.GetTime(), alert);
+    Frame(b);
+    const float step = g_fFrameDelta / 16.0f;
+    EXPECT_NEAR(campaign.gainFlash.GetTime(), gain + step, 1e-5f) << "a frame advances it once";
+    EXPECT_NEAR(campaign.resistFlashBar.GetTime(), resist + step, 1e-5f);
+    EXPECT_NEAR(campaign.alert.GetTime(), alert + step, 1e-5f);
+    b.grid = &b.ownGrid;
+    g_fFrameDelta = frameDelta;
+    // The fallen grid ended the run, which silences the voice lines of the tests that follow.
+    s_bPopupsDisabled = false;
 }
 
 // The emerging and grid lines beside the first title stay inside the tile box and clear of the
@@ -2050,6 +2084,10 @@ TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
     BoardPlayer& b = PlayerTurn("Mission_Hold");
     b.objectives.Clear();
     b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    // The sample mission lists no objectives of its own, so a refresh of the list on an idle board
+    // would empty it: the refresh waits behind a long pulse while the box is clicked.
+    b.objectivePulse.duration = 1000.0f;
+    b.objectivePulse.Start(0.0f);
     Frame(b);
     Record(b);
     ASSERT_FALSE(b.objectives.collapsed);

@@ -229,6 +229,44 @@ TEST_F(BoardDamageTest, DamageKindsAgainstShieldsIceArmourAcidAndTerrain)
     }
 }
 
+// An alert holds the board only when it asks to: a resisted hit's or a lost power's alert is read
+// while play goes on; a literal label holds its space until it ends.
+TEST_F(BoardDamageTest, OnlyAlertsThatAskForItHoldTheBoard)
+{
+    struct Case {
+        const char* what;
+        int defense;  // the grid's defence for the building hit; -1: a literal label, no hit
+        bool holds;
+    };
+    for (const Case& c : {Case{"resisted hit", 100, false}, Case{"power lost", 0, false},
+                          Case{"literal label", -1, true}}) {
+        SCOPED_TRACE(c.what);
+        ResetGameEvents();
+        PowerBar grid(7);
+        CurrentGrid = &grid;
+        BoardFixture f;
+        f.Lay({"B"});
+        BoardSpace& b = f.board.GetSpace(0, 0);
+        b.health.SetMax(3);
+        b.health.value = 3;
+        b.iPeople = 90;
+        if (c.defense >= 0) {
+            grid.baseDefense = c.defense;
+            f.board.DamageSpace(Hit(Point(0, 0), 1));
+            f.Settle();
+        } else {
+            b.ShowAlert("A label of the scripts");
+        }
+        ASSERT_TRUE(b.alert.IsShowing());
+        EXPECT_EQ(b.IsBusy(), c.holds);
+        EXPECT_EQ(f.board.GetBusyState() == 2, c.holds);
+        for (int frame = 0; frame < 60 && b.alert.IsShowing(); ++frame)
+            f.board.Update();
+        EXPECT_FALSE(b.alert.IsShowing());
+        EXPECT_FALSE(b.IsBusy()) << "the alert has ended";
+    }
+}
+
 TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
 {
     for (bool resisted : {false, true}) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "game/campaign/Effect.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
@@ -176,4 +177,22 @@ TEST_F(WeaponTooltipTest, ATallTooltipStaysBelowTheTopBar)
         ASSERT_NE(title, nullptr) << y;
         EXPECT_GE(title->sy, 60.0f) << y;
     }
+}
+
+// A reward or store bundle that offers a weapon shows its tooltip with the power and upgrade rows,
+// and sizes it with them, so that the screens place the whole box.
+TEST_F(WeaponTooltipTest, AnOfferedWeaponShowsItsUpgradeRows)
+{
+    Effect offer;
+    offer.weapon = "Prime_Ramfist";
+    offer.weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    const std::vector<std::string> upgrades = Skill::GetUpgradeNames("Prime_Ramfist");
+    ASSERT_EQ(upgrades.size(), 2u);
+    rec.Clear();
+    Rect2D drawn = offer.GetTooltip(300, 400, 0, 0);
+    for (const std::string& id : upgrades)
+        EXPECT_TRUE(Shows(GetText(id))) << id;
+    Rect2D measured = offer.GetTooltipRect();
+    EXPECT_EQ(measured.h, drawn.h);
+    EXPECT_EQ(measured.h, MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "").h);
 }
