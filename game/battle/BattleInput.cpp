@@ -601,8 +601,12 @@ void BoardPlayer::OnMouseButton(int state, int button)
         !((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
         AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
     if (leftPress && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
-        if (bTutorial)
-            Sound("/music/end/4");
+        if (bTutorial) {
+            // Leaving the training battle hands the music back to the island: the battle track
+            // fades and the island's playlist follows.
+            PlayEndMusic(4);
+            Event("end_music 4");
+        }
         SetPhase(PHASE_LEFT);
         ResetMousePosition();
         return;
