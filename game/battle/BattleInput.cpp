@@ -788,7 +788,8 @@ void BoardPlayer::OnKey(int state, int key)
 {
     if (!board)
         return;
-    if (ScreenKey(state, key))
+    // The slideshow takes every key.
+    if (tutorialAnim.IsOpen())
         return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
@@ -804,10 +805,13 @@ void BoardPlayer::OnKey(int state, int key)
         if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
             DeselectPawn();
     }
+    // An open question takes the key before any panel: Escape must not disarm a weapon under it.
     if (confirmBox.IsOpen()) {
         confirmBox.Key(state, key);
         return;
     }
+    if (ScreenKey(state, key))
+        return;
     if (IsBoardBusy() || iState == PHASE_END_TURN || iState == PHASE_ENEMY) {
         if (iState != PHASE_SETUP && iState != PHASE_OVER)
             return;
