@@ -257,12 +257,7 @@ void BoardPlayer::ActOnHoveredSpace()
         SetTouchTargetZone(Point(-1, -1));
         if (result == USE_FIRED) {
             Event("fire " + std::to_string(unit->GetId()) + " " + std::to_string(armed));
-            if (armed != 0) {
-                ClearUndo();
-                ++actions;
-            } else {
-                undo_pawns.push_back(unit->GetId());
-            }
+            OnPlayerAction(unit, armed);
             if (touch && armed != 0)
                 hover = unit->GetSpace();
             if (!unit->IsActive())
