@@ -257,12 +257,7 @@ void BoardPlayer::ActOnHoveredSpace()
         SetTouchTargetZone(Point(-1, -1));
         if (result == USE_FIRED) {
             Event("fire " + std::to_string(unit->GetId()) + " " + std::to_string(armed));
-            if (armed != 0) {
-                ClearUndo();
-                ++actions;
-            } else {
-                undo_pawns.push_back(unit->GetId());
-            }
+            OnPlayerAction(unit, armed);
             if (touch && armed != 0)
                 hover = unit->GetSpace();
             if (!unit->IsActive())
@@ -601,8 +596,12 @@ void BoardPlayer::OnMouseButton(int state, int button)
         !((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
         AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
     if (leftPress && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
-        if (bTutorial)
-            Sound("/music/end/4");
+        if (bTutorial) {
+            // Leaving the training battle hands the music back to the island: the battle track
+            // fades and the island's playlist follows.
+            PlayEndMusic(4);
+            Event("end_music 4");
+        }
         SetPhase(PHASE_LEFT);
         ResetMousePosition();
         return;
@@ -784,7 +783,8 @@ void BoardPlayer::OnKey(int state, int key)
 {
     if (!board)
         return;
-    if (ScreenKey(state, key))
+    // The slideshow takes every key.
+    if (tutorialAnim.IsOpen())
         return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
@@ -800,10 +800,13 @@ void BoardPlayer::OnKey(int state, int key)
         if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
             DeselectPawn();
     }
+    // An open question takes the key before any panel: Escape must not disarm a weapon under it.
     if (confirmBox.IsOpen()) {
         confirmBox.Key(state, key);
         return;
     }
+    if (ScreenKey(state, key))
+        return;
     if (IsBoardBusy() || iState == PHASE_END_TURN || iState == PHASE_ENEMY) {
         if (iState != PHASE_SETUP && iState != PHASE_OVER)
             return;

@@ -241,24 +241,38 @@ void BoardPlayer::Draw()
         else if (!(IsBoardBusy() && fInterfaceAlpha <= 0.0f))
             fInterfaceAlpha = std::min(1.0f, fInterfaceAlpha + step);
     }
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha));
+    DrawInterface();
+    PopColor();
+    // After the frame's own pass, so that whatever the drawing starts once (a warning's sound, a
+    // pulse) has started there and the check only looks.
     if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
         iLayoutCheckFrames = 0;
         CheckLayout();
     }
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha));
-    DrawInterface();
-    PopColor();
 }
 
 void BoardPlayer::CheckLayout()
 {
     // Only a fully faded-in interface is judged; nothing of this pass reaches the screen.
-    if (fInterfaceAlpha < 1.0f || IsDrawRecording())
+    if (fInterfaceAlpha < 1.0f)
         return;
     DrawRecorder recorder;
     recorder.texts = true;
     {
-        ScopedDrawRecording recording(recorder);
+        // The drawing steps its fades, slides and pulses by the frame's time; this second pass of
+        // the same frame takes none, or they would run faster on every checked frame.
+        struct FrozenFrame {
+            float delta = g_fFrameDelta;
+            DrawRecorder* outer = GetDrawRecorder();
+            ~FrozenFrame()
+            {
+                g_fFrameDelta = delta;
+                StartDrawRecording(outer);
+            }
+        } frozen;
+        g_fFrameDelta = 0.0f;
+        StartDrawRecording(&recorder);
         DrawInterface();
     }
     for (const LayoutFault& fault : recorder.LayoutFaults()) {

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "game/battle/BoardEditor.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
@@ -48,6 +49,7 @@ void SetTileset(const std::string& name)
     Setup().tileset = name;
     LoadTileImages("tiles_" + name);
 }
+void SetTilesetName(const std::string& name) { Setup().tileset = name; }
 int GetTilesetLoadCount() { return Setup().tilesetLoads; }
 void ClearUsedMaps() { Setup().usedMaps.clear(); }
 void ResetBattleSetup() { Setup() = BattleSetupState(); }

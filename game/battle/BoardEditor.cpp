@@ -12,7 +12,9 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
+#include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
 #include "game/board/SpaceDamage.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -72,6 +74,20 @@ const char* BoardEditor::TilesetName(int index)
 {
     static const char* const names[] = {"grass", "acid", "lava", "sand", "snow", "hologram"};
     return names[std::clamp(index, 0, 5)];
+}
+
+void BoardEditor::LoadChosenTileset()
+{
+    if (tileset == 5) {
+        BoardSpace::LoadTileset("tiles_hologram");
+        // The hologram look is the editor's alone: the test battle plays as a grass battle, not with
+        // the border, ambience and look of a set chosen before. Only the name is stored, since
+        // loading the grass tiles would replace the hologram ones.
+        SetTilesetName("grass");
+    } else {
+        SetTileset(TilesetName(tileset));
+        BoardSpace::LoadTileset(std::string("tiles_") + TilesetName(tileset));
+    }
 }
 
 void BoardEditor::MakeEmptyMapIfNone()

@@ -15,6 +15,10 @@
 
 struct GL_Color;
 
+// Stores the tile-set name the battles read, leaving the loaded tile images as they are (beside
+// SetTileset, which also loads them).
+void SetTilesetName(const std::string& name);
+
 class BoardEditor : public BoardManager {
 public:
     // What the brush values above the unit list mean, counted from the unit list's length n.
@@ -80,6 +84,9 @@ public:
     void DeleteSelectedZone();
     std::vector<std::string> SearchMaps(const std::string& text);
     void Play() { bPlay = true; }
+    // Loads the tile set chosen under "Tileset:" and names it for the test battle (every frame;
+    // a set already loaded is not loaded again).
+    void LoadChosenTileset();
 
     // The brush value of a zone, of a unit list entry and the other offsets from the list's length.
     int BrushOf(int offset) const { return static_cast<int>(pawnTypes.size()) + offset; }

@@ -146,13 +146,7 @@ void BoardEditor::DrawEditorWindow()
             ImGui::SameLine();
         ImGui::RadioButton(labels[i], &tileset, i);
     }
-    // The chosen set every frame (loading is skipped while it is the loaded one).
-    if (tileset == 5) {
-        BoardSpace::LoadTileset("tiles_hologram");
-    } else {
-        SetTileset(TilesetName(tileset));
-        BoardSpace::LoadTileset(std::string("tiles_") + TilesetName(tileset));
-    }
+    LoadChosenTileset();
 
     if (ImGui::Button("Clear Everything"))
         board->ResetBoard();

@@ -27,6 +27,9 @@ namespace {
 
 const GL_Color kMoveMark(100, 220, 100, 0.25f);
 
+// The seed of the next plan: a fresh draw that is never the seed just used.
+int NewRandomSeed(int old) { return RandomSeedExcept(old); }
+
 // Puts a unit on a space for the planner's questions and takes it back exactly as it stood. A plain
 // move there and back is not enough: a move forgets a web (it would free a webbed enemy), makes the
 // space left the unit's previous space (a burrower under ground would come up on the last space
@@ -227,7 +230,7 @@ void EnemyAI::RunStep(int step)
             RunStep(2);
         else
             AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
-        aiSeed = RandomSeedExcept(aiSeed);
+        aiSeed = NewRandomSeed(aiSeed);
         SeedRandom(clockSeed ? clockSeed() : ClockMilliseconds());
     } else if (step == 1) {
         Log("Attempted to move " + aiUnit->GetMechName() + " from " + aiUnit->GetSpace().GetString() + " to " +

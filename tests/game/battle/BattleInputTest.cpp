@@ -388,14 +388,24 @@ TEST_F(BattleInputTest, TheConfirmationBoxTakesEveryInputFirst)
     BoardPlayer& b = Begin("Mission_Purge");
     Deploy(b);
     ASSERT_TRUE(ReachPlayerTurn(b));
+    // A mech with its first weapon armed stands under the question.
+    Pawn* armed = b.board->GetPawn(1);
+    Press(SDLK_s);
+    ASSERT_EQ(b.selectedPawn, armed);
+    Press(SDLK_1);
+    ASSERT_EQ(armed->GetArmedWeapon(), 1);
     b.confirmBox.Ask(false, true, "Reset_Turn");
     ASSERT_TRUE(b.IsConfirmOpen());
+    // Escape is the box's too: the weapon stays armed.
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(armed->GetArmedWeapon(), 1);
+    EXPECT_TRUE(b.IsConfirmOpen());
     Pawn* mech = b.board->GetPawn(0);
     MouseTo(b, mech->GetSpace());
     Click();
     Press(SDLK_a);
     Press(SDLK_SPACE);
-    EXPECT_EQ(b.selectedPawn, nullptr);
+    EXPECT_EQ(b.selectedPawn, armed);
     EXPECT_EQ(b.iState, PHASE_PLAYER);
 }
 

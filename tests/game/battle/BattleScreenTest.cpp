@@ -1432,6 +1432,52 @@ TEST_F(BattleScreenTest, InterfaceLayerDrawsInItsOrderAndFadesIn)
     EXPECT_TRUE(rec.calls.empty());
 }
 
+// With the debug setting every 30th frame also draws the interface into a layout check; the
+// undo buttons' slide, the end-turn pulse and the enemy-activity warning still move once a frame,
+// and the warning's sound plays once.
+TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
+{
+    struct Restore {
+        float delta = g_fFrameDelta;
+        ~Restore()
+        {
+            g_fFrameDelta = delta;
+            SetSetting("debug", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("debug", 1);
+    // A short frame, so that nothing reaches its end within the frames drawn.
+    g_fFrameDelta = 0.1f;
+    const float seconds = 0.1f * 0.0625f;
+    const int frames = 31;
+    // The player's turn after an action with every unit done: the buttons slide in and end turn pulses.
+    b.actions = 1;
+    b.EndUnitTurns();
+    struct Case {
+        const char* what;
+        int phase;
+    };
+    for (const Case& c : {Case{"player turn", PHASE_PLAYER}, Case{"enemy turn", PHASE_ENEMY}}) {
+        b.iState = c.phase;
+        b.fInterfaceAlpha = 1.0f;
+        b.fUndoSlide = 0.0f;
+        b.fEnemyWarningAlpha = 0.0f;
+        b.endTurnPulse.Stop();
+        b.iLayoutCheckFrames = 0;
+        const int warnings = Count(b, "/ui/battle/enemy_activity_warning");
+        for (int i = 0; i < frames; ++i)
+            Record(b);
+        EXPECT_EQ(b.iLayoutCheckFrames, 1) << c.what << ": the check ran on the 30th frame";
+        const bool player = c.phase == PHASE_PLAYER;
+        EXPECT_NEAR(b.fUndoSlide, player ? frames * seconds * 1.5f : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.endTurnPulse.GetTime(), player ? frames * seconds : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.fEnemyWarningAlpha, player ? 0.0f : frames * seconds * 1.5f, 1e-4f) << c.what;
+        EXPECT_EQ(Count(b, "/ui/battle/enemy_activity_warning") - warnings, player ? 0 : 1) << c.what;
+    }
+    b.iState = PHASE_PLAYER;
+}
+
 TEST_F(BattleScreenTest, InfoModeOverAnEmptySpaceSaysSo)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");

@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/BoardEditor.h"
+#include "game/board/BoardSpace.h"
 #include "game/campaign/Game.h"
 #include "game/units/PawnFactory.h"
 
@@ -496,6 +497,33 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     game.Update();
     EXPECT_EQ(game.mode, Game::MODE_CAMPAIGN);
     EXPECT_FALSE(game.quitRequested);
+}
+
+// "Hologram" dresses the editor's board in the hologram tiles while the test battle it starts is a
+// grass battle: a lava set chosen before leaves no cave border and no final look behind.
+TEST_F(GameEditorTest, HologramTilesLeaveTheTestBattleAGrassBattle)
+{
+    game.ToggleMapEditor();
+    BoardEditor& editor = *game.boardEditor;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(editor.LoadMapNamed("orchard_1"));
+    editor.tileset = 2;
+    editor.LoadChosenTileset();
+    EXPECT_EQ(GetTilesetName(), "lava");
+    EXPECT_EQ(GetCurrentTileset(), "tiles_lava");
+    editor.tileset = 5;
+    editor.LoadChosenTileset();
+    EXPECT_EQ(GetTilesetName(), "grass");
+    EXPECT_EQ(GetCurrentTileset(), "tiles_hologram") << "the grass tiles were loaded over the hologram ones";
+    editor.Play();
+    game.Update();
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    BoardPlayer& test = *game.testBoard;
+    ASSERT_EQ(game.editorBoard, &test);
+    test.LoadCustomTiles();
+    EXPECT_EQ(test.sCustomTile, "tiles_grass");
+    EXPECT_FALSE(test.objectives.finalLook);
 }
 
 TEST_F(GameEditorTest, TheEscapeMenusBackToEditingWordActsOnlyInTheTestBattle)

@@ -12,6 +12,8 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/core/InputCodes.h"
+#include "engine/ui/Cursor.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/VoiceEvents.h"
@@ -1014,6 +1016,58 @@ TEST_F(BattleTest, TheLandingAndTheTutorialStopTheTrackBeforeStartingOne)
         EXPECT_EQ(GetBattleMusicInstance() != before, c.playsAfter) << c.what;
         StopBattleMusic();
         SoundControl::Update();
+    }
+    SoundControl::Reset();
+}
+
+// The exit button of the training battle hands the music back to the island: the battle track
+// fades and the island's playlist takes over half a second later. The editor's test battle leaves
+// by the same button with its music untouched.
+TEST_F(BattleTest, TheTrainingBattlesExitButtonHandsTheMusicBackToTheIsland)
+{
+    const std::string track = "event:/music/grass/combat_delta";
+    struct Case {
+        const char* what;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{"training", true}, Case{"editor test", false}}) {
+        SoundRuntime::System* runtime = StartSoundQuietly();
+        ASSERT_NE(runtime, nullptr);
+        auto count = [&](SoundRuntime::RuntimeCall::Kind kind, const std::string& path) {
+            int n = 0;
+            for (const SoundRuntime::RuntimeCall& call : runtime->GetCalls())
+                n += call.kind == kind && call.path == path;
+            return n;
+        };
+        BoardPlayer& b = EmptyBattle();
+        b.StartMission(0, 1, "Mission_Purge", "");
+        b.AddSquad(MakeSquad());
+        if (c.tutorial) {
+            b.StartTutorial();
+        } else {
+            b.BeginBattle();
+            b.bEditorTest = true;
+        }
+        b.UpdateExitButton();
+        SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_delta"});
+        testing::internal::CaptureStdout();
+        StartBattleMusic();
+        SoundControl::Update();
+        ASSERT_TRUE(GetBattleMusicInstance()) << c.what;
+        const float fadeBefore = GetMusicFadeTimer();
+        b.LayoutBattleButtons();
+        const Rect2D r = b.exitBattleButton.hitRect;
+        ASSERT_GT(r.w, 0) << c.what;
+        SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+        b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(b.iState, PHASE_LEFT) << c.what;
+        EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE, track), c.tutorial ? 1 : 0) << c.what;
+        EXPECT_FLOAT_EQ(GetMusicFadeTimer(), c.tutorial ? 0.5f : fadeBefore) << c.what;
+        EXPECT_EQ(count(SoundRuntime::RuntimeCall::START, "event:/music/end/4"), 0) << c.what;
+        EXPECT_EQ(Count(b, "end_music 4"), c.tutorial ? 1 : 0) << c.what;
+        SetMousePosition(Point(-1, -1));
+        StopBattleMusic();
     }
     SoundControl::Reset();
 }
