@@ -1,5 +1,7 @@
 #include "engine/core/FrameTimer.h"
 
+#include "engine/core/FrameNumber.h"
+
 #include "platform/os/PlatformOS.h"
 
 float g_fFrameDelta = 0.0f;
@@ -14,6 +16,7 @@ struct FrameTimerState {
 };
 
 FrameTimerState s_timer;
+unsigned s_frameNumber = 0;
 }
 
 double GetCounterMilliseconds() { return platform::CounterMilliseconds(); }
@@ -35,7 +38,10 @@ void UpdateFrameTimerAt(double nowMs, double endMs)
     const float* last = s_timer.history;
     g_fFrameDelta = (last[0] + last[1] + last[2] + last[3] + last[4]) / 5.0f;
     s_timer.lastFrameTime = endMs;
+    ++s_frameNumber;
 }
+
+unsigned GetFrameNumber() { return s_frameNumber; }
 
 void UpdateFrameTimer()
 {
@@ -47,4 +53,5 @@ void ResetFrameTimer()
 {
     g_fFrameDelta = 0.0f;
     s_timer = FrameTimerState();
+    s_frameNumber = 0;
 }

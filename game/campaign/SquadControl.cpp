@@ -235,10 +235,15 @@ void SquadControl::OnMissionEnd(bool tutorial)
         else if (mech->IsDead())
             pilot->mechLost = true;
     }
-    // Each mech's per-mission reset (weapon uses, health, status, the mission's counters).
-    for (Pawn* mech : GetCurrentSquad().mechs)
-        if (mech)
-            mech->OnMissionEnd();
+    // Each mech leaves the mission's board: a mech lost there is counted while the battle's
+    // listener still hears it (its board goes with the battle), then its per-mission reset (weapon
+    // uses, health, status, the mission's counters).
+    for (Pawn* mech : GetCurrentSquad().mechs) {
+        if (!mech)
+            continue;
+        mech->ClearMissionState();
+        mech->OnMissionEnd();
+    }
     ResolvePilotFates();
 }
 

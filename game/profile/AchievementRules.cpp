@@ -100,13 +100,21 @@ void CountDeath(const Pawn& unit, bool minor)
         ActionContext context = GetActionContext();
         if (context.team == TEAM_ENEMY)
             Add("Archive_B_2");
-        static const char* const kWeaponTrackers[][2] = {{"Prime_Punchmech", "Archive_A_2"},
-                                                         {"Brute_PierceShot", "Squad_Bomber_3"},
-                                                         {"Brute_Mirrorshot", "Pinnacle_B_2"},
-                                                         {"Brute_TC_Ricochet", "Squad_Spiders_3"}};
-        for (const auto& pair : kWeaponTrackers)
-            if (Contains(context.action, pair[0]))
-                Add(pair[1]);
+        // A kill by the punch or the piercing shot counts only on top of the shot's own feat (the
+        // long dash, the shot through the bomb), which the shot counted as it fired: a mod weapon
+        // sharing the family name kills twice without it and must not earn the achievement.
+        struct WeaponTracker {
+            const char* weapon;
+            const char* tracker;
+            bool afterFeat;
+        };
+        static const WeaponTracker kWeaponTrackers[] = {{"Prime_Punchmech", "Archive_A_2", true},
+                                                        {"Brute_PierceShot", "Squad_Bomber_3", true},
+                                                        {"Brute_Mirrorshot", "Pinnacle_B_2", false},
+                                                        {"Brute_TC_Ricochet", "Squad_Spiders_3", false}};
+        for (const WeaponTracker& w : kWeaponTrackers)
+            if (Contains(context.action, w.weapon) && (!w.afterFeat || GetProfile("")->GetTrackerValue(w.tracker) > 0))
+                Add(w.tracker);
     }
     const std::string& type = unit.GetType();
     if (type != "Wall" && type != "RockThrown" && type != "AcidVat")

@@ -15,6 +15,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/hangar/HangarShared.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/units/PawnKeptSave.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
@@ -59,6 +60,7 @@ Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typ
 
 Pawn::~Pawn()
 {
+    ForgetKeptSaveFields(*this);
     lifeline.End(id);
     if (pilot && pilot->unitId == id)
         pilot->unitId = -1;
@@ -243,10 +245,8 @@ bool Pawn::HasPoweredWeapon() const
     return false;
 }
 
-// STAND-IN: nothing in the running game calls this yet: the campaign's mission end runs the
-// mission-start Reset (Pawn::OnMissionEnd), so a mech lost in a mission is never counted on
-// "Detritus_B_2" and the fields below keep their mission values. Calling it from OnMissionEnd was
-// tried: the lost-mech report did not reach the achievement rules there; that needs tracing first.
+// Called by the squad as a mission ends, while the mech still stands on the battle's board: the
+// lost-mech report goes to that board's listener (a mech off every board counts nothing).
 void Pawn::ClearMissionState()
 {
     if (mech && IsDead())

@@ -3,6 +3,8 @@
 // from "type" and "location" before the rest is read here.
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 
 #include <luabind/luabind.hpp>
 
@@ -16,6 +18,7 @@
 #include "game/hangar/HangarShared.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/units/PawnKeptSave.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
@@ -23,6 +26,75 @@
 
 namespace {
 constexpr int kVariantDeath = 6;
+
+// A saved value in script form, copied as it stands: a weapon or pilot the content lacks is
+// written back by the next save exactly as it was read.
+struct SavedScriptText {
+    std::string text;
+};
+
+// Appends the value at idx in script form; false for what a save never holds (functions,
+// userdata, tables nested beyond any save's depth).
+bool AppendScriptText(lua_State* L, int idx, std::string& out, int depth)
+{
+    switch (lua_type(L, idx)) {
+    case LUA_TBOOLEAN: out += lua_toboolean(L, idx) ? "true" : "false"; return true;
+    case LUA_TNUMBER: out += LuaWriter::FormatNumber(lua_tonumber(L, idx)); return true;
+    case LUA_TSTRING: {
+        size_t size = 0;
+        const char* chars = lua_tolstring(L, idx, &size);
+        out += LuaWriter::QuoteString(std::string(chars, size));
+        return true;
+    }
+    case LUA_TTABLE: {
+        if (depth >= 8)
+            return false;
+        const int table = idx < 0 ? lua_gettop(L) + idx + 1 : idx;
+        out += "{";
+        // A list's elements in order are written bare, as the writer writes lists.
+        lua_Number nextIndex = 1;
+        bool inList = true;
+        lua_pushnil(L);
+        while (lua_next(L, table) != 0) {
+            // Only string and number keys; read without converting them, as the walk needs them.
+            const int keyType = lua_type(L, -2);
+            bool ok = keyType == LUA_TSTRING || keyType == LUA_TNUMBER;
+            if (inList && keyType == LUA_TNUMBER && lua_tonumber(L, -2) == nextIndex) {
+                ++nextIndex;
+            } else if (ok) {
+                out += "[";
+                ok = AppendScriptText(L, -2, out, depth + 1);
+                out += "] = ";
+                inList = false;
+            }
+            ok = ok && AppendScriptText(L, -1, out, depth + 1);
+            if (!ok) {
+                lua_pop(L, 2);
+                return false;
+            }
+            out += ", ";
+            lua_pop(L, 1);
+        }
+        out += "}";
+        return true;
+    }
+    default: return false;
+    }
+}
+}  // namespace
+
+namespace luastack {
+template <>
+struct Reader<SavedScriptText> {
+    static bool Read(lua_State* L, int idx, SavedScriptText& out)
+    {
+        out.text.clear();
+        return AppendScriptText(L, idx, out.text, 0);
+    }
+};
+}  // namespace luastack
+
+namespace {
 
 // Slot states a save may hold; anything else in a damaged file is switched off.
 PowerSlotList ReadSlots(const LuaTable& table, const std::string& key, int unitId)
@@ -252,14 +324,26 @@ void Pawn::Save(LuaWriter& writer) const
 {
     savefields::FieldSaver saver(writer);
     VisitUnitHead(saver, *this);
+    // An empty slot writes back the weapon the content lacked when the save was loaded, if any.
+    auto writeUnknown = [&](const std::string& prefix) {
+        for (const auto& [key, text] : GetKeptSaveFields(*this))
+            if (key == prefix || key.compare(0, prefix.size() + 1, prefix + "_") == 0)
+                writer.AddField(key, text);
+    };
     if (weapons.size() > 1 && weapons[1])
         SaveWeapon(writer, "primary", *weapons[1], mech);
+    else
+        writeUnknown("primary");
     if (weapons.size() > 2 && weapons[2])
         SaveWeapon(writer, "secondary", *weapons[2], mech);
+    else
+        writeUnknown("secondary");
     if (pilot) {
         writer.BeginTable("pilot");
         pilot->Save(writer);
         writer.EndTable();
+    } else {
+        writeUnknown("pilot");
     }
     bool corpse = IsCorpse();
     VisitUnitTail(saver, *this, corpse);
@@ -284,8 +368,16 @@ void Pawn::Load(const LuaTable& table)
     savefields::FieldLoader loader(table);
     VisitUnitHead(loader, *this);
     bool savedCorpse = IsCorpse();
-    // An id the content does not have (a save from a mod, or edited) is left out with an error:
-    // the unit keeps the rest, and the run loads.
+    // An id the content does not have (a save from a mod since removed, or edited) is left out
+    // with an error: the unit keeps the rest and the run loads. Its saved keys are kept as they
+    // were, so that putting the mod back finds the weapon or pilot where it was.
+    KeptSaveFields unknownSaved;
+    auto keepUnknown = [&](const std::string& key) {
+        SavedScriptText kept = table.Get<SavedScriptText>(key, SavedScriptText{});
+        if (!kept.text.empty())
+            unknownSaved.emplace_back(key, kept.text);
+        return !kept.text.empty();
+    };
     if (table.IsTrue("pilot")) {
         LuaTable pilotTable = table.GetTable("pilot");
         const std::string pilotId = pilotTable.GetString("id", "Pilot_Soldier");
@@ -296,8 +388,9 @@ void Pawn::Load(const LuaTable& table)
             loaded->Load(pilotTable);
             SetPilot(loaded);
         } else {
-            Log("Error: unit %d: the saved pilot %s is not in the game; the unit is flown without it\n", id,
-                LuaWriter::QuoteString(pilotId).c_str());
+            const bool kept = keepUnknown("pilot");
+            Log("Error: unit %d: the saved pilot %s is not in the game; the unit is flown without it%s\n", id,
+                LuaWriter::QuoteString(pilotId).c_str(), kept ? " and the save keeps it" : "");
         }
     }
     // Each weapon reads its own keys, also when the one before it was left out.
@@ -315,10 +408,15 @@ void Pawn::Load(const LuaTable& table)
                 weapons.push_back(nullptr);
             AddSkill(loadedWeapons[i]);
         } else {
-            Log("Error: unit %d: the saved weapon %s is not in the game; it is left out\n", id,
-                LuaWriter::QuoteString(weaponId).c_str());
+            const std::string prefix = kWeaponKeys[i];
+            bool kept = keepUnknown(prefix);
+            for (const char* suffix : {"_power", "_power_class", "_mod1", "_mod2", "_damaged", "_starting", "_uses"})
+                keepUnknown(prefix + suffix);
+            Log("Error: unit %d: the saved weapon %s is not in the game; it is left out%s\n", id,
+                LuaWriter::QuoteString(weaponId).c_str(), kept ? " and the save keeps it" : "");
         }
     }
+    SetKeptSaveFields(*this, std::move(unknownSaved));
     for (int i = 1; i >= 0; --i)
         if (loadedWeapons[i])
             LoadWeapon(table, kWeaponKeys[i], *loadedWeapons[i], mech, id);
@@ -352,3 +450,29 @@ void Pawn::Load(const LuaTable& table)
 }
 
 bool Pawn::CheckNameFont() const { return name.empty() || CanDisplayText(name, currentLanguage); }
+
+namespace {
+// Never destroyed: units freed at the program's exit still look here.
+std::unordered_map<const Pawn*, KeptSaveFields>& KeptTable()
+{
+    static auto* table = new std::unordered_map<const Pawn*, KeptSaveFields>();
+    return *table;
+}
+}  // namespace
+
+const KeptSaveFields& GetKeptSaveFields(const Pawn& unit)
+{
+    static const KeptSaveFields none;
+    auto it = KeptTable().find(&unit);
+    return it == KeptTable().end() ? none : it->second;
+}
+
+void SetKeptSaveFields(const Pawn& unit, KeptSaveFields fields)
+{
+    if (fields.empty())
+        KeptTable().erase(&unit);
+    else
+        KeptTable()[&unit] = std::move(fields);
+}
+
+void ForgetKeptSaveFields(const Pawn& unit) { KeptTable().erase(&unit); }

@@ -3,12 +3,14 @@
 // experience tooltips. The screens decide where; this file decides what is drawn.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/FrameNumber.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/script/Random.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/units/Pilot.h"
+#include "game/units/PortraitFrames.h"
 
 const char* const kPilotPlaceholderImage = "portraits/pilots/pilot_todo.png";
 const char* const kEnemyPlaceholderImage = "portraits/enemy/enemy_todo.png";
@@ -152,8 +155,29 @@ void Pilot::MakeGlitchSlices()
     }
 }
 
+namespace {
+// The frame each pilot's portrait last advanced in. A pilot gone leaves its mark behind; a new
+// pilot at the same address can at most miss one frame's step.
+std::unordered_map<const Pilot*, unsigned> lastFrame;
+
+bool AdvancesThisFrame(const Pilot* pilot)
+{
+    const unsigned frame = GetFrameNumber();
+    auto [it, first] = lastFrame.try_emplace(pilot, frame);
+    if (!first && it->second == frame)
+        return false;
+    it->second = frame;
+    return true;
+}
+}  // namespace
+
+void ResetPortraitFrames() { lastFrame.clear(); }
+
 void Pilot::UpdatePortraitAnimation()
 {
+    // Once a frame: the battle draws the selected pilot in its panel and in the unit list.
+    if (!AdvancesThisFrame(this))
+        return;
     if (portraitMode == PORTRAIT_CRITICAL) {
         glitchTimer.Update();
         if (glitchTimer.TakeFinished()) {

@@ -56,6 +56,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/PilotNames.h"
+#include "game/units/PortraitFrames.h"
 #include "game/units/SkillManager.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponScript.h"
@@ -163,6 +164,7 @@ void ResetProgramState()
     SoundControl::Reset();
     Console::Reset();
     ResetFrameTimer();
+    ResetPortraitFrames();
     // No crash report folder or version: the crash tests set their own.
     SetCrashReportLocation("", "");
 

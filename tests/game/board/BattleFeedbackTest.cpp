@@ -141,6 +141,38 @@ TEST_F(BattleFeedbackTest, AnUnlistenedBoardKeepsNothingOfTheGame)
     }
 }
 
+// A kill by a weapon of a counted family adds to that family's achievement counter; for the punch
+// and the piercing shot only on top of the shot's own feat, which the shot counted before the kill
+// (a weapon whose id merely contains the family's name, a mod's, kills without it).
+TEST_F(BattleFeedbackTest, AWeaponsKillsCountOnlyOnTopOfItsFeatWhereTheRulesAskForIt)
+{
+    struct Case {
+        const char* action;
+        const char* counter;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"Prime_Punchmech_Mod", "Archive_A_2", 0, 0},     {"Prime_Punchmech_A", "Archive_A_2", 1, 2},
+        {"Brute_PierceShot_Mod", "Squad_Bomber_3", 0, 0}, {"Brute_PierceShot", "Squad_Bomber_3", 1, 2},
+        {"Brute_Mirrorshot_Mod", "Pinnacle_B_2", 0, 1},   {"Brute_TC_Ricochet", "Squad_Spiders_3", 0, 1},
+    };
+    Profile* profile = GetProfile("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        profile->achievement_tracker.counters.clear();
+        profile->achievement_tracker.counters[c.counter] = c.before;
+        BoardFixture f;
+        f.Unit(TEAM_ENEMY, Point(3, 3));
+        SetActionContext(ActionContext(0, c.action, 3, 3, "TestMech", TEAM_PLAYER));
+        f.board.DamageSpace(SpaceDamage(Point(3, 3), DAMAGE_DEATH));
+        f.Settle();
+        ASSERT_EQ(f.feedback.Count(FeedbackKind::UnitDied), 1);
+        EXPECT_EQ(profile->GetTrackerValue(c.counter), c.after);
+        ResetActionContext();
+    }
+}
+
 // A probe silences a real board while it runs and gives the board its listener back after.
 TEST_F(BattleFeedbackTest, ASilencedBoardGetsItsListenerBack)
 {

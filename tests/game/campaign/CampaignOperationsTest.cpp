@@ -365,6 +365,54 @@ TEST_F(CampaignOperationsTest, AWonBattlesKillsAndPeopleCountOnceInTheRunAndInTh
     EXPECT_EQ(stats.total, careerPeople + people);
 }
 
+// The fourth island secured earns the squad's "no mech lost" achievement only when no mech of the
+// run was lost: the loss is counted as the battle it happened in is left, through the battle's own
+// listener. The run with a loss comes first (an earned achievement is not counted again).
+TEST_F(CampaignOperationsTest, OnlyARunWithoutALostMechEarnsItAtTheFourthIsland)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    for (const bool loseAMech : {true, false}) {
+        SCOPED_TRACE(loseAMech ? "a mech lost" : "no mech lost");
+        if (!loseAMech) {
+            game->StartNewGame(game->mainMenu.GetSelectedSquad());
+            ASSERT_TRUE(game->map);
+        }
+        GameMap& map = *game->map;
+        profile->achievement_tracker.squadPrefix = "Detritus_B";
+        BoardPlayer& battle = LaunchBattle();
+        if (loseAMech) {
+            Pawn* mech = GetCurrentSquad().mechs.at(0);
+            battle.board->DamageSpace(SpaceDamage(mech->GetSpace(), 100));
+            ASSERT_TRUE(mech->IsDead());
+        }
+        for (int i = 0; i < 200 && (i < 5 || battle.board->IsBusy()); ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+        battle.iForcedResult = VICTORY_WON;
+        for (int i = 0; i < 600 && !map.victoryInUse; ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+        ASSERT_TRUE(map.victoryInUse);
+        map.victoryInUse->Close();
+        for (int i = 0; i < 600 && map.GetActiveBattle(); ++i) {
+            UpdateGameEvents();
+            game->Update();
+        }
+        ASSERT_EQ(map.GetActiveBattle(), nullptr);
+        EXPECT_EQ(profile->GetTrackerValue("Detritus_B_2"), loseAMech ? 1 : 0);
+        for (Pawn* mech : GetCurrentSquad().mechs) {
+            EXPECT_FALSE(mech->IsDead()) << "every mech is whole for the next mission";
+            EXPECT_EQ(mech->GetBoard(), nullptr);
+        }
+        map.sector = 3;
+        map.SecureIsland();
+        EXPECT_EQ(profile->achievement_tracker.IsUnlocked(-1, "Detritus_B_2"), !loseAMech);
+    }
+}
+
 TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
 {
     // A pod reward with a pilot, resolved once (experience rolled), then saved with the island and

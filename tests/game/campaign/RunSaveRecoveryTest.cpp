@@ -1,6 +1,8 @@
 // The run save after bad input, a quit at the wrong moment and a kill: hostile files are put on the
 // disk beside a good backup, the user folder is scanned again as at a start, and the run must come
 // back from the last good state the disk holds, with no good file deleted on the way.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,69 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         Restart();
         EXPECT_TRUE(MainMenu::HasRunSave()) << c.name;
         EXPECT_TRUE(game->LoadGame("saveData.lua")) << c.name << ": the second start";
+    }
+}
+
+// A weapon or pilot the content lacks (a mod since removed) is not lost: the unit plays without it,
+// and every later save writes its saved keys back as they were loaded, so that the mod put back
+// finds it where it was.
+TEST_F(RunSaveRecoveryTest, AnUnknownWeaponOrPilotIsWrittenBackByEverySave)
+{
+    StartRun();
+    Quit();
+    const std::string good = Text();
+    const std::string primary = GetCurrentSquad().mechs[0]->weapons[1]->GetId();
+    ASSERT_TRUE(GetCurrentSquad().mechs[0]->HasPilot());
+    const std::string pilotId = GetCurrentSquad().mechs[0]->GetPilot()->GetId();
+    std::smatch found;
+    struct Case {
+        const char* name;
+        std::string hostile;
+        // The saved keys that must come back word for word.
+        std::string kept;
+    };
+    const std::string weaponSave = Replace(good, R"(\["primary"\] = ")" + primary + "\"",
+                                           R"(["primary"] = "Weapon_NotInThisGame")");
+    ASSERT_TRUE(std::regex_search(weaponSave, found,
+                                  std::regex(R"(\["primary"\] = "Weapon_NotInThisGame",[\s\S]*?\["primary_uses"\] = -?\d+,)")))
+        << weaponSave.substr(weaponSave.find("Weapon_NotInThisGame"), 600);
+    // Compared without the layout's spaces and line breaks (no id or value here holds one).
+    auto squeeze = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }),
+                   text.end());
+        return text;
+    };
+    const std::string weaponKeys = squeeze(found.str());
+    ASSERT_NE(weaponKeys.find("primary_power"), std::string::npos) << weaponKeys;
+    const Case cases[] = {
+        {"weapon", weaponSave, weaponKeys},
+        {"pilot", ReplaceAll(good, "\"" + pilotId + "\"", "\"Pilot_NotInThisGame\""),
+         squeeze(R"(["id"] = "Pilot_NotInThisGame")")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.hostile, good);
+        std::string saved = c.hostile;
+        // Loaded and saved twice: the second save is made from the first one's text.
+        for (int round = 0; round < 2; ++round) {
+            PutRunFiles(saved.c_str(), good.c_str());
+            Restart();
+            testing::internal::CaptureStdout();
+            const bool loaded = game->LoadGame("saveData.lua");
+            const std::string log = testing::internal::GetCapturedStdout();
+            ASSERT_TRUE(loaded) << log;
+            EXPECT_NE(log.find("is not in the game"), std::string::npos) << log;
+            const Pawn& mech = *GetCurrentSquad().mechs[0];
+            if (std::string(c.name) == "weapon")
+                EXPECT_EQ(mech.GetWeapon(1), nullptr) << "the unit plays without it";
+            else
+                EXPECT_FALSE(mech.HasPilot()) << "the unit flies without it";
+            saved = Text();
+            const std::string compact = squeeze(saved);
+            const size_t squad = compact.find("SquadData");
+            ASSERT_NE(squad, std::string::npos);
+            EXPECT_NE(compact.find(c.kept, squad), std::string::npos) << "round " << round << "\n" << saved;
+        }
     }
 }
 

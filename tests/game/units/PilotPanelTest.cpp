@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Utilities/FontControl.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
@@ -42,6 +43,19 @@ protected:
     }
     // Levels the pilot up once.
     static void LevelUp(Pilot& pilot) { pilot.AddXp(pilot.GetXpMax() - pilot.GetXp()); }
+    // A new frame of the game's clock, the frame delta kept as the test set it.
+    static void NextFrame()
+    {
+        const float delta = g_fFrameDelta;
+        UpdateFrameTimerAt(0.0, 0.0);
+        g_fFrameDelta = delta;
+    }
+    // The animated portrait drawn in a frame of its own.
+    static void DrawFrame(Pilot& pilot, float scale)
+    {
+        NextFrame();
+        pilot.DrawAnimatedPortrait(0, 0, scale);
+    }
 };
 
 TEST_F(PilotPanelTest, EverySamplePilotHasItsOwnFaceWhereTheAnnouncementsLookForIt)
@@ -94,7 +108,7 @@ TEST_F(PilotPanelTest, IdleAnimationsPlayOnlyWithTheirSheetsWhileTheTimersAlways
     Pilot welder("Pilot_Welder");
     EXPECT_FALSE(welder.IsPortraitAnimRunning()) << "stopped at creation";
     welder.blinkTimer.time = welder.blinkTimer.duration;
-    welder.DrawAnimatedPortrait(0, 0, 1.0f);
+    DrawFrame(welder, 1.0f);
     ASSERT_TRUE(welder.IsPortraitAnimRunning());
     EXPECT_EQ(welder.GetPortraitAnim().definition.imageName, "portraits/pilots/Pilot_Welder_blink.png");
     EXPECT_EQ(welder.GetPortraitAnim().definition.frameWidth, 61) << "the frame size comes from the sheet";
@@ -104,7 +118,7 @@ TEST_F(PilotPanelTest, IdleAnimationsPlayOnlyWithTheirSheetsWhileTheTimersAlways
     EXPECT_LT(rec.IndexOf(kPortraitBackgroundImage), rec.IndexOf("portraits/pilots/Pilot_Welder.png"));
     // The blink runs out and stops; its frame goes back to the first.
     for (int i = 0; i < 200 && welder.IsPortraitAnimRunning(); ++i)
-        welder.DrawAnimatedPortrait(0, 0, 1.0f);
+        DrawFrame(welder, 1.0f);
     EXPECT_FALSE(welder.IsPortraitAnimRunning());
     EXPECT_EQ(welder.GetPortraitAnim().currentFrame, 0);
 
@@ -113,10 +127,36 @@ TEST_F(PilotPanelTest, IdleAnimationsPlayOnlyWithTheirSheetsWhileTheTimersAlways
     Pilot plain("Pilot_Plain");
     plain.blinkTimer.time = plain.blinkTimer.duration;
     plain.glareTimer.time = 1.0f;
-    plain.DrawAnimatedPortrait(0, 0, 1.0f);
+    DrawFrame(plain, 1.0f);
     EXPECT_FALSE(plain.IsPortraitAnimRunning());
     EXPECT_GT(plain.glareTimer.time, 1.0f);
     EXPECT_GE(plain.blinkTimer.duration, 4.0f) << "a blink is due again later";
+}
+
+// The battle draws the selected unit's pilot twice a frame (its panel and the unit list): the
+// portrait's timers and glitch advance once a frame however often it is drawn.
+TEST_F(PilotPanelTest, APortraitDrawnTwiceInAFrameAdvancesOnce)
+{
+    const float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    Pilot welder("Pilot_Welder");
+    welder.SetPortraitMode(PORTRAIT_CRITICAL);
+    welder.blinkTimer.time = 0.0f;
+    welder.glitchTimer.duration = 100.0f;  // no burst in the way of the count
+    welder.glitchTimer.Start(0.0f);
+    DrawFrame(welder, 1.0f);
+    const float oneBlink = welder.blinkTimer.time;
+    const float oneGlitch = welder.glitchTimer.time;
+    ASSERT_GT(oneBlink, 0.0f);
+    ASSERT_GT(oneGlitch, 0.0f);
+    welder.DrawAnimatedPortrait(0, 0, 1.0f);  // the same frame, drawn again elsewhere
+    EXPECT_FLOAT_EQ(welder.blinkTimer.time, oneBlink);
+    EXPECT_FLOAT_EQ(welder.glitchTimer.time, oneGlitch);
+    DrawFrame(welder, 1.0f);
+    welder.DrawAnimatedPortrait(0, 0, 1.0f);
+    EXPECT_FLOAT_EQ(welder.blinkTimer.time, 2.0f * oneBlink);
+    EXPECT_FLOAT_EQ(welder.glitchTimer.time, 2.0f * oneGlitch);
+    g_fFrameDelta = delta;
 }
 
 TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamagedImage)
@@ -140,7 +180,7 @@ TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamag
     bool sliced = false;
     for (int i = 0; i < 400; ++i) {
         rec.Clear();
-        welder.DrawAnimatedPortrait(0, 0, 2.0f);
+        DrawFrame(welder, 2.0f);
         sliced = sliced || !welder.GetGlitchSlices().empty();
         EXPECT_GE(welder.GetGlitchOffset(), -5);
         EXPECT_LE(welder.GetGlitchOffset(), 6);
@@ -156,7 +196,7 @@ TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamag
     welder.blinkTimer.time = welder.blinkTimer.duration;
     for (int i = 0; i < 50; ++i) {
         rec.Clear();
-        welder.DrawAnimatedPortrait(0, 0, 2.0f);
+        DrawFrame(welder, 2.0f);
         EXPECT_EQ(rec.Find("portraits/pilots/Pilot_Welder_blink.png"), nullptr);
     }
     EXPECT_EQ(welder.GetGlitchSlices().size(), before.size());
@@ -166,7 +206,7 @@ TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamag
     Pilot plain("Pilot_Plain");
     plain.SetPortraitMode(PORTRAIT_CRITICAL);
     rec.Clear();
-    plain.DrawAnimatedPortrait(0, 0, 1.0f);
+    DrawFrame(plain, 1.0f);
     EXPECT_FALSE(Stencilled());
     EXPECT_NE(rec.Find(kPilotPlaceholderImage), nullptr);
 }
