@@ -1,5 +1,7 @@
 #include "Utilities/DrawRecorder.h"
 
+#include "Utilities/DrawRecorderRows.h"
+
 #include "Utilities/CSurface.h"
 
 namespace {
@@ -11,6 +13,11 @@ struct RecordingState {
     int overlay = 0;
     std::string pendingImage;
     int pendingFrame = -1;
+    int pendingRow = -1;
+    // The rows of the calls of one recorder, index for index (started again when its calls were
+    // cleared or another recorder took over).
+    const DrawRecorder* rowsOf = nullptr;
+    std::vector<int> rows;
 };
 
 RecordingState s_recording;
@@ -105,6 +112,20 @@ void SetPendingDrawImage(const std::string& name, int frame)
         return;
     s_recording.pendingImage = name;
     s_recording.pendingFrame = frame;
+    s_recording.pendingRow = -1;
+}
+
+void SetPendingDrawRow(int row)
+{
+    if (s_recording.recorder)
+        s_recording.pendingRow = row;
+}
+
+int RecordedDrawRow(const DrawRecorder& recorder, size_t call)
+{
+    if (s_recording.rowsOf != &recorder || call >= s_recording.rows.size() || call >= recorder.calls.size())
+        return -1;
+    return s_recording.rows[call];
 }
 
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour)
@@ -113,12 +134,23 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
         return;
     DrawCall call;
     call.kind = kind;
+    int row = -1;
     if (kind == DRAWCALL_IMAGE) {
         call.image = s_recording.pendingImage;
         call.frame = s_recording.pendingFrame;
+        row = s_recording.pendingRow;
         s_recording.pendingImage.clear();
         s_recording.pendingFrame = -1;
+        s_recording.pendingRow = -1;
     }
+    std::vector<int>& rows = s_recording.rows;
+    const size_t index = s_recording.recorder->calls.size();
+    if (s_recording.rowsOf != s_recording.recorder || rows.size() > index) {
+        rows.clear();
+        s_recording.rowsOf = s_recording.recorder;
+    }
+    rows.resize(index, -1);
+    rows.push_back(row);
     call.x = x;
     call.y = y;
     call.w = w;

@@ -108,7 +108,7 @@ std::string ToUpperText(const std::string& text)
     return result;
 }
 
-std::u32string ToUpperText32(const std::u32string& text)
+std::u32string Utf32ToLocale(const std::u32string& text)
 {
     return Utf8ToUtf32(ToUpperText(Utf32ToUtf8(text)));
 }

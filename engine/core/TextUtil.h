@@ -14,7 +14,9 @@ std::string TruncateUtf8(const std::string& text, size_t maxChars);
 
 // Upper-cases for the current language (Turkish keeps the dot of a small i); cached.
 std::string ToUpperText(const std::string& text);
-std::u32string ToUpperText32(const std::u32string& text);
+// The same on UTF-32 text, through the current language's locale: the rename keyboard's capitals
+// while Shift is on.
+std::u32string Utf32ToLocale(const std::u32string& text);
 // Forgets every cached upper-case text (tests; the cache is keyed by the text alone).
 void ClearUpperTextCache();
 

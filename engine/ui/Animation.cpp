@@ -6,6 +6,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderRows.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -321,6 +322,7 @@ void Animation::Draw(const GL_Color& colour, bool useOutline)
     FrameSource source = ComputeFrameSource(definition, GetColumn(), sourceXOffset, drawWidth, drawHeight, flip,
                                             texture->height, g_TextureTarget == kTextureRectangle);
     SetPendingDrawImage(useOutline ? definition.imageName + "#outline" : definition.imageName, GetColumn());
+    SetPendingDrawRow(definition.currentRow);
     GL_LowBlitImage(texture, g_bSmoothImages, static_cast<float>(posX), static_cast<float>(posY),
                     static_cast<float>(drawWidth) * scale, static_cast<float>(drawHeight) * scale, source.uLeft,
                     source.vTop, source.uRight, source.vBottom, c.r, c.g, c.b, alpha);

@@ -381,7 +381,7 @@ void VictoryScreen::DrawPilots(int)
         if (pilot)
             pilot->DrawPortrait(x + 15, at.y, 1.0f);
         DrawRectOutline(x + 15, at.y, 61, 61, 1, kFrame);
-        mech->DrawSprite(x + 20, at.y + 45, 1.0f, kFrame, -1);
+        mech->DrawSprite(x + 20, at.y + 45, 1.0f, kFrame, -2);
         std::string text;
         std::string second;
         GL_Color colour = kWhite;

@@ -786,16 +786,20 @@ void Hangar::DrawCustomEditor()
                         (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
             if (!show)
                 continue;
+            // The box stands right of the button, or left of it when its drawn width would pass the
+            // screen's edge.
             Point pos(b.hitRect.x + 140, b.hitRect.y);
             if (!o.unlocked) {
-                int w = 300;
+                const std::string text = GetText("Hangar_Custom_Locked", GetText(o.squadName));
+                const std::string title = GetText("Hangar_Custom_Locked_Title");
+                const int w = MeasureTooltip(0, text, title).w;
                 if (pos.x + w > ScreenSizeX())
                     pos.x = b.hitRect.x - (w + 25);
-                DrawTooltipAtPoint(pos.x, pos.y, GetText("Hangar_Custom_Locked", GetText(o.squadName)),
-                                   GetText("Hangar_Custom_Locked_Title"));
+                DrawTooltip(0, pos.x, pos.y, text, title);
             } else {
-                if (pos.x + 257 > ScreenSizeX())
-                    pos.x = b.hitRect.x - (257 + 15);
+                const int w = MechCardWidth(o.preview);
+                if (pos.x + w > ScreenSizeX())
+                    pos.x = b.hitRect.x - (w + 15);
                 DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
             }
         }

@@ -13,6 +13,14 @@
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 
+int MechCardWidth(Pawn* mech)
+{
+    if (!mech)
+        return 257;
+    const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+    return std::max(257, static_cast<int>(GetTextSizeForStyle(nameStyle, kNoWrap, mech->GetMechName()).x) + 20);
+}
+
 Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background)
 {
     const GL_Color white(255, 255, 255, 1.0f);
@@ -21,7 +29,7 @@ Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background)
         return Rect2D(x - 13, y - 13, 257, 95);
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const std::string name = mech->GetMechName();
-    const int width = std::max(257, static_cast<int>(GetTextSizeForStyle(nameStyle, kNoWrap, name).x) + 20);
+    const int width = MechCardWidth(mech);
     std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
     DrawRectOutline(x - 13, y - 13, width, 95, 3, COLOR_BLUE_DARK, background);
     DrawTooltipBox(x - 13, y - 13, width, 95);

@@ -5,5 +5,7 @@
 
 class Pawn;
 
+// The card's width: 257, or wider for a long name.
+int MechCardWidth(Pawn* mech);
 // Draws the card with its reference point at (x, y); returns the card's rectangle.
 Rect2D DrawMechCard(Pawn* mech, int x, int y, const GL_Color& background);

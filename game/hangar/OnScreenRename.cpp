@@ -166,7 +166,7 @@ void OnScreenRename::Type(int key)
     const OnScreenKey& k = keys[static_cast<size_t>(key)];
     std::u32string text = alt == 1 ? k.alternate : k.label;
     if (shift > 0)
-        text = ToUpperText32(text);
+        text = Utf32ToLocale(text);
     if (shift == 1)
         shift = 0;
     const CharSet& set = GetLanguageCharSet();
@@ -185,7 +185,7 @@ void OnScreenRename::ControllerButton(int action, int button)
         if (button == 0) {
             if (name.size() < maxLength) {
                 std::u32string v = variantRow[static_cast<size_t>(selectedVariant) % variantRow.size()];
-                name += shift > 0 ? ToUpperText32(v) : v;
+                name += shift > 0 ? Utf32ToLocale(v) : v;
                 if (shift == 1)
                     shift = 0;
                 PlayUiSound("/ui/general/button_confirm");

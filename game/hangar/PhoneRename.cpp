@@ -1,5 +1,7 @@
 #include "game/hangar/PhoneRename.h"
 
+#include <algorithm>
+
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/GameOptions.h"
@@ -17,6 +19,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/units/UnitTypeImage.h"
 
 namespace {
 const GL_Color kBlue = COLOR_BLUE_LIGHT;
@@ -78,7 +81,11 @@ void PhoneRename::Render()
     DrawRectOutline(rtl ? x0 + 740 : x0, y0 - 38, 100, 40, 2, kBlue, kPlate);
     DrawUiWindow(0, 0, 85, Rect2D(rtl ? x0 + 85 : x0, y0, 755, height), GetText("Customize_Title"), "");
     DrawRectOutline(x0, y0, 840, height, 2, kBlue, kDark);
-    mech->DrawSprite(rtl ? x0 + 798 : x0 + 42, y0 - 20, 2.0f, kBlue, -2);
+    // The mech stands on the header box; a picture tall enough to reach the first row of patches
+    // is lifted to end 4 above their frames.
+    const int patchTop = y0 + 30 - 4;
+    const int spriteY = std::min(y0 - 20, patchTop - 4 - UnitTypeImageSize(mech->GetType()).y);
+    mech->DrawSprite(rtl ? x0 + 798 : x0 + 42, spriteY, 2.0f, kBlue, -2);
     const int startX = x0 + 430 - 4 * p;
     int x = startX, y = y0 + 30;
     for (int i = 0; i < n; ++i) {

@@ -135,8 +135,13 @@ void PilotScreen::DrawPilotButton(int index, int bx, int by)
 {
     const std::shared_ptr<Pilot>& p = pilots[static_cast<size_t>(index)];
     if (!p) {
-        if (index == 0)
-            DrawTextCentered(FONT_BOLD, bx + 155, by + 55, GetText("Hangar_NoTraveler"), kFrameBlue);
+        if (index == 0) {
+            // The note is wrapped inside the traveller's button, around the same centre line, so it
+            // neither leaves the frame nor runs under the first pilot's portrait beside it.
+            const int bw = pilotButtons[0]->GetRect().w;
+            const int room = std::max(40, 2 * std::min(155, bw - 155) - 20);
+            DrawTextCenteredAtScaled(FONT_BOLD, bx + 155, by + 63, room, GetText("Hangar_NoTraveler"), kFrameBlue);
+        }
         return;
     }
     if (index == 0) {
@@ -161,6 +166,15 @@ void PilotScreen::Render()
         cursor = -1;
     Rect2D box = windowBox.GetRect();
     windowRect = Rect2D(box.x, box.y - 25, box.w, box.h + 120);
+    // The layout box is made for the longest list: a window that would pass the screen's bottom
+    // edge ends 10 above it, unless the grid it holds needs more.
+    int gridBottom = windowRect.y;
+    for (int i = 0; i < static_cast<int>(pilots.size()); ++i)
+        if (!(mode == 1 && i == 0))
+            gridBottom = std::max(gridBottom, GetGridPosition(i).y + pilotButtons[static_cast<size_t>(i)]->GetRect().h);
+    const int screenBottom = ScreenSizeY() - 10;
+    if (windowRect.y + windowRect.h > screenBottom)
+        windowRect.h = std::max(screenBottom, gridBottom + 15) - windowRect.y;
     PushColor(GL_Color(0, 0, 0, 1.0f));
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 1.0f));
     PopColor();

@@ -42,26 +42,39 @@ const GL_Color kRed(255, 100, 100, 1.0f);
 const GL_Color kGreen(100, 255, 100, 1.0f);
 const GL_Color kBlack(0, 0, 0, 1.0f);
 const ImageRef kCoin("ui/hangar/coin_on.png");
-// A card's three mechs: double size, one every 75 units from 50 right of the card's edge, their
-// anchors 38 under the card's top (their pictures then stay inside its frame).
-const float kMechScale = 2.0f;
-const int kMechPitch = 75;
-const int kMechRow = 38;
 // The name row answers the pointer; the mechs and coins under it only show, inside the card's
-// frame (rows stand 100 apart; double-size mechs are over 90 high).
+// frame (rows stand 100 apart).
 const int kCardHitHeight = 40;
 const int kCardFrameHeight = 98;
 // The page buttons are small: a square this wide around each takes its clicks.
 const int kPageHitSide = 150;
+// A card's three mechs stand one every 75 units from 50 right of the card's edge, each centred on
+// its place and on the card's height. The room of one picture: from 50 in it must end 3 inside the
+// card's edge, from 200 in 4 before the label at 250, and it keeps 4 clear of the top and bottom.
+const float kMechScale = 2.0f;
+const int kMechPitch = 75;
+const int kMechRoomW = 92;
+const int kMechRoomH = kCardFrameHeight - 8;
 
-// A unit type's picture with its own anchor (the sheet's offset, scaled) at (x, y): double-size
-// pictures then stand centred on their places and inside the card.
-void DrawMechAt(int palette, int x, int y, const std::string& type, const GL_Color& outline)
+// Double size when the picture's frame fits that room, else the largest half step that does: a
+// larger frame would cross the card's frame and reach the label.
+float CardMechScale(const AnimationDefinition& def)
+{
+    float scale = kMechScale;
+    while (scale > 0.5f && (static_cast<float>(def.frameWidth) * scale > kMechRoomW ||
+                            static_cast<float>(def.frameHeight) * scale > kMechRoomH))
+        scale -= 0.5f;
+    return scale;
+}
+
+// A unit type's picture (or a squad mark's) with its frame centred on (cx, cy).
+void DrawMechAt(int palette, int cx, int cy, const std::string& type, const GL_Color& outline)
 {
     const bool own = type.find("MechRandom") != std::string::npos || type.find("MechCustom") != std::string::npos;
     const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(type));
-    Pawn::DrawTypeImage(kMechScale, palette, x + static_cast<int>(def.posX * kMechScale),
-                        y + static_cast<int>(def.posY * kMechScale), type, outline);
+    const float scale = CardMechScale(def);
+    Pawn::DrawTypeImage(scale, palette, cx - static_cast<int>(static_cast<float>(def.frameWidth) * scale / 2.0f),
+                        cy - static_cast<int>(static_cast<float>(def.frameHeight) * scale / 2.0f), type, outline);
 }
 }  // namespace
 
@@ -305,6 +318,16 @@ void SquadList::Render()
     // A right-to-left title tab stands at the window's top right: the coin box then takes the top
     // left, its slant on its right, so that neither covers the other.
     const bool mirrored = IsRightToLeftLanguage(GetTextLanguage());
+    // The count ends 4 before the coin, whatever its width (a minus sign, another script's digits):
+    // it may lean over the slant on the left, and the box grows when even that is too little.
+    const std::string coinsText = std::to_string(availableCoins);
+    const int countW = 2 * static_cast<int>(std::ceil(GetTextSizeForStyle(FONT_FIXED_TITLE, kNoWrap, coinsText).x));
+    const int countLeftmost = mirrored ? 4 : -28;
+    int countX = d + 33 - 4 - countW;
+    if (countX < countLeftmost) {
+        d += countLeftmost - countX;
+        countX = countLeftmost;
+    }
     const int boxX = mirrored ? x + 8 : x + w - d - 100;
     PushMatrix();
     Translate(static_cast<float>(boxX), static_cast<float>(y - 63), 0.0f);
@@ -320,9 +343,7 @@ void SquadList::Render()
     DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
     PushMatrix();
     Scale(2.0f, 2.0f, 1.0f);
-    // The count leans out of the box's left edge (over the slant, or inside the window when the
-    // box is mirrored, which then stands 8 in from the window's edge).
-    DrawText(FONT_FIXED_TITLE, -3, 4, std::to_string(availableCoins), kWhite);
+    DrawText(FONT_FIXED_TITLE, static_cast<float>(countX) / 2.0f, 4.0f, coinsText, kWhite);
     PopMatrix();
     PopMatrix();
     // The label stands beside the coin tab's slant, away from the title.
@@ -361,18 +382,18 @@ void SquadList::Render()
                                                        : std::vector<std::string>();
             if (s == 8 || s == 9) {
                 for (int i = 0; i < 3; ++i)
-                    DrawMechAt(0, g + kMechPitch * i, by + kMechRow,
+                    DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2,
                                (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
             } else if (unlocked || s != 10) {
                 for (int i = 0; i < 3; ++i) {
                     if (list.size() <= static_cast<size_t>(i + 1))
                         continue;
                     const std::string& type = list[static_cast<size_t>(i + 1)];
-                    DrawMechAt(-1, g + kMechPitch * i, by + kMechRow, type,
+                    DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
                                !unlocked && lit && !IsTouch() ? kBlack : outline);
                     if (!unlocked) {
                         PushColor(kBlack);
-                        DrawMechAt(-1, g + kMechPitch * i, by + kMechRow, type, COLOR_NONE);
+                        DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
                         PopColor();
                     }
                 }
@@ -565,7 +586,7 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
             if (list.size() <= static_cast<size_t>(i + 1))
                 continue;
             const int mx = lerp(cardAt.x + 50 + kMechPitch * i, sx / 2 - 75 + kMechPitch * i);
-            const int my = lerp(cardAt.y + kMechRow, py + 115);
+            const int my = lerp(cardAt.y + kCardFrameHeight / 2, py + 118);
             PushColor(kBlack);
             DrawMechAt(-1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
             PopColor();

@@ -217,10 +217,10 @@ void ResearchControl::DrawGamepadMechBar(int x, int y, int w)
     Pawn* previous = mechs[static_cast<size_t>((current + count - 1) % count)];
     Pawn* next = mechs[static_cast<size_t>((current + 1) % count)];
     if (previous)
-        previous->DrawSprite(x + 45 + s, y - 27, 1.0f, kEdgeBlue, -1);
+        previous->DrawSprite(x + 45 + s, y - 27, 1.0f, kEdgeBlue, -2);
     if (next)
-        next->DrawSprite(x + w - 45 - s, y - 27, 1.0f, kEdgeBlue, -1);
-    selectedMech->DrawSprite(x + 120, y - 37, 2.0f, kEdgeBlue, -1);
+        next->DrawSprite(x + w - 45 - s, y - 27, 1.0f, kEdgeBlue, -2);
+    selectedMech->DrawSprite(x + 120, y - 37, 2.0f, kEdgeBlue, -2);
 }
 
 void ResearchControl::DrawArmory()
@@ -505,7 +505,7 @@ void ResearchControl::DrawTab(int index, int x, int y)
     if (open && index != currentTab)
         return;
     const Point at = UpgradeLoc("upgrade_platform_unit");
-    mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -1);
+    mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -2);
 }
 
 void ResearchControl::DrawTabHover(int index, int x, int y)

@@ -309,7 +309,7 @@ void ResearchControl::DrawClosedView()
             continue;
         PushMatrix();
         TranslateInt(kAt[i].x, y0 + kAt[i].y);
-        mechs[i]->DrawSprite(0, 0, 2.0f, kWhite, -1);
+        mechs[i]->DrawSprite(0, 0, 2.0f, kWhite, -2);
         DrawMechAlert(mechs[i], 0, kAlert[i], true);
         PopMatrix();
     }

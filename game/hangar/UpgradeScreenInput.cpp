@@ -66,6 +66,9 @@ void ResearchControl::Update()
     if (touchChoice == -1) {
         voiceTimer.Update();
         radio.Update();
+        // The line is said over the pilot slot, whose name already stands under the portrait: a
+        // name plate under the box's portrait would cover it.
+        radio.current.speakerName.clear();
     } else {
         radio.Reset();
     }

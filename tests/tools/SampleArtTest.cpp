@@ -96,6 +96,43 @@ TEST(SampleArtTest, PlayerUnitArtIsDrawnInTheBasePaletteOnly)
     EXPECT_GE(checked, 3);
 }
 
+// A mech's hangar picture is drawn over its recoloured sprite in the bay: it may only light the
+// sprite, never repaint it in the base colours (which would hide every recolour).
+TEST(SampleArtTest, MechHangarPicturesLightTheirSpritesWithoutCoveringTheirColours)
+{
+    std::string root = test_support::Home() + "/art";
+    std::string error;
+    ASSERT_TRUE(artgen::GenerateSampleArt(root, error)) << error;
+    std::set<uint32_t> base;
+    for (const artgen::Rgba& c : artgen::BasePalette())
+        base.insert(static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) | (static_cast<uint32_t>(c.b) << 16));
+    int checked = 0;
+    for (const artgen::ArtRecipe& r : artgen::SampleArtRecipes()) {
+        const size_t at = r.name.find("_h.png");
+        if (r.name.find("units/player") == std::string::npos || at == std::string::npos)
+            continue;
+        ++checked;
+        const Picture light = Load(root + "/" + r.name);
+        const Picture sprite = Load(root + "/" + r.name.substr(0, at) + "_ns.png");
+        ASSERT_EQ(light.pixels.size(), sprite.pixels.size()) << r.name;
+        int spritePixels = 0, covered = 0;
+        for (size_t i = 0; i < light.pixels.size(); ++i) {
+            const uint32_t px = light.pixels[i];
+            const bool opaqueSprite = (sprite.pixels[i] >> 24) != 0;
+            spritePixels += opaqueSprite ? 1 : 0;
+            if ((px >> 24) == 0)
+                continue;
+            EXPECT_EQ(base.count(px & 0xFFFFFFu), 0u) << r.name << ": a base colour at pixel " << i;
+            EXPECT_LT(px >> 24, 255u) << r.name << ": an opaque pixel at " << i;
+            covered += opaqueSprite ? 1 : 0;
+        }
+        ASSERT_GT(spritePixels, 0) << r.name;
+        EXPECT_LT(covered * 4, spritePixels) << r.name << " lies over " << covered << " of " << spritePixels
+                                             << " sprite pixels";
+    }
+    EXPECT_EQ(checked, 3);
+}
+
 // The archive that the build packs for build/game loads whole: every picture is registered, the
 // islands are traced and the null image is there.
 TEST(SampleArtTest, TheBuiltSampleArchivePreloads)

@@ -49,6 +49,32 @@ Canvas Mech(int kind)
     return c;
 }
 
+// The bay's light on a mech, drawn over its coloured sprite in the hangar: only the lit edges and
+// a glint, half see-through, so the mech's own colours show through everywhere else.
+Canvas MechHangarLight(int kind)
+{
+    const Rgba light(255, 250, 225, 120);
+    const Rgba glint(255, 255, 255, 190);
+    Canvas c(48, 56);
+    c.FillRect(10, 16, 28, 2, light);  // the body's top edge
+    c.FillRect(14, 36, 2, 14, light);  // the legs' lit sides
+    c.FillRect(27, 36, 2, 14, light);
+    c.FillRect(19, 26, 3, 1, glint);   // the visor's glint
+    switch (kind) {
+    case 0:
+        c.FillRect(2, 18, 2, 12, light);
+        c.FillRect(39, 18, 2, 12, light);
+        break;
+    case 1:
+        c.FillRect(36, 20, 12, 1, light);
+        break;
+    default:
+        c.FillRect(14, 6, 20, 1, light);
+        break;
+    }
+    return c;
+}
+
 Canvas Creature(Rgba shell, Rgba belly, bool wings)
 {
     Canvas c(48, 40);
@@ -407,21 +433,14 @@ std::vector<ArtRecipe> SampleArtRecipes()
     add("units/player/mech_punch.png", [] { return Mech(0); });
     add("units/player/mech_tank.png", [] { return Mech(1); });
     add("units/player/mech_artillery.png", [] { return Mech(2); });
-    add("units/player/mech_punch_h.png", [] {
-        Canvas c = Mech(0);
-        c.FillRect(16, 20, 16, 3, Rgba(255, 255, 255));
-        return c;
-    });
+    add("units/player/mech_punch_h.png", [] { return MechHangarLight(0); });
     // The hangar's sprites ("_ns", the mech as it stands in its bay) and their lit hangar pictures.
     add("units/player/mech_punch_ns.png", [] { return Mech(0); });
     add("units/player/mech_tank_ns.png", [] { return Mech(1); });
     add("units/player/mech_artillery_ns.png", [] { return Mech(2); });
     for (int kind = 1; kind <= 2; ++kind)
-        add(std::string("units/player/") + (kind == 1 ? "mech_tank_h.png" : "mech_artillery_h.png"), [kind] {
-            Canvas c = Mech(kind);
-            c.FillRect(16, 20, 16, 3, Rgba(255, 255, 255));
-            return c;
-        });
+        add(std::string("units/player/") + (kind == 1 ? "mech_tank_h.png" : "mech_artillery_h.png"),
+            [kind] { return MechHangarLight(kind); });
     AddHangarArt(r, {Rgba(88, 104, 64), Rgba(60, 90, 140), Rgba(140, 60, 60)});
     add("units/aliens/beetle.png", [] { return Creature(Rgba(120, 60, 140), Rgba(200, 150, 90), false); });
     add("units/aliens/hornet.png", [] { return Creature(Rgba(200, 160, 40), Rgba(60, 40, 20), true); });

@@ -84,7 +84,7 @@ TEST_F(TextUtilTest, UpperCaseKeepsTheDotOfTheTurkishI)
     currentLanguage = 16;  // Turkish
     EXPECT_EQ(ToUpperText("izmir"), "\xC4\xB0ZM\xC4\xB0R");                 // İZMİR
     EXPECT_EQ(ToUpperText("\xC3\xA7i\xC4\x9F"), "\xC3\x87\xC4\xB0\xC4\x9E");  // çiğ -> ÇİĞ
-    EXPECT_EQ(ToUpperText32(U"kivi"), U"K\u0130V\u0130");
+    EXPECT_EQ(Utf32ToLocale(U"kivi"), U"K\u0130V\u0130");
 }
 
 TEST_F(TextUtilTest, UpperCaseHandlesLettersBeyondAscii)
@@ -92,7 +92,7 @@ TEST_F(TextUtilTest, UpperCaseHandlesLettersBeyondAscii)
     currentLanguage = 1;
     EXPECT_EQ(ToUpperText("\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");          // été -> ÉTÉ
     EXPECT_EQ(ToUpperText("\xD0\xBC\xD0\xB8\xD1\x80"), "\xD0\x9C\xD0\x98\xD0\xA0");  // мир -> МИР
-    EXPECT_EQ(ToUpperText32(U"\u03B1\u03B2"), U"\u0391\u0392");                 // αβ -> ΑΒ
+    EXPECT_EQ(Utf32ToLocale(U"\u03B1\u03B2"), U"\u0391\u0392");                 // αβ -> ΑΒ
     EXPECT_EQ(ToUpperText(""), "");
 }
 

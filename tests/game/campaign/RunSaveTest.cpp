@@ -484,6 +484,40 @@ TEST_F(RunSaveTest, TheScriptsSaveTextMustAssignTheirOneTable)
     }
 }
 
+// Colours given to the mechs in the hangar belong to the run: the new run's mechs, and the mechs
+// after a load and after the title's "Continue", keep them.
+TEST_F(RunSaveTest, TheSquadKeepsTheColoursGivenInTheHangarThroughTheRun)
+{
+    Squad chosen = game->mainMenu.GetSelectedSquad();
+    ASSERT_EQ(chosen.mechs.size(), 3u);
+    const int colourCount = g_ActiveLua.CallFunction<int>("GetColorCount");
+    ASSERT_GE(colourCount, 2);
+    std::vector<int> colours;
+    for (Pawn* mech : chosen.mechs) {
+        // Another colour than the type's own, as the recolour window gives it.
+        colours.push_back((mech->GetImageOffset() + 1) % colourCount);
+        mech->SetImageOffset(colours.back());
+    }
+    game->StartNewGame(chosen);
+    ASSERT_TRUE(game->map);
+
+    auto check = [&](const std::string& when) {
+        const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+        ASSERT_EQ(mechs.size(), 3u) << when;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(mechs[i]->GetImageOffset(), colours[i]) << when << ": mech " << i;
+    };
+    check("the new run");
+    game->SaveGame("saveData.lua", false);
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    check("after a load");
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    game->RunTitleAction(0);
+    ASSERT_EQ(game->mode, Game::MODE_CAMPAIGN);
+    check("after Continue");
+}
+
 TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
 {
     EXPECT_FALSE(MainMenu::HasRunSave());

@@ -3,6 +3,8 @@
 // (paid once, drawn or not) and its objective records.
 #include <SDL.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderRows.h"
 #include "Utilities/DrawState.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/LayoutBox.h"
@@ -35,6 +38,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
 #include "game/events/VictoryScreen.h"
+#include "game/hangar/ResearchControl.h"
 #include "game/hud/PowerBar.h"
 #include "game/menus/Ending.h"
 #include "game/units/Pawn.h"
@@ -544,6 +548,63 @@ TEST_F(RewardsScreenTest, TheMissionEndTellsTheStandInAndAMedicallySavedPilotApa
         EXPECT_EQ(rec.FindText(killed) != nullptr, !medical);
     }
     SetPassiveSkill("Passive_Medical", false);
+}
+
+// The mission's end shows each mech beside its pilot in the colour the squad gave it.
+TEST_F(RewardsScreenTest, ThePilotsMechsShowInTheSquadsColours)
+{
+    const std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
+    ASSERT_EQ(mechs.size(), 3u);
+    const int colourCount = g_ActiveLua.CallFunction<int>("GetColorCount");
+    std::vector<int> colours;
+    for (Pawn* mech : mechs) {
+        colours.push_back((mech->GetImageOffset() + 1) % colourCount);
+        mech->SetImageOffset(colours.back());
+    }
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    VictoryScreen screen;
+    screen.mechs = mechs;
+    screen.board = battle.board.get();
+    screen.victory = VICTORY_WON;
+    screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+    screen.Open();
+    g_fFrameDelta = 1.0f;
+    DrawRecorder rec;
+    RunUntilRewardsDone(screen, rec);
+    RecordFrame(screen, rec);
+    std::vector<int> rows;
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        const DrawCall& c = rec.calls[i];
+        if (c.kind == DRAWCALL_IMAGE && c.image.find("units/player/") != std::string::npos &&
+            c.image.find("#outline") == std::string::npos)
+            rows.push_back(RecordedDrawRow(rec, i));
+    }
+    EXPECT_EQ(rows, colours);
+    // The map's upgrade tabs, the controller's mech bar and closed view show them so too.
+    ResearchControl& research = SquadCtl().research;
+    research.SetMechs(mechs);
+    auto rowsDrawn = [&](const std::function<void()>& draw) {
+        DrawRecorder one;
+        {
+            ScopedDrawRecording recording(one);
+            draw();
+        }
+        std::vector<int> drawn;
+        for (size_t i = 0; i < one.calls.size(); ++i)
+            if (one.calls[i].kind == DRAWCALL_IMAGE && one.calls[i].image.find("units/player/") != std::string::npos &&
+                one.calls[i].image.find("#outline") == std::string::npos)
+                drawn.push_back(RecordedDrawRow(one, i));
+        return drawn;
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const int index = static_cast<int>(i);
+        EXPECT_EQ(rowsDrawn([&] { research.DrawTab(index, 100, 300); }), std::vector<int>{colours[i]}) << i;
+        research.SelectMech(index);
+        EXPECT_EQ(rowsDrawn([&] { research.DrawGamepadMechBar(100, 300, 600); }),
+                  (std::vector<int>{colours[(i + 2) % 3], colours[(i + 1) % 3], colours[i]}))
+            << i;
+    }
+    EXPECT_EQ(rowsDrawn([&] { research.DrawClosedView(); }), colours);
 }
 
 // A player rests the pointer where the done button will appear and clicks once it shows: the

@@ -2,6 +2,7 @@
 // taps and the mouse, each through the window's own input, then what the window draws in answer.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/ui/Cursor.h"
 #include "game/hangar/AdvancedOptions.h"
 #include "game/hangar/Hangar.h"
+#include "game/hangar/MechCard.h"
 #include "game/hangar/OnScreenRename.h"
+#include "game/hangar/PhoneRename.h"
 #include "game/hangar/SquadList.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/AchButton.h"
@@ -184,8 +187,8 @@ TEST_F(HangarInputTest, SquadListPageButtonsTakeClicksInASquareAroundThem)
     EXPECT_EQ(frames, 2);
 }
 
-// A card's three mechs are drawn at double size, 75 apart, inside the card's frame; only the
-// card's name row answers the pointer.
+// A card's three mechs are drawn large (double size when they fit), 75 apart, inside the card's
+// frame; only the card's name row answers the pointer.
 TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
 {
     SquadList list;
@@ -214,7 +217,11 @@ TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
         if (c.image.find("#outline") != std::string::npos)
             one = &c;
     ASSERT_NE(one, nullptr);
-    EXPECT_NEAR(mechs[0].ex - mechs[0].sx, 2.0f * (one->ex - one->sx), 1.0f) << "double size";
+    // Double size when the picture fits the card, else smaller (the sample's pictures need that),
+    // never below their own size.
+    const float scale = (mechs[0].ex - mechs[0].sx) / (one->ex - one->sx);
+    EXPECT_LE(scale, 2.01f) << "at most double size";
+    EXPECT_GE(scale, 0.99f) << "no smaller than the picture itself";
     EXPECT_NEAR(mechs[1].sx - mechs[0].sx, 75.0f, 1.0f);
     EXPECT_NEAR(mechs[2].sx - mechs[1].sx, 75.0f, 1.0f);
     // Inside the card, left of its name and coins (50 + 200 from its edge); the pictures' empty
@@ -317,6 +324,168 @@ TEST_F(HangarInputTest, SquadListHeaderAndTotalsKeepApartInEnglishAndArabic)
             EXPECT_NE(f.what, "texts overlap") << language << ": " << f.detail;
     }
     SetLanguage(1);
+}
+
+// Every card's mech pictures (silhouettes and outlines too) stand inside the card's frame and end
+// before its label, on both pages, for locked and for unlocked squads.
+TEST_F(HangarInputTest, SquadListMechPicturesStayInsideTheirCardsAndClearOfTheLabels)
+{
+    for (bool unlocked : {false, true}) {
+        if (unlocked)
+            UnlockAll();
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(std::string(unlocked ? "unlocked" : "locked") + ", page " + std::to_string(page));
+            SquadList list;
+            list.page = page;
+            list.Open();
+            Draw(list);
+            Draw(list);
+            // Each card's frame: the tallest rectangle drawn at the corner of its hit row.
+            std::vector<Rect2D> frames;
+            for (const TamselButton& card : list.cards) {
+                const Rect2D hit = card.hitRect;
+                float tallest = 0.0f;
+                for (const DrawCall& c : rec.calls)
+                    if ((c.kind == DRAWCALL_OUTLINE || c.kind == DRAWCALL_RECT || c.kind == DRAWCALL_IMAGE) &&
+                        std::abs(c.sx - static_cast<float>(hit.x)) < 1.0f && std::abs(c.sy - static_cast<float>(hit.y)) < 1.0f &&
+                        c.ex - c.sx > 200.0f)
+                        tallest = std::max(tallest, c.ey - c.sy);
+                ASSERT_GT(tallest, 60.0f) << "no frame drawn for a card at " << hit.x << ", " << hit.y;
+                frames.emplace_back(hit.x, hit.y, hit.w, static_cast<int>(tallest));
+            }
+            int pictures = 0;
+            for (const DrawCall& c : rec.calls) {
+                if (c.kind != DRAWCALL_IMAGE || c.image.find("units/player/") == std::string::npos)
+                    continue;
+                ++pictures;
+                const float cx = (c.sx + c.ex) / 2.0f, cy = (c.sy + c.ey) / 2.0f;
+                const Rect2D* frame = nullptr;
+                for (const Rect2D& f : frames)
+                    if (cx > f.x && cx < f.x + f.w && cy > f.y && cy < f.y + f.h)
+                        frame = &f;
+                ASSERT_NE(frame, nullptr) << c.image << " stands in no card";
+                const float fx = static_cast<float>(frame->x), fy = static_cast<float>(frame->y);
+                EXPECT_GE(c.sx, fx + 2.0f) << c.image << " crosses its card's left edge";
+                EXPECT_GE(c.sy, fy + 2.0f) << c.image << " crosses its card's top edge";
+                EXPECT_LE(c.ey, fy + static_cast<float>(frame->h) - 2.0f) << c.image << " crosses its card's bottom edge";
+                // The label and the price stand in the card's upper right.
+                for (const DrawCall& t : rec.calls) {
+                    if (t.kind == DRAWCALL_TEXT && t.bx > fx + 100.0f && t.bx < fx + static_cast<float>(frame->w) &&
+                        t.by > fy && t.by < fy + 40.0f) {
+                        EXPECT_LE(c.ex, t.bx) << c.image << " reaches the text \"" << t.image << "\"";
+                    }
+                }
+            }
+            EXPECT_GE(pictures, 18) << "the mechs of the cards were drawn";
+        }
+    }
+}
+
+// The count of coins left ends before the coin of its box whatever its sign and width, and stays
+// in the box (or on its slant), in English and in Arabic.
+TEST_F(HangarInputTest, SquadListCoinCountStandsInItsBoxBeforeTheCoin)
+{
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        for (int coins : {-15, -6, 0, 7, 12, 135}) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", " + std::to_string(coins) + " coins");
+            SquadList list;
+            list.Open();
+            list.availableCoins = coins;
+            Draw(list);
+            const DrawCall* box = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_RECT && c.h == 65.0f && Same(c.colour, 73, 92, 121))
+                    box = &c;
+            ASSERT_NE(box, nullptr);
+            const DrawCall* coin = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.find("coin_on.png") != std::string::npos &&
+                    std::abs(c.sy - box->sy) < 1.0f)
+                    coin = &c;
+            ASSERT_NE(coin, nullptr);
+            const DrawCall* count = FindText(std::to_string(coins));
+            ASSERT_NE(count, nullptr);
+            const float slant = language == 17 ? 0.0f : 32.0f;
+            EXPECT_GE(count->bx, box->sx - slant) << "the count leaves its box";
+            EXPECT_LE(count->bx + count->w, coin->sx) << "the count runs over the coin";
+        }
+    }
+    SetLanguage(1);
+}
+
+// The customisation window's mech ends above the colour patches' frames.
+TEST_F(HangarInputTest, TheRecolourWindowsMechStandsClearOfThePatches)
+{
+    Hangar hangar;
+    hangar.Open();
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    Pawn* mech = hangar.currentSquad.mechs[0];
+    PhoneRename window;
+    window.OpenForMech(mech, true);
+    Draw(window);
+    ASSERT_FALSE(window.colourButtons.empty());
+    float top = 1e9f;
+    for (const TamselButton& b : window.colourButtons)
+        top = std::min(top, static_cast<float>(b.hitRect.y));
+    int sprites = 0;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.find("units/player/") != std::string::npos) {
+            ++sprites;
+            EXPECT_LE(c.ey, top) << c.image << " reaches into the patches";
+        }
+    EXPECT_GE(sprites, 1);
+}
+
+// The custom editor's card and locked tooltip stand right of their option, or left of it when
+// their drawn width would pass the screen's edge; neither covers the option.
+TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
+{
+    GetProfile("")->UnlockSquad(1);
+    Hangar hangar;
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    hangar.SelectSquad(9);
+    hangar.editorOpen = true;
+    int cards = 0, tips = 0;
+    for (size_t page = 0; page < hangar.classGroups.size(); ++page) {
+        hangar.selectedClass = static_cast<int>(page);
+        Draw(hangar);
+        CustomClassGroup& g = hangar.classGroups[page];
+        for (size_t i = 0; i < g.buttons.size(); ++i) {
+            CustomMechOption& o = hangar.mechOptions[static_cast<size_t>(g.optionIndexes[i])];
+            const Rect2D b = g.buttons[i].hitRect;
+            // A name just long enough that the card, drawn right of the option, would pass the edge.
+            if (o.unlocked) {
+                std::string name = "W";
+                o.preview->SetMechName(name);
+                while (b.x + 140 + MechCardWidth(o.preview) <= ScreenSizeX()) {
+                    name += "W";
+                    o.preview->SetMechName(name);
+                }
+            }
+            Hover(hangar, Point(b.x + b.w / 2, b.y + b.h / 2));
+            Draw(hangar);
+            const DrawCall* box = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_OUTLINE && c.h >= 60.0f && c.sy >= static_cast<float>(b.y) - 14.0f &&
+                    c.sy <= static_cast<float>(b.y) + 1.0f && (c.ex - c.sx) > 200.0f)
+                    box = &c;
+            ASSERT_NE(box, nullptr) << "no box shown for option " << g.optionIndexes[i];
+            (o.unlocked ? cards : tips)++;
+            const bool right = box->sx >= static_cast<float>(b.x + b.w);
+            const bool left = box->ex <= static_cast<float>(b.x);
+            EXPECT_TRUE(right || left) << "the box covers its option";
+            EXPECT_LE(box->ex, static_cast<float>(ScreenSizeX())) << "the box passes the screen's edge";
+            if (o.unlocked) {
+                EXPECT_TRUE(left) << "a card too wide for the right side stands left of its option";
+            }
+            o.preview->SetMechName("");
+        }
+    }
+    EXPECT_GE(cards, 1);
+    EXPECT_GE(tips, 1);
 }
 
 // ---- advanced options ----

@@ -11,6 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -934,6 +935,35 @@ TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
 
 // Each mech's row of the squad panel stands inside the panel, and its name, weapons and class inside
 // the row, for every starting squad and the random one, as drawn on the first window's size.
+// Without a pilot from the last run the first slot says so inside its own button, clear of the
+// first pilot's portrait beside it, and the window ends above the screen's bottom edge; also with
+// large text.
+TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
+{
+    for (int large : {0, 1}) {
+        SCOPED_TRACE("large text " + std::to_string(large));
+        SetSetting("large_font", large);
+        PilotScreen screen;
+        screen.OpenList(0);
+        ASSERT_EQ(screen.GetFirstPilot(), nullptr);
+        Draw(screen);
+        const DrawCall* note = FindText(GetText("Hangar_NoTraveler"));
+        ASSERT_NE(note, nullptr);
+        const Rect2D own = screen.pilotButtons[0]->GetRect();
+        const Rect2D next = screen.pilotButtons[1]->GetRect();
+        EXPECT_GE(note->bx, static_cast<float>(own.x)) << "the note starts left of its frame";
+        EXPECT_LE(note->bx + note->w, static_cast<float>(own.x + own.w)) << "the note leaves its frame";
+        EXPECT_LE(note->bx + note->w, static_cast<float>(next.x)) << "the note runs under the first portrait";
+        EXPECT_GE(note->by, static_cast<float>(own.y));
+        EXPECT_LE(note->by + note->h, static_cast<float>(own.y + own.h));
+        const Rect2D w = screen.windowRect;
+        EXPECT_LE(w.y + w.h, ScreenSizeY()) << "the window runs off the screen";
+        for (const auto& b : screen.pilotButtons)
+            EXPECT_LE(b->GetRect().y + b->GetRect().h, w.y + w.h) << "a pilot stands below the window";
+    }
+    SetSetting("large_font", 0);
+}
+
 TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
 {
     UnlockAll();
