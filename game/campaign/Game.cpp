@@ -124,7 +124,10 @@ void Game::RunGameMenuAction(int action)
         gameMenu->Close();
     Log("Escape menu: action %d\n", action);
     switch (action) {
-    case GameMenu::ACTION_QUIT: quitRequested = true; break;
+    case GameMenu::ACTION_QUIT:
+        KeepRunOnQuit();
+        quitRequested = true;
+        break;
     case GameMenu::ACTION_MAIN_MENU:
         if (mode == MODE_CAMPAIGN)
             LeaveRunToTitle();
@@ -142,6 +145,20 @@ void Game::RunGameMenuAction(int action)
         break;
     default: break;
     }
+}
+
+void Game::KeepRunOnQuit()
+{
+    // The run's clock and the profile's play time run every frame, but reach the disk only with a
+    // save: a quit between two autosaves would take the seconds since the last one back.
+    if (mode == MODE_CAMPAIGN && map && map->GetGameOverState() == 0 && map->IsIdle()) {
+        SaveGame("saveData.lua", false);
+        return;
+    }
+    // STAND-IN: a run quit while it is busy (a battle's move or the map's spread still playing)
+    // keeps its last settled save, and with it that save's run time; only the profile is written.
+    if (Profile* profile = GetProfile(""))
+        profile->Save();
 }
 
 void Game::AskConfirm(const std::string& textId)

@@ -70,6 +70,9 @@ public:
     void DeleteSaves();
     // The save and undo triggers of a campaign frame.
     void RunSaveTriggers();
+    // Before the game quits from the escape menu: writes the run (when settled) and the profile,
+    // so the play time counted since the last save is kept.
+    void KeepRunOnQuit();
     // Puts the run save on disk, ends the campaign and shows the title screen.
     void LeaveRunToTitle();
     // The board screen that takes input: the editor's, else the campaign's running battle; null

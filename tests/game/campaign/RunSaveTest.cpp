@@ -26,6 +26,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -499,6 +500,38 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
     EXPECT_EQ(game->mode, Game::MODE_CAMPAIGN);
     ASSERT_TRUE(game->map);
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
+}
+
+TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosave)
+{
+    StartRun();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    ASSERT_TRUE(game->map->IsIdle());
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    // Minutes of play after the last autosave, then Quit from the escape menu.
+    profile->stat_tracker.current.time += 177.0f;
+    profile->timer += 177.0f;
+    const float runTime = profile->stat_tracker.current.time;
+    const float playTime = profile->timer;
+    game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+    EXPECT_TRUE(game->IsQuitRequested());
+    WaitForSaveThread();
+    // A new start: the profile read back from its file, the run through "Continue".
+    const std::string id = GetCurrentProfileId();
+    game.reset();
+    ResetProfiles();
+    LoadProfileFolder(id);
+    SetCurrentProfile(id);
+    ASSERT_EQ(GetCurrentProfileId(), id);
+    game = std::make_unique<Game>();
+    profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    EXPECT_NEAR(profile->timer, playTime, 0.01f);
+    game->RunTitleAction(0);
+    ASSERT_TRUE(game->map);
+    EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
 }
 
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
