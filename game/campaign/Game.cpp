@@ -99,11 +99,19 @@ FocusWindow* Game::GetInputOverlay()
         return optionsMenu.get();
     if (gameMenu && gameMenu->open)
         return gameMenu.get();
-    // The notice of an unlocked island takes the input while shown over the campaign map; then the
-    // campaign's own windows (the mission-end window, the squad's windows).
+    // The notice of an unlocked island takes the input while shown over the campaign map.
     if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning() && GetUnlockWindow().open)
         return &GetUnlockWindow();
-    return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
+    return nullptr;
+}
+
+FocusWindow* Game::GetSquadWindow()
+{
+    // The mission-end window is not one of them: the campaign routes its input itself, so that
+    // Escape and the options button still reach the escape menu over it.
+    if (mode != MODE_CAMPAIGN || !map || map->victoryInUse)
+        return nullptr;
+    return map->GetOpenWindow();
 }
 
 void Game::OpenGameMenu()
@@ -619,6 +627,11 @@ void Game::KeyDown(int state, int key)
         overlay->Key(state, key);
         return;
     }
+    // An open squad window keeps the keys, Escape among them, which closes it.
+    if (FocusWindow* window = GetSquadWindow()) {
+        window->Key(state, key);
+        return;
+    }
     // A region's open mission window takes Escape first.
     if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {
         map->KeyDown(state, key);
@@ -681,6 +694,8 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->ControllerButton(state, button);
     else if (state == INPUT_PRESSED && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
         OpenGameMenu();
     else if (CampaignTakesInput())
@@ -695,6 +710,8 @@ void Game::MouseEvent(int state, int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchEvent(state, x, y);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->TouchEvent(state, x, y);
     else if (CampaignTakesInput())
         map->MouseEvent(state, x, y);
     else if (ActiveScreen() && IsTouch())
@@ -705,6 +722,8 @@ void Game::MouseDrag(int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchMove(x, y);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->TouchMove(x, y);
     else if (CampaignTakesInput())
         map->MouseDrag(x, y);
 }

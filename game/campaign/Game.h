@@ -111,6 +111,9 @@ private:
     // The first open overlay, in the order that takes input: the confirmation box, the options
     // window, the escape menu; null when none is open.
     FocusWindow* GetInputOverlay();
+    // The squad's first open window between battles, which takes the keys, the controller and
+    // touches alone; the pointer goes through the campaign, which tells every open window.
+    FocusWindow* GetSquadWindow();
 };
 
 // Queues a question for the game's confirmation box (the script function "AskConfirm"); the game

@@ -618,6 +618,10 @@ void GameMap::UpdateIslands()
             PlayFinalMusic();
         region->ClearWindowFlags();
         pendingRegion = nullptr;
+        // The map sees no pointer while the battle runs: a hover kept from the click would show
+        // the played region's mission window, stale, when the map comes back under the victory
+        // screen.
+        hoveredRegion = nullptr;
     }
     RunMapLateConsoleCommand();
     UpdateTimingAchievement();

@@ -860,6 +860,71 @@ TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConf
     map->victoryInUse = nullptr;
 }
 
+// The victory screen over the map takes the pointer and passes the rest on: the map under it
+// drops its hover (no stale mission window shows through), and the options button and Escape still
+// reach the escape menu. All of it through the program's own input entry points.
+TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReachable)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    ASSERT_EQ(map->hoveredRegion, region);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    region->Deploy();
+    for (int i = 0; i < 200 && !map->IsBattleRunning(); ++i)
+        Frames(1);
+    ASSERT_TRUE(map->IsBattleRunning());
+    map->GetActiveBattle()->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+        Frames(1);
+    ASSERT_NE(map->victoryInUse, nullptr);
+    EXPECT_EQ(map->hoveredRegion, nullptr) << "the played region keeps no hover from its click";
+    Move(at);
+    Frames(1);
+    region->infoRect = Rect2D(0, 0, 0, 0);
+    Record();
+    EXPECT_EQ(map->hoveredRegion, nullptr) << "the map under the victory screen sees no pointer";
+    EXPECT_EQ(region->infoRect.w, 0) << "no mission window shows through the victory screen";
+
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    const Point options = Centre(map->optionsButton.hitRect);
+    Click(options);
+    Frames(1);
+    EXPECT_TRUE(game->gameMenu->open) << "the options button opens the menu over the victory screen";
+    EXPECT_TRUE(map->victoryInUse) << "the click did not confirm the victory screen";
+    game->gameMenu->Close();
+    Move(at);
+    game->KeyDown(1, SDLK_ESCAPE);
+    game->KeyDown(2, SDLK_ESCAPE);
+    EXPECT_TRUE(game->gameMenu->open) << "Escape opens the menu over the victory screen";
+    game->gameMenu->Close();
+}
+
+// A squad window covered by another hears the pointer's moves as (-1, -1) when they come through
+// the game's input, so none keeps a hover from before it was covered.
+TEST_F(CampaignScreenTest, ACoveredSquadWindowDropsItsHoverThroughTheGamesInput)
+{
+    SquadControl& squad = map->squad;
+    squad.bank.reputation = 5;
+    squad.RequestLeave();
+    ASSERT_TRUE(squad.leaveConfirm.open);
+    squad.leaveConfirm.Layout();
+    const Point yes = Centre(squad.leaveConfirm.yesButton.hitRect);
+    Move(yes);
+    ASSERT_TRUE(squad.leaveConfirm.yesButton.IsHovered());
+    squad.office.open = true;
+    Move(yes);
+    EXPECT_FALSE(squad.leaveConfirm.yesButton.IsHovered()) << "covered by the office, the question keeps no hover";
+    squad.office.open = false;
+    squad.leaveConfirm.open = false;
+}
+
 TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)
 {
     const std::vector<std::string> types = map->GetScannerTypes(0);
