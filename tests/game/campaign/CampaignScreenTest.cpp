@@ -925,6 +925,29 @@ TEST_F(CampaignScreenTest, ACoveredSquadWindowDropsItsHoverThroughTheGamesInput)
     squad.leaveConfirm.open = false;
 }
 
+// A lost region has no objectives: its window's "None" row stands inside the window's frame.
+TEST_F(CampaignScreenTest, ALostRegionsNoneRowStandsInsideItsWindow)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    region->MarkLost();
+    region->objectives.clear();
+    Frames(1);
+    Move(at);
+    ASSERT_EQ(map->hoveredRegion, region);
+    Record();
+    const DrawCall* none = rec.FindText(GetText("None"));
+    ASSERT_TRUE(none);
+    ASSERT_GT(region->infoRect.h, 0);
+    EXPECT_GE(none->by, region->infoRect.y);
+    EXPECT_LE(none->by + none->h, region->infoRect.y + region->infoRect.h)
+        << "the row ends below the window's frame";
+}
+
 TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)
 {
     const std::vector<std::string> types = map->GetScannerTypes(0);
