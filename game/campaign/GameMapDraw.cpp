@@ -118,7 +118,7 @@ void GameMap::Render()
         activeBattle->DrawGrid();
     }
     if (!IsBattleRunning())
-        squad.RenderWindows(flag, !victoryInUse);
+        squad.RenderWindows(flag);
     const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
     if (dimmed)
         PushColor(GL_Color(255, 255, 255, mapDim));

@@ -948,6 +948,43 @@ TEST_F(CampaignScreenTest, ALostRegionsNoneRowStandsInsideItsWindow)
         << "the row ends below the window's frame";
 }
 
+// The squad's mech tabs stand on the map, under the dimming that an open window lays over it.
+TEST_F(CampaignScreenTest, TheMechTabsAreDrawnUnderTheDimmingOfAnOpenWindow)
+{
+    SquadControl& squad = map->squad;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"office", [&] { squad.office.open = true; }, [&] { squad.office.open = false; }},
+        {"leave question", [&] { squad.leaveConfirm.open = true; }, [&] { squad.leaveConfirm.open = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Record();
+        ASSERT_FALSE(squad.research.tabs.empty());
+        const Rect2D tab = squad.research.tabs[0].hitRect;
+        int lastTab = -1;
+        int dim = -1;
+        for (size_t i = 0; i < rec.calls.size(); ++i) {
+            const DrawCall& d = rec.calls[i];
+            if (d.kind == DRAWCALL_RECT && d.sx == 0.0f && d.sy == 0.0f && d.colour.r == 0.0f && d.colour.g == 0.0f &&
+                d.ex >= static_cast<float>(ScreenSizeX()) && d.ey >= static_cast<float>(ScreenSizeY()) && dim == -1)
+                dim = static_cast<int>(i);
+            if (d.sx >= tab.x && d.sy >= tab.y && d.sx < tab.x + tab.w && d.sy < tab.y + tab.h &&
+                d.ex <= tab.x + tab.w + 1 && d.ey <= tab.y + tab.h + 1 && !(d.sx == 0.0f && d.sy == 0.0f))
+                lastTab = static_cast<int>(i);
+        }
+        ASSERT_NE(dim, -1);
+        ASSERT_NE(lastTab, -1) << "the tab was drawn";
+        EXPECT_LT(lastTab, dim) << "the tab stands above the dimming";
+        c.close();
+    }
+}
+
 TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)
 {
     const std::vector<std::string> types = map->GetScannerTypes(0);
