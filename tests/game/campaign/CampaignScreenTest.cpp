@@ -985,6 +985,60 @@ TEST_F(CampaignScreenTest, TheMechTabsAreDrawnUnderTheDimmingOfAnOpenWindow)
     }
 }
 
+// The tower's banner fade, the map's shake and the spread's pings step with the campaign, once a
+// frame: drawing a frame (twice, or under the escape menu) moves none of them.
+TEST_F(CampaignScreenTest, TheBannerFadeTheShakeAndTheSpreadsPingsStepOnlyWithTheCampaign)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+
+    // The tower sequence: the banner fades and the map shakes.
+    map->turn = 3;
+    map->AdvanceTurn();
+    ASSERT_TRUE(map->towerTimer.IsRunning());
+    ASSERT_FALSE(map->spreadTimer.IsRunning());
+    Frames(1);
+    const float fade = map->warningFade.time;
+    const float shake = map->mapShaker.timeLeft;
+    Record();
+    Record();
+    EXPECT_EQ(map->warningFade.time, fade) << "drawing moved the banner's fade";
+    EXPECT_EQ(map->mapShaker.timeLeft, shake) << "drawing moved the shake";
+    game->OpenGameMenu();
+    ASSERT_TRUE(game->gameMenu->open);
+    Frames(3);
+    Record();
+    EXPECT_EQ(map->warningFade.time, fade) << "the fade ran under the escape menu";
+    EXPECT_EQ(map->mapShaker.timeLeft, shake) << "the shake ran under the escape menu";
+    game->gameMenu->Close();
+    Frames(1);
+    EXPECT_GT(map->warningFade.time, fade);
+    EXPECT_NE(map->mapShaker.timeLeft, shake);
+
+    // A spread whose wave has reached its regions: they ping with the campaign's step, not when drawn.
+    map->towerTimer.Stop();
+    int source = -1;
+    for (int r = 0; r < GameMap::kRegionCount && source == -1; ++r)
+        for (int n : map->GetRegionNeighbours(r))
+            if (map->regions[n]->GetState() == IncidentRegion::STATE_FREE)
+                source = r;
+    ASSERT_NE(source, -1);
+    map->RevealRegions(source);
+    ASSERT_FALSE(map->spreadList.empty());
+    map->spreadTimer.time = map->spreadTimer.duration * 0.9f;
+    Record();
+    for (int r : map->spreadList)
+        EXPECT_FALSE(map->regions[r]->pinged) << "drawing pinged region " << r;
+    Frames(1);
+    bool pinged = false;
+    for (int r : map->spreadList)
+        pinged = pinged || map->regions[r]->pinged;
+    EXPECT_TRUE(pinged);
+}
+
 TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)
 {
     const std::vector<std::string> types = map->GetScannerTypes(0);
