@@ -645,6 +645,22 @@ TEST_F(CampaignScreenTest, TheTopBarsTimerShowsTheRunsTime)
     Record();
     EXPECT_TRUE(Drew(FormatTimeString(125.0f, true)));
     EXPECT_FALSE(Drew(FormatTimeString(profile->timer, true)));
+
+    // However long the run, its time stands inside the bar's frame, clear of its right line.
+    for (const float seconds : {125.0f, 387.0f, 36000.0f, 359999.0f}) {
+        SCOPED_TRACE(seconds);
+        profile->stat_tracker.current.time = seconds;
+        Record();
+        const DrawCall* text = rec.FindText(FormatTimeString(seconds, true));
+        ASSERT_TRUE(text);
+        const DrawCall* frame = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && c.sx <= text->bx && c.sy <= text->by && c.ey >= text->by + text->h &&
+                c.ex > text->bx && (!frame || c.ex - c.sx < frame->ex - frame->sx))
+                frame = &c;
+        ASSERT_TRUE(frame) << "the top bar's frame holds the time";
+        EXPECT_LE(text->bx + text->w, frame->ex - 4) << "the time touches or crosses the bar's right line";
+    }
 }
 
 TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
