@@ -534,6 +534,24 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
     EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
 }
 
+// A run saved in one language and continued in another names its regions in the language shown,
+// the tower region's default name among them.
+TEST_F(RunSaveTest, ARunContinuedInAnotherLanguageNamesItsRegionsInIt)
+{
+    SetLanguage(17);  // Arabic
+    StartRun();
+    EnterIsland(0);
+    const int tower = game->map->towerRegion;
+    ASSERT_EQ(game->map->regions[tower]->GetName(), GetLanguageText("Arabic", "Default_Region_Name"));
+    game->SaveGame("saveData.lua", false);
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    SetLanguage(1);  // English
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->regions[tower]->GetName(), GetText("Default_Region_Name"));
+    EXPECT_EQ(game->map->regions[tower]->GetName(), GetLanguageText("English", "Default_Region_Name"));
+}
+
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
 {
     // The sample's quests: 0 (the island quest, marked by an objective short of its best) must stay
