@@ -1044,11 +1044,14 @@ TEST_F(CampaignScreenTest, TheBannerFadeTheShakeAndTheSpreadsPingsStepOnlyWithTh
     ASSERT_NE(source, -1);
     map->RevealRegions(source);
     ASSERT_FALSE(map->spreadList.empty());
-    map->spreadTimer.time = map->spreadTimer.duration * 0.9f;
+    map->spreadTimer.time = map->spreadTimer.duration * 0.97f;
     Record();
     for (int r : map->spreadList)
         EXPECT_FALSE(map->regions[r]->pinged) << "drawing pinged region " << r;
+    // A frame steps the wave a quarter of a second here: it is set back so that it still runs after.
+    map->spreadTimer.time = map->spreadTimer.duration * 0.7f;
     Frames(1);
+    ASSERT_TRUE(map->spreadTimer.IsRunning());
     bool pinged = false;
     for (int r : map->spreadList)
         pinged = pinged || map->regions[r]->pinged;

@@ -515,6 +515,8 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
     profile->timer += 177.0f;
     const float runTime = profile->stat_tracker.current.time;
     const float playTime = profile->timer;
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
     game->RunGameMenuAction(GameMenu::ACTION_QUIT);
     EXPECT_TRUE(game->IsQuitRequested());
     WaitForSaveThread();
