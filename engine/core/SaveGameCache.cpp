@@ -626,7 +626,10 @@ bool CSaveGameFile::Flush(const std::string& folderPath, const SaveFlushContext&
         // A file moved aside (a damaged run kept as ".corrupted") leaves its backup alone: that
         // is the good state the player goes on from.
         if (!mMovedAway)
-            DeletePhysicalFile(backupPath);
+            // A file's ".backup" is there only once the file has been written twice: a missing
+            // one is nothing to delete, not a failure.
+            if (IsRegularFile(backupPath))
+                DeletePhysicalFile(backupPath);
     }
     return true;
 }
@@ -1007,8 +1010,11 @@ void InitSaveGameCache()
     config.largestFile = 8u * 1024u * 1024u;
     // The run save's backup is kept too: it is the run's first fallback when the save itself is
     // damaged, and a fallback the game cannot see is one it cannot use.
-    config.namesKept = {"settings.lua",     "profile.lua",      "saveData.lua",        "undoSave.lua",
-                        "undoLastSave.lua", "saveData.lua.old", "saveData.lua.backup", "tuning.lua"};
+    // The backup's own stale copy (set aside by an earlier load) is kept in view so that a later
+    // load can see it, and delete it.
+    config.namesKept = {"settings.lua",     "profile.lua",         "saveData.lua",
+                        "undoSave.lua",     "undoLastSave.lua",    "saveData.lua.old",
+                        "saveData.lua.backup", "saveData.lua.backup.old", "tuning.lua"};
     // "settings.lua" must run and set `Settings`, not only compile: a file that compiles but fails
     // when run (or sets nothing) would pass, load as the defaults, and at the next write become
     // the ".backup" in place of the good copy, so the player's settings would be lost for good.

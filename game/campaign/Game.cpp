@@ -99,11 +99,19 @@ FocusWindow* Game::GetInputOverlay()
         return optionsMenu.get();
     if (gameMenu && gameMenu->open)
         return gameMenu.get();
-    // The notice of an unlocked island takes the input while shown over the campaign map; then the
-    // campaign's own windows (the mission-end window, the squad's windows).
+    // The notice of an unlocked island takes the input while shown over the campaign map.
     if (mode == MODE_CAMPAIGN && map && !map->IsBattleRunning() && GetUnlockWindow().open)
         return &GetUnlockWindow();
-    return mode == MODE_CAMPAIGN && map ? map->GetOpenWindow() : nullptr;
+    return nullptr;
+}
+
+FocusWindow* Game::GetSquadWindow()
+{
+    // The mission-end window is not one of them: the campaign routes its input itself, so that
+    // Escape and the options button still reach the escape menu over it.
+    if (mode != MODE_CAMPAIGN || !map || map->victoryInUse)
+        return nullptr;
+    return map->GetOpenWindow();
 }
 
 void Game::OpenGameMenu()
@@ -124,7 +132,10 @@ void Game::RunGameMenuAction(int action)
         gameMenu->Close();
     Log("Escape menu: action %d\n", action);
     switch (action) {
-    case GameMenu::ACTION_QUIT: quitRequested = true; break;
+    case GameMenu::ACTION_QUIT:
+        KeepRunOnQuit();
+        quitRequested = true;
+        break;
     case GameMenu::ACTION_MAIN_MENU:
         if (mode == MODE_CAMPAIGN)
             LeaveRunToTitle();
@@ -142,6 +153,20 @@ void Game::RunGameMenuAction(int action)
         break;
     default: break;
     }
+}
+
+void Game::KeepRunOnQuit()
+{
+    // The run's clock and the profile's play time run every frame, but reach the disk only with a
+    // save: a quit between two autosaves would take the seconds since the last one back.
+    if (mode == MODE_CAMPAIGN && map && map->GetGameOverState() == 0 && map->IsIdle()) {
+        SaveGame("saveData.lua", false);
+        return;
+    }
+    // STAND-IN: a run quit while it is busy (a battle's move or the map's spread still playing)
+    // keeps its last settled save, and with it that save's run time; only the profile is written.
+    if (Profile* profile = GetProfile(""))
+        profile->Save();
 }
 
 void Game::AskConfirm(const std::string& textId)
@@ -602,6 +627,11 @@ void Game::KeyDown(int state, int key)
         overlay->Key(state, key);
         return;
     }
+    // An open squad window keeps the keys, Escape among them, which closes it.
+    if (FocusWindow* window = GetSquadWindow()) {
+        window->Key(state, key);
+        return;
+    }
     // A region's open mission window takes Escape first.
     if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {
         map->KeyDown(state, key);
@@ -664,6 +694,8 @@ void Game::ControllerButton(int state, int button)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->ControllerButton(state, button);
     else if (state == INPUT_PRESSED && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
         OpenGameMenu();
     else if (CampaignTakesInput())
@@ -678,6 +710,8 @@ void Game::MouseEvent(int state, int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchEvent(state, x, y);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->TouchEvent(state, x, y);
     else if (CampaignTakesInput())
         map->MouseEvent(state, x, y);
     else if (ActiveScreen() && IsTouch())
@@ -688,6 +722,8 @@ void Game::MouseDrag(int x, int y)
 {
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->TouchMove(x, y);
+    else if (FocusWindow* window = GetSquadWindow())
+        window->TouchMove(x, y);
     else if (CampaignTakesInput())
         map->MouseDrag(x, y);
 }

@@ -70,6 +70,9 @@ public:
     void DeleteSaves();
     // The save and undo triggers of a campaign frame.
     void RunSaveTriggers();
+    // Before the game quits from the escape menu: writes the run (when settled) and the profile,
+    // so the play time counted since the last save is kept.
+    void KeepRunOnQuit();
     // Puts the run save on disk, ends the campaign and shows the title screen.
     void LeaveRunToTitle();
     // The board screen that takes input: the editor's, else the campaign's running battle; null
@@ -108,6 +111,9 @@ private:
     // The first open overlay, in the order that takes input: the confirmation box, the options
     // window, the escape menu; null when none is open.
     FocusWindow* GetInputOverlay();
+    // The squad's first open window between battles, which takes the keys, the controller and
+    // touches alone; the pointer goes through the campaign, which tells every open window.
+    FocusWindow* GetSquadWindow();
 };
 
 // Queues a question for the game's confirmation box (the script function "AskConfirm"); the game

@@ -240,6 +240,8 @@ public:
     // The camera in the given mode at once, without its transition.
     void SnapCamera(int mode);
     void RenderIslands(bool busy, int filter, bool highlight);
+    // The spread's per-frame step: lost regions leave it, and the wave pings the regions it reached.
+    void UpdateRegionSpread();
     void DrawRegionSpread();
     void RenderIslandScreen();
     Rect2D RenderIslandInfo(int i);

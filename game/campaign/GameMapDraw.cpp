@@ -118,7 +118,7 @@ void GameMap::Render()
         activeBattle->DrawGrid();
     }
     if (!IsBattleRunning())
-        squad.RenderWindows(flag, !victoryInUse);
+        squad.RenderWindows(flag);
     const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
     if (dimmed)
         PushColor(GL_Color(255, 255, 255, mapDim));
@@ -288,9 +288,13 @@ void GameMap::RenderTopBar()
         const bool timerLit = topTimer.IsHovered() || topFocus == 5;
         // The run's own time, not the profile's play time over all its runs.
         const std::string time = FormatTimeString(profile ? profile->stat_tracker.current.time : 0.0f, true);
-        DrawTextWrapped(FONT_NORMAL, static_cast<float>(l2.x + 260), static_cast<float>(l2.y - 25), 700, time,
-                        timerLit ? kHighlight : kWhite);
-        topTimer.hitRect = Rect2D(l2.x + 200, l2.y - 30, 150, 30);
+        // The time stands centred between the second divider and the bar's right frame, in a
+        // smaller font when a long run's hours would not fit there.
+        const int left = l2.x + 175 + 8;
+        const int right = bar.x + bar.w - topBarShift - 10;
+        const int font = std::min(static_cast<int>(FONT_NORMAL), FitFontSize(FONT_NORMAL, time, right - left));
+        DrawTextCentered(font, (left + right) / 2, l2.y - 25, time, timerLit ? kHighlight : kWhite);
+        topTimer.hitRect = Rect2D(left, l2.y - 30, right - left, 30);
         if (timerLit) {
             const Point tip = LuaGetImageLoc(g_ActiveLua, "top_timer_tip");
             DrawTooltipByKey(tip.x - 100, tip.y, "TimerBattle");

@@ -580,6 +580,16 @@ void GameMap::UpdateIslands()
     else if (!spreadRanLastFrame && spreadRuns)
         PlaySound("/ui/map/map_ping_big");
     spreadRanLastFrame = spreadRuns;
+    UpdateRegionSpread();
+    // The end-warning banner fades and the map shakes while the tower rises; the tower waits for
+    // the spread of the battle just won, and a fade run under that spread would be over before the
+    // banner showed.
+    if (towerTimer.IsRunning() && !spreadRuns) {
+        warningFade.Update();
+        if (mapShaker.GetOffset() == std::make_pair(0.0f, 0.0f))
+            mapShaker.Shake(2.0f, -1.0f);
+    }
+    mapShaker.Update();
     if (!spreadRuns) {
         towerTimer.Update();
         if (std::clamp(towerTimer.time / towerTimer.duration, 0.0f, 1.0f) > 0.7f)
@@ -618,6 +628,10 @@ void GameMap::UpdateIslands()
             PlayFinalMusic();
         region->ClearWindowFlags();
         pendingRegion = nullptr;
+        // The map sees no pointer while the battle runs: a hover kept from the click would show
+        // the played region's mission window, stale, when the map comes back under the victory
+        // screen.
+        hoveredRegion = nullptr;
     }
     RunMapLateConsoleCommand();
     UpdateTimingAchievement();

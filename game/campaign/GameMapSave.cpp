@@ -123,6 +123,10 @@ std::string GameMap::SaveRegions()
             w.NewLine();
             w.BeginTable("region" + std::to_string(r));
             regions[r]->SaveMission(w, static_cast<int>(r) == battleRegion ? TakenBattle() : nullptr);
+            // Which entry of the corporation's name list the region took: a run continued in
+            // another language names it from that language's list, where its saved text is unknown.
+            if (r < regionNamePieces.size())
+                w.AddInt("name_piece", regionNamePieces[r]);
             w.EndTable();
         }
     }
@@ -177,6 +181,11 @@ void GameMap::LoadRegions()
         for (size_t r = 0; r < regions.size(); ++r)
             regions[r]->LoadMission(t.GetTable("region" + std::to_string(r)));
         MatchRegionNames();
+        for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
+            const int piece = t.GetTable("region" + std::to_string(r)).GetInt("name_piece", kRegionNameUnknown);
+            if (piece >= kRegionNameDefault)
+                regionNamePieces[r] = piece;
+        }
     }
     battleRegion = t.GetInt("iBattleRegion", -1);
     podRewards = t.GetEffectList("podRewards");

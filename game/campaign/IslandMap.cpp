@@ -219,13 +219,8 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         cameraZoom = cameraTargetZoom;
         cameraCentre = cameraTargetCentre;
     }
-    // The banner's fade runs while the banner may be drawn: the tower waits for the spread of the
-    // battle just won, and a fade running under that spread was over before the banner showed.
-    if (filter == -1 && towerTimer.IsRunning() && !spreadTimer.IsRunning())
-        warningFade.Update();
-    if (filter == -1 && towerTimer.IsRunning() && !spreadTimer.IsRunning() && mapShaker.GetOffset() == std::make_pair(0.0f, 0.0f))
-        mapShaker.Shake(2.0f, -1.0f);
-    const std::pair<float, float> shake = filter == -1 ? mapShaker.Update() : mapShaker.GetOffset();
+    // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
+    const std::pair<float, float> shake = mapShaker.GetOffset();
     const bool moving = cameraTimer.IsRunning();
     const float progress = Progress(cameraTimer);
 
@@ -347,11 +342,29 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
 }
 
-void GameMap::DrawRegionSpread()
+void GameMap::UpdateRegionSpread()
 {
     spreadList.erase(std::remove_if(spreadList.begin(), spreadList.end(),
                                     [this](int r) { return !GetRegion(r) || GetRegion(r)->GetState() == IncidentRegion::STATE_LOST; }),
                      spreadList.end());
+    IncidentRegion* source = GetRegion(spreadSource);
+    if (!spreadTimer.IsRunning() || !source)
+        return;
+    // A region pings (with its sound) once the wave drawn over the map has reached its centre.
+    const float q = std::max(Progress(spreadTimer) - 0.05f, 0.0f) / 0.95f;
+    const Point c = source->GetPictureCentre();
+    for (int r : spreadList) {
+        IncidentRegion* region = GetRegion(r);
+        const Point rc = region->GetPictureCentre();
+        const float dx = static_cast<float>(rc.x - c.x);
+        const float dy = static_cast<float>(rc.y - c.y);
+        if (std::sqrt(dx * dx + dy * dy) < q * 200.0f)
+            region->Ping();
+    }
+}
+
+void GameMap::DrawRegionSpread()
+{
     if (!spreadTimer.IsRunning())
         return;
     IncidentRegion* source = GetRegion(spreadSource);
@@ -371,15 +384,8 @@ void GameMap::DrawRegionSpread()
     DrawCircle(c.x, c.y, q * 200.0f, GL_Color(0, 0, 0, 1.0f));
     SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
     DrawCircle(c.x, c.y, q * 210.0f, GL_Color(255, 255, 255, (1.0f - q) * 0.5f));
-    for (int r : spreadList) {
-        IncidentRegion* region = GetRegion(r);
-        region->Render("", "");
-        const Point rc = region->GetPictureCentre();
-        const float dx = static_cast<float>(rc.x - c.x);
-        const float dy = static_cast<float>(rc.y - c.y);
-        if (std::sqrt(dx * dx + dy * dy) < q * 200.0f)
-            region->Ping();
-    }
+    for (int r : spreadList)
+        GetRegion(r)->Render("", "");
     PopStencilMode();
 }
 

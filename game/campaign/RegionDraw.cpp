@@ -236,9 +236,12 @@ std::string IncidentRegion::GetSecondaryLine() const
 void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
 {
     const Rect2D box = GetLayoutBox("map_info");
-    height = LuaGetImageLoc(g_ActiveLua, "map_mission_secondary").y + (objectives.empty() ? -20 : 25);
+    height = LuaGetImageLoc(g_ActiveLua, "map_mission_secondary").y + 25;
     int candidate = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 10000, name).x) + 40;
-    for (const RepObj& o : objectives) {
+    // A region without objectives (a lost one) shows its "None" row in their place: the frame
+    // holds it as it holds an objective's row.
+    const std::vector<RepObj> rows = objectives.empty() ? std::vector<RepObj>{RepObj("None", 0, 0)} : objectives;
+    for (const RepObj& o : rows) {
         const Point m = o.Measure();
         height += m.y + 16;
         candidate = std::max(candidate, m.x + 80);

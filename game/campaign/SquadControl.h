@@ -77,8 +77,8 @@ public:
     void UpdateWindows();
     void Render(float alpha, bool flag);
     void RenderIslandWindow(bool flag);
-    // The upgrade screen's closed tabs are left out while the mission-end window stands over the map.
-    void RenderWindows(bool flag, bool tabs = true);
+    // The first open window, over the dimming that Render laid.
+    void RenderWindows(bool flag);
     // The store's touch buy and sell buttons (and its tooltips) while it is the open window.
     void RenderTouchControls(bool flag);
     bool MouseMove(int x, int y);

@@ -227,6 +227,11 @@ void SquadControl::UpdateWindows()
 
 void SquadControl::Render(float alpha, bool flag)
 {
+    // The upgrade screen's mech tabs stand on the map while it is closed, under the radio window
+    // and under the dimming of an open window. They are drawn before the island window's pushed
+    // colour, which would wash their faces out.
+    if (!research.IsOpen())
+        research.DrawTabs();
     PushColor(GL_Color(255, 255, 255, alpha));
     RenderIslandWindow(flag);
     PopColor();
@@ -237,14 +242,10 @@ void SquadControl::Render(float alpha, bool flag)
                  GL_Color(0, 0, 0, 0.75f * window->GetOpenProgress()));
 }
 
-void SquadControl::RenderWindows(bool flag, bool tabs)
+void SquadControl::RenderWindows(bool flag)
 {
     if (flag)
         return;
-    // The upgrade screen's mech tabs stand on the map while it is closed. They are drawn here, not
-    // under the island window's pushed colour, which would wash their faces out.
-    if (tabs && !research.IsOpen())
-        research.DrawTabs();
     if (FocusWindow* window = GetOpenWindow())
         window->Render();
 }

@@ -427,6 +427,31 @@ TEST_F(SaveGameCacheTest, CommitCloneAndMergeFollowTheActions)
     EXPECT_EQ(Cached("p/saveData.lua"), "u");
 }
 
+// The run files a load sets aside are in view, so that a later load can delete them; deleting a
+// file whose ".backup" was never written says nothing of that missing companion.
+TEST_F(SaveGameCacheTest, SetAsideRunCopiesAreSeenAndDeletingWithoutABackupLogsNoError)
+{
+    Put("p/saveData.lua.backup.old", "GameData = { old = 1 }");
+    Put("p/saveData.lua.old", "GameData = { old = 2 }");
+    Scan();
+    CSaveGameCache& cache = GetSaveGameCache();
+    for (const char* name : {"p/saveData.lua.backup.old", "p/saveData.lua.old"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(cache.FileExists(name));
+        ASSERT_TRUE(cache.DeleteFile(name));
+    }
+    SaveFlushContext context;
+    context.config = cache.GetConfig();
+    auto snapshot = std::static_pointer_cast<CSaveGameDir>(cache.GetRoot()->Clone());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(snapshot->Flush(folder, context));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(OnDisk("p/saveData.lua.backup.old"));
+    EXPECT_FALSE(OnDisk("p/saveData.lua.old"));
+    EXPECT_TRUE(Contains(log, "Deleting physical file " + folder + "p/saveData.lua.backup.old... Ok")) << log;
+    EXPECT_FALSE(Contains(log, "Error")) << log;
+}
+
 TEST_F(SaveGameCacheTest, FlushWritesRenamesFirstAndReportsFolderFailures)
 {
     Put("p/saveData.lua", "run = 1");

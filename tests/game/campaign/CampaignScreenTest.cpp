@@ -645,6 +645,22 @@ TEST_F(CampaignScreenTest, TheTopBarsTimerShowsTheRunsTime)
     Record();
     EXPECT_TRUE(Drew(FormatTimeString(125.0f, true)));
     EXPECT_FALSE(Drew(FormatTimeString(profile->timer, true)));
+
+    // However long the run, its time stands inside the bar's frame, clear of its right line.
+    for (const float seconds : {125.0f, 387.0f, 36000.0f, 359999.0f}) {
+        SCOPED_TRACE(seconds);
+        profile->stat_tracker.current.time = seconds;
+        Record();
+        const DrawCall* text = rec.FindText(FormatTimeString(seconds, true));
+        ASSERT_TRUE(text);
+        const DrawCall* frame = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && c.sx <= text->bx && c.sy <= text->by && c.ey >= text->by + text->h &&
+                c.ex > text->bx && (!frame || c.ex - c.sx < frame->ex - frame->sx))
+                frame = &c;
+        ASSERT_TRUE(frame) << "the top bar's frame holds the time";
+        EXPECT_LE(text->bx + text->w, frame->ex - 4) << "the time touches or crosses the bar's right line";
+    }
 }
 
 TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
@@ -858,6 +874,188 @@ TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConf
     EXPECT_TRUE(screen.closed);
     EXPECT_TRUE(map->worldView) << "the press went no further";
     map->victoryInUse = nullptr;
+}
+
+// The victory screen over the map takes the pointer and passes the rest on: the map under it
+// drops its hover (no stale mission window shows through), and the options button and Escape still
+// reach the escape menu. All of it through the program's own input entry points.
+TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReachable)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    ASSERT_EQ(map->hoveredRegion, region);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    region->Deploy();
+    for (int i = 0; i < 200 && !map->IsBattleRunning(); ++i)
+        Frames(1);
+    ASSERT_TRUE(map->IsBattleRunning());
+    map->GetActiveBattle()->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+        Frames(1);
+    ASSERT_NE(map->victoryInUse, nullptr);
+    EXPECT_EQ(map->hoveredRegion, nullptr) << "the played region keeps no hover from its click";
+    Move(at);
+    Frames(1);
+    region->infoRect = Rect2D(0, 0, 0, 0);
+    Record();
+    EXPECT_EQ(map->hoveredRegion, nullptr) << "the map under the victory screen sees no pointer";
+    EXPECT_EQ(region->infoRect.w, 0) << "no mission window shows through the victory screen";
+
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    const Point options = Centre(map->optionsButton.hitRect);
+    Click(options);
+    Frames(1);
+    EXPECT_TRUE(game->gameMenu->open) << "the options button opens the menu over the victory screen";
+    EXPECT_TRUE(map->victoryInUse) << "the click did not confirm the victory screen";
+    game->gameMenu->Close();
+    Move(at);
+    game->KeyDown(1, SDLK_ESCAPE);
+    game->KeyDown(2, SDLK_ESCAPE);
+    EXPECT_TRUE(game->gameMenu->open) << "Escape opens the menu over the victory screen";
+    game->gameMenu->Close();
+}
+
+// A squad window covered by another hears the pointer's moves as (-1, -1) when they come through
+// the game's input, so none keeps a hover from before it was covered.
+TEST_F(CampaignScreenTest, ACoveredSquadWindowDropsItsHoverThroughTheGamesInput)
+{
+    SquadControl& squad = map->squad;
+    squad.bank.reputation = 5;
+    squad.RequestLeave();
+    ASSERT_TRUE(squad.leaveConfirm.open);
+    squad.leaveConfirm.Layout();
+    const Point yes = Centre(squad.leaveConfirm.yesButton.hitRect);
+    Move(yes);
+    ASSERT_TRUE(squad.leaveConfirm.yesButton.IsHovered());
+    squad.office.open = true;
+    Move(yes);
+    EXPECT_FALSE(squad.leaveConfirm.yesButton.IsHovered()) << "covered by the office, the question keeps no hover";
+    squad.office.open = false;
+    squad.leaveConfirm.open = false;
+}
+
+// A lost region has no objectives: its window's "None" row stands inside the window's frame.
+TEST_F(CampaignScreenTest, ALostRegionsNoneRowStandsInsideItsWindow)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    region->MarkLost();
+    region->objectives.clear();
+    Frames(1);
+    Move(at);
+    ASSERT_EQ(map->hoveredRegion, region);
+    Record();
+    const DrawCall* none = rec.FindText(GetText("None"));
+    ASSERT_TRUE(none);
+    ASSERT_GT(region->infoRect.h, 0);
+    EXPECT_GE(none->by, region->infoRect.y);
+    EXPECT_LE(none->by + none->h, region->infoRect.y + region->infoRect.h)
+        << "the row ends below the window's frame";
+}
+
+// The squad's mech tabs stand on the map, under the dimming that an open window lays over it.
+TEST_F(CampaignScreenTest, TheMechTabsAreDrawnUnderTheDimmingOfAnOpenWindow)
+{
+    SquadControl& squad = map->squad;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"office", [&] { squad.office.open = true; }, [&] { squad.office.open = false; }},
+        {"leave question", [&] { squad.leaveConfirm.open = true; }, [&] { squad.leaveConfirm.open = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Record();
+        ASSERT_FALSE(squad.research.tabs.empty());
+        const Rect2D tab = squad.research.tabs[0].hitRect;
+        int lastTab = -1;
+        int dim = -1;
+        for (size_t i = 0; i < rec.calls.size(); ++i) {
+            const DrawCall& d = rec.calls[i];
+            if (d.kind == DRAWCALL_RECT && d.sx == 0.0f && d.sy == 0.0f && d.colour.r == 0.0f && d.colour.g == 0.0f &&
+                d.ex >= static_cast<float>(ScreenSizeX()) && d.ey >= static_cast<float>(ScreenSizeY()) && dim == -1)
+                dim = static_cast<int>(i);
+            if (d.sx >= tab.x && d.sy >= tab.y && d.sx < tab.x + tab.w && d.sy < tab.y + tab.h &&
+                d.ex <= tab.x + tab.w + 1 && d.ey <= tab.y + tab.h + 1 && !(d.sx == 0.0f && d.sy == 0.0f))
+                lastTab = static_cast<int>(i);
+        }
+        ASSERT_NE(dim, -1);
+        ASSERT_NE(lastTab, -1) << "the tab was drawn";
+        EXPECT_LT(lastTab, dim) << "the tab stands above the dimming";
+        c.close();
+    }
+}
+
+// The tower's banner fade, the map's shake and the spread's pings step with the campaign, once a
+// frame: drawing a frame (twice, or under the escape menu) moves none of them.
+TEST_F(CampaignScreenTest, TheBannerFadeTheShakeAndTheSpreadsPingsStepOnlyWithTheCampaign)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+
+    // The tower sequence: the banner fades and the map shakes.
+    map->turn = 3;
+    map->AdvanceTurn();
+    ASSERT_TRUE(map->towerTimer.IsRunning());
+    ASSERT_FALSE(map->spreadTimer.IsRunning());
+    Frames(1);
+    const float fade = map->warningFade.time;
+    const float shake = map->mapShaker.timeLeft;
+    Record();
+    Record();
+    EXPECT_EQ(map->warningFade.time, fade) << "drawing moved the banner's fade";
+    EXPECT_EQ(map->mapShaker.timeLeft, shake) << "drawing moved the shake";
+    game->OpenGameMenu();
+    ASSERT_TRUE(game->gameMenu->open);
+    Frames(3);
+    Record();
+    EXPECT_EQ(map->warningFade.time, fade) << "the fade ran under the escape menu";
+    EXPECT_EQ(map->mapShaker.timeLeft, shake) << "the shake ran under the escape menu";
+    game->gameMenu->Close();
+    Frames(1);
+    EXPECT_GT(map->warningFade.time, fade);
+    EXPECT_NE(map->mapShaker.timeLeft, shake);
+
+    // A spread whose wave has reached its regions: they ping with the campaign's step, not when drawn.
+    map->towerTimer.Stop();
+    int source = -1;
+    for (int r = 0; r < GameMap::kRegionCount && source == -1; ++r)
+        for (int n : map->GetRegionNeighbours(r))
+            if (map->regions[n]->GetState() == IncidentRegion::STATE_FREE)
+                source = r;
+    ASSERT_NE(source, -1);
+    map->RevealRegions(source);
+    ASSERT_FALSE(map->spreadList.empty());
+    map->spreadTimer.time = map->spreadTimer.duration * 0.97f;
+    Record();
+    for (int r : map->spreadList)
+        EXPECT_FALSE(map->regions[r]->pinged) << "drawing pinged region " << r;
+    // A frame steps the wave a quarter of a second here: it is set back so that it still runs after.
+    map->spreadTimer.time = map->spreadTimer.duration * 0.7f;
+    Frames(1);
+    ASSERT_TRUE(map->spreadTimer.IsRunning());
+    bool pinged = false;
+    for (int r : map->spreadList)
+        pinged = pinged || map->regions[r]->pinged;
+    EXPECT_TRUE(pinged);
 }
 
 TEST_F(CampaignScreenTest, TheIslandPanelShowsTheThreatScannerWithItsLeaderLast)

@@ -26,6 +26,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -533,6 +534,58 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
     EXPECT_EQ(game->mode, Game::MODE_CAMPAIGN);
     ASSERT_TRUE(game->map);
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
+}
+
+TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosave)
+{
+    StartRun();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    ASSERT_TRUE(game->map->IsIdle());
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    // Minutes of play after the last autosave, then Quit from the escape menu.
+    profile->stat_tracker.current.time += 177.0f;
+    profile->timer += 177.0f;
+    const float runTime = profile->stat_tracker.current.time;
+    const float playTime = profile->timer;
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+    EXPECT_TRUE(game->IsQuitRequested());
+    WaitForSaveThread();
+    // A new start: the profile read back from its file, the run through "Continue".
+    const std::string id = GetCurrentProfileId();
+    game.reset();
+    ResetProfiles();
+    LoadProfileFolder(id);
+    SetCurrentProfile(id);
+    ASSERT_EQ(GetCurrentProfileId(), id);
+    game = std::make_unique<Game>();
+    profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    EXPECT_NEAR(profile->timer, playTime, 0.01f);
+    game->RunTitleAction(0);
+    ASSERT_TRUE(game->map);
+    EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
+}
+
+// A run saved in one language and continued in another names its regions in the language shown,
+// the tower region's default name among them.
+TEST_F(RunSaveTest, ARunContinuedInAnotherLanguageNamesItsRegionsInIt)
+{
+    SetLanguage(17);  // Arabic
+    StartRun();
+    EnterIsland(0);
+    const int tower = game->map->towerRegion;
+    ASSERT_EQ(game->map->regions[tower]->GetName(), GetLanguageText("Arabic", "Default_Region_Name"));
+    game->SaveGame("saveData.lua", false);
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    SetLanguage(1);  // English
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(game->map->regions[tower]->GetName(), GetText("Default_Region_Name"));
+    EXPECT_EQ(game->map->regions[tower]->GetName(), GetLanguageText("English", "Default_Region_Name"));
 }
 
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
