@@ -2349,6 +2349,27 @@ TEST_F(BattleScreenTest, ATapOnTheDrawnDeploymentButtonConfirmsAndBesideItNot)
     }
 }
 
+// With every mech placed the deployment's confirm label is drawn once, pulsing over the button's
+// pulsing fill: the button's own label under it would show as a second one.
+TEST_F(BattleScreenTest, ThePlacedDeploymentsConfirmLabelIsDrawnOnce)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    PlaceMechs(b);
+    ASSERT_FALSE(HasFatalFailure());
+    Frame(b);
+    Record(b);
+    ASSERT_TRUE(b.deployDoneButton.IsEnabled());
+    std::vector<const DrawCall*> labels;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && c.image == GetText("Button_Deployment_Done"))
+            labels.push_back(&c);
+    // An outlined text is recorded as its outline and then its fill, at one place.
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NEAR(labels[0]->bx, labels[1]->bx, 2.0f);
+    EXPECT_NEAR(labels[0]->by, labels[1]->by, 2.0f);
+}
+
 // The row of mechs still waiting to be placed: its text stands where its text placement puts it
 // (the sample's inside its panel, a modder's where the modder wants it, by its alignment), and the
 // waiting mechs follow the text's end.
