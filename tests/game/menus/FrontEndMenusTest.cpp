@@ -564,7 +564,7 @@ TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
 }
 
 // However the screen is set up, an achievement's tooltip leaves the coin under the pointer in
-// sight and stays on the screen.
+// sight, leaves the menu beside it (its title and buttons) uncovered and stays on the screen.
 TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
 {
     struct Restore {
@@ -612,6 +612,10 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
                                    << "," << d.sy << " " << d.w << "x" << d.h;
                 EXPECT_GE(d.sx, 0.0f);
                 EXPECT_LE(d.sx + d.w, static_cast<float>(ScreenSizeX()));
+                const Rect2D& m = menu.menuBox;
+                EXPECT_TRUE(d.sx + d.w <= m.x || m.x + m.w <= d.sx || d.sy + d.h <= m.y || m.y + m.h <= d.sy)
+                    << "coin " << i << ": the tooltip at " << d.sx << "," << d.sy << " " << d.w << "x" << d.h
+                    << " covers the menu's title and buttons";
             }
             EXPECT_TRUE(found) << "coin " << i << ": the tooltip's frame";
         }
