@@ -167,6 +167,26 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     s_recording.recorder->calls.push_back(call);
 }
 
+void MarkRestingFrame(float x, float y, float w, float h)
+{
+    if (!s_recording.recorder)
+        return;
+    DrawCall frame;
+    frame.kind = DRAWCALL_OUTLINE;
+    frame.x = x;
+    frame.y = y;
+    frame.w = w;
+    frame.h = h;
+    const Matrix4& m = GetModelViewMatrix();
+    frame.sx = m.m[0] * x + m.m[4] * y + m.m[12];
+    frame.sy = m.m[1] * x + m.m[5] * y + m.m[13];
+    frame.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
+    frame.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
+    frame.layer = s_recording.layer;
+    frame.overlay = s_recording.overlay;
+    s_recording.recorder->restingFrames.push_back(frame);
+}
+
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour)
 {
     RecordDrawText(text, x, y, colour, x, y, 0.0f, 0.0f);
@@ -239,6 +259,13 @@ std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
         if (frame.w < 32.0f && frame.h < 32.0f && Near(frame.w, frame.h))
             continue;
         Box box{frame.sx, frame.sy, frame.w, frame.h};
+        bool resting = false;
+        for (const DrawCall& r : restingFrames)
+            if (Near(r.sx, frame.sx) && Near(r.sy, frame.sy) && Near(r.ex - r.sx, frame.w) &&
+                Near(r.ey - r.sy, frame.h))
+                resting = true;
+        if (resting)
+            continue;
         bool filled = false;
         for (const DrawCall& c : calls) {
             if (&c == &frame || c.colour.a < 0.05f)

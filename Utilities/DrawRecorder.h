@@ -47,10 +47,17 @@ struct LayoutFault {
 class DrawRecorder {
 public:
     std::vector<DrawCall> calls;
+    // Frames their drawer keeps empty on purpose (a box holding its place while it has nothing to
+    // show), where they land on screen; the layout check does not count them as faults.
+    std::vector<DrawCall> restingFrames;
     // Also keep each drawn text as one call before its glyphs (screens check what they say).
     bool texts = false;
 
-    void Clear() { calls.clear(); }
+    void Clear()
+    {
+        calls.clear();
+        restingFrames.clear();
+    }
     size_t Size() const { return calls.size(); }
     // The image names in order (shapes leave an empty name unless skipped).
     std::vector<std::string> Images(bool imagesOnly = true) const;
@@ -103,6 +110,9 @@ void RecordDrawText(const std::string& text, float x, float y, const GL_Color& c
 // The same with the box (left, top, width, height, before the matrix) its glyphs cover.
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour, float left, float top,
                     float width, float height);
+
+// A frame at (x, y, w, h) before the matrix is drawn empty on purpose: the layout check leaves it alone.
+void MarkRestingFrame(float x, float y, float w, float h);
 
 // Used by the drawing layer: keeps one call when recording (the matrix is applied here).
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour);

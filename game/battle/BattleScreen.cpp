@@ -569,8 +569,10 @@ void BoardPlayer::DrawDeployment()
     // Placed with its size: drawn before the pointer first moves over the battle (which lays out
     // the other buttons), a button of no size showed its label cut at the screen's edge.
     deployDoneButton.hitRect = DeployDoneRect();
-    deployDoneButton.SetText("Button_Deployment_Done");
     bool placed = board->AllMechsPlaced();
+    // Enabled, the label is drawn once, over the pulsing fill and pulsing with it: the button then
+    // draws only its box, or its own label would show under the pulsing one.
+    deployDoneButton.SetText(placed ? "" : "Button_Deployment_Done");
     deployDoneButton.SetEnabled(placed);
     if (placed) {
         if (!endTurnPulse.IsRunning()) {

@@ -90,8 +90,11 @@ void AdvancedOptions::Render()
     cursor = IsGamepad() ? std::max(cursor, 0) : -1;
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
     int diffW = 212;
+    // The buttons take text ids (they look their label up themselves): the difficulty's text,
+    // already translated, would be looked up a second time and miss in every language.
+    static const char* const kDifficultyIds[] = {"Toggle_Easy", "Toggle_Normal", "Toggle_Hard", "Toggle_Unfair"};
     for (int i = 0; i < 4; ++i) {
-        difficultyButtons[static_cast<size_t>(i)].SetText(GetDifficultyTextKey(i));
+        difficultyButtons[static_cast<size_t>(i)].SetText(kDifficultyIds[i]);
         diffW = std::max(diffW, difficultyButtons[static_cast<size_t>(i)].GetPreferredWidth());
     }
     std::string title = GetText("NewGame_Settings");
@@ -175,7 +178,7 @@ void AdvancedOptions::Render()
             lt->Render(x + 50 - 10 - lt->GetWidth(), y + 35 + (65 - lt->GetHeight()) / 2, false, kWhite);
         if (ImageData* rt = GetGamepadGlyph(16))
             rt->Render(x + w - 50 + 10, y + 35 + (65 - rt->GetHeight()) / 2, false, kWhite);
-        DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetText(GetDifficultyTextKey(GetDifficulty())), kWhite);
+        DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetDifficultyTextKey(GetDifficulty()), kWhite);
         if (infoHeld && cursor == 0)
             DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[std::clamp(GetDifficulty(), 0, 3)]);
         gamepadStartButton.hitRect = Rect2D(x + 50, y + h - 85, w - 100, 65);

@@ -15,6 +15,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TranslatedText.h"
+#include "engine/ui/UiFrames.h"
 #include "engine/ui/TextLayout.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -208,7 +209,15 @@ void ObjectiveList::Render()
         collapseButton.SetSelected(boxHovered);
         collapseButton.Render();
         Rect2D r = collapseButton.GetRect();
-        Triangle(static_cast<float>(r.x + r.w / 2), static_cast<float>(r.y + r.h / 2), true);
+        // The label is the title and the room after it, centred on the button as a whole: the
+        // arrow stands in that room, past the title's end, not on the button's centre (which is
+        // inside the title's word).
+        const int size = collapseButton.textSize;
+        const float labelW = GetTextSizeForStyle(size, kNoWrap, title + "     ").x;
+        const float titleW = GetTextSizeForStyle(size, kNoWrap, title).x;
+        const float titleEnd = static_cast<float>(GetLabelAnchor(size, r, Point(0, 0)).x) - labelW / 2.0f + titleW;
+        const float arrowX = std::min(titleEnd + std::max(12.0f, (labelW - titleW) / 2.0f), static_cast<float>(r.x + r.w - 9));
+        Triangle(arrowX, static_cast<float>(r.y + r.h / 2), true);
     }
 }
 

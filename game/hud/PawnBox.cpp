@@ -8,6 +8,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageRefsByKey.h"
 #include "Utilities/ResourceControl.h"
@@ -463,7 +464,12 @@ void PawnBox::DrawContents()
     PushMatrix();
     TranslateInt(anchor.x, anchor.y);
     if (!unit) {
-        // Nothing to show: no frame either; an empty box on the HUD reads as something missing.
+        // The empty frame keeps the box's place on the HUD while no unit is shown; it is meant to
+        // stand empty, so the layout check is told so.
+        const Rect2D frame = compact ? Rect2D(0, 45, kSlotW, kSlotH) : portraitRect;
+        DrawUiFrame(true, frame.x, frame.y, frame.w, frame.h);
+        MarkRestingFrame(static_cast<float>(frame.x), static_cast<float>(frame.y), static_cast<float>(frame.w),
+                         static_cast<float>(frame.h));
         PopMatrix();
         return;
     }
@@ -625,7 +631,7 @@ void PawnBox::DrawSlots(int x, int top)
             DrawRect(r.x, r.y, r.w, r.h, Black(0.7f));
             bool touch = GetInputMode() == INPUT_TOUCH;
             std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
-            DrawHintInSlot(r, text, r.y + r.h / 2 - (touch ? 16 : 36) + 20);
+            DrawHintInSlot(r, text, r.y + r.h / 2 - (touch ? 16 : 36));
         }
         if (GetInputMode() == INPUT_GAMEPAD && i != armedSlot && unit->IsSelected()) {
             ImageData* glyph = GetGamepadGlyph(GetWeaponButton(i + 1));

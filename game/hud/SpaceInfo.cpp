@@ -146,7 +146,10 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         H = H - 42 + d + (entries.size() > 1 ? 10 : 0);
     if (volcano)
         W += IsLargeFont() ? 60 : 30;
-    Rect2D target(bx + bw - W, by + bh - H, W, H);
+    // The large font's 20 units widen the texts' room, not the box's reach: the box keeps the
+    // layout's right edge, as its empty frame does, where bx + bw put its right frame off screen.
+    const int right = bx + box.w;
+    Rect2D target(right - W, by + bh - H, W, H);
 
     if (resizeTimer > 0.0f) {
         float f = 1.0f - resizeTimer / 0.15f;
@@ -157,7 +160,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         // The growing frame keeps its right edge where the box stands, as the box itself does; a
         // frame placed from the interface box's width stood in the middle of the screen when the
         // layout centres that box.
-        r.x = bx + bw - r.w;
+        r.x = right - r.w;
         DrawRectOutlineEx(r, 2, kFrame, kFill);
         rect = r;
         return;
@@ -202,14 +205,18 @@ void SpaceInfo::Draw(Board& board, int x, int y)
                 GL_Color c = kEmerge;
                 c.a = 0.5f + 0.5f * pulse.GetPulse();
                 DrawText(spawnFont, ex + emergeImage->GetWidth() + 10, ty + 15, GetText("Space_Info_Vek_Spawning"), c);
-                emergeImage->Render(ex + emergeText + 30, ty + 10, false, kWhite);
+                // The second icon follows the text's end (the text starts after the first
+                // icon, so an icon wider than 20 would otherwise cover the text's end).
+                emergeImage->Render(std::max(ex + emergeText + 30, ex + emergeImage->GetWidth() + 15 + emergeText),
+                                    ty + 10, false, kWhite);
             }
             if (grid) {
                 int gx = arabic ? std::max(leftmost, titleLeft - 20 - gridBlock) : rect.x + rect.w - gridBlock;
                 gridImage->Render(gx, ty + 10, false, kWhite);
                 DrawText(spawnFont, gx + gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
                          powered ? kGridOn : kGridOff);
-                gridImage->Render(gx + gridText + 25, ty + 10, false, kWhite);
+                gridImage->Render(std::max(gx + gridText + 25, gx + gridImage->GetWidth() + 10 + gridText), ty + 10,
+                                  false, kWhite);
             }
             ty += static_cast<int>(ts.y) + (d < 25 ? 10 : 0);
             TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 17, W - tilePad - volcanoPad - 20, arabic);

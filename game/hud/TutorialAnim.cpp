@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
@@ -104,8 +105,18 @@ void TutorialAnim::Render()
     DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(y - th / 2), static_cast<float>(tx + tw + th),
                  static_cast<float>(y - th / 2), static_cast<float>(tx + tw), static_cast<float>(y + th / 2), tab);
     DrawTextCentered(FONT_TITLE, x + w / 2, y - th / 2, title, kWhite);
-    DrawTextWrapped(textStyle, static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
-                    w - 40, text, kWhite, TextStyle::Centred());
+    {
+        // Thai page text is drawn 1.2 times larger; it is laid out narrower by as much, so that
+        // once scaled it still fills no more than the box's width less its margins.
+        const float scale = language == LANGUAGE_THAI ? 1.2f : 1.0f;
+        PushMatrix();
+        Translate(static_cast<float>(x + w / 2), static_cast<float>(y + (GetSetting("large_font", 0) == 1 ? 60 : 55)),
+                  0.0f);
+        Scale(scale, scale, 1.0f);
+        DrawTextWrapped(textStyle, 0.0f, 0.0f, static_cast<int>(static_cast<float>(w - 40) / scale), text, kWhite,
+                        TextStyle::Centred());
+        PopMatrix();
+    }
 
     auto column = [&](const char* id, int cx, int cy) {
         DrawTextCentered(titleStyle, cx, cy, GetText(id), kWhite);
@@ -142,16 +153,25 @@ void TutorialAnim::Render()
         const char* icons[] = {"ui/strategy/icon_cores.png", "combat/icons/icon_power.png", "ui/strategy/icon_stars.png"};
         const char* texts[] = {"Tutorial_Rewards_Cores", "Tutorial_Rewards_Power", "Tutorial_Rewards_Reputation"};
         int ry = y + 120 + dy;
+        // The rows' texts wrap at 500 where the box has the room; the text stands right of its
+        // icon, so the wrap narrows to end 20 inside the box's right edge rather than run past it.
+        const int rowText = x + 460;
+        const int rowWidth = std::min(500, x + w - 20 - rowText);
         for (int i = 0; i < 3; ++i) {
             DrawImageAt(icons[i], x + 410, ry, kWhite);
-            TextSize size = DrawTextWrapped(textStyle, static_cast<float>(x + 460), static_cast<float>(ry), 500,
+            TextSize size = DrawTextWrapped(textStyle, static_cast<float>(rowText), static_cast<float>(ry), rowWidth,
                                             GetText(texts[i]), kWhite);
             ry += std::max(50, static_cast<int>(size.y) + 15);
         }
+        // The difficulty line is framed by two symbols: its wrap leaves room for the second one.
+        ImageData* warning = ResourceControl::GetImage("ui/warning_symbol.png");
+        const int symbolW = warning ? warning->GetWidth() : 30;
         DrawImageAt("ui/warning_symbol.png", x + 410, ry, kWhite);
-        TextSize size = DrawTextWrapped(textStyle, static_cast<float>(x + 450), static_cast<float>(ry), 420,
+        const int lineX = x + 450;
+        TextSize size = DrawTextWrapped(textStyle, static_cast<float>(lineX), static_cast<float>(ry),
+                                        std::min(420, x + w - 20 - 10 - symbolW - lineX),
                                         GetText("Tutorial_Rewards_Difficulty"), kWhite);
-        DrawImageAt("ui/warning_symbol.png", x + 450 + static_cast<int>(size.x) + 10, ry, kWhite);
+        DrawImageAt("ui/warning_symbol.png", lineX + static_cast<int>(size.x) + 10, ry, kWhite);
     } else {
         int cy = y + 110 + contentShift;
         DrawImageAt("strategy/island1x_4.png", x + 40, cy, kWhite);

@@ -172,6 +172,21 @@ Rect2D GameMenu::DifficultyBox() const
     return Rect2D(L, Y0 + 360, 208, 65);
 }
 
+Point GameMenu::CoinTooltipPlace(int top)
+{
+    Rect2D size(0, 0, 0, 0);
+    for (AchButton& coin : achievementPanel.buttons)
+        if (coin.IsHighlighted() && coin.hasTitle)
+            size = MeasureTooltip(0, coin.GetTooltipBody(achievementPanel.displayMode), coin.GetTooltipTitle());
+    if (achievementPanel.victoryBox.IsHighlighted())
+        size = MeasureTooltip(0, achievementPanel.victoryText, GetText("Hangar_Island_Victory_Title"));
+    const int right = infoBox.x + infoBox.w + 10;
+    if (right + size.w <= ScreenSizeX() - 10)
+        return Point(right, top - 25);
+    const int x = std::max(10, std::min(infoBox.x + (infoBox.w - size.w) / 2, ScreenSizeX() - 10 - size.w));
+    return Point(x, top + 125);
+}
+
 std::string GameMenu::DifficultyTooltip() const
 {
     const int difficulty = GetDifficulty();
@@ -266,13 +281,16 @@ void GameMenu::Render()
             achievementPanel.SetSelection(highlighted);
         achievementPanel.Render(L, Y0, 3);
         achievementPanel.RenderVictories(L, Y0 + 90);
-        // The stretched layout and the large font have no room right of the panel: the tooltip
-        // stands left of the coins, its right end 50 before them, so that it leaves the coin under
-        // the pointer in sight.
-        if (IsStretched() || IsLargeFont())
-            achievementPanel.RenderTooltips(L - 50, Y0 - 25, true);
-        else
+        // The stretched layout and the large font have no room beside the coins: a tooltip from
+        // (L - 50, Y0 - 25) hid the coin under the pointer, and one right-aligned left of the
+        // coins hid the menu's title and top buttons. It stands right of the information box
+        // where the screen has room for it, else under the victories, over the box's lower part.
+        if (IsStretched() || IsLargeFont()) {
+            const Point at = CoinTooltipPlace(Y0);
+            achievementPanel.RenderTooltips(at.x, at.y, false);
+        } else {
             achievementPanel.RenderTooltips(L + 250, Y0 + 90, false);
+        }
         if (overDifficulty)
             DrawTooltipAtPoint(d.x - 25, d.y - 200, DifficultyTooltip(), GetText("NewGame_Settings"));
     } else {

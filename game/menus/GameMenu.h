@@ -71,5 +71,8 @@ public:
 
 private:
     Rect2D DifficultyBox() const;
+    // Where the highlighted coin's tooltip stands (its top-left corner) when the stretched layout
+    // or the large font leaves no room beside the coins.
+    Point CoinTooltipPlace(int top);
     std::string DifficultyTooltip() const;
 };

@@ -56,6 +56,26 @@ std::string RecordEnemyName(const std::string& type)
     return type;
 }
 
+// The record enemy of a kind (0 kills, 1 deaths, 2 grid damage) as the tracker finds it, but among
+// enemies only: the grid's losses are counted against whichever unit acted, the player's own mechs
+// too (a mech pushing a unit into a building), and a mech is no record enemy. A type the scripts no
+// longer know is kept: nothing tells it is not an enemy.
+std::pair<std::string, int> BestRecordEnemy(const StatTracker& t, int kind)
+{
+    std::pair<std::string, int> best = StatTracker().GetBestEnemy(kind);
+    for (const auto& entry : t.enemies) {
+        const PilotStats& e = entry.second;
+        const int value = kind == 0 ? e.kills : kind == 1 ? e.deaths : kind == 2 ? e.damage : 0;
+        if (value <= best.second)
+            continue;
+        if (g_ActiveLua.GlobalExists(entry.first) &&
+            CallLuaMethod<int>(g_ActiveLua, entry.first, "GetDefaultTeam") == TEAM_PLAYER)
+            continue;
+        best = {entry.first, value};
+    }
+    return best;
+}
+
 void DrawPaneBar(int x, int y, int w, int h) { DrawRectOutline(x, y, w, h, 2, kFrameBlue, kPanelFill); }
 }  // namespace
 
@@ -402,21 +422,34 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     const std::pair<const char*, int> blocks[] = {{"Stats_VekDeadliest", 0}, {"Stats_VekDestruction", 2}, {"Stats_VekWeakest", 1}};
     int vy = ry;
     for (const auto& block : blocks) {
-        const std::pair<std::string, int> best = t.GetBestEnemy(block.second);
-        // A record may name a type the current scripts do not have (content since changed): no
-        // picture then, and its name only when the texts still know it. The sample's sprites stand
-        // lower and wider than the anchor leaves room for: at the pane's right edge and beside the
-        // block's three lines, so that they stay inside the pane.
-        DrawUnitTypeImage(best.first, std::min(ix, x + w - 95), vy - 5, 2.0f, -1, kFrameBlue);
-        DrawTextCentered(fs, cx, vy, GetText(block.first), kWhite);
-        vy += 25;
-        // The name stays within the 25 rows it has, whatever size the title style is.
-        DrawTextCentered(std::min(ft, 15), cx, vy - 2, RecordEnemyName(best.first), kWhite);
-        vy += 25;
+        const std::pair<std::string, int> best = BestRecordEnemy(t, block.second);
+        const std::string title = GetText(block.first);
+        const std::string name = RecordEnemyName(best.first);
         const std::string label = GetText(std::string(block.first) + "Stat");
         const std::string value = std::to_string(best.second);
         const int lw = Width(fs, label);
         const int vw = Width(fs, value) + 10;
+        // A record may name a type the current scripts do not have (content since changed): no
+        // picture then, and its name only when the texts still know it. The sample's sprites stand
+        // lower and wider than the anchor leaves room for, and a long label (Thai) reaches far
+        // right: the picture stays between the block's three lines and the pane's frame, drawn
+        // smaller where double size does not fit there, and within the block's height.
+        {
+            const int textsRight = cx + std::max({Width(fs, title), Width(std::min(ft, 15), name), lw + vw}) / 2;
+            const int left = textsRight + 10, right = x + w - 8;
+            const Point size = g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(best.first) : Point(0, 0);
+            if (size.x > 0 && size.y > 0 && right > left) {
+                const float scale = std::min({2.0f, static_cast<float>(right - left) / static_cast<float>(size.x),
+                                              85.0f / static_cast<float>(size.y)});
+                const int drawnW = static_cast<int>(static_cast<float>(size.x) * scale);
+                DrawUnitTypeImage(best.first, std::max(left, std::min(ix, right - drawnW)), vy - 5, scale, -1, kFrameBlue);
+            }
+        }
+        DrawTextCentered(fs, cx, vy, title, kWhite);
+        vy += 25;
+        // The name stays within the 25 rows it has, whatever size the title style is.
+        DrawTextCentered(std::min(ft, 15), cx, vy - 2, name, kWhite);
+        vy += 25;
         const int labelX = Arabic() ? cx - lw + (lw + vw) / 2 : cx + lw - (lw + vw) / 2;
         DrawStatLabel(fs, label, labelX, vy);
         DrawStatValue(fs, labelX, vy, 10, 0, value);

@@ -159,6 +159,24 @@ TEST_F(DrawRecorderTest, LayoutFaultsFindTextsOverTextsAndEmptyFrames)
     text("Inside", 10, 10, 50, 14);
     PopMatrix();
     EXPECT_TRUE(recorder.LayoutFaults().empty());
+
+    // A frame its drawer keeps empty on purpose is no fault where it is marked (also through the
+    // matrix), but the mark excuses no other frame.
+    recorder.Clear();
+    PushMatrix();
+    Translate(30.0f, 40.0f, 0.0f);
+    MarkRestingFrame(370, 60, 120, 60);
+    PopMatrix();
+    DrawRectOutline(400, 100, 120, 60, 2, white);
+    EXPECT_TRUE(recorder.LayoutFaults().empty());
+    DrawRectOutline(400, 200, 120, 60, 2, white);
+    DrawRectOutline(400, 100, 100, 60, 2, white);
+    faults = recorder.LayoutFaults();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].detail, "400,200 120x60");
+    EXPECT_EQ(faults[1].detail, "400,100 100x60");
+    recorder.Clear();
+    EXPECT_TRUE(recorder.restingFrames.empty());
 }
 
 }  // namespace

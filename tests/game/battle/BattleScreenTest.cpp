@@ -25,6 +25,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "Utilities/FontControl.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -786,7 +787,7 @@ TEST_F(BattleScreenTest, AFallenGridFlashesOncePerFrameThoughDrawnTwice)
 
 // The emerging and grid lines beside the first title stay inside the tile box and clear of the
 // title in both directions of writing: in Arabic the title stands at the box's right edge and the
-// line goes left of it.
+// line goes left of it. Neither icon covers its line, and with large text the box stays on screen.
 TEST_F(BattleScreenTest, TheTileBoxsHighlightedLinesStayInsideItInArabicToo)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
@@ -809,32 +810,42 @@ TEST_F(BattleScreenTest, TheTileBoxsHighlightedLinesStayInsideItInArabicToo)
     };
     const Case cases[] = {{building, "Space_Info_Grid", "combat/icons/icon_gridpower_yellow.png"},
                           {ground, "Space_Info_Vek_Spawning", "combat/icons/icon_emerge.png"}};
-    for (int language : {1, 17}) {
-        SetLanguage(language);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language));
-            rec.Clear();
-            {
-                ScopedDrawRecording recording(rec);
-                b.spaceInfoBox.Draw(*b.board, c.space.x, c.space.y);
-            }
-            const Rect2D r = b.spaceInfoBox.rect;
-            const DrawCall* line = rec.FindText(GetText(c.line));
-            const DrawCall* title = rec.FindText(GetText(b.board->GetTileImage(c.space).front().first));
-            ASSERT_NE(line, nullptr);
-            ASSERT_NE(title, nullptr);
-            EXPECT_GE(line->bx, static_cast<float>(r.x));
-            EXPECT_LE(line->bx + line->w, static_cast<float>(r.x + r.w));
-            EXPECT_TRUE(line->bx + line->w <= title->bx || title->bx + title->w <= line->bx)
-                << "the line at " << line->bx << "+" << line->w << " crosses the title at " << title->bx << "+" << title->w;
-            const std::vector<const DrawCall*> icons = rec.FindAll(c.icon);
-            EXPECT_EQ(icons.size(), 2u);
-            for (const DrawCall* icon : icons) {
-                EXPECT_GE(icon->sx, static_cast<float>(r.x));
-                EXPECT_LE(icon->ex, static_cast<float>(r.x + r.w));
+    for (int language : {1, 17})
+        for (int large : {0, 1}) {
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            FontControl::ClearStyleCache();
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.line) + " in language " + std::to_string(language) +
+                             (large ? ", large text" : ""));
+                rec.Clear();
+                {
+                    ScopedDrawRecording recording(rec);
+                    b.spaceInfoBox.Draw(*b.board, c.space.x, c.space.y);
+                }
+                const Rect2D r = b.spaceInfoBox.rect;
+                const DrawCall* line = rec.FindText(GetText(c.line));
+                const DrawCall* title = rec.FindText(GetText(b.board->GetTileImage(c.space).front().first));
+                ASSERT_NE(line, nullptr);
+                ASSERT_NE(title, nullptr);
+                EXPECT_GE(line->bx, static_cast<float>(r.x));
+                EXPECT_LE(line->bx + line->w, static_cast<float>(r.x + r.w));
+                EXPECT_TRUE(line->bx + line->w <= title->bx || title->bx + title->w <= line->bx)
+                    << "the line at " << line->bx << "+" << line->w << " crosses the title at " << title->bx << "+" << title->w;
+                const std::vector<const DrawCall*> icons = rec.FindAll(c.icon);
+                EXPECT_EQ(icons.size(), 2u);
+                for (const DrawCall* icon : icons) {
+                    EXPECT_GE(icon->sx, static_cast<float>(r.x));
+                    EXPECT_LE(icon->ex, static_cast<float>(r.x + r.w));
+                    EXPECT_TRUE(icon->ex <= line->bx || line->bx + line->w <= icon->sx)
+                        << "an icon at " << icon->sx << ".." << icon->ex << " covers the line at " << line->bx << "+"
+                        << line->w;
+                }
+                EXPECT_LE(r.x + r.w, ScreenSizeX()) << "the box's right frame on the screen";
             }
         }
-    }
+    SetSetting("large_font", 0);
+    FontControl::ClearStyleCache();
     SetLanguage(1);
     b.board->spawnPoints.pop_back();
 }
@@ -2431,6 +2442,27 @@ TEST_F(BattleScreenTest, ATapOnTheDrawnDeploymentButtonConfirmsAndBesideItNot)
         EXPECT_EQ(b.iState != PHASE_DEPLOYMENT, c.confirms);
         ResetInputMode();
     }
+}
+
+// With every mech placed the deployment's confirm label is drawn once, pulsing over the button's
+// pulsing fill: the button's own label under it would show as a second one.
+TEST_F(BattleScreenTest, ThePlacedDeploymentsConfirmLabelIsDrawnOnce)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    PlaceMechs(b);
+    ASSERT_FALSE(HasFatalFailure());
+    Frame(b);
+    Record(b);
+    ASSERT_TRUE(b.deployDoneButton.IsEnabled());
+    std::vector<const DrawCall*> labels;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && c.image == GetText("Button_Deployment_Done"))
+            labels.push_back(&c);
+    // An outlined text is recorded as its outline and then its fill, at one place.
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NEAR(labels[0]->bx, labels[1]->bx, 2.0f);
+    EXPECT_NEAR(labels[0]->by, labels[1]->by, 2.0f);
 }
 
 // The row of mechs still waiting to be placed: its text stands where its text placement puts it

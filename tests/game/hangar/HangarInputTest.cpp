@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/Localization.h"
 #include "game/hangar/AdvancedOptions.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/MechCard.h"
@@ -550,6 +551,37 @@ TEST_F(HangarInputTest, AdvancedOptionsControllerRowsDifficultyAndStart)
     options.Open();
     Draw(options);
     EXPECT_TRUE(ImagesNamed("button_lt.png").empty()) << "the mouse layout has buttons, not glyphs";
+}
+
+// The difficulty names are looked up once: with the mouse's buttons and the controller's box, the
+// options draw each name translated and log no text as missing.
+TEST_F(HangarInputTest, AdvancedOptionsNameTheDifficultiesWithoutMissingTexts)
+{
+    for (const bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "controller" : "mouse");
+        ASSERT_TRUE(LoadTextCsvBytes("difficulties.csv",
+                                     "Id,English\nToggle_Easy,Calm\nToggle_Normal,Steady\nToggle_Hard,Tough\n"
+                                     "Toggle_Unfair,Brutal\n",
+                                     {"English"}));
+        if (gamepad)
+            SetGamepadInputMode();
+        else
+            SetMouseInputMode();
+        SetDifficulty(3);
+        AdvancedOptions options;
+        options.Open();
+        testing::internal::CaptureStdout();
+        Draw(options);
+        Draw(options);
+        const std::string log = testing::internal::GetCapturedStdout();
+        for (const char* name : {"Calm", "Steady", "Tough", "Brutal"})
+            EXPECT_EQ(log.find(std::string("Text not found: ") + name), std::string::npos) << log;
+        EXPECT_TRUE(FindText("Brutal")) << "the current difficulty's name";
+    }
+    SetMouseInputMode();
+    SetDifficulty(1);
+    ResetTextTables();
+    SetLanguage(1);
 }
 
 // With the mouse: a difficulty button sets the difficulty and is disabled from the next frame on,

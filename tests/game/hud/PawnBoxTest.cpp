@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
@@ -88,18 +89,53 @@ protected:
     DrawRecorder rec;
 };
 
-// Without a unit the box draws nothing: an empty frame on the HUD would read as something missing.
-TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxDrawsNoEmptyFrame)
+// Without a unit the box keeps its place as an empty shaded frame (a slot-sized one in the compact
+// layout), and the layout check takes that frame for what it is rather than a fault.
+TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxIsAnEmptyFrameTheLayoutCheckAccepts)
 {
     PlayerTurnBattle();
     PawnBox box;
     for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "compact" : "normal");
         if (touch)
             SetTouchInputMode();
         Draw(box);
         EXPECT_EQ(box.compact, touch);
-        EXPECT_EQ(Outline(box, 0, 0, 128, 128), nullptr);
-        EXPECT_EQ(Outline(box, 0, 45, 126, 86), nullptr);
+        EXPECT_EQ(Outline(box, 0, 0, 128, 128) != nullptr, !touch) << "the frame over the portrait's place";
+        EXPECT_EQ(Outline(box, 0, 45, 126, 86) != nullptr, touch) << "the slot-sized frame";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            ADD_FAILURE() << f.what << " " << f.detail;
+    }
+}
+
+// The armed slot's disarm hint stands 36 above the slot's centre with mouse input (16 with touch,
+// where the touch buttons follow the slot).
+TEST_F(PawnBoxDrawTest, TheDisarmHintStandsAboveTheArmedSlotsCentre)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
+    FlushWeaponPropertyCache();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        if (touch)
+            SetTouchInputMode();
+        PawnBox box;
+        box.SetPawn(mech);
+        box.phase = 0;
+        box.ArmSlot(0);
+        ASSERT_EQ(box.armedSlot, 0);
+        Draw(box);
+        const std::string hint =
+            GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
+        const DrawCall* text = rec.FindText(hint);
+        ASSERT_NE(text, nullptr) << hint;
+        const Rect2D& slot = box.slotRects[0];
+        // A hint too long for one line is raised by half its extra lines, a few units at most.
+        const int at = box.anchor.y + slot.y + slot.h / 2 - (touch ? 16 : 36);
+        EXPECT_GE(static_cast<int>(text->sy), at - 10);
+        EXPECT_LE(static_cast<int>(text->sy), at + 2);
     }
 }
 

@@ -564,7 +564,7 @@ TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
 }
 
 // However the screen is set up, an achievement's tooltip leaves the coin under the pointer in
-// sight and stays on the screen.
+// sight, leaves the menu beside it (its title and buttons) uncovered and stays on the screen.
 TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
 {
     struct Restore {
@@ -612,6 +612,10 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
                                    << "," << d.sy << " " << d.w << "x" << d.h;
                 EXPECT_GE(d.sx, 0.0f);
                 EXPECT_LE(d.sx + d.w, static_cast<float>(ScreenSizeX()));
+                const Rect2D& m = menu.menuBox;
+                EXPECT_TRUE(d.sx + d.w <= m.x || m.x + m.w <= d.sx || d.sy + d.h <= m.y || m.y + m.h <= d.sy)
+                    << "coin " << i << ": the tooltip at " << d.sx << "," << d.sy << " " << d.w << "x" << d.h
+                    << " covers the menu's title and buttons";
             }
             EXPECT_TRUE(found) << "coin " << i << ": the tooltip's frame";
         }
@@ -1044,6 +1048,84 @@ TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBefor
     EXPECT_GE(scuttlerPictures(), 1);
     for (const LayoutFault& f : rec.LayoutFaults())
         ADD_FAILURE() << f.what << ": " << f.detail;
+}
+
+// Grid power the player's own mech destroyed (a push into a building) is no enemy's record: the
+// most destructive enemy is the enemy that destroyed the most, and no mech is named.
+TEST_F(FrontEndMenusTest, ThePlayersOwnMechIsNoRecordEnemy)
+{
+    StatTracker& t = GetProfile("")->stat_tracker;
+    ASSERT_TRUE(LoadTextCsvBytes("enemy_names.csv", "Id,English\nSpitter,Acid Spitter\n", {"English"}));
+    t.enemies["PunchMech"].damage = 7;
+    t.enemies["PunchMech"].kills = 8;
+    t.enemies["Spitter"].damage = 2;
+    StatScreen stats;
+    stats.Open();
+    SetMouseInputMode();
+    Draw(stats);
+    EXPECT_FALSE(Drew("PunchMech")) << "the mech's raw id";
+    EXPECT_FALSE(Drew(GetText("Unit_PunchMech"))) << "the mech's name";
+    EXPECT_FALSE(Drew("7"));
+    EXPECT_FALSE(Drew("8"));
+    EXPECT_TRUE(Drew("Acid Spitter")) << "the most destructive enemy";
+    EXPECT_TRUE(Drew("2"));
+}
+
+// Each record enemy's picture stands inside the totals pane, clear of its frame and of every text
+// in the pane, whatever the enemy, in English and in Thai (whose labels are long), on a small
+// window and the first one.
+TEST_F(FrontEndMenusTest, RecordEnemyPicturesStayClearOfTheTextsAndThePanesFrame)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetLanguage(1);
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+        }
+    } restore;
+    StatTracker& t = GetProfile("")->stat_tracker;
+    for (const int language : {1, LANGUAGE_THAI})
+        for (const int width : {1024, 1280})
+            for (const char* type : {"Scuttler", "Spitter", "Gnatwing", "Delver", "Skipper"}) {
+                SCOPED_TRACE(std::string(type) + " in language " + std::to_string(language) + ", " +
+                             std::to_string(width) + " wide");
+                SetLanguage(language);
+                g_WindowWidth = width;
+                g_WindowHeight = 720;
+                g_WindowAspect = static_cast<float>(width) / 720.0f;
+                ComputeRenderSize(false);
+                t.enemies.clear();
+                t.enemies[type].kills = 3;
+                t.enemies[type].deaths = 5;
+                t.enemies[type].damage = 1;
+                StatScreen stats;
+                stats.Open();
+                SetMouseInputMode();
+                Draw(stats);
+                const Rect2D box = stats.windowBox.GetRect();
+                const int cw = (box.w - 80) / 3;
+                const Rect2D pane(box.x + 20 + 2 * (cw + 20), box.y + 30, cw, box.h - 50);
+                int pictures = 0;
+                for (const DrawCall& c : rec.calls) {
+                    if (c.kind != DRAWCALL_IMAGE || c.image.find("units/") == std::string::npos || c.sx < pane.x)
+                        continue;
+                    ++pictures;
+                    EXPECT_GE(c.sx, pane.x + 3.0f) << c.image;
+                    EXPECT_LE(c.ex, pane.x + pane.w - 3.0f) << c.image << " touches the pane's right frame";
+                    for (const DrawCall& text : rec.calls)
+                        if (text.kind == DRAWCALL_TEXT && text.w > 0.0f && text.bx >= pane.x &&
+                            text.bx + text.w <= pane.x + pane.w) {
+                            const bool apart = text.bx + text.w <= c.sx || c.ex <= text.bx ||
+                                               text.by + text.h <= c.sy || c.ey <= text.by;
+                            EXPECT_TRUE(apart) << c.image << " covers \"" << text.image << "\"";
+                        }
+                }
+                EXPECT_GE(pictures, 3) << "one picture per record";
+                stats.Close();
+            }
 }
 
 TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheControllerChangesThePage)
