@@ -94,6 +94,8 @@ void StartDrawRecording(DrawRecorder* recorder)
 
 void StopDrawRecording() { StartDrawRecording(nullptr); }
 
+void ResetDrawRecording() { s_recording = RecordingState(); }
+
 DrawRecorder* GetDrawRecorder() { return s_recording.recorder; }
 
 void SetDrawLayer(int layer) { s_recording.layer = layer; }

@@ -81,6 +81,9 @@ public:
 // Starts recording into the recorder (replacing an active one); null stops.
 void StartDrawRecording(DrawRecorder* recorder);
 void StopDrawRecording();
+// Stops any recording and forgets what the last one kept beside its calls (the sprite rows, which
+// stay readable after a recording stops): the program's state as at its start.
+void ResetDrawRecording();
 DrawRecorder* GetDrawRecorder();
 inline bool IsDrawRecording() { return GetDrawRecorder() != nullptr; }
 

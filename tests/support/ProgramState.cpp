@@ -127,7 +127,7 @@ void ResetProgramState()
     ResetTileImages();
 
     // Drawing, text and resources: the images and fonts, and every cache that points into them.
-    StopDrawRecording();
+    ResetDrawRecording();
     ResetCursorState();
     ResetMousePosition();
     ResourceControl::Reset();
