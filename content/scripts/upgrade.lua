@@ -15,6 +15,8 @@ local function Narrow()
 	return ScreenSizeX() - 320 < WIDE_CONTENT
 end
 
+-- STAND-IN: past 1280 wide the box still grows with the screen while the columns keep their
+-- places, so at 1920 x 1080 the contents stand in its top-left third and the dividers stop short.
 local function UpgradeBox()
 	if Narrow() then
 		return Rect2D(140, 112, ScreenSizeX() - 150, ScreenSizeY() - 282)

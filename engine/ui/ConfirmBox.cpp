@@ -146,6 +146,8 @@ ConfirmBox::Metrics ConfirmBox::Measure()
         height += 40;
     if (IsTouch())
         height += 30;
+    // STAND-IN: with large text the message is drawn smaller than the question, which takes the
+    // title font (about 45 px); the two sizes should follow the setting together.
     // The heights above leave room for one line of the question under the text. In the larger
     // title font of the large-text setting, or in a longer language, it wraps, and its second line
     // would lie on the answer buttons: the window grows until the question ends 10 above them.

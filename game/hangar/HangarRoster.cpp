@@ -209,6 +209,8 @@ void Hangar::BuildCustomOptions()
         selectedClass = 0;
 }
 
+// STAND-IN: confirming the editor rebuilds the squad, so colours chosen for its mechs go back to
+// their defaults even when the same three mechs are confirmed again.
 void Hangar::ApplyCustomSquad()
 {
     if (squads.size() <= 9)
