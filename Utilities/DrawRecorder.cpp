@@ -130,12 +130,34 @@ int RecordedDrawRow(const DrawRecorder& recorder, size_t call)
     return s_recording.rows[call];
 }
 
+namespace {
+// A call of the kind at (x, y, w, h), with its place on the screen under the current transform and
+// the recording's layer.
+DrawCall PlacedCall(int kind, float x, float y, float w, float h)
+{
+    DrawCall call;
+    call.kind = kind;
+    call.x = x;
+    call.y = y;
+    call.w = w;
+    call.h = h;
+    const Matrix4& m = GetModelViewMatrix();
+    // Column-major, as GL keeps it.
+    call.sx = m.m[0] * x + m.m[4] * y + m.m[12];
+    call.sy = m.m[1] * x + m.m[5] * y + m.m[13];
+    call.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
+    call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
+    call.layer = s_recording.layer;
+    call.overlay = s_recording.overlay;
+    return call;
+}
+}  // namespace
+
 void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color& colour)
 {
     if (!s_recording.recorder)
         return;
-    DrawCall call;
-    call.kind = kind;
+    DrawCall call = PlacedCall(kind, x, y, w, h);
     int row = -1;
     if (kind == DRAWCALL_IMAGE) {
         call.image = s_recording.pendingImage;
@@ -153,19 +175,7 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     }
     rows.resize(index, -1);
     rows.push_back(row);
-    call.x = x;
-    call.y = y;
-    call.w = w;
-    call.h = h;
-    const Matrix4& m = GetModelViewMatrix();
-    // Column-major, as GL keeps it.
-    call.sx = m.m[0] * x + m.m[4] * y + m.m[12];
-    call.sy = m.m[1] * x + m.m[5] * y + m.m[13];
-    call.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
-    call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
     call.colour = colour;
-    call.layer = s_recording.layer;
-    call.overlay = s_recording.overlay;
     s_recording.recorder->calls.push_back(call);
 }
 
@@ -173,20 +183,7 @@ void MarkRestingFrame(float x, float y, float w, float h)
 {
     if (!s_recording.recorder)
         return;
-    DrawCall frame;
-    frame.kind = DRAWCALL_OUTLINE;
-    frame.x = x;
-    frame.y = y;
-    frame.w = w;
-    frame.h = h;
-    const Matrix4& m = GetModelViewMatrix();
-    frame.sx = m.m[0] * x + m.m[4] * y + m.m[12];
-    frame.sy = m.m[1] * x + m.m[5] * y + m.m[13];
-    frame.ex = m.m[0] * (x + w) + m.m[4] * (y + h) + m.m[12];
-    frame.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
-    frame.layer = s_recording.layer;
-    frame.overlay = s_recording.overlay;
-    s_recording.recorder->restingFrames.push_back(frame);
+    s_recording.recorder->restingFrames.push_back(PlacedCall(DRAWCALL_OUTLINE, x, y, w, h));
 }
 
 void RecordDrawText(const std::string& text, float x, float y, const GL_Color& colour)
