@@ -22,6 +22,7 @@
 #include "tests/support/SaveRoundTrip.h"
 #include "tests/support/TestContent.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WallClock.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
         const auto start = std::chrono::steady_clock::now();
         std::string out = Captured([&] { Board::LoadMapsFrom(dir); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, c.mostSeconds) << out;
+        EXPECT_LT(seconds, c.mostSeconds * test_support::WallClockScale()) << out;
         std::string logged = c.logged;
         if (logged.find('@') != std::string::npos)
             logged.replace(logged.find('@'), 1, dir);

@@ -26,6 +26,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "support/WallClock.h"
 
 namespace {
 
@@ -441,7 +442,9 @@ TEST_P(WonMissionOnDisk, WithinASecond)
     }
     const auto start = std::chrono::steady_clock::now();
     std::string onDisk = before;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    // A second of the player's time; the sanitizer build on a shared machine is given more.
+    const auto limit = std::chrono::duration<double>(test_support::WallClockScale());
+    while (std::chrono::steady_clock::now() - start < limit) {
         Frame();
         onDisk = Disk("saveData.lua");
         if (onDisk != before && !IsSaveThreadRunning() && map->IsIdle() && onDisk == Cached("saveData.lua"))

@@ -23,6 +23,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "support/HeadlessResources.h"
+#include "support/WallClock.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/InventoryItem.h"
 #include "engine/script/LuaWriter.h"
@@ -292,7 +293,7 @@ TEST_F(ResearchControlTest, ADamagedStoredSizeIsCappedByTheEntriesPresent)
         const auto start = std::chrono::steady_clock::now();
         Logged([&] { LoadText(loaded, c.text); });
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 5.0) << c.what;
+        EXPECT_LT(seconds, 5.0 * test_support::WallClockScale()) << c.what;
         EXPECT_EQ(loaded.GetStoredCount(), c.stored) << c.what;
         loaded.CompactStorage();
         EXPECT_LE(loaded.GetStoredCount(), 2) << c.what;
