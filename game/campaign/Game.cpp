@@ -163,8 +163,11 @@ void Game::KeepRunOnQuit()
         SaveGame("saveData.lua", false);
         return;
     }
-    // STAND-IN: a run quit while it is busy (a battle's move or the map's spread still playing)
-    // keeps its last settled save, and with it that save's run time; only the profile is written.
+    // A run quit while it is busy (a battle's move, the map's spread, a window holding the run)
+    // cannot be written in the middle of it: only the profile is, and with it the run's play time,
+    // which a load never takes back.
+    // STAND-IN: what else happened since the last settled save (an island entered, a store's
+    // purchases) is played again after Continue.
     if (Profile* profile = GetProfile(""))
         profile->Save();
 }
@@ -692,12 +695,14 @@ void Game::MouseMove(int x, int y)
 
 void Game::ControllerButton(int state, int button)
 {
+    // Start opens the escape menu over the squad's windows too (none of them uses it); the gear
+    // does the same for the mouse.
     if (FocusWindow* overlay = GetInputOverlay())
         overlay->ControllerButton(state, button);
-    else if (FocusWindow* window = GetSquadWindow())
-        window->ControllerButton(state, button);
     else if (state == INPUT_PRESSED && button == 6 && (mode == MODE_CAMPAIGN || mode == MODE_EDITOR))
         OpenGameMenu();
+    else if (FocusWindow* window = GetSquadWindow())
+        window->ControllerButton(state, button);
     else if (CampaignTakesInput())
         map->ControllerButton(state, button);
     else if (ActiveScreen())

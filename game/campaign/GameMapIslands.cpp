@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "Utilities/SoundControl.h"
+#include "engine/core/CEvent.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -15,6 +16,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -564,6 +566,11 @@ void GameMap::UpdateIslands()
     }
     if (GetInputMode() == INPUT_GAMEPAD && !squad.IsWindowOpen())
         UpdateMapCursor();
+    // A lifted finger leaves no region hovered on the island: its mission window would stay up
+    // after the tap (ResetMousePosition forgets the point in touch input only).
+    const bool busy = squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty();
+    if (!busy && !islandPreview && !worldView && g_FingersDown == 0 && hoveredRegion)
+        ResetMousePosition();
     LayoutRegionButtons();
     if (islands[1].id <= UnlockedIslands() && sector == 0) {
         // The tip points at the second island from its right side.

@@ -207,6 +207,8 @@ void GameMap::UpdateCamera()
 
 void GameMap::RenderIslands(bool busy, int filter, bool highlight)
 {
+    // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
+    // that nothing changes while the map is only drawn (under the escape menu).
     (void)busy;
     // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
@@ -328,13 +330,21 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
                 box.w = need;
             }
         }
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
         TextData& title = ResourceControl::GetTextData("map_offensive_title");
         TextData& text = ResourceControl::GetTextData("map_offensive_text");
+        // The body keeps the text's inset from both sides, and the box grows down to hold it: large
+        // or tall scripts (Thai) wrap to more lines than the box was drawn for.
+        const int inset = std::max(text.pos.x, 15);
+        int wrap = text.width > 0 && text.width < box.w ? text.width : box.w - 30;
+        wrap = std::min(wrap, box.w - 2 * inset);
+        const std::string body = GetText("Incident_Warning");
+        const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
+        box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
         DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
                          GL_Color(242, 82, 78, 1.0f));
-        DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + text.pos.x), static_cast<float>(box.y + text.pos.y),
-                        text.width > 0 && text.width < box.w ? text.width : box.w - 30, GetText("Incident_Warning"), kWhite);
+        DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
+                        kWhite);
     }
     if (!worldView)
         DrawMapGamepadHints();

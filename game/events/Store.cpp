@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL.h>
+
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
@@ -501,6 +503,16 @@ void CorpStore::Confirm()
         }
     }
     infoHeld = false;
+}
+
+void CorpStore::Key(int action, int key)
+{
+    if (confirmBox.open) {
+        confirmBox.Key(action, key);
+        return;
+    }
+    if (action == INPUT_PRESSED && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !openTimer.IsRunning())
+        Close();
 }
 
 void CorpStore::MouseButton(int action, int button)

@@ -36,6 +36,9 @@ public:
     void MouseMove(int x, int y) override;
     void MouseButton(int action, int button) override;
     void ControllerButton(int action, int button) override { GamepadInput(action, button); }
+    // Escape or the back key: answers an open question "no", or else leaves the store as its
+    // Continue button does (the keys reach an open window before the escape menu).
+    void Key(int action, int key) override;
     float GetOpenProgress() override { return GetAlpha(); }
 
     void GamepadInput(int action, int button);

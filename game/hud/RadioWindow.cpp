@@ -109,6 +109,16 @@ void RadioWindow::Begin(const VoicePopup& popup, bool slide)
     briefingTitleShown = false;
 }
 
+namespace {
+// The current CEO's face. Between islands (the world view, where a continued run can start the
+// training battle) there is no corporation: the line is shown without a face rather than with the
+// picture of "portraits/", which does not exist.
+std::string CeoPortrait(const Corporation& corp)
+{
+    return corp.ceo_image.empty() ? std::string() : "portraits/" + corp.ceo_image;
+}
+}  // namespace
+
 void RadioWindow::StartNext()
 {
     if (pending.empty())
@@ -122,7 +132,7 @@ void RadioWindow::ShowBriefing(const std::string& textId)
 {
     const Corporation corp = GetCurrentCorporation();
     current = VoicePopup();
-    current.portrait = "portraits/" + corp.ceo_image;
+    current.portrait = CeoPortrait(corp);
     current.nativeLanguage = 0;
     current.nativeText = current.text = GetDialogText(textId);
     PlaySound("/ui/battle/radio_window_in");
@@ -191,8 +201,9 @@ void RadioWindow::Update()
                 popup.speakerName = unit->GetPilotName(2);
             } else if (popup.pawn >= 2000) {
                 const Corporation corp = GetCurrentCorporation();
-                popup.speakerName = WrapPilotName(2, 10, 105, GetText(corp.ceo_name));
-                popup.portrait = "portraits/" + corp.ceo_image;
+                if (!corp.ceo_name.empty())
+                    popup.speakerName = WrapPilotName(2, 10, 105, GetText(corp.ceo_name));
+                popup.portrait = CeoPortrait(corp);
             }
             pending.push_back(popup);
         }

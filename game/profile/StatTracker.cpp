@@ -331,6 +331,12 @@ void StatTracker::LoadCurrent(const LuaTable& table)
 {
     if (!table.IsTrue("current"))
         return;
+    // The run's play time only grows. The run file holds the time of its last settled save, the
+    // profile the time written when the player quit (a quit while the run is busy cannot write the
+    // run), and a turn reset or undo reloads a file written at the turn's start: none of them may
+    // take back time already played.
+    const float played = current.time;
     current.Load(table.GetTable("current"));
+    current.time = std::max(current.time, played);
     recorded = false;
 }

@@ -28,6 +28,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaCall.h"
+#include "engine/core/CEvent.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/battle/BoardPlayer.h"
@@ -922,6 +923,79 @@ TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReacha
     game->gameMenu->Close();
 }
 
+// On the island a lifted finger leaves no region hovered (its mission window does not stay up
+// after the tap); a finger still down, or the mouse, keep the point.
+TEST_F(CampaignScreenTest, ALiftedFingerLeavesNoRegionHoveredOnTheIsland)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    struct Case {
+        const char* name;
+        bool touch;
+        int fingers;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"touch, finger lifted", true, 0, false},
+        {"touch, finger down", true, 1, true},
+        {"mouse", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        if (c.touch)
+            SetTouchInputMode();
+        else
+            SetMouseInputMode();
+        g_FingersDown = c.fingers;
+        Move(at);
+        ASSERT_EQ(map->hoveredRegion, region) << c.name;
+        map->UpdateIslands();
+        EXPECT_EQ(GetMousePosition() == at, c.kept) << c.name;
+    }
+    g_FingersDown = 0;
+    SetMouseInputMode();
+}
+
+// The store takes Escape as its Continue button (a question it asks answers "no" first), and a
+// controller's Start opens the escape menu over any of the squad's windows.
+TEST_F(CampaignScreenTest, EscapeLeavesTheStoreAndStartReachesTheMenuOverTheSquadsWindows)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    SquadControl& squad = map->squad;
+    // The store's opening and closing step as it is drawn.
+    auto shown = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            Record();
+        }
+    };
+    squad.store.Open();
+    shown(30);
+    ASSERT_TRUE(squad.store.IsOpen());
+    game->KeyDown(1, SDLK_ESCAPE);
+    game->KeyDown(2, SDLK_ESCAPE);
+    shown(30);
+    EXPECT_FALSE(squad.store.IsOpen()) << "Escape leaves the store";
+    EXPECT_FALSE(game->gameMenu->open) << "the same press does not also open the menu";
+
+    squad.store.Open();
+    shown(30);
+    game->ControllerButton(1, 6);
+    game->ControllerButton(2, 6);
+    EXPECT_TRUE(game->gameMenu->open) << "Start opens the menu over the store";
+    EXPECT_TRUE(squad.store.IsOpen());
+    game->gameMenu->Close();
+    squad.store.Close();
+    shown(30);
+}
+
 // A squad window covered by another hears the pointer's moves as (-1, -1) when they come through
 // the game's input, so none keeps a hover from before it was covered.
 TEST_F(CampaignScreenTest, ACoveredSquadWindowDropsItsHoverThroughTheGamesInput)
@@ -1408,6 +1482,36 @@ TEST_F(CampaignScreenTest, TheMapRadioShowsEachLineForItsOwnTimeAndFallsSilentUn
     EXPECT_FALSE(map->radio.IsBusy()) << "the office holds the map";
     map->squad.office.Close();
     g_fFrameDelta = delta;
+}
+
+// The island's last-stretch warning holds its text inside its frame in every size and script.
+TEST_F(CampaignScreenTest, TheIslandsIncidentWarningHoldsItsTextInsideItsFrame)
+{
+    EnterFirstIsland();
+    map->turn = 4;
+    for (const int language : {1, 15, 17}) {
+        for (const int large : {0, 1}) {
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            const std::string what = GetLanguageName(language) + (large ? ", large text" : "");
+            Frames(1);
+            Record();
+            const DrawCall* title = rec.FindText(GetText("Incident_Warning_Title"));
+            const DrawCall* body = rec.FindText(GetText("Incident_Warning"));
+            ASSERT_TRUE(title && body) << what;
+            const DrawCall* frame = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_OUTLINE && c.sx <= title->bx && c.ex >= title->bx + title->w && c.sy <= title->by &&
+                    c.ey >= title->by + title->h && (!frame || c.ex - c.sx < frame->ex - frame->sx))
+                    frame = &c;
+            ASSERT_TRUE(frame) << what;
+            EXPECT_GE(body->bx, frame->sx + 4) << what << ": the text touches the left side";
+            EXPECT_LE(body->bx + body->w, frame->ex - 4) << what << ": the text touches the right side";
+            EXPECT_LE(body->by + body->h, frame->ey) << what << ": the text runs out at the bottom";
+        }
+    }
+    SetSetting("large_font", 0);
+    SetLanguage(1);
 }
 
 TEST_F(CampaignScreenTest, TheIslandViewHidesItsIncidentWarningWhileTheMissionEndWindowStands)

@@ -536,38 +536,49 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
 }
 
+// Also when the run is busy (a window that holds it open: the run file cannot be written then):
+// the time comes back from the profile written on the way out.
 TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosave)
 {
-    StartRun();
-    for (int i = 0; i < 5; ++i)
-        GameFrame();
-    ASSERT_TRUE(game->map->IsIdle());
-    Profile* profile = GetProfile("");
-    ASSERT_TRUE(profile);
-    // Minutes of play after the last autosave, then Quit from the escape menu.
-    profile->stat_tracker.current.time += 177.0f;
-    profile->timer += 177.0f;
-    const float runTime = profile->stat_tracker.current.time;
-    const float playTime = profile->timer;
-    if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
-    game->RunGameMenuAction(GameMenu::ACTION_QUIT);
-    EXPECT_TRUE(game->IsQuitRequested());
-    WaitForSaveThread();
-    // A new start: the profile read back from its file, the run through "Continue".
-    const std::string id = GetCurrentProfileId();
-    game.reset();
-    ResetProfiles();
-    LoadProfileFolder(id);
-    SetCurrentProfile(id);
-    ASSERT_EQ(GetCurrentProfileId(), id);
-    game = std::make_unique<Game>();
-    profile = GetProfile("");
-    ASSERT_TRUE(profile);
-    EXPECT_NEAR(profile->timer, playTime, 0.01f);
-    game->RunTitleAction(0);
-    ASSERT_TRUE(game->map);
-    EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "quit while a window holds the run" : "quit at the idle map");
+        StartRun();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+        ASSERT_TRUE(game->map->IsIdle());
+        if (busy) {
+            game->map->squad.store.Open();
+            ASSERT_FALSE(game->map->IsIdle());
+        }
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        // Minutes of play after the last autosave, then Quit from the escape menu.
+        profile->stat_tracker.current.time += 177.0f;
+        profile->timer += 177.0f;
+        const float runTime = profile->stat_tracker.current.time;
+        const float playTime = profile->timer;
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+        EXPECT_TRUE(game->IsQuitRequested());
+        WaitForSaveThread();
+        // A new start: the profile read back from its file, the run through "Continue".
+        const std::string id = GetCurrentProfileId();
+        game.reset();
+        ResetProfiles();
+        LoadProfileFolder(id);
+        SetCurrentProfile(id);
+        ASSERT_EQ(GetCurrentProfileId(), id);
+        game = std::make_unique<Game>();
+        profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        EXPECT_NEAR(profile->timer, playTime, 0.01f);
+        game->RunTitleAction(0);
+        ASSERT_TRUE(game->map);
+        EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
 }
 
 // A run saved in one language and continued in another names its regions in the language shown,

@@ -16,6 +16,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "game/campaign/Corporation.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/RadioWindow.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -141,8 +142,8 @@ TEST_F(RadioWindowTest, TheQueueGoesToTheFirstWindowWithAnOwner)
     EXPECT_EQ(radio.GetCurrent().text, "first");
     ASSERT_EQ(radio.GetPending().size(), 1u) << "the line without a speaker is dropped";
     EXPECT_EQ(radio.GetPending()[0].text, "second");
-    // A CEO line takes the current corporation's portrait.
-    EXPECT_EQ(radio.GetCurrent().portrait.rfind("portraits/", 0), 0u);
+    // A CEO line takes the current corporation's portrait (none here: no island is entered).
+    EXPECT_EQ(radio.GetCurrent().portrait, "");
     EXPECT_TRUE(radio.IsBusy());
 }
 
@@ -396,4 +397,35 @@ TEST_F(RadioWindowTest, ALinesBoxTakesItsOwnersWidthAndStandsAtItsOwnersPoint)
         EXPECT_EQ(box - firstBox, c.width - 450) << c.name;
         EXPECT_LE(box, c.width + 20 * FontControl::GetFontStyleSizeOffset(GetTextLanguage(), "PilotBarks")) << c.name;
     }
+}
+
+// Between islands there is no corporation (a continued run can play the training battle from the
+// world view): the CEO's lines and briefings show no face, not the missing picture "portraits/".
+TEST_F(RadioWindowTest, TheCeosLinesBetweenIslandsAskForNoPortrait)
+{
+    Corporation corp;
+    corp.ceo_image = "ceo/ceo_portrait";
+    corp.ceo_name = "Corp_Grass_CEO_Name";
+    struct Case {
+        const char* name;
+        bool onIsland;
+        std::string portrait;
+    };
+    const Case cases[] = {{"on an island", true, "portraits/ceo/ceo_portrait"}, {"between islands", false, ""}};
+    for (const Case& c : cases) {
+        if (c.onIsland)
+            Corporation::SetCurrent(corp);
+        else
+            Corporation::ResetCurrent();
+        radio.Reset();
+        AddVoicePopup(Line("A line of the CEO's"));
+        radio.Update();
+        ASSERT_TRUE(radio.IsShowing()) << c.name;
+        EXPECT_EQ(radio.GetCurrent().portrait, c.portrait) << c.name;
+        radio.Reset();
+        radio.ShowBriefing("Mission_Briefing_Mission_Purge");
+        EXPECT_EQ(radio.GetCurrent().portrait, c.portrait) << c.name << ", briefing";
+    }
+    Corporation::ResetCurrent();
+    radio.Reset();
 }
