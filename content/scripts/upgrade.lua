@@ -15,8 +15,6 @@ local function Narrow()
 	return ScreenSizeX() - 320 < WIDE_CONTENT
 end
 
--- STAND-IN: past 1280 wide the box still grows with the screen while the columns keep their
--- places, so at 1920 x 1080 the contents stand in its top-left third and the dividers stop short.
 local function UpgradeBox()
 	if Narrow() then
 		return Rect2D(140, 112, ScreenSizeX() - 150, ScreenSizeY() - 282)
@@ -36,22 +34,50 @@ local function At(x, y)
 	return Point(b.x + x, b.y + y)
 end
 
--- Column shifts of the close arrangement: the pilot column, the reactor, the first weapon (with the
--- health upgrade above it), the second weapon (with the move upgrade) and the right end of the
--- full-width separators. The close columns end at 864, inside the 874 wide box of a 1024 screen.
+-- Each arrangement is drawn for the box of its smallest screen: the roomy one for the 960 wide box
+-- of a 1280 screen, the close one for the 874 wide box of a 1024 screen. Left to right: the pilot
+-- up to the reactor's left line, the reactor up to its right line, the first weapon (with the health
+-- upgrade above it) up to the weapons' line, the second weapon (with the move upgrade) to the right
+-- edge. Inside the columns the close one shifts the roomy places (pilot, reactor, first, second);
+-- the frame's header and rule start a little right of the reactor's right line, the full-width
+-- separators end a margin before the box's right edge. A wider box (a larger screen) spreads the
+-- lines in proportion and moves each column's contents with its centre, so the columns share the
+-- whole box instead of keeping to its top-left corner.
+local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilotHeader = 20,
+                reactorLeft = 300, reactorRight = 432, weapons = 692, frameIndent = 13, margin = 15 }
+local CLOSE = { width = 874, pilot = -10, reactor = -60, first = -71, second = -75, pilotHeader = 10,
+                reactorLeft = 240, reactorRight = 372, weapons = 617, frameIndent = 2, margin = 10 }
+
 local function Cols()
-	if Narrow() then
-		return { pilot = -10, reactor = -60, first = -71, second = -75, right = 864 }
+	local a = Narrow() and CLOSE or ROOMY
+	local w = Box().w
+	local function spread(x)
+		return math.floor(x * w / a.width + 0.5)
 	end
-	return { pilot = 0, reactor = 0, first = 0, second = 0, right = 945 }
+	local function shift(left, right)
+		local centre = math.floor((left + right) / 2)
+		return spread(centre) - centre
+	end
+	return {
+		pilot = a.pilot + shift(0, a.reactorLeft),
+		reactor = a.reactor + shift(a.reactorLeft, a.reactorRight),
+		first = a.first + shift(a.reactorRight, a.weapons),
+		second = a.second + shift(a.weapons, a.width),
+		pilotHeader = a.pilotHeader,
+		reactorLeft = spread(a.reactorLeft),
+		reactorRight = spread(a.reactorRight),
+		weapons = spread(a.weapons),
+		frame = spread(a.reactorRight) + a.frameIndent,
+		right = w - a.margin,
+	}
 end
 
--- Where the vertical separators end: the roomy box keeps its old fixed length.
+-- Where the vertical separators end: near the box's bottom.
 local function LineEnd()
 	if Narrow() then
 		return Box().h - 8
 	end
-	return 474
+	return Box().h - 14
 end
 
 local function Pilot(x, y) return At(x + Cols().pilot, y) end
@@ -93,12 +119,12 @@ local UPGRADE_LOCATIONS = {
 	upgrade_upgrade_1 = function() return Point(118, 160) end,
 	upgrade_health_loc = function() return First(455, 52) end,
 	upgrade_movement_loc = function() return Second(705, 52) end,
-	upgrades_header = function() return First(445, 14) end,
+	upgrades_header = function() return At(Cols().frame, 14) end,
 	upgrade_reactor_bubbles = function() return Reactor(350, 52) end,
 	upgrade_reactor_gap = function() return Point(0, 21) end,
-	reactor_header = function() return Reactor(312, 14) end,
+	reactor_header = function() return At(Cols().reactorLeft + 12, 14) end,
 	reactor_header_gamepad = function() return Pilot(172, 14) end,
-	pilot_header = function() return Pilot(20, 14) end,
+	pilot_header = function() return At(Cols().pilotHeader, 14) end,
 	upgrade_pilotskill1_2 = function() return Pilot(91, 262) end,
 	upgrade_pilotskill2_2 = function() return Pilot(91, 330) end,
 	upgrade_pilotskill1_3 = function() return Pilot(91, 250) end,
@@ -106,8 +132,8 @@ local UPGRADE_LOCATIONS = {
 	upgrade_pilotskill3_3 = function() return Pilot(91, 374) end,
 	upgrade_button = function() return Reactor(323, 320) end,
 	upgrade_platform_unit = function() return Point(0, -62) end,
-	reactor_tooltip = function() return Reactor(440, 60) end,
-	reactor_undoTip = function() return Reactor(440, 380) end,
+	reactor_tooltip = function() return At(Cols().reactorRight + 8, 60) end,
+	reactor_undoTip = function() return At(Cols().reactorRight + 8, 380) end,
 	upgrade_healthTip = function() return First(455, 115) end,
 	upgrade_moveTip = function() return Second(705, 115) end,
 	upgrade_classTip = function() return At(300, -20) end,
@@ -127,7 +153,11 @@ local UPGRADE_BOXES = {
 	upgrade_movement_button = function() return Rect2D(0, 0, 112, 56) end,
 	upgrade_reactor_box = function() return Rect2D(0, 0, 85, 55) end,
 	upgrade_undo_box = function() return Rect2D(0, 0, 85, 40) end,
-	reactor_box = function() local p = Reactor(300, 40) return Rect2D(p.x, p.y, 130, 262) end,
+	reactor_box = function()
+		local c = Cols()
+		local p = At(c.reactorLeft, 40)
+		return Rect2D(p.x, p.y, c.reactorRight - c.reactorLeft - 2, 262)
+	end,
 	reactor_box_gamepad = function() local p = Pilot(160, 40) return Rect2D(p.x, p.y, 130, math.min(420, Box().h - 50)) end,
 	upgrade_box = function() return UpgradeBox() end,
 	upgrade_armory = function() return Armory() end,
@@ -163,10 +193,10 @@ local UPGRADE_TEXTS = {
 -- The panel's separators: two points each.
 local UPGRADE_LINES = {
 	upgrade_divider_1 = function() return { At(15, 4), At(Cols().right, 4) } end,
-	upgrade_divider_2 = function() return { Reactor(300, 14), Reactor(300, LineEnd()) } end,
-	upgrade_divider_3 = function() return { Reactor(432, 14), Reactor(432, LineEnd()) } end,
-	upgrade_divider_4 = function() return { First(445, 130), At(Cols().right - 5, 130) } end,
-	upgrade_divider_weapons = function() return { Second(692, 150), Second(692, LineEnd()) } end,
+	upgrade_divider_2 = function() return { At(Cols().reactorLeft, 14), At(Cols().reactorLeft, LineEnd()) } end,
+	upgrade_divider_3 = function() return { At(Cols().reactorRight, 14), At(Cols().reactorRight, LineEnd()) } end,
+	upgrade_divider_4 = function() return { At(Cols().frame, 130), At(Cols().right - 5, 130) } end,
+	upgrade_divider_weapons = function() return { At(Cols().weapons, 150), At(Cols().weapons, LineEnd()) } end,
 }
 
 AddLayout("GetImageLoc", UPGRADE_LOCATIONS)

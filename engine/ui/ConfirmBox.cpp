@@ -22,6 +22,38 @@
 
 using namespace UiColors;
 
+namespace {
+// The font of a text style made some points larger. A face loaded on demand holds one id per
+// point, so the ids add up. The classic ids are point sizes too, but only some are loaded and an id
+// does not grow with its size (16 is a 12 point face, smaller than the 14 point 15; 19 is none and
+// draws as 12): added to, the message of the large-text setting (13 + 3) came out smaller than
+// without it, and its question (17 + 3) in the 36 point face. The box takes the largest loaded
+// classic font that is not larger than the size asked, so both texts grow, or stay, together.
+int StyleFontPlus(int language, const char* style, int more)
+{
+    const int id = FontControl::GetFontStyle(language, style);
+    if (id >= 30)
+        return StepFontSize(id, more);
+    // Smallest first, so that among fonts of one size the one that draws larger wins.
+    static const int kClassic[] = {FONT_DIGITS, FONT_TINY,      FONT_SMALL, FONT_NORMAL, FONT_BOLD,
+                                   FONT_NORMAL_12, FONT_BOLD_13, FONT_LARGE, FONT_TITLE, FONT_HEADLINE};
+    const float asked = static_cast<float>(id + more);
+    int best = -1;
+    float bestSize = 0.0f;
+    for (int font : kClassic) {
+        if (!FontControl::HasFont(font))
+            continue;
+        // Language 1: the classic face itself, not the script's bitmap font drawn in its place.
+        const float size = FontControl::GetFont(font, 1).size;
+        if (size <= asked && size >= bestSize) {
+            best = font;
+            bestSize = size;
+        }
+    }
+    return best != -1 ? best : id + more;
+}
+}  // namespace
+
 ConfirmBox::ConfirmBox()
     : yesButton("confirm_yes"), noButton("confirm_no"), okButton("confirm_ok"), layout("confirm_box"),
       neverAgainToggle("Toggle_NeverAgain", 0, 0)
@@ -129,8 +161,8 @@ ConfirmBox::Metrics ConfirmBox::Measure()
     m.header = GetText(informOnly ? "Warn_Header" : title);
     width = std::max(width, static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, m.header).x) + 50);
     int lang = GetTextLanguage();
-    m.textFont = FontControl::GetFontStyle(lang, "TooltipText") + 3;
-    m.titleFont = FontControl::GetFontStyle(lang, "TooltipTitle") + 3;
+    m.textFont = StyleFontPlus(lang, "TooltipText", 3);
+    m.titleFont = StyleFontPlus(lang, "TooltipTitle", 3);
     m.wrap = width - (m.hasPicture ? 200 : 50);
     m.textHeight = static_cast<int>(GetTextSizeForStyle(m.textFont, m.wrap, GetText(text)).y);
     int height;
@@ -146,8 +178,6 @@ ConfirmBox::Metrics ConfirmBox::Measure()
         height += 40;
     if (IsTouch())
         height += 30;
-    // STAND-IN: with large text the message is drawn smaller than the question, which takes the
-    // title font (about 45 px); the two sizes should follow the setting together.
     // The heights above leave room for one line of the question under the text. In the larger
     // title font of the large-text setting, or in a longer language, it wraps, and its second line
     // would lie on the answer buttons: the window grows until the question ends 10 above them.

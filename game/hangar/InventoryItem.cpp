@@ -56,6 +56,21 @@ int ToggleFont(int language)
     }
 }
 
+// The toggle's label font: the language's label size, or, for a script drawn from bitmap fonts,
+// its next smaller size where the label would not fit on one line inside the toggle's inner frame
+// (a Thai "+1 Damage" wrapped to two lines that left the toggle at the top and put the "+1" on the
+// core under it). Latin languages that need it have wider toggles instead.
+int FitToggleFont(int font, const std::string& text, int room)
+{
+    if (font < 100 || font % 100 != 0 || text.empty())
+        return font;
+    const float width = GetTextSizeForStyle(font, INT_MAX, text).x;
+    if (width <= static_cast<float>(room))
+        return font;
+    // The next slot ("10") is the smaller face where the label slot is made at the Latin size.
+    return GetTextSizeForStyle(font + 1, INT_MAX, text).x < width ? font + 1 : font;
+}
+
 bool IsRealPilot(const std::shared_ptr<Pilot>& pilot) { return pilot && !pilot->artificial; }
 
 // The alert in red over a column while its timer runs; the timer advances here.
@@ -168,8 +183,10 @@ void SkillToggle::Render()
     const int font = ToggleFont(currentLanguage);
     const int cx = r.x + r.w / 2;
     const int cy = r.y + r.h / 2 - 10;
-    if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty())
-        DrawTextCenteredAtScaled(font, cx, cy, r.w, GetText(label), on ? kWhite : kBlue);
+    if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty()) {
+        const std::string text = GetText(label);
+        DrawTextCenteredAtScaled(FitToggleFont(font, text, r.w - 8), cx, cy, r.w, text, on ? kWhite : kBlue);
+    }
     if (IsEnabled())
         GetSlots().DrawRow(false, cx, r.y + r.h - 9 - 10, frame);
 }

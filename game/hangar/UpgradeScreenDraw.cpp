@@ -411,7 +411,14 @@ void ResearchControl::DrawTooltips()
             if (drawn.h > 0)
                 next.y += drawn.h + 20;
         } else if (shown) {
-            pilot->GetSkillTooltip(button.hitRect.x + 185 + (IsGamepad() ? 130 : 0), button.hitRect.y - 25, i + 1);
+            int x = button.hitRect.x + 185 + (IsGamepad() ? 130 : 0);
+            // Beside the pilot column the box would lie on the reactor's Install and Take out
+            // buttons while the pointer rests on the ability it is about to power: it starts
+            // right of them. (In gamepad mode the reactor shows its rows elsewhere.)
+            if (!IsGamepad())
+                x = std::max(x, std::max(installButton.hitRect.x + installButton.hitRect.w,
+                                         undoButton.hitRect.x + undoButton.hitRect.w) + 10);
+            pilot->GetSkillTooltip(x, button.hitRect.y - 25, i + 1);
         }
     }
 }

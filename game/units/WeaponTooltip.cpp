@@ -96,6 +96,28 @@ int DrawColumn(int style, int cx, int y, int width, const std::string& text, con
 constexpr int kPreviewStep = TipImage::kWindowH + 5;
 constexpr int kPreviewExtra = kPreviewStep - 125;
 
+// An upgrade row: its core boxes (20 high) 3 below the row's top and the name right under them,
+// where the space above its letters keeps them apart. (The name centred over the lower half of the
+// row lay under the boxes' lower edge, the tops of its letters covered, and more so in the taller
+// scripts.) The row is 45 high, or as much taller as a taller script's name needs to stay inside.
+constexpr int kRowCoresTop = 3;
+constexpr int kRowNameTop = kRowCoresTop + 20 + 1;
+
+int UpgradeRowHeight(const std::string& name, int width)
+{
+    return std::max(45, kRowNameTop + TextHeight(Style("Tooltip_UpgradeText"), width - 20, name) + 1);
+}
+
+// The upgrade names a tooltip shows, in its language.
+std::vector<std::string> UpgradeRowNames(const std::string& table, int upgrades)
+{
+    std::vector<std::string> ids = Skill::GetUpgradeNames(StripUpgradeSuffix(table));
+    std::vector<std::string> names;
+    for (int i = 0; i < std::min(upgrades, 2); ++i)
+        names.push_back(i < static_cast<int>(ids.size()) ? GetText(ids[static_cast<size_t>(i)]) : "");
+    return names;
+}
+
 struct Layout {
     int width = 0;
     int textWidth = 0;
@@ -104,7 +126,8 @@ struct Layout {
 };
 
 // The box's height by the content rules; shared by both passes so they always agree.
-Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, const std::string& mechClass, int width)
+Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, const std::string& mechClass, int width,
+            const std::vector<std::string>& upgradeNames)
 {
     Layout l;
     l.width = width;
@@ -128,8 +151,11 @@ Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, cons
     l.height += TextHeight(small, l.textWidth, c.limitedLabel) + 5;
     if (!c.onKill.empty())
         l.height += TextHeight(small - 1, l.textWidth, c.onKill) * 2 + 10;
-    if (rows && c.upgrades > 0)
+    if (rows && c.upgrades > 0) {
         l.height += 50 * c.upgrades + 30;
+        for (const std::string& name : upgradeNames)
+            l.height += UpgradeRowHeight(name, width) - 45;
+    }
     return l;
 }
 
@@ -234,7 +260,8 @@ Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<P
                             const std::string& table, const std::string& mechClass)
 {
     WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
-    Layout l = Size(c, rows, animation, mechClass, BaseWidth());
+    const int width = BaseWidth();
+    Layout l = Size(c, rows, animation, mechClass, width, UpgradeRowNames(table, c.upgrades));
     return Rect2D(0, 0, l.width, l.height);
 }
 
@@ -248,7 +275,8 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         width += 20;
     if (!c.onKill.empty())
         width += 40;
-    Layout l = Size(c, rows, animation, mechClass, width);
+    const std::vector<std::string> upgradeNames = UpgradeRowNames(table, c.upgrades);
+    Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
     if (g_bCenterWeaponTooltip)
         y -= l.height / 2;
     Rect2D box = GetLayoutBox("ui_box");
@@ -343,17 +371,15 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
                  static_cast<float>(cy), 2.0f, kBorder);
         cy += 10;
         std::vector<int> costs = ReadScriptIntList(table, "UpgradeCost");
-        std::vector<std::string> names = Skill::GetUpgradeNames(StripUpgradeSuffix(table));
-        for (int i = 0; i < std::min(c.upgrades, 2); ++i) {
-            const PowerSlotList* list =
-                static_cast<size_t>(i + 1) < slots.size() ? &slots[static_cast<size_t>(i + 1)] : nullptr;
+        for (size_t i = 0; i < upgradeNames.size(); ++i) {
+            const PowerSlotList* list = i + 1 < slots.size() ? &slots[i + 1] : nullptr;
             bool powered = list && list->IsPowered();
-            DrawRectOutline(x + 10, cy, width - 20, 45, 1, kBorder, powered ? kPoweredRow : kFill);
-            int cost = i < static_cast<int>(costs.size()) ? costs[static_cast<size_t>(i)] : 0;
-            DrawCoreRow(centre, cy + 5, cost, list);
-            std::string upgradeName = i < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(i)]) : "";
-            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + 22, width - 20, upgradeName, kWhite);
-            cy += 50;
+            const int rowHeight = UpgradeRowHeight(upgradeNames[i], width);
+            DrawRectOutline(x + 10, cy, width - 20, rowHeight, 1, kBorder, powered ? kPoweredRow : kFill);
+            int cost = i < costs.size() ? costs[i] : 0;
+            DrawCoreRow(centre, cy + kRowCoresTop, cost, list);
+            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + kRowNameTop, width - 20, upgradeNames[i], kWhite);
+            cy += rowHeight + 5;
         }
     }
     if (l.warningRow) {

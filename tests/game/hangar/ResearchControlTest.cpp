@@ -1131,3 +1131,59 @@ TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
     EXPECT_LE(frame.y + frame.h, ScreenSizeY());
     screen->tips.clear();
 }
+
+// Pointing at one of the pilot's skills, the powered ability above all, shows its tooltip beside
+// the pilot column but clear of the reactor's Install and Take out buttons next to it, which the
+// player uses to pay for that ability.
+TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // The pilot column and the reactor as the sample places them on a 1280 x 720 screen.
+    Run(R"(
+        local loc = GetImageLoc
+        local L = { upgrade_pilotskill1_3 = Point(251, 362), upgrade_pilotskill2_3 = Point(251, 424),
+                    upgrade_pilotskill3_3 = Point(251, 486), upgrade_button = Point(483, 432) }
+        function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
+    )");
+    ResourceControl::ReloadLayoutData();
+    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    screen->OpenTab(1);
+    Frame();
+    ASSERT_TRUE(screen->tips.empty());
+    ASSERT_GT(screen->pilotPowerToggle.hitRect.w, 0) << "no powered ability shown";
+    auto overlap = [](const Rect2D& a, float l, float t, float r, float b) {
+        return a.x < r && l < a.x + a.w && a.y < b && t < a.y + a.h;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("skill " + std::to_string(i + 1));
+        const Rect2D button = screen->skillButtons[i].hitRect;
+        const Point p(button.x + button.w / 2, button.y + button.h / 2);
+        SetMousePosition(p);
+        screen->MouseMove(p.x, p.y);
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        // The tooltip: what is drawn over everything else.
+        float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+        for (const DrawCall& c : rec.calls) {
+            // (Glyph batches carry no place of their own.)
+            if (c.overlay == 0 || c.kind == DRAWCALL_STENCIL || c.kind == DRAWCALL_BATCH)
+                continue;
+            l = std::min(l, std::min(c.sx, c.ex));
+            r = std::max(r, std::max(c.sx, c.ex));
+            t = std::min(t, std::min(c.sy, c.ey));
+            b = std::max(b, std::max(c.sy, c.ey));
+        }
+        ASSERT_LT(l, r) << "no tooltip shown";
+        EXPECT_FALSE(overlap(screen->installButton.hitRect, l, t, r, b))
+            << "the tooltip (" << l << ", " << t << ")-(" << r << ", " << b << ") covers Install";
+        EXPECT_FALSE(overlap(screen->undoButton.hitRect, l, t, r, b))
+            << "the tooltip (" << l << ", " << t << ")-(" << r << ", " << b << ") covers Take out";
+        EXPECT_LE(r, static_cast<float>(ScreenSizeX()));
+    }
+}

@@ -61,3 +61,49 @@ TEST_F(ConfirmBoxLargeTextTest, TheQuestionLineStaysClearOfTheAnswers)
         }
     }
 }
+
+// The message and the question follow the large-text setting together. The box asks its own
+// question line as its message, so that both are the same letters: the message never gets smaller
+// with large text than without it, and the question (a title style a few sizes above the text
+// style) never dwarfs the message it follows.
+TEST_F(ConfirmBoxLargeTextTest, TheMessageAndTheQuestionGrowTogether)
+{
+    rec.texts = true;
+    for (int language : {1, 15, 17}) {
+        float normalMessage = 0.0f;
+        for (int large : {0, 1}) {
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            FontControl::LoadFontScript();
+            testing::internal::CaptureStdout();
+            LoadTextTables();
+            testing::internal::GetCapturedStdout();
+            const std::string when = std::to_string(language) + (large ? " large" : " normal");
+
+            ConfirmBox box;
+            box.Ask(false, true, "Confirm_Question");
+            rec.Clear();
+            testing::internal::CaptureStdout();
+            box.Render();
+            testing::internal::GetCapturedStdout();
+
+            const std::string line = GetText("Confirm_Question");
+            std::vector<const DrawCall*> drawn;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_TEXT && c.image == line)
+                    drawn.push_back(&c);
+            ASSERT_EQ(drawn.size(), 2u) << when << ": the message and the question";
+            const float message = drawn[0]->h;
+            const float question = drawn[1]->h;
+            ASSERT_GT(message, 0.0f) << when;
+            EXPECT_LE(question, message * 1.3f)
+                << when << ": the question is " << question << " high under a message " << message << " high";
+            if (large) {
+                EXPECT_GE(message, normalMessage)
+                    << when << ": the message is " << message << " high, " << normalMessage << " without large text";
+            } else {
+                normalMessage = message;
+            }
+        }
+    }
+}

@@ -212,6 +212,34 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
             for (const Point& p : ScriptLine(name).GetPoints())
                 EXPECT_TRUE(Inside(Rect2D(p.x, p.y, 0, 0), box)) << at << " " << name;
 
+        // The columns share the whole box, however large: the separators reach its right edge and
+        // its bottom, the pilot, the reactor and each weapon stand in their own column between the
+        // lines, and the second weapon ends in the box's last part (not in its top-left corner).
+        const int right = box.x + box.w, bottom = box.y + box.h;
+        for (const char* name : {"upgrade_divider_1", "upgrade_divider_4"})
+            EXPECT_GE(ScriptLine(name).GetSecondPoint().x, right - 20)
+                << at << " " << name << " stops short of the box's right edge " << right;
+        for (const char* name : {"upgrade_divider_2", "upgrade_divider_3", "upgrade_divider_weapons"})
+            EXPECT_GE(ScriptLine(name).GetSecondPoint().y, bottom - 20)
+                << at << " " << name << " stops short of the box's bottom " << bottom;
+        const int reactorLine = ScriptLine("upgrade_divider_2").GetFirstPoint().x;
+        const int frameLine = ScriptLine("upgrade_divider_3").GetFirstPoint().x;
+        const int weaponsLine = ScriptLine("upgrade_divider_weapons").GetFirstPoint().x;
+        auto between = [&](const char* what, const Rect2D& r, int left, int rightEnd) {
+            EXPECT_TRUE(r.x >= left && r.x + r.w <= rightEnd)
+                << at << " " << what << " " << Show(r) << " is not in its column " << left << " to " << rightEnd;
+        };
+        between("pilot", Rect2D(pilot.x, pilot.y, 125, 125), box.x, reactorLine);
+        between("reactor", Box("reactor_box"), reactorLine, frameLine);
+        between("install", Rect2D(reactorButton.x - (widest - 85) / 2, reactorButton.y, widest, 55), reactorLine,
+                frameLine);
+        const Point first = Place("upgrade_skillbutton0");
+        const Point second = Place("upgrade_skillbutton1");
+        between("weapon 0", Rect2D(first.x, first.y, card.w, card.h), frameLine, weaponsLine);
+        between("weapon 1", Rect2D(second.x, second.y, card.w, card.h), weaponsLine, right);
+        EXPECT_GE(second.x + card.w, box.x + box.w * 85 / 100)
+            << at << " the second weapon ends at " << second.x + card.w << " in a box running to " << right;
+
         // Around the box: the storage with its three places and page buttons, the test box (drawn
         // 10 higher than its layout) and the tabs.
         const Rect2D armory = Box("upgrade_armory");

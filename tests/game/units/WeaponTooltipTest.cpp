@@ -2,6 +2,7 @@
 // and the measuring pass agreeing with the drawing pass.
 #include <algorithm>
 
+#include "engine/core/Language.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/Effect.h"
@@ -195,4 +196,58 @@ TEST_F(WeaponTooltipTest, AnOfferedWeaponShowsItsUpgradeRows)
     Rect2D measured = offer.GetTooltipRect();
     EXPECT_EQ(measured.h, drawn.h);
     EXPECT_EQ(measured.h, MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "").h);
+}
+
+// The upgrade rows of a weapon's tooltip: each name stands clear of the core boxes above it and
+// inside its row's frame, in a Latin and in a taller script, with its cores off and on.
+TEST_F(WeaponTooltipTest, UpgradeNamesStandClearOfTheirCores)
+{
+    const std::vector<std::string> ids = Skill::GetUpgradeNames("Prime_Ramfist");
+    ASSERT_EQ(ids.size(), 2u);
+    PowerSlotList weapon, first, second;
+    weapon.slots = {1};
+    first.slots = {1};
+    second.slots = {0, 0};
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        const std::string when = "language " + std::to_string(language);
+        rec.Clear();
+        const Rect2D drawn =
+            DrawWeaponTooltip(true, nullptr, {weapon, first, second}, 300, 100, "Prime_Ramfist", "Prime", -1, -1);
+        // (Right-to-left boxes are drawn wider than measured.)
+        if (language == 1) {
+            EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h, drawn.h) << when;
+        }
+        std::vector<const DrawCall*> cores;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.rfind("ui/upgrade/power", 0) == 0)
+                cores.push_back(&c);
+        ASSERT_FALSE(cores.empty()) << when;
+        for (const std::string& id : ids) {
+            const std::string name = GetText(id);
+            const DrawCall* text = rec.FindText(name);
+            ASSERT_NE(text, nullptr) << when << " " << name;
+            const float l = text->bx, t = text->by, r = text->bx + text->w, b = text->by + text->h;
+            for (const DrawCall* core : cores) {
+                const float cl = std::min(core->sx, core->ex), cr = std::max(core->sx, core->ex);
+                const float ct = std::min(core->sy, core->ey), cb = std::max(core->sy, core->ey);
+                EXPECT_FALSE(l < cr && cl < r && t < cb && ct < b)
+                    << when << ": a core (" << cl << ", " << ct << ")-(" << cr << ", " << cb << ") lies on \"" << name
+                    << "\" (" << l << ", " << t << ")-(" << r << ", " << b << ")";
+            }
+            // Its row: the frame drawn last before the name.
+            const DrawCall* row = nullptr;
+            for (const DrawCall& c : rec.calls) {
+                if (&c == text)
+                    break;
+                if (c.kind == DRAWCALL_OUTLINE)
+                    row = &c;
+            }
+            ASSERT_NE(row, nullptr) << when;
+            EXPECT_TRUE(t >= row->sy && b <= row->ey && l >= row->sx && r <= row->ex)
+                << when << ": \"" << name << "\" leaves its row (" << row->sx << ", " << row->sy << ")-(" << row->ex
+                << ", " << row->ey << ")";
+        }
+    }
+    SetLanguage(1);
 }
