@@ -726,7 +726,9 @@ void Hangar::DrawCustomEditor()
         t.Render();
         tx += w;
     }
-    editorArea = Rect2D(box.x + box.w - 290, box.y + box.h - 100, 300, 105);
+    // The picks panel reaches 10 past the window's right side; on the narrowest screen the window
+    // spans the whole width, so the panel moves in to keep its third mech on the screen.
+    editorArea = Rect2D(std::min(box.x + box.w - 290, ScreenSizeX() - 302), box.y + box.h - 100, 300, 105);
     DrawRectOutline(editorArea.x, editorArea.y, editorArea.w, editorArea.h, 2, kPlate, kFrameBlue);
     for (size_t k = 0; k < customPicks.size() && k < 3; ++k) {
         Button& slot = editorSlotButtons[k];

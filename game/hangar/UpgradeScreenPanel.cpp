@@ -34,6 +34,8 @@ const GL_Color kRed(242, 82, 78, 1.0f);
 const GL_Color kGrey = COLOR_LIGHT_GRAY;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
+// The pilot's rename icon: a square button beside the name.
+constexpr int kRenameIconSize = 28;
 
 int TouchUp() { return IsTouch() ? 32 : 0; }
 }  // namespace
@@ -402,20 +404,31 @@ void ResearchControl::DrawPilotPanel()
         pilotNameButton.SetEnabled(false);
     } else {
         int shift = (currentLanguage == 17 && !IsGamepad()) ? 20 : 0;
-        const std::string name =
-            pilot ? pilot->WrapName(0, nameData.size, 160) : GetText("Research_No_Pilot");
         const int x = namePos.x + shift + (IsGamepad() ? 13 : 0);
         const int y = namePos.y - TouchUp();
+        // The name and its rename icon share the column between the panel's left edge and the
+        // reactor's divider. 160 fits the roomy arrangement; in the close one of a narrow screen
+        // the divider stands nearer, and a long one-word name (as Chinese names are) is cut to
+        // leave the icon its place inside the column rather than pushing it over the divider.
+        const bool iconLeft = currentLanguage == 17;
+        const int right = dp.x - (IsGamepad() ? 130 : 0) - 4;
+        const int left = box.x + 4;
+        const int iconSide = iconLeft ? x - left : right - x;
+        const int nameSide = iconLeft ? right - x : x - left;
+        const int fit = std::min(2 * (iconSide - 5 - kRenameIconSize), 2 * nameSide);
+        const int nameWidth = std::max(40, std::min(160, fit));
+        const std::string name =
+            pilot ? pilot->WrapName(0, nameData.size, nameWidth) : GetText("Research_No_Pilot");
         TextSize drawn = DrawTextCentered(nameData.size, x, y, name, kWhite);
         const int W = static_cast<int>(drawn.x);
         if (pilot) {
             int d = std::min(W / 2 + 5, 78);
-            if (currentLanguage == 17)
-                d = -5 - W / 2 - pilotNameButton.hitRect.w;
+            if (iconLeft)
+                d = -5 - W / 2 - kRenameIconSize;
             // y is already raised for touch.
-            pilotNameButton.hitRect = Rect2D(x + d, y - 15, 28, 28);
+            pilotNameButton.hitRect = Rect2D(x + d, y - 15, kRenameIconSize, kRenameIconSize);
         } else {
-            pilotNameButton.hitRect = Rect2D(-100, -100, 28, 28);
+            pilotNameButton.hitRect = Rect2D(-100, -100, kRenameIconSize, kRenameIconSize);
         }
         pilotNameButton.SetEnabled(!IsGamepad());
         if (pilot) {

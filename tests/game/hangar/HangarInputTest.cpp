@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/profile/ProfileScreenTestSupport.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -487,6 +488,59 @@ TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
     }
     EXPECT_GE(cards, 1);
     EXPECT_GE(tips, 1);
+}
+
+// The custom editor's picks panel, with its three mechs, stays on the screen on the narrowest
+// window, where the editor's window spans the whole width, as on a wide one.
+TEST_F(HangarInputTest, CustomEditorPicksPanelStaysOnTheScreen)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+            ResourceControl::ReloadLayoutData();
+        }
+    } restore;
+    GetProfile("")->UnlockSquad(1);
+    for (int width : {1024, 1280}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        ResourceControl::ReloadLayoutData();
+        ASSERT_EQ(ScreenSizeX(), width);
+        Hangar hangar;
+        hangar.Open();
+        hangar.openTimer.time = hangar.openTimer.duration;
+        hangar.openTimer.running = false;
+        hangar.SelectSquad(9);
+        hangar.editorOpen = true;
+        hangar.customPicks = {0, 1, 2};
+        // The editor alone, so that the hangar's own mechs behind it are not counted.
+        rec.Clear();
+        StartDrawRecording(&rec);
+        hangar.DrawCustomEditor();
+        StopDrawRecording();
+        const Rect2D area = hangar.editorArea;
+        EXPECT_GE(area.x, 0);
+        EXPECT_LE(area.x + area.w, ScreenSizeX()) << "the picks panel runs off the right edge";
+        const Rect2D confirm = hangar.editorConfirmButton.hitRect;
+        EXPECT_LE(confirm.x + confirm.w, area.x + 1) << "the confirm button stands on the picks panel";
+        // The picks' pictures (their frames, the outlines apart), centred in the panel's height.
+        int sprites = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.rfind("units/player/", 0) == 0 &&
+                c.image.find('#') == std::string::npos && c.sy >= static_cast<float>(area.y - 10)) {
+                ++sprites;
+                EXPECT_LE(c.ex, static_cast<float>(ScreenSizeX())) << c.image << " runs off the screen";
+                EXPECT_LE(c.ex, static_cast<float>(area.x + area.w)) << c.image << " passes the panel's frame";
+            }
+        EXPECT_EQ(sprites, 3) << "each pick is shown in the panel";
+    }
 }
 
 // ---- advanced options ----

@@ -843,6 +843,63 @@ TEST_F(UpgradeInputTest, ThePilotRenameIconFollowsTheNameInEveryMode)
     }
 }
 
+// The pilot's name and its rename icon stay in the pilot column, left of the reactor's divider: on
+// a narrow screen the divider stands nearer the name's centre, and a long one-word name is cut so
+// that the icon keeps its place inside; a short name is shown whole either way.
+TEST_F(UpgradeInputTest, ThePilotRenameIconStaysLeftOfTheReactorsDivider)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    struct Case {
+        const char* layout;
+        int divider;  // the reactor divider's x; the name is centred at 282
+    } layouts[] = {{"close", 380}, {"roomy", 460}};
+    for (const Case& c : layouts) {
+        Run(std::string(R"(
+            local line, text = GetLine, GetTextData
+            function GetLine(n)
+                if n == "upgrade_divider_2" then return { Point()") + std::to_string(c.divider) + ", 74), Point(" +
+            std::to_string(c.divider) + R"(, 540) } end
+                if line then return line(n) end
+                return {}
+            end
+            function GetTextData(n)
+                if n == "upgrade_pilotName" then return Text("", Point(282, 250), 13) end
+                return text(n)
+            end
+        )");
+        ResourceControl::ReloadLayoutData();
+        for (const std::string& typed : {std::string("Harrow"), std::string("Wolkenkratzerbergmannsdottir")}) {
+            SCOPED_TRACE(std::string(c.layout) + ", " + typed);
+            mechs[1]->GetPilot()->Rename(typed);
+            screen->OpenTab(1);
+            screen->slideTracker.Stop();
+            screen->Update();
+            DrawRecorder rec;
+            rec.texts = true;
+            {
+                ScopedDrawRecording recording(rec);
+                screen->Render();
+            }
+            const DrawCall* name = nullptr;
+            for (const DrawCall& call : rec.calls)
+                if (call.kind == DRAWCALL_TEXT && !call.image.empty() && typed.compare(0, 4, call.image, 0, 4) == 0)
+                    name = &call;
+            ASSERT_NE(name, nullptr) << "the name is not drawn";
+            const Rect2D icon = screen->pilotNameButton.hitRect;
+            EXPECT_LE(icon.x + icon.w, c.divider) << "the rename icon reaches over the divider";
+            // (In the roomy column the icon keeps at most 78 from the centre, whatever the name.)
+            if (c.divider == 380) {
+                EXPECT_GE(static_cast<float>(icon.x), name->bx + name->w - 1.0f) << "the rename icon lies on the name";
+            }
+            if (typed == "Harrow") {
+                EXPECT_EQ(name->image, typed) << "a short name is shown whole";
+            }
+        }
+    }
+    ResourceControl::Reset();
+}
+
 // The controller's extra information: the trigger glyphs and the neighbouring mechs over the
 // title; every pilot skill at once, stacked, for the pilot slot; the picker's candidate on
 // another storage page.
