@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -212,6 +209,8 @@ void Hangar::BuildCustomOptions()
         selectedClass = 0;
 }
 
+// STAND-IN: confirming the editor rebuilds the squad, so colours chosen for its mechs go back to
+// their defaults even when the same three mechs are confirmed again.
 void Hangar::ApplyCustomSquad()
 {
     if (squads.size() <= 9)
@@ -220,17 +219,6 @@ void Hangar::ApplyCustomSquad()
     for (int pick : customPicks)
         if (pick >= 0 && pick < static_cast<int>(mechOptions.size()))
             list.push_back(mechOptions[static_cast<size_t>(pick)].type);
-    // Confirming the editor builds the squad anew, and choosing it gives every mech its type's
-    // colour. A mech the edit left in its bay keeps the colour the player gave it, as confirming
-    // the same picks again changes nothing the player sees; a new or moved mech takes its type's.
-    // Only the bays of the custom squad on show: its mechs are the ones about to be replaced.
-    std::vector<std::pair<std::string, int>> keptColours;
-    if (squadIndex == 9)
-        for (Pawn* mech : currentSquad.mechs) {
-            const std::vector<Pawn*>& old = squads[9].mechs;
-            const bool shown = mech && std::find(old.begin(), old.end(), mech) != old.end();
-            keptColours.emplace_back(shown ? mech->GetType() : std::string(), shown ? mech->GetImageOffset() : 0);
-        }
     DeleteSquadUnits(squads[9]);
     // Only a whole squad of three is built; a stored pick list of another length leaves it empty.
     if (list.size() == 4) {
@@ -243,11 +231,6 @@ void Hangar::ApplyCustomSquad()
     }
     appliedCustomPicks = customPicks;
     SelectSquad(9);
-    for (size_t slot = 0; slot < currentSquad.mechs.size() && slot < keptColours.size(); ++slot) {
-        Pawn* mech = currentSquad.mechs[slot];
-        if (!keptColours[slot].first.empty() && mech->GetType() == keptColours[slot].first)
-            mech->SetImageOffset(keptColours[slot].second);
-    }
 }
 
 void Hangar::SelectSquad(int index)

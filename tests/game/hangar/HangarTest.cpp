@@ -15,7 +15,6 @@
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
-#include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/HangarShared.h"
@@ -23,7 +22,6 @@
 #include "game/hangar/PilotScreen.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -239,61 +237,6 @@ TEST_F(HangarTest, CustomSquadPicksAndTheProfileRemembersThem)
     Hangar shortList;
     shortList.Open();
     EXPECT_TRUE(shortList.GetSquad().mechs.empty());
-}
-
-// Confirming the custom editor builds the squad anew: a mech left in its bay keeps the colour the
-// player gave it, also when the same three picks are confirmed; a mech put in its place takes its
-// type's colour, and choosing another squad and this one again gives every mech its type's colour.
-TEST_F(HangarTest, ConfirmingTheCustomEditorKeepsTheColoursOfTheMechsItLeftInTheirBays)
-{
-    UnlockAll();
-    Hangar hangar;
-    hangar.Open();
-    hangar.SelectSquad(9);
-    ASSERT_GE(hangar.classGroups.size(), 3u);
-    auto confirm = [&hangar](const std::vector<int>& picks) {
-        hangar.OpenCustomEditor(false);
-        hangar.customPicks = picks;
-        hangar.ApplyCustomSquad();
-        hangar.CloseCustomEditor();
-    };
-    auto typeColour = [](const Pawn* mech) { return CallLuaGetter<int>(g_ActiveLua, mech->GetType(), "ImageOffset"); };
-    const int prime = hangar.classGroups[0].optionIndexes[0];
-    const int brute = hangar.classGroups[1].optionIndexes[0];
-    const int ranged = hangar.classGroups[2].optionIndexes[0];
-    // Another type of the same class (two squads may share a type).
-    int otherRanged = -1;
-    for (int option : hangar.classGroups[2].optionIndexes)
-        if (hangar.mechOptions[static_cast<size_t>(option)].type != hangar.mechOptions[static_cast<size_t>(ranged)].type)
-            otherRanged = option;
-    ASSERT_NE(otherRanged, -1);
-    confirm({prime, brute, ranged});
-    std::vector<Pawn*> mechs = hangar.currentSquad.mechs;
-    ASSERT_EQ(mechs.size(), 3u);
-    // The colours the recolour window gives: one the first mech's type does not have, one the third's.
-    const int colours = CallLuaFunction<int>(g_ActiveLua, "GetColorCount");
-    ASSERT_GE(colours, 2);
-    const int first = (typeColour(mechs[0]) + 1) % colours, third = (typeColour(mechs[2]) + 1) % colours;
-    mechs[0]->SetImageOffset(first);
-    mechs[2]->SetImageOffset(third);
-
-    confirm({prime, brute, ranged});
-    mechs = hangar.GetSquad().mechs;
-    ASSERT_EQ(mechs.size(), 3u);
-    EXPECT_EQ(mechs[0]->GetImageOffset(), first) << "the same picks confirmed again";
-    EXPECT_EQ(mechs[1]->GetImageOffset(), typeColour(mechs[1]));
-    EXPECT_EQ(mechs[2]->GetImageOffset(), third) << "the same picks confirmed again";
-
-    confirm({prime, brute, otherRanged});
-    mechs = hangar.GetSquad().mechs;
-    ASSERT_EQ(mechs.size(), 3u);
-    EXPECT_EQ(mechs[0]->GetImageOffset(), first) << "the mech left in its bay";
-    EXPECT_EQ(mechs[2]->GetImageOffset(), typeColour(mechs[2])) << "the mech put in the third bay";
-
-    hangar.SelectSquad(0);
-    hangar.SelectSquad(9);
-    EXPECT_EQ(hangar.GetSquad().mechs[0]->GetImageOffset(), typeColour(hangar.GetSquad().mechs[0]))
-        << "a squad chosen again starts from its types' colours";
 }
 
 TEST_F(HangarTest, TypedNamesRenameTheMechInWholeCharacters)
