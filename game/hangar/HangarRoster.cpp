@@ -209,8 +209,9 @@ void Hangar::BuildCustomOptions()
         selectedClass = 0;
 }
 
-// STAND-IN: confirming the editor rebuilds the squad, so colours chosen for its mechs go back to
-// their defaults even when the same three mechs are confirmed again.
+// Confirming the editor rebuilds the custom squad through SelectSquad, which gives every mech its
+// type's colour again, also when the same three mechs are confirmed: a new squad starts from its
+// types' colours, the recolour window comes after.
 void Hangar::ApplyCustomSquad()
 {
     if (squads.size() <= 9)
