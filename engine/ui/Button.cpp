@@ -1,16 +1,19 @@
 #include "engine/ui/Button.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/ButtonDesc.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -18,6 +21,16 @@
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
 #include "engine/core/GameEventBus.h"
+
+namespace {
+// Where each button's owner last put the pointer (Button::MouseMove), which FeedMouseButton hands
+// on with a window's press and release. Kept beside the buttons, one entry per live button.
+std::unordered_map<const Button*, Point>& LastPointers()
+{
+    static auto* pointers = new std::unordered_map<const Button*, Point>();
+    return *pointers;
+}
+}  // namespace
 
 Button::Button() = default;
 
@@ -63,6 +76,8 @@ Button& Button::operator=(const Button& o)
     imageLanguage = o.imageLanguage;
     localisedArt = o.localisedArt;
     upperCase = o.upperCase;
+    if (auto at = LastPointers().find(&o); at != LastPointers().end())
+        LastPointers()[this] = at->second;
     // Each copy owns quads of its own, so destroying one leaves the other intact.
     quadOff.reset();
     quadOn.reset();
@@ -72,7 +87,7 @@ Button& Button::operator=(const Button& o)
     return *this;
 }
 
-Button::~Button() = default;
+Button::~Button() { LastPointers().erase(this); }
 
 void Button::SetTextAndRect(const std::string& textId, const Rect2D& rect)
 {
@@ -259,6 +274,7 @@ int Button::GetPreferredHeight()
 void Button::MouseMove(int x, int y, bool quiet)
 {
     bool was = hovered;
+    LastPointers()[this] = Point(x, y);
     hovered = Contains(x, y);
     if (hovered && enabled)
         SetHoverTooltip(tooltipKey.empty() ? std::string() : GetText(tooltipKey));
@@ -266,10 +282,13 @@ void Button::MouseMove(int x, int y, bool quiet)
         PlayUiSound("/ui/general/highlight_button");
 }
 
-// STAND-IN: the screens still act on the mouse press with IsHovered() and do not feed their
-// buttons' presses and releases through here, so a click in the running game is taken on the press:
-// dragging off a button does not cancel it, and anyMouseButton/twoStepClick are reached only from
-// tests. Moving every screen (about 170 places) to act on `clicked` is still to do.
+// STAND-IN: these screens still act on the mouse press (IsHovered() or the pointer's position)
+// instead of feeding their buttons' presses and releases through here (FeedMouseButton): the battle
+// HUD's buttons (end turn, undo move, reset turn, deploy done, options, leave test, the victory
+// banner's done, the attack order and tile buttons; BattleInput.cpp), the unit panel's buttons
+// (PawnBox), the unit list's and objective list's fold buttons, the tips' confirm button, the
+// choice box, the hangar's custom squad editor and the island preview's select button. Their
+// clicks are still taken on the press.
 bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;
@@ -310,6 +329,44 @@ bool Button::MouseButton(int action, int button, int x, int y)
         }
     }
     return pressingButton != 0 || hovered || clicked;
+}
+
+Point GetButtonPointer(const Button& button)
+{
+    auto at = LastPointers().find(&button);
+    return at == LastPointers().end() ? Point(-1, -1) : at->second;
+}
+
+bool FeedMouseButton(Button& b, int action, int button)
+{
+    if (button != MOUSE_LEFT && button != MOUSE_RIGHT)
+        return false;
+    const Point p = GetButtonPointer(b);
+    if (action == INPUT_PRESSED) {
+        // A press whose release went elsewhere (its window closed in between) is forgotten.
+        if (b.anyMouseButton)
+            b.pressingButton = 0;
+        b.MouseButton(BUTTON_PRESS, button, p.x, p.y);
+        return false;
+    }
+    if (action != INPUT_RELEASED)
+        return false;
+    // Some screens draw their buttons unhovered and light the chosen one instead, so the release
+    // is judged by where the pointer is, not by the hover flag.
+    const bool armed = b.pressingButton != 0 && b.Contains(p.x, p.y);
+    b.MouseButton(BUTTON_RELEASE, button, p.x, p.y);
+    return b.clicked && armed && button == MOUSE_LEFT;
+}
+
+int FeedMouseButtons(std::initializer_list<Button*> buttons, int action, int button)
+{
+    int clickedIndex = -1, i = 0;
+    for (Button* b : buttons) {
+        if (b && FeedMouseButton(*b, action, button) && clickedIndex == -1)
+            clickedIndex = i;
+        ++i;
+    }
+    return clickedIndex;
 }
 
 int Button::GetImageState() const

@@ -12,6 +12,7 @@
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -125,18 +126,22 @@ void ConfirmBox::MouseMove(int x, int y)
 
 void ConfirmBox::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return;
+    // The answer buttons act on the release over the button that was pressed.
     if (informOnly) {
-        if (okButton.IsHovered()) {
+        if (FeedMouseButton(okButton, action, button)) {
             answer = ANSWER_YES;
             Close();
         }
     } else {
-        if (noButton.IsHovered())
+        const int hit = FeedMouseButtons({&noButton, &yesButton}, action, button);
+        if (hit == 0)
             answer = ANSWER_NO;
-        else if (yesButton.IsHovered())
+        else if (hit == 1)
             answer = ANSWER_YES;
+    }
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+        return;
+    if (!informOnly) {
         // A click beside the window declines.
         Point p = GetMousePosition();
         if (!boxRect.Contains(p.x, p.y) && !sideBySide)

@@ -20,6 +20,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -357,17 +358,30 @@ void GameMap::MouseButton(int state, int button)
         tutorialAnim.MouseButton(state, button);
         return;
     }
-    if (optionsEnabled && optionsButton.IsHovered() && !IsBattleRunning()) {
-        if (leftPress)
+    // The options button acts on the release over it that was pressed there; the press and the
+    // release over it go no further.
+    if (optionsEnabled && !IsBattleRunning()) {
+        const bool over = optionsButton.IsHovered();
+        if (FeedMouseButton(optionsButton, state, button))
             menuRequest = true;
-        return;
+        if (over)
+            return;
     }
     if (IsBattleRunning()) {
         activeBattle->OnMouseButton(state, button);
         return;
     }
     if (victoryInUse) {
-        if (leftPress)
+        // Done acts on the release over it that was pressed there; the pod's door opens on the
+        // press. The button is laid out only once the rewards are paid, so the press judges it
+        // where the pointer stands now.
+        Button& done = victoryInUse->doneButton;
+        if (state == INPUT_PRESSED) {
+            const Point m = GetMousePosition();
+            done.MouseMove(m.x, m.y, true);
+        }
+        const bool overDone = done.IsHovered();
+        if (FeedMouseButton(done, state, button) || (leftPress && !overDone))
             victoryInUse->Confirm();
         return;
     }

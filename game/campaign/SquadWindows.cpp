@@ -15,6 +15,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -348,15 +349,20 @@ void SquadControl::MouseButton(int button, int action)
         open->MouseButton(action, button);
         return;
     }
-    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
+    // The store, reward and leave buttons act on the release over the button that was pressed.
+    const int hit = FeedMouseButtons({&storeButton, &rewardButton, &leaveButton}, action, button);
+    if (button != MOUSE_LEFT)
         return;
-    if (storeButton.IsHovered() && storeButton.IsEnabled())
-        storeRequested = true;
-    else if (rewardButton.IsHovered() && rewardButton.IsEnabled())
-        rewardRequested = true;
-    else if (leaveButton.IsHovered() && leaveButton.IsEnabled())
-        RequestLeave();
-    else
+    if (action == INPUT_RELEASED) {
+        if (hit == 0)
+            storeRequested = true;
+        else if (hit == 1)
+            rewardRequested = true;
+        else if (hit == 2)
+            RequestLeave();
+        return;
+    }
+    if (action == INPUT_PRESSED && !storeButton.IsHovered() && !rewardButton.IsHovered() && !leaveButton.IsHovered())
         research.SlidingWindow::HandleClick();  // a mech tab opens the upgrade screen
 }
 

@@ -15,6 +15,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -156,9 +157,13 @@ void CorpReward::MouseMove(int x, int y)
 
 void CorpReward::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT || !open || openTimer.IsRunning())
+    if (!open || openTimer.IsRunning())
         return;
-    if (continueButton.IsHovered()) {
+    // Continue and Claim act on the release over the button that was pressed; the rewards and a
+    // press beside the panel act on the press.
+    const bool next = FeedMouseButton(continueButton, action, button);
+    const bool claim = FeedMouseButton(claimButton, action, button);
+    if (next) {
         if (state == 0) {
             state = 1;
             PlaySound("/ui/general/button_confirm");
@@ -167,6 +172,17 @@ void CorpReward::MouseButton(int action, int button)
         }
         return;
     }
+    if (button != MOUSE_LEFT)
+        return;
+    if (action == INPUT_RELEASED) {
+        if (IsTouch() && touchReward != -1 && claim) {
+            hoveredReward = touchReward;
+            ClaimReward();
+        }
+        return;
+    }
+    if (action != INPUT_PRESSED || continueButton.IsHovered())
+        return;
     Point p = GetMousePosition();
     const bool inPanel = p.x > panelRect.x && p.x < panelRect.x + panelRect.w && p.y > panelRect.y &&
                          p.y < panelRect.y + panelRect.h;
@@ -178,8 +194,7 @@ void CorpReward::MouseButton(int action, int button)
         if (touchReward == -1) {
             touchReward = hoveredReward;
         } else if (claimButton.IsHovered()) {
-            hoveredReward = touchReward;
-            ClaimReward();
+            // Claimed on the release.
         } else {
             const Rect2D& t = tooltipRect;
             if (!(p.x > t.x && p.x < t.x + t.w && p.y > t.y && p.y < t.y + t.h)) {

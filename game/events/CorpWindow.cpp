@@ -11,6 +11,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -130,12 +131,13 @@ void CorpWindow::MouseMove(int x, int y) { doneButton.MouseMove(x, y, false); }
 
 void CorpWindow::MouseButton(int action, int button)
 {
-    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
-        return;
-    if (doneButton.IsHovered()) {
+    // Done acts on the release over it that was pressed there.
+    if (FeedMouseButton(doneButton, action, button)) {
         Close();
         return;
     }
+    if (button != MOUSE_LEFT || action != INPUT_PRESSED || doneButton.IsHovered())
+        return;
     Point p = GetMousePosition();
     const Rect2D& r = pictureRect;
     if (p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h)

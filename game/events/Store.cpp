@@ -9,6 +9,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputCodes.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/core/GameOptions.h"
@@ -467,14 +468,9 @@ void CorpStore::Confirm()
             return;
         }
         Point p = GetMousePosition();
-        if (touchActionButton.IsEnabled() && touchActionButton.IsHovered()) {
-            Transact(touchItem);
-            if (touchItem && touchItem->effect.stock != -1) {
-                touchItem = nullptr;
-                hoveredItem = nullptr;
-            }
+        // The action button acts on its release (TakeTouchAction).
+        if (touchActionButton.IsHovered())
             return;
-        }
         const Rect2D& t = touchTooltipRect;
         const Rect2D a = touchActionButton.GetRect();
         const bool inTip = p.x > t.x && p.x < t.x + t.w && p.y > t.y && p.y < t.y + t.h;
@@ -515,22 +511,50 @@ void CorpStore::Key(int action, int key)
         Close();
 }
 
+namespace {
+// Buys or sells the tapped item: its action button was clicked.
+void TakeTouchAction(CorpStore& store)
+{
+    store.Transact(store.touchItem);
+    if (store.touchItem && store.touchItem->effect.stock != -1) {
+        store.touchItem = nullptr;
+        store.hoveredItem = nullptr;
+    }
+}
+}  // namespace
+
 void CorpStore::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT || openTimer.IsRunning())
+    if (button != MOUSE_LEFT || openTimer.IsRunning())
         return;
     if (confirmBox.open) {
         confirmBox.MouseButton(action, button);
         return;
     }
-    if (leaveButton.IsHovered()) {
-        Close();
+    // The buttons act on the release over the button that was pressed; the goods and a press
+    // beside the panels act on the press.
+    enum { LEAVE, UNDO, WEAPONS_RIGHT, WEAPONS_LEFT, PILOTS_RIGHT, PILOTS_LEFT, TOUCH_ACTION };
+    const int hit = FeedMouseButtons(
+        {&leaveButton, &undoButton, &weaponsRight, &weaponsLeft, &pilotsRight, &pilotsLeft, &touchActionButton}, action,
+        button);
+    if (action == INPUT_RELEASED) {
+        switch (hit) {
+        case LEAVE: Close(); break;
+        case UNDO: Undo(); break;
+        case WEAPONS_RIGHT: weaponPage += 6; break;
+        case WEAPONS_LEFT: weaponPage = std::max(0, weaponPage - 6); break;
+        case PILOTS_RIGHT: pilotPage += 6; break;
+        case PILOTS_LEFT: pilotPage = std::max(0, pilotPage - 6); break;
+        case TOUCH_ACTION:
+            if (IsTouch() && touchItem)
+                TakeTouchAction(*this);
+            break;
+        default: break;
+        }
         return;
     }
-    if (undoButton.IsHovered() && undoButton.IsEnabled()) {
-        Undo();
+    if (action != INPUT_PRESSED || leaveButton.IsHovered() || undoButton.IsHovered())
         return;
-    }
     Point p = GetMousePosition();
     auto inside = [&](const Rect2D& r) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; };
     if (!IsGamepad() && !touchItem && !inside(buyPanel) && !inside(sellPanel)) {
@@ -538,14 +562,6 @@ void CorpStore::MouseButton(int action, int button)
         return;
     }
     Confirm();
-    if (weaponsRight.IsEnabled() && weaponsRight.IsHovered())
-        weaponPage += 6;
-    else if (weaponsLeft.IsEnabled() && weaponsLeft.IsHovered())
-        weaponPage = std::max(0, weaponPage - 6);
-    else if (pilotsRight.IsEnabled() && pilotsRight.IsHovered())
-        pilotPage += 6;
-    else if (pilotsLeft.IsEnabled() && pilotsLeft.IsHovered())
-        pilotPage = std::max(0, pilotPage - 6);
 }
 
 StoreItem* CorpStore::GetGamepadItem()

@@ -13,6 +13,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -204,23 +205,20 @@ void AdvancedOptions::MouseMove(int x, int y)
 
 void AdvancedOptions::MouseButton(int action, int button)
 {
+    // The buttons act on the release over the button that was pressed; the toggles flip on the press.
+    const int hit = FeedMouseButtons({&startButton, &cancelButton}, action, button);
+    const int difficulty = FeedMouseButtonList(difficultyButtons, action, button);
+    if (hit != -1) {
+        startRequested = hit == 0;
+        Close();
+        return;
+    }
+    if (difficulty != -1)
+        SetDifficulty(difficulty);
     if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     for (ToggleBox* t : toggles)
         t->Activate();
-    if (startButton.IsHovered()) {
-        startRequested = true;
-        Close();
-        return;
-    }
-    if (cancelButton.IsHovered()) {
-        startRequested = false;
-        Close();
-        return;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (difficultyButtons[static_cast<size_t>(i)].IsHighlighted() || difficultyButtons[static_cast<size_t>(i)].IsHovered())
-            SetDifficulty(i);
 }
 
 void AdvancedOptions::ControllerButton(int action, int button)

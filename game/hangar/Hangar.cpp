@@ -13,6 +13,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
@@ -319,9 +320,11 @@ void Hangar::MouseButton(int action, int button)
         touchRename.MouseButton(action, button);
         return;
     }
-    if (action != INPUT_PRESSED || launchStage != -2)
+    if (launchStage != -2)
         return;
     if (editorOpen) {
+        if (action != INPUT_PRESSED)
+            return;
         for (size_t c = 0; c < classHeaderButtons.size(); ++c)
             if (classHeaderButtons[c].IsHovered()) {
                 selectedClass = static_cast<int>(c);
@@ -344,41 +347,60 @@ void Hangar::MouseButton(int action, int button)
     }
     if (button != MOUSE_LEFT)
         return;
-    bool handled = true;
     if (squadList.open) {
-        squadList.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        squadList.MouseButton(action, MOUSE_LEFT);
         TakeSquadListChoice();
         return;
     } else if (pilotList.open) {
-        pilotList.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        pilotList.MouseButton(action, MOUSE_LEFT);
         TakePilotListChoice();
         return;
-    } else if (squadIndex == 9 && recustomButton.IsHovered()) {
-        OpenCustomEditor(false);
-    } else if (squadIndex == 8 && balancedRerollButton.IsHovered()) {
-        RerollRandomSquad(false);
-        PlayUiSound("/ui/general/button_confirm");
-    } else if (squadIndex == 8 && chaosRerollButton.IsHovered()) {
-        RerollRandomSquad(true);
-        PlayUiSound("/ui/general/button_confirm");
-    } else if (squadButton.IsHovered()) {
-        squadList.Open();
-        PlayUiSound("/ui/map/window_open");
-    } else if (pilotsButton.IsHovered()) {
-        pilotList.OpenList(0);
-        PlayUiSound("/ui/map/window_open");
-    } else if (randomPilotButton.IsHovered() && randomPilotButton.IsEnabled()) {
-        RandomizePilot();
-    } else if (startButton.IsHovered() && startButton.IsEnabled()) {
-        advancedOptions.Open();
-        return;
-    } else if (!IsGamepad() && backButton.IsHovered()) {
-        openTimer.StartReverse(openTimer.duration);
-    } else {
-        handled = false;
     }
-    if (handled)
-        ResetMousePosition();
+    // The hangar's buttons act on the release over the button that was pressed; the name fields
+    // take the press.
+    enum { RECUSTOM, BALANCED, CHAOS, SQUAD, PILOTS, RANDOM_PILOT, START, BACK, MOVE_PILOT };
+    const int hit = FeedMouseButtons({&recustomButton, &balancedRerollButton, &chaosRerollButton, &squadButton,
+                                      &pilotsButton, &randomPilotButton, &startButton, &backButton, &movePilotButton},
+                                     action, button);
+    const int colour = FeedMouseButtonList(colourButtons, action, button);
+    if (action == INPUT_RELEASED) {
+        bool handled = true;
+        if (hit == RECUSTOM && squadIndex == 9) {
+            OpenCustomEditor(false);
+        } else if ((hit == BALANCED || hit == CHAOS) && squadIndex == 8) {
+            RerollRandomSquad(hit == CHAOS);
+            PlayUiSound("/ui/general/button_confirm");
+        } else if (hit == SQUAD) {
+            squadList.Open();
+            PlayUiSound("/ui/map/window_open");
+        } else if (hit == PILOTS) {
+            pilotList.OpenList(0);
+            PlayUiSound("/ui/map/window_open");
+        } else if (hit == RANDOM_PILOT) {
+            RandomizePilot();
+        } else if (hit == START) {
+            advancedOptions.Open();
+            return;
+        } else if (hit == BACK && !IsGamepad()) {
+            openTimer.StartReverse(openTimer.duration);
+        } else {
+            handled = false;
+        }
+        if (handled)
+            ResetMousePosition();
+        if (colour != -1 && colour < static_cast<int>(currentSquad.mechs.size()) && colour < 3) {
+            touchRename.OpenForMech(currentSquad.mechs[static_cast<size_t>(colour)], true);
+            PlayUiSound("/ui/general/button_confirm");
+            ResetMousePosition();
+        }
+        if (hit == MOVE_PILOT) {
+            MovePilot();
+            PlayUiSound("/ui/general/button_confirm");
+        }
+        return;
+    }
+    if (action != INPUT_PRESSED)
+        return;
     int target = -1;
     Rect2D targetRect;
     if (pilotNameField.IsHovered() && pilotNameField.IsEnabled()) {
@@ -388,11 +410,6 @@ void Hangar::MouseButton(int action, int button)
         ResetMousePosition();
     }
     for (int i = 0; i < static_cast<int>(currentSquad.mechs.size()) && i < 3; ++i) {
-        if (colourButtons[static_cast<size_t>(i)].IsHovered()) {
-            touchRename.OpenForMech(currentSquad.mechs[static_cast<size_t>(i)], true);
-            PlayUiSound("/ui/general/button_confirm");
-            ResetMousePosition();
-        }
         if (nameFields[static_cast<size_t>(i)].IsHovered() && nameFields[static_cast<size_t>(i)].IsEnabled()) {
             target = i;
             targetRect = nameFields[static_cast<size_t>(i)].GetRect();
@@ -408,10 +425,6 @@ void Hangar::MouseButton(int action, int button)
         else
             textBox.SetText(currentSquad.mechs[static_cast<size_t>(target)]->GetMechName());
         textBox.StartInput(targetRect);
-    }
-    if (movePilotButton.IsHovered() && movePilotButton.IsEnabled()) {
-        MovePilot();
-        PlayUiSound("/ui/general/button_confirm");
     }
 }
 

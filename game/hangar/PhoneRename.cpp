@@ -11,6 +11,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiFrames.h"
@@ -129,9 +130,10 @@ void PhoneRename::MouseMove(int x, int y)
 
 void PhoneRename::MouseButton(int action, int button)
 {
-    if (IsGamepad() || action != INPUT_PRESSED || button != MOUSE_LEFT)
+    if (IsGamepad())
         return;
-    if (continueButton.IsHovered()) {
+    // Continue acts on the release over it that was pressed there; a colour is taken on the press.
+    if (FeedMouseButton(continueButton, action, button)) {
         // An untouched name stays the unit type's own (it follows the language).
         if (mech && GetName() != mech->GetMechName())
             mech->SetMechName(GetName());
@@ -140,6 +142,8 @@ void PhoneRename::MouseButton(int action, int button)
         accepted = true;
         return;
     }
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+        return;
     if (mech && hoveredColour != -1) {
         mech->SetImageOffset(hoveredColour);
         colour = hoveredColour;

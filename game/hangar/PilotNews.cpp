@@ -10,6 +10,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -192,13 +193,14 @@ void PilotNews::MouseMove(int x, int y)
 
 void PilotNews::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return;
     // The button is laid out when the card is first drawn; a pointer that came to rest where it
     // appears has sent no move since, so the press is judged where the pointer stands now.
-    const Point pointer = GetMousePosition();
-    doneButton.MouseMove(pointer.x, pointer.y, true);
-    if (doneButton.IsHovered()) {
+    if (action == INPUT_PRESSED) {
+        const Point pointer = GetMousePosition();
+        doneButton.MouseMove(pointer.x, pointer.y, true);
+    }
+    // Done acts on the release over it that was pressed there.
+    if (FeedMouseButton(doneButton, action, button)) {
         Close();
         Log("Pilot news: a card is closed\n");
     }

@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -285,33 +286,42 @@ void PilotScreen::MouseMove(int x, int y)
 
 void PilotScreen::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return;
+    // The pilots and the buttons act on the release over the one that was pressed; a press beside
+    // the window closes it.
+    const bool select = FeedMouseButton(selectButton, action, button);
     if (IsTouch() && touchSlot != -1) {
-        if (selectButton.IsHovered()) {
+        if (action != INPUT_RELEASED || button != MOUSE_LEFT)
+            return;
+        if (select) {
             chosenPilot = touchSlot;
             Close();
         }
         touchSlot = -1;
         return;
     }
-    Point m = GetMousePosition();
-    bool inside = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
-                  m.y < windowRect.y + windowRect.h;
-    if (doneButton.IsHovered() || !inside) {
+    const int pilot = FeedMouseButtonList(pilotButtons, action, button);
+    const bool done = FeedMouseButton(doneButton, action, button);
+    if (button != MOUSE_LEFT)
+        return;
+    if (action == INPUT_PRESSED) {
+        Point m = GetMousePosition();
+        bool inside = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
+                      m.y < windowRect.y + windowRect.h;
+        if (!inside && !doneButton.IsHovered())
+            Close();
+        return;
+    }
+    if (done) {
         Close();
         return;
     }
-    for (int i = 0; i < static_cast<int>(pilotButtons.size()); ++i) {
-        if (!pilotButtons[static_cast<size_t>(i)]->IsHovered() || !IsPilotAvailable(i))
-            continue;
-        if (IsTouch()) {
-            touchSlot = i;
-        } else {
-            chosenPilot = i;
-            Close();
-        }
+    if (pilot == -1 || !IsPilotAvailable(pilot))
         return;
+    if (IsTouch()) {
+        touchSlot = pilot;
+    } else {
+        chosenPilot = pilot;
+        Close();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -246,55 +247,78 @@ void SquadList::MouseMove(int x, int y)
         confirmButton.MouseMove(-1, -1, false);
 }
 
+namespace {
+// The release leaves a button unhovered until the pointer next moves; the card just clicked is
+// hovered again where the pointer stands, so that the choice goes by it.
+void RehoverCard(Button& card)
+{
+    const Point p = GetButtonPointer(card);
+    card.MouseMove(p.x, p.y, true);
+}
+}  // namespace
+
 void SquadList::MouseButton(int action, int button)
 {
     if (FocusWindow* child = OpenChild()) {
         child->MouseButton(action, button);
         return;
     }
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+    // The buttons and the cards act on the release over the one that was pressed; a press beside
+    // the window closes it.
+    const int card = FeedMouseButtonList(cards, action, button);
+    const int hit = FeedMouseButtons({&pageRightButton, &pageLeftButton, &achievementsButton, &confirmButton}, action, button);
+    if (button != MOUSE_LEFT)
         return;
-    if (pageRightButton.IsHovered()) {
+    if (action == INPUT_PRESSED) {
+        Point m = GetMousePosition();
+        bool inWindow = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
+                        m.y < windowRect.y + windowRect.h;
+        const bool onButton = pageRightButton.IsHovered() || pageLeftButton.IsHovered() || achievementsButton.IsHovered();
+        if (!inWindow && !onButton && !totalsRect.Contains(m.x, m.y) && touchSlot == -1)
+            Close();
+        return;
+    }
+    if (action != INPUT_RELEASED)
+        return;
+    if (hit == 0) {
         StepPage(1);
         return;
     }
-    if (pageLeftButton.IsHovered()) {
+    if (hit == 1) {
         StepPage(-1);
         return;
     }
-    if (achievementsButton.IsHovered()) {
+    if (hit == 2) {
         achievementsWindow.Show(2);
         touchSlot = -1;
         return;
     }
-    Point m = GetMousePosition();
-    bool inWindow = m.x > windowRect.x && m.x < windowRect.x + windowRect.w && m.y > windowRect.y &&
-                    m.y < windowRect.y + windowRect.h;
-    if (!inWindow && !totalsRect.Contains(m.x, m.y) && touchSlot == -1) {
-        Close();
-        return;
-    }
     if (IsTouch()) {
-        if (touchSlot != -1 && confirmButton.IsHovered()) {
+        // A tap shows a locked squad's price with a confirm button; an unlocked one is taken.
+        if (touchSlot != -1 && hit == 3) {
             SelectSquad();
             return;
         }
-        if (IsUnlocked(GetSquadAtSlot(cursor))) {
+        if (card != -1 && IsUnlocked(GetSquadAtSlot(card))) {
+            RehoverCard(cards[static_cast<size_t>(card)]);
             SelectSquad();
             return;
         }
-        if (touchSlot != cursor) {
+        if (touchSlot != card) {
             ResetMousePosition();
             popupAnim.Start(0.0f);
         }
-        touchSlot = cursor;
+        touchSlot = card;
         if (touchSlot != -1)
             PlayUiSound("/ui/general/button_confirm");
         else
             ResetMousePosition();
         return;
     }
-    SelectSquad();
+    if (card != -1) {
+        RehoverCard(cards[static_cast<size_t>(card)]);
+        SelectSquad();
+    }
 }
 
 void SquadList::Render()

@@ -11,6 +11,7 @@
 #include "engine/core/Language.h"
 #include "platform/os/Log.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -225,17 +226,61 @@ void ResearchControl::TouchEvent(int action, int x, int y)
     HandleClick(action, 1);
 }
 
+namespace {
+// The screen's buttons, in the order FeedResearchButtons answers them.
+enum { CLICK_TEST, CLICK_INSTALL, CLICK_PAGE_UP, CLICK_PAGE_DOWN, CLICK_UNDO, CLICK_TOUCH_CONFIRM };
+
+// Hands a press or release to the screen's buttons; answers the CLICK_ value of the one clicked,
+// -1 for none. The buttons under an open question take nothing.
+int FeedResearchButtons(ResearchControl& r, int state, int button)
+{
+    if (button != 1 || r.confirmBox.open)
+        return -1;
+    return FeedMouseButtons({&r.testButton, &r.installButton, &r.pageUp, &r.pageDown, &r.undoButton, &r.touchConfirm},
+                            state, button);
+}
+
+void ActOnResearchButton(ResearchControl& r, int hit)
+{
+    if (IsLongTouch())
+        return;
+    switch (hit) {
+    case CLICK_TEST: r.testMech = r.selectedMech; break;
+    case CLICK_INSTALL:
+        r.InstallCore();
+        ResetMousePosition();
+        break;
+    case CLICK_PAGE_UP:
+        r.storageView = std::max(ResearchControl::kFirstStored, r.storageView - 3);
+        ResetMousePosition();
+        break;
+    case CLICK_PAGE_DOWN:
+        r.storageView += 3;
+        ResetMousePosition();
+        break;
+    case CLICK_UNDO:
+        r.RemoveCore();
+        ResetMousePosition();
+        break;
+    default: break;
+    }
+}
+}  // namespace
+
 void ResearchControl::HandleClick(int state, int button)
 {
+    // The buttons act on the release over the button that was pressed (a finger's lift over the
+    // button it touched); items are picked up on the press and dropped on the release.
+    const int hit = FeedResearchButtons(*this, state, button);
     if (touchChoice != -1) {
         if (state != 2)
             return;
-        if (touchConfirm.IsHovered()) {
+        if (hit == CLICK_TOUCH_CONFIRM) {
             ClickPower();
-        } else if (installButton.IsHovered()) {
+        } else if (hit == CLICK_INSTALL) {
             InstallCore();
             ResetMousePosition();
-        } else if (undoButton.IsHovered()) {
+        } else if (hit == CLICK_UNDO) {
             RemoveCore();
             ResetMousePosition();
         } else {
@@ -290,6 +335,7 @@ void ResearchControl::HandleClick(int state, int button)
             StartRename();
             ClickButtons();
         }
+        ActOnResearchButton(*this, hit);
         heldItem = -1;
         pickUpPoint = Point();
         return;
@@ -319,31 +365,16 @@ void ResearchControl::HandleClick(int state, int button)
         Close();
 }
 
+// What a click does besides the buttons (ActOnResearchButton, on the release): the first tip
+// takes it, or it ends a rename made elsewhere.
 void ResearchControl::ClickButtons()
 {
     if (IsLongTouch())
         return;
     if (!tips.empty() && tips.front()->HandleClick())
         return;
-    if (testButton.IsHovered())
-        testMech = selectedMech;
-    if (installButton.IsHovered()) {
-        InstallCore();
-        ResetMousePosition();
-    }
-    if (pageUp.IsHovered()) {
-        storageView = std::max(kFirstStored, storageView - 3);
-        ResetMousePosition();
-    } else if (pageDown.IsHovered()) {
-        storageView += 3;
-        ResetMousePosition();
-    }
     if (renameField.IsActive() && !mechNameButton.IsHovered() && !pilotNameButton.IsHovered())
         FinishRename();
-    if (undoButton.IsHovered()) {
-        RemoveCore();
-        ResetMousePosition();
-    }
 }
 
 void ResearchControl::StartRename()

@@ -11,6 +11,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/TipAnimation.h"
@@ -60,7 +61,8 @@ void TutorialAnim::ControllerButton(int action, int button)
 
 void TutorialAnim::MouseButton(int action, int button)
 {
-    if (action == INPUT_PRESSED && button == MOUSE_LEFT && continueButton.IsHovered())
+    // Continue acts on the release over it that was pressed there.
+    if (FeedMouseButton(continueButton, action, button))
         Close();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -371,9 +372,11 @@ void GameMenu::MouseButton(int actionCode, int button)
         achScreen.MouseButton(actionCode, button);
     } else if (confirm.open) {
         confirm.MouseButton(actionCode, button);
+    } else if (const int hit = FeedMouseButtonList(buttonList, actionCode, button); hit != -1) {
+        // A menu button acts on the release over the button that was pressed.
+        selected = hit;
+        OnButton();
     } else if (actionCode == INPUT_PRESSED) {
-        if (selected != -1)
-            OnButton();
         const Point p = GetMousePosition();
         const bool inMenu = p.x > menuBox.x && p.x < menuBox.x + menuBox.w && p.y > menuBox.y && p.y < menuBox.y + menuBox.h;
         const bool inInfo = !editorMode && p.x > infoBox.x && p.x < infoBox.x + infoBox.w && p.y > infoBox.y &&
@@ -381,8 +384,10 @@ void GameMenu::MouseButton(int actionCode, int button)
         if (!inMenu && !inInfo && open)
             Close();
     }
-    for (TamselButton* b : buttonList)
-        b->MouseMove(-1, -1, true);
+    // Nothing stays lit after a click until the pointer moves again.
+    if (actionCode == INPUT_RELEASED)
+        for (TamselButton* b : buttonList)
+            b->MouseMove(-1, -1, true);
 }
 
 void GameMenu::ControllerButton(int state, int button)

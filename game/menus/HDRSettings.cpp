@@ -12,6 +12,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -90,6 +91,11 @@ void HDRSettings::MouseMove(int x, int y)
 
 void HDRSettings::MouseButton(int action, int button)
 {
+    // Done acts on the release over it that was pressed there.
+    if (FeedMouseButton(doneButton, action, button)) {
+        Close();
+        return;
+    }
     if (button != MOUSE_LEFT)
         return;
     const Point p = GetMousePosition();
@@ -97,12 +103,8 @@ void HDRSettings::MouseButton(int action, int button)
         slider.Release(p.x, p.y);
         return;
     }
-    if (action != INPUT_PRESSED)
+    if (action != INPUT_PRESSED || doneButton.IsHovered())
         return;
-    if (doneButton.IsHovered()) {
-        Close();
-        return;
-    }
     slider.Press(p.x, p.y);
     const Rect2D& r = windowRect;
     if (!(p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h))

@@ -11,6 +11,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -188,18 +189,23 @@ void LanguageMenu::MouseMove(int x, int y)
 
 void LanguageMenu::MouseButton(int action, int button)
 {
+    // Done and the languages act on the release over the button that was pressed; a press beside
+    // the window closes it.
+    const bool done = FeedMouseButton(doneButton, action, button);
+    const int hit = FeedMouseButtonList(buttons, action, button);
+    if (done && closable) {
+        Close();
+        return;
+    }
+    if (hit != -1) {
+        loadingShown = false;
+        pickedLanguage = buttons[static_cast<size_t>(hit)]->languageId;
+    }
     if (action != INPUT_PRESSED)
         return;
-    if (button == MOUSE_LEFT) {
-        if (doneButton.IsHovered() && closable) {
-            Close();
-            return;
-        }
-        PickLanguage();
-    }
     const Point p = GetMousePosition();
     const Rect2D& r = windowRect;
-    if (closable && !(p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h))
+    if (closable && !doneButton.IsHovered() && !(p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h))
         Close();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Console.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -525,10 +526,14 @@ bool MainMenu::MouseButton(int action, int button)
         AfterHangarInput(true);
         return true;
     }
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return false;
     if (IsGameOverShown())
-        return OnGameOverButton();
+        return GameOverMouseButton(action, button);
+    // A title button acts on the release over the button that was pressed; a click anywhere else
+    // still hurries the opening slide-in along.
+    const int hit = FeedMouseButtonList(buttons, action, button);
+    if (action != INPUT_RELEASED || button != MOUSE_LEFT)
+        return action == INPUT_PRESSED && button == MOUSE_LEFT;
+    highlighted = hit;
     OnButton();
     return true;
 }

@@ -58,6 +58,7 @@ public:
     void DrawPilotSlot(int index);
     // The summary's share of the title's input; true when it took the event.
     bool OnGameOverButton();
+    bool GameOverMouseButton(int action, int button);
     bool GameOverMouseMove(int x, int y);
     bool GameOverControllerButton(int action, int button);
     // The summary (or the ending before it) is up.
@@ -109,6 +110,10 @@ public:
     bool pilotChoice = false;
     int pickedPilot = -1;
     int hoveredPilot = -1;
+    // The slot under the pointer at the left press; a pilot is taken on the release over it.
+    int pressedPilot = -1;
+    // The touch confirm button was clicked by the release being handled.
+    bool confirmClicked = false;
     TamselButton touchConfirm{std::string()};
     std::vector<Rect2D> slotRects;
     std::vector<std::shared_ptr<Pilot>> pilotList;

@@ -7,8 +7,10 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -195,7 +197,7 @@ bool MainMenu::OnGameOverButton()
             pickedPilot = hoveredPilot;
             return true;
         }
-        if (touchConfirm.IsHovered()) {
+        if (confirmClicked) {
             chosen = pickedPilot;
         } else if (hoveredPilot != pickedPilot) {
             pickedPilot = -1;
@@ -230,6 +232,26 @@ bool MainMenu::OnGameOverButton()
     }
     OpenHangar();
     hangar.openTimer.Start(hangar.openTimer.duration);
+    return true;
+}
+
+bool MainMenu::GameOverMouseButton(int action, int button)
+{
+    confirmClicked = FeedMouseButton(touchConfirm, action, button);
+    if (button != MOUSE_LEFT)
+        return false;
+    if (action == INPUT_PRESSED) {
+        pressedPilot = hoveredPilot;
+        return true;
+    }
+    if (action != INPUT_RELEASED)
+        return false;
+    // As with the buttons, dragging off the slot that was pressed takes nothing.
+    const bool same = hoveredPilot == pressedPilot;
+    pressedPilot = -1;
+    if (same)
+        OnGameOverButton();
+    confirmClicked = false;
     return true;
 }
 

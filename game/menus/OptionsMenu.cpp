@@ -17,6 +17,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -368,35 +369,45 @@ void OptionsMenu::Render()
 
 void OptionsMenu::ApplyButtons()
 {
+    ApplyToggles();
+    for (OptionsItem* item : items)
+        if (item->IsHighlighted())
+            ApplyButton(item);
+}
+
+void OptionsMenu::ApplyToggles()
+{
     for (OptionsItem* item : items) {
-        if (item->Activate()) {
-            if (item == &muteToggle && SoundInitialised) {
-                SetAllMuted(GetSetting("mute", 0) == 0);
-            } else if (item == &largeToggle) {
-                ClearFontStyleCache();
-            } else if (item == &tipsToggle) {
-                if (Profile* profile = GetProfile("")) {
-                    profile->hide_tutorials = !profile->hide_tutorials;
-                    profile->Save();
-                }
+        if (!item->Activate())
+            continue;
+        if (item == &muteToggle && SoundInitialised) {
+            SetAllMuted(GetSetting("mute", 0) == 0);
+        } else if (item == &largeToggle) {
+            ClearFontStyleCache();
+        } else if (item == &tipsToggle) {
+            if (Profile* profile = GetProfile("")) {
+                profile->hide_tutorials = !profile->hide_tutorials;
+                profile->Save();
             }
         }
-        if (!item->IsHighlighted())
-            continue;
-        if (item == &scaleButton) {
-            chosenScale -= 1;
-            if (chosenScale < 2)
-                chosenScale = 5;
-        } else if (item == &resetButton) {
-            SetSetting("fullscreen", 0);
-            AddGameEvent(EVENT_RESTORE_WINDOW);
-        } else if (item == &languageButton) {
-            OpenLanguageMenu();
-        } else if (item == &glyphButton) {
-            CycleGamepadImage();
-        } else if (item == &dpadButton) {
-            SetSetting("dpad_select", (GetSetting("dpad_select", 0) + 1) % 3);
-        }
+    }
+}
+
+void OptionsMenu::ApplyButton(OptionsItem* item)
+{
+    if (item == &scaleButton) {
+        chosenScale -= 1;
+        if (chosenScale < 2)
+            chosenScale = 5;
+    } else if (item == &resetButton) {
+        SetSetting("fullscreen", 0);
+        AddGameEvent(EVENT_RESTORE_WINDOW);
+    } else if (item == &languageButton) {
+        OpenLanguageMenu();
+    } else if (item == &glyphButton) {
+        CycleGamepadImage();
+    } else if (item == &dpadButton) {
+        SetSetting("dpad_select", (GetSetting("dpad_select", 0) + 1) % 3);
     }
 }
 
@@ -451,11 +462,29 @@ void OptionsMenu::MouseButton(int action, int button)
         HotkeyMouseButton(action, button);
         return;
     }
+    // The buttons act on the release over the button that was pressed; the sliders follow the
+    // press and the release, the toggles flip on the press, and a press beside the window closes it.
+    TamselButton* const buttons[] = {&hotkeysButton, &hdrButton,      &doneButton,  &scaleButton,
+                                     &resetButton,   &languageButton, &glyphButton, &dpadButton};
+    const int hit = FeedMouseButtons({buttons[0], buttons[1], buttons[2], buttons[3], buttons[4], buttons[5],
+                                      buttons[6], buttons[7]},
+                                     action, button);
     const Point p = GetMousePosition();
     if (action == INPUT_RELEASED) {
         if (!IsTouch())
             for (SlideBar* s : Sliders())
                 s->Release(p.x, p.y);
+        if (hit == 0 && GetInputMode() == INPUT_MOUSE) {
+            hotkeyPageOpen = true;
+            PlayUiSound("ui/map/window_open");
+            Log("Options: key bindings opened\n");
+        } else if (hit == 1) {
+            OpenHDRSettings();
+        } else if (hit == 2) {
+            Close();
+        } else if (hit > 2) {
+            ApplyButton(buttons[hit]);
+        }
         return;
     }
     if (action != INPUT_PRESSED)
@@ -463,17 +492,10 @@ void OptionsMenu::MouseButton(int action, int button)
     if (!IsTouch())
         for (SlideBar* s : Sliders())
             s->Press(p.x, p.y);
-    if (hotkeysButton.IsHovered() && GetInputMode() == INPUT_MOUSE) {
-        hotkeyPageOpen = true;
-        PlayUiSound("ui/map/window_open");
-        Log("Options: key bindings opened\n");
-    } else if (hdrButton.IsHovered()) {
-        OpenHDRSettings();
-    }
-    ApplyButtons();
+    ApplyToggles();
     const Rect2D& r = windowRect;
     const bool inside = p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h;
-    if (doneButton.IsHovered() || (!inside && !hotkeyPageOpen && !languageMenu.open && !hdrSettings.open))
+    if (!inside && !doneButton.IsHovered() && !languageMenu.open && !hdrSettings.open)
         Close();
 }
 

@@ -54,6 +54,8 @@ public:
     void Key(int action, int key) override;
 
     void ApplyButtons();
+    void ApplyToggles();
+    void ApplyButton(OptionsItem* item);
     void OpenLanguageMenu();
     void OpenHDRSettings();
     void RenderHotkeys();

@@ -4,9 +4,11 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -87,31 +89,35 @@ void OptionsMenu::RenderHotkeys()
     hotkeyConfirm.Render();
 }
 
-void OptionsMenu::HotkeyMouseButton(int action, int)
+void OptionsMenu::HotkeyMouseButton(int action, int button)
 {
-    if (action != 1)
-        return;
     if (captureIndex != -1) {
-        PlayUiSound("/ui/general/button_cancel");
-        captureIndex = -1;
+        // A click while a key is awaited cancels the capture and is not a click on the page.
+        if (action == INPUT_PRESSED) {
+            PlayUiSound("/ui/general/button_cancel");
+            captureIndex = -1;
+        }
         return;
     }
-    for (int i = 0; i < static_cast<int>(keyButtons.size()); ++i) {
-        if (IsHiddenSlot(i % HOTKEY_COUNT) || !keyButtons[i]->IsHovered())
-            continue;
+    // The page's buttons act on the release over the button that was pressed; a press beside the
+    // page closes it.
+    const int key = FeedMouseButtonList(keyButtons, action, button);
+    const int hit = FeedMouseButtons({&hotkeyReset, &hotkeyConfirm}, action, button);
+    if (key != -1 && !IsHiddenSlot(key % HOTKEY_COUNT)) {
         PlayUiSound("/ui/general/button_confirm");
-        captureIndex = i;
+        captureIndex = key;
     }
-    if (hotkeyReset.IsHovered()) {
+    if (hit == 0) {
         PlayUiSound("/ui/general/button_confirm");
         ResetHotkeys();
-    }
-    if (hotkeyConfirm.IsHovered()) {
+    } else if (hit == 1) {
         PlayUiSound("/ui/general/button_confirm");
         Close();
         SaveSettings();
         return;
     }
+    if (action != INPUT_PRESSED)
+        return;
     const Point p = GetMousePosition();
     const Rect2D box = hotkeysBox.GetRect();
     if (!(p.x > box.x && p.x < box.x + box.w && p.y > box.y && p.y < box.y + box.h))

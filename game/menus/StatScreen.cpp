@@ -6,6 +6,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -144,31 +145,35 @@ void StatScreen::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
+    // The buttons act on the release over the button that was pressed; the filter toggle and a
+    // press beside the window act on the press.
+    const int entry = FeedMouseButtonList(scoreButtons, action, button);
+    const int hit = FeedMouseButtons({&doneButton, &listButton, &squadButton, &pilotButton}, action, button);
+    if (hit == 0) {
+        Close();
+    } else if (entry != -1) {
+        PlayUiSound("/ui/general/button_confirm");
+        openedEntry = entry;
+    } else if (hit == 1) {
+        PlayUiSound("/ui/general/button_confirm");
+        openedEntry = -1;
+    } else if (hit == 2) {
+        PlayUiSound("/ui/general/button_confirm");
+        squadList.Open();
+    } else if (hit == 3) {
+        PlayUiSound("/ui/general/button_confirm");
+        OpenPilotScreen();
+    }
     if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     const Point p = GetMousePosition();
     const Rect2D r = windowBox.GetRect();
     const bool inside = p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h;
-    if (!inside || doneButton.IsHovered())
+    if (!inside && !doneButton.IsHovered()) {
         Close();
-    for (int k = 0; k < static_cast<int>(scoreButtons.size()); ++k)
-        if (scoreButtons[k]->IsHovered()) {
-            PlayUiSound("/ui/general/button_confirm");
-            openedEntry = k;
-        }
+        return;
+    }
     squadFilter.Activate();
-    if (listButton.IsHovered()) {
-        PlayUiSound("/ui/general/button_confirm");
-        openedEntry = -1;
-    }
-    if (squadButton.IsHovered()) {
-        PlayUiSound("/ui/general/button_confirm");
-        squadList.Open();
-    }
-    if (pilotButton.IsHovered()) {
-        PlayUiSound("/ui/general/button_confirm");
-        OpenPilotScreen();
-    }
 }
 
 void StatScreen::Key(int action, int key)

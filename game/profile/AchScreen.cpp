@@ -10,6 +10,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -198,24 +199,24 @@ void AchScreen::DrawTabs()
 
 void AchScreen::MouseButton(int action, int button)
 {
+    // The tabs and Close act on the release over the one that was pressed; a press beside the
+    // window closes it.
+    const int hit = FeedMouseButtons({&squadsTab, &generalTab, &closeButton}, action, button);
+    if (hit == 0 || hit == 1) {
+        if (page != hit) {
+            PlayUiSound("/ui/general/button_confirm");
+            page = hit;
+        }
+        return;
+    }
+    if (hit == 2) {
+        Close();
+        return;
+    }
     if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
-    if (squadsTab.IsHovered()) {
-        if (page != 0) {
-            PlayUiSound("/ui/general/button_confirm");
-            page = 0;
-        }
-        return;
-    }
-    if (generalTab.IsHovered()) {
-        if (page != 1) {
-            PlayUiSound("/ui/general/button_confirm");
-            page = 1;
-        }
-        return;
-    }
     Point p = GetMousePosition();
-    if (closeButton.IsHovered() || !windowBox.GetRect().Contains(p.x, p.y))
+    if (!closeButton.IsHovered() && !windowBox.GetRect().Contains(p.x, p.y))
         Close();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -90,7 +91,8 @@ void ProfileManager::Render()
     DrawUiWindowTitled(w, GetText("Profile_Button_Text", name));
     for (int i = 0; i < 3; ++i) {
         TamselButton& item = *items[static_cast<size_t>(i)];
-        item.ResetState();
+        // Lit as the chosen item, not by its own hover; a press on it is kept for its release.
+        item.hovered = false;
         item.SetSelected(i == selected);
         item.hitRect = GetItemRect(i);
         item.Render();
@@ -144,14 +146,24 @@ void ProfileManager::MouseButton(int action, int button)
         child->MouseButton(action, button);
         return;
     }
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return;
-    Point p = GetMousePosition();
-    if (!window.GetRect().Contains(p.x, p.y) && HasCurrentProfile()) {
+    // The items and Done act on the release over the one that was pressed.
+    const int hit = FeedMouseButtonList(items, action, button);
+    const bool done = FeedMouseButton(doneButton, action, button);
+    if (done && HasCurrentProfile()) {
         FocusWindow::Close();
         return;
     }
-    ActivateSelected();
+    if (hit != -1) {
+        selected = hit;
+        ActivateSelected();
+        return;
+    }
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+        return;
+    // A press beside the window closes it (Done, which hangs below it, closes on its release).
+    Point p = GetMousePosition();
+    if (!window.GetRect().Contains(p.x, p.y) && !doneButton.IsHovered() && HasCurrentProfile())
+        FocusWindow::Close();
 }
 
 void ProfileManager::ControllerButton(int action, int button)

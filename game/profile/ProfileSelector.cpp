@@ -10,6 +10,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -161,7 +162,8 @@ void ProfileSelector::RenderList()
     int y = w.y + 20;
     for (int i = 0; i < kSlots; ++i) {
         TamselButton& slot = *profileButtons[static_cast<size_t>(i)];
-        slot.ResetState();
+        // Lit as the chosen slot, not by its own hover; a press on it is kept for its release.
+        slot.hovered = false;
         slot.SetSelected(i == selected);
         slot.SetEnabled(i <= count);
         slot.hitRect = Rect2D(w.x + 20, y, w.w - 40 - s + (gamepad ? 75 : 0), s);
@@ -291,8 +293,6 @@ void ProfileSelector::MouseMove(int x, int y)
 
 void ProfileSelector::MouseButton(int action, int button)
 {
-    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
-        return;
     if (confirm.open) {
         bool notice = confirm.informOnly;
         confirm.MouseButton(action, button);
@@ -302,25 +302,37 @@ void ProfileSelector::MouseButton(int action, int button)
         }
         return;
     }
+    // The buttons act on the release over the button that was pressed; the name field, the toggle
+    // and a press beside the window act on the press.
     if (creating) {
+        if (FeedMouseButton(createButton, action, button) && createButton.IsEnabled()) {
+            CreateFromInput();
+            return;
+        }
+        if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+            return;
         tipsToggle.Activate();
         if (IsMouseOverName())
             nameField.StartInput(nameRect);
-        if (createButton.IsHovered() && createButton.IsEnabled())
-            CreateFromInput();
         return;
     }
+    const int slot = FeedMouseButtonList(profileButtons, action, button);
+    const int removal = FeedMouseButtonList(deleteButtons, action, button);
+    if (removal != -1) {
+        ConfirmDelete(removal);
+        if (confirm.open)
+            return;
+    }
+    if (slot != -1) {
+        selected = slot;
+        SelectSlot();
+        return;
+    }
+    if (action != INPUT_PRESSED || button != MOUSE_LEFT)
+        return;
     Point p = GetMousePosition();
-    if (!selectorWindow.GetRect().Contains(p.x, p.y) && HasCurrentProfile()) {
+    if (!selectorWindow.GetRect().Contains(p.x, p.y) && HasCurrentProfile())
         FocusWindow::Close();
-        return;
-    }
-    for (int i = 0; i < kSlots; ++i)
-        if (deleteButtons[static_cast<size_t>(i)]->IsHovered())
-            ConfirmDelete(i);
-    if (confirm.open)
-        return;
-    SelectSlot();
 }
 
 void ProfileSelector::MoveSelection(int button)

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "WidgetTestSupport.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TamselButton.h"
 
@@ -55,6 +56,80 @@ TEST_F(ButtonTest, PressMoveReleaseSequences)
         EXPECT_EQ(b.clicked, c.clicked) << c.name;
         EXPECT_EQ(b.latched, c.latched) << c.name;
     }
+}
+
+// How a screen hands its window events to a button: the pointer comes from the owner's MouseMove,
+// the event is the window's (1 pressed, 2 released; 1 left, 2 the wheel, 3 right).
+TEST_F(ButtonTest, ScreensClickOnTheReleaseOverTheButtonThatWasPressed)
+{
+    struct Event {
+        char kind;  // 'm' MouseMove to (a, b); 'e' window event action a, button b
+        int a, b;
+    };
+    struct Case {
+        const char* name;
+        bool anyMouseButton;
+        bool twoStep;
+        std::vector<Event> events;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"press and release on it", true, false, {{'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}}, 1},
+        {"dragged off", true, false, {{'m', 120, 110}, {'e', 1, 1}, {'m', 300, 300}, {'e', 2, 1}}, 0},
+        {"dragged off and back", true, false,
+         {{'m', 120, 110}, {'e', 1, 1}, {'m', 300, 300}, {'m', 121, 111}, {'e', 2, 1}}, 1},
+        {"pressed elsewhere, released on it", true, false, {{'m', 10, 10}, {'e', 1, 1}, {'m', 120, 110}, {'e', 2, 1}}, 0},
+        {"release without a press", true, false, {{'m', 120, 110}, {'e', 2, 1}}, 0},
+        {"a stale press is forgotten by the next press", true, false,
+         {{'m', 120, 110}, {'e', 1, 1}, {'m', 10, 10}, {'e', 1, 1}, {'m', 120, 110}, {'e', 2, 1}}, 0},
+        {"right click", true, false, {{'m', 120, 110}, {'e', 1, 3}, {'e', 2, 3}}, 0},
+        {"wheel down is no release", true, false, {{'m', 120, 110}, {'e', 1, 1}, {'e', 2, 2}, {'e', 2, 1}}, 1},
+        {"any button: a right click in between ends the left press", true, false,
+         {{'m', 120, 110}, {'e', 1, 1}, {'e', 1, 3}, {'e', 2, 3}, {'e', 2, 1}}, 0},
+        {"strict: a right click in between leaves the left press", false, false,
+         {{'m', 120, 110}, {'e', 1, 1}, {'e', 1, 3}, {'e', 2, 3}, {'e', 2, 1}}, 1},
+        {"two step: one click only latches", true, true, {{'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}}, 0},
+        {"two step: the second click acts", true, true,
+         {{'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}, {'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}}, 1},
+        {"two step: leaving between the clicks starts over", true, true,
+         {{'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}, {'m', 300, 300}, {'e', 1, 1}, {'m', 120, 110}, {'e', 1, 1}, {'e', 2, 1}},
+         0},
+    };
+    for (const Case& c : cases) {
+        Button b("Label", Rect2D(100, 100, 80, 30));
+        b.anyMouseButton = c.anyMouseButton;
+        b.twoStepClick = c.twoStep;
+        int clicks = 0;
+        for (const Event& e : c.events) {
+            if (e.kind == 'm')
+                b.MouseMove(e.a, e.b, true);
+            else if (FeedMouseButton(b, e.a, e.b))
+                ++clicks;
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
+}
+
+TEST_F(ButtonTest, FeedingAScreensButtonsAnswersTheOneClicked)
+{
+    Button a("A", Rect2D(0, 0, 50, 50)), b("B", Rect2D(100, 0, 50, 50)), off("C", Rect2D(200, 0, 50, 50));
+    off.SetEnabled(false);
+    for (Button* x : {&a, &b, &off})
+        x->MouseMove(120, 20, true);
+    EXPECT_EQ(FeedMouseButtons({&a, &b, &off}, 1, 1), -1);  // the press acts on nothing
+    EXPECT_EQ(FeedMouseButtons({&a, &b, &off}, 2, 1), 1);
+    EXPECT_EQ(FeedMouseButtons({&a, &b, &off}, 2, 1), -1);  // one release, one click
+    for (Button* x : {&a, &b, &off})
+        x->MouseMove(220, 20, true);
+    FeedMouseButtons({&a, &b, &off}, 1, 1);
+    EXPECT_EQ(FeedMouseButtons({&a, &b, &off}, 2, 1), -1);  // a disabled button never clicks
+    std::vector<std::unique_ptr<Button>> list;
+    list.push_back(std::make_unique<Button>("A", Rect2D(0, 0, 50, 50)));
+    list.push_back(std::make_unique<Button>("B", Rect2D(0, 60, 50, 50)));
+    for (auto& x : list)
+        x->MouseMove(10, 70, true);
+    FeedMouseButtonList(list, 1, 1);
+    EXPECT_EQ(FeedMouseButtonList(list, 2, 1), 1);
 }
 
 TEST_F(ButtonTest, PressOnADisabledButtonStillMarksItHovered)

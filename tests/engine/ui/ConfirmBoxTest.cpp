@@ -15,12 +15,13 @@ protected:
         WidgetTest::SetUp();
         LoadScripts();
     }
-    // A click as the application delivers it: the pointer moves there, then the press.
+    // A click as the application delivers it: the pointer moves there, then the press and the release.
     static void Click(ConfirmBox& box, int x, int y)
     {
         SetMousePosition(Point(x, y));
         box.MouseMove(x, y);
         box.MouseButton(1, 1);
+        box.MouseButton(2, 1);
     }
     static Point Centre(const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); }
 };

@@ -572,6 +572,7 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
         SetMousePosition(Centre(leave));
         map->squad.MouseMove(Centre(leave).x, Centre(leave).y);
         map->squad.MouseButton(1, 1);
+        map->squad.MouseButton(1, 2);
         if (reputation == 0) {
             EXPECT_TRUE(map->squad.leaveRequested) << "nothing to spend: it leaves at once";
             continue;
@@ -595,6 +596,7 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
         SetMousePosition(yes);
         map->squad.MouseMove(yes.x, yes.y);
         map->squad.MouseButton(1, 1);
+        map->squad.MouseButton(1, 2);
         map->squad.UpdateWindows();
         EXPECT_TRUE(map->squad.leaveRequested);
     }
@@ -603,6 +605,13 @@ TEST_F(CampaignScreenTest, TheIslandWindowLeavesAtOnceOrAfterTheConfirmation)
     const Point store = Centre(map->squad.storeButton.hitRect);
     map->squad.MouseMove(store.x, store.y);
     map->squad.MouseButton(1, 1);
+    EXPECT_FALSE(map->squad.storeRequested) << "the button acts on the release";
+    map->squad.MouseMove(2, 2);
+    map->squad.MouseButton(1, 2);
+    EXPECT_FALSE(map->squad.storeRequested) << "dragged off before the release";
+    map->squad.MouseMove(store.x, store.y);
+    map->squad.MouseButton(1, 1);
+    map->squad.MouseButton(1, 2);
     EXPECT_TRUE(map->squad.storeRequested);
 }
 
@@ -870,8 +879,10 @@ TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConf
     EXPECT_TRUE(screen.doneButton.IsHovered());
     EXPECT_EQ(map->hoveredIsland, -1) << "the map under the window drops the pointer";
     map->MouseButton(1, 3);
-    EXPECT_FALSE(screen.closed) << "only the left press confirms";
+    map->MouseButton(2, 3);
+    EXPECT_FALSE(screen.closed) << "only the left click confirms";
     map->MouseButton(1, 1);
+    map->MouseButton(2, 1);
     EXPECT_TRUE(screen.closed);
     EXPECT_TRUE(map->worldView) << "the press went no further";
     map->victoryInUse = nullptr;

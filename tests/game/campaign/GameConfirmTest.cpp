@@ -46,6 +46,7 @@ TEST_F(GameConfirmTest, TheOpenBoxTakesEveryKindOfInputFirst)
              SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
              g.MouseMove(r.x + r.w / 2, r.y + r.h / 2);
              g.MouseButton(1, 1);
+             g.MouseButton(2, 1);
          },
          0},
     };

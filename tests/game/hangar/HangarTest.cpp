@@ -442,7 +442,8 @@ TEST_F(HangarTest, APilotCardClosesOnAPressWhereThePointerRestedBeforeItsButtonW
     EXPECT_TRUE(news.open) << "a press away from the button leaves the card open";
     SetMousePosition(rest);
     news.MouseButton(INPUT_PRESSED, MOUSE_LEFT);
-    EXPECT_FALSE(news.open) << "the press where the pointer rests closes the card";
+    news.MouseButton(2, 1);
+    EXPECT_FALSE(news.open) << "a click where the pointer rests closes the card";
 }
 
 TEST_F(HangarTest, ThePilotCardsBodyStandsUnderItsHeadline)
@@ -589,6 +590,7 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
         EXPECT_FALSE(Drew(GetText("Hangar_Buy")) || Drew(GetText("Hangar_Achievements"))) << c.squad << ": not for sale";
         EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
         list.MouseButton(1, 1);
+        list.MouseButton(2, 1);
         EXPECT_EQ(list.chosenSquad, -1) << c.squad << ": a locked squad is not picked";
         EXPECT_FALSE(p->IsSquadUnlocked(c.squad));
     }
@@ -603,6 +605,8 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
     for (const Case& c : cases) {
         hover(c.slot);
         list.MouseButton(1, 1);
+        EXPECT_EQ(list.chosenSquad, -1) << "a card is picked on the release";
+        list.MouseButton(2, 1);
         EXPECT_EQ(list.chosenSquad, c.squad) << "now it is picked";
         list.Open();
     }
@@ -620,6 +624,7 @@ TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
     menu.MouseMove(r.x + 20, r.y + r.h / 2);
     EXPECT_EQ(menu.highlighted, MainMenu::BUTTON_NEW);
     menu.MouseButton(1, 1);
+    menu.MouseButton(2, 1);
     EXPECT_TRUE(menu.slideOut);
     for (int frame = 0; frame < 1200 && !menu.hangar.IsOpen(); ++frame)
         Draw(menu);
@@ -809,6 +814,7 @@ TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
     list.MouseMove(at.x, at.y);
     list.MouseMove(at.x, at.y);
     list.MouseButton(1, 1);
+    list.MouseButton(2, 1);
     ASSERT_EQ(list.touchSlot, 3);
     EXPECT_FALSE(p->IsSquadUnlocked(1)) << "a tap on a locked card only opens the popup";
     Draw(list);
@@ -825,6 +831,7 @@ TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
     SetMousePosition(buy);
     list.MouseMove(buy.x, buy.y);
     list.MouseButton(1, 1);
+    list.MouseButton(2, 1);
     EXPECT_TRUE(p->IsSquadUnlocked(1));
     EXPECT_EQ(list.touchSlot, -1);
     EXPECT_TRUE(list.open) << "a bought squad is not picked";
@@ -868,6 +875,7 @@ TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
     screen.MouseMove(at.x, at.y);
     screen.MouseMove(at.x, at.y);
     screen.MouseButton(1, 1);
+    screen.MouseButton(2, 1);
     ASSERT_EQ(screen.touchSlot, available) << "a tap opens the detail view";
     EXPECT_EQ(screen.chosenPilot, -1);
     Draw(screen);
@@ -881,6 +889,7 @@ TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
     SetMousePosition(pick);
     screen.MouseMove(pick.x, pick.y);
     screen.MouseButton(1, 1);
+    screen.MouseButton(2, 1);
     EXPECT_EQ(screen.chosenPilot, available);
     EXPECT_FALSE(screen.open);
     SetMouseInputMode();

@@ -9,6 +9,7 @@
 
 #include "game/campaign/Game.h"
 #include "game/menus/GameMenu.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/OptionsMenu.h"
 #include "game/menus/StatScreen.h"
 #include "game/profile/AchievementTracker.h"
@@ -1169,6 +1170,92 @@ TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheCon
 
 // The title takes letter keys for no window of its own but the profile window's M: the profiles
 // and the achievements open from their buttons, and P and A are left to the game.
+// Every front-end window's buttons act on the release over the button that was pressed: a press
+// alone does nothing, dragging off before the release cancels, and a press and release on the
+// button act once.
+TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
+{
+    MainMenu title;
+    OptionsMenu options;
+    GameMenu escape;
+    StatScreen stats;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(int, int)> move;
+        std::function<void(int, int)> mouse;
+        std::function<Rect2D()> rect;
+        std::function<Point()> off;  // a point inside the window on no button
+        std::function<bool()> fired;
+    };
+    auto moveOf = [](auto& w) { return [&w](int x, int y) { w.MouseMove(x, y); }; };
+    auto mouseOf = [](auto& w) { return [&w](int a, int b) { w.MouseButton(a, b); }; };
+    int scaleBefore = 0;
+    const Case cases[] = {
+        {"title: Options",
+         [&] {
+             title.Reset(false);
+             title.introTimer.time = title.introTimer.duration;
+             for (auto& b : title.buttons)
+                 b->slideTracker.time = b->slideTracker.duration;
+             Draw(title);
+         },
+         moveOf(title), mouseOf(title), [&] { return title.buttons[MainMenu::BUTTON_OPTIONS]->GetRect(); },
+         [] { return Point(ScreenSizeX() / 2, ScreenSizeY() / 2); }, [&] { return title.pendingAction == MainMenu::BUTTON_OPTIONS; }},
+        {"options: Done",
+         [&] {
+             options.Open();
+             Draw(options);
+         },
+         moveOf(options), mouseOf(options), [&] { return options.doneButton.GetRect(); },
+         [&] { return Point(options.windowRect.x + 5, options.windowRect.y + 5); }, [&] { return !options.open; }},
+        {"options: board scale",
+         [&] {
+             options.Open();
+             Draw(options);
+             scaleBefore = options.chosenScale;
+         },
+         moveOf(options), mouseOf(options), [&] { return options.scaleButton.GetRect(); },
+         [&] { return Point(options.windowRect.x + 5, options.windowRect.y + 5); }, [&] { return options.chosenScale != scaleBefore; }},
+        {"escape menu: Main Menu",
+         [&] {
+             escape.Show(false, {});
+             escape.action = -1;
+             Draw(escape);
+         },
+         moveOf(escape), mouseOf(escape), [&] { return escape.allButtons[GameMenu::ACTION_MAIN_MENU]->GetRect(); },
+         [&] { return Point(escape.infoBox.x + 5, escape.infoBox.y + 5); }, [&] { return escape.action == GameMenu::ACTION_MAIN_MENU; }},
+        {"statistics: Done",
+         [&] {
+             stats.Open();
+             Draw(stats);
+         },
+         moveOf(stats), mouseOf(stats), [&] { return stats.doneButton.GetRect(); },
+         [&] { return Point(stats.windowBox.GetRect().x + 5, stats.windowBox.GetRect().y + 5); }, [&] { return !stats.open; }},
+    };
+    SetMouseInputMode();
+    for (const Case& c : cases) {
+        c.open();
+        const Point on = Centre(c.rect());
+        SetMousePosition(on);
+        c.move(on.x, on.y);
+        c.mouse(1, 1);
+        EXPECT_FALSE(c.fired()) << c.name << ": the press alone acts";
+        const Point off = c.off();
+        SetMousePosition(off);
+        c.move(off.x, off.y);
+        c.mouse(2, 1);
+        EXPECT_FALSE(c.fired()) << c.name << ": dragged off, yet it acted";
+        c.open();
+        const Point again = Centre(c.rect());
+        SetMousePosition(again);
+        c.move(again.x, again.y);
+        c.mouse(1, 1);
+        c.mouse(2, 1);
+        EXPECT_TRUE(c.fired()) << c.name << ": press and release on it";
+    }
+}
+
 TEST_F(FrontEndMenusTest, TheTitleOpensOnlyTheProfileWindowFromAKey)
 {
     MainMenu menu;

@@ -303,6 +303,7 @@ TEST_F(AchievementScreensTest, ScreenMouseClosesOutsideAndSwitchesByTabs)
         SetMousePosition(Point(x, y));
         screen.MouseMove(x, y);
         screen.MouseButton(1, 1);
+        screen.MouseButton(2, 1);
     };
     click(box.x + 5, box.y + 5);
     EXPECT_TRUE(screen.open) << "a click inside that hits nothing keeps the screen";
@@ -411,6 +412,8 @@ TEST_F(AchievementScreensTest, ManagerItemsOpenTheirWindowsByMouseAndController)
     manager.MouseMove(Centre(first).x, Centre(first).y);
     EXPECT_EQ(manager.selected, 0);
     manager.MouseButton(1, 1);
+    EXPECT_FALSE(manager.achievements.open) << "the item acts on the release";
+    manager.MouseButton(2, 1);
     EXPECT_TRUE(manager.achievements.open);
     manager.Key(1, SDLK_ESCAPE);
     EXPECT_FALSE(manager.achievements.open);
@@ -441,6 +444,7 @@ TEST_F(AchievementScreensTest, ManagerItemsOpenTheirWindowsByMouseAndController)
     SetMousePosition(Point(2, 2));
     manager.MouseMove(2, 2);
     manager.MouseButton(1, 1);
+    manager.MouseButton(2, 1);
     EXPECT_TRUE(manager.open);
     manager.Key(1, SDLK_ESCAPE);
     EXPECT_FALSE(manager.open);
