@@ -11,6 +11,10 @@ struct RecordingState {
     DrawRecorder* recorder = nullptr;
     int layer = 0;
     int overlay = 0;
+    int scenery = 0;
+    // The scenery depth under each open overlay: a tooltip drawn by the scenery (a unit's) is
+    // interface again.
+    std::vector<int> sceneryUnder;
     std::string pendingImage;
     int pendingFrame = -1;
     int pendingRow = -1;
@@ -100,11 +104,26 @@ DrawRecorder* GetDrawRecorder() { return s_recording.recorder; }
 
 void SetDrawLayer(int layer) { s_recording.layer = layer; }
 
-void BeginDrawOverlay() { ++s_recording.overlay; }
+void BeginDrawOverlay()
+{
+    ++s_recording.overlay;
+    s_recording.sceneryUnder.push_back(s_recording.scenery);
+    s_recording.scenery = 0;
+}
 void EndDrawOverlay()
 {
     if (s_recording.overlay > 0)
         --s_recording.overlay;
+    if (!s_recording.sceneryUnder.empty()) {
+        s_recording.scenery = s_recording.sceneryUnder.back();
+        s_recording.sceneryUnder.pop_back();
+    }
+}
+void BeginDrawScenery() { ++s_recording.scenery; }
+void EndDrawScenery()
+{
+    if (s_recording.scenery > 0)
+        --s_recording.scenery;
 }
 int GetDrawLayer() { return s_recording.layer; }
 
@@ -149,6 +168,7 @@ DrawCall PlacedCall(int kind, float x, float y, float w, float h)
     call.ey = m.m[1] * (x + w) + m.m[5] * (y + h) + m.m[13];
     call.layer = s_recording.layer;
     call.overlay = s_recording.overlay;
+    call.scenery = s_recording.scenery > 0;
     return call;
 }
 }  // namespace
@@ -230,7 +250,7 @@ std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
     // texts (alpha near 0) are not seen and are skipped.
     std::vector<const DrawCall*> shown;
     for (const DrawCall& c : calls) {
-        if (c.kind != DRAWCALL_TEXT || c.w <= 0.0f || c.h <= 0.0f || c.colour.a < 0.05f)
+        if (c.kind != DRAWCALL_TEXT || c.w <= 0.0f || c.h <= 0.0f || c.colour.a < 0.05f || c.scenery)
             continue;
         // The outline pass may cover a pixel or two more than the text itself.
         bool again = false;

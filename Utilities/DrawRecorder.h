@@ -35,6 +35,9 @@ struct DrawCall {
     // How many boxes drawn over everything before them (tooltips) this call is part of; 0 for the
     // interface itself.
     int overlay = 0;
+    // Drawn as scenery (the board and its units, the islands, a landscape, the picture a window
+    // stands on) and not as the interface: the layout check does not judge it.
+    bool scenery = false;
 };
 
 // What a screen must never show, found in one frame's calls: texts drawn over other texts, and
@@ -102,6 +105,20 @@ public:
     ~ScopedDrawOverlay() { EndDrawOverlay(); }
     ScopedDrawOverlay(const ScopedDrawOverlay&) = delete;
     ScopedDrawOverlay& operator=(const ScopedDrawOverlay&) = delete;
+};
+
+// Scenery begins and ends (the board and its units, the islands and the sea, the title's landscape,
+// a backdrop under a window): the calls between are marked as scenery, whose tiles and pictures
+// overlap and leave the screen by design, so the layout check judges only the interface.
+void BeginDrawScenery();
+void EndDrawScenery();
+
+class ScopedDrawScenery {
+public:
+    ScopedDrawScenery() { BeginDrawScenery(); }
+    ~ScopedDrawScenery() { EndDrawScenery(); }
+    ScopedDrawScenery(const ScopedDrawScenery&) = delete;
+    ScopedDrawScenery& operator=(const ScopedDrawScenery&) = delete;
 };
 
 // The name and frame the next textured quad is recorded with (set by the image and animation

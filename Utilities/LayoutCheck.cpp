@@ -38,7 +38,8 @@ struct Area {
     }
 };
 
-bool Shown(const DrawCall& c) { return c.colour.a >= 0.05f; }
+// Seen and part of the interface: scenery (the board, the islands, a landscape) is not judged.
+bool Shown(const DrawCall& c) { return c.colour.a >= 0.05f && !c.scenery; }
 
 // What a call covers on screen; false for calls that cover no box (lines, shapes, state changes).
 bool Extent(const DrawCall& c, Area& a)

@@ -38,6 +38,9 @@ void ShakeOffset(const Board& board)
 
 void Board::Render(int mode)
 {
+    // The board's tiles, buildings and units overlap each other by design (in a battle and in a
+    // mission window's preview); the interface around them is drawn apart.
+    ScopedDrawScenery scenery;
     slideTracker.Update();
     if (mode == 1)
         UpdateSpaceAnimations();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
@@ -191,6 +192,8 @@ void GameMap::Render()
 
 void GameMap::RenderBackground()
 {
+    // The sea, the battle's backdrop and their glows fill the screen under everything.
+    ScopedDrawScenery scenery;
     const int Wv = ScreenSizeX();
     const int Hv = ScreenSizeY();
     if (GameEventFired(EVENT_BUILDING_RESISTED))

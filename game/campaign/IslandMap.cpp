@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
 #include "Utilities/FontControl.h"
@@ -227,6 +228,9 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     const float progress = Progress(cameraTimer);
 
     const Point o = GetMapOrigin();
+    // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
+    // are interface.
+    BeginDrawScenery();
     PushMatrix();
     Translate(shake.first, shake.second, 0.0f);
     TranslateInt(o.x, o.y);
@@ -292,6 +296,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         PopColor();
     }
     PopMatrix();
+    EndDrawScenery();
 
     if (filter != -1)
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
 #include "Utilities/FontControl.h"
@@ -85,6 +86,8 @@ void Hangar::BeginLaunch()
 
 void Hangar::DrawScene()
 {
+    // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
+    ScopedDrawScenery scenery;
     const ImageData* image = ResourceControl::GetImage(hangarImage);
     const int s = GetImageFitScale(image);
     const int w = image->GetWidth(), h = image->GetHeight();

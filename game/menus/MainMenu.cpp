@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/BattleMusic.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
@@ -332,6 +333,8 @@ void MainMenu::RenderSlideIn()
         columnTimer.Start(0.0f);
         stepTimer.Start(0.0f);
     }
+    // The sky and the sliding landscape run past the screen's edges by design.
+    ScopedDrawScenery scenery;
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kSky);
     const ImageData* front = ResourceControl::GetImage(BackgroundName(3));
     backgroundScale = ScreenSizeY() < 1080 ? 2 : ScreenSizeY() / std::max(1, front->GetHeight() + 50);

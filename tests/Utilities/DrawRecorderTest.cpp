@@ -6,6 +6,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/LayoutCheck.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/ui/Animation.h"
 
@@ -177,6 +178,51 @@ TEST_F(DrawRecorderTest, LayoutFaultsFindTextsOverTextsAndEmptyFrames)
     EXPECT_EQ(faults[1].detail, "400,100 100x60");
     recorder.Clear();
     EXPECT_TRUE(recorder.restingFrames.empty());
+}
+
+// Scenery (the board's tiles, the islands, a landscape) overlaps itself and leaves the screen by
+// design: the whole-screen check judges only the interface. A tooltip the scenery draws (a unit's)
+// is interface again, and after the scenery the interface is judged as before.
+TEST_F(DrawRecorderTest, TheScreenCheckPassesOverSceneryAndJudgesTheInterfaceAroundIt)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const GL_Color fill(0.05f, 0.06f, 0.09f, 1.0f);
+    HudLayoutOptions options;
+    auto scene = [&] {
+        // Two tiles over each other, one past the screen's left edge, and two labels on them.
+        DrawRect(-40.0f, 300.0f, 120.0f, 80.0f, fill);
+        DrawRect(40.0f, 340.0f, 120.0f, 80.0f, fill);
+        RecordDrawText("Tile A", 50, 350, white, 50, 350, 60, 16);
+        RecordDrawText("Tile B", 60, 356, white, 60, 356, 60, 16);
+    };
+    auto findings = [&] {
+        std::string all;
+        for (const LayoutFault& f : ScreenLayoutFaults(recorder, options))
+            all += f.what + ": " + f.detail + "\n";
+        return all;
+    };
+    scene();
+    const std::string unmarked = findings();
+    EXPECT_NE(unmarked.find("off screen"), std::string::npos) << unmarked;
+    EXPECT_NE(unmarked.find("boxes overlap"), std::string::npos) << unmarked;
+    EXPECT_NE(unmarked.find("texts overlap"), std::string::npos) << unmarked;
+
+    recorder.Clear();
+    {
+        ScopedDrawScenery scenery;
+        scene();
+        // A tooltip over the scenery, whose two boxes overlap: a fault of the interface.
+        ScopedDrawOverlay tooltip;
+        DrawRectOutlineEx(Rect2D(600, 100, 100, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(650, 120, 100, 60), 2, white, fill);
+    }
+    // The interface after the scenery: a box past the screen's bottom.
+    DrawRectOutlineEx(Rect2D(900, 700, 100, 60), 2, white, fill);
+    ASSERT_TRUE(recorder.calls.front().scenery);
+    EXPECT_FALSE(recorder.calls.back().scenery);
+    EXPECT_EQ(findings(), "off screen: box 900,700 100x60\n"
+                          "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n");
 }
 
 }  // namespace

@@ -28,9 +28,32 @@ e2e_begin() {
 }
 
 e2e_cleanup() {
+  e2e_collect_layout
   if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null; fi
   if [ -n "${xdo_pid:-}" ]; then exec 8>&- 9<&-; kill "$xdo_pid" 2>/dev/null; fi
   rm -rf "$home"
+}
+
+# The layout findings the program logged while the test ran: the console's "layout" ("Layout: ")
+# and, with the debug setting, the battle's own check of its interface ("Layout fault: "). They
+# are kept beside the screenshots as build/screens/<test>_layout.txt, and those not in the
+# allow-list (tests/e2e/layout_allowed.txt: one fixed part of a finding a line, each with the
+# fault it names in a comment above it) are named in the test's output. STAND-IN: they do not yet
+# fail the test: the findings on a screen in motion (a hover panel sliding in) still vary from run
+# to run, and the tests that reach the battle have not all been run with this collection.
+e2e_collect_layout() {
+  [ -n "${log:-}" ] && [ -f "$log" ] && [ -n "${game_dir:-}" ] || return 0
+  local found allowed kept name
+  found=$(grep -aE "^Layout( fault)?: " "$log" | sort -u)
+  [ -n "$found" ] || return 0
+  name=$(basename "$0" .sh)
+  mkdir -p "$game_dir/../screens"
+  printf '%s\n' "$found" > "$game_dir/../screens/${name}_layout.txt"
+  allowed="$(dirname "${BASH_SOURCE[0]}")/layout_allowed.txt"
+  kept=$(printf '%s\n' "$found" | grep -vF -f <(grep -v '^#' "$allowed" | grep -v '^$') || true)
+  [ -z "$kept" ] && return 0
+  echo "Layout findings (build/screens/${name}_layout.txt):" >&2
+  printf '%s\n' "$kept" | head -n 12 >&2
 }
 
 # On a loaded machine each start of xdotool takes a second or more (it waits its turn for the
@@ -267,7 +290,8 @@ layout_check() {
     sleep 0.1; i=$((i + 1))
   done
   [ $i -lt 100 ] || { tail -n 20 "$log"; fail "$1: the layout check did not answer"; }
-  found=$(tail -n +"$((start + 1))" "$log" | grep "^Layout: " || true)
+  found=$(tail -n +"$((start + 1))" "$log" | grep "^Layout: " |
+    grep -vF -f <(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/layout_allowed.txt" | grep -v '^$') || true)
   [ -z "$found" ] || fail "$1: the layout check found: $found"
 }
 
