@@ -8,6 +8,7 @@
 #include "Utilities/FontControl.h"
 #include "support/TestHome.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
+#include "TestPaths.h"
 
 using fontgen::Bytes;
 using fontgen::FontFileSpec;

@@ -22,6 +22,7 @@
 #include "game/campaign/Corporation.h"
 #include "game/units/PawnBuffSound.h"
 #include "tools/soundgen/SoundSynth.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/SampleArt.h"
 #include "tools/respack/ResourcePacker.h"
+#include "TestPaths.h"
 
 namespace {
 using artgen::Canvas;

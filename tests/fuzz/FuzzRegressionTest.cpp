@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/FuzzTargets.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 

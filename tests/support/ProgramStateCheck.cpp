@@ -16,6 +16,7 @@
 
 #include "engine/core/FrameTimer.h"
 #include "support/GlobalTypes.h"
+#include "TestPaths.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

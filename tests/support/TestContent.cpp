@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "TestPaths.h"
+
 namespace test_support {
 
 std::string TestGameDir() { return std::string(VORNHOLT_TEST_GAME_DIR) + "/"; }
+
+std::string SampleContentDir() { return std::string(VORNHOLT_CONTENT_DIR) + "/"; }
 
 UseTestContent::UseTestContent()
 {

@@ -11,6 +11,9 @@ namespace test_support {
 // The game folder of the test content (ends with "/"); its "maps/" and "scripts/" are the fixture's.
 std::string TestGameDir();
 
+// The sample game's content folder, content/ of the checkout (ends with "/").
+std::string SampleContentDir();
+
 // While it lives, the working folder is the test content's game folder, so that the scripts, text
 // tables and maps the program loads by their relative paths are the test content's. It puts the
 // previous working folder back when it goes.

@@ -13,6 +13,7 @@
 #include "support/ProgramState.h"
 #include "support/ProgramStateCheck.h"
 #include "support/TestHome.h"
+#include "TestPaths.h"
 
 namespace {
 // The whole suite also runs in one process in a shuffled order. Tests restore what they change;

@@ -17,6 +17,7 @@
 #include "engine/script/ScriptLine.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/TestContent.h"
+#include "TestPaths.h"
 
 namespace {
 

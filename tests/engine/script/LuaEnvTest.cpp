@@ -14,6 +14,7 @@
 #include "engine/script/LuaTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/TestHome.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextTestSupport.h"
 #include "engine/ui/TranslatedText.h"
+#include "TestPaths.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

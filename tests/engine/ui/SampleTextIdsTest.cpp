@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/ui/Localization.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextBox.h"
 #include "engine/ui/TextTestSupport.h"
+#include "TestPaths.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

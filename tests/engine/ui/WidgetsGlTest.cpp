@@ -23,6 +23,7 @@
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/WidgetTestSupport.h"
 #include "engine/ui/TextTestSupport.h"
+#include "TestPaths.h"
 
 using namespace gltest;
 

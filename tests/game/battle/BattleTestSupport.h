@@ -22,6 +22,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/RecordingFeedback.h"
+#include "support/TestContent.h"
 #include "support/TestHome.h"
 #include "game/units/UnitTestSupport.h"
 
@@ -36,7 +37,7 @@ protected:
         UnitFixture::SetUp();
         testing::internal::CaptureStdout();
         Board::LoadMapsFrom(contentSet == unit_test::Content::Test ? test_support::TestGameDir() + "maps/"
-                                                                   : std::string(VORNHOLT_CONTENT_DIR) + "/maps/");
+                                                                   : test_support::SampleContentDir() + "maps/");
         std::fflush(stdout);
         testing::internal::GetCapturedStdout();
         ResetGameEvents();

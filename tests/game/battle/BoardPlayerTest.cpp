@@ -23,6 +23,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pilot.h"
 #include "tests/support/SaveRoundTrip.h"
+#include "TestPaths.h"
 
 using battle_test::BattleFixture;
 

@@ -12,6 +12,7 @@
 
 #include "engine/script/Random.h"
 #include "game/battle/BattleTestSupport.h"
+#include "TestPaths.h"
 
 using battle_test::BattleFixture;
 

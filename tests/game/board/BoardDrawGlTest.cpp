@@ -16,6 +16,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
+#include "TestPaths.h"
 
 using namespace gltest;
 

@@ -23,6 +23,7 @@
 #include "tests/support/TestContent.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WallClock.h"
+#include "TestPaths.h"
 
 namespace {
 

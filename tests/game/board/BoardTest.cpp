@@ -8,6 +8,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "game/board/Board.h"
+#include "TestPaths.h"
 
 TEST(BoardTest, MapsLoadIntoTheirOwnEnvironment)
 {

@@ -7,6 +7,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "platform/store/RecordingStore.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/units/UnitTestSupport.h"
+#include "TestPaths.h"
 
 namespace fs = std::filesystem;
 

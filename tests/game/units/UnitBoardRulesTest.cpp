@@ -21,6 +21,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnLimits.h"
 #include "tests/game/units/UnitTestSupport.h"
+#include "TestPaths.h"
 
 using unit_test::UnitFixture;
 
