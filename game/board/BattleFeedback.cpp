@@ -10,7 +10,7 @@ BattleFeedback& NullFeedback()
 
 BattleFeedback& FeedbackOf(const Board* board) { return board ? board->Feedback() : NullFeedback(); }
 
-bool IsListened(const Board* board) { return &FeedbackOf(board) != &NullFeedback(); }
+bool IsPreviewBoard(const Board* board) { return !board || board->IsPreview(); }
 
 FeedbackEvent GameEventReport(int id, int value)
 {
@@ -33,14 +33,19 @@ FeedbackEvent TutorialReport(const std::string& textId, const Point& at)
     return e;
 }
 
-SilencedBoard::SilencedBoard(Board* b) : board(b), listener(b ? &b->Feedback() : nullptr)
+SilencedBoard::SilencedBoard(Board* b)
+    : board(b), listener(b ? &b->Feedback() : nullptr), wasPreview(b && b->IsPreview())
 {
-    if (board)
+    if (board) {
         board->SetFeedback(&NullFeedback());
+        board->SetPreview(true);
+    }
 }
 
 SilencedBoard::~SilencedBoard()
 {
-    if (board)
+    if (board) {
         board->SetFeedback(listener);
+        board->SetPreview(wasPreview);
+    }
 }

@@ -2,10 +2,12 @@
 // What the battle rules report as it happens: a shield broke at a point, a building was hit, a
 // weapon fired, a unit died. The rules only report; listeners decide what follows (the battle
 // screen's listener plays the sound and rumbles the pad, the achievement rules count, the game
-// keeps its events, counters, tips, statistics and experience). A board holds one listener, a null
-// one unless a screen installs its own, so a board nobody watches (a tip image, a probe, a test
-// board) makes no sound, counts nothing and changes nothing the game keeps. Dispatch is synchronous: a listener runs
-// inside the rule that reported, and may read the board and the action context as they stand.
+// keeps its events, counters, tips, statistics and experience).
+// A board holds one listener, a null one unless a screen installs its own, so a board nobody
+// watches (a tip image, a probe, a test board) makes no sound, counts nothing and changes nothing
+// the game keeps. Dispatch is synchronous: a listener runs inside the rule that reported, and may
+// read the board and the action context as they stand. What a rule itself decides never depends on
+// who listens: a board knows on its own whether it is a preview (Board::IsPreview).
 #include <string>
 
 #include "engine/core/GameEventBus.h"
@@ -164,8 +166,9 @@ public:
 // The listener that drops everything.
 BattleFeedback& NullFeedback();
 
-// While it lives, a board's reports go to the null listener: a probe or preview that runs real
-// rules on a real board is heard by nobody and counts nothing.
+// While it lives, a board's reports go to the null listener and the board is a preview: a probe
+// that runs real rules on a real board is heard by nobody, counts nothing, and does what a
+// preview does (rolls no grid, shows no reward).
 class SilencedBoard {
 public:
     explicit SilencedBoard(Board* board);
@@ -176,10 +179,11 @@ public:
 private:
     Board* board;
     BattleFeedback* listener;
+    bool wasPreview;
 };
 // The listener of a board, the null one for no board.
 BattleFeedback& FeedbackOf(const Board* board);
-// Whether anybody listens to the board: a preview's or a probe's board is heard by nobody, and
-// what only a real battle may do (roll the grid's resistance, show the rewards of a kill, a
-// building's population text) stays undone on it.
-bool IsListened(const Board* board);
+// Whether rules run on no battle: a preview's or a probe's board (Board::IsPreview), or no board at
+// all. What only a real battle may do (roll the grid's resistance, show the rewards of a kill)
+// stays undone there.
+bool IsPreviewBoard(const Board* board);

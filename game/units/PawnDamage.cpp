@@ -213,7 +213,7 @@ void Pawn::OnDeath()
             Report(GameEventReport(EVENT_BOT_KILLED, GAME_EVENT_NO_VALUE));
         int worth = state.health.GetMax();
         // A preview's kill shows no reward.
-        if (!bMinor && givesXp && IsListened(board)) {
+        if (!bMinor && givesXp && !IsPreviewBoard(board)) {
             rewardAnims.emplace_back(worth);
             if (actor >= 0 && actor <= 2) {
                 Report(NamedCounterReport("xp_" + std::to_string(actor), worth));

@@ -23,13 +23,11 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        CurrentGrid = nullptr;
         g_fFrameDelta = 1.0f;
         GetProfile("")->achievement_tracker.counters.clear();
     }
     void TearDown() override
     {
-        CurrentGrid = nullptr;
         GetProfile("")->achievement_tracker.counters.clear();
     }
 };
