@@ -26,6 +26,14 @@ FeedbackEvent NamedCounterReport(const std::string& name, int amount)
     return e;
 }
 
+FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1, int pawn2)
+{
+    FeedbackEvent e(FeedbackKind::VoiceLine, Point(-1, -1), pawn1);
+    e.cue = voiceEvent;
+    e.id = pawn2;
+    return e;
+}
+
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at)
 {
     FeedbackEvent e(FeedbackKind::Tutorial, at);

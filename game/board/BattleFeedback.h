@@ -1,8 +1,8 @@
 #pragma once
 // What the battle rules report as it happens: a shield broke at a point, a building was hit, a
-// weapon fired, a unit died. The rules only report; listeners decide what follows (the battle
-// screen's listener plays the sound and rumbles the pad, the achievement rules count, the game
-// keeps its events, counters, tips, statistics and experience).
+// weapon fired, a unit died, a pilot has something to say. The rules only report; listeners decide
+// what follows (the battle screen's listener plays the sound and rumbles the pad, the achievement
+// rules count, the game keeps its events, counters, tips, voice lines, statistics and experience).
 // A board holds one listener, a null one unless a screen installs its own, so a board nobody
 // watches (a tip image, a probe, a test board) makes no sound, counts nothing and changes nothing
 // the game keeps. Dispatch is synchronous: a listener runs inside the rule that reported, and may
@@ -128,6 +128,7 @@ enum class FeedbackKind {
     TutorialSeen,       // cue: the tip's text id, taken as read without being shown
     TipsCleared,        // the tips anchored at the point close
     ActionFinished,     // unit: the actor; the voice line for what the action did is picked
+    VoiceLine,          // cue: the voice event, value and id: the units it names (-1: none)
     KillCounted,        // unit: the victim; value: TEAM_MECH or TEAM_ENEMY (the career statistics)
     ExperienceEarned,   // receiver: the unit whose pilot earns it, value: the experience
 };
@@ -152,6 +153,8 @@ struct FeedbackEvent {
 FeedbackEvent GameEventReport(int id, int value = GAME_EVENT_NO_VALUE);
 FeedbackEvent NamedCounterReport(const std::string& name, int amount);
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at);
+// A voice event for the scripts' lines, naming up to two units by id.
+FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1 = -1, int pawn2 = -1);
 
 class BattleFeedback {
 public:
