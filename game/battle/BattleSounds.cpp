@@ -4,6 +4,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/Tremble.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
@@ -133,6 +134,7 @@ void BattleSounds::Report(const FeedbackEvent& e)
             }
             GamepadRumbleByName("final_explosion");
             break;
+        case FeedbackKind::Shook: RumbleForShake(e.strength, -1.0f); break;
         case FeedbackKind::BoardSlid: GamepadRumbleByName(e.value ? "board_dropin" : "board_floatout"); break;
         case FeedbackKind::UnitHurt: PlayUnitSound(e.unit, "hurt"); break;
         case FeedbackKind::MechDamaged:

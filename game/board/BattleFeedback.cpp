@@ -34,6 +34,14 @@ FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1, int pawn2)
     return e;
 }
 
+FeedbackEvent ShakeReport(float strength, const Pawn* unit)
+{
+    FeedbackEvent e(FeedbackKind::Shook);
+    e.strength = strength;
+    e.unit = unit;
+    return e;
+}
+
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at)
 {
     FeedbackEvent e(FeedbackKind::Tutorial, at);

@@ -52,6 +52,7 @@ enum class FeedbackKind {
     ItemPicked,         // cue: the item's own sound
     Teleported,
     VoidShock,
+    Shook,              // a unit (unit) or the board (no unit) shakes; strength: how hard
     SpaceAnimated,      // cue: the animation a step plays on the space, value: the step's push,
                         // unit: the first unit there, space: the space
     // Effects and spawns.
@@ -145,6 +146,7 @@ struct FeedbackEvent {
     BoardSpace* space = nullptr;
     int id = -1;
     Pawn* receiver = nullptr;
+    float strength = 0.0f;
 
     FeedbackEvent(FeedbackKind k, Point p = Point(-1, -1), int v = 0) : kind(k), at(p), value(v) {}
 };
@@ -155,6 +157,8 @@ FeedbackEvent NamedCounterReport(const std::string& name, int amount);
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at);
 // A voice event for the scripts' lines, naming up to two units by id.
 FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1 = -1, int pawn2 = -1);
+// A shake of the given strength: of the unit, or of the board for none.
+FeedbackEvent ShakeReport(float strength, const Pawn* unit = nullptr);
 
 class BattleFeedback {
 public:

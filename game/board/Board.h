@@ -166,7 +166,6 @@ public:
     Point ScreenToSpace(int mx, int my) const;
 
     // ------------------------------------------------------------ whole-board motion
-    void Shake(float a, float b) override { Shaker::Shake(a, b); }
     // Who hears what the rules report on this board (never null; the null listener by default).
     void SetFeedback(BattleFeedback* listener) { feedback = listener ? listener : &NullFeedback(); }
     BattleFeedback& Feedback() const { return *feedback; }
