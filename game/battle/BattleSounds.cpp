@@ -42,6 +42,7 @@ const Cue kCues[] = {
     {FeedbackKind::Teleported, "/props/teleport", nullptr},
     {FeedbackKind::VoidShock, "/weapons/electric_whip", nullptr},
     {FeedbackKind::EmergeBlocked, "/ui/battle/emerge_resisted", nullptr},
+    {FeedbackKind::EnemySelected, "/ui/battle/highlight_terrain_unit", nullptr},
     {FeedbackKind::BombBeep, "/props/final_bomb_beep", nullptr},
     {FeedbackKind::BombLocked, "/props/final_bomb_beep_end", nullptr},
     {FeedbackKind::UnitShieldBroke, "/props/shield_destroyed", "shield_down"},

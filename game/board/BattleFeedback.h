@@ -61,6 +61,7 @@ enum class FeedbackKind {
     WeaponLaunched,     // cue, param, value: the launch sound
     SpawnsQueued,
     UnitEmerged,        // value: 1 when the pad should feel it
+    EnemySelected,      // unit: the enemy whose turn the planner begins
     EmergeBlocked,
     // A turn's and an action's steps.
     BurningCount,       // value: the spaces on fire
