@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The battle rules (game/board/, game/units/) report what happened through the board's listener
-# (game/board/BattleFeedback.h); they play no sound, rumble no pad, count no achievement, and raise
-# no game event, named counter, tutorial tip, voice line or career statistic themselves, so that a
-# board nobody listens to (a preview's) changes nothing of the game. This fails on any rule file
-# that calls those functions. The files below are no battle rules and are left out, each with its
-# reason.
+# The battle rules (game/board/, game/units/, and the enemy planner in game/battle/EnemyAI.*)
+# report what happened through the board's listener (game/board/BattleFeedback.h); they play no
+# sound, shake nothing with a rumble, rumble no pad, count no achievement, and raise no game event,
+# named counter, tutorial tip, voice line or career statistic themselves, so that a board nobody
+# listens to (a preview's) changes nothing of the game. Nor do they ask who listens: what a rule
+# decides depends on the board (Board::IsPreview), never on its listener. This fails on any rule
+# file that calls those functions. The files below are no battle rules and are left out, each with
+# its reason.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -16,7 +18,7 @@ declare -A outside=(
   [game/units/PawnPower.cpp]="the upgrade screen's commit of a mech's power, no board"
 )
 
-pattern='\b(PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock|AddGameEvent|AddNamedEvent|ShowTutorial|MarkTutorialSeen|RemoveMapTipsAt|TriggerActionVoice|OnKill|OnDamage|OnPilotDeath)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker|stat_tracker'
+pattern='\b(TriggerVoiceEvent|Shake|RumbleForShake|IsListened|PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock|AddGameEvent|AddNamedEvent|ShowTutorial|MarkTutorialSeen|RemoveMapTipsAt|TriggerActionVoice|OnKill|OnDamage|OnPilotDeath)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker|stat_tracker'
 
 bad=0
 while IFS= read -r match; do
@@ -24,7 +26,8 @@ while IFS= read -r match; do
   [ -n "${outside[$file]:-}" ] && continue
   echo "feedback check: $match"
   bad=1
-done < <(grep -rnE "$pattern" game/board game/units --include='*.cpp' --include='*.h' || true)
+done < <(grep -rnE "$pattern" game/board game/units game/battle/EnemyAI.cpp game/battle/EnemyAI.h \
+           --include='*.cpp' --include='*.h' || true)
 
 for file in "${!outside[@]}"; do
   if [ ! -f "$file" ] || ! grep -qE "$pattern" "$file"; then
@@ -37,4 +40,4 @@ if [ "$bad" -ne 0 ]; then
   echo "feedback check: FAILED (a rule reports through the board's listener; see game/board/BattleFeedback.h)"
   exit 1
 fi
-echo "feedback check: no battle rule plays a sound, rumbles, counts or raises a game event itself (${#outside[@]} file(s) left out)"
+echo "feedback check: no battle rule plays a sound, shakes with a rumble, speaks, asks who listens, counts or raises a game event itself (${#outside[@]} file(s) left out)"

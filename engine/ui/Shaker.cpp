@@ -1,4 +1,5 @@
 #include "engine/ui/Shaker.h"
+#include "engine/ui/Tremble.h"
 
 #include <cmath>
 
@@ -40,16 +41,26 @@ ShakeRumble GetLastShakeRumble() { return s_lastRumble; }
 
 void ResetLastShakeRumble() { s_lastRumble = ShakeRumble(); }
 
+void RumbleForShake(float strength, float rumbleStrength)
+{
+    RequestRumble(ComputeShakeRumble(strength, rumbleStrength));
+}
+
 void Shaker::Shake(float s, float r)
 {
-    RequestRumble(ComputeShakeRumble(s, r));
+    RumbleForShake(s, r);
+    Tremble(*this, s);
+}
+
+void Tremble(Shaker& shaker, float s)
+{
     if (GetSetting("disable_shake", 0) == 1) {
-        timeLeft = 0.0f;
+        shaker.timeLeft = 0.0f;
         return;
     }
-    if (s > timeLeft) {
-        timeLeft = s;
-        amplitude = s < 0.15f ? 2 : 3;
+    if (s > shaker.timeLeft) {
+        shaker.timeLeft = s;
+        shaker.amplitude = s < 0.15f ? 2 : 3;
     }
 }
 

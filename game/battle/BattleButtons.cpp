@@ -98,7 +98,7 @@ void BoardPlayer::LayoutUndoButtons()
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
     if (!stretched && !bTutorial && grid && grid != &ownGrid) {
-        undoTurnButton.hitRect.x = grid->powerRect.x + grid->powerRect.w + 5;
+        undoTurnButton.hitRect.x = gridBox.powerRect.x + gridBox.powerRect.w + 5;
         undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
     }
     // On a stretched screen two wide buttons go under the end-turn button.

@@ -208,6 +208,7 @@ void BoardPlayer::CreateNextPhase()
     // The old board goes before the new one is made, as it always has.
     board.reset();
     board = std::make_unique<Board>();
+    board->SetGrid(grid);
     board->SetFeedback(&feedback);
     // A tip still open (a staying tutorial tip) is anchored on the board it was added to: it
     // follows the new board rather than read the freed one.

@@ -3,6 +3,7 @@
 #include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
@@ -16,6 +17,7 @@ void BattleEvents::Report(const FeedbackEvent& e)
     case FeedbackKind::TutorialSeen: MarkTutorialSeen(e.cue); break;
     case FeedbackKind::TipsCleared: RemoveMapTipsAt(e.at); break;
     case FeedbackKind::ActionFinished: TriggerActionVoice(e.unit); break;
+    case FeedbackKind::VoiceLine: TriggerVoiceEvent(e.cue, e.value, e.id, -1); break;
     case FeedbackKind::KillCounted:
         if (e.unit) {
             // The career statistics count the kill for, or the loss against, the acting unit.

@@ -115,7 +115,7 @@ void BoardPlayer::UpdateHover(bool)
     }
     optionsButton.MouseMove(mouse.x, mouse.y, false);
     if (grid && grid != &ownGrid)
-        grid->MouseMove(mouse.x, mouse.y);
+        gridBox.MouseMove(mouse.x, mouse.y);
     if (IsBoardBusy()) {
         board->SetHoveredSpace(-1, -1);
         return;

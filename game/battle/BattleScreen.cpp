@@ -314,7 +314,7 @@ void BoardPlayer::DrawInterface()
     // 4. Grid, undo buttons and the unit list.
     if (!deployment) {
         if (grid && !tutorialBattle)
-            DrawBox(*grid);
+            DrawBox(gridBox);
         DrawUndoButtons();
         DrawBox(pawnList);
     }
@@ -379,7 +379,7 @@ void BoardPlayer::DrawInterface()
     }
     DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
-        grid->GetTooltip(-1);
+        gridBox.GetTooltip(-1);
     // 10. The order button and the objectives, then the gamepad hints.
     if (!tutorialBattle) {
         orderOverlay.Render();
@@ -394,7 +394,7 @@ void BoardPlayer::DrawInterface()
             PopColor();
         }
         if (!bHoldBanner && grid && !deployment)
-            grid->GetTooltip(-1);
+            gridBox.GetTooltip(-1);
     }
     DrawGamepadHints();
     if (tutorialBattle) {
@@ -430,7 +430,7 @@ void BoardPlayer::DrawInterface()
     // 13. A fallen grid stays readable over everything else, and the radio speaks over the board but
     // under the tips, tooltips, the question and the slideshow, which must stay answerable.
     if (IsCampaignGridDown())
-        DrawBox(*grid);
+        DrawBox(gridBox);
     if (!bEditorTest) {
         radio.bInBattle = true;
         radio.Render();

@@ -143,7 +143,7 @@ void BoardPlayer::BeginBattle()
     iTeamTurn = TEAM_ENEMY;
     ownGrid.value = ownGrid.GetMax();
     if (!grid)
-        grid = &ownGrid;
+        SetGrid(&ownGrid);
     UpdateObjectives(false);
     bBannerSoundPlayed = false;
     for (Pawn* mech : board->GetTeamPawns(TEAM_MECH)) {

@@ -4,6 +4,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/Tremble.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/units/Pawn.h"
@@ -41,6 +42,7 @@ const Cue kCues[] = {
     {FeedbackKind::Teleported, "/props/teleport", nullptr},
     {FeedbackKind::VoidShock, "/weapons/electric_whip", nullptr},
     {FeedbackKind::EmergeBlocked, "/ui/battle/emerge_resisted", nullptr},
+    {FeedbackKind::EnemySelected, "/ui/battle/highlight_terrain_unit", nullptr},
     {FeedbackKind::BombBeep, "/props/final_bomb_beep", nullptr},
     {FeedbackKind::BombLocked, "/props/final_bomb_beep_end", nullptr},
     {FeedbackKind::UnitShieldBroke, "/props/shield_destroyed", "shield_down"},
@@ -133,6 +135,7 @@ void BattleSounds::Report(const FeedbackEvent& e)
             }
             GamepadRumbleByName("final_explosion");
             break;
+        case FeedbackKind::Shook: RumbleForShake(e.strength, -1.0f); break;
         case FeedbackKind::BoardSlid: GamepadRumbleByName(e.value ? "board_dropin" : "board_floatout"); break;
         case FeedbackKind::UnitHurt: PlayUnitSound(e.unit, "hurt"); break;
         case FeedbackKind::MechDamaged:

@@ -32,6 +32,7 @@ BoardPlayer::BoardPlayer()
 {
     board = std::make_unique<Board>();
     board->SetFeedback(&feedback);
+    board->SetGrid(grid);
     board->LoadMap("null");
     SetTipHost(this);
 }
@@ -40,11 +41,17 @@ BoardPlayer::~BoardPlayer()
 {
     if (GetTipHost() == this)
         SetTipHost(nullptr);
-    if (CurrentGrid == grid)
-        CurrentGrid = nullptr;
     SetMarkEmphasis(false);
     // Before the listener and the rest of the battle it reports to.
     board.reset();
+}
+
+void BoardPlayer::SetGrid(PowerBar* powerGrid)
+{
+    grid = powerGrid;
+    if (board)
+        board->SetGrid(grid);
+    gridBox.grid = grid;
 }
 
 void BoardPlayer::DrawGrid()
@@ -311,8 +318,7 @@ void BoardPlayer::Update()
     UpdateAmbience();
 
     if (!grid)
-        grid = &ownGrid;
-    CurrentGrid = grid;
+        SetGrid(&ownGrid);
     grid->pending = 0;
     grid->noResist = bTutorialMission;
     // Stepped here, once: a fallen grid is drawn twice a frame and must not flash at twice the pace.

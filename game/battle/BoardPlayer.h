@@ -27,6 +27,7 @@
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
 #include "game/hud/PowerBar.h"
+#include "game/hud/PowerBarView.h"
 #include "game/battle/BattleSounds.h"
 #include "game/battle/BattleVoiceHolder.h"
 #include "game/battle/WeaponPreview.h"
@@ -221,6 +222,8 @@ public:
     int GetTurnsLeft();
     bool IsTurnLimitWon();
     bool NoEnemiesLeft();
+    // Plays the battle on this grid: building hits on its board act on it and its box shows it.
+    void SetGrid(PowerBar* powerGrid);
     bool IsCampaignGridDown() const;
     void CheckBattleEnd(bool checkMechs);
     void GameOver();
@@ -332,8 +335,12 @@ public:
     TextLabel turnBoxText{"turn_box"};
     TextLabel turnBoxAltText{"turn_box_alt"};
     TextLabel subTurnBoxText{"sub_turn_box"};
+    // The grid this battle plays on (the run's, handed over by the campaign, or ownGrid), its
+    // board's as well. Set through SetGrid.
     PowerBar* grid = nullptr;
     PowerBar ownGrid{7};
+    // The grid's box over the board.
+    PowerBarView gridBox;
     ObjectiveList objectives;
     VictoryScreen victoryScreen;
     // The battle's radio window: the pilots' and the CEO's lines during the battle. The enemy

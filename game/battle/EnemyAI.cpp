@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "Utilities/FontIds.h"
-#include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -196,7 +195,9 @@ void EnemyAI::NextUnit()
     }
     aiStart = aiUnit->GetEffectiveSpace();
     aiUnit->SetSelected(true);
-    PlaySound("/ui/battle/highlight_terrain_unit");
+    FeedbackEvent selected(FeedbackKind::EnemySelected);
+    selected.unit = aiUnit;
+    aiBoard->Report(selected);
     if (aiAutoTurns)
         aiUnit->SetSelected(false);
     aiUnit->ReadWeaponType();
@@ -229,7 +230,7 @@ void EnemyAI::RunStep(int step)
         if (IsStationarySnowmine())
             RunStep(2);
         else
-            AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
+            aiBoard->Report(GameEventReport(EVENT_SAVE, GAME_EVENT_NO_VALUE));
         aiSeed = NewRandomSeed(aiSeed);
         SeedRandom(clockSeed ? clockSeed() : ClockMilliseconds());
     } else if (step == 1) {

@@ -10,7 +10,7 @@ BattleFeedback& NullFeedback()
 
 BattleFeedback& FeedbackOf(const Board* board) { return board ? board->Feedback() : NullFeedback(); }
 
-bool IsListened(const Board* board) { return &FeedbackOf(board) != &NullFeedback(); }
+bool IsPreviewBoard(const Board* board) { return !board || board->IsPreview(); }
 
 FeedbackEvent GameEventReport(int id, int value)
 {
@@ -26,6 +26,22 @@ FeedbackEvent NamedCounterReport(const std::string& name, int amount)
     return e;
 }
 
+FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1, int pawn2)
+{
+    FeedbackEvent e(FeedbackKind::VoiceLine, Point(-1, -1), pawn1);
+    e.cue = voiceEvent;
+    e.id = pawn2;
+    return e;
+}
+
+FeedbackEvent ShakeReport(float strength, const Pawn* unit)
+{
+    FeedbackEvent e(FeedbackKind::Shook);
+    e.strength = strength;
+    e.unit = unit;
+    return e;
+}
+
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at)
 {
     FeedbackEvent e(FeedbackKind::Tutorial, at);
@@ -33,14 +49,19 @@ FeedbackEvent TutorialReport(const std::string& textId, const Point& at)
     return e;
 }
 
-SilencedBoard::SilencedBoard(Board* b) : board(b), listener(b ? &b->Feedback() : nullptr)
+SilencedBoard::SilencedBoard(Board* b)
+    : board(b), listener(b ? &b->Feedback() : nullptr), wasPreview(b && b->IsPreview())
 {
-    if (board)
+    if (board) {
         board->SetFeedback(&NullFeedback());
+        board->SetPreview(true);
+    }
 }
 
 SilencedBoard::~SilencedBoard()
 {
-    if (board)
+    if (board) {
         board->SetFeedback(listener);
+        board->SetPreview(wasPreview);
+    }
 }

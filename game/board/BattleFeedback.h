@@ -1,11 +1,13 @@
 #pragma once
 // What the battle rules report as it happens: a shield broke at a point, a building was hit, a
-// weapon fired, a unit died. The rules only report; listeners decide what follows (the battle
-// screen's listener plays the sound and rumbles the pad, the achievement rules count, the game
-// keeps its events, counters, tips, statistics and experience). A board holds one listener, a null
-// one unless a screen installs its own, so a board nobody watches (a tip image, a probe, a test
-// board) makes no sound, counts nothing and changes nothing the game keeps. Dispatch is synchronous: a listener runs
-// inside the rule that reported, and may read the board and the action context as they stand.
+// weapon fired, a unit died, a pilot has something to say. The rules only report; listeners decide
+// what follows (the battle screen's listener plays the sound and rumbles the pad, the achievement
+// rules count, the game keeps its events, counters, tips, voice lines, statistics and experience).
+// A board holds one listener, a null one unless a screen installs its own, so a board nobody
+// watches (a tip image, a probe, a test board) makes no sound, counts nothing and changes nothing
+// the game keeps. Dispatch is synchronous: a listener runs inside the rule that reported, and may
+// read the board and the action context as they stand. What a rule itself decides never depends on
+// who listens: a board knows on its own whether it is a preview (Board::IsPreview).
 #include <string>
 
 #include "engine/core/GameEventBus.h"
@@ -50,6 +52,7 @@ enum class FeedbackKind {
     ItemPicked,         // cue: the item's own sound
     Teleported,
     VoidShock,
+    Shook,              // a unit (unit) or the board (no unit) shakes; strength: how hard
     SpaceAnimated,      // cue: the animation a step plays on the space, value: the step's push,
                         // unit: the first unit there, space: the space
     // Effects and spawns.
@@ -58,6 +61,7 @@ enum class FeedbackKind {
     WeaponLaunched,     // cue, param, value: the launch sound
     SpawnsQueued,
     UnitEmerged,        // value: 1 when the pad should feel it
+    EnemySelected,      // unit: the enemy whose turn the planner begins
     EmergeBlocked,
     // A turn's and an action's steps.
     BurningCount,       // value: the spaces on fire
@@ -126,6 +130,7 @@ enum class FeedbackKind {
     TutorialSeen,       // cue: the tip's text id, taken as read without being shown
     TipsCleared,        // the tips anchored at the point close
     ActionFinished,     // unit: the actor; the voice line for what the action did is picked
+    VoiceLine,          // cue: the voice event, value and id: the units it names (-1: none)
     KillCounted,        // unit: the victim; value: TEAM_MECH or TEAM_ENEMY (the career statistics)
     ExperienceEarned,   // receiver: the unit whose pilot earns it, value: the experience
 };
@@ -142,6 +147,7 @@ struct FeedbackEvent {
     BoardSpace* space = nullptr;
     int id = -1;
     Pawn* receiver = nullptr;
+    float strength = 0.0f;
 
     FeedbackEvent(FeedbackKind k, Point p = Point(-1, -1), int v = 0) : kind(k), at(p), value(v) {}
 };
@@ -150,6 +156,10 @@ struct FeedbackEvent {
 FeedbackEvent GameEventReport(int id, int value = GAME_EVENT_NO_VALUE);
 FeedbackEvent NamedCounterReport(const std::string& name, int amount);
 FeedbackEvent TutorialReport(const std::string& textId, const Point& at);
+// A voice event for the scripts' lines, naming up to two units by id.
+FeedbackEvent VoiceReport(const std::string& voiceEvent, int pawn1 = -1, int pawn2 = -1);
+// A shake of the given strength: of the unit, or of the board for none.
+FeedbackEvent ShakeReport(float strength, const Pawn* unit = nullptr);
 
 class BattleFeedback {
 public:
@@ -164,8 +174,9 @@ public:
 // The listener that drops everything.
 BattleFeedback& NullFeedback();
 
-// While it lives, a board's reports go to the null listener: a probe or preview that runs real
-// rules on a real board is heard by nobody and counts nothing.
+// While it lives, a board's reports go to the null listener and the board is a preview: a probe
+// that runs real rules on a real board is heard by nobody, counts nothing, and does what a
+// preview does (rolls no grid, shows no reward).
 class SilencedBoard {
 public:
     explicit SilencedBoard(Board* board);
@@ -176,10 +187,11 @@ public:
 private:
     Board* board;
     BattleFeedback* listener;
+    bool wasPreview;
 };
 // The listener of a board, the null one for no board.
 BattleFeedback& FeedbackOf(const Board* board);
-// Whether anybody listens to the board: a preview's or a probe's board is heard by nobody, and
-// what only a real battle may do (roll the grid's resistance, show the rewards of a kill, a
-// building's population text) stays undone on it.
-bool IsListened(const Board* board);
+// Whether rules run on no battle: a preview's or a probe's board (Board::IsPreview), or no board at
+// all. What only a real battle may do (roll the grid's resistance, show the rewards of a kill)
+// stays undone there.
+bool IsPreviewBoard(const Board* board);

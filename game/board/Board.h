@@ -28,6 +28,7 @@ class LuaEnv;
 class LuaTable;
 class LuaWriter;
 class Pawn;
+class PowerBar;
 class Squad;
 
 enum { BLOCKED_NONE = 0, BLOCKED_TEMP = 1, BLOCKED_PERM = 2 };
@@ -165,11 +166,19 @@ public:
     Point ScreenToSpace(int mx, int my) const;
 
     // ------------------------------------------------------------ whole-board motion
-    void Shake(float a, float b) override { Shaker::Shake(a, b); }
     // Who hears what the rules report on this board (never null; the null listener by default).
     void SetFeedback(BattleFeedback* listener) { feedback = listener ? listener : &NullFeedback(); }
     BattleFeedback& Feedback() const { return *feedback; }
     void Report(const FeedbackEvent& event) const override { feedback->Report(event); }
+    // The power grid that building hits on this board act on, handed over by the screen that plays
+    // a battle on it (the run's grid, or a battle's own); none by default, and then a hit on a
+    // building simply goes through. Not owned.
+    void SetGrid(PowerBar* powerGrid) { grid = powerGrid; }
+    PowerBar* GetGrid() const { return grid; }
+    // A preview's board (a tooltip's picture, or the real board while the enemy planner probes it)
+    // runs the real rules, but what only a battle may do stays undone: no grid roll, no kill reward.
+    bool IsPreview() const { return preview; }
+    void SetPreview(bool on) { preview = on; }
 
     void Slide(int in);
     void Fade(int mode);
@@ -509,4 +518,6 @@ public:
 
 private:
     BattleFeedback* feedback = &NullFeedback();
+    PowerBar* grid = nullptr;
+    bool preview = false;
 };

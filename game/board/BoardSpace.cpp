@@ -12,7 +12,6 @@
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
-#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -706,7 +705,7 @@ void BoardSpace::SetPod(int pod, int secret)
             ShowAlert("Alert_PodSecured");
             Report(FeedbackKind::PodSecured);
             if (Pawn* unit = GetFirstPawn())
-                TriggerVoiceEvent("PodCollected", unit->GetId(), -1, -1);
+                Report(VoiceReport("PodCollected", unit->GetId()));
         }
     }
     state.pod = pod;
@@ -827,7 +826,7 @@ void BoardSpace::SetEmerging(bool on, bool quiet)
         if (!quiet) {
             Report(FeedbackKind::EmergeWarning);
             ShowAlert("Alert_Warning");
-            TriggerVoiceEvent("Emerge_Detected", -1, -1, -1);
+            Report(VoiceReport("Emerge_Detected"));
         } else {
             StopAnimation(animEmergeStart);
         }

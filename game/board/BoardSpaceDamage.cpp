@@ -120,8 +120,9 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         if (hit > 0) {
             bool goesThrough = true;
             // A preview's board rolls none of the grid's resistance.
-            if (populated && IsListened(ownerBoard)) {
-                goesThrough = CurrentGrid ? CurrentGrid->RollResist(hit) : true;
+            if (populated && !IsPreviewBoard(ownerBoard)) {
+                PowerBar* grid = ownerBoard ? ownerBoard->GetGrid() : nullptr;
+                goesThrough = grid ? grid->RollResist(hit) : true;
                 if (!goesThrough) {
                     Report(TutorialReport("Tutorial_GridDefense", location));
                     Report(NamedCounterReport("bldg_damage", hit));
@@ -343,8 +344,9 @@ void BoardSpace::PredictBuildingDamage(int damage)
     int before = iBuildingDamagePreview;
     iBuildingDamagePreview = std::min(iBuildingDamagePreview + damage, health.GetValue());
     // A tooltip's demonstration board predicts only for its own picture, never for the run's grid.
-    if (CurrentGrid && IsListened(ownerBoard))
-        CurrentGrid->pending += iBuildingDamagePreview - before;
+    PowerBar* grid = ownerBoard ? ownerBoard->GetGrid() : nullptr;
+    if (grid && !IsPreviewBoard(ownerBoard))
+        grid->pending += iBuildingDamagePreview - before;
 }
 
 bool BoardSpace::IsMarkedPushMoving(int fromX, int fromY, int depth) const

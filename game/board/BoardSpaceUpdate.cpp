@@ -7,7 +7,6 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/Pawn.h"
 
@@ -223,7 +222,7 @@ void BoardSpace::Update()
                 }
             }
             if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == TEAM_PLAYER) {
-                TriggerVoiceEvent("Secret_DeviceUsed", unit->GetId(), -1, -1);
+                Report(VoiceReport("Secret_DeviceUsed", unit->GetId()));
                 state.secret = 4;
                 health.value = std::min(health.max, 1);
             }

@@ -10,7 +10,6 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
@@ -65,7 +64,7 @@ Pawn* Board::EmergeEnemies(bool addDelay, bool rumble)
         GetSpace(p).bEmerging = false;
         Report(FeedbackEvent(FeedbackKind::UnitEmerged, p, rumble ? 1 : 0));
         if (turn != 0)
-            TriggerVoiceEvent("Emerge_Success", -1, -1, -1);
+            Report(VoiceReport("Emerge_Success"));
         result = unit;
     } else {
         Report(FeedbackEvent(FeedbackKind::EmergeBlocked, p));
@@ -80,9 +79,9 @@ Pawn* Board::EmergeEnemies(bool addDelay, bool rumble)
         ++emergingIndex;
         Report(GameEventReport(EVENT_EMERGE_BLOCKED, GAME_EVENT_NO_VALUE));
         if (mech)
-            TriggerVoiceEvent("Emerge_FailedMech", blockerId, -1, -1);
+            Report(VoiceReport("Emerge_FailedMech", blockerId));
         else if (vek)
-            TriggerVoiceEvent("Emerge_FailedVek", -1, -1, -1);
+            Report(VoiceReport("Emerge_FailedVek"));
     }
     if (addDelay)
         AddDelay(1.0f);

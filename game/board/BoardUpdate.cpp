@@ -53,7 +53,7 @@ void Board::Update()
     // Dropped, not delayed, while voice lines are muted (a load, a lost game, a tooltip preview).
     if (!s_bPopupsDisabled)
         for (const std::string& id : events)
-            TriggerVoiceEvent(id, -1, -1, -1);
+            Report(VoiceReport(id));
 
     // While the attack order is shown every unit shows its health bar, so that the numbered
     // attacks can be read against the health they will take.

@@ -23,7 +23,6 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDraw.h"
 #include "game/campaign/GameEvents.h"
-#include "game/hud/PowerBar.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
@@ -320,13 +319,17 @@ void BoardSpace::DrawGridPower()
     const int max = health.GetMax();
     const int value = health.GetValue();
     const float w = g_PulseTracker.GetPulse();
+    // The loss blinks where it would cost power: on a board that plays on a grid, and in the
+    // pictures that demonstrate a hit (a tooltip's board, a space of no board), which show what it
+    // would cost the player's.
+    const bool costsPower = IsPreviewBoard(ownerBoard) || ownerBoard->GetGrid();
     for (int i = 0; i < max; ++i) {
         Point p = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(max) + "_" + std::to_string(i));
         if (!sUnique.empty())
             p.x += 10;
         const int x = p.x + 5, y = p.y - 4;
         At(kGridPowerGlow, x, y, i < value ? COLOR_YELLOW : COLOR_BLACK);
-        if (i < value && i >= value - iBuildingDamagePreview && CurrentGrid)
+        if (i < value && i >= value - iBuildingDamagePreview && costsPower)
             At(kGridPowerInner, x, y, COLOR_BLACK.WithAlpha(1.0f - (0.2f + 0.6f * w)));
         At(kGridPowerOutline, x, y, COLOR_WHITE);
     }

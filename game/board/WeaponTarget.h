@@ -32,7 +32,6 @@ public:
     virtual void MarkSpaceDamage(const SpaceDamage&) {}
     virtual void NoteSpaceImage(const Point&, const std::string&) {}
     virtual void SetSpaceMarked(int, int) {}
-    virtual void Shake(float, float) {}
     virtual void AddPreviewMove(int, int, int, int) {}
     virtual void MarkPath(const PointList&, bool, int) {}
     virtual bool IsPawnSpace(const Point&, bool) const { return false; }

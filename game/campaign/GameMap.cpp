@@ -52,8 +52,6 @@ GameMap::GameMap()
     language = currentLanguage;
     regions.reserve(kRegionCount);
     s_currentGameMap = this;
-    CurrentGrid = &grid;
-    grid.onMap = true;
     g_ActiveLua.CallWithGameMap("SetGame", this);
     SetTipHost(this);
 }
@@ -90,8 +88,6 @@ GameMap::~GameMap()
     }
     if (GetCurrentApplier() == this)
         SetCurrentApplier(nullptr);
-    if (CurrentGrid == &grid)
-        CurrentGrid = nullptr;
     if (GetTipHost() == this)
         SetTipHost(nullptr);
 }
@@ -347,13 +343,14 @@ void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle, bool runGrid)
 {
     activeBattle = std::move(battle);
     if (runGrid) {
-        activeBattle->grid = &grid;
+        activeBattle->SetGrid(&grid);
+        // The run's grid keeps the top bar's layout in its battles too.
+        activeBattle->gridBox.onMap = true;
     } else {
         // Its own grid, full, from the first frame on: nothing struck there may reach the run's.
         activeBattle->ownGrid.value = activeBattle->ownGrid.GetMax();
-        activeBattle->grid = &activeBattle->ownGrid;
+        activeBattle->SetGrid(&activeBattle->ownGrid);
     }
-    CurrentGrid = activeBattle->grid;
     SetTipHost(activeBattle.get());
 }
 
@@ -450,7 +447,6 @@ void GameMap::EndBattle(VictoryScreen* screen)
     AddNamedEvent(-GetNamedEventCount("total_damage"), "total_damage");
     squad.bank.ShowCoresAlert();
     CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
-    CurrentGrid = &grid;
     SetTipHost(this);
     FreeUnusedPawns();
 }

@@ -19,6 +19,7 @@
 #include "game/campaign/Island.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/PowerBar.h"
+#include "game/hud/PowerBarView.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 #include "game/hud/TipWindow.h"
@@ -183,6 +184,8 @@ public:
 
     SquadControl squad;
     PowerBar grid{20};
+    // The grid in the top bar.
+    PowerBarView gridView{&grid, true};
     std::unique_ptr<BoardPlayer> activeBattle;
     VictoryScreen* victoryInUse = nullptr;
     std::vector<std::unique_ptr<BoardPlayer>> deferredBattles;

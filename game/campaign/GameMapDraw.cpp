@@ -262,10 +262,7 @@ void GameMap::RenderTopBar()
     if (!squad.IsWindowOpen())
         DrawTooltipBox(bar);
     squad.bank.Render(topFocus);
-    const bool onMap = grid.onMap;
-    grid.onMap = true;
-    grid.Render(topFocus);
-    grid.onMap = onMap;
+    gridView.Render(topFocus);
     if (gamepad && !pendingRegion && !islandPreview && !squad.IsWindowOpen() && !victoryInUse) {
         const int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle") - 2;
         if (timer || IsNarrowScreen())
@@ -334,7 +331,7 @@ void GameMap::MouseMove(int x, int y)
     squad.bank.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
     topPeople.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
     topTimer.MouseMove(x - topBarOffset.x - topBarShift, y - topBarOffset.y, false);
-    grid.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
+    gridView.MouseMove(x - topBarOffset.x, y - topBarOffset.y);
     // The mission-end window takes the pointer; the map under it drops its hover.
     if (victoryInUse) {
         victoryInUse->MouseMove(x, y);

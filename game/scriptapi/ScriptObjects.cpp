@@ -49,12 +49,12 @@ std::string GetSavedCorp(GameMap& g) { return g.PickSavedCorp(); }
 Corporation GetCorp(GameMap&) { return GetCurrentCorporation(); }
 bool IsMechClass(GameMap& g, const std::string& name) { return g.squad.IsMechClass(name); }
 ValueBar GetPowerBar(GameMap& g) { return g.GetPower(); }
-// A board the scripts run on while nobody listens to it: a tip image's, or the real one while the
+// A board the scripts run on that plays no battle: a tip image's, or the real one while the
 // enemy planner probes it. What the scripts do there must not reach the game.
 bool ScriptsOnPreview()
 {
     Board* board = g_ActiveLua.ScriptCallGlobalBoard("GetBoard");
-    return board && !IsListened(board);
+    return board && board->IsPreview();
 }
 
 void ModifyPowerGrid(GameMap& g, int amount)

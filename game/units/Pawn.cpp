@@ -12,7 +12,6 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
 #include "game/hangar/HangarShared.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnKeptSave.h"
@@ -221,7 +220,7 @@ void Pawn::PlayTimeTravel(const std::string& voiceEvent)
     if (IsDead() || IsTechnoVek())
         return;
     if (!voiceEvent.empty())
-        TriggerVoiceEvent(voiceEvent, id, -1, -1);
+        Report(VoiceReport(voiceEvent, id));
     animTimeTravel.Restart();
     Report(FeedbackKind::FinalWarp);
 }

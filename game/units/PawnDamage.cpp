@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Tremble.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
@@ -103,7 +104,8 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
     else if (acid == EFFECT_REMOVE)
         SetAcid(false);
     if (amount > 0 || armourStep) {
-        Shake(0.1f, -1.0f);
+        Tremble(*this, 0.1f);
+        Report(ShakeReport(0.1f, this));
         if (!IsDead() && !mech)
             Report(FeedbackKind::UnitHurt);
     } else if (amount < 0) {
@@ -213,7 +215,7 @@ void Pawn::OnDeath()
             Report(GameEventReport(EVENT_BOT_KILLED, GAME_EVENT_NO_VALUE));
         int worth = state.health.GetMax();
         // A preview's kill shows no reward.
-        if (!bMinor && givesXp && IsListened(board)) {
+        if (!bMinor && givesXp && !IsPreviewBoard(board)) {
             rewardAnims.emplace_back(worth);
             if (actor >= 0 && actor <= 2) {
                 Report(NamedCounterReport("xp_" + std::to_string(actor), worth));

@@ -9,7 +9,6 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
 #include "game/units/Pawn.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/Pilot.h"
@@ -76,7 +75,7 @@ void Pawn::SetShield(bool on)
             animShield = Animation(kEmerge[shape]);
             animShield.Restart();
             if (voiced && iTurnCount > 0)
-                TriggerVoiceEvent("Mech_Shielded", id, -1, -1);
+                Report(VoiceReport("Mech_Shielded", id));
         }
         if (!IsDead())
             state.bForceField = true;
@@ -88,7 +87,7 @@ void Pawn::SetShield(bool on)
     }
     state.bForceField = false;
     if (voiced)
-        TriggerVoiceEvent("Mech_ShieldDown", id, -1, -1);
+        Report(VoiceReport("Mech_ShieldDown", id));
 }
 
 void Pawn::SetFrozen(bool on)
@@ -295,7 +294,7 @@ void Pawn::SetGrappled(bool on)
 {
     if (on && !bGrappled && iTeamId == TEAM_PLAYER && mech && !IsTechnoVek() && !webVoiceDone) {
         webVoiceDone = true;
-        TriggerVoiceEvent(IsAbility("Disable_Immunity") ? "Mech_WebBlocked" : "Mech_Webbed", id, -1, -1);
+        Report(VoiceReport(IsAbility("Disable_Immunity") ? "Mech_WebBlocked" : "Mech_Webbed", id));
     }
     bGrappled = on;
 }

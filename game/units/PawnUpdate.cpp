@@ -6,6 +6,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/Tremble.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/campaign/GameEvents.h"
@@ -95,7 +96,8 @@ void Pawn::Update()
             }
             for (int dir = 0; dir < 4; ++dir)
                 board->AddAnimation(location + DIR_VECTORS[dir], prefix + std::to_string(dir), 0);
-            board->Shake(0.2f, -1.0f);
+            Tremble(*board, 0.2f);
+            board->Report(ShakeReport(0.2f));
             break;
         }
         case EXIT_EMERGING:

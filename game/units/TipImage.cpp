@@ -105,6 +105,7 @@ TipImage::TipImage(const std::string& weaponId) : id(weaponId)
         id = custom;
 
     pBoard = std::make_unique<Board>();
+    pBoard->SetPreview(true);
     skill = std::make_shared<Skill>(pBoard.get(), TEAM_PLAYER, id);
     if (pBoard->width != kTipSize || pBoard->height != kTipSize) {
         pBoard->width = kTipSize;

@@ -514,20 +514,19 @@ TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
     battles.push_back(std::make_unique<BoardPlayer>());
     BoardPlayer& b = *battles.back();
     Record(b);
-    b.grid = &campaignGrid;
+    b.SetGrid(&campaignGrid);
     b.StartMission(0, 1, "Mission_Purge", "");
     b.AddSquad(MakeSquad());
     b.BeginBattle();
     Deploy(b);
     ASSERT_TRUE(ReachPlayerTurn(b));
-    EXPECT_EQ(CurrentGrid, &campaignGrid);
-    EXPECT_TRUE(CurrentGrid->RollResist(1));
+    ASSERT_EQ(b.board->GetGrid(), &campaignGrid);
+    EXPECT_TRUE(b.board->GetGrid()->RollResist(1));
     EXPECT_EQ(campaignGrid.GetValue(), 0);
     RunUntil(b, [&] { return b.board->gameOver; }, 200);
     EXPECT_TRUE(b.board->gameOver);
     EXPECT_EQ(Count(b, "/music/general/gameover"), 1);
-    b.grid = nullptr;
-    CurrentGrid = nullptr;
+    b.SetGrid(nullptr);
 }
 
 }  // namespace

@@ -1354,8 +1354,7 @@ TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswe
         EXPECT_FALSE(b.confirmBox.IsOpen());
         EXPECT_TRUE(b.bResetPending);
         EXPECT_EQ(b.actions, 0);
-        b.grid = &b.ownGrid;
-        CurrentGrid = nullptr;
+        b.SetGrid(&b.ownGrid);
     }
 }
 

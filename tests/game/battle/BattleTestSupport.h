@@ -54,7 +54,6 @@ protected:
     {
         battles.clear();
         recorders.clear();
-        CurrentGrid = nullptr;
         g_fFrameDelta = savedDelta;
         SetSetting("no_confirm", 0);
         UnitFixture::TearDown();

@@ -379,7 +379,7 @@ TEST_F(BattleTest, AFallenGridsBannerWaitsForTheRadio)
     Deploy(*b);
     ASSERT_TRUE(ReachPlayerTurn(*b));
     PowerBar fallen(0, 7);
-    b->grid = &fallen;
+    b->SetGrid(&fallen);
     b->radio.AddLine(kLongRadioLine, "", 100, 100, 100, 100, "");
     ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_OVER && b->radio.IsBusy(); }));
     ASSERT_TRUE(b->IsBannerShowing());
@@ -397,8 +397,7 @@ TEST_F(BattleTest, AFallenGridsBannerWaitsForTheRadio)
     EXPECT_GT(held, 10);
     EXPECT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_LEFT; }));
     EXPECT_TRUE(b->board->gameOver);
-    b->grid = nullptr;
-    CurrentGrid = nullptr;
+    b->SetGrid(nullptr);
 }
 
 // A battle begun again after a decided result runs again from turn 0, but the set-up phase is
@@ -1098,13 +1097,13 @@ TEST_F(BattleTest, OnlyTheTutorialMissionKeepsItsBuildingsFromResisting)
         const Case& c = cases[i];
         BoardPlayer& b = NewBattle("Mission_Purge");
         grids[i].baseDefense = 100;
-        b.grid = &grids[i];
+        b.SetGrid(&grids[i]);
         b.bTutorial = c.tutorial;
         b.bTutorialMission = c.tutorialMission;
         b.Update();
         EXPECT_EQ(grids[i].RollResist(1), !c.resists) << c.tutorial << c.tutorialMission;
         EXPECT_EQ(grids[i].GetValue(), c.resists ? 7 : 6) << c.tutorial << c.tutorialMission;
-        b.grid = nullptr;
+        b.SetGrid(nullptr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/EnemyAI.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
@@ -448,6 +449,13 @@ TEST_F(EnemyAITest, DroppedPlansLeaveTheUnitWhereItStandsAndFireNothing)
 TEST_F(EnemyAITest, StepsMoveAndQueueTheShotWithThePauses)
 {
     SetSetting("speed", 500);  // a pause of 0.8 s between the steps
+    // The planner's save request goes out through the battle's listener.
+    BattleEvents events;
+    struct Listening {
+        Board& heard;
+        Listening(Board& b, BattleFeedback* f) : heard(b) { heard.SetFeedback(f); }
+        ~Listening() { heard.SetFeedback(nullptr); }
+    } listening(board, &events);
     Mech("PunchMech", {3, 6});
     Pawn* unit = Place("TestPlanner", {3, 4});
     TargetScore({3, 6}, 8);  // worth shooting from (3, 5) only

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/FrameTimer.h"
+#include "engine/ui/Shaker.h"
 #include "game/board/BattleFeedback.h"
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/SquadPassives.h"
+#include "game/campaign/VoiceEvents.h"
 #include "game/hud/PowerBar.h"
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
@@ -23,13 +25,11 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        CurrentGrid = nullptr;
         g_fFrameDelta = 1.0f;
         GetProfile("")->achievement_tracker.counters.clear();
     }
     void TearDown() override
     {
-        CurrentGrid = nullptr;
         GetProfile("")->achievement_tracker.counters.clear();
     }
 };
@@ -108,6 +108,35 @@ TEST_F(BattleFeedbackTest, AnUnlistenedBoardCountsNothing)
         f.board.DamageSpace(SpaceDamage(Point(3, 3), 2));
         EXPECT_EQ(profile->GetTrackerValue("Pinnacle_A_3"), listened ? 1 : 0);
         EXPECT_EQ(f.feedback.Count(FeedbackKind::SpaceShieldBroke), listened ? 1 : 0);
+    }
+}
+
+// The rules speak and shake only through the board's listener: the battle's listener raises the
+// voice line and asks the pad for the rumble; on a board nobody listens to (a preview's) the unit
+// still trembles, but nobody speaks and the pad stays still.
+TEST_F(BattleFeedbackTest, VoiceLinesAndRumblesComeFromTheListener)
+{
+    for (bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "listened" : "nobody listens");
+        ClearTriggeredVoiceEvents();
+        ResetLastShakeRumble();
+        BoardFixture f;
+        if (!listened)
+            f.board.SetFeedback(nullptr);
+        Pawn* mech = f.Mech(Point(2, 2));
+        mech->state.bForceField = true;
+        mech->SetShield(false);
+        Pawn* enemy = f.Unit(TEAM_ENEMY, Point(4, 4));
+        f.board.DamageSpace(SpaceDamage(Point(4, 4), 1));
+        EXPECT_GT(enemy->timeLeft, 0.0f) << "the hit unit trembles either way";
+        const auto& lines = GetTriggeredVoiceEvents();
+        const bool spoke = std::any_of(lines.begin(), lines.end(), [&](const TriggeredVoiceEvent& v) {
+            return v.id == "Mech_ShieldDown" && v.pawn1 == mech->GetId();
+        });
+        EXPECT_EQ(spoke, listened);
+        EXPECT_EQ(GetLastShakeRumble().lengthMs, listened ? 200 : 0);
+        EXPECT_EQ(f.feedback.Count(FeedbackKind::VoiceLine), listened ? 1 : 0);
+        EXPECT_EQ(f.feedback.Count(FeedbackKind::Shook), listened ? 1 : 0);
     }
 }
 

@@ -22,13 +22,11 @@ protected:
     {
         ResetGameEvents();
         ClearPassiveSkills();
-        CurrentGrid = nullptr;
         g_fFrameDelta = 1.0f;
         SoundInitialised = true;
     }
     void TearDown() override
     {
-        CurrentGrid = nullptr;
         SoundInitialised = false;
     }
 };
@@ -243,8 +241,8 @@ TEST_F(BoardDamageTest, OnlyAlertsThatAskForItHoldTheBoard)
         SCOPED_TRACE(c.what);
         ResetGameEvents();
         PowerBar grid(7);
-        CurrentGrid = &grid;
         BoardFixture f;
+        f.board.SetGrid(&grid);
         f.Lay({"B"});
         BoardSpace& b = f.board.GetSpace(0, 0);
         b.health.SetMax(3);
@@ -274,8 +272,8 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
         ResetGameEvents();
         PowerBar grid(7);
         grid.baseDefense = resisted ? 100 : 0;
-        CurrentGrid = &grid;
         BoardFixture f;
+        f.board.SetGrid(&grid);
         f.Lay({"B"});
         BoardSpace& b = f.board.GetSpace(0, 0);
         b.health.SetMax(3);
@@ -299,6 +297,51 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
     }
 }
 
+// A board plays on the grid it was handed and on no other: a hit on a board without a grid (the
+// ending's, a battle not yet begun) goes through without rolling or draining another board's grid,
+// and a battle of its own never reaches the run's.
+TEST_F(BoardDamageTest, AHitActsOnlyOnItsOwnBoardsGrid)
+{
+    PowerBar run(7), own(7);
+    run.baseDefense = 0;
+    own.baseDefense = 0;
+    BoardFixture withRun, withOwn, without;
+    withRun.board.SetGrid(&run);
+    withOwn.board.SetGrid(&own);
+    for (BoardFixture* f : {&withRun, &withOwn, &without}) {
+        f->Lay({"B"});
+        BoardSpace& b = f->board.GetSpace(0, 0);
+        b.health.SetMax(3);
+        b.health.value = 3;
+        b.iPeople = 90;
+    }
+    const int seed = run.seed;
+    without.board.DamageSpace(Hit(Point(0, 0), 1));
+    EXPECT_EQ(without.board.GetSpace(0, 0).health.GetValue(), 2) << "no grid: the hit goes through";
+    EXPECT_EQ(run.GetValue(), 7);
+    EXPECT_EQ(run.seed, seed) << "no roll was made on a grid the board was not handed";
+    withOwn.board.DamageSpace(Hit(Point(0, 0), 2));
+    EXPECT_EQ(own.GetValue(), 5);
+    EXPECT_EQ(run.GetValue(), 7);
+    withRun.board.DamageSpace(Hit(Point(0, 0), 1));
+    EXPECT_EQ(run.GetValue(), 6);
+    EXPECT_EQ(own.GetValue(), 5);
+
+    // What the rule does never asks who listens: unheard, the board still plays on its grid; as a
+    // preview (or while probed) it rolls nothing.
+    withRun.board.SetFeedback(nullptr);
+    withRun.board.DamageSpace(Hit(Point(0, 0), 1));
+    EXPECT_EQ(run.GetValue(), 5);
+    {
+        SilencedBoard probe(&withRun.board);
+        EXPECT_TRUE(withRun.board.IsPreview());
+        withRun.board.DamageSpace(Hit(Point(0, 0), 1));
+    }
+    EXPECT_FALSE(withRun.board.IsPreview());
+    EXPECT_EQ(run.GetValue(), 5);
+    EXPECT_EQ(withRun.board.GetSpace(0, 0).health.GetValue(), 0);
+}
+
 // Aiming at a populated building predicts its loss on the run's grid; a tooltip's demonstration
 // board (one nobody listens to) predicts it only in its own picture.
 TEST_F(BoardDamageTest, OnlyTheBattlesOwnBoardPredictsALossOnTheGrid)
@@ -306,10 +349,12 @@ TEST_F(BoardDamageTest, OnlyTheBattlesOwnBoardPredictsALossOnTheGrid)
     for (bool demonstration : {false, true}) {
         SCOPED_TRACE(demonstration ? "demonstration" : "battle");
         PowerBar grid(7);
-        CurrentGrid = &grid;
         BoardFixture f;
-        if (demonstration)
+        f.board.SetGrid(&grid);
+        if (demonstration) {
             f.board.SetFeedback(nullptr);
+            f.board.SetPreview(true);
+        }
         f.Lay({"B"});
         BoardSpace& b = f.board.GetSpace(0, 0);
         b.health.SetMax(2);

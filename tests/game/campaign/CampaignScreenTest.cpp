@@ -1325,7 +1325,7 @@ TEST_F(CampaignScreenTest, ThePowerGridTipHangsUnderTheGridOnScreen)
     EXPECT_GE(box.y - 7, 0);
     EXPECT_LE(box.x + box.w + 7, ScreenSizeX());
     EXPECT_LE(box.y + box.h + 7, ScreenSizeY());
-    const Rect2D cells = map->grid.powerRect;
+    const Rect2D cells = map->gridView.powerRect;
     const int left = map->topBarOffset.x + cells.x;
     EXPECT_GE(tip.anchor.x, left);
     EXPECT_LE(tip.anchor.x, left + cells.w);
@@ -2099,7 +2099,7 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     for (int i = 0; i < 400 && battle->iState != PHASE_PLAYER; ++i)
         Frames(1);
     ASSERT_EQ(battle->iState, PHASE_PLAYER);
-    EXPECT_EQ(CurrentGrid, &battle->ownGrid);
+    EXPECT_EQ(board.GetGrid(), &battle->ownGrid);
 
     // Every building of the field takes a hit; in training none resists.
     int buildings = 0;
@@ -2140,7 +2140,6 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     ASSERT_EQ(map->GetActiveBattle(), nullptr);
     EXPECT_EQ(map->grid.GetValue(), power);
     EXPECT_EQ(map->squad.bank.reputation, reputation);
-    EXPECT_EQ(CurrentGrid, &map->grid);
     ASSERT_EQ(GetCurrentSquad().mechs, mechs);
     for (size_t i = 0; i < mechs.size(); ++i) {
         EXPECT_EQ(mechs[i]->GetPilot(), pilots[i]) << i;
@@ -2167,9 +2166,9 @@ TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->bTutorial);
     EXPECT_EQ(battle->grid, &battle->ownGrid);
-    EXPECT_EQ(CurrentGrid, &battle->ownGrid);
     EXPECT_EQ(log.find("is not a valid map name"), std::string::npos) << log;
     ASSERT_TRUE(battle->board);
+    EXPECT_EQ(battle->board->GetGrid(), &battle->ownGrid);
     const std::vector<Pawn*> mechs = battle->board->GetTeamPawns(TEAM_MECH);
     EXPECT_NE(std::find(mechs.begin(), mechs.end(), mech), mechs.end()) << "the tested mech is not on the board";
 }

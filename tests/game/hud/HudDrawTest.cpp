@@ -13,6 +13,7 @@
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
 #include "game/hud/PowerBar.h"
+#include "game/hud/PowerBarView.h"
 #include "game/hud/RepObj.h"
 #include "game/scriptapi/ActiveLua.h"
 
@@ -121,7 +122,8 @@ TEST_F(HudDrawTest, ObjectiveRowIconsAndScriptForms)
 
 TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
 {
-    PowerBar grid(5, 7);
+    PowerBar power(5, 7);
+    PowerBarView grid(&power);
     grid.Render(-1);
     ASSERT_EQ(grid.GetRects().size(), 1u);
     EXPECT_GT(grid.GetRects()[0].w, 7 * 20);

@@ -484,12 +484,20 @@ TEST_F(PawnTest, TimeTravelAndPoweredWeapons)
     Run("FreeMech = UnitType:new{ Health = 2, DefaultTeam = 1, SkillList = { 'TestFree' } }");
     EXPECT_TRUE(Make("FreeMech")->HasPoweredWeapon()) << "a weapon without a cost counts";
 
+    // The line is the unit's battle's to speak: its board's listener raises it.
     ClearTriggeredVoiceEvents();
+    BattleEvents record;
+    Board board;
+    board.SetFeedback(&record);
+    Pawn* dead = Make("PunchMech");
+    mech->SetBoard(&board);
+    dead->SetBoard(&board);
     mech->PlayTimeTravel("Mission_Final_Leave");
     mech->PlayTimeTravel("");
-    Pawn* dead = Make("PunchMech");
     dead->SetHealth(0);
     dead->PlayTimeTravel("Mission_Final_Leave");
+    mech->SetBoard(nullptr);
+    dead->SetBoard(nullptr);
     ASSERT_EQ(GetTriggeredVoiceEvents().size(), 1u);
     EXPECT_EQ(GetTriggeredVoiceEvents()[0].id, "Mission_Final_Leave");
     EXPECT_EQ(GetTriggeredVoiceEvents()[0].pawn1, mech->GetId());

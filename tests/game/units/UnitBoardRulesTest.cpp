@@ -318,7 +318,7 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
     PowerBar resisting(7), yielding(7);
     resisting.baseDefense = 100;
     yielding.baseDefense = 0;
-    PowerBar* const keptGrid = CurrentGrid;
+    PowerBar* const keptGrid = board.GetGrid();
     int fresh = 0;
     auto hitBuilding = [&](PowerBar& grid) {
         Point p(fresh++, 6);
@@ -326,9 +326,9 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
         s.SetTerrain(TERRAIN_BUILDING);
         s.bPopulated = true;
         s.health = ValueBar(2, 2);
-        CurrentGrid = &grid;
+        board.SetGrid(&grid);
         board.DamageSpace(SpaceDamage(p, 1));
-        CurrentGrid = keptGrid;
+        board.SetGrid(keptGrid);
     };
     std::vector<Case> cases = {
         {"Tutorial_Spawning", [&] {
