@@ -53,7 +53,6 @@ GameMap::GameMap()
     regions.reserve(kRegionCount);
     s_currentGameMap = this;
     CurrentGrid = &grid;
-    grid.onMap = true;
     g_ActiveLua.CallWithGameMap("SetGame", this);
     SetTipHost(this);
 }
