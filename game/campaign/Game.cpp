@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <set>
@@ -437,9 +438,16 @@ bool Game::LoadGame(const std::string& file)
         }
     }
     // The file is good: a fresh campaign is built from it and replaces the live one.
+    Profile* profile = GetProfile("");
+    const bool takenBack = map && (file == "undoSave.lua" || file == "undoLastSave.lua");
+    const float played = profile ? profile->stat_tracker.current.time : 0.0f;
     std::unique_ptr<GameMap> old = std::move(map);
     map = std::make_unique<GameMap>();
     map->LoadGameData();
+    // Taking a turn back restores the board, not the player's time: the run's play time keeps
+    // what was played since that turn began, or a reset would make the clock run backwards.
+    if (takenBack && profile)
+        profile->stat_tracker.current.time = std::max(profile->stat_tracker.current.time, played);
     mode = MODE_CAMPAIGN;
     old.reset();
     map->FreeUnusedPawns();
