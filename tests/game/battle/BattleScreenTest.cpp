@@ -857,11 +857,14 @@ TEST_F(BattleScreenTest, AFallenGridItsBannerAndTheRadioOutlastTheInterfacesFade
     b.bannerAnim.time = 0.85f;
     b.fInterfaceAlpha = 0.0f;
     Record(b);
+    // A text's call keeps the text's own colour; its glyphs, drawn next, show what reaches the
+    // screen through the interface's fade.
     auto alphaOf = [&](const std::string& text) {
         float a = -1.0f;
-        for (const DrawCall& c : rec.calls)
-            if (c.kind == DRAWCALL_TEXT && c.image.find(text) != std::string::npos)
-                a = std::max(a, c.colour.a);
+        for (size_t i = 0; i + 1 < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image.find(text) != std::string::npos &&
+                rec.calls[i + 1].kind != DRAWCALL_TEXT)
+                a = std::max(a, rec.calls[i + 1].colour.a);
         return a;
     };
     EXPECT_GT(alphaOf(GetText("State_Gameover")), 0.99f) << "the banner";
