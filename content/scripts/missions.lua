@@ -70,8 +70,13 @@ function Mission:UpdateSpawning()
 	end
 end
 
--- Every mission pays for its one objective and for the buildings still standing.
-function Mission:BaseObjectives() end
+-- Every mission pays for its one objective and for the buildings still standing. The battle's
+-- objective box lists the objective the briefing named, marked done once it is met.
+function Mission:BaseObjectives()
+	if Game == nil or self.Objective == nil or self.Objective == "" then return end
+	local state = self:IsObjectiveDone() and OBJ_COMPLETE or OBJ_STANDARD
+	Game:AddObjective(self.Objective, state, REWARD_REP, self.ObjectiveRep or 1)
+end
 function Mission:BaseCompletedObjectives()
 	local list = {}
 	local objective = Objective(self.Objective, self.ObjectiveRep)

@@ -745,7 +745,7 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
         bMouseDown = bTouchDown = false;
     // A touch on the panel's button is for the panel (its press arrives as a click), not for the
     // board under it. The button keeps its last rectangle while no box is shown.
-    if (bSpaceInfoOpen && spaceInfoBox.rect.w > 0 && spaceInfoBox.IsHovered())
+    if (spaceInfoBox.rect.w > 0 && spaceInfoBox.IsHovered())
         return;
     if (kind == 1)
         bMouseDown = bTouchDown = true;
@@ -788,9 +788,8 @@ void BoardPlayer::OnKey(int state, int key)
         return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
-        // T opens or closes the tile box and flips its pin; the box's 0.15 s resize from where it
-        // stood is the flash that shows the key was taken.
-        bSpaceInfoOpen = !bSpaceInfoOpen;
+        // T flips the tile box's pin and nothing else: the box stays on screen, and its 0.15 s
+        // resize from where it stood is the flash that shows the key was taken.
         spaceInfoBox.TogglePinned();
     }
     if (IsHotkey(HOTKEY_OVERLAY, key)) {

@@ -288,7 +288,7 @@ void BoardPlayer::CheckLayout()
 
 bool BoardPlayer::IsTileBoxRestingFrame(const LayoutFault& fault) const
 {
-    if (fault.what != "empty frame" || !bSpaceInfoOpen || (board && board->IsValid(spaceInfo)))
+    if (fault.what != "empty frame" || (board && board->IsValid(spaceInfo)))
         return false;
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(fault.detail.c_str(), "%d,%d %dx%d", &x, &y, &w, &h) != 4)
@@ -344,9 +344,13 @@ void BoardPlayer::DrawInterface()
         y += static_cast<int>(title.y) + 4;
         DrawTextOutlinedCentered(FONT_BOLD, at.x, y, GetText("Enemy_Activity_2"), c, edge);
     }
-    // 6. The environment.
-    if (!tutorialBattle)
+    // 6. The environment, left of the attack order and the turn box (as last drawn).
+    if (!tutorialBattle) {
+        envWarning.keepClearOf = {objectives.turnBox};
+        if (!gamepad)
+            envWarning.keepClearOf.push_back(orderOverlay.GetRect());
         DrawBox(envWarning);
+    }
     // 7. Deployment panels.
     if (deployment)
         DrawDeployment();
@@ -368,14 +372,12 @@ void BoardPlayer::DrawInterface()
     board->RenderOverlay();
     PopMatrix();
     UpdateSpaceInfo();
-    if (bSpaceInfoOpen) {
-        // The box draws its own contents for the hovered space; the HUD box base then adds the
-        // resist flash over its rectangle, moved with the HUD shake like every other box. The
-        // stretched display draws it a second time.
-        for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
-            spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
-            DrawBox(spaceInfoBox);
-        }
+    // The box draws its own contents for the hovered space; the HUD box base then adds the resist
+    // flash over its rectangle, moved with the HUD shake like every other box. The stretched
+    // display draws it a second time.
+    for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
+        spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+        DrawBox(spaceInfoBox);
     }
     DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
@@ -401,6 +403,12 @@ void BoardPlayer::DrawInterface()
         pawnBox.DrawOverlays();
         return;
     }
+    // The interface fades out once the battle is over, but a fallen campaign grid ends the whole
+    // run: its bar, the banner saying so and the radio's last words keep full strength over the
+    // fade, or the player never sees why the run was lost.
+    const bool gridDown = IsCampaignGridDown();
+    if (gridDown)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     // 11. The banner.
     if (!sBannerText.empty() && (bannerAnim.IsRunning() || bHoldBanner)) {
         float p = bannerAnim.GetProgress();
@@ -423,18 +431,24 @@ void BoardPlayer::DrawInterface()
             victoryDoneButton.Render();
         }
     }
+    if (gridDown)
+        PopColor();
     // 12. The touch swipe menu.
     DrawSwipeMenu();
     if (bSwipeMode)
         return;
     // 13. A fallen grid stays readable over everything else, and the radio speaks over the board but
     // under the tips, tooltips, the question and the slideshow, which must stay answerable.
-    if (IsCampaignGridDown())
+    if (gridDown) {
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         DrawBox(gridBox);
+    }
     if (!bEditorTest) {
         radio.bInBattle = true;
         radio.Render();
     }
+    if (gridDown)
+        PopColor();
     objectives.radio.Render();
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
@@ -525,20 +539,36 @@ void BoardPlayer::DrawDeployment()
     int shift = TouchPanelShift();
     Rect2D box = deployBoxRect.GetRect();
     box.x += shift;
+    // Right-to-left texts stand against the panel's right edge, as in the other panels; their
+    // wrapped lines are aligned here, so the text layer's own per-line adjustment is off.
+    const bool rtl = IsRightToLeftLanguage(GetTextLanguage());
+    TextStyle unmirrored;
+    unmirrored.arabicMirroring = false;
+    auto line = [&](int left, int y, const std::string& text) {
+        if (rtl)
+            DrawTextRight(style, box.x + box.w - 15, y, text, kWhite);
+        else
+            DrawText(style, left, y, text, kWhite);
+    };
+    auto wrapped = [&](int left, int y, int width, const std::string& text) {
+        if (rtl)
+            DrawTextWrappedRight(style, static_cast<float>(left + width), static_cast<float>(y), width, text, kWhite,
+                                 unmirrored);
+        else
+            DrawTextWrapped(style, static_cast<float>(left), static_cast<float>(y), width, text, kWhite);
+    };
     if (iDeployStep < 3) {
         DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
         Pawn* mech = board->GetPawn(iDeployStep);
         if (mech) {
             mech->DrawSprite(box.x + 40, box.y + box.h / 2, 1.0f, COLOR_BLUE_LIGHT, -2);
-            DrawText(style, box.x + 80, box.y + 12, GetText("Deploying_Mech", mech->GetMechName()), kWhite);
+            line(box.x + 80, box.y + 12, GetText("Deploying_Mech", mech->GetMechName()));
         }
-        DrawTextWrapped(style, static_cast<float>(box.x + 80), static_cast<float>(box.y + 38), box.w - 90,
-                        GetText("Deploying_Instructions"), kWhite);
+        wrapped(box.x + 80, box.y + 38, box.w - 90, GetText("Deploying_Instructions"));
     } else {
         DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
-        DrawText(style, box.x + 15, box.y + 12, GetText("Deploying_Complete"), kWhite);
-        DrawTextWrapped(style, static_cast<float>(box.x + 15), static_cast<float>(box.y + 38), box.w - 30,
-                        GetText("Deploying_Confirm"), kWhite);
+        line(box.x + 15, box.y + 12, GetText("Deploying_Complete"));
+        wrapped(box.x + 15, box.y + 38, box.w - 30, GetText("Deploying_Confirm"));
     }
     std::vector<Pawn*> waiting;
     for (int id = 0; id < 3; ++id) {

@@ -391,9 +391,8 @@ public:
     int iSwipeDir = -1;
     Point touchStart{-1, -1};
     bool bTouchSelected = false;
-    // The space the tile information box shows, (-1, -1) for none; T opens and closes the box.
+    // The space the tile information box shows, (-1, -1) for none.
     Point spaceInfo{-1, -1};
-    bool bSpaceInfoOpen = true;
     TamselButton endTurnButton{"Button_EndTurn", Rect2D(-1, -1, 0, 0)};
     TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
     TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};

@@ -1,5 +1,7 @@
 #include "game/battle/EnvWarning.h"
 
+#include <algorithm>
+
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
@@ -58,17 +60,27 @@ void EnvWarning::DrawContents()
     if (!iconImage || GetInputMode() != INPUT_MOUSE)
         return;
     Point at = LuaGetImageLoc(g_ActiveLua, "environment_info");
-    iconRect.x = at.x - iconRect.w / 2;
+    // Large text, long names and a narrow screen's right column (its turn box and attack order
+    // moved left) would stand over the panel: it then moves left until its widest line clears them.
+    const std::string header = GetText("Warn_Header");
+    const std::string name = GetText(sCombatNameId);
+    const int half = std::max({iconRect.w, static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, header).x),
+                               static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, name).x)}) / 2 + 2;
     iconRect.y = at.y - iconRect.h / 2 - 10;
+    const int top = iconRect.y - 25, bottom = iconRect.y + iconRect.h + 22;
+    for (const Rect2D& box : keepClearOf)
+        if (box.w > 0 && box.y < bottom && box.y + box.h > top && box.x + box.w > at.x - half)
+            at.x = std::min(at.x, box.x - 10 - half);
+    iconRect.x = at.x - iconRect.w / 2;
     int cx = iconRect.x + iconRect.w / 2;
     static const ImageRef kSquare("combat/square.png");
     ImageData* square = kSquare.Get();
     square->Render(cx - square->GetWidth() / 2, iconRect.y + 10, false, GL_Color(255, 255, 255, 1.0f));
     iconImage->Render(iconRect.x, iconRect.y + 10, false,
                       bHovered ? GL_Color(255, 255, 50, 1.0f) : GL_Color(255, 255, 255, 1.0f));
-    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y - 10, GetText("Warn_Header"), GL_Color(255, 255, 255, 1.0f),
+    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y - 10, header, GL_Color(255, 255, 255, 1.0f),
                              GL_Color(0, 0, 0, 1.0f));
-    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y + iconRect.h + 2, GetText(sCombatNameId),
+    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y + iconRect.h + 2, name,
                              GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
 }
 

@@ -3,6 +3,7 @@
 // the environment step of every turn): its icon and short name, its description as a tooltip, and
 // its texts for the attack-order overlay and the campaign's region panel.
 #include <string>
+#include <vector>
 
 #include "engine/core/Rect2D.h"
 #include "engine/ui/NetworkedBox.h"
@@ -28,4 +29,7 @@ public:
     bool bHovered = false;
     Rect2D iconRect{-1, -1, 0, 0};
     bool bInQueue = true;
+    // Boxes standing right of the panel (the attack order, the turn box): the panel's icon and
+    // texts keep left of those that share its height.
+    std::vector<Rect2D> keepClearOf;
 };

@@ -344,8 +344,6 @@ void GameMap::ActivateBattle(std::unique_ptr<BoardPlayer> battle, bool runGrid)
     activeBattle = std::move(battle);
     if (runGrid) {
         activeBattle->SetGrid(&grid);
-        // The run's grid keeps the top bar's layout in its battles too.
-        activeBattle->gridBox.onMap = true;
     } else {
         // Its own grid, full, from the first frame on: nothing struck there may reach the run's.
         activeBattle->ownGrid.value = activeBattle->ownGrid.GetMax();

@@ -188,6 +188,29 @@ Point GameMenu::CoinTooltipPlace(int top)
     return Point(x, top + 125);
 }
 
+Point GameMenu::DifficultyTooltipPlace() const
+{
+    // The tooltip ends 25 left of the difficulty box, 200 above it. A wide one (right-to-left
+    // texts, large text) would grow from there over the menu's buttons: it then stands right of
+    // the information box where the screen has room, else just right of the menu box.
+    const Rect2D d = DifficultyBox();
+    const Rect2D size = MeasureTooltip(0, DifficultyTooltip(), GetText("NewGame_Settings"));
+    const int top = d.y - 200;
+    const int left = d.x - 25 - size.w;
+    bool coversAButton = false;
+    for (TamselButton* b : buttonList) {
+        const Point at = b->GetPosition();
+        coversAButton = coversAButton || (left < at.x + buttonWidth && left + size.w > at.x && top < at.y + buttonHeight &&
+                                          top + size.h > at.y);
+    }
+    if (!coversAButton)
+        return Point(left, top);
+    const int right = infoBox.x + infoBox.w + 10;
+    if (right + size.w <= ScreenSizeX() - 10)
+        return Point(right, top);
+    return Point(menuBox.x + menuBox.w + 10, top);
+}
+
 std::string GameMenu::DifficultyTooltip() const
 {
     const int difficulty = GetDifficulty();
@@ -224,9 +247,12 @@ void GameMenu::Render()
 
     DrawUiBorder(menuBox);
     DrawTooltipBox(menuBox);
-    const int lineY = escapeLine.GetFirstPoint().y;
+    const TextSize title =
+        DrawTextCentered(FONT_TITLE, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
+    // The line stays under the title as drawn: Thai and Chinese titles reach lower than the
+    // script's line, which would run through their glyphs.
+    const int lineY = std::max(escapeLine.GetFirstPoint().y, menuBox.y + 20 + static_cast<int>(title.y) + 3);
     Line(menuBox.x + 100, lineY, menuBox.x + menuBox.w - 100, lineY, kLine);
-    DrawTextCentered(FONT_TITLE, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
     if (!editorMode) {
         const int abandonY = abandonLine.GetFirstPoint().y;
         Line(menuBox.x + 100, abandonY, menuBox.x + menuBox.w - 100, abandonY, kLine);
@@ -259,14 +285,15 @@ void GameMenu::Render()
         if (overDifficulty)
             DrawRectOutline(d.x, d.y, d.w, d.h, 2, kHover);
         const std::string difficulty = GetCurrentDifficultyTextKey();
-        if (TextWidth(18, difficulty) > 208 || currentLanguage == 15)
-            DrawTextCentered(FONT_LARGE, d.x + d.w / 2 + 3, d.y + 13, difficulty, kWhite);
-        else
-            DrawTextCentered(FONT_TITLE, d.x + d.w / 2 + 3, d.y + 9, difficulty, kWhite);
+        const bool smaller = TextWidth(18, difficulty) > 208 || currentLanguage == 15;
+        const int nameY = d.y + (smaller ? 13 : 9);
+        const TextSize name = DrawTextCentered(smaller ? FONT_LARGE : FONT_TITLE, d.x + d.w / 2 + 3, nameY, difficulty, kWhite);
+        // Below the name as drawn: a taller script's name would touch the content line.
+        const int contentY = std::max(d.y + 40, nameY + static_cast<int>(name.y) + 2);
         if (ExtraContent())
-            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Extra_Content"), kExtra);
+            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, contentY, GetText("Game_Menu_Extra_Content"), kExtra);
         else
-            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, d.y + 40, GetText("Game_Menu_Base_Content"), kBase);
+            DrawTextCentered(FONT_BOLD, d.x + d.w / 2 + 3, contentY, GetText("Game_Menu_Base_Content"), kBase);
         DrawSectionTitle(GetText("Game_Menu_Difficulty_Title"), C, Y0 + 340);
 
         for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
@@ -292,8 +319,10 @@ void GameMenu::Render()
         } else {
             achievementPanel.RenderTooltips(L + 250, Y0 + 90, false);
         }
-        if (overDifficulty)
-            DrawTooltipAtPoint(d.x - 25, d.y - 200, DifficultyTooltip(), GetText("NewGame_Settings"));
+        if (overDifficulty) {
+            const Point at = DifficultyTooltipPlace();
+            DrawTooltip(0, at.x, at.y, DifficultyTooltip(), GetText("NewGame_Settings"), kWhite);
+        }
     } else {
         for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {
             buttonList[b]->SetSelected(IsGamepad() && b == selected);

@@ -68,11 +68,14 @@ public:
     Rect2D infoBox;
     bool gamepadFlag = false;
     bool editorMode = false;
+    // The difficulty box of the information panel, as the last layout placed the panel.
+    Rect2D DifficultyBox() const;
 
 private:
-    Rect2D DifficultyBox() const;
     // Where the highlighted coin's tooltip stands (its top-left corner) when the stretched layout
     // or the large font leaves no room beside the coins.
     Point CoinTooltipPlace(int top);
+    // Where the difficulty tooltip's top-left corner stands: clear of the menu box's buttons.
+    Point DifficultyTooltipPlace() const;
     std::string DifficultyTooltip() const;
 };

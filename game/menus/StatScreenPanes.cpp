@@ -423,8 +423,11 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     int vy = ry;
     for (const auto& block : blocks) {
         const std::pair<std::string, int> best = BestRecordEnemy(t, block.second);
+        // With nothing recorded the tracker answers its default type with 0: that is no enemy at
+        // all, and is said so rather than shown as a record of a real enemy type.
+        const bool none = best.second == 0 && best.first == StatTracker().GetBestEnemy(block.second).first;
         const std::string title = GetText(block.first);
-        const std::string name = RecordEnemyName(best.first);
+        const std::string name = none ? GetText("Stats_Vek_None") : RecordEnemyName(best.first);
         const std::string label = GetText(std::string(block.first) + "Stat");
         const std::string value = std::to_string(best.second);
         const int lw = Width(fs, label);
@@ -437,7 +440,7 @@ void StatScreen::DrawTotals(const Rect2D& pane)
         {
             const int textsRight = cx + std::max({Width(fs, title), Width(std::min(ft, 15), name), lw + vw}) / 2;
             const int left = textsRight + 10, right = x + w - 8;
-            const Point size = g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(best.first) : Point(0, 0);
+            const Point size = !none && g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(best.first) : Point(0, 0);
             if (size.x > 0 && size.y > 0 && right > left) {
                 const float scale = std::min({2.0f, static_cast<float>(right - left) / static_cast<float>(size.x),
                                               85.0f / static_cast<float>(size.y)});

@@ -167,6 +167,8 @@ void ProfileSelector::RenderList()
         slot.SetSelected(i == selected);
         slot.SetEnabled(i <= count);
         slot.hitRect = Rect2D(w.x + 20, y, w.w - 40 - s + (gamepad ? 75 : 0), s);
+        // A profile's name is shown as typed, never looked up as a text id.
+        slot.labelText = i < count ? names[static_cast<size_t>(i)] : std::string();
         if (i < count) {
             slot.SetText(names[static_cast<size_t>(i)]);
             slot.SetFont(FONT_TITLE);

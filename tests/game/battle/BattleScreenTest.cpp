@@ -580,7 +580,7 @@ TEST_F(BattleScreenTest, TileBoxDescribesTheHoveredSpace)
 
 // T closes and opens the tile box; on each press the box plays its short resize from where it
 // stood, drawing only its frame meanwhile, and then shows the hovered space again.
-TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
+TEST_F(BattleScreenTest, TheTileKeyFlipsOnlyThePinAndResizesTheBox)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     Point ground(-1, -1);
@@ -598,13 +598,20 @@ TEST_F(BattleScreenTest, TheTileKeyClosesAndOpensTheBoxWithItsResize)
     };
     draw();
     ASSERT_TRUE(Drew("Open Ground"));
-    ASSERT_TRUE(b.bSpaceInfoOpen);
+    ASSERT_FALSE(b.spaceInfoBox.pinned);
+    b.hover = ground;
+    b.fInterfaceAlpha = 1.0f;
+    // The key pins the box and, once its resize is over, the battle still draws it, pinned or not.
+    for (bool pinned : {true, false}) {
+        b.OnKey(1, SDLK_t);
+        b.OnKey(2, SDLK_t);
+        EXPECT_EQ(b.spaceInfoBox.pinned, pinned);
+        b.spaceInfoBox.resizeTimer = 0.0f;
+        Record(b);
+        EXPECT_TRUE(Drew("Open Ground")) << "pinned " << pinned;
+    }
     b.OnKey(1, SDLK_t);
     b.OnKey(2, SDLK_t);
-    EXPECT_FALSE(b.bSpaceInfoOpen);
-    b.OnKey(1, SDLK_t);
-    b.OnKey(2, SDLK_t);
-    EXPECT_TRUE(b.bSpaceInfoOpen);
     EXPECT_GT(b.spaceInfoBox.resizeTimer, 0.0f);
     const Rect2D box = b.spaceInfoBox.layout.GetRect();
     const float frameDelta = g_fFrameDelta;
@@ -655,6 +662,53 @@ TEST_F(BattleScreenTest, EnvironmentPanelShowsTheRockfallAndNothingWithout)
     EXPECT_EQ(purge.envWarning.iconImage, nullptr);
     purge.orderOverlay.Update(*purge.board, purge.envWarning);
     EXPECT_FALSE(purge.orderOverlay.environment);
+}
+
+// The environment's icon, notice and name stay clear of the turn box and the attack order beside
+// them: with large text, in the scripts whose texts run wider, and on the narrow screen whose right
+// column moves left.
+TEST_F(BattleScreenTest, TheEnvironmentPanelKeepsClearOfTheTurnBoxAndTheAttackOrder)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    ASSERT_NE(b.envWarning.iconImage, nullptr);
+    struct Restore {
+        ~Restore()
+        {
+            SetLanguage(1);
+            SetSetting("large_font", 0);
+            FontControl::ClearStyleCache();
+            ResetScreen();
+        }
+    } restore;
+    for (int width : {1280, 1024})
+        for (int language : {1, LANGUAGE_THAI, LANGUAGE_ARABIC})
+            for (int large : {0, 1}) {
+                SCOPED_TRACE(std::to_string(width) + " wide, language " + std::to_string(language) +
+                             (large ? ", large text" : ""));
+                g_RenderAspect = static_cast<float>(width) / 720.0f;
+                SetLanguage(language);
+                SetSetting("large_font", large);
+                FontControl::ClearStyleCache();
+                Frame(b);
+                Record(b);
+                Record(b);  // the panel keeps clear of the boxes as they were last drawn
+                const Rect2D icon = b.envWarning.iconRect;
+                std::vector<Rect2D> boxes = {b.objectives.turnBox, b.orderOverlay.GetRect()};
+                std::vector<Rect2D> panel = {icon};
+                for (const std::string& text : {GetText("Warn_Header"), GetText(b.envWarning.sCombatNameId)}) {
+                    const DrawCall* drawn = rec.FindText(text);
+                    ASSERT_TRUE(drawn) << text;
+                    panel.push_back(Rect2D(static_cast<int>(drawn->bx), static_cast<int>(drawn->by),
+                                           static_cast<int>(drawn->w), static_cast<int>(drawn->h)));
+                }
+                for (const Rect2D& p : panel)
+                    for (const Rect2D& r : boxes) {
+                        ASSERT_GT(r.w, 0);
+                        EXPECT_TRUE(p.x + p.w <= r.x || r.x + r.w <= p.x || p.y + p.h <= r.y || r.y + r.h <= p.y)
+                            << "the panel's part at " << p.x << "," << p.y << " " << p.w << "x" << p.h
+                            << " under the box at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                    }
+            }
 }
 
 // ---------------------------------------------------------------- objectives
@@ -781,6 +835,45 @@ TEST_F(BattleScreenTest, AFallenGridFlashesOncePerFrameThoughDrawnTwice)
     EXPECT_NEAR(campaign.alert.GetTime(), alert + step, 1e-5f);
     b.grid = &b.ownGrid;
     g_fFrameDelta = frameDelta;
+    // The fallen grid ended the run, which silences the voice lines of the tests that follow.
+    s_bPopupsDisabled = false;
+}
+
+// A fallen campaign grid ends the run, and the battle's interface fades out as any finished
+// battle's does; the grid itself, the banner saying the run is lost and the radio's last line
+// stay at full strength through the fade, while the rest of the interface is gone.
+TEST_F(BattleScreenTest, AFallenGridItsBannerAndTheRadioOutlastTheInterfacesFade)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    PowerBar campaign(0, 7);
+    b.grid = &campaign;
+    ASSERT_TRUE(b.IsCampaignGridDown());
+    b.GameOver();
+    ASSERT_TRUE(b.bFinished);
+    b.radio.AddLine("The grid is dark over the board", "", 100, 100, 100, 100, "");
+    for (int i = 0; i < 3; ++i)
+        b.radio.Update();
+    // Half way through the banner, and the interface faded out as the drawing fades it.
+    b.bannerAnim.time = 0.85f;
+    b.fInterfaceAlpha = 0.0f;
+    Record(b);
+    // A text's call keeps the text's own colour; its glyphs, drawn next, show what reaches the
+    // screen through the interface's fade.
+    auto alphaOf = [&](const std::string& text) {
+        float a = -1.0f;
+        for (size_t i = 0; i + 1 < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image.find(text) != std::string::npos &&
+                rec.calls[i + 1].kind != DRAWCALL_TEXT)
+                a = std::max(a, rec.calls[i + 1].colour.a);
+        return a;
+    };
+    EXPECT_GT(alphaOf(GetText("State_Gameover")), 0.99f) << "the banner";
+    EXPECT_GT(alphaOf(std::to_string(campaign.GetDefense()) + "%"), 0.99f) << "the fallen grid";
+    EXPECT_GT(alphaOf("The grid is dark"), 0.99f) << "the radio";
+    const DrawCall* options = rec.Find("ui/options.png");
+    ASSERT_TRUE(options);
+    EXPECT_LT(options->colour.a, 0.01f) << "the rest of the interface fades";
+    b.grid = &b.ownGrid;
     // The fallen grid ended the run, which silences the voice lines of the tests that follow.
     s_bPopupsDisabled = false;
 }
@@ -2462,6 +2555,47 @@ TEST_F(BattleScreenTest, ThePlacedDeploymentsConfirmLabelIsDrawnOnce)
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_NEAR(labels[0]->bx, labels[1]->bx, 2.0f);
     EXPECT_NEAR(labels[0]->by, labels[1]->by, 2.0f);
+}
+
+// The deployment panel's texts stand against its left edge, and in Arabic against its right edge,
+// both while a mech is placed and once every mech is.
+TEST_F(BattleScreenTest, TheDeploymentPanelsTextsFollowTheDirectionOfWriting)
+{
+    struct Restore {
+        ~Restore() { SetLanguage(1); }
+    } restore;
+    for (int language : {1, LANGUAGE_ARABIC}) {
+        SetLanguage(language);
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        Frame(b);
+        for (bool placed : {false, true}) {
+            SCOPED_TRACE("language " + std::to_string(language) + (placed ? ", every mech placed" : ""));
+            if (placed) {
+                PlaceMechs(b);
+                ASSERT_FALSE(HasFatalFailure());
+                Frame(b);
+            }
+            Record(b);
+            const Rect2D box = b.deployBoxRect.GetRect();
+            Pawn* mech = b.board->GetPawn(0);
+            ASSERT_TRUE(mech);
+            std::vector<std::string> texts = {GetText("Deploying_Mech", mech->GetMechName()),
+                                              GetText("Deploying_Instructions")};
+            if (placed)
+                texts = {GetText("Deploying_Complete"), GetText("Deploying_Confirm")};
+            for (const std::string& text : texts) {
+                const DrawCall* drawn = rec.FindText(text);
+                ASSERT_TRUE(drawn) << text;
+                if (language == LANGUAGE_ARABIC)
+                    EXPECT_LT(box.x + box.w - (drawn->bx + drawn->w), 20.0f) << text << " stands away from the right edge";
+                else
+                    EXPECT_LT(drawn->bx - box.x, 85.0f) << text;
+                EXPECT_GE(drawn->bx, static_cast<float>(box.x)) << text;
+                EXPECT_LE(drawn->bx + drawn->w, static_cast<float>(box.x + box.w)) << text;
+            }
+        }
+    }
 }
 
 // The row of mechs still waiting to be placed: its text stands where its text placement puts it

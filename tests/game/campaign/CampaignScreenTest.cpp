@@ -1333,6 +1333,43 @@ TEST_F(CampaignScreenTest, ThePowerGridTipHangsUnderTheGridOnScreen)
     EXPECT_GT(box.y, tip.anchor.y);
 }
 
+// The campaign's grid is drawn in the map's layout only by the map's own top bar; a battle of the
+// campaign draws the same grid as its boxed bar at the battle's place.
+TEST_F(CampaignScreenTest, OnlyTheMapsTopBarDrawsTheGridInTheMapsLayout)
+{
+    StartFirstBattle();
+    Record();
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_TRUE(battle);
+    EXPECT_FALSE(battle->gridBox.onMap);
+    ASSERT_EQ(battle->gridBox.grid, &map->grid);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        battle->gridBox.Render(-1);
+    }
+    EXPECT_EQ(map->grid.anchor, LuaGetImageLoc(g_ActiveLua, "combat_morale_bar"));
+    EXPECT_EQ(battle->gridBox.rects.size(), 1u) << "the battle's bar stands in its box";
+}
+
+// A campaign battle's objective box lists the objective its briefing named.
+TEST_F(CampaignScreenTest, TheBattlesObjectiveBoxListsTheMissionsObjective)
+{
+    StartFirstBattle();
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_TRUE(battle);
+    ASSERT_EQ(g_ActiveLua.RunString("function MissionObjectiveOf(id) return _G[id].Objective or '' end"), "");
+    const std::string objective = CallLuaFunction<std::string>(g_ActiveLua, "MissionObjectiveOf", battle->sMission);
+    ASSERT_FALSE(objective.empty()) << battle->sMission;
+    bool listed = false;
+    for (int i = 0; i < 60 && !listed; ++i) {
+        Frames(1);
+        for (const ObjectiveEntry& e : battle->objectives.entries)
+            listed = listed || e.text == objective;
+    }
+    EXPECT_TRUE(listed) << objective;
+}
+
 // The map's front tips, once each per profile: the core tip at the core counter stays (a click on
 // it does not close it) until the upgrade screen opens; the weapon and pilot tips, once the
 // storage holds one, close on their button and leave the tip list. None shows in the world view's

@@ -413,6 +413,28 @@ TEST_F(RunSaveTest, AFailingUndoLeavesTheLiveRunWhole)
     EXPECT_TRUE(GameEventFired(EVENT_SAVE));
 }
 
+// Taking a turn back (a turn reset, or the turn before) restores the board but never the clock:
+// the run's play time keeps what was played since the restored turn began.
+TEST_F(RunSaveTest, TakingATurnBackKeepsThePlayTime)
+{
+    StartRun();
+    EnterIsland(0);
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->stat_tracker.current.time = 100.0f;
+    const std::string turnStart = Text();
+    float played = 100.0f;
+    for (const char* file : {"undoSave.lua", "undoLastSave.lua"}) {
+        SCOPED_TRACE(file);
+        WriteUserFile(Path(file), turnStart);
+        played += 300.0f;
+        GetProfile("")->stat_tracker.current.time = played;
+        ASSERT_TRUE(game->LoadGame(file));
+        EXPECT_GE(GetProfile("")->stat_tracker.current.time, played);
+        EXPECT_LT(GetProfile("")->stat_tracker.current.time, played + 1.0f);
+    }
+}
+
 TEST_F(RunSaveTest, HostileNamesSurviveSaveAndContinue)
 {
     StartRun();

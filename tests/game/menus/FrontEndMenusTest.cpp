@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "Utilities/FontControl.h"
+#include "engine/core/GameOptions.h"
 #include "game/campaign/Game.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/MainMenu.h"
@@ -624,6 +627,65 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
     tracker.squadPrefix = savedSquad;
 }
 
+// In every script and with large text the escape menu's title stands clear above its line, the
+// difficulty's name clear above its content line, and the difficulty's tooltip covers none of the
+// menu's buttons (a right-to-left tooltip grew left over them).
+TEST_F(FrontEndMenusTest, TheEscapeMenusTitleLineDifficultyAndItsTooltipStayApart)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetSetting("large_font", 0);
+            FontControl::ClearStyleCache();
+        }
+    } restore;
+    for (int language : {1, LANGUAGE_THAI, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_ARABIC})
+        for (int large : {0, 1}) {
+            SCOPED_TRACE("language " + std::to_string(language) + (large ? ", large text" : ""));
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            FontControl::ClearStyleCache();
+            GameMenu menu;
+            menu.Show(false, {true, false, false, false});
+            SetMouseInputMode();
+            Move(menu, Point(3, 3));
+            Draw(menu);
+            const Rect2D& m = menu.menuBox;
+            const DrawCall* title = FindText(GetText("Escape_Title"));
+            ASSERT_TRUE(title);
+            const DrawCall* line = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_LINE && !line && std::abs(std::min(c.sx, c.ex) - (m.x + 100)) < 2.0f)
+                    line = &c;
+            ASSERT_TRUE(line);
+            EXPECT_LE(title->by + title->h, std::min(line->sy, line->ey) - 1) << "the title's line runs through it";
+            EXPECT_LT(std::max(line->sy, line->ey), static_cast<float>(menu.buttonList.front()->GetRect().y))
+                << "the line stands under the first button's top";
+            const DrawCall* name = FindText(GetCurrentDifficultyTextKey());
+            const DrawCall* content = FindText(GetText("Game_Menu_Base_Content"));
+            ASSERT_TRUE(name);
+            ASSERT_TRUE(content);
+            EXPECT_LT(name->by + name->h, content->by) << "the difficulty's name touches its content line";
+
+            const Rect2D d = menu.DifficultyBox();
+            Move(menu, Centre(d));
+            Draw(menu);
+            ASSERT_TRUE(Drew(GetText("NewGame_Settings")));
+            for (const DrawCall& c : rec.calls) {
+                if (c.kind != DRAWCALL_OUTLINE || c.overlay == 0)
+                    continue;
+                EXPECT_GE(c.sx, 0.0f);
+                EXPECT_LE(c.sx + c.w, static_cast<float>(ScreenSizeX()));
+                for (TamselButton* b : menu.buttonList) {
+                    const Rect2D r = b->GetRect();
+                    EXPECT_TRUE(c.sx + c.w <= r.x || r.x + r.w <= c.sx || c.sy + c.h <= r.y || r.y + r.h <= c.sy)
+                        << "the tooltip at " << c.sx << "," << c.sy << " " << c.w << "x" << c.h << " covers the button at "
+                        << r.x << "," << r.y;
+                }
+            }
+        }
+}
+
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 {
     GameMenu menu;
@@ -1000,7 +1062,7 @@ TEST_F(FrontEndMenusTest, TheStatisticsWindowFitsTheScreenAndARunsMechsStandApar
     }
 }
 
-TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBeforeAnyIsRecorded)
+TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndNoneBeforeAnyIsRecorded)
 {
     StatTracker& t = GetProfile("")->stat_tracker;
     auto scuttlerPictures = [&]() {
@@ -1017,10 +1079,25 @@ TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBefor
     StatScreen stats;
     stats.Open();
     SetMouseInputMode();
-    // Nothing recorded: every block shows the tracker's default type, pictured and named, with 0.
+    // Nothing recorded: every block says so, with 0 and no picture of a made-up record enemy.
     Draw(stats);
-    EXPECT_EQ(count("Scuttler"), 3);
-    EXPECT_GE(scuttlerPictures(), 3);
+    EXPECT_EQ(count(GetText("Stats_Vek_None")), 3);
+    EXPECT_EQ(count("Scuttler"), 0);
+    EXPECT_EQ(scuttlerPictures(), 0);
+    EXPECT_EQ(count("Stats_Vek_None"), 0);
+
+    // A recorded enemy is named by the text of its type id (here not its script name's text), and a
+    // type the scripts and texts no longer know keeps its count, by its own id, without a picture.
+    // The tracker's default type, once really recorded, is a record enemy like any other.
+    ASSERT_TRUE(LoadTextCsvBytes("enemy_names.csv", "Id,English\nSpitter,Acid Spitter\n", {"English"}));
+    t.enemies["Spitter"].kills = 4;
+    t.enemies["Oldcrab"].deaths = 9;
+    t.enemies[StatTracker().GetBestEnemy(2).first].damage = 3;
+    Draw(stats);
+    EXPECT_EQ(count("Acid Spitter"), 1) << "the deadliest";
+    EXPECT_EQ(count("Oldcrab"), 1) << "the weakest";
+    EXPECT_EQ(count("Scuttler"), 1) << "the most destructive";
+    EXPECT_EQ(count(GetText("Stats_Vek_None")), 0);
     // The pictures stay inside the right-hand pane.
     const Rect2D box = stats.windowBox.GetRect();
     const int cw = (box.w - 80) / 3;
@@ -1033,18 +1110,6 @@ TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndShownBefor
         EXPECT_GE(c.sy, pane.y - 2.0f);
         EXPECT_LE(c.ey, pane.y + pane.h + 2.0f);
     }
-    EXPECT_EQ(count("Stats_Vek_None"), 0);
-    EXPECT_EQ(count("None yet"), 0);
-
-    // A recorded enemy is named by the text of its type id (here not its script name's text), and a
-    // type the scripts and texts no longer know keeps its count, by its own id, without a picture.
-    ASSERT_TRUE(LoadTextCsvBytes("enemy_names.csv", "Id,English\nSpitter,Acid Spitter\n", {"English"}));
-    t.enemies["Spitter"].kills = 4;
-    t.enemies["Oldcrab"].deaths = 9;
-    Draw(stats);
-    EXPECT_EQ(count("Acid Spitter"), 1) << "the deadliest";
-    EXPECT_EQ(count("Oldcrab"), 1) << "the weakest";
-    EXPECT_EQ(count("Scuttler"), 1) << "no damage recorded yet";
     EXPECT_TRUE(Drew("9"));
     EXPECT_GE(scuttlerPictures(), 1);
     for (const LayoutFault& f : rec.LayoutFaults())

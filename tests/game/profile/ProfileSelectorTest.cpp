@@ -191,6 +191,24 @@ TEST_F(ProfileSelectorTest, TheEmptySlotProposesTheFirstFreeName)
     EXPECT_EQ(s.nameField.GetText(), "Kept") << "with all three taken the field keeps its text";
 }
 
+// A profile's slot shows the name as it was typed: a name that happens to be a text id is not
+// translated, and no name is looked up (and logged missing) as one.
+TEST_F(ProfileSelectorTest, ProfileSlotsShowTheNamesAsTyped)
+{
+    for (const char* name : {"Tab_Mech1", "Zulu7"})
+        ASSERT_TRUE(CreateProfile(name, true));
+    ASSERT_NE(GetText("Tab_Mech1"), "Tab_Mech1");
+    ProfileSelector s;
+    s.Open();
+    testing::internal::CaptureStdout();
+    Draw(s);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Drew("Tab_Mech1"));
+    EXPECT_TRUE(Drew("Zulu7"));
+    EXPECT_FALSE(Drew(GetText("Tab_Mech1"))) << "the name was translated";
+    EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
+}
+
 TEST_F(ProfileSelectorTest, DeleteAsksFirstAndTheDeletedCurrentProfileMustBeReplaced)
 {
     ASSERT_TRUE(CreateProfile("Other", true));
