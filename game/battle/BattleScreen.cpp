@@ -254,8 +254,10 @@ void BoardPlayer::Draw()
 
 void BoardPlayer::CheckLayout()
 {
-    // Only a fully faded-in interface is judged; nothing of this pass reaches the screen.
-    if (fInterfaceAlpha < 1.0f)
+    // Only a fully faded-in interface is judged; nothing of this pass reaches the screen. A turn's
+    // banner passes over the board for a moment and covers what stands there (a space's alert)
+    // on purpose: the frames it shows are not judged either.
+    if (fInterfaceAlpha < 1.0f || IsBannerShowing())
         return;
     DrawRecorder recorder;
     recorder.texts = true;

@@ -304,11 +304,14 @@ void SquadList::MouseButton(int action, int button)
             SelectSquad();
             return;
         }
-        if (touchSlot != card) {
+        // A locked squad's card is a disabled button, which takes no click: the tap on it, which
+        // shows its price, goes by the card under the finger.
+        const int tapped = card != -1 ? card : cursor;
+        if (touchSlot != tapped) {
             ResetMousePosition();
             popupAnim.Start(0.0f);
         }
-        touchSlot = card;
+        touchSlot = tapped;
         if (touchSlot != -1)
             PlayUiSound("/ui/general/button_confirm");
         else
