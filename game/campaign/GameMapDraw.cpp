@@ -165,8 +165,8 @@ void GameMap::Render()
         if (tutorialAnim.IsOpen())
             tutorialAnim.Render();
     }
-// STAND-IN: the gear's tooltip, pushed back on screen, can cover the top bar's run timer; and on
-// the narrowest windows the widened top bar runs under the gear.
+    // STAND-IN: the gear's tooltip, pushed back on screen, can cover the top bar's run timer; and on
+    // the narrowest windows the widened top bar runs under the gear.
     if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH)
         DrawTooltipByKey(optionsButton.hitRect.x + 75, optionsButton.hitRect.y + 15, "Menu");
     if (sliding) {

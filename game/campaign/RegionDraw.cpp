@@ -266,8 +266,8 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
         FetchObjectives(state);
     LayoutInfoPanel(W, H, T);
     const Rect2D box = GetLayoutBox("map_info");
-// STAND-IN: placed by the region alone: next to a region near the island window (the store and
-// leave buttons of a secured island) the window may stand a few units over that window.
+    // STAND-IN: placed by the region alone: next to a region near the island window (the store and
+    // leave buttons of a secured island) the window may stand a few units over that window.
     int wx = x + w + 20;
     if (wx + W > ScreenSizeX())
         wx = x - W - 20;

@@ -171,8 +171,8 @@ void PowerBarView::GetTooltip(int focus)
     if (!grid)
         return;
     PowerBar& g = *grid;
-// STAND-IN: the screens ask for the grid's tooltip more than once a frame, and each call draws
-// the alert again.
+    // STAND-IN: the screens ask for the grid's tooltip more than once a frame, and each call draws
+    // the alert again.
     g.alert.Draw();
     bool powerTip = hoverPower || focus == 2;
     bool defenseTip = hoverDefense || focus == 3;

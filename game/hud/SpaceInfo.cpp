@@ -91,8 +91,8 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     if (large)
         bw += 20;
     int textFont = Style("TooltipText");
-// STAND-IN: with large text in Thai the title's tall marks touch the first line of the body (the
-// gap between them is the same for every script).
+    // STAND-IN: with large text in Thai the title's tall marks touch the first line of the body (the
+    // gap between them is the same for every script).
     int titleFont = Style("TooltipTitle");
     int spawnFont = Style("VekSpawning");
 
