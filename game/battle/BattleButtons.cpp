@@ -98,7 +98,16 @@ void BoardPlayer::LayoutUndoButtons()
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
     if (!stretched && !bTutorial && grid && grid != &ownGrid) {
-        undoTurnButton.hitRect.x = gridBox.powerRect.x + gridBox.powerRect.w + 5;
+        // Beside the grid bar's right end, at the bar's height (the whole bar as last drawn: its
+        // box, else its power pips). Kept at the bottom's height it stood over the undo button
+        // once the campaign's grid was drawn in its own box at the top.
+        Rect2D bar = gridBox.powerRect;
+        for (const Rect2D& r : gridBox.rects)
+            if (r.x + r.w > bar.x + bar.w)
+                bar = r;
+        undoTurnButton.hitRect.x = bar.x + bar.w + 5;
+        if (bar.h > 0)
+            undoTurnButton.hitRect.y = bar.y + (bar.h - undoTurnButton.hitRect.h) / 2;
         undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
     }
     // On a stretched screen two wide buttons go under the end-turn button.

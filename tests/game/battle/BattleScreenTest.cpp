@@ -1403,6 +1403,13 @@ TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswe
         Record(b);
         const Rect2D r = b.undoTurnButton.hitRect;
         ASSERT_GT(r.w, 0);
+        // It stands clear of the other two buttons.
+        for (const Button* other : {&b.undoButton, &b.endTurnButton}) {
+            const Rect2D& o = other->hitRect;
+            EXPECT_TRUE(r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h)
+                << "the reset button " << r.x << "," << r.y << " " << r.w << "x" << r.h << " over another at " << o.x
+                << "," << o.y;
+        }
         // Pointed at the middle of the part of the button that the undo button beside it leaves.
         const int left = std::max(r.x, b.undoButton.hitRect.x + b.undoButton.hitRect.w);
         ASSERT_LT(left, r.x + r.w);
