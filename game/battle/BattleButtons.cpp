@@ -97,17 +97,17 @@ void BoardPlayer::LayoutUndoButtons()
     if (!stretched && static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, resetLabel).x) + 25 > 120)
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
-    if (!stretched && !bTutorial && grid && grid != &ownGrid) {
-        // Beside the grid bar's right end, at the bar's height (the whole bar as last drawn: its
-        // box, else its power pips). Kept at the bottom's height it stood over the undo button
-        // once the campaign's grid was drawn in its own box at the top.
-        Rect2D bar = gridBox.powerRect;
-        for (const Rect2D& r : gridBox.rects)
-            if (r.x + r.w > bar.x + bar.w)
-                bar = r;
+    // Beside the grid bar's right end, at the bar's height (the whole bar as last drawn: its box,
+    // else its power pips). Kept at the bottom's height it stood over the undo button once the
+    // campaign's grid was drawn in its own box at the top. Before the bar's first drawing the
+    // button keeps its layout place.
+    Rect2D bar = gridBox.powerRect;
+    for (const Rect2D& r : gridBox.rects)
+        if (r.x + r.w > bar.x + bar.w)
+            bar = r;
+    if (!stretched && !bTutorial && grid && grid != &ownGrid && bar.w > 0 && bar.h > 0) {
         undoTurnButton.hitRect.x = bar.x + bar.w + 5;
-        if (bar.h > 0)
-            undoTurnButton.hitRect.y = bar.y + (bar.h - undoTurnButton.hitRect.h) / 2;
+        undoTurnButton.hitRect.y = bar.y + (bar.h - undoTurnButton.hitRect.h) / 2;
         undoTurnButton.hitRect.w = static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25;
     }
     // On a stretched screen two wide buttons go under the end-turn button.
