@@ -283,12 +283,9 @@ void Button::MouseMove(int x, int y, bool quiet)
 }
 
 // STAND-IN: these screens still act on the mouse press (IsHovered() or the pointer's position)
-// instead of feeding their buttons' presses and releases through here (FeedMouseButton): the battle
-// HUD's buttons (end turn, undo move, reset turn, deploy done, options, leave test, the victory
-// banner's done, the attack order and tile buttons; BattleInput.cpp), the unit panel's buttons
-// (PawnBox), the unit list's and objective list's fold buttons, the tips' confirm button, the
-// choice box, the hangar's custom squad editor and the island preview's select button. Their
-// clicks are still taken on the press.
+// instead of feeding their buttons' presses and releases through here (FeedMouseButton): the tips'
+// confirm button, the choice box, the hangar's custom squad editor and the island preview's select
+// button. Their clicks are still taken on the press.
 bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;

@@ -16,6 +16,7 @@
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/battle/BoardPlayer.h"
@@ -58,6 +59,17 @@ bool OverButton(Button& button)
 {
     Point mouse = GetMousePosition();
     return button.GetRect().w > 0 && button.Contains(mouse.x, mouse.y);
+}
+
+// Hands a mouse button event to one of the battle's buttons at the pointer (the hover drawing may
+// not have given the button the pointer since it last moved) and answers whether it clicked: the
+// release over the button that was pressed. `over` is set when the pointer is on the button.
+bool FeedAt(Button& button, const Point& mouse, int state, int mouseButton, bool* over = nullptr)
+{
+    button.MouseMove(mouse.x, mouse.y, true);
+    if (over)
+        *over = button.GetRect().w > 0 && button.Contains(mouse.x, mouse.y);
+    return FeedMouseButton(button, state, mouseButton);
 }
 
 // The unit panel's choice and the weapon index it arms.
@@ -592,25 +604,32 @@ void BoardPlayer::OnMouseButton(int state, int button)
     // The unit list and the objective box.
     if (ScreenMouseButton(state, button))
         return;
-    if (leftPress && OverButton(optionsButton) &&
+    // The battle's buttons act on the release over the button that was pressed, so a press dragged
+    // off one does nothing; a press on one is that button's and does not reach the board under it.
+    if (FeedAt(optionsButton, mouse, state, button) &&
         !((IsBattleType(BATTLE_FIRST_PART) || IsBattleType(BATTLE_SECOND_PART)) && iState >= PHASE_OVER))
         AddGameEvent(EVENT_OPEN_MENU, GAME_EVENT_NO_VALUE);
-    if (leftPress && (bTutorial || bEditorTest) && OverButton(exitBattleButton)) {
-        if (bTutorial) {
-            // Leaving the training battle hands the music back to the island: the battle track
-            // fades and the island's playlist follows.
-            PlayEndMusic(4);
-            Event("end_music 4");
+    if (bTutorial || bEditorTest) {
+        bool overExit = false;
+        if (FeedAt(exitBattleButton, mouse, state, button, &overExit)) {
+            if (bTutorial) {
+                // Leaving the training battle hands the music back to the island: the battle track
+                // fades and the island's playlist follows.
+                PlayEndMusic(4);
+                Event("end_music 4");
+            }
+            SetPhase(PHASE_LEFT);
+            ResetMousePosition();
+            return;
         }
-        SetPhase(PHASE_LEFT);
-        ResetMousePosition();
-        return;
+        if (leftPress && overExit)
+            return;
     }
     // The first tip sees the click (it may close); the click goes on to what lies under it.
     if (leftPress && !tips.empty())
         tips.front().HandleClick();
     if (bHoldBanner) {
-        if (leftPress && OverButton(victoryDoneButton)) {
+        if (FeedAt(victoryDoneButton, mouse, state, button)) {
             bHoldBanner = false;
             OnBannerDone();
         }
@@ -620,10 +639,8 @@ void BoardPlayer::OnMouseButton(int state, int button)
         return;
     if (selectedPawn && pawnBox.MouseButton(state, button))
         return;
-    if (state != INPUT_PRESSED)
-        return;
     if (button == MOUSE_LEFT) {
-        if (ClickBattleButtons(state, button))
+        if (ClickBattleButtons(state, button) || state != INPUT_PRESSED)
             return;
         bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
         if (GetSetting("debug", 0) == 1 && ctrl && board->IsValid(hover)) {
@@ -633,9 +650,8 @@ void BoardPlayer::OnMouseButton(int state, int button)
                 board->DamageSpace(SpaceDamage(hover, 1));
             return;
         }
-        (void)mouse;
         ActOnHoveredSpace();
-    } else if (button == MOUSE_RIGHT) {
+    } else if (button == MOUSE_RIGHT && state == INPUT_PRESSED) {
         if (bTutorial)
             EndUnitTurns();
         else if (selectedPawn)
@@ -643,45 +659,72 @@ void BoardPlayer::OnMouseButton(int state, int button)
     }
 }
 
-bool BoardPlayer::ClickBattleButtons(int, int)
+// The left button's press and release over the battle's own buttons. A button acts on the release
+// over it that was pressed there (true: the release was used); a press on a button is used, so the
+// board under it does not take it, except the reset button's, which the board still sees.
+bool BoardPlayer::ClickBattleButtons(int state, int button)
 {
+    const bool press = state == INPUT_PRESSED;
+    const Point mouse = GetMousePosition();
     if (!bTutorial) {
         // A click on the attack order's button keeps the order open (or lets it close again); a
-        // click anywhere else closes a kept order and goes on to what it was meant for.
-        if (OverButton(orderOverlay)) {
+        // press anywhere else closes a kept order and goes on to what it was meant for.
+        bool overOrder = false;
+        if (FeedAt(orderOverlay, mouse, state, button, &overOrder)) {
             orderOverlay.pinned = !orderOverlay.pinned;
             return true;
         }
-        orderOverlay.pinned = false;
+        if (press && overOrder)
+            return true;
+        if (press)
+            orderOverlay.pinned = false;
     }
-    if (iState == PHASE_DEPLOYMENT)
-        return PlaceMechAtHovered();
+    if (iState == PHASE_DEPLOYMENT) {
+        bool overDone = false;
+        if (FeedAt(deployDoneButton, mouse, state, button, &overDone)) {
+            if (!board->AllMechsPlaced())
+                board->PlaceMissingMechs(deployZone);
+            ConfirmDeployment();
+            return true;
+        }
+        if (!press)
+            return false;
+        return overDone || PlaceMechAtHovered();
+    }
     if (iState != PHASE_PLAYER)
         return false;
-    if (!bTutorial && OverButton(endTurnButton)) {
+    // Every button sees the press and the release, whichever of them it clicks.
+    bool overEnd = false, overUndo = false, overTile = false;
+    const bool endTurn = !bTutorial && FeedAt(endTurnButton, mouse, state, button, &overEnd);
+    const bool undo = FeedAt(undoButton, mouse, state, button, &overUndo);
+    const bool reset = FeedAt(undoTurnButton, mouse, state, button);
+    // The tile panel's button (the hovered space's information) is the player's in its turn.
+    const bool tile = FeedAt(spaceInfoBox, mouse, state, button, &overTile) && board->IsValid(spaceInfo);
+    if (endTurn) {
         DeselectPawn();
         ResetMousePosition();
         endTurnButton.ResetState();
         EndTurnPressed();
         return true;
     }
-    if (OverButton(undoButton)) {
+    if (undo) {
         ResetMousePosition();
         UndoMove();
         return true;
     }
-    if (OverButton(undoTurnButton)) {
+    if (reset) {
         AskResetTurn();
         ResetMousePosition();
         undoTurnButton.ResetState();
         return false;
     }
-    // The tile panel's button (the hovered space's information) is the player's in its turn.
-    if (spaceInfoBox.IsHovered() && board->IsValid(spaceInfo)) {
+    if (tile) {
+        // The release left the button unhovered; the panel pins only while the pointer is on it.
+        spaceInfoBox.MouseMove(mouse.x, mouse.y, true);
         spaceInfoBox.Click(*board, spaceInfo.x, spaceInfo.y);
         return true;
     }
-    return false;
+    return press && ((!bTutorial && overEnd) || overUndo || (overTile && board->IsValid(spaceInfo)));
 }
 
 void BoardPlayer::OnMouseMove(int x, int y)

@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TranslatedText.h"
@@ -245,11 +246,17 @@ void ObjectiveList::MouseMove(int x, int y)
 
 bool ObjectiveList::MouseButton(int button, int action)
 {
-    if (button != MOUSE_LEFT || action != INPUT_PRESSED)
-        return false;
+    // The box folds and unfolds on the release over what was pressed (the expand button, or the open
+    // box with its collapse button), so a press dragged off does nothing; the press is the box's.
+    const bool leftPress = button == MOUSE_LEFT && action == INPUT_PRESSED;
+    const bool leftRelease = button == MOUSE_LEFT && action == INPUT_RELEASED;
+    const bool boxWasPressed = boxPressed;
+    if (leftPress || leftRelease)
+        boxPressed = leftPress && !collapsed && boxHovered;
     bool used = false;
     if (collapsed) {
-        if (expandButton.IsHovered() && !entries.empty()) {
+        const bool over = expandButton.IsHovered() && !entries.empty();
+        if (FeedMouseButton(expandButton, action, button) && !entries.empty()) {
             collapsed = false;
             if (!briefing.empty()) {
                 // The briefing opens to the left of its point, so the point is beside the box (at the
@@ -259,8 +266,12 @@ bool ObjectiveList::MouseButton(int button, int action)
             }
             PlaySound("/ui/battle/bonus_objective_down");
             used = true;
+        } else if (leftPress && over) {
+            return true;
         }
-    } else if (boxHovered) {
+    } else if (leftPress && boxHovered) {
+        return true;
+    } else if (leftRelease && boxWasPressed && boxHovered) {
         collapsed = true;
         // A briefing stays until its window is reset, and nothing else in the battle resets this
         // one: without this the briefing, once opened, would cover the board until the battle ends.

@@ -90,6 +90,8 @@ public:
     bool collapsed = false;
     Rect2D box{-1, -1, 0, 0};
     bool boxHovered = false;
+    // The left button was pressed on the open box: its release there folds it.
+    bool boxPressed = false;
     bool turnBoxHovered = false;
     bool timerBoxHovered = false;
     TamselButton expandButton{Rect2D(-1, -1, 0, 0)};

@@ -20,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -331,6 +332,14 @@ bool PawnBox::Key(int state, int key)
     return true;
 }
 
+int PawnBox::SlotUnderPointer()
+{
+    int slot = HitTestSlot(false);
+    if (slot == -1 && unit->IsMech() && repairRect.Contains(pointer.x, pointer.y))
+        slot = 50;
+    return slot;
+}
+
 bool PawnBox::MouseButton(int state, int button)
 {
     if (!unit || notControllable)
@@ -338,41 +347,48 @@ bool PawnBox::MouseButton(int state, int button)
     if (phase != 0 && phase != 3)
         return true;
     if (button == MOUSE_LEFT) {
-        if (state != INPUT_PRESSED)
+        if (state != INPUT_PRESSED && state != INPUT_RELEASED)
             return false;
-        if (statusPanel.IsHovered() || (!compact && portraitRect.Contains(pointer.x, pointer.y)))
-            return true;
-        int slot = HitTestSlot(false);
-        if (slot != -1) {
-            if (phase == 0 && slot != armedSlot) {
-                if (unit->CanAttack()) {
-                    ArmSlot(slot);
-                    ResetMousePosition();
-                } else {
-                    BlockedAlert();
-                }
-            }
+        // The weapon slots, the repair action and the touch buttons act on the release over the one
+        // that was pressed, so a press dragged off does nothing; a press on one is the panel's.
+        const bool touchArmed = GetInputMode() == INPUT_TOUCH && armedSlot != -1;
+        const bool overConfirm = touchArmed && confirmButton.IsHovered();
+        const bool overDisarm = touchArmed && disarmButton.IsHovered();
+        const int touchHit = touchArmed ? FeedMouseButtons({&confirmButton, &disarmButton}, state, button) : -1;
+        const int slot = SlotUnderPointer();
+        if (state == INPUT_PRESSED) {
+            // The status panel and the portrait take the press and do nothing with it.
+            const bool onInfo = statusPanel.IsHovered() || (!compact && portraitRect.Contains(pointer.x, pointer.y));
+            pressedSlot = onInfo ? -1 : slot;
+            return onInfo || slot != -1 || overConfirm || overDisarm;
+        }
+        const int pressed = pressedSlot;
+        pressedSlot = -1;
+        if (touchHit == 0) {
+            if (confirmEnabled)
+                confirmRequested = true;
+            ResetMousePosition();
             return true;
         }
-        if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {
-            if (confirmButton.IsHovered()) {
-                if (confirmEnabled)
-                    confirmRequested = true;
-                ResetMousePosition();
-                return true;
-            }
-            if (disarmButton.IsHovered()) {
-                ResetMousePosition();
-                ClearArmedWeapon();
-                return true;
-            }
+        if (touchHit == 1) {
+            ResetMousePosition();
+            ClearArmedWeapon();
+            return true;
         }
-        if (unit->IsMech() && repairRect.Contains(pointer.x, pointer.y)) {
+        if (pressed == -1 || pressed != slot)
+            return false;
+        if (slot == 50) {
             if (phase == 0 && armedSlot != 50)
                 ArmSlot(50);
-            return true;
+        } else if (phase == 0 && slot != armedSlot) {
+            if (unit->CanAttack()) {
+                ArmSlot(slot);
+                ResetMousePosition();
+            } else {
+                BlockedAlert();
+            }
         }
-        return false;
+        return true;
     }
     if (button == MOUSE_RIGHT && state == INPUT_PRESSED && (armedSlot != -1 || unit->GetArmedWeapon() > 0)) {
         if (phase == 0)

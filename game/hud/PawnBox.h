@@ -54,6 +54,9 @@ public:
     void ArmSlot(int slot);
     int GetArmedButton() const;
     int HitTestSlot(bool force);
+    // The slot under the pointer that a click would take: a weapon slot, 50 for a mech's repair
+    // action, -1 for none.
+    int SlotUnderPointer();
     TileStatus GetTileStatus(int slot);
 
     static constexpr int kSlotW = 126;
@@ -97,6 +100,8 @@ private:
     void BlockedAlert();
     // The unit's armed weapon as the last update left it.
     int unitArmedSeen = -2;
+    // The slot (as SlotUnderPointer) the left button was pressed on, -1 for none.
+    int pressedSlot = -1;
     // The repair button's box relative to the anchor, as last drawn.
     Rect2D repairRect{-1, -1, 0, 0};
 };

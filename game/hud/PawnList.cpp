@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/HangarShared.h"
@@ -365,20 +366,24 @@ void PawnList::MouseMove(int x, int y)
 
 bool PawnList::MouseButton(int button, int state)
 {
-    if (button != MOUSE_LEFT || state != INPUT_PRESSED)
-        return false;
     if (GetInputMode() != INPUT_TOUCH) {
-        if (!collapsed && collapseButton.IsHovered()) {
-            PlaySound("/ui/battle/bonus_objective_up");
-            collapsed = true;
-            return true;
-        }
-        if (ShowsOpenButton() && openButton.IsHovered()) {
-            PlaySound("/ui/battle/bonus_objective_down");
-            collapsed = false;
-            return true;
+        // The shown fold button acts on the release over it that was pressed there; a press on it
+        // is the button's and goes no further.
+        const bool opens = ShowsOpenButton();
+        Button& fold = opens ? static_cast<Button&>(openButton) : static_cast<Button&>(collapseButton);
+        if (opens || !collapsed) {
+            const bool over = fold.IsHovered();
+            if (FeedMouseButton(fold, state, button)) {
+                PlaySound(opens ? "/ui/battle/bonus_objective_down" : "/ui/battle/bonus_objective_up");
+                collapsed = !opens;
+                return true;
+            }
+            if (over && state == INPUT_PRESSED && button == MOUSE_LEFT)
+                return true;
         }
     }
+    if (button != MOUSE_LEFT || state != INPUT_PRESSED)
+        return false;
     if (hoveredRow != -1 && hoveredRow == GetRowLimit() - 1)
         expanded = true;
     else if (!pointerOverList)

@@ -20,6 +20,7 @@
 #include "engine/core/CEvent.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/SaveGameCache.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "game/board/SpaceDraw.h"
+#include "game/campaign/GameEvents.h"
 #include "game/board/Tileset.h"
 #include "game/hud/LavaTile.h"
 #include "game/hud/PowerBar.h"
@@ -207,10 +209,10 @@ TEST_F(BattleScreenTest, HoveringAMechShowsItAndClickingItsWeaponArmsItWithThePr
     EXPECT_EQ(b.pawnBox.GetHoveredWeapon(), 1);
     // While a banner plays the panel takes no click.
     b.bannerAnim.Start(0.0f);
-    b.OnMouseButton(1, 1);
+    Click(b);
     EXPECT_EQ(mech->GetArmedWeapon(), 0) << "a click on the panel while the banner plays";
     b.bannerAnim.Stop();
-    b.OnMouseButton(1, 1);
+    Click(b);
     EXPECT_EQ(b.pawnBox.armedSlot, 0);
     EXPECT_EQ(mech->GetArmedWeapon(), 1);
 
@@ -390,6 +392,7 @@ TEST_F(BattleScreenTest, UnitListShowsTheMechsAndCollapses)
     b.ScreenMouseMove(c.x + c.w / 2, c.y + c.h / 2);
     ASSERT_TRUE(b.pawnList.collapseButton.IsHovered());
     EXPECT_TRUE(b.ScreenMouseButton(1, 1));
+    EXPECT_TRUE(b.ScreenMouseButton(2, 1));
     EXPECT_TRUE(b.pawnList.collapsed);
     Record(b);
     EXPECT_TRUE(Drew("Units"));
@@ -753,6 +756,7 @@ TEST_F(BattleScreenTest, ObjectiveBoxListsEntriesWithTheirIconsAndTurns)
     // Collapsing and expanding; no entries keep it collapsed.
     b.objectives.boxHovered = true;
     EXPECT_TRUE(b.objectives.MouseButton(1, 1));
+    EXPECT_TRUE(b.objectives.MouseButton(1, 2));
     EXPECT_TRUE(b.objectives.collapsed);
     b.objectives.Clear();
     b.objectives.expandButton.hovered = true;
@@ -1345,6 +1349,145 @@ TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheReset
     float before = b.fUndoSlide;
     Record(b);
     EXPECT_NEAR(b.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
+}
+
+// The battle's buttons act on the release over the button that was pressed: a press alone does
+// nothing, a press dragged off before the release does nothing, a press elsewhere released on the
+// button does nothing, and a press and a release on it act; a tap (the same at one point) acts too.
+TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPressed)
+{
+    Pawn* mech = nullptr;
+    struct Case {
+        const char* name;
+        std::function<BoardPlayer&()> open;  // a fresh battle showing the button
+        std::function<Rect2D(BoardPlayer&)> rect;  // the button, in screen coordinates
+        std::function<bool(BoardPlayer&)> fired;
+        bool taps;  // a touch tap acts too (the unit list's and panel's slots take touch their own way)
+    };
+    auto inTurn = [&] () -> BoardPlayer& {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        b.fUndoSlide = 1.0f;
+        Frame(b);
+        Record(b);
+        return b;
+    };
+    const Case cases[] = {
+        {"end turn", inTurn, [](BoardPlayer& b) { return b.endTurnButton.hitRect; },
+         [](BoardPlayer& b) { return b.iState == PHASE_END_TURN || b.confirmBox.IsOpen(); }, true},
+        {"options", inTurn, [](BoardPlayer& b) { return b.optionsButton.hitRect; },
+         [](BoardPlayer&) {
+             UpdateGameEvents();
+             return GetGameEventCount(EVENT_OPEN_MENU) > 0;
+         },
+         true},
+        {"attack order", inTurn, [](BoardPlayer& b) { return b.orderOverlay.GetRect(); },
+         [](BoardPlayer& b) { return b.orderOverlay.pinned; }, true},
+        {"unit list's fold", inTurn, [](BoardPlayer& b) { return b.pawnList.collapseButton.GetRect(); },
+         [](BoardPlayer& b) { return b.pawnList.collapsed; }, false},
+        {"objective box's fold",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = PlayerTurn("Mission_Hold");
+             b.objectives.Clear();
+             b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+             // The sample mission lists no objectives of its own: the list's refresh waits.
+             b.objectivePulse.duration = 1000.0f;
+             b.objectivePulse.Start(0.0f);
+             Frame(b);
+             Record(b);
+             return b;
+         },
+         [](BoardPlayer& b) { return b.objectives.box; }, [](BoardPlayer& b) { return b.objectives.collapsed; }, true},
+        {"unit panel's weapon",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = inTurn();
+             mech = Mech(b, 0);
+             Select(b, mech);
+             Record(b);
+             return b;
+         },
+         [](BoardPlayer& b) {
+             const Rect2D& r = b.pawnBox.slotRects[0];
+             return Rect2D(b.pawnBox.anchor.x + r.x, b.pawnBox.anchor.y + r.y, r.w, r.h);
+         },
+         [&](BoardPlayer&) { return mech->GetArmedWeapon() == 1; }, false},
+        {"deployment done",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = NewBattle("Mission_Purge");
+             EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+             PlaceMechs(b);
+             Frame(b);
+             Record(b);
+             return b;
+         },
+         [](BoardPlayer& b) { return b.deployDoneButton.hitRect; },
+         [](BoardPlayer& b) { return b.iState != PHASE_DEPLOYMENT; }, true},
+        {"victory banner's done",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = inTurn();
+             b.bHoldBanner = true;
+             b.LayoutBattleButtons();
+             return b;
+         },
+         [](BoardPlayer& b) { return b.victoryDoneButton.hitRect; }, [](BoardPlayer& b) { return !b.bHoldBanner; },
+         true},
+        {"leave the test",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = inTurn();
+             b.bEditorTest = true;
+             b.UpdateExitButton();
+             b.LayoutBattleButtons();
+             return b;
+         },
+         [](BoardPlayer& b) { return b.exitBattleButton.hitRect; }, [](BoardPlayer& b) { return b.iState == PHASE_LEFT; },
+         true},
+    };
+    const Point off(ScreenSizeX() / 2, 3);  // on no button, above the board
+    enum { DRAGGED_OFF, PRESSED_ELSEWHERE, CLICKED, TAPPED };
+    for (const Case& c : cases) {
+        for (int way : {DRAGGED_OFF, PRESSED_ELSEWHERE, CLICKED, TAPPED}) {
+            if (way == TAPPED && !c.taps)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(way));
+            // In touch play some buttons stand elsewhere: the battle is laid out in the mode it is played in.
+            if (way == TAPPED)
+                SetTouchInputMode();
+            BoardPlayer& b = c.open();
+            ASSERT_FALSE(HasFatalFailure());
+            UpdateGameEvents();
+            b.LayoutBattleButtons();
+            const Rect2D r = c.rect(b);
+            ASSERT_GT(r.w, 0);
+            const Point on(r.x + r.w / 2, r.y + r.h / 2);
+            ASSERT_FALSE(c.fired(b));
+            switch (way) {
+            case DRAGGED_OFF:
+                MoveTo(b, on.x, on.y);
+                b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+                EXPECT_FALSE(c.fired(b)) << "the press alone acted";
+                MoveTo(b, off.x, off.y);
+                b.OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
+                EXPECT_FALSE(c.fired(b)) << "dragged off, yet it acted";
+                break;
+            case PRESSED_ELSEWHERE:
+                MoveTo(b, off.x, off.y);
+                b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+                MoveTo(b, on.x, on.y);
+                b.OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
+                EXPECT_FALSE(c.fired(b)) << "pressed elsewhere, yet the release on it acted";
+                break;
+            case CLICKED:
+                MoveTo(b, on.x, on.y);
+                Click(b);
+                EXPECT_TRUE(c.fired(b)) << "pressed and released on it";
+                break;
+            case TAPPED:
+                Tap(b, on);
+                EXPECT_TRUE(c.fired(b)) << "tapped";
+                break;
+            }
+            ResetInputMode();
+        }
+    }
 }
 
 // With a pilot who travels in time the reset button says how many resets are left; on a stretched
@@ -2272,7 +2415,7 @@ TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
         b.iState = c.phase;
         MoveTo(b, onBox.x, onBox.y);
         ASSERT_TRUE(b.objectives.boxHovered);
-        b.OnMouseButton(1, 1);
+        Click(b);
         b.iState = PHASE_PLAYER;
         EXPECT_EQ(b.objectives.collapsed, c.folds) << "tip '" << c.tip << "', phase " << c.phase;
     }
@@ -2284,7 +2427,7 @@ TEST_F(BattleScreenTest, TheObjectiveBoxTakesAClickOnlyWhenNothingElseWaits)
     Record(b);
     MoveTo(b, onBox.x, onBox.y);
     EXPECT_FALSE(b.objectives.boxHovered);
-    b.OnMouseButton(1, 1);
+    Click(b);
     EXPECT_FALSE(b.objectives.collapsed);
 }
 

@@ -1060,6 +1060,7 @@ TEST_F(BattleTest, TheTrainingBattlesExitButtonHandsTheMusicBackToTheIsland)
         ASSERT_GT(r.w, 0) << c.what;
         SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
         b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
+        b.OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(b.iState, PHASE_LEFT) << c.what;
         EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE, track), c.tutorial ? 1 : 0) << c.what;
