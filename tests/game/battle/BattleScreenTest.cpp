@@ -1357,6 +1357,7 @@ TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheReset
 TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPressed)
 {
     Pawn* mech = nullptr;
+    Point start(-1, -1);
     struct Case {
         const char* name;
         std::function<BoardPlayer&()> open;  // a fresh battle showing the button
@@ -1374,6 +1375,26 @@ TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPre
     const Case cases[] = {
         {"end turn", inTurn, [](BoardPlayer& b) { return b.endTurnButton.hitRect; },
          [](BoardPlayer& b) { return b.iState == PHASE_END_TURN || b.confirmBox.IsOpen(); }, true},
+        {"undo move",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = inTurn();
+             mech = Mech(b, 0);
+             start = mech->GetSpace();
+             for (const Point& p : mech->GetTargetArea(0, start))
+                 if (!b.board->IsPawnSpace(p) && p != start) {
+                     mech->SetUndoPoint(p);
+                     mech->UseWeapon(0, p);
+                     b.OnPlayerAction(mech, 0);
+                     Settle(b);
+                     break;
+                 }
+             EXPECT_NE(mech->GetSpace(), start);
+             Frame(b);
+             Record(b);
+             return b;
+         },
+         [](BoardPlayer& b) { return b.undoButton.hitRect; }, [&](BoardPlayer&) { return mech->GetSpace() == start; },
+         true},
         {"options", inTurn, [](BoardPlayer& b) { return b.optionsButton.hitRect; },
          [](BoardPlayer&) {
              UpdateGameEvents();
