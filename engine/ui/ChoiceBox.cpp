@@ -11,6 +11,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -33,6 +34,7 @@ void ChoiceBox::SetChoices(const std::string& body, const std::vector<ChoiceOpti
     bodyText = body;
     choices = options;
     chosen = -1;
+    pressedChoice = -1;
     choiceRects.clear();
     choiceButtons.clear();
     if (!open)
@@ -61,6 +63,7 @@ void ChoiceBox::Close()
 {
     open = false;
     chosen = -1;
+    pressedChoice = -1;
 }
 
 void ChoiceBox::Key(int action, int key)
@@ -107,22 +110,30 @@ void ChoiceBox::MouseMove(int x, int y)
         PlayUiSound("/ui/general/highlight_button");
 }
 
+// A choice is taken on the release over the choice that was pressed, as every other screen's
+// buttons are: dragging off before the release picks nothing. A touch tap arrives as a press and a
+// release at one point.
 void ChoiceBox::MouseButton(int action, int button)
 {
-    if (!open || action != INPUT_PRESSED || button != MOUSE_LEFT)
+    if (!open || button != MOUSE_LEFT || (action != INPUT_PRESSED && action != INPUT_RELEASED))
         return;
     if (IsTouch()) {
+        const int hit = FeedMouseButtonList(choiceButtons, action, button);
+        if (action != INPUT_RELEASED)
+            return;
         chosen = -1;
-        for (size_t i = 0; i < choiceButtons.size() && i < choices.size(); ++i) {
-            if (choiceButtons[i]->IsHovered() && !IsDisabled(static_cast<int>(i))) {
-                chosen = static_cast<int>(i);
-                PlayUiSound("/ui/general/button_confirm");
-                break;
-            }
+        if (hit != -1 && hit < static_cast<int>(choices.size()) && !IsDisabled(hit)) {
+            chosen = hit;
+            PlayUiSound("/ui/general/button_confirm");
         }
         return;
     }
-    chosen = hovered;
+    if (action == INPUT_PRESSED) {
+        pressedChoice = hovered;
+        return;
+    }
+    chosen = hovered != -1 && hovered == pressedChoice ? hovered : -1;
+    pressedChoice = -1;
     if (chosen != -1)
         PlayUiSound("/ui/general/button_confirm");
 }

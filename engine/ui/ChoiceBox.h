@@ -47,6 +47,8 @@ public:
     std::vector<std::unique_ptr<TamselButton>> choiceButtons;
     int hovered = -1;
     int chosen = -1;
+    // The choice under the pointer when the left button went down; a release over it picks it.
+    int pressedChoice = -1;
     int textFont = FONT_SMALL;
     float openTime = 0.0f;
     int boxX = 0;

@@ -323,26 +323,7 @@ void Hangar::MouseButton(int action, int button)
     if (launchStage != -2)
         return;
     if (editorOpen) {
-        if (action != INPUT_PRESSED)
-            return;
-        for (size_t c = 0; c < classHeaderButtons.size(); ++c)
-            if (classHeaderButtons[c].IsHovered()) {
-                selectedClass = static_cast<int>(c);
-                return;
-            }
-        if (customPicks.size() == 3 && editorConfirmButton.IsHovered()) {
-            ApplyCustomSquad();
-            CloseCustomEditor();
-            PlayUiSound("/ui/general/button_confirm");
-            return;
-        }
-        Rect2D box = selectBox.GetRect();
-        Rect2D clickArea(box.x, box.y, box.w, box.h - 200);
-        Point m = GetMousePosition();
-        if (clickArea.Contains(m.x, m.y) || editorArea.Contains(m.x, m.y))
-            CustomEditorClick(button == MOUSE_RIGHT);
-        else
-            CloseCustomEditor();
+        EditorMouseButton(action, button);
         return;
     }
     if (button != MOUSE_LEFT)
@@ -633,24 +614,86 @@ void Hangar::ToggleCustomMech(int option, bool remove)
     PlayUiSound("/ui/battle/unhighlight_character_unit");
 }
 
-void Hangar::CustomEditorClick(bool rightButton)
+// The editor's buttons act on the release over the button that was pressed, with either mouse
+// button (the right one removes a pick); a press and release outside the editor close it.
+void Hangar::EditorMouseButton(int action, int button)
 {
+    if ((action != INPUT_PRESSED && action != INPUT_RELEASED) || (button != MOUSE_LEFT && button != MOUSE_RIGHT))
+        return;
+    const int header = FeedEditorButtons(classHeaderButtons, action, button);
+    const bool confirm = FeedEditorButton(editorConfirmButton, action, button);
+    int option = -1;
     if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
+        const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
         CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+        // The same buttons that see the pointer (MouseMove) see the clicks.
         for (size_t i = 0; i < g.buttons.size(); ++i) {
-            if (!g.buttons[i].IsHovered())
-                continue;
-            int option = g.optionIndexes[i];
+            if (mechOptions[static_cast<size_t>(g.optionIndexes[i])].mechClass == "TechnoVek" && !lastUnlocked)
+                break;
+            if (FeedEditorButton(g.buttons[i], action, button) && option == -1)
+                option = static_cast<int>(i);
+        }
+    }
+    const int slot = FeedEditorButtons(editorSlotButtons, action, button);
+    const Rect2D box = selectBox.GetRect();
+    const Rect2D clickArea(box.x, box.y, box.w, box.h - 200);
+    const Point m = GetMousePosition();
+    const bool inside = clickArea.Contains(m.x, m.y) || editorArea.Contains(m.x, m.y);
+    if (action == INPUT_PRESSED) {
+        editorPressOutside = !inside;
+        return;
+    }
+    const bool pressedOutside = editorPressOutside;
+    editorPressOutside = false;
+    if (header != -1) {
+        selectedClass = header;
+        return;
+    }
+    if (customPicks.size() == 3 && confirm) {
+        ApplyCustomSquad();
+        CloseCustomEditor();
+        PlayUiSound("/ui/general/button_confirm");
+        return;
+    }
+    if (inside)
+        CustomEditorClick(option, slot, button == MOUSE_RIGHT);
+    else if (pressedOutside)
+        CloseCustomEditor();
+}
+
+bool Hangar::FeedEditorButton(Button& b, int action, int button)
+{
+    const Point p = GetButtonPointer(b);
+    const bool armedRight =
+        action == INPUT_RELEASED && button == MOUSE_RIGHT && b.pressingButton == MOUSE_RIGHT && b.Contains(p.x, p.y);
+    const bool left = FeedMouseButton(b, action, button);
+    return left || (armedRight && b.clicked);
+}
+
+template <class List>
+int Hangar::FeedEditorButtons(List& buttons, int action, int button)
+{
+    int hit = -1;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (FeedEditorButton(buttons[i], action, button) && hit == -1)
+            hit = static_cast<int>(i);
+    return hit;
+}
+
+void Hangar::CustomEditorClick(int pageButton, int slot, bool rightButton)
+{
+    if (pageButton >= 0 && selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
+        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+        if (pageButton < static_cast<int>(g.optionIndexes.size())) {
+            const int option = g.optionIndexes[static_cast<size_t>(pageButton)];
             if (!mechOptions[static_cast<size_t>(option)].unlocked)
                 return;
             ToggleCustomMech(option, rightButton);
         }
     }
-    // The slot of a pick removes that pick; the picks are copied first, as removing shifts them.
-    std::vector<int> picks = customPicks;
-    for (size_t k = 0; k < picks.size() && k < editorSlotButtons.size(); ++k)
-        if (editorSlotButtons[k].IsHovered())
-            ToggleCustomMech(picks[k], true);
+    // The slot of a pick removes that pick.
+    if (slot >= 0 && slot < static_cast<int>(customPicks.size()))
+        ToggleCustomMech(customPicks[static_cast<size_t>(slot)], true);
     if (IsTouch())
         ResetMousePosition();
 }

@@ -85,7 +85,15 @@ public:
     void OpenCustomEditor(bool gamepad);
     void CloseCustomEditor();
     void ToggleCustomMech(int option, bool remove);
-    void CustomEditorClick(bool rightButton);
+    // Acts on the editor's click: the clicked button of the class page and the clicked pick slot
+    // (-1 for none); the right button removes.
+    void CustomEditorClick(int pageButton, int slot, bool rightButton);
+    void EditorMouseButton(int action, int button);
+    // A button press or release handed to an editor button; true on the release (left or right)
+    // over the button that was pressed with that mouse button.
+    static bool FeedEditorButton(Button& b, int action, int button);
+    template <class List>
+    static int FeedEditorButtons(List& buttons, int action, int button);
     void SelectFirstOptionOfClass();
     void DrawCustomEditor();
 
@@ -172,6 +180,8 @@ public:
     PhoneRename touchRename;
     std::vector<Button> editorSlotButtons;
     Rect2D editorArea = Rect2D(-1, -1, 0, 0);
+    // The last press in the editor was outside its click area; its release there closes it.
+    bool editorPressOutside = false;
     Rect2D hoverBlockArea;
     Rect2D pilotNameArea;
     int namesLanguage = 0;

@@ -102,7 +102,7 @@ public:
     void UpdateHover(int x, int y);
     void HandleClick(int state, int button);
     bool IsDragging() const;
-    void ClickButtons();
+    void ClickButtons(bool tipTook);
     void StartRename();
     void FinishRename();
     // --- PawnHolder: the radio window finds the speaking mech and places its box by the pilot slot.

@@ -272,6 +272,9 @@ void ResearchControl::HandleClick(int state, int button)
     // The buttons act on the release over the button that was pressed (a finger's lift over the
     // button it touched); items are picked up on the press and dropped on the release.
     const int hit = FeedResearchButtons(*this, state, button);
+    // The first tip sees every press and release (it closes on the release over it) and takes
+    // what lands on it.
+    const bool tipTook = !tips.empty() && !IsLongTouch() && tips.front()->MouseButton(state, button);
     if (touchChoice != -1) {
         if (state != 2)
             return;
@@ -333,7 +336,7 @@ void ResearchControl::HandleClick(int state, int button)
         }
         if (IsTouch()) {
             StartRename();
-            ClickButtons();
+            ClickButtons(tipTook);
         }
         ActOnResearchButton(*this, hit);
         heldItem = -1;
@@ -357,7 +360,7 @@ void ResearchControl::HandleClick(int state, int button)
         }
         if (!IsTouch()) {
             StartRename();
-            ClickButtons();
+            ClickButtons(tipTook);
         }
         return;
     }
@@ -367,11 +370,9 @@ void ResearchControl::HandleClick(int state, int button)
 
 // What a click does besides the buttons (ActOnResearchButton, on the release): the first tip
 // takes it, or it ends a rename made elsewhere.
-void ResearchControl::ClickButtons()
+void ResearchControl::ClickButtons(bool tipTook)
 {
-    if (IsLongTouch())
-        return;
-    if (!tips.empty() && tips.front()->HandleClick())
+    if (IsLongTouch() || tipTook)
         return;
     if (renameField.IsActive() && !mechNameButton.IsHovered() && !pilotNameButton.IsHovered())
         FinishRename();

@@ -9,9 +9,11 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
@@ -331,6 +333,30 @@ bool TipWindow::HandleClick()
     bool onButton = confirm.IsHovered();
     if (!onButton && !(pointer.x > rect.x && pointer.x < rect.x + rect.w && pointer.y > rect.y &&
                        pointer.y < rect.y + rect.h))
+        return false;
+    if (!bStays)
+        Close();
+    return true;
+}
+
+// STAND-IN: the battle's and the island map's input still hand the tip only the press
+// (HandleClick); they are to hand it the press and the release through MouseButton, as the
+// upgrade screen does, so that their tips close on the release too.
+bool TipWindow::MouseButton(int action, int button)
+{
+    const bool inBox = pointer.x > rect.x && pointer.x < rect.x + rect.w && pointer.y > rect.y && pointer.y < rect.y + rect.h;
+    const bool onButton = FeedMouseButton(confirm, action, button);
+    if (button != MOUSE_LEFT)
+        return false;
+    if (action == INPUT_PRESSED) {
+        boxPressed = inBox || confirm.pressingButton != 0;
+        return boxPressed;
+    }
+    if (action != INPUT_RELEASED)
+        return false;
+    const bool pressed = boxPressed;
+    boxPressed = false;
+    if (!onButton && !(pressed && inBox))
         return false;
     if (!bStays)
         Close();

@@ -56,6 +56,10 @@ public:
     void Close();
     // A click: consumed on the confirm button or inside the box, which then closes unless it stays.
     bool HandleClick();
+    // A window's mouse button event (1 pressed, 2 released): the tip closes, unless it stays, on
+    // the left release over its confirm button or its box when the press was there too. Answers
+    // whether the tip took the event.
+    bool MouseButton(int action, int button);
     // A controller input closes the tip unless its delay runs, it is a release, the tip stays or the
     // flag is set.
     bool Dismiss(int action, bool flag);
@@ -89,6 +93,8 @@ public:
     Point pointer{-1, -1};
     AnimTracker openAnim{0.22f, true, false};
     bool opened = false;
+    // The last left press was on the box or its confirm button.
+    bool boxPressed = false;
     AnimTracker gamepadDelay{1.0f, false, false};
     Point offset{0, 0};
     Board* board = nullptr;

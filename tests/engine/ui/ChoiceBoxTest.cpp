@@ -58,14 +58,18 @@ TEST_F(ChoiceBoxTest, MouseHoversAndPicksButNeverADisabledChoice)
     EXPECT_EQ(box.hovered, 1);
     EXPECT_EQ(Played("/ui/general/highlight_button"), 1);
     box.MouseButton(1, 3);  // right button: nothing
+    box.MouseButton(2, 3);
     EXPECT_EQ(box.chosen, -1);
     box.MouseButton(1, 1);
+    EXPECT_EQ(box.chosen, -1) << "the press alone picks nothing";
+    box.MouseButton(2, 1);
     EXPECT_EQ(box.chosen, 1);
     box.Layout();  // later draws store every row
     const Rect2D& disabled = box.choiceRects[2];
     box.MouseMove(disabled.x + 1, disabled.y + 1);
     EXPECT_EQ(box.hovered, -1);
     box.MouseButton(1, 1);
+    box.MouseButton(2, 1);
     EXPECT_EQ(box.chosen, -1);
 }
 
@@ -77,12 +81,15 @@ TEST_F(ChoiceBoxTest, TouchButtonsAndPointerEvents)
     ASSERT_EQ(box.choiceButtons.size(), 3u);
     EXPECT_FALSE(box.choiceButtons[2]->enabled);
     Rect2D first = box.choiceButtons[0]->hitRect;
-    box.MouseMove(first.x + 5, first.y + 5);
+    box.MouseMove(first.x + 5, first.y + 5);  // a tap: a press and a release at one point
     box.MouseButton(1, 1);
+    EXPECT_EQ(box.chosen, -1);
+    box.MouseButton(2, 1);
     EXPECT_EQ(box.chosen, 0);
     Rect2D third = box.choiceButtons[2]->hitRect;
     box.MouseMove(third.x + 5, third.y + 5);
     box.MouseButton(1, 1);
+    box.MouseButton(2, 1);
     EXPECT_EQ(box.chosen, -1);
 
     SetMouseInputMode();

@@ -1024,3 +1024,51 @@ TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
     }
     EXPECT_GE(rows, 27) << "every squad shows three mechs";
 }
+
+// The squad editor's buttons act on the release over the button that was pressed, with either
+// mouse button (the right one removes); dragging off cancels, and only a press and release outside
+// the editor close it.
+TEST_F(HangarTest, TheSquadEditorActsOnTheReleaseOverWhatWasPressed)
+{
+    UnlockAll();
+    Hangar hangar;
+    hangar.Open();
+    SetMouseInputMode();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    hangar.SelectSquad(9);
+    hangar.OpenCustomEditor(false);
+    hangar.customPicks.clear();
+    Draw(hangar);
+    auto pointAt = [&](Point p) {
+        SetMousePosition(p);
+        hangar.MouseMove(p.x, p.y);
+    };
+    const Rect2D box = hangar.selectBox.GetRect();
+    const Rect2D area(box.x, box.y, box.w, box.h - 200);
+    Point outside(5, 5);
+    ASSERT_FALSE(area.Contains(outside.x, outside.y) || hangar.editorArea.Contains(outside.x, outside.y));
+    const Point on = Centre(hangar.classGroups[static_cast<size_t>(hangar.selectedClass)].buttons[0].GetRect());
+
+    pointAt(on);
+    hangar.MouseButton(1, 1);
+    EXPECT_TRUE(hangar.customPicks.empty()) << "the press alone picks";
+    pointAt(outside);
+    hangar.MouseButton(2, 1);
+    EXPECT_TRUE(hangar.customPicks.empty()) << "dragged off, yet it picked";
+    EXPECT_TRUE(hangar.editorOpen) << "a press in the editor released outside closes nothing";
+
+    pointAt(on);
+    hangar.MouseButton(1, 1);
+    hangar.MouseButton(2, 1);
+    EXPECT_EQ(hangar.customPicks.size(), 1u);
+    hangar.MouseButton(1, 3);
+    hangar.MouseButton(2, 3);
+    EXPECT_TRUE(hangar.customPicks.empty()) << "a right click removes the pick";
+
+    pointAt(outside);
+    hangar.MouseButton(1, 1);
+    EXPECT_TRUE(hangar.editorOpen) << "the press alone closes";
+    hangar.MouseButton(2, 1);
+    EXPECT_FALSE(hangar.editorOpen);
+}

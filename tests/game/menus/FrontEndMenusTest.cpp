@@ -10,7 +10,9 @@
 
 #include "Utilities/FontControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/ui/ChoiceBox.h"
 #include "game/campaign/Game.h"
+#include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/OptionsMenu.h"
@@ -1244,6 +1246,8 @@ TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
     OptionsMenu options;
     GameMenu escape;
     StatScreen stats;
+    ChoiceBox choice;
+    std::unique_ptr<TipWindow> tip;
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -1297,6 +1301,20 @@ TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
          },
          moveOf(stats), mouseOf(stats), [&] { return stats.doneButton.GetRect(); },
          [&] { return Point(stats.windowBox.GetRect().x + 5, stats.windowBox.GetRect().y + 5); }, [&] { return !stats.open; }},
+        {"choice box: a choice",
+         [&] {
+             choice.SetChoices("Body", {ChoiceOption("Choice_0", ChoiceOption::NORMAL), ChoiceOption("Choice_1", ChoiceOption::NORMAL)});
+             choice.Layout();
+         },
+         moveOf(choice), mouseOf(choice), [&] { return choice.choiceRects[1]; },
+         [&] { return Point(choice.choiceRects[0].x + 5, choice.choiceRects[0].y - 8); }, [&] { return choice.chosen == 1; }},
+        {"tip: its box",
+         [&] {
+             tip = std::make_unique<TipWindow>(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+             tip->rect = Rect2D(100, 100, 200, 100);
+         },
+         [&](int x, int y) { tip->MouseMove(x, y); }, [&](int a, int b) { tip->MouseButton(a, b); },
+         [&] { return tip->rect; }, [] { return Point(20, 20); }, [&] { return tip->IsClosed(); }},
     };
     SetMouseInputMode();
     for (const Case& c : cases) {
