@@ -292,12 +292,12 @@ end
 
 local dialog = {
 	CEO_Grass = {
-		Region_Names = "Ferndale, Hollow Reach, Cobble Fields, Mill Point, Sorrel Bank, Quiet Acre, Bramblegate, Thistle Row",
+		Region_Names = "Region_Names_Grass",
 		Welcome_Message = "Welcome to the Cooperative. Keep the silos standing and we will keep you fed.",
 		Island_Perfect = "Dialog_CEO_Grass_Island_Perfect",
 	},
 	CEO_Desert = {
-		Region_Names = "Dry Wells, Glass Flats, Red Terrace, Saltpan, Ochre Cut, Windscour, Sunken Yard, Flint Hill",
+		Region_Names = "Region_Names_Desert",
 		Welcome_Message = "Saltmere pays on delivery. Deliver a working grid.",
 		Island_Perfect = "Dialog_CEO_Desert_Island_Perfect",
 	},
@@ -307,8 +307,4 @@ function GetPilotDialog(personality, event)
 	local lines = dialog[personality]
 	if lines and lines[event] then return lines[event] end
 	return "Dialog_" .. event
-end
-
-function GetRegionNamesSeparators()
-	return ","
 end

@@ -146,14 +146,17 @@ void Effect::ResolveDrops(int storeFlag)
 
 std::string Effect::Serialize() const
 {
+    // Only what a reload needs: the manual summary, the passive structure and the choice rewards
+    // are left out, as no saved effect is summarised, asked for its passive structure or offered
+    // as a choice (the only place its rewards are added up).
     // Text values go through the Lua-text writer's quoting: a quote, backslash or line end in a
     // script-supplied text must read back as that text, not end the string or break the save.
     std::string out = "CreateEffect({";
     WriteText(out, "Text", Text);
     WriteText(out, "method", method);
+    // The script function a battle calls when it applies a pod's reward: without it a battle or
+    // an island continued from the save would hand out the reward without its scripted part.
     WriteText(out, "[\"function\"]", function);
-    WriteText(out, "manual", manual);
-    WriteText(out, "structure_passive", structure_passive);
     WriteText(out, "skill1", skill1);
     WriteText(out, "skill2", skill2);
     WriteText(out, "lua", lua);
@@ -169,12 +172,6 @@ std::string Effect::Serialize() const
     WriteInt(out, "people", people, IsPeopleSet());
     WriteInt(out, "xp", xp, xp != 0);
     WriteInt(out, "pilot_xp", pilot_xp, pilot_xp >= 0);
-    if (!rewards.empty()) {
-        out += "rewards = {";
-        for (const RewardEntry& r : rewards)
-            out += "{name = " + LuaWriter::QuoteString(r.name) + ", amount = " + std::to_string(r.amount) + "},";
-        out += "},";
-    }
     if (purchase)
         out += "purchase = true,";
     return out + "})";

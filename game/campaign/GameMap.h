@@ -273,6 +273,8 @@ public:
     TamselButton topTimer{Rect2D(-1, -1, 0, 0)};
     Point topBarOffset{0, 0};
     int topBarShift = 0;
+    // The top bar's frame on the screen as last drawn.
+    Rect2D topBarRect{0, 0, 0, 0};
     int topFocus = -1;
     Point backgroundBuiltFor{0, 0};
     AnimTracker resistFlash{1.5f, false, false};
@@ -281,6 +283,8 @@ public:
     AnimTracker introSlide{0.5f, false, false};
     AnimTracker introFade{0.5f, false, false};
     TamselButton optionsButton{Rect2D(-1, -1, 40, 40)};
+    // Where the content puts the gear (the options button) before it keeps clear of the top bar.
+    Point GetOptionsButtonPlace() const;
     bool optionsEnabled = true;
     bool mapTipShown = false;
     TamselButton selectButton{"Select", Rect2D(-1, -1, 160, 40)};

@@ -44,6 +44,8 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kHighlight(255, 255, 50, 1.0f);
+// The room kept between the gear, the top bar and the gear's tooltip.
+const int kGearGap = 8;
 
 // Repeats the picture from the top-left corner until the virtual screen is covered.
 void DrawTiled(const std::string& name, float alpha)
@@ -136,12 +138,11 @@ void GameMap::Render()
         optionsEnabled = false;
     } else {
         optionsEnabled = true;
-        Point p = LuaGetImageLoc(g_ActiveLua, "options_menu");
-        if (IsStretched()) {
-            p += Point(-5, -3);
-            if (GetSetting("timer_ui", 0) == 1)
-                p.y += 55;
-        }
+        Point p = GetOptionsButtonPlace();
+        // A top bar too wide to stand left of the gear (the narrowest windows with the timer
+        // shown) keeps the gear: the gear steps down under the bar.
+        if (p.x < topBarRect.x + topBarRect.w + kGearGap && topBarRect.x < p.x + 40 && p.y < topBarRect.y + topBarRect.h)
+            p.y = topBarRect.y + topBarRect.h + kGearGap;
         optionsButton.hitRect = Rect2D(p.x, p.y, 40, 40);
         DrawTooltipBox(optionsButton.hitRect);
         optionsButton.Render();
@@ -165,10 +166,13 @@ void GameMap::Render()
         if (tutorialAnim.IsOpen())
             tutorialAnim.Render();
     }
-    // STAND-IN: the gear's tooltip, pushed back on screen, can cover the top bar's run timer; and on
-    // the narrowest windows the widened top bar runs under the gear.
-    if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH)
-        DrawTooltipByKey(optionsButton.hitRect.x + 75, optionsButton.hitRect.y + 15, "Menu");
+    // The gear's tooltip hangs under the gear and under the top bar: beside the gear it would be
+    // pushed back onto the screen over the bar's right end, where the run's time stands.
+    if (optionsEnabled && optionsButton.IsHovered() && GetInputMode() != INPUT_TOUCH) {
+        const Rect2D& gear = optionsButton.hitRect;
+        const int below = std::max(gear.y + gear.h, topBarRect.y + topBarRect.h + 2) + kGearGap;
+        DrawTooltipByKey(gear.x + 75, below, "Menu");
+    }
     if (sliding) {
         // The strip joins the hangar to the sea across the whole width, however wide the screen.
         const ImageData* strip = ResourceControl::GetImage("strategy/waterbg_transition.png");
@@ -246,6 +250,17 @@ void GameMap::RenderBackground()
     }
 }
 
+Point GameMap::GetOptionsButtonPlace() const
+{
+    Point p = LuaGetImageLoc(g_ActiveLua, "options_menu");
+    if (IsStretched()) {
+        p += Point(-5, -3);
+        if (GetSetting("timer_ui", 0) == 1)
+            p.y += 55;
+    }
+    return p;
+}
+
 void GameMap::RenderTopBar()
 {
     const bool gamepad = GetInputMode() == INPUT_GAMEPAD;
@@ -258,6 +273,15 @@ void GameMap::RenderTopBar()
         topBarOffset.x -= 67;
         bar.w += 135;
     }
+    // Centred, the widened bar can reach under the gear on a narrow window: it steps left of the
+    // gear as far as the screen's edge allows (when even that is too little, the gear steps down).
+    if (!gamepad) {
+        const Point gear = GetOptionsButtonPlace();
+        const int right = topBarOffset.x + bar.x + bar.w;
+        if (right > gear.x - kGearGap && gear.y < topBarOffset.y + bar.y + bar.h)
+            topBarOffset.x = std::max(-bar.x, topBarOffset.x - (right - (gear.x - kGearGap)));
+    }
+    topBarRect = Rect2D(topBarOffset.x + bar.x, topBarOffset.y + bar.y, bar.w, bar.h);
     PushMatrix();
     TranslateInt(topBarOffset.x, topBarOffset.y);
     DrawRectOutline(bar.x, bar.y, bar.w, bar.h, 2, kFrame, kFill);

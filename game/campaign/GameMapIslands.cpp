@@ -205,12 +205,15 @@ std::vector<int> GameMap::GetRegionNeighbours(int r) const
 }
 
 namespace {
-// The island's region names in the current language: the corporation's list split at the
-// script's separators (empty pieces count).
+// The island's region names in the current language: the corporation's list (the id of a list in
+// the text tables, or the list itself) split at the script's separators (empty pieces count).
 std::vector<std::u32string> RegionNamePieces()
 {
-    const std::u32string text = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua,
-        "GetPilotDialog", Corporation::Current().ceo_personality, std::string("Region_Names")));
+    std::string list = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", Corporation::Current().ceo_personality,
+                                                    std::string("Region_Names"));
+    if (IsText(list))
+        list = GetText(list);
+    const std::u32string text = Utf8ToUtf32(list);
     const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators"));
     std::vector<std::u32string> pieces(1);
     for (char32_t c : text) {
@@ -268,16 +271,11 @@ void GameMap::TranslateRegionNames()
 {
     if (regions.empty())
         return;
-    // Each region keeps the name it was given: the same entry of the list, now in the language
-    // shown; a name whose origin is not known (read from a save) stays as it is.
-    const std::vector<std::u32string> pieces = RegionNamePieces();
-    for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
-        const int piece = regionNamePieces[r];
-        if (piece == kRegionNameDefault)
+    // A name a region was given stays as it was given, in the language of that day; only the tower
+    // region's default name is a line of the text tables and follows the language shown.
+    for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r)
+        if (regionNamePieces[r] == kRegionNameDefault)
             regions[r]->SetName(TrimmedName(GetText("Default_Region_Name")));
-        else if (piece >= 0 && piece < static_cast<int>(pieces.size()))
-            regions[r]->SetName(TrimmedName(Utf32ToUtf8(pieces[static_cast<size_t>(piece)])));
-    }
     LogRegionNames(regions, currentLanguageName);
 }
 

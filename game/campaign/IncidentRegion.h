@@ -21,6 +21,11 @@ class BoardPlayer;
 class LuaTable;
 class LuaWriter;
 
+// Where a window placed at the window's corner goes so that it covers nothing of keepClear: unmoved
+// when it covers nothing of it (or keepClear is empty), else the nearest place beside keepClear that
+// keeps the window on the screen, below the top bar; unmoved when there is none.
+Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear);
+
 class IncidentRegion : public PawnHolder {
 public:
     enum State { STATE_FREE = 0, STATE_MISSION = 1, STATE_SECURED = 2, STATE_LOST = 3 };
@@ -84,7 +89,8 @@ public:
     // an empty one while no alert shows.
     void RenderAlert(int x, int y);
     Rect2D GetAlertRect(int x, int y) const;
-    void RenderInfoWindow(int x, int y, int w, int h);
+    // keepClear: a box of the map that the window must not cover (the island window); empty for none.
+    void RenderInfoWindow(int x, int y, int w, int h, const Rect2D& keepClear = Rect2D(0, 0, 0, 0));
     // Measures the window: width, height and the content top.
     void LayoutInfoPanel(int& width, int& height, int& contentTop);
     void RenderInfoPanel();

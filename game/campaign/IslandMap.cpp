@@ -413,7 +413,7 @@ void GameMap::RenderIslandScreen()
     if (!worldView || IsFinalIslandAvailable()) {
         if (hoveredRegion && hoveredRegion != pendingRegion && !moving && !pendingRegion && (mouse || IsTouchHold())) {
             const Rect2D r = GetRegionScreenRect(hoveredRegion);
-            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h);
+            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h, squad.islandWindowRect);
             if (hoveredRegion->IsFinal())
                 DrawTooltipByKey(r.x - (IsStretched() ? 100 : 300), r.y, "FinalMission");
         }

@@ -31,6 +31,34 @@
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 
+Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear)
+{
+    const Point here(window.x, window.y);
+    auto overlaps = [&keepClear, &window](int x, int y) {
+        return x < keepClear.x + keepClear.w && keepClear.x < x + window.w && y < keepClear.y + keepClear.h &&
+               keepClear.y < y + window.h;
+    };
+    if (keepClear.w <= 0 || keepClear.h <= 0 || !overlaps(here.x, here.y))
+        return here;
+    // Beside the box on each side, 10 units apart; a place is taken only when the whole window
+    // stays on the screen and under the top bar (the window's own lowest place is 100).
+    const int gap = 10;
+    const Point places[] = {Point(keepClear.x - window.w - gap, here.y), Point(here.x, keepClear.y - window.h - gap),
+                            Point(keepClear.x + keepClear.w + gap, here.y), Point(here.x, keepClear.y + keepClear.h + gap)};
+    Point best = here;
+    long bestMove = std::numeric_limits<long>::max();
+    for (const Point& p : places) {
+        if (p.x < 0 || p.x + window.w > ScreenSizeX() || p.y < 100 || p.y + window.h > ScreenSizeY() || overlaps(p.x, p.y))
+            continue;
+        const long move = std::labs(static_cast<long>(p.x - here.x)) + std::labs(static_cast<long>(p.y - here.y));
+        if (move < bestMove) {
+            bestMove = move;
+            best = p;
+        }
+    }
+    return best;
+}
+
 namespace {
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
@@ -196,9 +224,13 @@ void IncidentRegion::RenderLabel(int x, int y)
     if (state == STATE_LOST)
         return;
     std::vector<std::pair<ImageData*, bool>> icons;
+    // An objective's earned icons are its last ones, as its row in the mission window, the battle's
+    // objective box (unearned ones from the left) and the mission-end stars (from the right) show.
     for (const RepObj& o : objectives)
-        for (int j = 0; j < o.potential; ++j)
-            icons.emplace_back(GetRewardIcon(o.category, state == STATE_SECURED && j < o.rep, true), state == STATE_SECURED && j < o.rep);
+        for (int j = 0; j < o.potential; ++j) {
+            const bool lit = state == STATE_SECURED && j >= o.potential - o.rep;
+            icons.emplace_back(GetRewardIcon(o.category, lit, true), lit);
+        }
     if (icons.empty())
         return;
     int total = 0;
@@ -257,7 +289,7 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
 }
 
-void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
+void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const Rect2D& keepClear)
 {
     int W = 0;
     int H = 0;
@@ -266,8 +298,6 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
         FetchObjectives(state);
     LayoutInfoPanel(W, H, T);
     const Rect2D box = GetLayoutBox("map_info");
-    // STAND-IN: placed by the region alone: next to a region near the island window (the store and
-    // leave buttons of a secured island) the window may stand a few units over that window.
     int wx = x + w + 20;
     if (wx + W > ScreenSizeX())
         wx = x - W - 20;
@@ -275,6 +305,11 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h)
         wx = 15;
     int wy = y + h / 2 - box.h / 2;
     wy = std::max(std::min(wy, ScreenSizeY() - H - T - 25), 100);
+    // A region beside the island window (the store and leave buttons of a secured island) would
+    // cover part of those buttons: its window steps the shortest way out of their box.
+    const Point clear = PlaceClearOf(Rect2D(wx, wy, W, H + T + 10), keepClear);
+    wx = clear.x;
+    wy = clear.y;
     if (infoOpen || closeTimer.IsRunning()) {
         if (briefing.empty() && battle)
             briefing = battle->sBriefingMessage;

@@ -106,6 +106,8 @@ public:
     int storeFont = storeButton.textSize;
     int rewardFont = rewardButton.textSize;
     Rect2D holderRect{0, 0, 0, 0};
+    // The island window's box as drawn this frame, in either form; empty while none is drawn.
+    Rect2D islandWindowRect{0, 0, 0, 0};
     AnimTracker highlightPulse{1.5f, true, true};
     ConfirmBox leaveConfirm;
     ChoiceBox tutorialOffer;

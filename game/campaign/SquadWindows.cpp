@@ -228,12 +228,11 @@ void SquadControl::UpdateWindows()
 
 void SquadControl::Render(float alpha, bool flag)
 {
-    // The upgrade screen's mech tabs stand on the map while it is closed, under the radio window
-    // and under the dimming of an open window. They are drawn before the island window's pushed
-    // colour, which would wash their faces out.
+    // The map's alpha (the intro's fade) covers the closed upgrade screen's mech tabs and the island
+    // window alike; the tabs stand under the radio window and under the dimming of an open window.
+    PushColor(GL_Color(255, 255, 255, alpha));
     if (!research.IsOpen())
         research.DrawTabs();
-    PushColor(GL_Color(255, 255, 255, alpha));
     RenderIslandWindow(flag);
     PopColor();
     if (flag)
@@ -259,6 +258,7 @@ void SquadControl::RenderTouchControls(bool flag)
 
 void SquadControl::RenderIslandWindow(bool flag)
 {
+    islandWindowRect = Rect2D(0, 0, 0, 0);
     if (flag)
         return;
     if (GetInputMode() == INPUT_GAMEPAD) {
@@ -283,6 +283,7 @@ void SquadControl::RenderIslandWindow(bool flag)
         const int total = GetGamepadHintsWidth(hints, font);
         const Rect2D box(ScreenSizeX() / 2 - (total + 20) / 2, ScreenSizeY() - 86, total + 20, 43);
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPadFill);
+        islandWindowRect = box;
         const float half = highlightPulse.duration / 2.0f;
         const float pulse = 0.75f * (half - std::fabs(highlightPulse.time - half)) / half;
         const GL_Color gold(217, 199, 136, pulse);
@@ -305,12 +306,14 @@ void SquadControl::RenderIslandWindow(bool flag)
     if (rewardPending) {
         holderRect = Rect2D(box.x, box.y + 50, box.w, box.h);
         DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        islandWindowRect = holderRect;
         rewardButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
         rewardButton.SetFont(FitFontSize(rewardFont, GetText(rewardButton.textKey), rewardButton.hitRect.w - 20));
         rewardButton.Render();
     } else if (storePending) {
         holderRect = box;
         DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        islandWindowRect = holderRect;
         const bool wide = GetTextSizeForStyle(storeFont, 10000, GetText(storeButton.textKey)).x > storeButton.hitRect.w - 20;
         storeButton.SetFont(wide ? 15 : storeFont);
         storeButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
@@ -323,12 +326,20 @@ void SquadControl::RenderIslandWindow(bool flag)
 bool SquadControl::MouseMove(int x, int y)
 {
     // Every open window hears the move: the first one where the pointer is, the ones under it at
-    // (-1, -1), so that none keeps a hover from before it was covered.
+    // (-1, -1), so that none keeps a hover from before it was covered. The upgrade screen's tab
+    // strip hears what the screen heard (over the open screen a tab switches mechs).
     FocusWindow* open = nullptr;
+    bool tabsMoved = false;
     for (FocusWindow* w : GetWindowList()) {
         if (!w->IsOpen())
             continue;
-        w->MouseMove(open ? -1 : x, open ? -1 : y);
+        const int wx = open ? -1 : x;
+        const int wy = open ? -1 : y;
+        w->MouseMove(wx, wy);
+        if (w == &research) {
+            research.MouseMoveTabs(wx, wy);
+            tabsMoved = true;
+        }
         if (!open)
             open = w;
     }
@@ -337,7 +348,12 @@ bool SquadControl::MouseMove(int x, int y)
     storeButton.MouseMove(bx, by, false);
     rewardButton.MouseMove(bx, by, false);
     leaveButton.MouseMove(bx, by, false);
-    const bool onTabs = research.MouseMoveTabs(bx, by);
+    // The closed screen's tabs stand on the map: they follow the pointer while nothing covers them,
+    // and drop their hover under another window (a tab left lit there would show its mech's
+    // preview under that window and open the screen on a later click wherever the pointer is).
+    if (!tabsMoved)
+        research.MouseMoveTabs(bx, by);
+    const bool onTabs = !research.IsOpen() && research.hoveredTab != -1;
     const bool inHolder = (storePending || rewardPending) && x > holderRect.x && x < holderRect.x + holderRect.w &&
                           y > holderRect.y && y < holderRect.y + holderRect.h;
     return open != nullptr || inHolder || onTabs;
@@ -349,21 +365,20 @@ void SquadControl::MouseButton(int button, int action)
         open->MouseButton(action, button);
         return;
     }
+    // A press first reaches the closed upgrade screen's tab strip (a mech tab opens the screen),
+    // then the island window's buttons.
+    if (button == MOUSE_LEFT && action == INPUT_PRESSED && !research.IsOpen())
+        research.SlidingWindow::HandleClick();
     // The store, reward and leave buttons act on the release over the button that was pressed.
     const int hit = FeedMouseButtons({&storeButton, &rewardButton, &leaveButton}, action, button);
-    if (button != MOUSE_LEFT)
+    if (button != MOUSE_LEFT || action != INPUT_RELEASED)
         return;
-    if (action == INPUT_RELEASED) {
-        if (hit == 0)
-            storeRequested = true;
-        else if (hit == 1)
-            rewardRequested = true;
-        else if (hit == 2)
-            RequestLeave();
-        return;
-    }
-    if (action == INPUT_PRESSED && !storeButton.IsHovered() && !rewardButton.IsHovered() && !leaveButton.IsHovered())
-        research.SlidingWindow::HandleClick();  // a mech tab opens the upgrade screen
+    if (hit == 0)
+        storeRequested = true;
+    else if (hit == 1)
+        rewardRequested = true;
+    else if (hit == 2)
+        RequestLeave();
 }
 
 void SquadControl::ControllerButton(int action, int button)
@@ -372,15 +387,19 @@ void SquadControl::ControllerButton(int action, int button)
         open->ControllerButton(action, button);
         return;
     }
-    if (action == INPUT_PRESSED && rewardPending && button == 3) {
-        rewardRequested = true;
-    } else if (action == INPUT_PRESSED && storePending && !rewardPending && (button == 3 || button == 1)) {
+    // The closed upgrade screen hears every button (its own opens it); then the island window's.
+    if (!research.IsOpen())
+        research.ControllerButton(action, button);
+    if (action != INPUT_PRESSED)
+        return;
+    if (rewardPending) {
+        if (button == 3)
+            rewardRequested = true;
+    } else if (storePending) {
         if (button == 3)
             storeRequested = true;
-        else
+        else if (button == 1)
             RequestLeave();
-    } else {
-        research.ControllerButton(action, button);
     }
 }
 

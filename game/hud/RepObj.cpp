@@ -119,8 +119,8 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y, 
     int x0 = cx - ((potential * iw + 8) / 2 + tw / 2);
     drawnBox = Rect2D(x0, y, iw + tw + 8, std::max(ih, th));
     for (int i = 0; i < potential; ++i) {
-        // STAND-IN: a row worth several icons lights its last ones here while the map's label lights
-        // the first; every sample objective is worth one icon, so the two never disagree in play yet.
+        // The earned icons are the last ones (the mission-end stars leave from the right); the
+        // region's label on the map lights the same ones.
         bool lit = i >= potential - rep && i >= count;
         ImageData* icon = GetRewardIcon(category, lit, strategic);
         Point at(x0 + i * iw + (iw - icon->GetWidth()) / 2, y + drawnBox.h / 2 - icon->GetHeight() / 2);

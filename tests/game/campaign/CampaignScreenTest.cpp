@@ -673,6 +673,53 @@ TEST_F(CampaignScreenTest, TheTopBarsTimerShowsTheRunsTime)
     }
 }
 
+// With the run's time shown, the top bar, its time and the gear stand clear of each other at every
+// width, the narrowest too, and the gear's "Menu" tooltip covers nothing of the bar.
+TEST_F(CampaignScreenTest, TheGearItsTooltipAndTheTopBarKeepClearOfEachOther)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    SetSetting("timer_ui", 1);
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->stat_tracker.current.time = 36000.0f;
+    auto apart = [](const Rect2D& a, float x, float y, float w, float h) {
+        return a.x + a.w <= x || x + w <= a.x || a.y + a.h <= y || y + h <= a.y;
+    };
+    for (const int width : {1280, 1024}) {
+        SCOPED_TRACE(width);
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        Record();
+        Move(Centre(map->optionsButton.hitRect));
+        Record();
+        ASSERT_TRUE(map->optionsButton.IsHovered());
+        const Rect2D gear = map->optionsButton.hitRect;
+        const Rect2D bar = map->topBarRect;
+        EXPECT_GE(bar.x, 0);
+        EXPECT_LE(gear.x + gear.w, ScreenSizeX());
+        EXPECT_TRUE(apart(bar, gear.x, gear.y, gear.w, gear.h))
+            << "bar " << bar.x << ".." << bar.x + bar.w << ", gear " << gear.x << "," << gear.y;
+        const DrawCall* time = rec.FindText(FormatTimeString(36000.0f, true));
+        ASSERT_TRUE(time);
+        EXPECT_TRUE(apart(gear, time->bx, time->by, time->w, time->h));
+        const DrawCall* title = rec.FindText(GetText("TipTitle_Menu"));
+        ASSERT_TRUE(title) << "the tooltip shows";
+        const DrawCall* box = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && c.sx <= title->bx && c.sy <= title->by && c.ex >= title->bx + title->w &&
+                c.ey >= title->by + title->h && (!box || c.ex - c.sx < box->ex - box->sx))
+                box = &c;
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(apart(bar, box->sx, box->sy, box->ex - box->sx, box->ey - box->sy))
+            << "the tooltip " << box->sx << "," << box->sy << " over the bar";
+        EXPECT_TRUE(apart(Rect2D(static_cast<int>(box->sx), static_cast<int>(box->sy), static_cast<int>(box->ex - box->sx),
+                                 static_cast<int>(box->ey - box->sy)),
+                          time->bx, time->by, time->w, time->h));
+    }
+}
+
 TEST_F(CampaignScreenTest, TheSquadsConsoleWordsFillThePurseAndRaiseTheStore)
 {
     auto command = [this](const std::string& line) {
@@ -1084,6 +1131,54 @@ TEST_F(CampaignScreenTest, TheMechTabsAreDrawnUnderTheDimmingOfAnOpenWindow)
         EXPECT_LT(lastTab, dim) << "the tab stands above the dimming";
         c.close();
     }
+}
+
+// The mech tabs fade in with the map (the intro's alpha covers them as it covers the island
+// window), keeping their own colours.
+TEST_F(CampaignScreenTest, TheMechTabsFadeInWithTheMap)
+{
+    SquadControl& squad = map->squad;
+    Record();
+    ASSERT_FALSE(squad.research.tabs.empty());
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        squad.Render(0.5f, false);
+    }
+    const Rect2D tab = squad.research.tabs[0].hitRect;
+    int drawn = 0;
+    for (const DrawCall& d : rec.calls) {
+        if (d.kind != DRAWCALL_RECT && d.kind != DRAWCALL_OUTLINE)
+            continue;
+        if (d.sx < tab.x - 1 || d.sy < tab.y - 1 || d.ex > tab.x + tab.w + 1 || d.ey > tab.y + tab.h + 1)
+            continue;
+        ++drawn;
+        EXPECT_NEAR(d.colour.a, 0.5f, 0.01f) << d.sx << "," << d.sy;
+        EXPECT_LT(d.colour.r + d.colour.g + d.colour.b, 2.5f) << "washed white";
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+// Over the open upgrade screen a press on another mech's tab switches to that mech; the screen
+// stays open.
+TEST_F(CampaignScreenTest, APressOnAnotherMechsTabOverTheOpenUpgradeScreenSwitchesToIt)
+{
+    SquadControl& squad = map->squad;
+    squad.research.OpenTab(0);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(squad.research.IsOpen());
+    ASSERT_EQ(squad.GetOpenWindow(), &squad.research);
+    const Point at = Centre(squad.research.tabs[1].hitRect);
+    Move(at);
+    EXPECT_EQ(squad.research.hoveredTab, 1);
+    game->MouseButton(1, 1);
+    game->MouseButton(2, 1);
+    EXPECT_EQ(squad.research.currentTab, 1);
+    EXPECT_TRUE(squad.research.IsOpen());
+    EXPECT_FALSE(squad.research.closing);
 }
 
 // The tower's banner fade, the map's shake and the spread's pings step with the campaign, once a
@@ -1782,6 +1877,36 @@ TEST_F(CampaignScreenTest, TheMissionWindowsRowsShowWhatEachObjectiveEarnedAndTe
     }
 }
 
+// A secured region's objective worth several icons lights the same ones, left to right, in its
+// label on the map and in its row of the mission window.
+TEST_F(CampaignScreenTest, ARegionsLabelAndWindowLightTheSameIconsOfARow)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    region->SetState(IncidentRegion::STATE_SECURED, true);
+    // Lit pattern of the strategic star icons in drawing order (left to right).
+    auto pattern = [&](const std::function<void()>& draw) {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            draw();
+        }
+        std::string lit;
+        for (const DrawCall& c : rec.calls)
+            if (c.image == "ui/star_strat.png" || c.image == "ui/star_strat_off.png")
+                lit += c.image == "ui/star_strat.png" ? '1' : '0';
+        return lit;
+    };
+    for (const auto& [rep, expected] : {std::pair<int, const char*>{1, "001"}, {2, "011"}, {0, "000"}, {3, "111"}}) {
+        SCOPED_TRACE(rep);
+        region->objectives = {RepObj("Keep the dam standing", rep, 3)};
+        EXPECT_EQ(pattern([&] { region->RenderLabel(at.x, at.y); }), expected);
+        EXPECT_EQ(pattern([&] { region->RenderInfoWindow(200, 200, 60, 60); }), expected);
+    }
+}
+
 // The squad's windows take the input in their order (the upgrade screen over the corporation's
 // windows), and a window covered by another drops its hover when the pointer moves.
 TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsItsHover)
@@ -1959,6 +2084,85 @@ TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons
             const float y = d.kind == DRAWCALL_TEXT ? d.by + d.h / 2 : d.sy + d.h / 2;
             EXPECT_FALSE(x > box.x && x < box.x + box.w && y > box.y && y < box.y + box.h) << "under the box: " << d.image;
         }
+    }
+}
+
+// Over a secured island every region's window, hovered, stands clear of the island window's store
+// and leave buttons, and whole on the screen.
+TEST_F(CampaignScreenTest, AHoveredRegionsWindowStandsClearOfTheIslandWindow)
+{
+    EnterFirstIsland();
+    SquadControl& squad = map->squad;
+    squad.reward.claimed = true;
+    map->turn = 5;
+    // The island's end: every region secured or lost (a free region shows no window).
+    int n = 0;
+    for (auto& r : map->regions)
+        if (!r->IsFinal() && r->GetState() != IncidentRegion::STATE_SECURED)
+            r->SetState(n++ % 2 ? IncidentRegion::STATE_SECURED : IncidentRegion::STATE_LOST, true);
+    for (int i = 0; i < 24; ++i) {
+        Frames(1);
+        if (squad.office.IsOpen())
+            squad.office.Close();
+        Record();
+    }
+    ASSERT_EQ(squad.GetOpenWindow(), nullptr);
+    ASSERT_TRUE(squad.storePending);
+    const Rect2D holder = squad.holderRect;
+    ASSERT_GT(holder.w, 0);
+    int hovered = 0;
+    for (auto& r : map->regions) {
+        if (r->IsFinal())
+            continue;
+        SCOPED_TRACE(r->GetName());
+        // A point of the region's own shape, outside the island window.
+        const Rect2D shape = map->GetRegionScreenRect(r.get());
+        for (int i = 0; i < 49 && map->hoveredRegion != r.get(); ++i) {
+            const Point p(shape.x + shape.w * (1 + i % 7) / 8, shape.y + shape.h * (1 + i / 7) / 8);
+            if (!holder.Contains(p.x, p.y))
+                Move(p);
+        }
+        if (map->hoveredRegion != r.get())
+            continue;
+        Record();
+        ++hovered;
+        const Rect2D w = r->infoRect;
+        ASSERT_GT(w.w, 0);
+        EXPECT_FALSE(w.x < holder.x + holder.w && holder.x < w.x + w.w && w.y < holder.y + holder.h && holder.y < w.y + w.h)
+            << "window " << w.x << "," << w.y << " " << w.w << "x" << w.h << " over the island window " << holder.x << ","
+            << holder.y << " " << holder.w << "x" << holder.h;
+        EXPECT_GE(w.x, 0);
+        EXPECT_LE(w.x + w.w, ScreenSizeX());
+        EXPECT_LE(w.y + w.h, ScreenSizeY());
+    }
+    EXPECT_EQ(hovered, 8);
+}
+
+// The nearest clear place: left of the box when the window reaches into it from the left, above it
+// when the left has no room, unmoved when nothing is covered or nothing would be clear.
+TEST(RegionWindowPlacement, StepsTheShortestWayOutOfTheBox)
+{
+    const int W = ScreenSizeX();
+    const int H = ScreenSizeY();
+    const Rect2D box(W - 320, H - 220, 300, 120);
+    struct Case {
+        const char* name;
+        Rect2D window;
+        Rect2D keep;
+        Point expected;
+    };
+    const Case cases[] = {
+        {"clear already", Rect2D(20, 110, 200, 100), box, Point(20, 110)},
+        {"reaches in from the left", Rect2D(box.x - 400, box.y - 50, 418, 200), box, Point(box.x - 418 - 10, box.y - 50)},
+        {"no room on the left: above", Rect2D(20, box.y - 10, W - 40, 150), box, Point(20, box.y - 160)},
+        {"no box", Rect2D(box.x - 400, box.y - 50, 418, 200), Rect2D(0, 0, 0, 0), Point(box.x - 400, box.y - 50)},
+        {"nowhere clear", Rect2D(0, 100, W, H - 100), box, Point(0, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point p = PlaceClearOf(c.window, c.keep);
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
     }
 }
 

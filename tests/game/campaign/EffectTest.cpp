@@ -105,15 +105,14 @@ TEST(EffectTest, SaveForm)
          }),
          "CreateEffect({Text = \"T\",method = \"M\",skill1 = \"K1\",skill2 = \"K2\",lua = \"L\",weapon = \"W\","
          "pilot = \"P\",structure = \"S\",repair = 3,grid = 1,cores = 2,xp = 2,purchase = true,})"},
-        {"the function, manual text, passive structure and rewards are saved",
+        {"the function is saved; the manual text, passive structure and choice rewards are not",
          Make([](Effect& e) {
              e.function = "F";
              e.manual = "Man";
              e.structure_passive = "SP";
              e.AddReward("bonus", 3);
          }),
-         "CreateEffect({[\"function\"] = \"F\",manual = \"Man\",structure_passive = \"SP\","
-         "rewards = {{name = \"bonus\", amount = 3},},})"},
+         "CreateEffect({[\"function\"] = \"F\",})"},
         {"the store's undo power and the note are not saved",
          Make([](Effect& e) {
              e.powerUndo = 4;
@@ -236,7 +235,12 @@ TEST_F(EffectScriptTest, SaveFormReadsBackEqualForAnyText)
         e.purchase = true;
         Effect back;
         ASSERT_TRUE(ReadBack(e.Serialize(), back)) << e.Serialize() << " " << GetLastLuaError();
-        EXPECT_TRUE(back == e) << e.Serialize();
+        // What the save form leaves out comes back at its default.
+        Effect expected = e;
+        expected.manual.clear();
+        expected.structure_passive.clear();
+        expected.rewards.clear();
+        EXPECT_TRUE(back == expected) << e.Serialize();
     }
     Effect defaults;
     ASSERT_TRUE(ReadBack(Effect().Serialize(), defaults));

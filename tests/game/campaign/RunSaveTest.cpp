@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -619,6 +620,71 @@ TEST_F(RunSaveTest, ARunContinuedInAnotherLanguageNamesItsRegionsInIt)
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     EXPECT_EQ(game->map->regions[tower]->GetName(), GetText("Default_Region_Name"));
     EXPECT_EQ(game->map->regions[tower]->GetName(), GetLanguageText("English", "Default_Region_Name"));
+}
+
+// A pod's reward keeps the script function a battle calls when it applies it through a save and
+// Continue.
+TEST_F(RunSaveTest, APodsRewardKeepsItsScriptFunctionThroughContinue)
+{
+    StartRun();
+    EnterIsland(0);
+    Effect pod;
+    pod.money = 2;
+    pod.function = "GivePodBonus";
+    game->map->podRewards.assign(2, pod);
+    game->SaveGame("saveData.lua", false);
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ASSERT_EQ(game->map->podRewards.size(), 2u);
+    for (const Effect& back : game->map->podRewards) {
+        EXPECT_EQ(back.function, "GivePodBonus");
+        EXPECT_EQ(back.money, 2);
+    }
+}
+
+// A new island's regions take their names from the list of the language shown; continued in
+// another language they keep the names they were given (only the tower region's default name is
+// the new language's own line).
+TEST_F(RunSaveTest, AnIslandsRegionNamesFollowTheLanguageItWasEnteredIn)
+{
+    // The names of both islands' lists in one language.
+    auto listed = [](const char* language) {
+        std::set<std::string> out;
+        for (const std::string id : {"Region_Names_Grass", "Region_Names_Desert"}) {
+            std::string piece;
+            for (const char c : GetLanguageText(language, id) + ",") {
+                if (c != ',') {
+                    piece += c;
+                    continue;
+                }
+                piece.erase(0, piece.find_first_not_of(' '));
+                out.insert(piece);
+                piece.clear();
+            }
+        }
+        return out;
+    };
+    const std::set<std::string> arabic = listed("Arabic");
+    ASSERT_EQ(arabic.size(), 16u);
+    SetLanguage(17);  // Arabic
+    StartRun();
+    EnterIsland(0);
+    const int tower = game->map->towerRegion;
+    std::vector<std::string> given;
+    for (int r = 0; r < GameMap::kRegionCount; ++r) {
+        given.push_back(game->map->regions[r]->GetName());
+        if (r != tower) {
+            EXPECT_EQ(arabic.count(given.back()), 1u) << given.back();
+        }
+    }
+    game->SaveGame("saveData.lua", false);
+    game->ClearCampaign(Squad());
+    game->mode = Game::MODE_MENU;
+    SetLanguage(1);  // English
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    for (int r = 0; r < GameMap::kRegionCount; ++r)
+        EXPECT_EQ(game->map->regions[r]->GetName(), r == tower ? GetText("Default_Region_Name") : given[r]);
 }
 
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
