@@ -1,6 +1,7 @@
 #include "Utilities/DrawRecorder.h"
 
 #include "Utilities/DrawRecorderRows.h"
+#include "Utilities/DrawAttached.h"
 
 #include "Utilities/CSurface.h"
 
@@ -12,6 +13,9 @@ struct RecordingState {
     int layer = 0;
     int overlay = 0;
     int scenery = 0;
+    // The number of the attached piece being drawn (0: none) and the last number given.
+    int attached = 0;
+    int lastAttached = 0;
     // The scenery depth under each open overlay: a tooltip drawn by the scenery (a unit's) is
     // interface again.
     std::vector<int> sceneryUnder;
@@ -22,6 +26,9 @@ struct RecordingState {
     // cleared or another recorder took over).
     const DrawRecorder* rowsOf = nullptr;
     std::vector<int> rows;
+    // The attached piece of each call of the same recorder, index for index (0: none).
+    const DrawRecorder* piecesOf = nullptr;
+    std::vector<int> pieces;
 };
 
 RecordingState s_recording;
@@ -125,6 +132,15 @@ void EndDrawScenery()
     if (s_recording.scenery > 0)
         --s_recording.scenery;
 }
+int RecordedDrawPiece(const DrawRecorder& recorder, size_t call)
+{
+    if (s_recording.piecesOf != &recorder || call >= s_recording.pieces.size() || call >= recorder.calls.size())
+        return 0;
+    return s_recording.pieces[call];
+}
+
+void BeginDrawAttached() { s_recording.attached = ++s_recording.lastAttached; }
+void EndDrawAttached() { s_recording.attached = 0; }
 int GetDrawLayer() { return s_recording.layer; }
 
 void SetPendingDrawImage(const std::string& name, int frame)
@@ -195,6 +211,13 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     }
     rows.resize(index, -1);
     rows.push_back(row);
+    std::vector<int>& pieces = s_recording.pieces;
+    if (s_recording.piecesOf != s_recording.recorder || pieces.size() > index) {
+        pieces.clear();
+        s_recording.piecesOf = s_recording.recorder;
+    }
+    pieces.resize(index, 0);
+    pieces.push_back(s_recording.attached);
     call.colour = colour;
     s_recording.recorder->calls.push_back(call);
 }

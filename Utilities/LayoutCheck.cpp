@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawState.h"
 #include "engine/core/Screen.h"
 #include "platform/os/Log.h"
@@ -74,6 +76,8 @@ struct Box {
     int layer = 0;
     int parent = -1;
     std::string name;
+    // An attached piece (a title tab, a slider's handle): the box it stands on, which it may cross.
+    int anchor = -1;
 };
 
 }  // namespace
@@ -128,6 +132,9 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
     // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
     int lastLayer = 0;
     std::vector<int> under;
+    // An attached piece's shapes make one box, which belongs to the last box drawn before it that
+    // it overlaps.
+    std::map<int, size_t> pieces;
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         while (static_cast<int>(under.size()) < c.overlay) {
@@ -149,6 +156,26 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             continue;
         }
         callLayer[i] = layer;
+        const int attached = RecordedDrawPiece(recorder, i);
+        if (attached != 0 && (c.kind == DRAWCALL_OUTLINE || c.kind == DRAWCALL_TRIANGLE ||
+                                (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f))) {
+            auto piece = pieces.find(attached);
+            if (piece != pieces.end() && boxes[piece->second].layer == layer) {
+                Area& u = boxes[piece->second].area;
+                u = Area{std::min(u.l, a.l), std::min(u.t, a.t), std::max(u.r, a.r), std::max(u.b, a.b)};
+                boxes[piece->second].name = "piece " + u.Text();
+                continue;
+            }
+            Box box{a, layer, -1, "piece " + a.Text(), -1};
+            for (size_t b = boxes.size(); b-- > 0;)
+                if (boxes[b].layer == layer && boxes[b].anchor < 0 && boxes[b].area.Overlaps(a, 0.0f)) {
+                    box.anchor = static_cast<int>(b);
+                    break;
+                }
+            pieces[attached] = boxes.size();
+            boxes.push_back(box);
+            continue;
+        }
         bool isBox = (c.kind == DRAWCALL_OUTLINE || (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f)) &&
                      a.W() >= 6.0f && a.H() >= 6.0f;
         if (!isBox)
@@ -158,7 +185,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             if (b.layer == layer && b.area.Same(a, same))
                 known = true;
         if (!known)
-            boxes.push_back(Box{a, layer, -1, Name(c, a)});
+            boxes.push_back(Box{a, layer, -1, Name(c, a), -1});
     }
 
     // Nothing of the interface past the screen's edges: texts, boxes, the shapes that end them
@@ -209,6 +236,8 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             if (a.layer != b.layer || a.parent != b.parent || !a.area.Overlaps(b.area, tol))
                 continue;
             if (a.area.Holds(b.area, tol) || b.area.Holds(a.area, tol))
+                continue;
+            if (a.anchor == static_cast<int>(j) || b.anchor == static_cast<int>(i))
                 continue;
             faults.push_back({"boxes overlap", a.name + " and " + b.name});
         }

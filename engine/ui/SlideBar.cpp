@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -123,8 +124,12 @@ void SlideBar::Render()
     PlaceHandleFromValue();
     DrawRectOutline(x, y, width, height, 2, main, GL_Color(0, 0, 0, 0.5f));
     bool lit = IsHighlighted() && IsEnabled();
-    DrawRect(static_cast<float>(handle.x), static_cast<float>(handle.y), static_cast<float>(handle.w),
-             static_cast<float>(handle.h), lit ? highlight : main);
+    {
+        // The handle stands over its bar's edges by design.
+        ScopedDrawAttached onBar;
+        DrawRect(static_cast<float>(handle.x), static_cast<float>(handle.y), static_cast<float>(handle.w),
+                 static_cast<float>(handle.h), lit ? highlight : main);
+    }
     if (!label.empty())
         DrawTextCentered(font, x + width / 2, y + height + 15, GetText(label), lit ? highlight : main);
 }

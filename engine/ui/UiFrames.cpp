@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/FontControl.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -78,6 +79,8 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
     int half = headerH / 2;
     bool arabic = IsRightToLeftLanguage(GetTextLanguage());
     int tabX = arabic ? r.w - e : 0;
+    // The title tab stands over the strip's top edge by design: one piece with the strip.
+    BeginDrawAttached();
     DrawRect(static_cast<float>(tabX), 0.0f, static_cast<float>(e), static_cast<float>(headerH), border);
     GL_Color n = border.Normalize();
     if (arabic) {
@@ -85,12 +88,14 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
                      static_cast<float>(tabX - half), static_cast<float>(half), n);
         DrawRect(static_cast<float>(tabX - half), static_cast<float>(half), static_cast<float>(half),
                  static_cast<float>(half), border);
+        EndDrawAttached();
         DrawTextOutlinedRight(fitted, r.w - (padX + textIndent + d), padY + d, tabText, White, HeaderFill);
     } else {
         DrawTriangle(static_cast<float>(e), 0.0f, static_cast<float>(e), static_cast<float>(half),
                      static_cast<float>(e + half), static_cast<float>(half), n);
         DrawRect(static_cast<float>(e), static_cast<float>(half), static_cast<float>(half), static_cast<float>(half),
                  border);
+        EndDrawAttached();
         DrawTextOutlined(fitted, padX + textIndent + d, padY + d, tabText, White, HeaderFill);
     }
     PopMatrix();

@@ -206,6 +206,44 @@ void GameMap::UpdateCamera()
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+// The threat scanner's box as last drawn under the panel of an island (its height follows its
+// sprites), and the island: the labels it stands over are hidden as the panel's are.
+Rect2D s_scannerBox(0, 0, 0, 0);
+int s_scannerIsland = -1;
+
+bool Overlap(const Rect2D& a, const Rect2D& b)
+{
+    return a.w > 0 && b.w > 0 && a.x < b.x + b.w && a.x + a.w > b.x && a.y < b.y + b.h && a.y + a.h > b.y;
+}
+
+// Where the panel of island i stands when it is shown (RenderIslandInfo draws it there).
+Rect2D IslandInfoRect(GameMap& map, int i)
+{
+    if (i < 0 || i >= GameMap::kIslandCount)
+        return Rect2D(0, 0, 0, 0);
+    const int W = ScreenSizeX();
+    const int H = ScreenSizeY();
+    const Rect2D r = map.GetIslandScreenRect(i);
+    const bool selectable = map.IsIslandSelectable(i);
+    int x = r.x + r.w + 25;
+    int y = r.y + 50;
+    if (selectable)
+        y = std::min(y, H - 570);
+    if (x > W - 500)
+        x = r.x - 450;
+    if (map.islandPreview || (map.cameraTimer.IsRunning() && map.cameraMode == 1)) {
+        x = W / 2 + 25 - (map.GetMapScale() <= 2 ? 30 : 0);
+        y = H / 2 - r.h / 2 - 75;
+    }
+    if (!selectable)
+        return Rect2D(x, y, 511, 88);
+    const int textFont = FontControl::GetFontStyle(GetTextLanguage(), "CorpText");
+    const TextSize wrapped = GetTextSizeForStyle(textFont, 416, GetText(map.islands[i].corporation.description));
+    return Rect2D(x, y, 491, static_cast<int>(wrapped.y) + 278);
+}
+}  // namespace
+
 void GameMap::RenderIslands(bool busy, int filter, bool highlight)
 {
     // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
@@ -301,9 +339,21 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     if (filter != -1)
         return;
     if (worldView && !moving && !islandPreview) {
+        // The panel of a hovered island hides the labels it stands over: none shows half beside it.
+        const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
+        const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
         for (int i = 0; i < kIslandCount; ++i) {
             const Rect2D r = GetIslandScreenRect(i);
             const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
+            const std::string label = GetText(islands[i].secured ? "Island_Secured_Text" : "Island_Unavailable_Text");
+            const TextSize size = GetTextSizeForStyle(FONT_BOLD_13, 10000, label);
+            const int lx = r.x + r.w / 2 - static_cast<int>(size.x) / 2;
+            const int ly = r.y + r.h / 2 - lift;
+            // The label may reach a line above its point (a taller script's outline).
+            const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
+            if (Overlap(labelRect, panel) ||
+                (panel.w > 0 && s_scannerIsland == hoveredIsland && Overlap(labelRect, s_scannerBox)))
+                continue;
             if (islands[i].secured)
                 DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
                                          GL_Color(0, 0, 0, 1.0f));
@@ -442,32 +492,20 @@ void GameMap::RenderIslandScreen()
     // The unlock notice of a newly opened island (UnlockWindow) is drawn over the map by the game.
 }
 
+
 Rect2D GameMap::RenderIslandInfo(int i)
 {
     if (i < 0 || i >= kIslandCount)
         return Rect2D(0, 0, 0, 0);
-    const int W = ScreenSizeX();
-    const int H = ScreenSizeY();
     const int textLanguage = GetTextLanguage();
     const int textFont = FontControl::GetFontStyle(textLanguage, "CorpText");
     const int headFont = FontControl::GetFontStyle(textLanguage, "CorpHeadings");
-    const Rect2D r = GetIslandScreenRect(i);
     const bool selectable = IsIslandSelectable(i);
-    int x = r.x + r.w + 25;
-    int y = r.y + 50;
-    if (selectable)
-        y = std::min(y, H - 570);
-    if (x > W - 500)
-        x = r.x - 450;
-    if (islandPreview || (cameraTimer.IsRunning() && cameraMode == 1)) {
-        x = W / 2 + 25 - (GetMapScale() <= 2 ? 30 : 0);
-        y = H / 2 - r.h / 2 - 75;
-    }
+    Rect2D panel = IslandInfoRect(*this, i);
+    const int x = panel.x;
+    const int y = panel.y;
     const Corporation& corp = islands[i].corporation;
-    Rect2D panel(x, y, 0, 0);
     if (!selectable) {
-        panel.w = 511;
-        panel.h = 88;
         DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
         DrawTooltipBox(panel);
         DrawTextCentered(headFont, x + panel.w / 2, y + 12, GetText("Island_Locked_Text"), kWhite);
@@ -478,8 +516,6 @@ Rect2D GameMap::RenderIslandInfo(int i)
     }
     const std::string description = GetText(corp.description);
     const TextSize wrapped = GetTextSizeForStyle(textFont, 416, description);
-    panel.w = 491;
-    panel.h = static_cast<int>(wrapped.y) + 278;
     DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
     DrawTooltipBox(panel);
     DrawTextCentered(FONT_TITLE, x + panel.w / 2, y + 14, GetText(corp.name), kWhite);
@@ -524,6 +560,7 @@ std::vector<std::string> GameMap::GetScannerTypes(int i)
 Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
 {
     const std::vector<std::string> types = GetScannerTypes(i);
+    s_scannerIsland = -1;
     if (types.empty())
         return Rect2D(0, 0, 0, 0);
     const int textLanguage = GetTextLanguage();
@@ -546,9 +583,12 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
     const int vekW = vek.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(textFont, 10000, vek).x) + 15;
     const int bossW = static_cast<int>(GetTextSizeForStyle(textFont, 10000, boss).x) + 15;
     const int rowW = vekW + spritesW + bossW;
-    const Rect2D box(panel.x, panel.y + panel.h + 32, std::max(panel.w, rowW + 40), std::max(spriteH, 40) + 30);
+    // Its title tab stands below the shadow the panel above casts (24 high), not in it.
+    const Rect2D box(panel.x, panel.y + panel.h + 50, std::max(panel.w, rowW + 40), std::max(spriteH, 40) + 30);
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
     DrawTooltipBox(box);
+    s_scannerBox = Rect2D(box.x, box.y - 24, box.w, box.h + 24);
+    s_scannerIsland = i;
     // The title sits on a tab on the box's top edge, with a slanted end on each side.
     const std::string title = GetText("Island_Threat_Scanner_Text");
     const int titleW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, title).x) + 20;

@@ -102,14 +102,48 @@ Pawn* IncidentRegion::GetPawn(int id)
     return nullptr;
 }
 
+namespace {
+// The margin an open mission window and its preview keep from the screen's sides.
+const int kMissionEdge = 10;
+
+// The widest mission window that still leaves its board preview on screen beside it.
+int MaxMissionWidth()
+{
+    const Rect2D box = GetLayoutBox("map_info");
+    const Rect2D preview = GetLayoutBox("map_hologram");
+    return std::max(box.w, ScreenSizeX() - 2 * kMissionEdge - (preview.x - box.w) - preview.w);
+}
+
+// The wrap widths of a window's objective rows and environment line: the room its width leaves
+// beside their icons and margins.
+int ObjectiveWrap(int width) { return width - 110; }
+int SecondaryWrap(int width) { return width - 90; }
+
+// The left edge of an open mission window of `width`: centred on its layout place, kept with its
+// preview on screen.
+int MissionWindowLeft(int width)
+{
+    const Rect2D box = GetLayoutBox("map_info");
+    const Rect2D preview = GetLayoutBox("map_hologram");
+    const int centred = LuaGetImageLoc(g_ActiveLua, "mission_info_location").x - (width - box.w) / 2;
+    const int last = ScreenSizeX() - kMissionEdge - (width + preview.x - box.w + preview.w);
+    return std::max(std::min(centred, last), kMissionEdge);
+}
+}  // namespace
+
 // The briefing opens to the left of its point. The layout point stands for a window of the
-// "map_info" width; a wider window grows to both sides, so the point follows its right half.
+// "map_info" width at its layout place; it follows the right end of the window as placed (a wider
+// window grows to both sides, and is kept on screen with its preview).
 Point IncidentRegion::GetVoicePortrait(int)
 {
     const int infoWidth = GetLayoutBox("map_info").w;
     const int windowWidth = infoRect.w > 0 ? infoRect.w : infoWidth;
-    return LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait") + Point((windowWidth - infoWidth) / 2, 0);
+    const int shift = MissionWindowLeft(windowWidth) + windowWidth -
+                      (LuaGetImageLoc(g_ActiveLua, "mission_info_location").x + infoWidth);
+    return LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait") + Point(shift, 0);
 }
+
+
 
 // ---------------------------------------------------------------- the shape
 
@@ -273,19 +307,23 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
     // A region without objectives (a lost one) shows its "None" row in their place: the frame
     // holds it as it holds an objective's row.
     const std::vector<RepObj> rows = objectives.empty() ? std::vector<RepObj>{RepObj("None", 0, 0)} : objectives;
-    for (const RepObj& o : rows) {
-        const Point m = o.Measure();
-        height += m.y + 16;
-        candidate = std::max(candidate, m.x + 80);
-    }
+    for (const RepObj& o : rows)
+        candidate = std::max(candidate, o.Measure().x + 80);
     if (GetInputMode() == INPUT_GAMEPAD)
         candidate = std::max(candidate, 360);
     const std::string secondary = GetSecondaryLine();
-    if (!secondary.empty()) {
-        height += 75;
+    if (!secondary.empty())
         candidate = std::max(candidate, static_cast<int>(GetTextSizeForStyle(FONT_LARGE, 10000, GetText(secondary)).x) + 90);
+    // A window grows for its longest line up to the room the screen leaves beside the preview (a
+    // long translation on a narrow screen); past that its lines wrap and it grows taller.
+    width = std::max(box.w, std::min(candidate, MaxMissionWidth()));
+    for (const RepObj& o : rows)
+        height += o.Measure(ObjectiveWrap(width)).y + 16;
+    if (!secondary.empty()) {
+        const std::string text = GetText(secondary);
+        height += 75 + static_cast<int>(GetTextSizeForStyle(FONT_LARGE, SecondaryWrap(width), text).y -
+                                        GetTextSizeForStyle(FONT_LARGE, 10000, text).y);
     }
-    width = std::max(box.w, candidate);
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
 }
 
@@ -318,7 +356,7 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const Rect2D& 
     }
     float p = infoOpen || closeTimer.IsRunning() ? std::min(Progress(openTimer), 1.0f) : 0.0f;
     if (infoOpen || closeTimer.IsRunning()) {
-        const Point target = LuaGetImageLoc(g_ActiveLua, "mission_info_location") - Point((W - box.w) / 2, 0);
+        const Point target(MissionWindowLeft(W), LuaGetImageLoc(g_ActiveLua, "mission_info_location").y);
         const float k = std::sqrt(p);
         wx += static_cast<int>(std::lround((target.x - wx) * k));
         wy += static_cast<int>(std::lround((target.y - wy) * k));
@@ -385,7 +423,7 @@ void IncidentRegion::RenderInfoPanel()
     // the objective keeps the reward it pays, so its text is not the red of a failed one.
     const int count = state == STATE_MISSION ? std::numeric_limits<int>::max() : -1;
     auto drawRow = [&](RepObj& o, int y) {
-        o.Draw(1000, count, 1.0f, W / 2, y, true);
+        o.Draw(ObjectiveWrap(W), count, 1.0f, W / 2, y, true);
         // The whole row answers the pointer: the box the objective keeps counts one icon only.
         const int iconW = GetRewardIcon(o.category, true, false)->GetWidth();
         objectiveRows.push_back(Rect2D(o.drawnBox.x, o.drawnBox.y, o.drawnBox.w + std::max(o.potential - 1, 0) * iconW,
@@ -417,7 +455,7 @@ void IncidentRegion::RenderInfoPanel()
         const int titleY = rowsBottom + 20;
         DrawSectionTitle(titleY, "Warning_Title");
         const std::string text = GetText(secondary);
-        const TextSize ts = GetTextSizeForStyle(FONT_LARGE, 10000, text);
+        const TextSize ts = GetTextSizeForStyle(FONT_LARGE, SecondaryWrap(W), text);
         const ImageData* icon = battle->GetSecondaryImage();
         const int iconW = icon ? icon->GetWidth() : 0;
         const int iconH = icon ? icon->GetHeight() : 0;
@@ -431,7 +469,7 @@ void IncidentRegion::RenderInfoPanel()
         if (icon)
             icon->Render(left, top + rowH / 2 - iconH / 2, false, lineColour);
         DrawTextWrapped(FONT_LARGE, static_cast<float>(left + pairW - static_cast<int>(ts.x)),
-                        static_cast<float>(top + rowH / 2 - static_cast<int>(ts.y) / 2), 10000, text, lineColour);
+                        static_cast<float>(top + rowH / 2 - static_cast<int>(ts.y) / 2), SecondaryWrap(W), text, lineColour);
     }
     if (GetInputMode() == INPUT_GAMEPAD && infoOpen && !openTimer.IsRunning() && !closeTimer.IsRunning() && !deploying) {
         GamepadHintList hints;

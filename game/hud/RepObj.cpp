@@ -94,10 +94,10 @@ int GetHudFontStyle(const std::string& style)
     return id;
 }
 
-Point RepObj::Measure() const
+Point RepObj::Measure(int wrapWidth) const
 {
     int font = GetHudFontStyle("Objectives");
-    TextSize size = GetTextSizeForStyle(font, 1000, GetText());
+    TextSize size = GetTextSizeForStyle(font, wrapWidth, GetText());
     return Point(static_cast<int>(size.x) + 30, static_cast<int>(size.y));
 }
 

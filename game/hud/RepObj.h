@@ -43,7 +43,8 @@ public:
     // the slot a plain icon takes, so that the row keeps its measure.
     TextSize Draw(int wrapWidth, int count, float textScale, int cx, int y, bool strategic = false);
     // (text width + 30, text height) of the display text in the objective font.
-    Point Measure() const;
+    // The row's text size wrapped at `wrapWidth`, plus the room its reward icons take.
+    Point Measure(int wrapWidth = 1000) const;
     // The category tooltip beside the row as last drawn.
     void GetCategoryName() const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
@@ -120,7 +121,11 @@ static void DrawChangeButton(TamselButton& button, const Point& size, const char
     button.SetText(textId);
     button.SetTextOffset(room ? (Width(12, shown) - Width(12, label)) / 2 : 0, 0);
     button.SetPosition(pane.x + (pane.w - button.hitRect.w) / 2, pane.y - 15);
-    button.Render();
+    {
+        // A column's header stands on its pane's top edge by design.
+        ScopedDrawAttached onPane;
+        button.Render();
+    }
     if (IsGamepad()) {
         const int t = Width(12, shown);
         const Point p = button.GetPosition();
@@ -247,6 +252,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
     } else {
         listButton.SetFont(0);
         listButton.SetPosition(x + (w - listButton.GetRect().w) / 2, y - 15);
+        ScopedDrawAttached onPane;
         listButton.Render();
     }
     DrawTextCentered(FONT_LARGE, cx, ty, GetSquadDisplayName(r.squad.squad), kWhite);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/LayoutCheck.h"
@@ -223,6 +224,56 @@ TEST_F(DrawRecorderTest, TheScreenCheckPassesOverSceneryAndJudgesTheInterfaceAro
     EXPECT_FALSE(recorder.calls.back().scenery);
     EXPECT_EQ(findings(), "off screen: box 900,700 100x60\n"
                           "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n");
+}
+
+// A title tab set on its header strip's top edge and a handle on its slider's bar belong to the
+// box they stand on; the same shapes not marked, or a piece over a box it does not stand on, are
+// boxes over each other.
+TEST_F(DrawRecorderTest, APieceSetOnTheEdgeOfItsBoxIsNoOverlapButStillMeetsItsNeighbours)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const GL_Color fill(0.05f, 0.06f, 0.09f, 1.0f);
+    auto window = [&](bool marked) {
+        // The strip, then its tab (a rectangle and its slanted end) standing 10 above it, holding
+        // the title, which reaches into the slanted end.
+        DrawRectOutlineEx(Rect2D(100, 110, 400, 40), 2, white, fill);
+        if (marked)
+            BeginDrawAttached();
+        DrawRect(100.0f, 100.0f, 150.0f, 50.0f, white);
+        DrawTriangle(250.0f, 100.0f, 250.0f, 125.0f, 275.0f, 125.0f, white);
+        DrawRect(250.0f, 125.0f, 25.0f, 25.0f, white);
+        if (marked)
+            EndDrawAttached();
+        RecordDrawText("Options", 115, 113, white, 115, 113, 145, 24);
+        // A slider's bar and its taller handle.
+        DrawRectOutlineEx(Rect2D(100, 300, 300, 20), 2, white, fill);
+        if (marked)
+            BeginDrawAttached();
+        DrawRect(200.0f, 295.0f, 20.0f, 30.0f, white);
+        if (marked)
+            EndDrawAttached();
+    };
+    auto findings = [&] {
+        std::string all;
+        for (const LayoutFault& f : ScreenLayoutFaults(recorder, HudLayoutOptions()))
+            all += f.what + ": " + f.detail + "\n";
+        return all;
+    };
+    window(false);
+    const std::string unmarked = findings();
+    EXPECT_NE(unmarked.find("boxes overlap: box 100,110 400x40 and box 100,100 150x50"), std::string::npos) << unmarked;
+    EXPECT_NE(unmarked.find("boxes overlap: box 100,300 300x20 and box 200,295 20x30"), std::string::npos) << unmarked;
+    EXPECT_NE(unmarked.find("out of its box: text \"Options\""), std::string::npos) << unmarked;
+
+    recorder.Clear();
+    window(true);
+    EXPECT_EQ(findings(), "");
+
+    // A box of the window's next row drawn over the tab: the piece belongs to its strip only.
+    DrawRectOutlineEx(Rect2D(240, 90, 100, 30), 2, white, fill);
+    EXPECT_EQ(findings(), "boxes overlap: box 100,110 400x40 and box 240,90 100x30\n"
+                          "boxes overlap: piece 100,100 175x50 and box 240,90 100x30\n");
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ e2e_cleanup() {
 # are kept beside the screenshots as build/screens/<test>_layout.txt, and those not in the
 # allow-list (tests/e2e/layout_allowed.txt: one fixed part of a finding a line, each with the
 # fault it names in a comment above it) are named in the test's output. STAND-IN: they do not yet
-# fail the test: the findings on a screen in motion (a hover panel sliding in) still vary from run
-# to run, and the tests that reach the battle have not all been run with this collection.
+# fail the test: the battle's own check judges frames in motion, so its findings vary from run to
+# run (the training battle's tip boxes are reported empty at other places each run, and a sliding
+# tooltip's text over the XP label only some runs); that check should judge a frame once its
+# windows stand still before a finding can fail a test.
 e2e_collect_layout() {
   [ -n "${log:-}" ] && [ -f "$log" ] && [ -n "${game_dir:-}" ] || return 0
   local found allowed kept name

@@ -2274,12 +2274,13 @@ TEST_F(CampaignScreenTest, TheMissionBriefingStandsUnderTheWindowAndFollowsItsWi
     EXPECT_LE(box.x + box.w, ScreenSizeX());
     EXPECT_LE(box.y + box.h, ScreenSizeY());
 
-    // A window wider than "map_info" grows to both sides: the point moves by half the extra width.
+    // A window wider than "map_info" grows to both sides (its left edge moves by half the extra
+    // width, rounded down): the point follows its right end, by the rest of the extra width.
     const Point base = LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait");
     const int infoWidth = GetLayoutBox("map_info").w;
     for (const int extra : {0, 60, 181}) {
         region->infoRect.w = infoWidth + extra;
-        EXPECT_EQ(region->GetVoicePortrait(-1), base + Point(extra / 2, 0)) << extra;
+        EXPECT_EQ(region->GetVoicePortrait(-1), base + Point(extra - extra / 2, 0)) << extra;
     }
 }
 

@@ -70,28 +70,21 @@ struct AllowedFinding {
     const char* detail;
 };
 const std::vector<AllowedFinding> kAllowed = {
-    // STAND-IN: at 1024 x 720 the mission window, widened for the Japanese and Thai objective
-    // texts, is placed left of its region and runs past the screen's left edge (with the Thai
-    // environment warning's icon); the window should be kept on screen after it is widened.
-    {"region window", "off screen", "box -5,110 575x336"},
-    {"region window", "off screen", "box -51,110 667x336"},
-    {"region window", "off screen", "image combat/icons/env_rockfall.png -26,357 30x30"},
-    // and its board preview then stands past the right edge.
-    {"region window", "off screen", "box 656,110 400x330"},
+    // STAND-IN: at 1024 x 720 the Thai environment line of the mission window is not broken into
+    // lines here (a Thai line has no spaces to break at), so it stays wider than the window, which
+    // grows no wider than the room beside its board preview; the preview then stands 20 past the
+    // screen's right edge.
+    {"region window", "out of its box", "in box 10,110 584x336"},
+    {"region window", "off screen", "box 634,110 400x330"},
 };
 
-// STAND-IN: on these windows the check still takes two drawings of the interface's own design for
-// faults, so their findings are listed (in the test's output) but fail nothing yet: a window's
-// title tab stands over its frame's top edge ("boxes overlap" of the 40-high strip and the 50-high
-// tab, and the title "out of its box" of the tab by the width of its outline), a slider's handle
-// stands over its bar, and the statistics' column headers straddle their panels' top edges. The
-// check must learn that a tab or handle belongs to the box it straddles before they can be judged.
-// STAND-IN: the store's and the escape menu's findings are not examined yet: the store's texts
-// stand outside their small frames and region names over their counts, the stars
-// (ui/star_strat_off.png) past their rows; the escape menu's boxes of 475 x 300 stand past the
-// screen's bottom. Each is to be mended or shown to be the check's misreading.
-const std::string kNotYetJudged[] = {"profile selector", "profile manager", "options", "statistics",
-                                     "achievements", "hangar", "store", "escape menu"};
+// STAND-IN: these windows' findings are listed (in the test's output) but fail nothing yet, each
+// still to be mended or shown to be the check's misreading: in the hangar the mechs' 125-wide frames stand over their name bars and the boxes beside them; in the
+// store the region names stand outside their small frames and over their counts, and the stars
+// (ui/star_strat_off.png) past their rows; in the escape menu a box's shadow reaches past the
+// box it is centred on; in the battle the objective box's title tab stands over the box's top
+// edge, the pilot's portrait frame over its name box, and the top bar's right box over the bar.
+const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "battle"};
 
 class ScreenLayoutTest : public battle_test::BattleFixture {
 protected:
@@ -141,6 +134,14 @@ protected:
             game->PostUpdate();
         }
     }
+    // A frame updated and drawn (into a recording: nothing reaches GL), for what moves as it is drawn.
+    void DrawnFrame()
+    {
+        Frames(1);
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        game->Render();
+    }
     void Check(const std::string& screen)
     {
         DrawRecorder rec;
@@ -163,7 +164,8 @@ protected:
             }
             findings += where + screen + ": " + f.what + ": " + f.detail + "\n";
         }
-        checked.push_back(screen);
+        if (std::find(checked.begin(), checked.end(), screen) == checked.end())
+            checked.push_back(screen);
     }
     // A finding of the allow-list below: counted, so that an entry no screen needs any more fails.
     bool Allowed(const std::string& screen, const LayoutFault& f)
@@ -177,7 +179,9 @@ protected:
         }
         return false;
     }
-    // A console word as a developer types it, then a frame.
+    // A console word as a developer types it, then a frame. The program's next frame takes the
+    // word back (the console runs once a frame): a word left standing would be answered again on
+    // every frame after it (the store reopening as soon as it is closed).
     void Command(const std::string& line)
     {
         if (!Console::IsOpen())
@@ -187,6 +191,7 @@ protected:
         Console::Execute();
         Quiet([this] { Frames(1); });
         Console::Toggle();
+        Console::Execute();
     }
     template <typename F>
     void Quiet(F f)
@@ -275,6 +280,21 @@ protected:
         GameMap* map = game->map.get();
         ASSERT_TRUE(map);
         Check("world map");
+        // The panel of each island the pointer rests on, a locked one's with its neighbours' labels.
+        for (int i = 0; i < 4; ++i) {
+            const Point at = Centre(map->GetIslandScreenRect(i));
+            SetMousePosition(at);
+            game->MouseMove(at.x, at.y);
+            Quiet([this] {
+                DrawnFrame();
+                DrawnFrame();
+            });
+            ASSERT_EQ(map->hoveredIsland, i) << where;
+            Check("world map, island hovered");
+        }
+        SetMousePosition(Point(2, 2));
+        game->MouseMove(2, 2);
+        Quiet([this] { Frames(2); });
         Click(Centre(map->GetIslandScreenRect(0)), 1);
         Quiet([this, map] {
             for (int i = 0; i < 400 && (map->cameraTimer.IsRunning() || map->islandEntered); ++i)
@@ -303,6 +323,12 @@ protected:
         ASSERT_TRUE(map->squad.store.IsOpen());
         Check("store");
         map->squad.store.Close();
+        // The store's closing plays out as it is drawn.
+        Quiet([this, map] {
+            for (int i = 0; i < 200 && map->squad.store.IsOpen(); ++i)
+                DrawnFrame();
+        });
+        ASSERT_FALSE(map->squad.store.IsOpen());
         // STAND-IN: the reward window opens only with rewards to hand out (a won battle's); a new
         // run's island has none, so the window is not reached here yet.
         Quiet([this] {
@@ -313,8 +339,22 @@ protected:
         ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
         Check("escape menu");
         game->gameMenu->Close();
-        // STAND-IN: the battle and the game-over summary are not reached here yet: the console's
-        // "region" word does not start the battle from this headless run as it does in play.
+        // The battle, as the console's "region" word opens the region's window and deploys.
+        Quiet([this] { Frames(20); });
+        Command("region " + std::to_string(map->GetRegionIndex(mission)));
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < 900 && !map->GetActiveBattle(); ++i)
+            Frames(1);
+        std::fflush(stdout);
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(map->GetActiveBattle()) << where << "no battle after the console's region word:\n" << log;
+        Quiet([this] {
+            for (int i = 0; i < 120; ++i)
+                DrawnFrame();
+        });
+        Check("battle");
+        // STAND-IN: the game-over summary (a lost battle's, or an abandoned run's) is not reached
+        // here yet.
     }
 
     void VisitEverywhere(bool run, size_t screens);
@@ -369,7 +409,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 5);
+    VisitEverywhere(true, 7);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the
