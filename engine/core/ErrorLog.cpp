@@ -32,5 +32,5 @@ const char* GLErrorLine(unsigned int code)
 
 void CheckGLError()
 {
-    std::fputs(GLErrorLine(glGetError()), stdout);
+    Log("%s", GLErrorLine(glGetError()));
 }

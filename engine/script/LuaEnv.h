@@ -105,7 +105,7 @@ R LuaEnv::CallFunction(const std::string& name, const Args&... args)
         else
             RecordError("Something went wrong in " + luastack::TypenameList(sizeof...(Args)) + " function " + name);
     } else if (outcome == luastack::Outcome::NotObject) {
-        std::printf("Error: %s is not a valid Lua Object. Bailing now", name.c_str());
+        Log("Error: %s is not a valid Lua Object. Bailing now", name.c_str());
     }
     if constexpr (!std::is_void_v<R>)
         return outcome == luastack::Outcome::Ok ? result : R();

@@ -12,6 +12,8 @@
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
+#include "platform/os/Log.h"
+
 namespace luastack {
 
 template <typename T>
@@ -247,7 +249,7 @@ Outcome CallPushedFunction(lua_State* L, int base, std::conditional_t<std::is_vo
         // The player sees the helper's own text; the log also gets the script's message, which
         // names the file and line that failed.
         const char* message = lua_tostring(L, -1);
-        std::printf("Script error: %s\n", message ? message : "(no message)");
+        Log("Script error: %s\n", message ? message : "(no message)");
         lua_settop(L, base);
         return Outcome::Failed;
     }

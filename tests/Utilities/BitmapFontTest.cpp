@@ -9,13 +9,12 @@
 #include "support/TestHome.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 using fontgen::Bytes;
 using fontgen::FontFileSpec;
 using fontgen::GlyphRecord;
 using fontgen::TexCompression;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 Bytes Alpha(int w, int h)
@@ -78,10 +77,10 @@ protected:
     {
         // A copy in a fresh buffer: the loader must not read past its end.
         std::vector<uint8_t> copy(bytes.begin(), bytes.end());
-        CaptureStdout();
+        test_support::LogCapture logged;
         font.LoadBitmapFont("fonts/test.font", copy.empty() ? nullptr : copy.data(),
                             static_cast<int64_t>(copy.size()), characters, true);
-        return GetCapturedStdout();
+        return logged.Take();
     }
     const GlyphQuad& QuadOf(uint32_t c) { return font.glyphs.at(font.glyphMap.at(c)); }
     Font font;
@@ -343,9 +342,9 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
         std::memcpy(&tex[32], &head, 4);  // little-endian machine, little-endian header
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
-        CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_FALSE(DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h)) << claim;
-        GetCapturedStdout();
+        logged.Take();
     }
 
     // Textures must start 4-byte aligned.
@@ -354,9 +353,9 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
     std::memcpy(shifted.data() + 1, tex.data(), tex.size());
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(DecodeFontTexture(shifted.data() + 1, static_cast<int64_t>(tex.size()), pixels, w, h));
-    EXPECT_NE(GetCapturedStdout().find("is not 4-byte aligned"), std::string::npos);
+    EXPECT_NE(logged.Take().find("is not 4-byte aligned"), std::string::npos);
 }
 
 TEST_F(BitmapFontTest, Version1FormatCodesAreTranslated)
@@ -369,9 +368,9 @@ TEST_F(BitmapFontTest, Version1FormatCodesAreTranslated)
     tex[15] = 1;  // opaque bitmap present: not a font texture
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h));
-    GetCapturedStdout();
+    logged.Take();
     int bpp = 0, minW = 0, minH = 0, extra = 0;
     ASSERT_TRUE(GetPixelFormatInfo(132, bpp, minW, minH, extra));
     EXPECT_EQ(bpp, 2);
@@ -399,9 +398,9 @@ TEST_F(BitmapFontTest, EveryLevelCountOfTheFileIsMeasuredWithoutOversizedShifts)
         ASSERT_TRUE(ReadTexFileHeader(tex.data(), static_cast<int64_t>(tex.size()), header));
         ASSERT_EQ(header.levels, levels);
         int64_t needed = 0;
-        CaptureStdout();
+        test_support::LogCapture logged;
         const bool fits = ComputeTexLevels(header, 16 + 4 + 1 + 37, needed);
-        std::string log = GetCapturedStdout();
+        std::string log = logged.Take();
         if (levels == 40) {
             EXPECT_TRUE(fits) << log;
             EXPECT_EQ(needed, 16 + 4 + 1 + 37);
@@ -415,9 +414,9 @@ TEST_F(BitmapFontTest, EveryLevelCountOfTheFileIsMeasuredWithoutOversizedShifts)
     tex[6] = 39;
     // The log is taken whatever the outcome: a capture left open would swallow the output of the
     // tests that run after this one in the same process.
-    CaptureStdout();
+    test_support::LogCapture logged;
     const bool decoded = DecodeFontTexture(tex.data(), static_cast<int64_t>(tex.size()), pixels, w, h);
-    const std::string decodeLog = GetCapturedStdout();
+    const std::string decodeLog = logged.Take();
     EXPECT_TRUE(decoded) << decodeLog;
     EXPECT_EQ(w, 4);
     EXPECT_EQ(pixels.size(), 4u * 4u * 2u);

@@ -12,6 +12,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/ShaderProgram.h"
+#include "support/LogCapture.h"
 
 using gltest::Describe;
 using gltest::Near;
@@ -230,9 +231,9 @@ TEST_F(CSurfaceGlTest, BrokenShaderFailsStartUpWithTheCompilerLog)
     fs::remove(dir / "shadersOGL" / "vcolor_texture.ps");
     fs::current_path(dir);
 
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     const bool ok = UsePath(true);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     fs::current_path(original);
     fs::remove_all(dir);
 
@@ -301,11 +302,11 @@ TEST_F(CSurfaceGlTest, ImagesAndBatchesOnBothPaths)
         ASSERT_NE(plain, nullptr);
         DrawMultiImageAlpha(plain.get(), 0.5f);
 
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         std::unique_ptr<MultiImage> bad = CreateMultiImage(&tex, std::vector<TexturedVertex>(6), 1, 1, 1, 1);
         DrawMultiImageWhite(bad.get());
         GL_LowBlitImage(nullptr, false, 1200, 600, 10, 10, 0, 0, 1, 1, 1, 1, 1, 1);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         EXPECT_EQ(bad, nullptr);
         EXPECT_NE(log.find("Bad vertex count 6 for MultiImage\n"), std::string::npos) << log;
         EXPECT_NE(log.find("tex failed in GL_LowBlitImage"), std::string::npos) << log;

@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/Shader.h"
 #include "Utilities/ShaderProgram.h"
+#include "support/LogCapture.h"
 
 namespace {
 uint32_t Pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
@@ -65,14 +66,14 @@ TEST(MultiImageTest, BadCountsAreRefusedWithALogLine)
         const char* log;
     } cases[] = {{0, ""}, {6, "Bad vertex count 6 for MultiImage\n"}, {3, "Bad vertex count 3 for MultiImage\n"}};
     for (const Case& t : cases) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         std::unique_ptr<MultiImage> batch = CreateMultiImage(nullptr, std::vector<TexturedVertex>(t.count), 1, 1, 1, 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), t.log);
+        EXPECT_EQ(logged.Take(), t.log);
         EXPECT_EQ(batch, nullptr);
     }
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(CreateMultiImageColor(nullptr, std::vector<TexturedColoredVertex>(5)), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad vertex count 5 for MultiImageColor\n");
+    EXPECT_EQ(logged.Take(), "Bad vertex count 5 for MultiImageColor\n");
     // Drawing nothing is harmless.
     DrawMultiImageWhite(nullptr);
 }

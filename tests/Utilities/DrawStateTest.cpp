@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "Utilities/DrawState.h"
+#include "support/LogCapture.h"
 
 namespace {
-std::string CaptureStdout(const std::function<void()>& body)
+std::string LoggedBy(const std::function<void()>& body)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     body();
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 
 void ExpectColor(const ColoredVertex& v, float r, float g, float b, float a)
@@ -30,14 +31,14 @@ void ExpectColor(const ColoredVertex& v, float r, float g, float b, float a)
 TEST(MatrixStackTest, SeventeenPushesOverflowOnceAndSeventeenPopsUnderflowOnce)
 {
     MatrixStack stack;
-    std::string out = CaptureStdout([&] {
+    std::string out = LoggedBy([&] {
         for (int i = 0; i < 17; ++i)
             stack.Push();
     });
     EXPECT_EQ(out, "Matrix stack overflow!\n");
     EXPECT_EQ(stack.Depth(), 16);
 
-    out = CaptureStdout([&] {
+    out = LoggedBy([&] {
         for (int i = 0; i < 17; ++i)
             stack.Pop();
     });

@@ -15,6 +15,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/SaveGameCache.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -66,15 +67,15 @@ TEST_F(FileHelperTest, TheUserFolderLiesUnderTheDocumentsFolder)
     EXPECT_EQ(userFolder, test_support::Home() + "/Documents/My Games/Vornholt/");
     EXPECT_TRUE(fs::is_directory(userFolder));
 
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(GetUserFolder(true), userFolder);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(out, "Checking user folder\nChecking for " + test_support::Home() +
                        "/Documents/My Games\nChecking for Vornholt data folder\n");
 
-    testing::internal::CaptureStdout();
+    logged.Take();
     GetUserFolder(false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.Take(), "");
 }
 
 TEST_F(FileHelperTest, HandleIdsOfClosedFilesAreReusedOldestFirst)
@@ -97,9 +98,9 @@ TEST_F(FileHelperTest, HandleIdsOfClosedFilesAreReusedOldestFirst)
     EXPECT_EQ(OpenFile(a), 0);
 
     // A failed open takes no id.
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(OpenFile(dataFolder + "missing.bin"), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File or path name not found\n");
+    EXPECT_EQ(logged.Take(), "File or path name not found\n");
     EXPECT_EQ(OpenFile(a), 4);
 
     // A folder is not a file.
@@ -118,18 +119,18 @@ TEST_F(FileHelperTest, HandleIdsOfClosedFilesAreReusedOldestFirst)
 TEST_F(FileHelperTest, ACachedFileCannotBeOpenedTwice)
 {
     const std::string path = UserFile("twice.bin", "data");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     int first = OpenFile(path);
     int second = OpenFile(path);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_GE(first, 0);
     EXPECT_EQ(second, -1);
     EXPECT_EQ(GetFileSize(first), 4u);
     CloseFile(first);
-    testing::internal::CaptureStdout();
+    logged.Take();
     int again = OpenFile(path);
     EXPECT_EQ(OpenFile(userFolder + "never-written.bin"), -1);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(again, first);
     EXPECT_EQ(ReadUInt32(again), 0x61746164u);  // "data", little-endian
 }
@@ -146,9 +147,9 @@ TEST_F(FileHelperTest, ReadStringEndsAtTheFirstZeroByte)
         SCOPED_TRACE(b.name);
         const std::string content = Bytes({3, 0, 0, 0, 'a', 0, 'b', 2, 0, 0, 0, 'x', 'y'});
         std::string path = b.user ? UserFile("str.bin", content) : DiskFile("str.bin", content);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         int h = OpenFile(path);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_GE(h, 0);
         EXPECT_EQ(ReadString(h), "a");
         EXPECT_EQ(ReadString(h), "xy");  // the whole length was consumed
@@ -167,9 +168,9 @@ TEST_F(FileHelperTest, ReadStringWithALyingLengthReadsWhatIsThere)
             std::string content = Bytes({int(claimed & 0xFF), int((claimed >> 8) & 0xFF), int((claimed >> 16) & 0xFF),
                                          int(claimed >> 24), 'a', 'b'});
             std::string path = b.user ? UserFile("lie.bin", content) : DiskFile("lie.bin", content);
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             int h = OpenFile(path);
-            testing::internal::GetCapturedStdout();
+            logged.Take();
             ASSERT_GE(h, 0);
             EXPECT_EXIT(
                 {
@@ -198,9 +199,9 @@ TEST_F(FileHelperTest, SeekStaysInsideACachedFile)
     for (const Backend& b : kBackends) {
         SCOPED_TRACE(b.name);
         std::string path = b.user ? UserFile("seek.bin", content) : DiskFile("seek.bin", content);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         int h = OpenFile(path);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_GE(h, 0);
         EXPECT_EQ(GetFileSize(h), 8u);
         EXPECT_EQ(ReadUInt32(h), 0x44434241u);  // "ABCD"
@@ -236,9 +237,9 @@ TEST_F(FileHelperTest, ReadPositionCountsBytesReadAndRestartsOnDiskOpens)
     EXPECT_EQ(FileReadPosition, 13);
     CloseFile(h);
 
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     int c = OpenFile(user);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_GE(c, 0);
     EXPECT_EQ(FileReadPosition, 13);  // opening a cached file leaves it alone
     ReadUInt32(c);
@@ -277,9 +278,9 @@ TEST_F(FileHelperTest, DeleteFolderContentsRefusesMoreThanTenNames)
         for (int i = 0; i < count; ++i)
             test_support::WriteWholeFile(folder + "f" + std::to_string(i) + ".txt", "x");
 
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool removed = DeleteFolderContents(folder);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
 
         EXPECT_EQ(out.find("Found " + std::to_string(count) + " files to remove from " + folder + "!\n"), 0u);
         EXPECT_NE(out.find("Found file f0.txt\n"), std::string::npos);
@@ -345,7 +346,7 @@ TEST_F(FileHelperTest, CreateUserDirectoryReportsOnlyNewFolders)
 // User paths live in the cache until the writer saves them; the raw flag looks at the disk.
 TEST_F(FileHelperTest, UserPathOperationsGoThroughTheCache)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     const std::string folder = userFolder + "profile_3";
     EXPECT_TRUE(CreateUserDirectory(folder));
     EXPECT_TRUE(WriteUserFile(folder + "/a.lua", "a = 1"));
@@ -371,7 +372,7 @@ TEST_F(FileHelperTest, UserPathOperationsGoThroughTheCache)
     bool deleted = !FileExists(folder + "/c.lua");
     bool folderDeleted = DeleteFolderContents(folder + "/");
     bool folderGone = !DirectoryExists(folder);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.lua", "c.lua"}));
@@ -389,9 +390,9 @@ TEST_F(FileHelperTest, DiskRenamesReplaceOnlyWhenAsked)
 {
     const std::string from = DiskFile("from.txt", "new");
     const std::string to = DiskFile("to.txt", "old");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     RenameUserFile(from, to, false);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(out, "WINDOWS ERROR 17: " + std::string(std::strerror(EEXIST)) + "\n");
     EXPECT_EQ(test_support::ReadWholeFile(to), "old");
     EXPECT_TRUE(fs::exists(from));
@@ -407,9 +408,9 @@ TEST_F(FileHelperTest, DiskRenamesReplaceOnlyWhenAsked)
 
     DeleteUserFile(to);
     EXPECT_FALSE(fs::exists(to));
-    testing::internal::CaptureStdout();
+    logged.Take();
     DeleteUserFile(to);  // already gone: nothing to report
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.Take(), "");
 }
 
 TEST_F(FileHelperTest, DiskListingsAndChecks)
@@ -429,9 +430,9 @@ TEST_F(FileHelperTest, DiskListingsAndChecks)
 
 TEST_F(FileHelperTest, DiskWriteFailureIsReported)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(WriteUserFile(dataFolder + "no/such/folder/file.txt", "x"));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(out.find(dataFolder + "no/such/folder/file.txt couldn't save!\nWINDOWS ERROR 2: "), 0u);
 }
 
@@ -486,9 +487,9 @@ TEST_F(UserFolderTest, AnUnwritableDocumentsFolderFallsBackToTheInstallation)
         fs::create_directories(fs::path(blocker).parent_path());
         ASSERT_TRUE(test_support::WriteWholeFile(blocker, "not a folder"));
 
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         std::string folder = GetUserFolder(true);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         EXPECT_EQ(folder, "user/");
         EXPECT_TRUE(fs::is_directory(install + "/user"));
         EXPECT_NE(out.find("Falling back on installation directory\n"), std::string::npos);
@@ -496,15 +497,15 @@ TEST_F(UserFolderTest, AnUnwritableDocumentsFolderFallsBackToTheInstallation)
         EXPECT_NE(out.find("WINDOWS ERROR "), std::string::npos);
 
         // The folder is looked up once: later checks neither look again nor repeat the lines.
-        testing::internal::CaptureStdout();
+        logged.Take();
         EXPECT_EQ(GetUserFolder(false), "user/");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(logged.Take(), "");
 
         // A fresh lookup without the log flag still prints the two fallback lines.
-        testing::internal::CaptureStdout();
+        logged.Take();
         SetUserSubfolder("alt");
         EXPECT_EQ(GetUserFolder(false), "user/alt/");
-        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(
+        EXPECT_EQ(logged.Take().rfind(
                       "Falling back on installation directory\nSuccessfully reverted to installation directory\n"
                       "Save game cache: ",
                       0),
@@ -522,9 +523,9 @@ TEST_F(UserFolderTest, WithoutAnyWritableFolderTheFallbackIsStillReturned)
     const std::string home = test_support::Home();
     ASSERT_TRUE(test_support::WriteWholeFile(home + "/Documents", "x"));
     ASSERT_TRUE(test_support::WriteWholeFile(install + "/user", "x"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     std::string folder = GetUserFolder(true);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     fs::remove(install + "/user");
     EXPECT_EQ(folder, "user/");
     EXPECT_NE(out.find("Falling back on installation directory\n"), std::string::npos);
@@ -534,9 +535,9 @@ TEST_F(UserFolderTest, WithoutAnyWritableFolderTheFallbackIsStillReturned)
 TEST_F(UserFolderTest, CheckUserFolderLeavesAnEmptyProbeFile)
 {
     const std::string expected = test_support::Home() + "/Documents/My Games/Vornholt/";
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     CheckUserFolder();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Final location for profile file: " + expected + "\n"), std::string::npos);
     EXPECT_NE(out.find("Attempting file write check to " + expected + "\n"), std::string::npos);
     EXPECT_NE(out.find("File write successful\n"), std::string::npos);
@@ -548,9 +549,9 @@ TEST_F(UserFolderTest, CheckUserFolderLeavesAnEmptyProbeFile)
 TEST_F(UserFolderTest, CheckUserFolderReportsTheFallback)
 {
     ASSERT_TRUE(test_support::WriteWholeFile(test_support::Home() + "/Documents", "x"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     CheckUserFolder();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Failed to create user folder at this location: "), std::string::npos);
     EXPECT_NE(out.find("Final location for profile file: user/\n"), std::string::npos);
     EXPECT_NE(out.find("File write successful\n"), std::string::npos);
@@ -565,17 +566,17 @@ TEST_F(UserFolderTest, SubfolderMustBeOnePlainName)
     const std::string rejected[] = {"../x", "a/b", "..", ".", "a\\b", "/abs", std::string("a\0b", 3)};
     for (const std::string& name : rejected) {
         SCOPED_TRACE(name);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_FALSE(SetUserSubfolder(name));
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(GetUserSubfolder(), "");
         EXPECT_EQ(GetUserFolder(false), base);
     }
     EXPECT_FALSE(fs::exists(test_support::Home() + "/Documents/My Games/x"));
 
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_TRUE(SetUserSubfolder("external"));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(GetUserSubfolder(), "external/");
     EXPECT_EQ(GetUserFolder(false), base + "external/");
     EXPECT_TRUE(fs::is_directory(base + "external"));
@@ -583,9 +584,9 @@ TEST_F(UserFolderTest, SubfolderMustBeOnePlainName)
     EXPECT_TRUE(IsUserPath(base + "external/settings.lua"));
     EXPECT_FALSE(IsUserPath(base + "settings.lua"));
 
-    testing::internal::CaptureStdout();
+    logged.Take();
     EXPECT_TRUE(SetUserSubfolder(""));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(GetUserFolder(false), base);
 }
 

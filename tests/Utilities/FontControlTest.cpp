@@ -8,9 +8,8 @@
 #include "engine/ui/TextTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
+#include "support/LogCapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 std::string ReadFace(const char* path)
@@ -47,17 +46,17 @@ protected:
     void LoadBuiltIn(const char* name)
     {
         static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        CaptureStdout();
+        test_support::LogCapture logged;
         FontControl::LoadFonts(name, face.data(), static_cast<uint32_t>(face.size()), 1.0f);
-        GetCapturedStdout();
+        logged.Take();
     }
     void LoadBitmap(const std::string& name)
     {
         fontgen::Bytes bytes = SmallBitmapFont();
-        CaptureStdout();
+        test_support::LogCapture logged;
         FontControl::LoadFonts(name, reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
                                1.0f);
-        GetCapturedStdout();
+        logged.Take();
     }
     const Font* Get(int id, int language = 0) { return &FontControl::GetFont(id, language); }
 };
@@ -126,9 +125,9 @@ TEST_F(FontControlTest, BitmapFontsLoadByLanguageAndSlot)
     // A language switch drops every slot of other sizes but 12 and 16.
     FontControl::preloadDone = true;
     currentLanguage = 1;
-    CaptureStdout();
+    test_support::LogCapture logged;
     FontControl::SwitchLanguageFonts();
-    EXPECT_EQ(GetCapturedStdout(), "Fonts memory usage: 0 MB\n");
+    EXPECT_EQ(logged.Take(), "Fonts memory usage: 0 MB\n");
     EXPECT_TRUE(FontControl::HasFont(102));
     EXPECT_TRUE(FontControl::HasFont(205));
     EXPECT_FALSE(FontControl::HasFont(609));
@@ -155,9 +154,9 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
     EXPECT_EQ(FontControl::GetFontStyle(0, "Big"), 18);
     EXPECT_EQ(FontControl::GetFontStyle(0, "Big"), 18);
     EXPECT_EQ(FontControl::GetFontStyle(0, "Zero"), 12);
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(FontControl::GetFontStyle(0, "Broken"), 12);
-    GetCapturedStdout();
+    logged.Take();
     g_ActiveLua.ClearLastError();
     // An answer of the wrong kind fails the call as an error would: classic 12, and the modder
     // sees which function answered it.
@@ -170,9 +169,9 @@ TEST_F(FontControlTest, StylesComeFromTheScriptAndAreCached)
     EXPECT_EQ(FontControl::GetFontStyle(6, "Big"), 18);
     EXPECT_EQ(FontControl::GetFontStyleSizeOffset(6, "Big"), 6);
     // A face file is loaded on demand into ids 30..44; its size is clamped to 10..19.
-    CaptureStdout();
+    logged.Take();
     EXPECT_EQ(FontControl::GetFontStyle(0, "Face"), 30 + 19 - 10);
-    GetCapturedStdout();
+    logged.Take();
     EXPECT_FLOAT_EQ(FontControl::GetFont(39).size, 19.0f);
     EXPECT_TRUE(FontControl::GetFont(39).outlineGlyphs.empty());
     lua_getglobal(g_ActiveLua.GetState(), "calls");
@@ -190,12 +189,12 @@ TEST_F(FontControlTest, FacesStopBeforeTheBitmapFontsAndAMissingFaceIsReportedOn
     static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     LoadBitmap("fonts/zh-Hans/black_12.font");
     ASSERT_EQ(FontControl::GetFont(102).language, 2);
-    CaptureStdout();
+    test_support::LogCapture logged;
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(FontControl::LoadFonts("faces/" + std::to_string(k) + ".ttf", face.data(),
                                          static_cast<uint32_t>(face.size()), 1.0f),
                   30 + 15 * k);
-    EXPECT_EQ(GetCapturedStdout().find("Error"), std::string::npos);
+    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
     // A fifth face would take ids 90..104: it is refused, and the Chinese font keeps its id.
     ASSERT_EQ(luaL_dostring(g_ActiveLua.GetState(), R"(
         if StyleInfo == nil then StyleInfo = function(f, s) return { face = f, size = s } end end
@@ -206,10 +205,10 @@ TEST_F(FontControlTest, FacesStopBeforeTheBitmapFontsAndAMissingFaceIsReportedOn
         end
     )"),
               0);
-    CaptureStdout();
+    logged.Take();
     EXPECT_EQ(FontControl::GetFontStyle(0, "Fifth"), 4);
     EXPECT_EQ(FontControl::GetFontStyle(0, "Fifth"), 4);
-    std::string log = GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_NE(log.find("Error: no font ids left for face /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"),
               std::string::npos)
         << log;
@@ -219,15 +218,15 @@ TEST_F(FontControlTest, FacesStopBeforeTheBitmapFontsAndAMissingFaceIsReportedOn
     EXPECT_EQ(FontControl::GetFont(102).textures.size(), 1u);
 
     // A face file that is not there is reported at its first lookup, not at every one.
-    CaptureStdout();
+    logged.Take();
     for (const char* style : {"Gone", "Gone", "AlsoGone"})
         EXPECT_EQ(FontControl::GetFontStyle(0, style), 4) << style;
-    EXPECT_EQ(GetCapturedStdout(), "Failed to load font fonts/no-such-face.ttf\n");
+    EXPECT_EQ(logged.Take(), "Failed to load font fonts/no-such-face.ttf\n");
     // Running the font script again tries it once more.
     FontControl::ClearStyleCache();
-    CaptureStdout();
+    logged.Take();
     FontControl::GetFontStyle(0, "Gone");
-    EXPECT_EQ(GetCapturedStdout(), "Failed to load font fonts/no-such-face.ttf\n");
+    EXPECT_EQ(logged.Take(), "Failed to load font fonts/no-such-face.ttf\n");
 }
 
 TEST_F(FontControlTest, SizeLaddersStepAndFit)
@@ -292,12 +291,12 @@ TEST_F(FontControlTest, DamagedFontEntriesLeaveEmptyFontsThatStillLayOut)
     const std::string junk(2048, '\x5A');
     fontgen::Bytes truncated = SmallBitmapFont();
     truncated.resize(40);
-    CaptureStdout();
+    test_support::LogCapture logged;
     FontControl::LoadFonts("fonts/PellFont12.ttf", junk.data(), static_cast<uint32_t>(junk.size()), 1.0f);
     FontControl::LoadFonts("fonts/jp/NotoSans_12.font", reinterpret_cast<const char*>(truncated.data()),
                            static_cast<uint32_t>(truncated.size()), 1.0f);
     FontControl::LoadFonts("fonts/ko/NotoSans_16.font", nullptr, 0, 1.0f);
-    std::string log = GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_NE(log.find("FT_New_Face failed"), std::string::npos) << log;
     EXPECT_NE(log.find("Character info extends past end of file (24 + 20 > 40)"), std::string::npos) << log;
     EXPECT_NE(log.find("File too small for FontFileHeader (0 < 24)"), std::string::npos) << log;

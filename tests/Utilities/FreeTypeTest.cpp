@@ -7,9 +7,8 @@
 
 #include "Utilities/FontControl.h"
 #include "Utilities/FreeType.h"
+#include "support/LogCapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 std::vector<uint8_t> ReadFace(const char* path)
@@ -132,10 +131,10 @@ TEST_F(FreeTypeTest, SmallPagesSpillGlyphsOntoFurtherPages)
 TEST_F(FreeTypeTest, ADamagedFaceLeavesAnEmptyFontAndTheProgramGoesOn)
 {
     std::vector<uint8_t> junk(4096, 0x5A);
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(LoadTrueTypeFont(font, "fonts/c&c.ttf", junk.data(), junk.size(), 10, 2, CharSet{'A'}, 1.0f));
     EXPECT_FALSE(LoadTrueTypeFont(font, "fonts/c&c.ttf", nullptr, 0, 10, 2, CharSet{'A'}, 1.0f));
-    std::string log = GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_NE(log.find("FT_New_Face failed (there is probably a problem with your font file) fonts/c&c.ttf"),
               std::string::npos);
     EXPECT_TRUE(font.IsEmpty());

@@ -23,6 +23,7 @@
 #include "game/units/PawnBuffSound.h"
 #include "tools/soundgen/SoundSynth.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -243,7 +244,7 @@ TEST_F(GameSoundEventsTest, EveryEventTheProgramCanPlayStartsFromTheSampleBanks)
 {
     Collected collected = CollectSoundEvents();
     std::map<std::string, BankEvent> bank = ReadBankEvents(nullptr);
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     SoundControl::Init();
     ASSERT_NE(SoundControl::GetRuntime(), nullptr);
 
@@ -276,7 +277,7 @@ TEST_F(GameSoundEventsTest, EveryEventTheProgramCanPlayStartsFromTheSampleBanks)
         played.push_back(path);
     }
     SoundControl::Update();
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
 
     auto join = [](const std::vector<std::string>& list) {
         std::string text;

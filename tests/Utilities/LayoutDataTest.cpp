@@ -9,6 +9,7 @@
 #include "engine/ui/TextData.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tools/artgen/SampleArt.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ protected:
     void SetUp() override
     {
         ResourceControl::Reset();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         g_ActiveLua.Init();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         ASSERT_EQ(g_ActiveLua.GetLastError(), "") << out;
         ClearLastLuaError();
     }

@@ -7,6 +7,7 @@
 #include "Utilities/ResourceArchive.h"
 #include "support/TestHome.h"
 #include "tools/respack/ResourcePacker.h"
+#include "support/LogCapture.h"
 
 namespace {
 using respack::PackEntry;
@@ -92,11 +93,11 @@ TEST_F(ResourceArchiveTest, EmptyAndMissingArchives)
     EXPECT_EQ(visits, 0);
 
     SetResourceArchivePath(test_support::Home() + "/no_such_archive.dat");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(FindResourceEntry("img/a.png", "resource.dat", size), 0u);
     EXPECT_EQ(ReadResourceEntry("img/a.png", "resource.dat", size), nullptr);
     EXPECT_FALSE(LoadFontResource("fonts/"));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Error opening resource file\n"), std::string::npos);
 }
 
@@ -151,14 +152,14 @@ TEST_F(ResourceArchiveTest, HostileArchivesAreReadWithinBounds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseArchive(c.bytes);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         uint32_t size = 0;
         std::string one = ReadAll("img/one.png", size);
         std::string two = ReadAll("img/two.png", size);
         std::vector<std::string> visited;
         bool opened = VisitResourceEntries(GetResourceArchivePath(), "img/",
                                            [&](const ResourceEntryHeader& h, const char*) { visited.push_back(h.name); });
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         EXPECT_TRUE(opened);
         EXPECT_EQ(one, c.oneReadable ? "11111" : "<none>");
         EXPECT_EQ(two, c.twoReadable ? "22" : "<none>");
@@ -176,10 +177,10 @@ TEST_F(ResourceArchiveTest, ALyingCountDoesNotSizeTheTable)
     std::string bytes = respack::BuildArchive({{"img/one.png", "1"}});
     PutU32At(bytes, 0, 0x40000000u);  // would be a 4 GiB table
     std::string path = UseArchive(bytes);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ResourceArchive archive;
     ASSERT_TRUE(archive.Open(path));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(archive.GetStatedCount(), 0x40000000u);
     EXPECT_EQ(archive.GetCount(), (bytes.size() - 4) / 4);
 }

@@ -12,6 +12,7 @@
 #include "tools/artgen/SampleArt.h"
 #include "tools/respack/ResourcePacker.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 using artgen::Canvas;
@@ -58,9 +59,9 @@ protected:
         std::string path = test_support::Home() + "/gl_" + std::to_string(count++) + ".dat";
         ASSERT_TRUE(test_support::WriteWholeFile(path, respack::BuildArchive(entries)));
         SetResourceArchivePath(path);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool ok = ResourceControl::Preload(nullptr);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         ASSERT_TRUE(ok) << log;
     }
 
@@ -175,9 +176,9 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
     }
     ASSERT_TRUE(test_support::WriteWholeFile(path, respack::BuildArchive(entries)));
     SetResourceArchivePath(path);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ResourceControl::Init();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_NE(ResourceControl::GetLoadingImage(), nullptr);
     ASSERT_NE(ResourceControl::GetLoadingBarImage(), nullptr);
     ResourceControl::SetLoader(false, nullptr);  // no window to swap: the frame stays readable
@@ -217,9 +218,9 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
         ends.push_back(barEnd());
         loaded.push_back(ResourceControl::GetEntriesLoaded());
     };
-    testing::internal::CaptureStdout();
+    logged.Take();
     ASSERT_TRUE(ResourceControl::Preload(nullptr));
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     // only the first loading frame of the preload is logged
     EXPECT_NE(log.find("First render attempt...\nStarting frame...\nNo Frame Buffer found\n"), std::string::npos)
         << log;

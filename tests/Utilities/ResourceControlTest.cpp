@@ -13,6 +13,7 @@
 #include "support/TestHome.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/respack/ResourcePacker.h"
+#include "support/LogCapture.h"
 
 namespace {
 using artgen::Canvas;
@@ -64,9 +65,9 @@ protected:
 
     bool Preload(std::string* log = nullptr)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool ok = ResourceControl::Preload(nullptr);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         if (log)
             *log = out;
         return ok;
@@ -185,18 +186,18 @@ TEST_F(ResourceControlTest, AMissingImageIsLoggedOnceByName)
 {
     UseArchive({{"img/nullResource.png", Png(4, 4, Rgba(255, 0, 255))}, {"img/ui/a.png", Png(3, 2, Rgba(1, 2, 3))}});
     ASSERT_TRUE(Preload());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (int frame = 0; frame < 3; ++frame) {
         ResourceControl::GetImage("ui/none.png");
         ResourceControl::GetImage("ui/a.png");
         ResourceControl::GetImage("combat/other.png");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(logged.Take(),
               "Image not found: ui/none.png\nImage not found: combat/other.png\n");
     // A probe that expects a miss stays quiet.
-    testing::internal::CaptureStdout();
+    logged.Take();
     EXPECT_FALSE(ResourceControl::ImageExists("ui/probe.png"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.Take(), "");
 }
 
 TEST_F(ResourceControlTest, WithoutANullImageLookupsStillAnswer)

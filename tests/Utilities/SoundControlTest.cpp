@@ -13,6 +13,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "game/campaign/Corporation.h"
+#include "support/LogCapture.h"
 
 using namespace SoundRuntime;
 using ::testing::HasSubstr;
@@ -27,9 +28,9 @@ protected:
         Corporation::ResetCurrent();
         SoundControl::Reset();
         g_fFrameDelta = 1.0f;  // one tick: 1/16 s per update
-        ::testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         SoundControl::Init();
-        initLog = ::testing::internal::GetCapturedStdout();
+        initLog = logged.Take();
         ASSERT_NE(Runtime(), nullptr);
     }
     void TearDown() override { SoundControl::Reset(); }
@@ -164,7 +165,7 @@ TEST_F(SoundControlTest, IgnoredRequestsPlayNothingAndLeaveNoDebugLine)
 
 TEST_F(SoundControlTest, DebugLinesDescribeRequestsAndKeepTheNewestFifteen)
 {
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     PlaySound("/ui/general/highlight_button");
     PlaySound("/ui/battle/end_turn");
     PlaySound("/weapons/punch_fist", "pitch", 3);
@@ -172,7 +173,7 @@ TEST_F(SoundControlTest, DebugLinesDescribeRequestsAndKeepTheNewestFifteen)
     PlaySound("/impact/generic/explosion", "impact_index", 9);  // outside the material table
     PlaySound("/ui/nothing_here");
     SoundControl::Update();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_EQ(Starts("event:/ui/general/highlight_button"), 1);
     EXPECT_THAT(GetSoundDebugLines(),
                 ::testing::ElementsAre("/ui/battle/end_turn", "/weapons/punch_fist Pitch Index: 3",
@@ -205,9 +206,9 @@ TEST_F(SoundControlTest, LoopedSoundsStartOnceAndAmbienceSwitches)
     EXPECT_EQ(StartLoopedSound("/ambience/amb_wind"), first);  // the one instance is reused
     EXPECT_EQ(Starts("event:/ambience/amb_wind"), 2);
 
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(StartLoopedSound("/ambience/none"));
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+    EXPECT_THAT(logged.Take(),
                 HasSubstr("Cannot find looped event: event:/ambience/none\n"));
 
     SetAmbience("/ambience/amb_rain");
@@ -300,12 +301,12 @@ TEST_F(SoundControlTest, StartBattleMusicSwapsThePlayingTrackAtOnce)
     EventInstance playing = GetBattleMusicInstance();
     ASSERT_TRUE(playing);
     SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_tarn"});
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     StartBattleMusic();
     EXPECT_EQ(Calls(RuntimeCall::STOP_IMMEDIATE, "event:/music/grass/combat_delta"), 1);
     EXPECT_EQ(Starts("event:/music/grass/combat_tarn"), 0);
     SoundControl::Update();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_THAT(log, HasSubstr("Swapping out Battle Track\n"));
     EXPECT_THAT(log, HasSubstr("Starting track = event:/music/grass/combat_tarn\n"));
     EXPECT_EQ(Starts("event:/music/grass/combat_tarn"), 1);
@@ -340,12 +341,12 @@ TEST_F(SoundControlTest, EndKindsTwoAndThreeEmptyThePlaylist)
         SoundControl::Reset();
         SoundControl::Init();
         StartBattle({"/music/grass/combat_delta"});
-        ::testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         PlayEndMusic(kind);
         EXPECT_TRUE(GetBattlePlaylist().empty()) << kind;
         EXPECT_FLOAT_EQ(GetMusicFadeTimer(), -1.0f);
         Advance(3.0f);
-        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("Battle playlist empty, failed to start.\n"))
+        EXPECT_THAT(logged.Take(), HasSubstr("Battle playlist empty, failed to start.\n"))
             << kind;
         EXPECT_EQ(GetMapMusicName(), kind == 2 ? "/music/general/victory_boss" : "/music/grass/map");
     }
@@ -405,17 +406,17 @@ TEST_F(SoundControlTest, ATrackIndexOutsideAShortenedPlaylistIsGuarded)
     }
     SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_tarn"});
     EXPECT_EQ(GetMusicTrackName(), "");
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     StartNextBattleTrack();
-    std::string log = ::testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_THAT(log, HasSubstr("Error: battle track 2 is outside the playlist of 1 tracks"));
     EXPECT_THAT(log, HasSubstr("Starting track = event:/music/grass/combat_tarn\n"));
     EXPECT_EQ(GetBattleTrackIndex(), 0);
 
-    ::testing::internal::CaptureStdout();
+    logged.Take();
     SetBattlePlaylist("/music/grass/map", {"/music/none"});
     StartNextBattleTrack();
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("Failed to start track /music/none\n"));
+    EXPECT_THAT(logged.Take(), HasSubstr("Failed to start track /music/none\n"));
 }
 
 TEST_F(SoundControlTest, GameOverPlaysTheStingAndResumesAfterTwelveSeconds)
@@ -455,12 +456,12 @@ TEST_F(SoundControlTest, ReleaseLeavesLaterCallsHarmless)
     SoundControl::Release();
     EXPECT_EQ(SoundControl::GetRuntime(), nullptr);
     EXPECT_TRUE(SoundInitialised);
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     PlaySound("/ui/battle/end_turn");
     SetAllMuted(true);
     StartBattleMusic();
     SoundControl::Update();
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), ::testing::Not(HasSubstr("FMOD error")));
+    EXPECT_THAT(logged.Take(), ::testing::Not(HasSubstr("FMOD error")));
 }
 
 // The battle's ambience is "/ambience/amb_" + the tileset: the sample banks hold the one of the
@@ -469,9 +470,9 @@ TEST_F(SoundControlTest, TheSampleBattlesAmbienceIsInTheBanks)
 {
     for (const char* tileset : {"grass"}) {
         std::string path = std::string("/ambience/amb_") + tileset;
-        ::testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         SetAmbience(path);
-        std::string log = ::testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         EXPECT_THAT(log, ::testing::Not(HasSubstr("Cannot find"))) << tileset;
         EXPECT_EQ(Starts("event:" + path), 1) << tileset;
         SetAmbience("");

@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzTargets.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -38,9 +39,9 @@ TEST(FuzzRegressionTest, EveryKeptInputRunsThroughItsTarget)
             std::ifstream file(input, std::ios::binary);
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             ASSERT_LE(bytes.size(), target.maxLength);
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             target.run(bytes.data(), bytes.size());
-            testing::internal::GetCapturedStdout();
+            logged.Take();
             ++replayed;
         }
     }

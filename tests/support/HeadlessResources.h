@@ -9,6 +9,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/ResourceControl.h"
+#include "support/LogCapture.h"
 
 inline bool PreloadHeadlessResources(unsigned int& nextTexture)
 {
@@ -25,10 +26,9 @@ inline bool PreloadHeadlessResources(unsigned int& nextTexture)
 // The same with the loader's log kept off the test's output; the log is the failure's message.
 inline ::testing::AssertionResult PreloadHeadlessResourcesQuietly(unsigned int& nextTexture)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     const bool loaded = PreloadHeadlessResources(nextTexture);
-    std::fflush(stdout);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     if (loaded)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << log;

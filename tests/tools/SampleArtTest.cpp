@@ -14,6 +14,7 @@
 #include "support/HeadlessResources.h"
 #include "support/TestHome.h"
 #include "tools/artgen/SampleArt.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -145,9 +146,9 @@ TEST(SampleArtTest, TheBuiltSampleArchivePreloads)
     h.drawLoadingScreen = [](int, int) {};
     int cursors = 0;
     h.createCursor = [&cursors](const std::string&, SDL_Surface*) { ++cursors; };
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     bool ok = ResourceControl::Preload(nullptr);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     ASSERT_TRUE(ok) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     for (const artgen::ArtRecipe& r : artgen::SampleArtRecipes())

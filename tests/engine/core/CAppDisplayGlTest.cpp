@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 SDL_Window* TheWindow() { return SDL_GL_GetCurrentWindow(); }
@@ -56,9 +57,9 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     SetSetting("windowpos_x", 5000);
     SetSetting("windowpos_y", 4000);
     auto app = std::make_unique<CApp>();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(app->OnInit()) << testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStdout();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(app->OnInit()) << logged.Take();
+    logged.Take();
     SDL_Window* window = TheWindow();
     ASSERT_NE(window, nullptr);
 
@@ -76,9 +77,9 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_TRUE(FrameShows(*app, GL_Color(200, 0, 0, 1), 640, 360));
 
     // Too small windows are raised to 1024 x 720, one side at a time.
-    testing::internal::CaptureStdout();
+    logged.Take();
     UserResize(*app, 800, 600);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OnWindowResize 800, 600\n");
+    EXPECT_EQ(logged.Take(), "OnWindowResize 800, 600\n");
     ExpectSizes(1024, 720, 1024, 720, "after 800 x 600");
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -115,9 +116,9 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     // the ordinary window's size.
     UserResize(*app, 1280, 720);
     SetSetting("fullscreen", 1);
-    testing::internal::CaptureStdout();
+    logged.Take();
     app->ApplyDisplaySettings();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("\n\nToggling Fullscreen!\n"), std::string::npos);
+    EXPECT_NE(logged.Take().find("\n\nToggling Fullscreen!\n"), std::string::npos);
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen");
     EXPECT_EQ(GetSetting("fullscreen_id", -1), 0);
@@ -153,18 +154,18 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     app->ApplyDisplaySettings();
     ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen again");
-    testing::internal::CaptureStdout();
+    logged.Take();
     app->ResetWindow();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     SDL_GetWindowSize(window, &w, &h);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     ExpectSizes(1280, 720, 1280, 720, "window reset from fullscreen");
     EXPECT_EQ(GetSetting("fullscreen", 0), 1);
-    testing::internal::CaptureStdout();
+    logged.Take();
     app->ApplyDisplaySettings();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("\n\nToggling Fullscreen!\n"), std::string::npos);
+    EXPECT_NE(logged.Take().find("\n\nToggling Fullscreen!\n"), std::string::npos);
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen after the reset");
     EXPECT_TRUE(FrameShows(*app, GL_Color(0, 200, 200, 1), display.w / 2, display.h / 2));
@@ -177,19 +178,19 @@ TEST(CAppDisplayGlTest, ScreenSizeChangeRaisesGameEventTenOnceScriptsExist)
     ResetSettings();
     ResetGameEvents();
     auto app = std::make_unique<CApp>();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(app->OnInit()) << testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStdout();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(app->OnInit()) << logged.Take();
+    logged.Take();
 
     // Before the script environment exists nothing is raised.
     UserResize(*app, 1200, 720);
     UpdateGameEvents();
     EXPECT_FALSE(GameEventFired(10));
 
-    testing::internal::CaptureStdout();
+    logged.Take();
     g_ActiveLua.Init();
     UserResize(*app, 1100, 720);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     UpdateGameEvents();
     EXPECT_TRUE(GameEventFired(10));
     EXPECT_EQ(GetGameEventValue(10), 2147483647);

@@ -20,6 +20,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "imgui/ImGuiGlue.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -294,11 +295,11 @@ TEST_F(CAppInputTest, ATriggerPulledInMouseModeFirstOnlySwitches)
 
 TEST_F(CAppInputTest, AFingerTapMovesThePointerThenClicks)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Calls down = Send(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
     EXPECT_EQ(GetMousePosition(), Point(640, 180));
     Calls up = Send(Finger(SDL_FINGERUP, 0.5f, 0.25f));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 
     EXPECT_EQ(down, (Calls{"MouseDrag(640,180)", "MouseMove(640,180)", "MouseEvent(1,640,180)"}));
     EXPECT_EQ(up, (Calls{"MouseDrag(640,180)", "MouseMove(640,180)", "MouseButton(1,1)", "MouseButton(2,1)",
@@ -309,7 +310,7 @@ TEST_F(CAppInputTest, AFingerTapMovesThePointerThenClicks)
 
 TEST_F(CAppInputTest, ASecondFingerSuppressesTouchHandling)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Send(Finger(SDL_FINGERDOWN, 0.5f, 0.5f));
     EXPECT_TRUE(Send(Finger(SDL_FINGERDOWN, 0.25f, 0.25f)).empty());
     EXPECT_TRUE(Send(Finger(SDL_FINGERMOTION, 0.3f, 0.3f)).empty());
@@ -317,7 +318,7 @@ TEST_F(CAppInputTest, ASecondFingerSuppressesTouchHandling)
     // One finger lifts: one remains, so handling resumes.
     Calls up = Send(Finger(SDL_FINGERUP, 0.25f, 0.25f));
     Calls motion = Send(Finger(SDL_FINGERMOTION, 0.75f, 0.5f));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(up, (Calls{"MouseDrag(320,180)", "MouseMove(320,180)", "MouseButton(1,1)", "MouseButton(2,1)",
                          "MouseEvent(2,320,180)"}));
     EXPECT_EQ(motion, (Calls{"MouseDrag(960,360)", "MouseMove(960,360)"}));
@@ -397,7 +398,7 @@ TEST_F(CAppInputTest, MuteAndFullscreenHotkeysToggleTheirSettingsAndReachTheGame
     const int fullscreenKey = GetDefaultHotkey(22).firstKey;
     ASSERT_GT(muteKey, 0);
     ASSERT_GT(fullscreenKey, 0);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (int expected : {1, 0}) {
         SCOPED_TRACE(expected);
         EXPECT_EQ(Send(Key(SDL_KEYDOWN, muteKey)), Calls{"KeyDown(1," + std::to_string(muteKey) + ")"});
@@ -417,7 +418,7 @@ TEST_F(CAppInputTest, MuteAndFullscreenHotkeysToggleTheirSettingsAndReachTheGame
     EXPECT_EQ(GetSetting("mute", -1), 0);
     Send(Key(SDL_KEYDOWN, SDLK_k));
     EXPECT_EQ(GetSetting("mute", -1), 1);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 }
 
 TEST_F(CAppInputTest, KeyPressFilterAndKeypadEnter)
@@ -453,9 +454,9 @@ TEST_F(CAppInputTest, AControllerChangeWithoutAControllerGoesBackToTheMouse)
 {
     SetGamepadInputMode();
     SDL_Event added = Make(SDL_CONTROLLERDEVICEADDED);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Calls got = Send(added);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(GetInputMode(), INPUT_MOUSE);
     EXPECT_EQ(out.find("Found a valid controller"), std::string::npos);
@@ -464,14 +465,14 @@ TEST_F(CAppInputTest, AControllerChangeWithoutAControllerGoesBackToTheMouse)
 TEST_F(CAppInputTest, BeforeTheGameExistsOnlyTheInputStateChanges)
 {
     app.SetGame(nullptr);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     SDL_Event events[] = {Key(SDL_KEYDOWN, SDLK_a), Key(SDL_KEYUP, SDLK_a), Motion(5, 5), Wheel(1),
                           MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), Finger(SDL_FINGERDOWN, 0.5f, 0.5f),
                           Finger(SDL_FINGERUP, 0.5f, 0.5f), Button(SDL_CONTROLLERBUTTONDOWN, 0),
                           Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000)};
     for (SDL_Event& ev : events)
         app.OnEvent(&ev);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(GetInputMode(), INPUT_GAMEPAD);  // the trigger switched it
     EXPECT_EQ(g_FingersDown, 0);
     EXPECT_EQ(g_TriggerStates[0], 2);

@@ -8,6 +8,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "game/campaign/GameEvents.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(CEventTest, WheelAndControllerEvents)
 
 TEST_F(CEventTest, FingersCountAndMapToTheWindowsVirtualSize)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(Dispatch(Finger(SDL_FINGERDOWN, 0.5f, 0.25f)), Calls{"FingerButton(1,640,180)"});
     EXPECT_EQ(GetInputMode(), INPUT_TOUCH);
     EXPECT_EQ(g_FingersDown, 1);
@@ -222,7 +223,7 @@ TEST_F(CEventTest, FingersCountAndMapToTheWindowsVirtualSize)
     // A stray release never makes the count negative.
     Dispatch(Finger(SDL_FINGERUP, 0.5f, 0.25f));
     EXPECT_EQ(g_FingersDown, 0);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Finger down!  640, 180\n"), std::string::npos);
     EXPECT_NE(out.find("Finger down!  128, 72\n"), std::string::npos);
     EXPECT_NE(out.find("Finger up!  128, 72\n"), std::string::npos);
@@ -233,9 +234,9 @@ TEST_F(CEventTest, FingerPositionsUseTheVirtualSizeOfALowWindow)
     g_WindowWidth = 1280;
     g_WindowHeight = 600;
     g_WindowAspect = 1280.0f / 600.0f;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Calls calls = Dispatch(Finger(SDL_FINGERDOWN, 0.5f, 0.5f));
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     g_WindowWidth = 1280;
     g_WindowHeight = 720;
     g_WindowAspect = 1280.0f / 720.0f;

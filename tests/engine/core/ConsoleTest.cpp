@@ -20,6 +20,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/TextTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -544,9 +545,9 @@ TEST_F(ConsoleTest, TheEntryShowsABlinkingCaretAfterTheTextBeforeTheCursor)
     }();
     ASSERT_FALSE(face.empty());
     ASSERT_TRUE(text_test::InitScripts());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     FontControl::LoadFonts("fonts/PellFont10.ttf", face.data(), static_cast<uint32_t>(face.size()), 1.0f);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     const float savedDelta = g_fFrameDelta;
     auto caret = []() -> const ConsoleDrawItem* {
         static std::vector<ConsoleDrawItem> items;

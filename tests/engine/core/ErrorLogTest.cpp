@@ -6,6 +6,7 @@
 
 #include "engine/core/ErrorLog.h"
 #include "platform/os/PlatformOS.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,17 +32,17 @@ TEST(ErrorLogTest, EveryOpenGLErrorHasItsLine)
 
 TEST(ErrorLogTest, SystemErrorsAreLoggedWithTheirText)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     LogWindowsError(ENOENT);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(out, "WINDOWS ERROR 2: " + std::string(std::strerror(ENOENT)) + "\n");
 
     // Code 0 takes the platform layer's last error.
     ASSERT_EQ(platform::MakeFolder("/nonexistent-vornholt-folder/a/b"), platform::FolderResult::Failed);
     ASSERT_EQ(platform::LastError(), ENOENT);
-    testing::internal::CaptureStdout();
+    logged.Take();
     LogWindowsError();
-    out = testing::internal::GetCapturedStdout();
+    out = logged.Take();
     EXPECT_EQ(out, "WINDOWS ERROR 2: " + std::string(std::strerror(ENOENT)) + "\n");
 }
 

@@ -11,6 +11,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/GameEvents.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -218,9 +219,9 @@ TEST_F(GameOptionsTest, TakeRandomIntRemovesOneElementAndSurvivesAnEmptyList)
     EXPECT_EQ(taken, 5 + index);
     EXPECT_EQ(list.size(), 2u);
     std::vector<int> empty;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(TakeRandomInt(empty), -1);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_TRUE(empty.empty());
 }
 

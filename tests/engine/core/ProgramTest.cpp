@@ -10,6 +10,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -58,9 +59,9 @@ TEST_F(CommandLineTest, OnlyWholeCaseSensitiveOptionsCount)
         SCOPED_TRACE(::testing::PrintToString(words));
         Args args(words);
         s_bDisableHardwareCursor = false;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         ParseCommandLine(args.argc(), args.argv());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+        EXPECT_EQ(logged.Take(), c.log);
         EXPECT_EQ(s_bDisableHardwareCursor, c.cursorDisabled);
     }
 }
@@ -157,7 +158,7 @@ TEST_F(PrepareProgramTest, ALogThatCannotBeReopenedIsReportedAndStartUpGoesOn)
     RunPrepare({"vornholt", "disable_hw_cursor", "y"}, 0, userFolder);
     const std::string log = test_support::ReadWholeFile(userFolder + "log.txt");
     EXPECT_EQ(log.rfind("Could not redirect logging", 0), 0u) << log;
-    EXPECT_EQ(log.find("Could not redirect logging\n"), std::string::npos);  // no line feed of its own
+    EXPECT_EQ(log.find("Could not redirect logging\n"), 0u);  // a line of its own, not run into the next
     EXPECT_NE(log.find("Invalid argument: y\n"), std::string::npos);
 }
 

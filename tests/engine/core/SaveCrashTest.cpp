@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "support/SaveKill.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using test_support::ReadWholeFile;
@@ -103,7 +104,7 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesEveryKeptFileWhole)
                 seen[i] = onDisk;
         }
         // What the next start reads is one whole version too.
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         InitSaveGameCache();
         for (size_t i = 0; i < 2; ++i) {
             std::shared_ptr<CSaveGameFile> entry = GetSaveGameCache().OpenFile(kFiles[i].rel, SAVE_FILE_READ);
@@ -113,7 +114,7 @@ TEST(SaveCrashTest, KilledWhileSavingLeavesEveryKeptFileWhole)
             entry->Close();
             EXPECT_EQ(ParseVersion(kFiles[i], cached), seen[i]) << kFiles[i].rel;
         }
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
     // The kills did land on a process that was writing.
     EXPECT_GT(seen[0], 0);

@@ -10,6 +10,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using test_support::ReadWholeFile;
@@ -55,9 +56,9 @@ protected:
 
     void Scan()
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         InitSaveGameCache();
-        scanLog = testing::internal::GetCapturedStdout();
+        scanLog = logged.Take();
     }
 
     std::string folder;
@@ -108,9 +109,9 @@ TEST_F(SaveGameCacheTest, OperationsChangeOnlyTheTreeAndLogTheirResult)
          ""},
     };
     for (const Step& step : steps) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool result = step.run();
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         EXPECT_EQ(result, step.expected) << step.what;
         if (*step.logLine) {
             EXPECT_TRUE(Contains(log, step.logLine)) << step.what << "\nlog: " << log;
@@ -143,9 +144,9 @@ TEST_F(SaveGameCacheTest, PathsThatCouldLeaveTheUserFolderAreRefusedWithTheirOwn
             {"", [&] { return cache.FileExists(path) || cache.DirectoryExists(path); }},
         };
         for (const Op& op : ops) {
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             EXPECT_FALSE(op.run()) << path;
-            std::string log = testing::internal::GetCapturedStdout();
+            std::string log = logged.Take();
             EXPECT_TRUE(Contains(log, refused)) << path << "\n" << log;
             if (*op.generic) {
                 char line[512];
@@ -154,16 +155,16 @@ TEST_F(SaveGameCacheTest, PathsThatCouldLeaveTheUserFolderAreRefusedWithTheirOwn
             }
         }
     }
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(cache.RenameFile("a/settings.lua", "a/..", true));
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_TRUE(Contains(log, "Save game cache: Refused path a/..: ")) << log;
     EXPECT_TRUE(Contains(log, "Renaming file a/settings.lua -> a/..... Error renaming")) << log;
     // Plain paths, doubled separators included, are no refusal.
-    testing::internal::CaptureStdout();
+    logged.Take();
     EXPECT_TRUE(cache.FileExists("a//settings.lua"));
     EXPECT_FALSE(cache.FileExists("a/missing.lua"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.Take(), "");
     EXPECT_FALSE(cache.GetRoot()->HasPendingChanges());
 }
 
@@ -173,10 +174,10 @@ TEST_F(SaveGameCacheTest, FileListNamesEveryEntryAndLogsThem)
     Put("profile_a/saveData.lua", "x = 1");
     Scan();
     GetSaveGameCache().DeleteFile("profile_a/saveData.lua");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     std::vector<std::string> names = GetSaveGameCache().GetFileList("profile_a");
     std::vector<std::string> root = GetSaveGameCache().GetFileList("");
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     // Entries marked for deletion are still listed until the next commit.
     EXPECT_EQ(names, (std::vector<std::string>{"profile.lua", "saveData.lua"}));
     EXPECT_EQ(root, (std::vector<std::string>{"profile_a"}));
@@ -302,12 +303,12 @@ TEST_F(SaveGameCacheTest, ScanRestoresAMissingKeptFileFromAGoodBackup)
 
     // The first save after it writes the file and keeps the good backup as it was.
     ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = {}"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     RequestSave();
     UpdateSaveThread();
     WaitForSaveThread();
     UpdateSaveThread();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_TRUE(LastSaveSucceeded());
     EXPECT_EQ(Disk("settings.lua"), "Settings = {}");
     EXPECT_EQ(Disk("settings.lua.backup"), "Settings = { [\"speed\"] = 7, }");
@@ -443,9 +444,9 @@ TEST_F(SaveGameCacheTest, SetAsideRunCopiesAreSeenAndDeletingWithoutABackupLogsN
     SaveFlushContext context;
     context.config = cache.GetConfig();
     auto snapshot = std::static_pointer_cast<CSaveGameDir>(cache.GetRoot()->Clone());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_TRUE(snapshot->Flush(folder, context));
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_FALSE(OnDisk("p/saveData.lua.backup.old"));
     EXPECT_FALSE(OnDisk("p/saveData.lua.old"));
     EXPECT_TRUE(Contains(log, "Deleting physical file " + folder + "p/saveData.lua.backup.old... Ok")) << log;
@@ -464,9 +465,9 @@ TEST_F(SaveGameCacheTest, FlushWritesRenamesFirstAndReportsFolderFailures)
     SaveFlushContext context;
     context.config = cache.GetConfig();
     auto snapshot = std::static_pointer_cast<CSaveGameDir>(cache.GetRoot()->Clone());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     bool ok = snapshot->Flush(folder, context);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_FALSE(ok);
     size_t saved = log.find("Saving physical file " + folder + "p/saveData.lua.old... Ok");
     size_t deleted = log.find("Deleting physical file " + folder + "p/saveData.lua... Ok");
@@ -494,12 +495,12 @@ TEST_F(SaveGameCacheTest, TheRunSavesBackupFollowsEveryWrite)
         ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", text));
     };
     auto flush = [&] {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         RequestSave();
         UpdateSaveThread();
         WaitForSaveThread();
         UpdateSaveThread();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     };
     EXPECT_EQ(Cached(backup), "GameData = { turn = 0 }");
     save("GameData = { turn = 2 }");
@@ -529,12 +530,12 @@ namespace {
 
 void FlushSaves()
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     RequestSave();
     UpdateSaveThread();
     WaitForSaveThread();
     UpdateSaveThread();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 }
 
 }  // namespace
@@ -613,12 +614,12 @@ TEST_F(SaveGameCacheTest, SavesNeverWriteThroughAPlantedLink)
     ASSERT_NE(GetSaveGameCache().CreateDirectory("profile_x"), nullptr);
     ASSERT_TRUE(WriteUserFile(folder + "profile_x/profile.lua", "Profile = {}"));
     ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = {}"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     RequestSave();
     UpdateSaveThread();
     WaitForSaveThread();
     UpdateSaveThread();
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_TRUE(Contains(log, "Refused folder " + folder + "profile_x/: it is a link")) << log;
     EXPECT_TRUE(Contains(log, "Removed the stale temporary link " + folder + "settings.lua.tmp")) << log;
     EXPECT_EQ(Disk("settings.lua"), "Settings = {}");

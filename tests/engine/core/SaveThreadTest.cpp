@@ -11,6 +11,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using test_support::ReadWholeFile;
@@ -75,20 +76,20 @@ protected:
 
     void Scan()
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         InitSaveGameCache();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
 
     // One save as the game does it: request, service, wait, and collect the result.
     std::string SaveNow()
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         RequestSave();
         UpdateSaveThread();
         WaitForSaveThread();
         UpdateSaveThread();
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
 
     // main's last steps.
@@ -101,13 +102,13 @@ TEST_F(SaveThreadTest, RequestWithNothingPendingStartsNoWrite)
 {
     Put("settings.lua", "Settings = {}");
     Scan();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     RequestSave();
     UpdateSaveThread();
     EXPECT_FALSE(IsSaveThreadRunning());
     EXPECT_FALSE(IsSaveRequested());
     WaitForSaveThread();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.Take(), "");
 }
 
 TEST_F(SaveThreadTest, SnapshotReachesTheDiskWithBackupsUnlessDisabled)
@@ -229,7 +230,7 @@ TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)
     g_saveThreadStartHook = HoldWriteHook;
     s_holdWrite = true;
     s_writeHeld = false;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "first = 1"));
     RequestSave();
     UpdateSaveThread();
@@ -247,7 +248,7 @@ TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)
 
     s_holdWrite = false;
     DrainAsMainDoes();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_FALSE(IsSaveRequested());
     EXPECT_EQ(Disk("settings.lua"), "second = 1");
     EXPECT_EQ(Disk("settings.lua.backup"), "first = 1");
@@ -260,7 +261,7 @@ TEST_F(SaveThreadTest, WriteGoesToTheFolderCapturedAtItsStart)
     g_saveThreadStartHook = HoldWriteHook;
     s_holdWrite = true;
     s_writeHeld = false;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "base = 1"));
     RequestSave();
     UpdateSaveThread();
@@ -271,7 +272,7 @@ TEST_F(SaveThreadTest, WriteGoesToTheFolderCapturedAtItsStart)
     s_holdWrite = false;
     WaitForSaveThread();
     UpdateSaveThread();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_TRUE(SetUserSubfolder(""));
     EXPECT_EQ(Disk("settings.lua"), "base = 1");
     EXPECT_FALSE(OnDisk("other/settings.lua"));
@@ -296,9 +297,9 @@ TEST_F(SaveThreadTest, ShutdownTriesAFailedLastWriteAgainAndLogsWhenItGivesUp)
         // The settings saved on quit.
         ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
         RequestSave();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         DrainAsMainDoes();
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         g_saveThreadStartHook = nullptr;
         EXPECT_EQ(s_writesStarted, c.expectedWrites) << c.failingWrites << "\n" << log;
         EXPECT_EQ(Disk("settings.lua"), c.onDisk ? "new = 1" : "old = 1") << c.failingWrites;

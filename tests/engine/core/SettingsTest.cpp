@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "support/LuaChunkName.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -42,19 +43,19 @@ protected:
 
     void Scan()
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         InitSaveGameCache();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
 
     // Puts the text into the cache as "settings.lua" and loads it; returns what was printed
     // apart from the cache's own lines.
     std::string LoadText(const std::string& text)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         WriteUserFile(folder + "settings.lua", text);
         LoadSettings();
-        return WithoutCacheLines(testing::internal::GetCapturedStdout());
+        return WithoutCacheLines(logged.Take());
     }
 
     static std::string WithoutCacheLines(const std::string& log)
@@ -143,9 +144,9 @@ TEST_F(SettingsTest, RoundTripKeepsHostileValuesExactly)
 
     GetSettingsStore().mutations.clear();
     std::string log;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     LoadSettings();
-    log = WithoutCacheLines(testing::internal::GetCapturedStdout());
+    log = WithoutCacheLines(logged.Take());
     EXPECT_EQ(log, "");
     EXPECT_EQ(GetSetting("speed", 0), 250);
     EXPECT_EQ(GetSetting("paper_white", 0), -2147483647 - 1);
@@ -275,25 +276,25 @@ TEST_F(SettingsTest, LoadTakesWhatItCanFromDamagedOrOddFiles)
 
 TEST_F(SettingsTest, MissingOrDamagedFileLeavesDefaults)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     LoadSettings();
-    EXPECT_EQ(WithoutCacheLines(testing::internal::GetCapturedStdout()), "No settings file found\n");
+    EXPECT_EQ(WithoutCacheLines(logged.Take()), "No settings file found\n");
 
     // A damaged file with a good backup: the cache already took the backup.
     test_support::WriteWholeFile(folder + "settings.lua", "Settings = { [\"speed\"] = 9");
     test_support::WriteWholeFile(folder + "settings.lua.backup", "Settings = { [\"speed\"] = 7, }");
     Scan();
-    testing::internal::CaptureStdout();
+    logged.Take();
     LoadSettings();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(GetSetting("speed", 0), 7);
 
     // Without a usable backup the error is logged and the defaults stay.
     fs::remove(folder + "settings.lua.backup");
     Scan();
-    testing::internal::CaptureStdout();
+    logged.Take();
     LoadSettings();
-    std::string log = WithoutCacheLines(testing::internal::GetCapturedStdout());
+    std::string log = WithoutCacheLines(logged.Take());
     EXPECT_NE(log.find("LoadFile Error: " + test_support::LuaChunkName(folder + "settings.lua") + ":1:"),
               std::string::npos)
         << log;

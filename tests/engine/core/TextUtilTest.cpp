@@ -8,6 +8,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ TEST_F(TextUtilTest, UpperCaseHandlesLettersBeyondAscii)
 TEST_F(TextUtilTest, AMissingLocaleIsReportedAndTheTextStillUpperCased)
 {
     currentLanguage = 0;  // no language chosen yet: no locale name at all
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     std::string first = ToUpperText("no locale here");
     std::string second = ToUpperText("no locale here");  // a cache hit builds no locale
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(first, "NO LOCALE HERE");
     EXPECT_EQ(second, first);
     EXPECT_EQ(out, "Locale not supported by system!\n");
@@ -196,9 +197,9 @@ TEST_F(TextUtilTest, FormatTimeStringLetsTheScriptsWordIt)
     struct CloseScripts {
         ~CloseScripts() { g_ActiveLua.Close(); }
     } closeScripts;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     g_ActiveLua.Init();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     lua_State* L = g_ActiveLua.GetState();
     ASSERT_NE(L, nullptr);
     ASSERT_EQ(luaL_dostring(L, "function GetTimeString(l, h, m, s) return l .. '|' .. h .. '|' .. m .. '|' .. s end"), 0);
@@ -211,9 +212,9 @@ TEST_F(TextUtilTest, FormatTimeStringLetsTheScriptsWordIt)
 
     // A failing script gives an empty text and no exception.
     ASSERT_EQ(luaL_dostring(L, "function GetTimeString() error('no wording') end"), 0);
-    testing::internal::CaptureStdout();
+    logged.Take();
     EXPECT_EQ(FormatTimeString(5.0f, false), "");
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ClearLastLuaError();
 }
 

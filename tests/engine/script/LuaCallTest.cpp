@@ -18,6 +18,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "support/TestContent.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
-        testing::internal::CaptureStdout();
         g_ActiveLua.Init();
         luabind::module(g_ActiveLua.GetState())[luabind::def("ThrowingHelper", &ThrowingHelper)];
         bool loaded = g_ActiveLua.LoadAndRunFile(false, std::string(VORNHOLT_FIXTURES_DIR) + "/scripts/call_helpers.lua");
@@ -40,8 +40,7 @@ protected:
 
     void TearDown() override
     {
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         g_ActiveLua.Close();
     }
 
@@ -49,9 +48,7 @@ protected:
     // pass on the script's own error message; those are kept in ScriptMessages().
     std::string Output()
     {
-        std::fflush(stdout);
-        std::string raw = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
+        std::string raw = logged.Take();
         std::string out;
         scriptMessages.clear();
         size_t pos = 0;
@@ -75,6 +72,8 @@ protected:
 
     // The working folder is the test content's from before SetUp to after TearDown.
     test_support::UseTestContent testContent;
+    // Every line the fixture and the helpers log, from set-up to tear-down.
+    test_support::LogCapture logged;
 };
 
 }  // namespace
@@ -154,11 +153,11 @@ TEST_F(LuaCallTest, FailingCallsGiveTheDefaultAndThePendingError)
 TEST_F(LuaCallTest, NilOrFalseListsBailWithoutAPendingError)
 {
     EXPECT_TRUE(CallLuaFunction<std::vector<std::string>>("ReturnsFalse").empty());
-    EXPECT_EQ(Output(), "Error: ReturnsFalse is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(Output(), "Error: ReturnsFalse is not a valid Lua Object. Bailing now\n");
     EXPECT_TRUE(CallLuaMethod<std::vector<std::string>>("Mission_Test", "GetObjectives").empty());
-    EXPECT_EQ(Output(), "Error: Mission_Test is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(Output(), "Error: Mission_Test is not a valid Lua Object. Bailing now\n");
     EXPECT_TRUE(GetLuaPointList("Missing_Points").empty());
-    EXPECT_EQ(Output(), "Error: Missing_Points is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(Output(), "Error: Missing_Points is not a valid Lua Object. Bailing now\n");
     EXPECT_EQ(GetLastLuaError(), "");
     ExpectCleanStack();
 }
@@ -233,7 +232,7 @@ TEST_F(LuaCallTest, ScriptLinesAskTheScriptsEveryTime)
     ScriptLine missing("nothing");
     ASSERT_EQ(g_ActiveLua.RunString("function GetLine(name) return nil end"), "");
     EXPECT_TRUE(missing.GetPoints().empty());
-    EXPECT_EQ(Output(), "Error: GetLine is not a valid Lua Object. Bailing now");
+    EXPECT_EQ(Output(), "Error: GetLine is not a valid Lua Object. Bailing now\n");
     EXPECT_EQ(GetLastLuaError(), "");
 }
 

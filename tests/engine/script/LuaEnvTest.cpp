@@ -15,6 +15,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "support/TestHome.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -33,10 +34,9 @@ public:
 
 std::string CaptureInit(LuaEnv& env, bool& failed)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     failed = env.Init();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 
 }  // namespace
@@ -144,10 +144,9 @@ TEST(LuaEnvTest, MissingFileLeavesTheErrorAlone)
 {
     LuaEnv env;
     env.Init();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.LoadAndRunFile(false, kScripts + "nowhere.lua"));
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), kScripts + "nowhere.lua doesn't exist!\n");
+    EXPECT_EQ(logged.Take(), kScripts + "nowhere.lua doesn't exist!\n");
     EXPECT_TRUE(env.GetLastError().empty());
 }
 
@@ -171,10 +170,9 @@ TEST(LuaEnvTest, DataFilesCannotReachCommandsOrLoaders)
         "setmetatable(_G, nil)",
     };
     for (const char* text : hostile) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_FALSE(env.RunDataString(text, "hostile.lua")) << text;
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(env.GetLastError().rfind("Lua Error: hostile.lua:1:", 0), 0u) << text << " -> " << env.GetLastError();
     }
 }
@@ -209,7 +207,7 @@ TEST(LuaEnvTest, DataFilesCannotReplaceGlobalsTheyDidNotCreate)
     LuaEnv env;
     env.Init();
     ASSERT_EQ(env.RunString("ANIMS = { Boom = 1 } MAX_UNITS = 3 GameData = {}"), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(env.RunDataString("string = 1\nmath = nil\nANIMS = {}\nMAX_UNITS = 9\n"
                                   "Settings = { a = 1 }\nSettings = { a = 2 }\nlast = 'x'\n"
                                   "GameData = { turn = 4 }\n",
@@ -218,8 +216,7 @@ TEST(LuaEnvTest, DataFilesCannotReplaceGlobalsTheyDidNotCreate)
     // A second assignment in the same file is the one that counts.
     EXPECT_EQ(env.RunString("assert(Settings.a == 2)"), "");
     ASSERT_TRUE(env.RunDataString("Settings = { b = 3 }\nlast = 'y'\n", "settings.lua")) << env.GetLastError();
-    std::fflush(stdout);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_EQ(log.rfind("Error: settings.lua:1: a data file may not replace the global string;", 0), 0u) << log;
     for (const char* name : {"string", "math", "ANIMS", "MAX_UNITS"})
         EXPECT_NE(log.find(std::string("a data file may not replace the global ") + name + ";"), std::string::npos)
@@ -236,7 +233,7 @@ TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeEndlessLoopsAndMemoryBombs)
 {
     LuaEnv env;
     env.Init();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.RunDataString(std::string("\x1bLua\x51\x00\x01\x04", 8), "save.lua"));
     EXPECT_NE(env.GetLastError().find("precompiled"), std::string::npos) << env.GetLastError();
     EXPECT_FALSE(env.RunDataString("while true do end", "loop.lua"));
@@ -244,8 +241,7 @@ TEST(LuaEnvTest, DataFilesRejectPrecompiledCodeEndlessLoopsAndMemoryBombs)
     EXPECT_FALSE(env.RunDataString("local s = 'x' for i = 1, 40 do s = s .. s end Big = s", "bomb.lua"));
     EXPECT_NE(env.GetLastError().find("not enough memory"), std::string::npos) << env.GetLastError();
     EXPECT_FALSE(env.GlobalExists("Big"));
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     // The state is still usable after the stopped run.
     EXPECT_EQ(env.RunString("x = 1"), "");
 }
@@ -268,10 +264,9 @@ TEST(LuaEnvTest, DataFilesHaveNoLibraryToEscapeTheirBudgetsWith)
         "error('stop')",
     };
     for (const char* text : hostile) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_FALSE(env.RunDataString(text, "settings.lua")) << text;
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(env.GetLastError().rfind("Lua Error: settings.lua:1:", 0), 0u) << text << " -> " << env.GetLastError();
         EXPECT_FALSE(env.GlobalExists("Leak"));
         EXPECT_FALSE(env.GlobalExists("Settings")) << text;
@@ -302,7 +297,7 @@ TEST(LuaEnvTest, DataFilesCopyOnlyDataAndConstructedValues)
               "");
 
     // Nesting deeper than any format writes is refused, and nothing of that file is assigned.
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.RunDataString("Other = 1 local t = {} for i = 1, 1000 do t = { t } end Deep = t", "deep.lua"));
     EXPECT_NE(env.GetLastError().find("levels deep"), std::string::npos) << env.GetLastError();
     EXPECT_FALSE(env.GlobalExists("Deep"));
@@ -311,8 +306,7 @@ TEST(LuaEnvTest, DataFilesCopyOnlyDataAndConstructedValues)
     EXPECT_FALSE(env.RunDataString("Bad = Point('x', {}) ", "bad.lua"));
     EXPECT_NE(env.GetLastError().find("Point(...) failed"), std::string::npos) << env.GetLastError();
     EXPECT_FALSE(env.GlobalExists("Bad"));
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(env.RunString("assert(Settings.t == true)"), "");
 }
 
@@ -332,10 +326,9 @@ TEST(LuaEnvTest, UserFolderFilesAreDataAndEndAtTheirFirstNul)
     EXPECT_EQ(profile.GetString("name", ""), "a");
 
     ASSERT_TRUE(test_support::WriteWholeFile(folder + "saveData.lua", "GameData = {}\nos.exit(3)\n"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.LoadAndRunFile(true, folder + "saveData.lua"));
-    std::fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("LoadFile Error: "), std::string::npos);
+    EXPECT_NE(logged.Take().find("LoadFile Error: "), std::string::npos);
 }
 
 // The global environment closes its state while the program's statics are torn down; that must not
@@ -344,7 +337,7 @@ TEST(LuaEnvDeathTest, GlobalEnvironmentClosesCleanlyAtExit)
 {
     EXPECT_EXIT(
         {
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             g_ActiveLua.Init();
             std::exit(0);
         },
@@ -360,19 +353,17 @@ TEST(LuaEnvTest, ReloadKeepsTheOldStateWhenAScriptFails)
     lua_State* before = env.GetState();
 
     env.names.push_back(kScripts + "broken_runtime.lua");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.Reload());
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(env.GetState(), before);
     EXPECT_TRUE(env.GlobalExists("Marker")) << "the old scripts go on";
     EXPECT_NE(env.GetLastError().find("broken on purpose"), std::string::npos);
 
     env.names.pop_back();
-    testing::internal::CaptureStdout();
+    logged.Take();
     EXPECT_TRUE(env.Reload());
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_FALSE(env.GlobalExists("Marker")) << "a fresh state";
     EXPECT_EQ(env.GetGlobalString("LoadOrder", ""), "a");
     EXPECT_EQ(env.GetLastError(), "");
@@ -416,28 +407,25 @@ TEST(LuaEnvTest, LoadsRunsAndReloadsLeaveTheStackAsFound)
             lua_State* L = env.GetState();
             lua_pushinteger(L, 42);  // a caller's own value must stay where it was
             int top = lua_gettop(L);
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             step.run();
-            std::fflush(stdout);
-            testing::internal::GetCapturedStdout();
+            logged.Take();
             EXPECT_EQ(lua_gettop(L), top) << step.what;
             EXPECT_EQ(lua_tointeger(L, -1), 42) << step.what;
             lua_settop(L, 0);
         }
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_TRUE(env.Reload());
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(lua_gettop(env.GetState()), 0) << "after Reload";
     }
 
     // A reload that fails keeps the old state, with its stack as it was.
     lua_State* L = env.GetState();
     env.names.push_back(kScripts + "broken_runtime.lua");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.Reload());
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(env.GetState(), L);
     EXPECT_EQ(lua_gettop(L), 0);
 }
@@ -445,18 +433,16 @@ TEST(LuaEnvTest, LoadsRunsAndReloadsLeaveTheStackAsFound)
 // The same for the game's own environment over the sample content's scripts.
 TEST(LuaEnvTest, GameEnvironmentReloadLeavesTheStackEmpty)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     bool failed = g_ActiveLua.Init();
-    std::fflush(stdout);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     ASSERT_FALSE(failed) << log;
     ASSERT_FALSE(g_ActiveLua.GetScripts().empty()) << log;
     EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0);
     for (int i = 0; i < 2; ++i) {
-        testing::internal::CaptureStdout();
+        logged.Take();
         EXPECT_TRUE(g_ActiveLua.Reload());
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(lua_gettop(g_ActiveLua.GetState()), 0) << "reload " << i;
     }
     g_ActiveLua.Close();
@@ -485,9 +471,9 @@ TEST(LuaEnvTest, DataFilesAreBoundedInWorkAndSayWhichFileAndWhy)
          "Point(...) failed: argument 2 is not a finite number (inf or nan)"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_FALSE(env.RunDataString(c.text, "bounded.lua")) << c.what;
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         // Work that builds much may meet the time limit first on a loaded machine; either stops it.
         const bool stoppedInTime = std::string(c.error).find("not enough memory") != std::string::npos &&
                                    env.GetLastError().find("data file runs too long; stopped") != std::string::npos;
@@ -511,9 +497,9 @@ TEST(LuaEnvTest, OversizedDataFilesAreRefusedUnread)
     ASSERT_EQ(truncate(path.c_str(), 1200L * 1024L * 1024L), 0);  // sparse: costs no disk
     LuaEnv env;
     env.Init();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(env.LoadDataFile(true, path));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Error: data file " + path + " is too big (1258291200 bytes; at most 8388608 are read)"),
               std::string::npos)
         << out;

@@ -7,6 +7,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ class LuaTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         g_ActiveLua.Init();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_EQ(g_ActiveLua.RunString(R"(
             Anim = {
                 Image = "units/mech.png", Frames = { 0, 1, 2 }, Lengths = { 0.5, 0.25 },

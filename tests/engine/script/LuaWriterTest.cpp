@@ -6,6 +6,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "support/LogCapture.h"
 
 TEST(LuaWriterTest, WorkedExampleGivesTheExactText)
 {
@@ -158,7 +159,7 @@ TEST(LuaWriterTest, TopLevelKeysThatAreNotLuaNamesAreRefused)
     for (const Case& c : cases) {
         LuaWriter w;
         w.AddInt("before", 1);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LuaWriter scalar;
         scalar.AddInt(c.key, 2);
         w.BeginTable(c.key);
@@ -167,7 +168,7 @@ TEST(LuaWriterTest, TopLevelKeysThatAreNotLuaNamesAreRefused)
         w.AddInt("", 7);
         w.EndTable();
         w.EndTable();
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         w.AddInt("after", 4);
         EXPECT_EQ(w.depth, 0) << c.key;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/script/LuaEnv.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ TEST(LuabindMendsTest, AnUndefinedOperatorIsAScriptErrorWhicheverSideTheInstance
 {
     LuaEnv env;
     env.Init();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (const char* line : {"x = 1 % Point(1, 2)", "x = nil % Point(1, 2)", "x = Point(1, 2) % 1",
                              "x = 'a' .. Point(1, 2)"}) {
         std::string error = env.RunString(line);
         EXPECT_NE(error.find("operator"), std::string::npos) << line << " gave: " << error;
     }
     EXPECT_EQ(env.RunString("y = Point(1, 2).x"), "");
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/script/RandomReports.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/IdTextList.h"
+#include "support/LogCapture.h"
 
 // The generator must replay the classic C-library sequence that stored seeds assume.
 TEST(RandomTest, GeneratorReplaysTheReferenceSequence)
@@ -109,13 +110,13 @@ TEST(RandomTest, PicksFromEmptyListsAreGuardedAndLogged)
     std::vector<Point> nowhere;
     SeedRandom(3);
     ResetRandomReports();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(random_int(0), 0);
     EXPECT_EQ(GetRandomState(), 3u) << "an empty range draws no number";
     EXPECT_EQ(PickRandomElement(none), "");
     EXPECT_TRUE(TakeRandomElement(nowhere).IsNone());
     EXPECT_EQ(TakeRandomElement(nowhere), Point());
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_TRUE(nowhere.empty());
     EXPECT_NE(out.find("Error: PickRandomElement called with an empty list"), std::string::npos) << out;
     EXPECT_NE(out.find("Error: TakeRandomElement called with an empty list"), std::string::npos) << out;
@@ -129,10 +130,10 @@ TEST(RandomTest, AnEmptyRangeIsLoggedOncePerRun)
     ResetRandomReports();
     SeedRandom(7);
     auto logOf = [](int calls) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         for (int i = 0; i < calls; ++i)
             EXPECT_EQ(random_int(0), 0);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     };
     const std::string first = logOf(50);
     EXPECT_EQ(GetRandomState(), 7u) << "no call draws a number";

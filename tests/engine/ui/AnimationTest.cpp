@@ -9,6 +9,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -133,9 +134,9 @@ TEST_F(AnimationTest, FrameSizesFollowTheSheetAndBadCountsAreGuarded)
         values.numFrames = c.numFrames;
         values.height = c.height;
         values.frames = c.frames;
-        ::testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         AnimationDefinition guarded = BuildAnimationDefinition("Bad", values, sheet.get());
-        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(c.logged));
+        EXPECT_THAT(logged.Take(), HasSubstr(c.logged));
         EXPECT_EQ(guarded.frameWidth, c.frameWidth) << c.logged;
         EXPECT_EQ(guarded.frameHeight, c.frameHeight) << c.logged;
         EXPECT_EQ(guarded.frames, c.keptFrames) << c.logged;

@@ -4,6 +4,7 @@
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TamselButton.h"
+#include "support/LogCapture.h"
 
 using namespace widget_test;
 
@@ -274,9 +275,9 @@ TEST_F(ButtonTest, AFailedScriptDescriptionLeavesTheButtonAsItWas)
         const Rect2D before = b.GetRect();
         ASSERT_EQ(g_ActiveLua.RunString("KeptGetButton = GetButton\n" + std::string(failure)), "") << failure;
         g_ActiveLua.ClearLastError();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         b.LoadFromScript();
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         ASSERT_EQ(g_ActiveLua.RunString("GetButton = KeptGetButton KeptGetButton = nil"), "");
         EXPECT_EQ(b.GetRect(), before) << failure;
         EXPECT_EQ(b.textSize, 12) << failure;

@@ -12,9 +12,8 @@
 #include "engine/ui/TextTestSupport.h"
 #include "engine/ui/TranslatedText.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 using Rows = std::vector<std::vector<std::string>>;
@@ -109,9 +108,9 @@ TEST_F(LocalizationTest, HostileFilesLoadWhatIsValidAndLogTheRest)
         "Wide,a,b,c,d,e\n"
         "Open,\"never closed,\n"
         "more";
-    CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(LoadTextCsvBytes("scripts/localization/Hostile.csv", csv, main));
-    std::string log = GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_EQ(GetLanguageText("English", "Good"), "fine");
     EXPECT_FALSE(IsLanguageText("English", "Bad"));
     EXPECT_EQ(GetLanguageText("French", "Bad"), "mal");
@@ -130,16 +129,16 @@ TEST_F(LocalizationTest, LaterFilesWinAndAMissingFileIsReported)
     EXPECT_EQ(GetLanguageText("English", "X"), "second");
     EXPECT_EQ(GetLanguageText("English", "Y"), "kept");
 
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_FALSE(LoadTextCsv("scripts/localization/NoSuchGroup.csv", main));
-    EXPECT_EQ(GetCapturedStdout(), "Error parsing csv scripts/localization/NoSuchGroup.csv\n");
+    EXPECT_EQ(logged.Take(), "Error parsing csv scripts/localization/NoSuchGroup.csv\n");
     EXPECT_EQ(GetLanguageText("English", "Y"), "kept");
 }
 
 TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
 {
     LoadTextCsvBytes("a.csv", "Id,English\nX,found\n", main);
-    CaptureStdout();
+    test_support::LogCapture logged;
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(GetLanguageText("English", "X"), "found");
         EXPECT_EQ(GetLanguageText("English", "Alert_Nowhere"), "Alert_Nowhere");
@@ -148,7 +147,7 @@ TEST_F(LocalizationTest, AnIdNoTableHoldsIsLoggedOnceAndShownAsItself)
         EXPECT_EQ(GetLanguageText("English", "Objective     "), "Objective     ");
     }
     EXPECT_FALSE(IsLanguageText("English", "Probe_Only"));
-    EXPECT_EQ(GetCapturedStdout(), "Text not found: Alert_Nowhere\n");
+    EXPECT_EQ(logged.Take(), "Text not found: Alert_Nowhere\n");
 }
 
 // The scripts show a text as "IsText(id) and GetText(id) or id" (spoken lines, region alerts) and
@@ -184,14 +183,14 @@ TEST_F(LocalizationTest, ALineTheLanguageLacksIsShownInEnglishByEveryScriptPath)
         {"French", "GetDialogText('Said in the script\\'s own words')", "Said in the script's own words"},
         {"Thai", "tostring(IsText('No_Such_Line'))", "false"},
     };
-    CaptureStdout();
+    test_support::LogCapture logged;
     for (const Case& c : cases) {
         currentLanguageName = c.language;
         EXPECT_EQ(run(c.call), c.shown) << c.language << ": " << c.call;
     }
     currentLanguageName = "Thai";
     run("GetText('Spoken')");
-    const std::string log = GetCapturedStdout();
+    const std::string log = logged.Take();
     currentLanguageName = savedLanguage;
     EXPECT_NE(log.find("Text not found: Spoken (Thai)\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Text not found: Spoken (Thai)"), log.rfind("Text not found: Spoken (Thai)")) << log;
@@ -213,10 +212,10 @@ TEST_F(LocalizationTest, AFailedScriptCallIsAskedAgainNotRememberedAsEmpty)
     const std::string savedLanguage = currentLanguageName;
     currentLanguageName = "English";
     LoadTextCsvBytes("a.csv", "Id,English\nLabel,Shown\n", main);
-    CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_EQ(GetText("Label"), "");
     EXPECT_EQ(GetText("Label"), "");
-    const std::string log = GetCapturedStdout();
+    const std::string log = logged.Take();
     size_t first = log.find("Something went wrong");
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_NE(log.find("Something went wrong", first + 1), std::string::npos) << "the second failure is raised too: " << log;
@@ -264,9 +263,9 @@ TEST_F(LocalizationTest, ATextWithoutValuesIsAskedOfTheScriptOnceUntilItsSources
 TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
 {
     ASSERT_TRUE(text_test::InitScripts());
-    CaptureStdout();
+    test_support::LogCapture logged;
     LoadTextTables();
-    GetCapturedStdout();
+    logged.Take();
     struct {
         const char* language;
         int id;
@@ -330,9 +329,9 @@ TEST_F(LocalizationTest, EveryLanguageCanShowTheAsciiPunctuationOfConsoleAndScri
 TEST_F(LocalizationTest, EveryTranslatedTableHoldsEveryEnglishLineAndCanShowIt)
 {
     ASSERT_TRUE(text_test::InitScripts());
-    CaptureStdout();
+    test_support::LogCapture logged;
     LoadTextTables();
-    GetCapturedStdout();
+    logged.Take();
     // The English ids and texts, read from the tables the program reads them from.
     std::map<std::string, std::string> english;
     for (const auto& entry :

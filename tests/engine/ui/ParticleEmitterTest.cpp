@@ -6,6 +6,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/script/Random.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -77,11 +78,10 @@ TEST_F(ParticleEmitterTest, LoadReadsTheTableAndKeepsDefaultsForMissingKeys)
 
     // Without its table an emitter is empty and off (its owner drops it); the name is logged once.
     for (int i = 0; i < 2; ++i) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         ParticleEmitter missing;
         missing.Load("NoSuchEmitterTable");
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         EXPECT_EQ(log, i == 0 ? "Error: particle table NoSuchEmitterTable not found\n" : "");
         EXPECT_TRUE(missing.GetParticles().empty());
         EXPECT_FALSE(missing.emitting);
@@ -108,9 +108,9 @@ TEST_F(ParticleEmitterTest, ImageCountsAndPoolSizesOutsideTheSlotsAreGuarded)
     for (const Case& c : cases) {
         Run(c.table);
         ParticleEmitter emitter;
-        ::testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         emitter.Load("A");
-        EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr(c.logged)) << c.table;
+        EXPECT_THAT(logged.Take(), HasSubstr(c.logged)) << c.table;
         EXPECT_EQ(emitter.imageCount, c.images) << c.table;
         EXPECT_EQ(emitter.GetParticles().size(), c.pool) << c.table;
         for (int i = c.images; i < ParticleEmitter::MAX_IMAGES; ++i)

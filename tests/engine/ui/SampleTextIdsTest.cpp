@@ -14,6 +14,7 @@
 
 #include "engine/ui/Localization.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -95,11 +96,11 @@ Found CollectLiteralTextIds()
 void LoadEnglishTable()
 {
     ResetTextTables();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (const fs::path& file : FilesUnder(fs::path(VORNHOLT_CONTENT_DIR) / "scripts/localization", {".csv"}))
         if (file.parent_path().filename() == "localization")
             LoadTextCsvBytes(file.string(), ReadText(file), {"English"});
-    testing::internal::GetCapturedStdout();
+    logged.Take();
 }
 
 }  // namespace

@@ -10,9 +10,8 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextData.h"
 #include "engine/ui/TextTestSupport.h"
+#include "support/LogCapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 struct Ink {
@@ -53,10 +52,10 @@ protected:
             "  if name == 'open column' then t.align = ALIGN_CENTER end\n"
             "  return t\n"
             "end"));
-        CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
         bool fonts = LoadFontResource("fonts/");
-        GetCapturedStdout();
+        logged.Take();
         ASSERT_TRUE(fonts);
         ASSERT_TRUE(UsePath(true));
     }

@@ -11,9 +11,8 @@
 #include "engine/ui/TextBox.h"
 #include "engine/ui/TextTestSupport.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 struct Box {
@@ -52,9 +51,9 @@ protected:
         gltest::GlWindowTest::SetUp();
         ASSERT_TRUE(text_test::InitScripts());
         ASSERT_TRUE(InitThaiBreaker());
-        CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
-        GetCapturedStdout();
+        logged.Take();
     }
     void TearDown() override
     {
@@ -79,9 +78,9 @@ TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
             FontControl::Reset();
             ClearTextLayoutCache();
             currentLanguage = c.id;
-            CaptureStdout();
+            test_support::LogCapture logged;
             ASSERT_TRUE(LoadFontResource("fonts/"));
-            GetCapturedStdout();
+            logged.Take();
             const int fontId = 16;
             Font& font = FontControl::GetFont(fontId);
             ASSERT_FALSE(font.IsEmpty());
@@ -149,9 +148,9 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
             FontControl::Reset();
             ClearTextLayoutCache();
             currentLanguage = language;
-            CaptureStdout();
+            test_support::LogCapture logged;
             ASSERT_TRUE(LoadFontResource("fonts/"));
-            GetCapturedStdout();
+            logged.Take();
             const std::string text = "Grid power: 7/7 (ok)";
             auto frame = [&](unsigned int target) {
                 g_TextureTarget = target;
@@ -182,9 +181,9 @@ TEST_F(TextDrawGlTest, WrappedAndCentredTextKeepsToItsColumn)
 {
     ASSERT_TRUE(UsePath(true));
     currentLanguage = 1;
-    CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(LoadFontResource("fonts/"));
-    GetCapturedStdout();
+    logged.Take();
     const std::string paragraph = GetLanguageText("English", "Paragraph_Intro");
     BeginFrame(nullptr, false);
     TextSize size = DrawTextColumnCentered(12, 640.0f, 100.0f, 300, 1.0f, paragraph, GL_Color(255, 255, 255, 1.0f));
@@ -210,9 +209,9 @@ TEST_F(TextDrawGlTest, TheTextBoxDrawsItsTextAndAYellowCaretAtTheCursor)
 {
     ASSERT_TRUE(UsePath(true));
     currentLanguage = 1;
-    CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(LoadFontResource("fonts/"));
-    GetCapturedStdout();
+    logged.Take();
     TextBox::ResetInput();
     TextBox box(14, "> ");
     box.SetText("Ada");

@@ -6,6 +6,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/SaveBounds.h"
+#include "support/LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -143,14 +144,14 @@ TEST(ValueBarTest, CellWidthsAndFrame)
 
 TEST(ValueBarTest, AMaximumBelowZeroIsRefused)
 {
-    ::testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ValueBar bar(3, -2);
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("cannot have the maximum -2"));
+    EXPECT_THAT(logged.Take(), HasSubstr("cannot have the maximum -2"));
     EXPECT_EQ(bar.GetMax(), 0);
     EXPECT_EQ(bar.GetValue(), 0);
-    ::testing::internal::CaptureStdout();
+    logged.Take();
     bar.SetMax(-1);
-    EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("cannot have the maximum -1"));
+    EXPECT_THAT(logged.Take(), HasSubstr("cannot have the maximum -1"));
     EXPECT_EQ(bar.GetMax(), 0);
     EXPECT_EQ(ValueBar::GetCellWidth(-1), 26);  // never a division by zero
 }

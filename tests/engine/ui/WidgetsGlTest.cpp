@@ -24,6 +24,7 @@
 #include "engine/ui/WidgetTestSupport.h"
 #include "engine/ui/TextTestSupport.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 using namespace gltest;
 
@@ -38,14 +39,14 @@ protected:
         ASSERT_TRUE(UsePath(true));
         ASSERT_TRUE(text_test::InitScripts());
         currentLanguage = 1;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         ApplyLanguage();
         ResourceControl::Init();
         ResourceControl::Hooks().checkGLError = [] {};
         LoadTextTables();
         FontControl::LoadFontScript();
         bool ok = ResourceControl::Preload(nullptr);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         ASSERT_TRUE(ok) << log;
     }
     void TearDown() override

@@ -17,6 +17,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/TipImage.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -48,15 +49,14 @@ protected:
     // A missing picture or text is logged once by name; none may be.
     void Check(BoardPlayer& b, const std::string& state)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         Frame(b);
         rec.Clear();
         {
             ScopedDrawRecording recording(rec);
             b.Draw();
         }
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         // A tooltip is its own layer: it lies over the interface and the board by design, and what
         // it holds is judged against its own boxes.
         std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
@@ -125,10 +125,9 @@ protected:
     {
         BoardPlayer& b = EmptyBattle();
         b.bEditorTest = true;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         b.board->LoadMap("orchard_1");
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         const char* types[] = {"PunchMech", "BoltMech", "MortarMech", "Scuttler", "Spitter"};
         const int teams[] = {TEAM_PLAYER, TEAM_PLAYER, TEAM_PLAYER, TEAM_ENEMY, TEAM_ENEMY};
         int placed = 0;

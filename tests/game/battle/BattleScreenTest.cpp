@@ -42,6 +42,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -968,13 +969,13 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
     panel.unit = mech;
     panel.SetStatuses(mech->GetStatusList());
     panel.position = Point(300, 400);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     rec.Clear();
     {
         ScopedDrawRecording recording(rec);
         panel.DrawTooltip(true, 1);
     }
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     ASSERT_EQ(panel.texts.size(), panel.statuses.size());
     EXPECT_TRUE(Drew("Burning")) << "the one text given is shown";
     for (const StatusTexts& t : panel.texts)

@@ -25,6 +25,7 @@
 #include "support/TestContent.h"
 #include "support/TestHome.h"
 #include "game/units/UnitTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace battle_test {
 
@@ -35,11 +36,10 @@ protected:
     void SetUp() override
     {
         UnitFixture::SetUp();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         Board::LoadMapsFrom(contentSet == unit_test::Content::Test ? test_support::TestGameDir() + "maps/"
                                                                    : test_support::SampleContentDir() + "maps/");
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ResetGameEvents();
         ClearUsedMaps();
         LuaEnv::AllowInDataFiles("CreateEffect");

@@ -17,6 +17,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/campaign/Game.h"
 #include "game/units/PawnFactory.h"
+#include "support/LogCapture.h"
 
 using battle_test::BattleFixture;
 
@@ -44,10 +45,9 @@ protected:
     template <typename F>
     static std::string Quiet(F f)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         f();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
     Board& board() { return *battle->board; }
     int Brush(int offset) const { return editor->BrushOf(offset); }
@@ -410,10 +410,9 @@ TEST_F(GameEditorTest, MapeditNeedsTheDebugSettingAndTogglesBack)
     Command("mapedit");
     EXPECT_EQ(game.mode, Game::MODE_MENU);
     SetSetting("debug", 1);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Command("mapedit");
-    std::fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(game.mode, Game::MODE_EDITOR);
     EXPECT_NE(out.find("Map editor opened"), std::string::npos);
     ASSERT_NE(game.boardEditor, nullptr);
@@ -432,7 +431,7 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     game.ToggleMapEditor();
     EXPECT_EQ(game.previousMode, Game::MODE_CAMPAIGN);
     BoardEditor& editor = *game.boardEditor;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(editor.LoadMapNamed("orchard_1"));
     editor.pawnTypes = {"PunchMech", "Scuttler"};
     editor.brush = BoardEditor::BRUSH_PAWNS;
@@ -444,8 +443,7 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     editor.bAutomated = true;
     editor.Play();
     game.Update();
-    std::fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Map editor: test battle started on orchard_1"), std::string::npos) << out;
 
     BoardPlayer& test = *game.testBoard;
@@ -459,11 +457,10 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
     EXPECT_EQ(test.board->GetPawn(Point(2, 3))->GetType(), "PunchMech");
     // The battle controller runs it: automated turns go from enemy turn to enemy turn by
     // themselves, the script hooks called on the way, without a script error.
-    testing::internal::CaptureStdout();
+    logged.Take();
     for (int i = 0; i < 600 && Count(test, "BaseNextTurn") < 2; ++i)
         game.Update();
-    std::fflush(stdout);
-    out = testing::internal::GetCapturedStdout();
+    out = logged.Take();
     EXPECT_GE(Count(test, "BaseNextTurn"), 2);
     EXPECT_EQ(out.find("rror"), std::string::npos) << out;
 
@@ -505,7 +502,7 @@ TEST_F(GameEditorTest, HologramTilesLeaveTheTestBattleAGrassBattle)
 {
     game.ToggleMapEditor();
     BoardEditor& editor = *game.boardEditor;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(editor.LoadMapNamed("orchard_1"));
     editor.tileset = 2;
     editor.LoadChosenTileset();
@@ -517,8 +514,7 @@ TEST_F(GameEditorTest, HologramTilesLeaveTheTestBattleAGrassBattle)
     EXPECT_EQ(GetCurrentTileset(), "tiles_hologram") << "the grass tiles were loaded over the hologram ones";
     editor.Play();
     game.Update();
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     BoardPlayer& test = *game.testBoard;
     ASSERT_EQ(game.editorBoard, &test);
     test.LoadCustomTiles();

@@ -24,6 +24,7 @@
 #include "game/units/Pilot.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 using battle_test::BattleFixture;
 
@@ -58,9 +59,9 @@ protected:
     static SoundRuntime::System* StartSoundQuietly()
     {
         SoundControl::Reset();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         SoundControl::Init();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         return SoundControl::GetRuntime();
     }
 
@@ -995,7 +996,7 @@ TEST_F(BattleTest, TheLandingAndTheTutorialStopTheTrackBeforeStartingOne)
         ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT && !b->IsBannerShowing(); })) << c.what;
         b->board->PlaceMissingMechs(b->deployZone);
         SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_delta"});
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         StartBattleMusic();
         SoundControl::Update();
         SoundRuntime::EventInstance before = GetBattleMusicInstance();
@@ -1009,7 +1010,7 @@ TEST_F(BattleTest, TheLandingAndTheTutorialStopTheTrackBeforeStartingOne)
         else
             b->ConfirmDeployment();
         SoundControl::Update();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE), fades + 1) << c.what;
         EXPECT_EQ(count(SoundRuntime::RuntimeCall::START), starts + (c.playsAfter ? 1 : 0)) << c.what;
         // A stopped track is held until its fade ends; only a new one replaces it.
@@ -1050,7 +1051,7 @@ TEST_F(BattleTest, TheTrainingBattlesExitButtonHandsTheMusicBackToTheIsland)
         }
         b.UpdateExitButton();
         SetBattlePlaylist("/music/grass/map", {"/music/grass/combat_delta"});
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         StartBattleMusic();
         SoundControl::Update();
         ASSERT_TRUE(GetBattleMusicInstance()) << c.what;
@@ -1061,7 +1062,7 @@ TEST_F(BattleTest, TheTrainingBattlesExitButtonHandsTheMusicBackToTheIsland)
         SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
         b.OnMouseButton(INPUT_PRESSED, MOUSE_LEFT);
         b.OnMouseButton(INPUT_RELEASED, MOUSE_LEFT);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         EXPECT_EQ(b.iState, PHASE_LEFT) << c.what;
         EXPECT_EQ(count(SoundRuntime::RuntimeCall::STOP_FADE, track), c.tutorial ? 1 : 0) << c.what;
         EXPECT_FLOAT_EQ(GetMusicFadeTimer(), c.tutorial ? 0.5f : fadeBefore) << c.what;

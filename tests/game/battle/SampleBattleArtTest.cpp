@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/script/Random.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(SampleBattleArtTest, EveryIslandBattleIsDrawnWithoutAMissingPicture)
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             SeedRandom(seed * 7919u);
             ClearUsedMaps();
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             BoardPlayer& b = NewBattle(mission);
             bool deploying = false;
             for (int i = 0; i < 400 && !deploying; ++i) {
@@ -77,8 +78,7 @@ TEST_F(SampleBattleArtTest, EveryIslandBattleIsDrawnWithoutAMissingPicture)
                     DrawnFrame(b);
                 DrawnFrame(b);
             }
-            std::fflush(stdout);
-            std::string log = testing::internal::GetCapturedStdout();
+            std::string log = logged.Take();
             EXPECT_TRUE(deploying) << mission << " seed " << seed << " never reached deployment";
             for (const std::string& name : MissingImages(log))
                 ADD_FAILURE() << mission << " seed " << seed << ": missing picture " << name;
@@ -159,15 +159,14 @@ TEST_F(SampleBattleArtTest, EveryMarkUnderAUnitAndEveryBuriedDeviceHasItsPicture
          }},
     };
     auto check = [&](const Mark& mark, BoardSpace& space) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         mark.set(space);
         rec.Clear();
         {
             ScopedDrawRecording recording(rec);
             b.Draw();
         }
-        std::fflush(stdout);
-        for (const std::string& name : MissingImages(testing::internal::GetCapturedStdout()))
+        for (const std::string& name : MissingImages(logged.Take()))
             ADD_FAILURE() << mark.what << ": missing picture " << name;
         space.SetTerrain(TERRAIN_ROAD);
         space.state.cracked = false;

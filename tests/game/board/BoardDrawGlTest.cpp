@@ -17,6 +17,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 using namespace gltest;
 
@@ -30,13 +31,13 @@ protected:
         ASSERT_TRUE(UsePath(true));
         ResetGameEvents();
         g_fFrameDelta = 1.0f;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
         ResourceControl::Reset();
         ResourceControl::Hooks().checkGLError = [] {};
         ResourceControl::Init();
         bool ok = ResourceControl::Preload(nullptr);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         ASSERT_TRUE(ok) << log;
         ClearAnimationDefinitions();

@@ -14,6 +14,7 @@
 #include "game/board/TipAnimation.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -841,11 +842,11 @@ TEST_F(BoardDrawTest, ASetWithoutAPictureBorrowsTheGrassSetsQuietly)
 {
     ResourceControl::StoreImage("img/combat/tiles_grass/grass_only.png", std::make_unique<ImageData>(91u, 4, 4));
     ResourceControl::StoreImage("img/combat/tiles_frost/own.png", std::make_unique<ImageData>(92u, 4, 4));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ImageData* borrowed = GetTilesetImage("grass_only.png", "tiles_frost");
     ImageData* own = GetTilesetImage("own.png", "tiles_frost");
     ImageData* missing = GetTilesetImage("nowhere.png", "tiles_frost");
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_EQ(borrowed, ResourceControl::FindImage("img/combat/tiles_grass/grass_only.png"));
     EXPECT_EQ(own, ResourceControl::FindImage("img/combat/tiles_frost/own.png"));
     EXPECT_EQ(missing, ResourceControl::GetNullImage());
@@ -861,9 +862,9 @@ TEST_F(BoardDrawTest, BuildingsOfASetWithoutASheetBorrowTheGrassSetsSheet)
     house.SetTerrain(TERRAIN_BUILDING);
     house.health = ValueBar(2, 3);
     rec.Clear();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     house.DrawBuildingsAndUnits(false);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_EQ(log.find("Image not found"), std::string::npos) << log;
     int batches = 0;
     for (const DrawCall& c : rec.calls)

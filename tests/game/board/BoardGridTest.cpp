@@ -9,6 +9,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 // A space owns animations and emitters: a copy would share them, so it is only ever moved.
 static_assert(!std::is_copy_constructible<BoardSpace>::value, "spaces are not copied");
@@ -251,10 +252,9 @@ TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
     board.SetSize(-3, 5);
     EXPECT_EQ(board.GetSize(), Point(0, 5));
     EXPECT_FALSE(board.IsValid(0, 0));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     board.SetSize(1000000, 2);
-    std::fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+    EXPECT_NE(logged.Take().find("too large"), std::string::npos);
     EXPECT_EQ(board.GetSize(), Point(Board::kMaxBoardSide, 2));
     board.LinkNeighbours();
     EXPECT_TRUE(board.IsValid(Board::kMaxBoardSide - 1, 1));

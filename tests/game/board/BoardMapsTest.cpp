@@ -24,6 +24,7 @@
 #include "tests/support/TestHome.h"
 #include "tests/support/WallClock.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -52,10 +53,9 @@ bool LoadTable(Board& board, const std::string& text)
 
 std::string Captured(const std::function<void()>& step)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     step();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 
 // A board with every kind of space key the map table holds; the battle form adds the battle state.
@@ -196,9 +196,9 @@ TEST(BoardMapsTest, UnitsOfABattleSaveComeBackAndOldUnitsLetGo)
     // The unit types are the test content's.
     test_support::UseTestContent content;
     ASSERT_TRUE(content.Ok());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_FALSE(g_ActiveLua.Init());
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     GetPawnFactory().Reset();
     BoardFixture f;
     Pawn* mech = f.Unit(1, Point(2, 3), "BoltMech");
@@ -417,9 +417,9 @@ TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
 {
     test_support::UseTestContent content;
     ASSERT_TRUE(content.Ok());
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_FALSE(g_ActiveLua.Init());
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     for (bool battle : {false, true}) {
         SCOPED_TRACE(battle ? "battle save" : "map file");
         GetPawnFactory().Reset();

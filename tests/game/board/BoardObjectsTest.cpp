@@ -10,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 TEST(BoardObjectsTest, PodSpaceAvoidsTheEdgeAndTheLastColumnsEarly)
 {
@@ -50,9 +51,9 @@ TEST(BoardObjectsTest, ALandingPodCrushesEnemiesButSparesMechs)
     EXPECT_EQ(f.board.GetPodState(), 1);
     EXPECT_EQ(f.board.GetSpace(3, 3).state.secret, 4);
 
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f.board.AddPod(4, 4);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(logged.Take(),
               "Trying to add pod to a different place than the preselected location\n");
     EXPECT_TRUE(enemy->IsDead());
     EXPECT_EQ(f.board.podSpace, Point(4, 4));
@@ -76,9 +77,9 @@ TEST(BoardObjectsTest, PodLaunchAnnouncesItself)
     }
     BoardFixture f;
     f.board.podSpace = Point(-1, -1);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f.board.StartPodIncoming();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected Pod Space is invalid\n");
+    EXPECT_EQ(logged.Take(), "Selected Pod Space is invalid\n");
     EXPECT_TRUE(f.board.flyingAnimations.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "game/board/Board.h"
 #include "game/units/Skill.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 TEST(BoardPawnsTest, UnitsKeepTheirThreeGroups)
 {
@@ -38,10 +39,9 @@ TEST(BoardPawnsTest, AddingByNameAndZone)
     f.board.zones["walled"] = PointList{Point(0, 0), Point(1, 0)};
     f.Lay({"MM"});
     f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Point placed = f.board.AddPawn(f.units.back().get(), std::string("walled"));
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Zone 'walled' was not valid for spawning a unit\n");
+    EXPECT_EQ(logged.Take(), "Zone 'walled' was not valid for spawning a unit\n");
     EXPECT_EQ(placed, Point(-1, -1));
     EXPECT_TRUE(f.board.pawns.empty());
 
@@ -101,10 +101,9 @@ TEST(BoardPawnsTest, CountsAndDistances)
     EXPECT_EQ(f.board.GetPawnCount(std::string("TestUni")), 3);
 
     f.board.spawnQueue.push_back(a);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f.board.GetPawnCount(-1);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Already Spawning = 1\n");
+    EXPECT_EQ(logged.Take(), "Already Spawning = 1\n");
     f.board.spawnQueue.clear();
 
     f.Lay({"", "", "", "", "", "", "", ".....B"});

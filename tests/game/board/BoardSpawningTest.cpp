@@ -10,6 +10,7 @@
 #include "game/campaign/SquadPassives.h"
 #include "game/campaign/VoiceEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ PointList QueueEnemies(BoardFixture& f, int n)
 
 std::string Quiet(const std::function<void()>& step)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     step();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include "engine/script/LuaTable.h"
 #include "game/board/Board.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 TEST(BoardTest, MapsLoadIntoTheirOwnEnvironment)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Board::LoadMapsFrom(std::string(VORNHOLT_FIXTURES_DIR) + "/maps/");
-    std::fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
 
     LuaEnv& maps = Board::GetMapEnv();
     // Every map is announced, the damaged one too; the helper itself is not a map.

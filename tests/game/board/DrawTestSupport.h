@@ -20,6 +20,7 @@
 #include "game/board/Tileset.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 class RecordedDrawTest : public ::testing::Test {
 protected:
@@ -34,11 +35,10 @@ protected:
         }
         ResetGameEvents();
         g_fFrameDelta = 1.0f;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
         bool loaded = PreloadHeadlessResources(nextTexture);
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         ASSERT_TRUE(loaded) << log;
         ClearAnimationDefinitions();

@@ -9,6 +9,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 class EffectQueueTest : public testing::Test {
@@ -238,10 +239,9 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     stray.movePath = {Point(6, 6), Point(4, 4)};
     SkillEffect e2;
     e2.effect = {stray, Mark(1)};
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f.board.ExecuteSkillEffect(e2, true);
-    std::fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Attempted move skill without a target pawn"),
+    EXPECT_NE(logged.Take().find("Attempted move skill without a target pawn"),
               std::string::npos);
 
     // A created unit on open ground arrives with its animation; on water it is placed without.
@@ -252,10 +252,10 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     SpaceDamage wet(Point(0, 7));
     wet.sPawn = "TestSpawn";
     wet.iPawnTeam = 6;
-    testing::internal::CaptureStdout();
+    logged.Take();
     f.board.DamageSpace(spawn);
     f.board.DamageSpace(wet);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     // Without a script table the registry makes a unit of no health; it is still placed.
     Pawn* dry = f.board.GetPawn(Point(5, 5), false);
     ASSERT_NE(dry, nullptr);
@@ -273,10 +273,10 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     SpaceDamage onSpawn(Point(5, 5));
     onSpawn.sPawn = "TestSpawn";
     onSpawn.iPawnTeam = 6;
-    testing::internal::CaptureStdout();
+    logged.Take();
     f.board.DamageSpace(onMech);
     f.board.DamageSpace(onSpawn);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_FALSE(mech->IsDead());
     EXPECT_EQ(f.board.GetSpace(2, 2).pawns, std::vector<Pawn*>{mech});
     EXPECT_NE(log.find("A mech stands at"), std::string::npos) << log;
@@ -333,11 +333,10 @@ TEST_F(EffectQueueTest, OverfillingTheQueueDropsEffectsPastTheCap)
     // queue stays at its cap and empties as usual.
     SkillEffect e;
     e.effect = {SpaceDamage(Point(1, 1))};
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (int i = 0; i < 1100; ++i)
         f.board.AddEffectDelayed(e, NO_DELAY);
-    std::fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("too many queued effects"), std::string::npos);
+    EXPECT_NE(logged.Take().find("too many queued effects"), std::string::npos);
     EXPECT_EQ(f.board.effectQueue.size(), 1000u);
     f.board.CancelEffects();
     EXPECT_TRUE(f.board.effectQueue.empty());

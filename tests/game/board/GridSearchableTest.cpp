@@ -7,14 +7,14 @@
 
 #include "game/board/Board.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 std::string Captured(const std::function<void()>& f)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 }
 

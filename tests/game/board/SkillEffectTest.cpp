@@ -6,6 +6,7 @@
 
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
+#include "support/LogCapture.h"
 
 TEST(SkillEffectTest, SpaceDamageConstructorsKeepEveryOtherDefault)
 {
@@ -69,11 +70,10 @@ TEST(SkillEffectTest, PositionsAreCountedFromOneAndChecked)
     se.AddDamage(SpaceDamage(1));
     EXPECT_EQ(se.GetDamage(1).iDamage, 1);
     for (int bad : {0, 2, -1}) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         EXPECT_THROW(se.GetDamage(bad), std::out_of_range) << bad;
         EXPECT_THROW(se.GetQueuedDamage(bad), std::out_of_range) << bad;
-        std::fflush(stdout);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: list position"), std::string::npos);
+        EXPECT_NE(logged.Take().find("Error: list position"), std::string::npos);
     }
 }
 

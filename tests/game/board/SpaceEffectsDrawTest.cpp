@@ -18,6 +18,7 @@
 #include "engine/ui/Localization.h"
 #include "game/board/SpaceDraw.h"
 #include "game/units/PawnFactory.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(SpaceEffectsDrawTest, WalkPunchAndPushDrawNoMissingPicture)
     mech->SetActive(true);
     mech->OnTurnStart(3);
     Pawn* enemy = Place("Scuttler", Point(3, 3), TEAM_ENEMY);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_EQ(mech->FireWeapon(Point(2, 3), 0), USE_FIRED);
     Play();
     ASSERT_EQ(mech->GetSpace(), Point(2, 3));
@@ -144,8 +145,7 @@ TEST_F(SpaceEffectsDrawTest, WalkPunchAndPushDrawNoMissingPicture)
     EXPECT_EQ(enemy->GetSpace(), Point(4, 3)) << "the punch pushed the enemy one space on";
     enemy->MoveAlong({Point(4, 4), Point(4, 5)}, true);
     Play();
-    std::fflush(stdout);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_TRUE(missing.empty()) << Joined(missing);
     EXPECT_EQ(log.find("particle table"), std::string::npos) << log;
 }
@@ -302,10 +302,9 @@ TEST_F(SpaceEffectsDrawTest, DustBeforeAnyTileSetIsTheGrassSets)
 {
     ResetTileImages();
     ASSERT_EQ(GetCurrentTileset(), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     f->board.AddBurst(Point(2, 2), "Emitter_$tile", DIR_RIGHT);
-    std::fflush(stdout);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_EQ(log.find("particle table"), std::string::npos) << log;
     const auto& emitters = f->board.GetSpace(2, 2).emitters;
     ASSERT_EQ(emitters.size(), 1u);

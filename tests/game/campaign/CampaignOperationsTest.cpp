@@ -34,6 +34,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -618,9 +619,9 @@ TEST_F(CampaignOperationsTest, APodListScriptThatAnswersNothingIsNamedInTheLog)
     // A list script that runs and answers false leaves the island without pods and says which
     // script gave no list; a good answer is taken as before.
     ASSERT_EQ(Lua("getPodList = function() return false end"), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     game->map->ChooseIsland(0);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_NE(log.find("Error: getPodList is not a valid Lua Object. Bailing now"), std::string::npos) << log;
     EXPECT_TRUE(game->map->podRewards.empty());
 }

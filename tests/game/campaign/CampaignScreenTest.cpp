@@ -52,6 +52,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ protected:
         ResetProfiles();
         ASSERT_TRUE(CreateProfile("Runner", false));
         QuestTracker::Reset();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         const bool loaded = PreloadHeadlessResources(nextTexture);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         ASSERT_TRUE(loaded) << log;
         rec.texts = true;
         game = std::make_unique<Game>();
@@ -2401,9 +2402,9 @@ TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
 {
     Pawn* mech = GetCurrentSquad().mechs[0];
     map->squad.research.testMech = mech;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Frames(2);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     BoardPlayer* battle = map->GetActiveBattle();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->bTutorial);

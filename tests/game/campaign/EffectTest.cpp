@@ -17,6 +17,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "support/TestContent.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -168,10 +169,9 @@ protected:
     {
         ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         ResetGameEvents();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
     }
     void TearDown() override { g_ActiveLua.Close(); }
@@ -281,10 +281,9 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     ASSERT_EQ(g_ActiveLua.RunString("function getWeaponDrop() error('no drops') end"), "");
     Effect failing;
     failing.weapon = "random";
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     failing.ResolveDrops(0);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(failing.weapon, "");
     ClearLastLuaError();
 }

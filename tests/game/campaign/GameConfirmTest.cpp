@@ -6,6 +6,7 @@
 
 #include "../../engine/ui/WidgetTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 using namespace widget_test;
 
@@ -83,7 +84,7 @@ TEST_F(GameConfirmTest, ScriptsAskThroughAskConfirmAndTheAnswerIsLogged)
 {
     Game game;
     ASSERT_EQ(g_ActiveLua.RunString("AskSampleQuestion()"), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     game.Update();
     ASSERT_TRUE(game.IsConfirmOpen());
     EXPECT_EQ(game.confirmBox.text, "Sample_Question");
@@ -91,7 +92,7 @@ TEST_F(GameConfirmTest, ScriptsAskThroughAskConfirmAndTheAnswerIsLogged)
     EXPECT_TRUE(game.IsConfirmOpen());
     game.KeyDown(1, SDLK_q);  // Deselect answers no and closes at once
     game.Update();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Confirmation box: asking Sample_Question\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Confirmation box: Sample_Question answered no\n"), std::string::npos) << out;
     EXPECT_FALSE(game.IsConfirmOpen());

@@ -10,6 +10,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/campaign/VoiceEvents.h"
 #include "game/units/Pawn.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ protected:
 
 std::string Captured(const std::function<void()>& body)
 {
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return logged.Take();
 }
 
 std::unique_ptr<Pawn> MakePawn(int id, int team, bool mech, bool bot = false)

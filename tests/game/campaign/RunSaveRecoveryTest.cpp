@@ -27,6 +27,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
 #include "support/WallClock.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -258,12 +259,12 @@ TEST_F(RunSaveRecoveryTest, AnIdTheContentLacksIsLeftOutAndTheRunLoads)
         ASSERT_NE(hostile, good) << c.name << ": the id was found in the save";
         PutRunFiles(hostile.c_str(), good.c_str());
         Restart();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         const bool loaded = game->LoadGame("saveData.lua");
         // A frame draws the map and its regions as the player would see them.
         if (loaded)
             game->Render();
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         ASSERT_TRUE(loaded) << c.name << log;
         EXPECT_EQ(g_ActiveLua.GetLastError(), "") << c.name;
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << log;
@@ -336,9 +337,9 @@ TEST_F(RunSaveRecoveryTest, AnUnknownWeaponOrPilotIsWrittenBackByEverySave)
         for (int round = 0; round < 2; ++round) {
             PutRunFiles(saved.c_str(), good.c_str());
             Restart();
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             const bool loaded = game->LoadGame("saveData.lua");
-            const std::string log = testing::internal::GetCapturedStdout();
+            const std::string log = logged.Take();
             ASSERT_TRUE(loaded) << log;
             EXPECT_NE(log.find("is not in the game"), std::string::npos) << log;
             const Pawn& mech = *GetCurrentSquad().mechs[0];
@@ -385,11 +386,11 @@ TEST_F(RunSaveRecoveryTest, AnUnknownMissionOfASavedBattleLoadsWithoutAScriptCal
     const std::string hostile = ReplaceAll(good, "\"" + found.str(1) + "\"", "\"Mission_Nope\"");
     PutRunFiles(hostile.c_str(), good.c_str());
     Restart();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     const bool loaded = game->LoadGame("saveData.lua");
     if (loaded)
         game->Render();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     ASSERT_TRUE(loaded) << log;
     ASSERT_TRUE(game->map->GetActiveBattle());
     EXPECT_EQ(game->map->GetActiveBattle()->sMission, "Mission");

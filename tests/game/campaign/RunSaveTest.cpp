@@ -36,6 +36,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -362,9 +363,9 @@ TEST_F(RunSaveTest, ALoadClearsTheCopiesEarlierLoadsSetAsideButKeepsTheOneThatRa
             WriteUserFile(Path(c.file), c.loads ? good : damaged);
             WriteUserFile(Path("undoLastSave.lua.old"), good);
         }
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         const bool loaded = game->LoadGame(c.file);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         EXPECT_EQ(loaded, c.loads);
         for (const char* name : c.kept)
             EXPECT_TRUE(FileExists(Path(name))) << name;
@@ -757,14 +758,14 @@ TEST_F(RunSaveTest, ALostRunContinuedFromItsSaveReachesTheGameOverSummary)
     ASSERT_NE(battle, nullptr);
     DrawRecorder rec;
     // Without loaded images every drawn image reports itself; that noise is not this test's.
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (int i = 0; i < 8; ++i) {
         GameFrame();
         rec.Clear();
         ScopedDrawRecording recording(rec);
         game->Render();
     }
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(battle->fInterfaceAlpha, 0.0f);
     const Rect2D turnBox = battle->objectives.turnBox;
     ASSERT_GT(turnBox.w, 0);
@@ -791,7 +792,7 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     const std::string first = Text();
     game->SaveGame("saveData.lua", false);
     game.reset();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(g_ActiveLua.Reload());
     for (int i = 1; i <= 8; ++i)
         ASSERT_FALSE(g_ActiveLua.GlobalExists("Mission" + std::to_string(i))) << "a fresh start has no missions";
@@ -809,8 +810,7 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
         EXPECT_FALSE(CallLuaMethod<std::string>(region->GetMission(), "GetCeoBriefing", 0).empty())
             << region->GetMission();
     }
-    std::fflush(stdout);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     ASSERT_TRUE(loaded) << log;
     EXPECT_GT(missions, 0);
     EXPECT_EQ(log.find("Something went wrong in Mission"), std::string::npos) << log;
@@ -1080,9 +1080,9 @@ TEST_F(RunSaveTest, HostileNumbersAndNamesAreHeldToTheRulesRanges)
     };
     for (const Case& c : cases) {
         WriteUserFile(Path("saveData.lua"), good + c.tail);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         const bool loaded = game->LoadGame("saveData.lua");
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         ASSERT_TRUE(loaded) << c.name;
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << "\n" << log;
         c.check(*game);

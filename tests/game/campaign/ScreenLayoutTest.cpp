@@ -40,6 +40,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/units/TipImage.h"
 #include "platform/os/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -118,11 +119,10 @@ protected:
     // The window resized as the application resizes it (the layouts of the scripts follow).
     void Resize(const WindowSize& s)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         app->OnWindowResize(s.w, s.h);
         ReloadLayoutData();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
 
     // A frame of the whole game: its update, then its drawing checked as the console's check does.
@@ -146,14 +146,13 @@ protected:
     {
         DrawRecorder rec;
         rec.texts = true;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         {
             ScopedDrawRecording recording(rec);
             game->Render();
             CallLuaFunction<void>("drawCall");
         }
-        std::fflush(stdout);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         EXPECT_EQ(log.find("Image not found"), std::string::npos) << where << screen << ": " << log;
         for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions())) {
             if (Allowed(screen, f))
@@ -196,10 +195,9 @@ protected:
     template <typename F>
     void Quiet(F f)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         f();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
     // A button of the title's column pressed as the pointer presses it, then frames.
     void Press(int button)
@@ -342,11 +340,10 @@ protected:
         // The battle, as the console's "region" word opens the region's window and deploys.
         Quiet([this] { Frames(20); });
         Command("region " + std::to_string(map->GetRegionIndex(mission)));
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         for (int i = 0; i < 900 && !map->GetActiveBattle(); ++i)
             Frames(1);
-        std::fflush(stdout);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         ASSERT_TRUE(map->GetActiveBattle()) << where << "no battle after the console's region word:\n" << log;
         Quiet([this] {
             for (int i = 0; i < 120; ++i)
@@ -420,12 +417,11 @@ TEST_F(ScreenLayoutTest, TheConsoleWordLayoutLogsWhatTheCheckFindsOnTheSameFrame
 {
     app = std::make_unique<CApp>();
     Resize(kSizes[0]);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     game = std::make_unique<Game>();
     game->Initialize();
     Frames(40);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_EQ(g_ActiveLua.RunString("function drawCall() "
                                     "local white = GL_Color(255, 255, 255, 1) local black = GL_Color(0, 0, 0, 1) "
                                     "DrawRectOutline(1200, 650, 200, 40, 2, white, black) "
@@ -461,10 +457,9 @@ TEST_F(ScreenLayoutTest, TheConsoleWordLayoutLogsWhatTheCheckFindsOnTheSameFrame
     app->RunConsoleCommands();
     EXPECT_TRUE(app->IsLayoutCheckRequested());
     EXPECT_EQ(Console::GetLines().back().text, "Checking the layout of the next frame");
-    testing::internal::CaptureStdout();
+    logged.Take();
     app->CheckRequestedLayout();
-    std::fflush(stdout);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_FALSE(app->IsLayoutCheckRequested()) << "one frame is checked per request";
     EXPECT_EQ(log, expected);
     EXPECT_EQ(shown, app->GetGame());

@@ -53,6 +53,7 @@
 #include "support/HudLayoutCheck.h"
 #include "support/SaveRoundTrip.h"
 #include "tools/artgen/SampleArt.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -1180,7 +1181,7 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
         game->Update();
     // From the battle's start to the window's last frame no script may fail (the program logs it
     // and goes on, so only the log tells).
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(map.OpenRegion(r));
     map.GetRegion(r)->Deploy();
     for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
@@ -1194,7 +1195,7 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
     battle->iForcedResult = VICTORY_WON;
     for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
         game->Update();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     ASSERT_TRUE(map.victoryInUse);
     VictoryScreen& screen = *map.victoryInUse;

@@ -26,6 +26,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -624,10 +625,10 @@ TEST_F(HangarInputTest, AdvancedOptionsNameTheDifficultiesWithoutMissingTexts)
         SetDifficulty(3);
         AdvancedOptions options;
         options.Open();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         Draw(options);
         Draw(options);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         for (const char* name : {"Calm", "Steady", "Tough", "Brutal"})
             EXPECT_EQ(log.find(std::string("Text not found: ") + name), std::string::npos) << log;
         EXPECT_TRUE(FindText("Brutal")) << "the current difficulty's name";

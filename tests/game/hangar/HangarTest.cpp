@@ -27,6 +27,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/hangar/SquadList.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -170,9 +171,9 @@ TEST_F(HangarTest, ClassOrderPutsUnknownClassesLastAndKeepsThem)
     // Science, odd, Prime: ordered Prime, Science, then the odd one.
     hangar.BuildCustomOptions();
     hangar.squads[3] = Squad({"Squad_Wardens", "MortarMech", "OddMech", "PunchMech"}, hangar.pilots);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     hangar.SelectSquad(3);
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     const std::vector<Pawn*>& mechs = hangar.GetSquad().mechs;
     ASSERT_EQ(mechs.size(), 3u) << "the mech of another class is kept";
     EXPECT_EQ(mechs[0]->GetType(), "PunchMech");
@@ -577,9 +578,9 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
         EXPECT_EQ(GetText(c.tipTitle), GetText(c.cardName)) << "the tooltip is titled as the card is named";
         Draw(list);
         EXPECT_TRUE(Drew(GetText(c.cardName))) << c.squad << ": the card shows its name";
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         hover(c.slot);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         EXPECT_TRUE(Drew(GetText(c.tipTitle))) << c.squad << ": the tooltip";
         bool body = false;
         for (const std::string& text : Texts()) {

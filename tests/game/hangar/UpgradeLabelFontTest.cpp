@@ -8,6 +8,7 @@
 #include "engine/core/Language.h"
 #include "engine/ui/TextTestSupport.h"
 #include "game/hangar/ResearchControl.h"
+#include "support/LogCapture.h"
 
 namespace {
 // The drawn height of a letter: the height of its glyph's quad.
@@ -24,9 +25,9 @@ TEST(UpgradeLabelFontTest, EveryScriptDrawsTheSmallLabelsAsTallAsLatinText)
 {
     ASSERT_TRUE(text_test::InitScripts());
     currentLanguage = 1;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     const bool latinLoaded = LoadFontResource("fonts/PellFont8.ttf");
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_TRUE(latinLoaded);
     ASSERT_EQ(GetUpgradeFontId(), 9);
     const float latin = LetterHeight(FontControl::GetFont(9, 1), U'H');
@@ -40,9 +41,9 @@ TEST(UpgradeLabelFontTest, EveryScriptDrawsTheSmallLabelsAsTallAsLatinText)
                           {12, "fonts/zh-Hant/"}, {15, "fonts/th/"}, {17, "fonts/ar/"}};
     for (const Case& c : cases) {
         currentLanguage = c.language;
-        testing::internal::CaptureStdout();
+        logged.Take();
         LoadFontResource(c.folder);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         const int id = GetUpgradeFontId();
         const Font& font = FontControl::GetFont(id, c.language);
         ASSERT_FALSE(font.IsEmpty()) << c.language << ": font " << id << " is not in the archive";

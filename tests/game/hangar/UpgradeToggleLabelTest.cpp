@@ -8,6 +8,7 @@
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/Reactor.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 class UpgradeToggleLabelTest : public RecordedDrawTest {
@@ -29,9 +30,9 @@ TEST_F(UpgradeToggleLabelTest, EveryUpgradeNameFitsItsToggleInEveryLanguage)
                             "Prime_Rockfall_Upgrade1", "Passive_Skirmish_Upgrade1"};
     for (int language : {1, 2, 10, 11, 12, 15, 17}) {
         SetLanguage(language);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         for (const char* label : labels) {
             const std::string when = std::to_string(language) + " " + label;
             SkillToggle toggle("upgrade_upgrade_0");

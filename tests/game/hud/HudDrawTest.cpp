@@ -16,6 +16,7 @@
 #include "game/hud/PowerBarView.h"
 #include "game/hud/RepObj.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -148,10 +149,10 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
 TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
 {
     // The English tables alone: every line of Arabic and Thai falls back to English.
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     for (const char* group : {"Global.csv", "Tooltips.csv"})
         LoadTextCsv(std::string("scripts/localization/") + group, {"English"});
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     rec.texts = true;
     // Left edge of the first drawn text call with the text.
     auto left = [this](const std::string& text) {

@@ -20,6 +20,7 @@
 #include "game/campaign/VoiceEvents.h"
 #include "game/hud/RadioWindow.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -228,9 +229,9 @@ TEST_F(RadioWindowTest, VoiceEventsGoToTheScriptAndAScriptErrorIsOnlyLogged)
 
     ASSERT_EQ(g_ActiveLua.RunString("function TriggerVoiceEvent(e) error('broken line table') end"), "");
     ClearLastLuaError();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     TriggerVoiceEvent("MissionStart", -1, -1, -1);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_NE(GetLastLuaError().find("TriggerVoiceEvent"), std::string::npos) << GetLastLuaError();
     ClearLastLuaError();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/ConfirmBox.h"
 #include "engine/ui/Localization.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 class ConfirmBoxLargeTextTest : public RecordedDrawTest {
@@ -33,17 +34,17 @@ TEST_F(ConfirmBoxLargeTextTest, TheQuestionLineStaysClearOfTheAnswers)
             SetSetting("large_font", large);
             // The text styles come from the font script, which answers by the setting.
             FontControl::LoadFontScript();
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             LoadTextTables();
-            testing::internal::GetCapturedStdout();
+            logged.Take();
             const std::string when = std::to_string(language) + (large ? " large" : " normal");
 
             ConfirmBox box;
             box.Ask(false, true, "NewGame_Confirm");
             rec.Clear();
-            testing::internal::CaptureStdout();
+            logged.Take();
             box.Render();
-            testing::internal::GetCapturedStdout();
+            logged.Take();
 
             const DrawCall* body = rec.FindText(GetText("NewGame_Confirm"));
             const DrawCall* question = rec.FindText(GetText("Confirm_Question"));
@@ -75,17 +76,17 @@ TEST_F(ConfirmBoxLargeTextTest, TheMessageAndTheQuestionGrowTogether)
             SetLanguage(language);
             SetSetting("large_font", large);
             FontControl::LoadFontScript();
-            testing::internal::CaptureStdout();
+            test_support::LogCapture logged;
             LoadTextTables();
-            testing::internal::GetCapturedStdout();
+            logged.Take();
             const std::string when = std::to_string(language) + (large ? " large" : " normal");
 
             ConfirmBox box;
             box.Ask(false, true, "Confirm_Question");
             rec.Clear();
-            testing::internal::CaptureStdout();
+            logged.Take();
             box.Render();
-            testing::internal::GetCapturedStdout();
+            logged.Take();
 
             const std::string line = GetText("Confirm_Question");
             std::vector<const DrawCall*> drawn;

@@ -33,6 +33,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/Console.h"
 #include "Utilities/SoundControl.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -768,9 +769,9 @@ TEST_F(FrontEndMenusTest, AScriptErrorWhileReturningToTheTitleIsLoggedAndTheTitl
                           "function SetGame(g) error('broken game hook') end");
     Game game;
     game.mode = Game::MODE_CAMPAIGN;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     game.ReturnToTitleMenu();
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_EQ(game.mode, Game::MODE_MENU);
     EXPECT_NE(log.find("SetPawn"), std::string::npos) << log;
     EXPECT_NE(log.find("SetGame"), std::string::npos) << log;
@@ -1372,9 +1373,9 @@ TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
 TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStartsTheMenuMusic)
 {
     SoundControl::Reset();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     SoundControl::Init();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     struct SilenceAfter {
         ~SilenceAfter() { SoundControl::Reset(); }
     } silence;

@@ -4,6 +4,7 @@
 #include "game/profile/AchButton.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "platform/store/RecordingStore.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ TEST_F(AchievementScreensTest, UnlocksInOneFrameShowOneAfterAnotherWithOneStoreR
     store::RecordingStore store;
     GetSettingsStore().storeClientId = "12345678901234567";
     GetSettingsStore().storeClientSecret = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     OverlayHelper::Init();
     OverlayHelper::ProcessData();
     OverlayHelper::ProcessData();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_TRUE(OverlayHelper::signedIn);
     store.calls.clear();
 

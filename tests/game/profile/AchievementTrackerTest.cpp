@@ -8,6 +8,7 @@
 #include "game/profile/ProfileTestSupport.h"
 #include "platform/store/RecordingStore.h"
 #include "TestPaths.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -254,9 +255,9 @@ TEST_F(StoreReportingTest, FirstUnlocksReachTheStoreUnderTheirStoreNames)
 {
     GetSettingsStore().storeClientId = "12345678901234567";
     GetSettingsStore().storeClientSecret = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     SignIn();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     ASSERT_TRUE(OverlayHelper::signedIn);
     EXPECT_EQ(out.find("Initializing GOG API\n"), 0u);
     EXPECT_EQ(store.options.clientId, "12345678901234567") << "the credentials come from the settings";
@@ -290,13 +291,13 @@ TEST_F(StoreReportingTest, StoreFailuresAreCaughtAndLogged)
 {
     SignIn();
     store.throwOnSet = store.throwOnClear = store.throwOnStore = true;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     tracker.Unlock(1, "Rust_B_1");
     OverlayHelper::ClearAchievement("Rust_B_1");
     OverlayHelper::StoreStatistics();
     store.throwOnProcess = true;
     OverlayHelper::ProcessData();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_TRUE(tracker.IsUnlocked(-1, "Rust_B_1")) << "the unlock is kept in the profile";
     EXPECT_NE(out.find("Store error while setting an achievement: set refused"), std::string::npos) << out;
     EXPECT_NE(out.find("Store error while clearing an achievement: clear refused"), std::string::npos);
@@ -325,10 +326,10 @@ TEST_F(StoreReportingTest, SignInOutcomes)
         store.signInSucceeds = c.signIn;
         store.statsRequestSucceeds = c.stats;
         store.throwOnInit = c.throwInit;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         SignIn();
         tracker.Unlock(1, "Name" + std::to_string(&c - cases));
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         EXPECT_EQ(OverlayHelper::signedIn, c.signedIn) << out;
         EXPECT_NE(out.find(c.log), std::string::npos) << out;
         EXPECT_EQ(Has(store.calls, "SetAchievement Ach_Name" + std::to_string(&c - cases)), c.signedIn);
@@ -339,9 +340,9 @@ TEST_F(StoreReportingTest, SignInOutcomes)
     store.signInSucceeds = store.statsRequestSucceeds = true;
     SignIn();
     ASSERT_TRUE(OverlayHelper::signedIn);
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     store.LoseAuthorization();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lost authorization to GOG Galaxy\n");
+    EXPECT_EQ(logged.Take(), "Lost authorization to GOG Galaxy\n");
     EXPECT_FALSE(OverlayHelper::signedIn);
     store.calls.clear();
     tracker.Unlock(1, "Later");
@@ -355,14 +356,14 @@ TEST(StoreAbsentTest, WithoutARuntimeNothingIsReportedAndNothingFails)
 {
     ASSERT_EQ(store::Runtime(), nullptr);
     OverlayHelper::Reset();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     OverlayHelper::Init();
     OverlayHelper::ProcessData();
     AchievementTracker tracker;
     tracker.Unlock(1, "Rust_A_1");
     OverlayHelper::ClearAchievement("Rust_A_1");
     OverlayHelper::StoreStatistics();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_EQ(out, "Initializing GOG API\n");
     EXPECT_FALSE(OverlayHelper::signedIn);
     EXPECT_TRUE(tracker.IsUnlocked(-1, "Rust_A_1"));

@@ -6,6 +6,7 @@
 
 #include "game/profile/ProfileTestSupport.h"
 #include "support/SaveKill.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ TEST_F(ProfileFolderTest, KilledWhileSavingAProfileLeavesItWhole)
             << why;
 
         SCOPED_TRACE("round " + std::to_string(round));
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         ResetProfiles();
         InitSaveGameCache();
         ScanProfiles();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         Profile* back = GetProfile("Kit");
         ASSERT_EQ(back->id, "Kit") << out;
         EXPECT_FALSE(back->corrupted) << out;

@@ -25,6 +25,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace profile_screens {
 
@@ -77,13 +78,12 @@ protected:
         ProfileFolderTest::SetUp();
         widget_test::ResetAll();
         TextBox::ResetInput();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
         bool loaded = PreloadHeadlessResources(nextTexture);
         FontControl::LoadFontScript();
         LoadTextTables();
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         ASSERT_TRUE(loaded) << log;
         ClearAnimationDefinitions();

@@ -2,6 +2,7 @@
 // a new profile, the name checks, a failed save on either confirming path, deleting, the
 // controller and the on-screen keyboard, and what each view draws.
 #include "game/profile/ProfileScreenTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -200,9 +201,9 @@ TEST_F(ProfileSelectorTest, ProfileSlotsShowTheNamesAsTyped)
     ASSERT_NE(GetText("Tab_Mech1"), "Tab_Mech1");
     ProfileSelector s;
     s.Open();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Draw(s);
-    const std::string log = testing::internal::GetCapturedStdout();
+    const std::string log = logged.Take();
     EXPECT_TRUE(Drew("Tab_Mech1"));
     EXPECT_TRUE(Drew("Zulu7"));
     EXPECT_FALSE(Drew(GetText("Tab_Mech1"))) << "the name was translated";

@@ -10,6 +10,7 @@
 #include "tests/support/SaveRoundTrip.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/units/Pilot.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -202,9 +203,9 @@ TEST_F(ProfileFolderTest, OnlyValidFoldersAreProfilesAndLastProfileMustNameOne)
 
     for (const std::string& last : Strings{"../../etc", "a b", "missing", "ok-1"}) {
         GetSettingsStore().lastProfile = last;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         ScanProfiles();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         EXPECT_EQ(GetProfileIds(), Strings{"ok-1"});
         EXPECT_NE(out.find("Found profile: profile_a b\n"), std::string::npos);
         EXPECT_EQ(out.find("Found profile: old_profile_x"), std::string::npos);
@@ -290,9 +291,9 @@ TEST_F(ProfileFolderTest, BrokenFileGoesToAFreeCorruptedNameAndTheBackupIsUsed)
     // Broken in memory (the cache took it whole from the disk, then it was replaced).
     ASSERT_TRUE(WriteUserFile(folder + "profile.lua", "Profile = { [\"unlocked_island\"] = 9, "));
     ResetProfiles();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ScanProfiles();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Profile failed to load. Trying backup.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Backup failed to load."), std::string::npos);
     Profile* p = GetProfile("Dee");
@@ -305,10 +306,10 @@ TEST_F(ProfileFolderTest, BrokenFileGoesToAFreeCorruptedNameAndTheBackupIsUsed)
     // Broken on the disk: the cache already reads the backup at the start.
     test_support::WriteWholeFile(folder + "profile.lua", "Profile = (");
     ResetProfiles();
-    testing::internal::CaptureStdout();
+    logged.Take();
     InitSaveGameCache();
     ScanProfiles();
-    out = testing::internal::GetCapturedStdout();
+    out = logged.Take();
     EXPECT_NE(out.find("profile_Dee/profile.lua failed its check. Using its backup."), std::string::npos) << out;
     // The profile loaded from its backup was written again at once (island 2), which made the
     // file before it (island 3) the backup.
@@ -338,9 +339,9 @@ TEST_F(ProfileFolderTest, WhenBothFilesFailNeitherIsOverwrittenAndOneWarningIsGi
         test_support::WriteWholeFile(folder + "profile.lua.backup", c.backup);
         ResetProfiles();
         ASSERT_TRUE(WriteUserFile(folder + "profile.lua", c.main));
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LoadProfileFolder(id);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = logged.Take();
         size_t first = out.find("Profile failed to load. Trying backup.\n");
         EXPECT_NE(first, std::string::npos) << out;
         EXPECT_GT(out.find("Backup failed to load.\n"), first) << out;

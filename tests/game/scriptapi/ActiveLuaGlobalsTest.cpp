@@ -9,6 +9,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,10 +33,9 @@ protected:
     template <typename F>
     std::string Quiet(F body)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         body();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
 
     bool failed = true;

@@ -6,6 +6,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -14,10 +15,9 @@ protected:
     void SetUp() override
     {
         ResetGameEvents();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        log = testing::internal::GetCapturedStdout();
+        log = logged.Take();
     }
     void TearDown() override
     {
@@ -55,10 +55,9 @@ TEST_F(ActiveLuaTest, ScriptsLoadedHandsNilToTheScripts)
 TEST_F(ActiveLuaTest, ReloadAnnouncesTheNewScripts)
 {
     ASSERT_EQ(g_ActiveLua.RunString("Marker = 1"), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_TRUE(g_ActiveLua.Reload());
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_FALSE(g_ActiveLua.GlobalExists("Marker"));
     EXPECT_TRUE(g_ActiveLua.GlobalExists("CallMethod"));
     UpdateGameEvents();

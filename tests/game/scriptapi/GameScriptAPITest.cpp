@@ -14,6 +14,7 @@
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/scriptapi/GameScriptAPI.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -22,10 +23,9 @@ protected:
     void SetUp() override
     {
         ResetGameEvents();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
     }
     void TearDown() override
@@ -164,10 +164,9 @@ TEST_F(GameScriptAPITest, PositionsOutsideAListAreScriptErrorsNotReads)
         {"GetQueuedDamage 0", "local se = SkillEffect() se:AddQueuedDamage(SpaceDamage()) se:GetQueuedDamage(0)"},
     };
     for (const ScriptCase& c : cases) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         std::string error = ErrorOf(c.chunk);
-        std::fflush(stdout);
-        std::string log = testing::internal::GetCapturedStdout();
+        std::string log = logged.Take();
         EXPECT_NE(error.find("outside 1 to"), std::string::npos) << c.name << ": " << error;
         EXPECT_NE(log.find("Error: list position"), std::string::npos) << c.name;
     }
@@ -204,10 +203,9 @@ TEST_F(GameScriptAPITest, ConstantsHaveTheProgramsValues)
 
     // A script that changes a constant changes it for its own state only.
     ASSERT_EQ(g_ActiveLua.RunString("DAMAGE_DEATH = 3"), "");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     ASSERT_TRUE(g_ActiveLua.Reload());
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     EXPECT_EQ(luabind::object_cast<int>(g_ActiveLua.GetGlobal("DAMAGE_DEATH")), 1000);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/TextData.h"
 #include "game/campaign/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -62,10 +63,9 @@ protected:
     {
         ResetSettings();
         ResetGameEvents();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
     void TearDown() override
     {
@@ -115,18 +115,16 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
     ASSERT_EQ(GetLastLuaError(), "");
 
     CApp app;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     app.OnWindowResize(1000, 600);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_EQ(ScreenSizeX(), 1024);
     ASSERT_EQ(ScreenSizeY(), 720);
     expectAll(true, "after the resize to 1000 x 600");
 
-    testing::internal::CaptureStdout();
+    logged.Take();
     app.OnWindowResize(1280, 720);
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     expectAll(false, "back at 1280 x 720");
     EXPECT_EQ(GetLastLuaError(), "");
 }
@@ -158,10 +156,9 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
     CApp app;
     const Point sizes[] = {{1024, 720}, {1152, 720}, {1269, 720}, {1280, 720}, {1366, 768}, {1920, 1080}};
     for (const Point& size : sizes) {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         app.OnWindowResize(size.x, size.y);
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_EQ(ScreenSizeX(), size.x);
         const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
 

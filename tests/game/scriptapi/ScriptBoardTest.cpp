@@ -20,6 +20,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "support/TestContent.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ protected:
         ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         ResetGameEvents();
         g_fFrameDelta = 1.0f;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         board.width = 8;
         board.height = 8;
@@ -100,10 +100,9 @@ protected:
         SetTipHost(&host);
         g_TutorialMute = false;
         g_GridDown = false;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         board.SetFeedback(&record);
         board.width = 8;
@@ -241,10 +240,9 @@ TEST_F(ScriptBoardTest, EffectsWhoseScriptsDamageTheBoardAgainEnd)
         "Loop.sScript = 'Board:DamageSpace(Loop)'\n"
         "LoopCount = 0\n"
         "Loop.sScript = 'LoopCount = LoopCount + 1; Board:DamageSpace(Loop)'");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     Run("Board:DamageSpace(Loop)");
-    std::fflush(stdout);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = logged.Take();
     EXPECT_NE(out.find("Error: effects nested too deeply"), std::string::npos);
     EXPECT_EQ(Int("LoopCount"), 32);
 }

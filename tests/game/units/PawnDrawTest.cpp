@@ -11,6 +11,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/hud/PawnList.h"
 #include "engine/ui/Localization.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -346,9 +347,9 @@ TEST_F(PawnDrawTest, TheBoardHealthBarIsFramedInWhiteAndComesUpWithADeath)
 TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
 {
     rec.texts = true;
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     LoadTextTables();
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     Pawn* enemy = Sample(TEAM_ENEMY, Point(2, 5), "Spitter");
     enemy->ShowAlert("Alert_Cleared");
     enemy->Update();

@@ -11,6 +11,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ protected:
         ClearPassiveSkills();
         SetSetting("colorblind", 0);
         rec.texts = true;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         // Unit types and pilots that carry one trait each.
         ASSERT_EQ(g_ActiveLua.RunString(R"(
             Test_Bug = UnitType:new{ Health = 3, DefaultTeam = 6 }

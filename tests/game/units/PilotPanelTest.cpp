@@ -13,6 +13,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ protected:
         FlushWeaponPropertyCache();
         SeedRandom(4242);
         rec.texts = true;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -232,11 +233,10 @@ TEST_F(SkillTest, ReloadedScriptsFlushTheCachedProperties)
 
     // A fresh script state starts the cache over as well.
     UpdateGameEvents();
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     g_ActiveLua.Close();
     bool failed = g_ActiveLua.Init();
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
+    logged.Take();
     ASSERT_FALSE(failed);
     EXPECT_EQ(fist->GetClass(), "Prime");
 }

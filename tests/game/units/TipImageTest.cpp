@@ -17,6 +17,7 @@
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ protected:
     template <typename F>
     static std::string Captured(F&& fn)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         fn();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
 
     // Every table of the sample content that is a weapon (derived from Skill), sorted.
@@ -449,7 +449,7 @@ TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
     g_fFrameDelta = 1.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weapon);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         TipImage* image = GetTipImage(c.weapon);
         ASSERT_NE(image, nullptr);
         ASSERT_FALSE(image->IsDisabled());
@@ -485,8 +485,7 @@ TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
                               << b.flyingAnimations.size() << ", queued " << b.effectQueue.effects.size();
         EXPECT_GT(seen, 0) << "the shot shows on the board";
         EXPECT_LT(victim->GetHealth(), health) << "the shot lands its damage";
-        std::fflush(stdout);
-        const std::string log = testing::internal::GetCapturedStdout();
+        const std::string log = logged.Take();
         EXPECT_EQ(log.find("Image not found"), std::string::npos) << log;
         EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     }

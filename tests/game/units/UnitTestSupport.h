@@ -30,6 +30,7 @@
 #include "game/units/Squad.h"
 #include "support/HeadlessCampaign.h"
 #include "support/TestContent.h"
+#include "support/LogCapture.h"
 
 namespace unit_test {
 
@@ -55,7 +56,7 @@ protected:
         GetProfile("")->achievement_tracker.counters.clear();
         ClearPassiveSkills();
         SeedRandom(12345);
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
         if (!failed) {
             test_support::EnsureTextFunctions();
@@ -64,8 +65,7 @@ protected:
             FontControl::LoadFontScript();
         }
         LoadTextTables();
-        std::fflush(stdout);
-        startLog = testing::internal::GetCapturedStdout();
+        startLog = logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError() << startLog;
     }
     void TearDown() override
@@ -90,10 +90,9 @@ protected:
     template <typename F>
     std::string Logged(F f)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         f();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
 
     std::string startLog;

@@ -24,6 +24,7 @@
 #include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "support/TestContent.h"
+#include "support/LogCapture.h"
 
 struct TestUnit {
     int id = -1;
@@ -166,10 +167,9 @@ protected:
         ClearPassiveSkills();
         GetProfile("")->achievement_tracker.counters.clear();
         FlushWeaponPropertyCache();
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
-        std::fflush(stdout);
-        testing::internal::GetCapturedStdout();
+        logged.Take();
         ASSERT_FALSE(failed) << GetLastLuaError();
         ResetWeaponScriptCalls();
     }
@@ -193,10 +193,9 @@ protected:
     template <typename F>
     static std::string Captured(F&& f)
     {
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         f();
-        std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        return logged.Take();
     }
 
     std::unique_ptr<test_support::UseTestContent> testContent;

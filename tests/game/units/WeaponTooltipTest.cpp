@@ -12,6 +12,7 @@
 #include "game/units/WeaponTooltip.h"
 #include "support/HudLayoutCheck.h"
 #include "tests/game/board/DrawTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ protected:
         SetTipImageUnit("Ranged", "BoltMech");
         SetTipImageUnit("Science", "MortarMech");
         rec.texts = true;
-        testing::internal::CaptureStdout();
+        test_support::LogCapture logged;
         LoadTextTables();
-        testing::internal::GetCapturedStdout();
+        logged.Take();
     }
     void TearDown() override
     {
@@ -146,10 +147,10 @@ TEST_F(WeaponTooltipTest, DamageFiguresClassRulesAndRows)
 TEST_F(WeaponTooltipTest, ReadScriptIntListLogsMissingLists)
 {
     EXPECT_EQ(ReadScriptIntList("Prime_Ramfist", "UpgradeCost"), (std::vector<int>{1, 2}));
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_TRUE(ReadScriptIntList("No_Such_Weapon", "UpgradeCost").empty());
     EXPECT_TRUE(ReadScriptIntList("Prime_Ramfist", "Nothing").empty());
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_NE(log.find("Error: No_Such_Weapon is not a valid Lua Object. Bailing now"), std::string::npos);
     EXPECT_NE(log.find("Error: Prime_Ramfist has no list called Nothing\n"), std::string::npos);
 }

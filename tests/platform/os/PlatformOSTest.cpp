@@ -7,6 +7,7 @@
 
 #include "platform/os/PlatformOS.h"
 #include "support/TestHome.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -181,11 +182,11 @@ TEST(PlatformOSTest, WritesNeverFollowAPlantedLink)
     // target name itself is replaced by the file, not written through.
     fs::create_symlink(p.outside + "target", p.user + "a.map.tmp");
     fs::create_symlink(p.outside + "target", p.user + "b.map");
-    testing::internal::CaptureStdout();
+    test_support::LogCapture logged;
     EXPECT_TRUE(platform::ReplaceFile(p.user + "a.map", "first"));
     EXPECT_TRUE(platform::ReplaceFile(p.user + "a.map", "second"));
     EXPECT_TRUE(platform::ReplaceFile(p.user + "b.map", "third"));
-    std::string log = testing::internal::GetCapturedStdout();
+    std::string log = logged.Take();
     EXPECT_NE(log.find("Removed the stale temporary link " + p.user + "a.map.tmp"), std::string::npos) << log;
     EXPECT_EQ(test_support::ReadWholeFile(p.user + "a.map"), "second");
     EXPECT_EQ(test_support::ReadWholeFile(p.user + "b.map"), "third");
