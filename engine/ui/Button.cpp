@@ -282,10 +282,8 @@ void Button::MouseMove(int x, int y, bool quiet)
         PlayUiSound("/ui/general/highlight_button");
 }
 
-// STAND-IN: these screens still act on the mouse press (IsHovered() or the pointer's position)
-// instead of feeding their buttons' presses and releases through here (FeedMouseButton): the tips'
-// confirm button, the choice box, the hangar's custom squad editor and the island preview's select
-// button. Their clicks are still taken on the press.
+// STAND-IN: the island preview's select button is neither placed nor drawn (it keeps its empty
+// rectangle), so its click is still decided by the map on the press, by the pointer's place.
 bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;

@@ -625,9 +625,10 @@ void BoardPlayer::OnMouseButton(int state, int button)
         if (leftPress && overExit)
             return;
     }
-    // The first tip sees the click (it may close); the click goes on to what lies under it.
-    if (leftPress && !tips.empty())
-        tips.front().HandleClick();
+    // The first tip sees the press and the release (it closes on a release over it that was
+    // pressed there); the click goes on to what lies under it.
+    if (!tips.empty())
+        tips.front().MouseButton(state, button);
     if (bHoldBanner) {
         if (FeedAt(victoryDoneButton, mouse, state, button)) {
             bHoldBanner = false;

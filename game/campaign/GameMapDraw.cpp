@@ -425,9 +425,10 @@ void GameMap::MouseButton(int state, int button)
             if (!wasBusy && IsIslandInputBusy())
                 squad.bank.ShowCoresAlert();
         }
-        if (!tips.empty())
-            tips.front().HandleClick();
     }
+    // The first tip closes on a release over it that was pressed there.
+    if (!tips.empty())
+        tips.front().MouseButton(state, button);
     if (!IsIslandInputBusy())
         squad.MouseButton(button, state);
 }

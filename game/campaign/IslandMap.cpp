@@ -33,6 +33,49 @@
 #include "platform/os/Log.h"
 
 namespace {
+// What the threat scanner under an island's panel shows and where: its box follows its sprites.
+struct ScannerLayout {
+    std::vector<std::string> types;
+    std::vector<int> widths;
+    int textFont = 0;
+    std::string vek;
+    std::string boss;
+    int gap = 0;
+    int spriteH = 0;
+    int vekW = 0;
+    int bossW = 0;
+    int rowW = 0;
+    Rect2D box{0, 0, 0, 0};
+};
+
+ScannerLayout LayOutScanner(GameMap& map, int i, const Rect2D& panel)
+{
+    ScannerLayout l;
+    l.types = map.GetScannerTypes(i);
+    if (l.types.empty())
+        return l;
+    const int textLanguage = GetTextLanguage();
+    l.textFont = FontControl::GetFontStyle(textLanguage, "CorpText");
+    l.vek = textLanguage == 17 ? std::string() : GetText("Island_Vek");
+    l.boss = GetText("Island_Boss");
+    l.gap = l.types.size() == 6 ? 20 : l.types.size() == 7 ? 0 : 40;
+    // The sprites' sizes decide the row's width and the box's height.
+    int spritesW = 0;
+    for (const std::string& type : l.types) {
+        Animation sprite(Pawn::GetImage(type));
+        const int w = sprite.empty ? 0 : sprite.drawWidth;
+        l.widths.push_back(w);
+        spritesW += w;
+        l.spriteH = std::max(l.spriteH, sprite.empty ? 0 : sprite.drawHeight);
+    }
+    spritesW += l.gap * static_cast<int>(l.types.size() - 1);
+    l.vekW = l.vek.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(l.textFont, 10000, l.vek).x) + 15;
+    l.bossW = static_cast<int>(GetTextSizeForStyle(l.textFont, 10000, l.boss).x) + 15;
+    l.rowW = l.vekW + spritesW + l.bossW;
+    // Its title tab stands below the shadow the panel above casts (24 high), not in it.
+    l.box = Rect2D(panel.x, panel.y + panel.h + 50, std::max(panel.w, l.rowW + 40), std::max(l.spriteH, 40) + 30);
+    return l;
+}
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 100, 1.0f);
 const GL_Color kGreen(100, 221, 78, 1.0f);
@@ -207,10 +250,6 @@ void GameMap::UpdateCamera()
 // ---------------------------------------------------------------- drawing
 
 namespace {
-// The threat scanner's box as last drawn under the panel of an island (its height follows its
-// sprites), and the island: the labels it stands over are hidden as the panel's are.
-Rect2D s_scannerBox(0, 0, 0, 0);
-int s_scannerIsland = -1;
 
 bool Overlap(const Rect2D& a, const Rect2D& b)
 {
@@ -342,6 +381,13 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         // The panel of a hovered island hides the labels it stands over: none shows half beside it.
         const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
         const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
+        // The threat scanner under the panel, with its title tab, hides the labels it stands over too.
+        Rect2D scanner(0, 0, 0, 0);
+        if (panel.w > 0) {
+            const ScannerLayout layout = LayOutScanner(*this, hoveredIsland, panel);
+            if (!layout.types.empty())
+                scanner = Rect2D(layout.box.x, layout.box.y - 24, layout.box.w, layout.box.h + 24);
+        }
         for (int i = 0; i < kIslandCount; ++i) {
             const Rect2D r = GetIslandScreenRect(i);
             const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
@@ -351,8 +397,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             const int ly = r.y + r.h / 2 - lift;
             // The label may reach a line above its point (a taller script's outline).
             const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
-            if (Overlap(labelRect, panel) ||
-                (panel.w > 0 && s_scannerIsland == hoveredIsland && Overlap(labelRect, s_scannerBox)))
+            if (Overlap(labelRect, panel) || Overlap(labelRect, scanner))
                 continue;
             if (islands[i].secured)
                 DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
@@ -559,36 +604,18 @@ std::vector<std::string> GameMap::GetScannerTypes(int i)
 
 Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
 {
-    const std::vector<std::string> types = GetScannerTypes(i);
-    s_scannerIsland = -1;
+    const ScannerLayout layout = LayOutScanner(*this, i, panel);
+    const std::vector<std::string>& types = layout.types;
     if (types.empty())
         return Rect2D(0, 0, 0, 0);
-    const int textLanguage = GetTextLanguage();
-    const int textFont = FontControl::GetFontStyle(textLanguage, "CorpText");
-    const std::string vek = textLanguage == 17 ? std::string() : GetText("Island_Vek");
-    const std::string boss = GetText("Island_Boss");
-    const int gap = types.size() == 6 ? 20 : types.size() == 7 ? 0 : 40;
-    // The sprites' sizes decide the row's width and the box's height.
-    std::vector<int> widths;
-    int spritesW = 0;
-    int spriteH = 0;
-    for (const std::string& type : types) {
-        Animation sprite(Pawn::GetImage(type));
-        const int w = sprite.empty ? 0 : sprite.drawWidth;
-        widths.push_back(w);
-        spritesW += w;
-        spriteH = std::max(spriteH, sprite.empty ? 0 : sprite.drawHeight);
-    }
-    spritesW += gap * static_cast<int>(types.size() - 1);
-    const int vekW = vek.empty() ? 0 : static_cast<int>(GetTextSizeForStyle(textFont, 10000, vek).x) + 15;
-    const int bossW = static_cast<int>(GetTextSizeForStyle(textFont, 10000, boss).x) + 15;
-    const int rowW = vekW + spritesW + bossW;
-    // Its title tab stands below the shadow the panel above casts (24 high), not in it.
-    const Rect2D box(panel.x, panel.y + panel.h + 50, std::max(panel.w, rowW + 40), std::max(spriteH, 40) + 30);
+    const std::vector<int>& widths = layout.widths;
+    const int textFont = layout.textFont;
+    const std::string& vek = layout.vek;
+    const std::string& boss = layout.boss;
+    const int gap = layout.gap, spriteH = layout.spriteH, vekW = layout.vekW, bossW = layout.bossW, rowW = layout.rowW;
+    const Rect2D box = layout.box;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
     DrawTooltipBox(box);
-    s_scannerBox = Rect2D(box.x, box.y - 24, box.w, box.h + 24);
-    s_scannerIsland = i;
     // The title sits on a tab on the box's top edge, with a slanted end on each side.
     const std::string title = GetText("Island_Threat_Scanner_Text");
     const int titleW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, title).x) + 20;

@@ -339,9 +339,6 @@ bool TipWindow::HandleClick()
     return true;
 }
 
-// STAND-IN: the battle's and the island map's input still hand the tip only the press
-// (HandleClick); they are to hand it the press and the release through MouseButton, as the
-// upgrade screen does, so that their tips close on the release too.
 bool TipWindow::MouseButton(int action, int button)
 {
     const bool inBox = pointer.x > rect.x && pointer.x < rect.x + rect.w && pointer.y > rect.y && pointer.y < rect.y + rect.h;
