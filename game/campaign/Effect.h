@@ -69,7 +69,9 @@ struct Effect {
     // False, with a logged error naming `where`, when the entry names a weapon or pilot the content
     // does not define (a save from a mod, or edited): such an entry is left out of what is loaded.
     bool NamesKnownContent(const char* where) const;
-    // The save form: "CreateEffect({...})" with every member that differs from its default.
+    // The save form: "CreateEffect({...})" with what a reload needs, each member only where it
+    // differs from its default (the manual summary, passive structure and choice rewards are not
+    // written).
     std::string Serialize() const;
 
     // The icons of the gifts with their top-left corner at (x, y): scale 1 the store list's compact
