@@ -681,8 +681,14 @@ bool BoardPlayer::ClickBattleButtons(int state, int button)
             orderOverlay.pinned = false;
     }
     if (iState == PHASE_DEPLOYMENT) {
+        // The done button is drawn disabled until every mech stands, yet a click on it still places
+        // the ones left waiting in the zone and confirms.
         bool overDone = false;
-        if (FeedAt(deployDoneButton, mouse, state, button, &overDone)) {
+        const bool doneEnabled = deployDoneButton.IsEnabled();
+        deployDoneButton.SetEnabled(true);
+        const bool done = FeedAt(deployDoneButton, mouse, state, button, &overDone);
+        deployDoneButton.SetEnabled(doneEnabled);
+        if (done) {
             if (!board->AllMechsPlaced())
                 board->PlaceMissingMechs(deployZone);
             ConfirmDeployment();

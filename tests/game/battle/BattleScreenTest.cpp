@@ -1443,6 +1443,17 @@ TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPre
          },
          [](BoardPlayer& b) { return b.deployDoneButton.hitRect; },
          [](BoardPlayer& b) { return b.iState != PHASE_DEPLOYMENT; }, true},
+        {"deployment done with mechs still waiting (they are placed first)",
+         [&]() -> BoardPlayer& {
+             BoardPlayer& b = NewBattle("Mission_Purge");
+             EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+             Frame(b);
+             Record(b);
+             EXPECT_FALSE(b.deployDoneButton.IsEnabled());
+             return b;
+         },
+         [](BoardPlayer& b) { return b.deployDoneButton.hitRect; },
+         [](BoardPlayer& b) { return b.iState != PHASE_DEPLOYMENT && b.board->AllMechsPlaced(); }, false},
         {"victory banner's done",
          [&]() -> BoardPlayer& {
              BoardPlayer& b = inTurn();
