@@ -271,11 +271,20 @@ void GameMap::TranslateRegionNames()
 {
     if (regions.empty())
         return;
-    // A name a region was given stays as it was given, in the language of that day; only the tower
-    // region's default name is a line of the text tables and follows the language shown.
-    for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r)
-        if (regionNamePieces[r] == kRegionNameDefault)
+    // A region keeps the name it was given: the same entry of its corporation's list, read in the
+    // language now shown (a name kept in the language of the day it was given shows as unknown
+    // glyphs once the font changes). A name found in no list (a mod's, an edited save) stays.
+    const std::vector<std::u32string> pieces = RegionNamePieces();
+    for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
+        const int piece = regionNamePieces[r];
+        if (piece == kRegionNameDefault) {
             regions[r]->SetName(TrimmedName(GetText("Default_Region_Name")));
+        } else if (piece >= 0 && piece < static_cast<int>(pieces.size())) {
+            const std::string name = TrimmedName(Utf32ToUtf8(pieces[static_cast<size_t>(piece)]));
+            if (!name.empty())
+                regions[r]->SetName(name);
+        }
+    }
     LogRegionNames(regions, currentLanguageName);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/HeadlessResources.h"
+#include "support/RegionNames.h"
 #include "../battle/BattleTestSupport.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
@@ -2502,10 +2503,12 @@ TEST_F(CampaignScreenTest, EveryShippedLanguageDrawsTextsNotIdsAndTheRegionsKeep
         Record();
         const std::string where = GetLanguageName(language);
         expectNoIds(where + " island map");
-        // The list's names stay; the tower region's default name is the language's own line.
+        // Each region keeps its entry of the list, read in the language shown; the tower region's
+        // default name is the language's own line.
         for (size_t r = 0; r < names.size(); ++r)
-            EXPECT_EQ(map->regions[r]->GetName(),
-                      names[r] == GetLanguageText("English", "Default_Region_Name") ? GetText("Default_Region_Name") : names[r])
+            EXPECT_EQ(map->regions[r]->GetName(), names[r] == GetLanguageText("English", "Default_Region_Name")
+                                                      ? GetText("Default_Region_Name")
+                                                      : test_support::RegionNameIn("English", GetLanguageName(language), names[r]))
                 << where << ": region " << r << " renamed";
         Move(at);
         Click(at);

@@ -3,6 +3,7 @@
 // missing files; hostile texts and hostile save files.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/hangar/UnlockWindow.h"
+#include "support/RegionNames.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/VoiceEvents.h"
@@ -647,45 +649,44 @@ TEST_F(RunSaveTest, APodsRewardKeepsItsScriptFunctionThroughContinue)
 // A new island's regions take their names from the list of the language shown; continued in
 // another language they keep the names they were given (only the tower region's default name is
 // the new language's own line).
-TEST_F(RunSaveTest, AnIslandsRegionNamesFollowTheLanguageItWasEnteredIn)
+// A region keeps the name it was given through a change of language: the same entry of the list,
+// read in the language now shown (not re-rolled, and not left in a script the new font lacks).
+TEST_F(RunSaveTest, AnIslandsRegionNamesKeepTheirEntryAndFollowTheLanguage)
 {
-    // The names of both islands' lists in one language.
-    auto listed = [](const char* language) {
-        std::set<std::string> out;
-        for (const std::string id : {"Region_Names_Grass", "Region_Names_Desert"}) {
-            std::string piece;
-            for (const char c : GetLanguageText(language, id) + ",") {
-                if (c != ',') {
-                    piece += c;
-                    continue;
-                }
-                piece.erase(0, piece.find_first_not_of(' '));
-                out.insert(piece);
-                piece.clear();
-            }
-        }
-        return out;
-    };
-    const std::set<std::string> arabic = listed("Arabic");
+    const std::vector<std::string> arabic = test_support::SampleRegionNames("Arabic");
+    const std::vector<std::string> english = test_support::SampleRegionNames("English");
     ASSERT_EQ(arabic.size(), 16u);
+    ASSERT_EQ(english.size(), arabic.size());
     SetLanguage(17);  // Arabic
     StartRun();
     EnterIsland(0);
     const int tower = game->map->towerRegion;
-    std::vector<std::string> given;
+    // The English name of each region's entry.
+    std::vector<std::string> inEnglish;
     for (int r = 0; r < GameMap::kRegionCount; ++r) {
-        given.push_back(game->map->regions[r]->GetName());
-        if (r != tower) {
-            EXPECT_EQ(arabic.count(given.back()), 1u) << given.back();
+        const std::string name = game->map->regions[r]->GetName();
+        if (r == tower) {
+            inEnglish.push_back(std::string());
+            continue;
         }
+        const auto at = std::find(arabic.begin(), arabic.end(), name);
+        ASSERT_NE(at, arabic.end()) << name;
+        inEnglish.push_back(english[static_cast<size_t>(at - arabic.begin())]);
     }
+    // Switched while on the island, and loaded from a save written in the other language.
+    SetLanguage(1);  // English
+    game->map->Update();
+    for (int r = 0; r < GameMap::kRegionCount; ++r)
+        EXPECT_EQ(game->map->regions[r]->GetName(), r == tower ? GetText("Default_Region_Name") : inEnglish[r]);
+    SetLanguage(17);
+    game->map->Update();
     game->SaveGame("saveData.lua", false);
     game->ClearCampaign(Squad());
     game->mode = Game::MODE_MENU;
-    SetLanguage(1);  // English
+    SetLanguage(1);
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     for (int r = 0; r < GameMap::kRegionCount; ++r)
-        EXPECT_EQ(game->map->regions[r]->GetName(), r == tower ? GetText("Default_Region_Name") : given[r]);
+        EXPECT_EQ(game->map->regions[r]->GetName(), r == tower ? GetText("Default_Region_Name") : inEnglish[r]);
 }
 
 TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
@@ -818,8 +819,8 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     EXPECT_EQ(log.find("Dialog_Region_Names"), std::string::npos) << "the regions were named before their corporation";
     EXPECT_EQ(again, first);
 
-    // The continued regions keep their names through a change of language and back (the tower
-    // region's default name is the language's own line).
+    // The continued regions keep their entries of the list through a change of language and back
+    // (the tower region's default name is the language's own line).
     std::vector<std::string> names;
     for (auto& region : game->map->regions)
         names.push_back(region->GetName());
@@ -827,8 +828,9 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
         SetLanguage(language);
         GameFrame();
         for (size_t r = 0; r < names.size(); ++r)
-            EXPECT_EQ(game->map->regions[r]->GetName(),
-                      names[r] == GetLanguageText("English", "Default_Region_Name") ? GetText("Default_Region_Name") : names[r])
+            EXPECT_EQ(game->map->regions[r]->GetName(), names[r] == GetLanguageText("English", "Default_Region_Name")
+                                                            ? GetText("Default_Region_Name")
+                                                            : test_support::RegionNameIn("English", GetLanguageName(language), names[r]))
                 << language << ": region " << r;
     }
 }
