@@ -117,6 +117,9 @@ public:
     int RemoveCores(int n);
     bool SetWeaponPowered(bool on, const std::shared_ptr<Skill>& weapon);
     void ClickPower();
+    // The power toggle the pointer lights, as ClickPower would pick it (-1 none): a weapon slot d's
+    // power 10 d, its upgrade w 10 d + 1 + w, the health 1001, the move 1002, the pilot 1003.
+    int HighlightedPowerToggle();
     void PlayPilotVoice(const std::string& event);
     void DrawMechAlert(Pawn* mech, int x, int y, bool small);
     void Flash(int target);
@@ -209,6 +212,8 @@ public:
     Reactor* reactor = nullptr;
     int corePrice = 1;
     int heldItem = -1;
+    // The power toggle the left press lit: a mouse click toggles only on a release over the same one.
+    int pressedPowerToggle = -1;
     Point pickUpPoint;
     TamselButton mechNameButton{"upgrade_pilotName"};
     TextLabel moveText{"upgrade_move"};

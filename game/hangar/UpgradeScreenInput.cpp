@@ -2,6 +2,7 @@
 // drop between the slots and the storage, clicks on the power toggles and the buttons, renaming.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <SDL.h>
 
@@ -313,8 +314,13 @@ void ResearchControl::HandleClick(int state, int button)
         return;
     }
     if (button == 1 && state == 2) {
+        const int pressedToggle = std::exchange(pressedPowerToggle, -1);
         if (heldItem == -1 || !IsDragging()) {
-            if (!IsLongTouch())
+            // A mouse click toggles power on the release over the toggle that was pressed: a press
+            // elsewhere (on a tip that it closes, say) dragged onto a weapon changes nothing. Touch
+            // picks its toggle first and confirms it with its own button.
+            const bool sameToggle = IsTouch() || HighlightedPowerToggle() == pressedToggle;
+            if (!IsLongTouch() && sameToggle)
                 ClickPower();
         } else if (!armoryHot) {
             for (size_t j = 0; j < items.size(); ++j) {
@@ -344,6 +350,7 @@ void ResearchControl::HandleClick(int state, int button)
         return;
     }
     if (button == 1 && state == 1) {
+        pressedPowerToggle = HighlightedPowerToggle();
         for (size_t j = 0; j < items.size(); ++j) {
             InventoryItem& item = *items[j];
             const bool visible =

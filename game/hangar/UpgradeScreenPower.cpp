@@ -111,6 +111,27 @@ bool ResearchControl::SetWeaponPowered(bool on, const std::shared_ptr<Skill>& we
     return true;
 }
 
+int ResearchControl::HighlightedPowerToggle()
+{
+    for (int d = 0; d < 3; ++d) {
+        InventoryItem& item = *items[static_cast<size_t>(d)];
+        if (!item.GetWeapon())
+            break;
+        if (item.IsHighlighted())
+            return 10 * d;
+        const int w = item.GetHighlightedToggle();
+        if (w != -1)
+            return 10 * d + 1 + w;
+    }
+    if (healthToggle.IsHighlighted() && healthToggle.IsEnabled())
+        return 1001;
+    if (moveToggle.IsHighlighted())
+        return 1002;
+    if (pilotPowerToggle.IsHighlighted())
+        return 1003;
+    return -1;
+}
+
 void ResearchControl::ClickPower()
 {
     if (!selectedMech || !reactor)

@@ -514,6 +514,39 @@ TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
     EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
 }
 
+// With the mouse a power toggle acts on the release over the toggle that was pressed: a press
+// elsewhere (a tip it closes, the empty panel) released over it, or a press on it dragged off,
+// changes nothing; a click on it powers it.
+TEST_F(UpgradeInputTest, APowerToggleActsOnlyOnAReleaseOverTheTogglePressed)
+{
+    screen->OpenTab(1);
+    SetReactor(1, 2, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    Frame();
+    const Rect2D health = screen->healthToggle.hitRect;
+    ASSERT_GT(health.w, 0);
+    const Point on(health.x + health.w / 2, health.y + health.h / 2);
+    const Point off(900, 520);  // inside the window, on no toggle
+    auto pressAt = [&](const Point& p, int state) {
+        SetMousePosition(p);
+        screen->MouseMove(p.x, p.y);
+        Frame();
+        screen->HandleClick(state, 1);
+    };
+    pressAt(off, 1);
+    ASSERT_TRUE(screen->IsOpen());
+    pressAt(on, 2);
+    EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered()) << "pressed elsewhere, yet the release on it acted";
+    pressAt(on, 1);
+    pressAt(off, 2);
+    EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered()) << "dragged off, yet it acted";
+    const int usedBefore = mechs[1]->GetReactor().iUsedPower;
+    pressAt(on, 1);
+    pressAt(on, 2);
+    EXPECT_TRUE(mechs[1]->GetHealthPower().IsPowered());
+    EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
+}
+
 TEST_F(UpgradeInputTest, ThePilotsLineIsSaidOverThePilotSlotAndNotOverATouchConfirmation)
 {
     screen->OpenTab(1);
