@@ -293,12 +293,12 @@ end
 local dialog = {
 	CEO_Grass = {
 		Region_Names = "Region_Names_Grass",
-		Welcome_Message = "Welcome to the Cooperative. Keep the silos standing and we will keep you fed.",
+		Welcome_Message = "Dialog_CEO_Grass_Welcome",
 		Island_Perfect = "Dialog_CEO_Grass_Island_Perfect",
 	},
 	CEO_Desert = {
 		Region_Names = "Region_Names_Desert",
-		Welcome_Message = "Saltmere pays on delivery. Deliver a working grid.",
+		Welcome_Message = "Dialog_CEO_Desert_Welcome",
 		Island_Perfect = "Dialog_CEO_Desert_Island_Perfect",
 	},
 }
