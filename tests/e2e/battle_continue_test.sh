@@ -74,9 +74,7 @@ new_run_from_title
 console_command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
 wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
-sleep 0.6
-hold_click 100 100
-wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
 answer_training_offer 450 415
 sleep 0.5
 console_command "mission Mission_Hold"

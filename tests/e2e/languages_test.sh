@@ -77,9 +77,7 @@ wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fai
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 wait_for_line "$log" "Office: opened" 10 || { tail -n 30 "$log"; fail "the office did not greet the squad"; }
-sleep 0.6
-click 100 100
-wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
+click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
 # A new profile's first island offers the training battle: its third row skips it.
 answer_training_offer 450 415
 sleep 0.8

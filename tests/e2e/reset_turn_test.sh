@@ -64,10 +64,9 @@ wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fai
 region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regions //' | awk '{print $1}')
 [ -n "$region" ] || fail "no region offers a mission"
 # The office's greeting, then the training battle's offer (its third row skips it).
-sleep 0.6
-press_at 100 100
-sleep 0.6
-press_at 450 415
+wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
+answer_training_offer 450 415
 sleep 0.5
 console_command "region $region"
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the region's battle did not start"; }
