@@ -65,20 +65,9 @@ void Board::DamageSpace(const SpaceDamage& d)
     if (d.iTerrain == TERRAIN_BUILDING)
         RecountBuildings();
     if (!d.sPawn.empty()) {
-        // A unit that lands crushes what stands there, but never a player's mech (a landing pod
-        // spares it the same way); with a living mech in the way nothing lands.
-        bool mechInTheWay = false;
-        for (Pawn* unit : std::vector<Pawn*>(GetSpace(d.loc).pawns)) {
-            if (unit->IsMech() && !unit->IsDead())
-                mechInTheWay = true;
-            else
-                unit->Kill(false);
-        }
-        if (mechInTheWay) {
-            Log("A mech stands at %s: %s does not land there\n", d.loc.GetString().c_str(), d.sPawn.c_str());
-            ClearCache();
-            return;
-        }
+        // A unit that lands crushes whatever stands there, a mech included.
+        if (IsPawnSpace(d.loc))
+            GetSpace(d.loc).KillPawns();
         int terrain = GetSpace(d.loc).GetTerrain();
         if (!IsBlocked(d.loc, PATH_GROUND) || terrain == TERRAIN_WATER || terrain == TERRAIN_HOLE) {
             bool wasBlocked = IsBlocked(d.loc, PATH_GROUND);
