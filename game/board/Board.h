@@ -517,6 +517,8 @@ public:
     bool bTwoFingers = false;
 
 private:
+    // How deeply entries applied on this board are nested inside each other's scripts right now.
+    int damageDepth = 0;
     BattleFeedback* feedback = &NullFeedback();
     PowerBar* grid = nullptr;
     bool preview = false;

@@ -22,11 +22,14 @@ namespace {
 // Effects whose scripts damage the board again (and so on) are content mistakes that would
 // recurse without end; past this depth an entry is dropped with a log line.
 constexpr int kMaxDamageDepth = 32;
-int g_DamageDepth = 0;
 
+// Counts one level of nesting on the board that applies the entry, for as long as it applies it.
 struct DepthGuard {
-    DepthGuard() { ++g_DamageDepth; }
-    ~DepthGuard() { --g_DamageDepth; }
+    explicit DepthGuard(int& counter) : depth(counter) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int& depth;
 };
 
 // A queue that content keeps refilling would grow without end; the rest is dropped.
@@ -43,11 +46,11 @@ bool QueueHasRoom(const EffectQueue& queue)
 
 void Board::DamageSpace(const SpaceDamage& d)
 {
-    if (g_DamageDepth >= kMaxDamageDepth) {
+    if (damageDepth >= kMaxDamageDepth) {
         Log("Error: effects nested too deeply at %s, skipping\n", d.loc.GetString().c_str());
         return;
     }
-    DepthGuard guard;
+    DepthGuard guard(damageDepth);
     if (!d.sScript.empty())
         g_ActiveLua.RunString(d.sScript);
     bool onBoard = IsValid(d.loc);
