@@ -180,6 +180,8 @@ public:
     bool IsPreview() const { return preview; }
     void SetPreview(bool on) { preview = on; }
 
+    // The board's own shake, also for whatever acts on it through its weapon-target side.
+    void Shake(float strength, float rumbleStrength) override { Shaker::Shake(strength, rumbleStrength); }
     void Slide(int in);
     void Fade(int mode);
     void StartDropIn(bool dropIn);

@@ -32,6 +32,8 @@ public:
     virtual void MarkSpaceDamage(const SpaceDamage&) {}
     virtual void NoteSpaceImage(const Point&, const std::string&) {}
     virtual void SetSpaceMarked(int, int) {}
+    // Starts the holder's shake (strength, rumble strength).
+    virtual void Shake(float, float) {}
     virtual void AddPreviewMove(int, int, int, int) {}
     virtual void MarkPath(const PointList&, bool, int) {}
     virtual bool IsPawnSpace(const Point&, bool) const { return false; }
