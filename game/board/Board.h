@@ -151,8 +151,8 @@ public:
     PointList GetReachable(const Point& start, int range, int pathType);
     PointList GetPath(const Point& from, const Point& to, int pathType);
     PointList GetSimplePath(const Point& from, const Point& to) override { return StraightWalk(from, to); }
-    // The space refuses a unit pushed into it from that side.
-    bool BlocksArrival(int side, const Point& p) const;
+    // The space refuses a unit pushed into it from that side (off the board nothing refuses).
+    bool IsSpacePushBlocked(const Point& p, int side) const;
 
     // ------------------------------------------------------------ projection
     Point ToScreen(int x, int y) const override;
