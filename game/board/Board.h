@@ -157,7 +157,7 @@ public:
     // ------------------------------------------------------------ projection
     Point ToScreen(int x, int y) const override;
     Point ToScreenF(float x, float y) const override;
-    void ToScreenF(float x, float y, float& sx, float& sy) const;
+    void ToScreenF(float x, float y, float& sx, float& sy) const override;
     Point ToScreenDelta(int x, int y, int dx, int dy) const;
     float GetCurrentScale() const;
     float GetScale() const;

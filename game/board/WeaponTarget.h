@@ -53,4 +53,12 @@ public:
     virtual bool IsPawnIdTeam(int, int) const { return false; }
     virtual bool IsPawnTeam(const Point&, int) const { return false; }
     virtual bool IsPawnIdBoosted(int) const { return false; }
+
+    // The projection of a fractional point without rounding to whole pixels: what moves by less
+    // than a pixel a frame (weather drops at a large board scale) would otherwise advance in jumps.
+    virtual void ToScreenF(float x, float y, float& sx, float& sy) const
+    {
+        sx = x;
+        sy = y;
+    }
 };

@@ -613,6 +613,36 @@ TEST_F(BoardDrawTest, WeatherFallsSplashesAndStops)
     }
 }
 
+// A drop stands where its fractional board point projects, not at the whole pixel below it: at a
+// large board scale a slow snow drift would otherwise move in visible jumps.
+TEST_F(BoardDrawTest, WeatherDropsStandAtTheirExactProjection)
+{
+    Board& b = f->board;
+    struct Case {
+        bool snow;
+        float x, y;
+    };
+    for (const Case& c : {Case{true, 1.3f, 2.1f}, Case{false, 4.45f, 0.7f}}) {
+        b.SetWeather(1, c.snow ? RAIN_SNOW : RAIN_NORMAL, Point(0, 0), Point(8, 8), -1.0f);
+        b.weather.stopping = true;  // nothing new falls: only the drop below is drawn
+        for (WeatherDrop& d : b.weather.drops)
+            d = WeatherDrop();
+        WeatherDrop& d = b.weather.drops[0];
+        d.x = c.x;
+        d.y = c.y;
+        d.height = -40.0f;
+        d.alpha = 0.5f;
+        d.splash = 0.15f;
+        rec.Clear();
+        b.weather.Render();
+        ASSERT_EQ(rec.Size(), 1u);
+        float sx = 0.0f, sy = 0.0f;
+        b.ToScreenF(c.x, c.y, sx, sy);
+        EXPECT_NEAR(rec.calls[0].x, sx, 1e-3f) << c.snow;
+        EXPECT_NEAR(rec.calls[0].y, sy + d.height - (c.snow ? 0.0f : 9.0f), 1e-3f) << c.snow;
+    }
+}
+
 TEST_F(BoardDrawTest, UnitsTheirVariantsAndStatuses)
 {
     Board& b = f->board;
