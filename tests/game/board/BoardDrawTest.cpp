@@ -716,20 +716,33 @@ TEST_F(BoardDrawTest, TipAnimationsLoopTheirTwoSteps)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 1) << "after 1.5 s the hit";
     EXPECT_EQ(damage.unit->GetHealth(), full - 1);
+    EXPECT_TRUE(damage.unit->state.health.HasFades()) << "the lost point fades out";
     for (int frame = 25; frame < 50; ++frame)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 0) << "after 3 s it starts over";
     EXPECT_EQ(damage.unit->GetHealth(), full);
     EXPECT_EQ(GetMatrixDepth(), 0);
 
-    PushAnim push;
-    ASSERT_NE(push.unit, nullptr);
-    const int pushed = push.unit->GetHealth();
-    for (int frame = 0; frame < 30; ++frame)
-        push.Draw(0, 0);
-    EXPECT_EQ(push.GetCurrentStep(), 1);
-    EXPECT_EQ(push.unit->GetSpace(), Point(0, 0)) << "shoved up";
-    EXPECT_EQ(push.unit->GetHealth(), pushed) << "no push damage, no health change";
+    // The pushes stand their unit on (0, 1) from the start; one of them hurts it by its push damage.
+    for (int damageShown : {0, 1}) {
+        PushAnim push;
+        push.pushDamage = damageShown;
+        ASSERT_NE(push.unit, nullptr);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 1)) << damageShown;
+        EXPECT_EQ(push.GetSpace(0, 1).pawns, std::vector<Pawn*>{push.unit}) << damageShown;
+        const int pushed = push.unit->GetHealth();
+        for (int frame = 0; frame < 30; ++frame)
+            push.Draw(0, 0);
+        EXPECT_EQ(push.GetCurrentStep(), 1);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 0)) << "shoved up";
+        EXPECT_TRUE(push.GetSpace(0, 1).pawns.empty()) << damageShown;
+        EXPECT_EQ(push.unit->GetHealth(), pushed - damageShown);
+        EXPECT_EQ(push.unit->state.health.HasFades(), damageShown > 0) << "a lost point fades out";
+        for (int frame = 30; frame < 50; ++frame)
+            push.Draw(0, 0);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 1)) << damageShown;
+        EXPECT_EQ(push.unit->GetHealth(), pushed) << "restored with the next round";
+    }
 }
 
 TEST_F(BoardDrawTest, TileTooltipsNameTheSpaceInOrder)
