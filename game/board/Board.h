@@ -23,6 +23,7 @@
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
 #include "game/hud/LavaTile.h"
+#include "game/hud/PawnHolder.h"
 
 class LuaEnv;
 class LuaTable;
@@ -55,7 +56,7 @@ struct PreviewMove {
     Point to;
 };
 
-class Board : public GridSearchable, public WeaponTarget, public Shaker {
+class Board : public GridSearchable, public WeaponTarget, public PawnHolder, public Shaker {
 public:
     // The largest number of columns or rows a board is given.
     static constexpr int kMaxBoardSide = 256;
@@ -480,6 +481,9 @@ public:
     std::vector<Point> populationSpaces;
     float scale = 0.0f;
     std::vector<std::unique_ptr<WeaponAnimation>> flyingAnimations;
+    // Artillery arcs that would outlive their frame. It stays empty: every arc of MarkArc is a
+    // preview of the frame it was marked in, kept in arcPreviews and cleared by the next update.
+    std::vector<ProjectileAnimation> arcMarks;
     std::vector<ProjectileAnimation> arcPreviews;
     std::vector<Pawn*> spawnQueue;
     std::vector<Point> spawnPoints;
