@@ -314,6 +314,9 @@ public:
     void RunDebugCommands();
 
     Pawn* GetPawn(int id) const;
+    // Any holder of speakers (a radio window of the battle, the ending, the editor) can be handed
+    // the board itself.
+    Pawn* GetPawn(int id) override { return static_cast<const Board&>(*this).GetPawn(id); }
     Pawn* GetPawn(const Point& p) const;
     Pawn* GetPawn(const Point& p, bool living) const;
     bool IsPawnAlive(int id) const;
