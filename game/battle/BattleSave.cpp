@@ -101,6 +101,10 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
         ai.aiActive = true;
     podReward.ResolveDrops(0);
 
+    // What the board held before belongs to no saved state: its enemies leave it (the registry
+    // frees them later) and its queued effects are dropped, so that none of them acts on the
+    // loaded battle.
+    board->RemoveEnemiesForLoad();
     LuaTable mapData = t.GetTable("map_data");
     if (mapData.Exists())
         board->LoadMapTable(mapData);

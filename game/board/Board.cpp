@@ -227,7 +227,7 @@ PointList Board::GetPath(const Point& from, const Point& to, int pathType)
     return FindPath(pathType, from, to);
 }
 
-bool Board::BlocksArrival(int side, const Point& p) const
+bool Board::IsSpacePushBlocked(const Point& p, int side) const
 {
     if (!IsValid(p))
         return false;

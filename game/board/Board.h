@@ -23,6 +23,7 @@
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
 #include "game/hud/LavaTile.h"
+#include "game/hud/PawnHolder.h"
 
 class LuaEnv;
 class LuaTable;
@@ -55,7 +56,7 @@ struct PreviewMove {
     Point to;
 };
 
-class Board : public GridSearchable, public WeaponTarget, public Shaker {
+class Board : public GridSearchable, public WeaponTarget, public PawnHolder, public Shaker {
 public:
     // The largest number of columns or rows a board is given.
     static constexpr int kMaxBoardSide = 256;
@@ -151,13 +152,13 @@ public:
     PointList GetReachable(const Point& start, int range, int pathType);
     PointList GetPath(const Point& from, const Point& to, int pathType);
     PointList GetSimplePath(const Point& from, const Point& to) override { return StraightWalk(from, to); }
-    // The space refuses a unit pushed into it from that side.
-    bool BlocksArrival(int side, const Point& p) const;
+    // The space refuses a unit pushed into it from that side (off the board nothing refuses).
+    bool IsSpacePushBlocked(const Point& p, int side) const;
 
     // ------------------------------------------------------------ projection
     Point ToScreen(int x, int y) const override;
     Point ToScreenF(float x, float y) const override;
-    void ToScreenF(float x, float y, float& sx, float& sy) const;
+    void ToScreenF(float x, float y, float& sx, float& sy) const override;
     Point ToScreenDelta(int x, int y, int dx, int dy) const;
     float GetCurrentScale() const;
     float GetScale() const;
@@ -180,6 +181,8 @@ public:
     bool IsPreview() const { return preview; }
     void SetPreview(bool on) { preview = on; }
 
+    // The board's own shake, also for whatever acts on it through its weapon-target side.
+    void Shake(float strength, float rumbleStrength) override { Shaker::Shake(strength, rumbleStrength); }
     void Slide(int in);
     void Fade(int mode);
     void StartDropIn(bool dropIn);
@@ -311,6 +314,9 @@ public:
     void RunDebugCommands();
 
     Pawn* GetPawn(int id) const;
+    // Any holder of speakers (a radio window of the battle, the ending, the editor) can be handed
+    // the board itself.
+    Pawn* GetPawn(int id) override { return static_cast<const Board&>(*this).GetPawn(id); }
     Pawn* GetPawn(const Point& p) const;
     Pawn* GetPawn(const Point& p, bool living) const;
     bool IsPawnAlive(int id) const;
@@ -478,6 +484,9 @@ public:
     std::vector<Point> populationSpaces;
     float scale = 0.0f;
     std::vector<std::unique_ptr<WeaponAnimation>> flyingAnimations;
+    // Artillery arcs that would outlive their frame. It stays empty: every arc of MarkArc is a
+    // preview of the frame it was marked in, kept in arcPreviews and cleared by the next update.
+    std::vector<ProjectileAnimation> arcMarks;
     std::vector<ProjectileAnimation> arcPreviews;
     std::vector<Pawn*> spawnQueue;
     std::vector<Point> spawnPoints;
@@ -517,6 +526,8 @@ public:
     bool bTwoFingers = false;
 
 private:
+    // How deeply entries applied on this board are nested inside each other's scripts right now.
+    int damageDepth = 0;
     BattleFeedback* feedback = &NullFeedback();
     PowerBar* grid = nullptr;
     bool preview = false;

@@ -10,6 +10,17 @@
 
 namespace {
 const GL_Color REPLY_YELLOW(255.0f, 255.0f, 50.0f, 1.0f);
+
+// The line is the word itself or the word and its argument. The console matches by the start of
+// the line, so a short word would also take other owners' longer commands ("pop" took "popups",
+// which then started a population event with the key "ps").
+bool IsWholeCommand(const std::string& word)
+{
+    const std::string& line = Console::GetPendingCommand();
+    if (line.size() > word.size() && line[word.size()] != ' ')
+        return false;
+    return Console::IsCommand(word);
+}
 }  // namespace
 
 void Board::RunDebugCommands()
@@ -18,7 +29,7 @@ void Board::RunDebugCommands()
         AddDelay(3.0f);
         StartMechLeave();
     }
-    if (Console::IsCommand("pop")) {
+    if (IsWholeCommand("pop")) {
         std::string key = Console::GetArgument("pop");
         StartPopEvent(key.empty() ? "Opening" : key);
     }

@@ -22,11 +22,14 @@ namespace {
 // Effects whose scripts damage the board again (and so on) are content mistakes that would
 // recurse without end; past this depth an entry is dropped with a log line.
 constexpr int kMaxDamageDepth = 32;
-int g_DamageDepth = 0;
 
+// Counts one level of nesting on the board that applies the entry, for as long as it applies it.
 struct DepthGuard {
-    DepthGuard() { ++g_DamageDepth; }
-    ~DepthGuard() { --g_DamageDepth; }
+    explicit DepthGuard(int& counter) : depth(counter) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    int& depth;
 };
 
 // A queue that content keeps refilling would grow without end; the rest is dropped.
@@ -43,11 +46,11 @@ bool QueueHasRoom(const EffectQueue& queue)
 
 void Board::DamageSpace(const SpaceDamage& d)
 {
-    if (g_DamageDepth >= kMaxDamageDepth) {
+    if (damageDepth >= kMaxDamageDepth) {
         Log("Error: effects nested too deeply at %s, skipping\n", d.loc.GetString().c_str());
         return;
     }
-    DepthGuard guard;
+    DepthGuard guard(damageDepth);
     if (!d.sScript.empty())
         g_ActiveLua.RunString(d.sScript);
     bool onBoard = IsValid(d.loc);
@@ -65,20 +68,9 @@ void Board::DamageSpace(const SpaceDamage& d)
     if (d.iTerrain == TERRAIN_BUILDING)
         RecountBuildings();
     if (!d.sPawn.empty()) {
-        // A unit that lands crushes what stands there, but never a player's mech (a landing pod
-        // spares it the same way); with a living mech in the way nothing lands.
-        bool mechInTheWay = false;
-        for (Pawn* unit : std::vector<Pawn*>(GetSpace(d.loc).pawns)) {
-            if (unit->IsMech() && !unit->IsDead())
-                mechInTheWay = true;
-            else
-                unit->Kill(false);
-        }
-        if (mechInTheWay) {
-            Log("A mech stands at %s: %s does not land there\n", d.loc.GetString().c_str(), d.sPawn.c_str());
-            ClearCache();
-            return;
-        }
+        // A unit that lands crushes whatever stands there, a mech included.
+        if (IsPawnSpace(d.loc))
+            GetSpace(d.loc).KillPawns();
         int terrain = GetSpace(d.loc).GetTerrain();
         if (!IsBlocked(d.loc, PATH_GROUND) || terrain == TERRAIN_WATER || terrain == TERRAIN_HOLE) {
             bool wasBlocked = IsBlocked(d.loc, PATH_GROUND);

@@ -258,6 +258,9 @@ Point Board::FindSpawnSpace(Pawn* pawn)
 
 int Board::GetDeployLocScore(const Point& p)
 {
+    // A point off the board scores as an occupied one: placing the obstacle there would send it
+    // to a spawn space elsewhere (clearing a forest there and drawing random numbers), and the
+    // script would score the point with the obstacle standing somewhere else.
     if (IsPawnSpace(p) || !IsValid(p))
         return -10;
     // A stand-in obstacle shows the script how the space would look with a mech on it.

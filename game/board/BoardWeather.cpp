@@ -149,7 +149,5 @@ void BoardWeather::Project(float x, float y, float& px, float& py) const
         py = y;
         return;
     }
-    Point p = board->ToScreenF(x, y);
-    px = static_cast<float>(p.x);
-    py = static_cast<float>(p.y);
+    board->ToScreenF(x, y, px, py);
 }

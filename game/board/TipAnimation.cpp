@@ -35,7 +35,7 @@ void TipAnimation::PlaceUnit(Pawn* unit, const Point& p)
         space.bChanged = true;
     }
     GetSpace(p.x, p.y).pawns.push_back(unit);
-    unit->location = p;
+    unit->SetSpace(p.x, p.y);
 }
 
 void TipAnimation::Draw(int x, int y)
@@ -83,6 +83,7 @@ PushAnim::PushAnim()
     AddSpace(Point(0, 0));
     AddSpace(Point(0, 1));
     unit = GetPawnFactory().CreatePawn("Scorpion1", TEAM_ENEMY);
+    PlaceUnit(unit, Point(0, 1));
 }
 
 void PushAnim::Step(int step)
@@ -93,10 +94,11 @@ void PushAnim::Step(int step)
     if (step != 0) {
         PlaceUnit(unit, Point(0, 0));
         GetSpace(0, 1).AddAnimation(pushDamage < 1 ? "airpush_0" : "explopush1_0", ANIM_DELAY);
-        unit->SetHealth(unit->GetHealth() - pushDamage);
+        // Through the health bar's recorded change, so that the lost point fades out as on the board.
+        unit->ModifyHealth(-pushDamage, true, DAMAGE_KIND_WEAPON);
     } else {
         PlaceUnit(unit, Point(0, 1));
-        unit->SetHealth(unit->GetHealth() + pushDamage);
+        unit->ModifyHealth(pushDamage, true, DAMAGE_KIND_WEAPON);
     }
 }
 
@@ -124,10 +126,10 @@ void DamageAnim::Step(int step)
         return;
     unit->OnLanded();
     if (step != 0) {
-        unit->SetHealth(unit->GetHealth() - 1);
+        unit->ModifyHealth(-1, true, DAMAGE_KIND_WEAPON);
         GetSpace(0, 0).AddAnimation("ExploAir2", ANIM_DELAY);
     } else {
-        unit->SetHealth(unit->GetHealth() + 1);
+        unit->ModifyHealth(1, true, DAMAGE_KIND_WEAPON);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     virtual void MarkSpaceDamage(const SpaceDamage&) {}
     virtual void NoteSpaceImage(const Point&, const std::string&) {}
     virtual void SetSpaceMarked(int, int) {}
+    // Starts the holder's shake (strength, rumble strength).
+    virtual void Shake(float, float) {}
     virtual void AddPreviewMove(int, int, int, int) {}
     virtual void MarkPath(const PointList&, bool, int) {}
     virtual bool IsPawnSpace(const Point&, bool) const { return false; }
@@ -51,4 +53,12 @@ public:
     virtual bool IsPawnIdTeam(int, int) const { return false; }
     virtual bool IsPawnTeam(const Point&, int) const { return false; }
     virtual bool IsPawnIdBoosted(int) const { return false; }
+
+    // The projection of a fractional point without rounding to whole pixels: what moves by less
+    // than a pixel a frame (weather drops at a large board scale) would otherwise advance in jumps.
+    virtual void ToScreenF(float x, float y, float& sx, float& sy) const
+    {
+        sx = x;
+        sy = y;
+    }
 };

@@ -453,6 +453,9 @@ void GameMap::FreeUnusedPawns()
 {
     std::vector<Pawn*> keep = GetCurrentSquad().mechs;
     auto keepBoard = [&keep](BoardPlayer* b) {
+        // A kept battle may open its picture tutorial again; its demonstrations still hold units.
+        if (b)
+            b->tutorialAnim.AppendDemoUnits(keep);
         if (b && b->board) {
             keep.insert(keep.end(), b->board->pawns.begin(), b->board->pawns.end());
             keep.insert(keep.end(), b->board->spawnQueue.begin(), b->board->spawnQueue.end());
@@ -468,6 +471,7 @@ void GameMap::FreeUnusedPawns()
         keepBoard(finalRegion->GetBattle());
     // The weapon pictures' units live as long as their cached pictures (until ClearTipImages).
     AppendTipImagePawns(keep);
+    tutorialAnim.AppendDemoUnits(keep);
     keep.erase(std::remove(keep.begin(), keep.end(), nullptr), keep.end());
     GetPawnFactory().DeleteAllPawns(keep);
 }

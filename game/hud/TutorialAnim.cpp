@@ -44,6 +44,15 @@ void TutorialAnim::Open(int newPage)
 
 void TutorialAnim::StopPushAnimation() { pushDemo.reset(); }
 
+void TutorialAnim::AppendDemoUnits(std::vector<Pawn*>& out) const
+{
+    for (const PushAnim* push : {pushDemo.get(), pushDamageDemo.get()})
+        if (push && push->unit)
+            out.push_back(push->unit);
+    if (damageDemo && damageDemo->unit)
+        out.push_back(damageDemo->unit);
+}
+
 void TutorialAnim::Close()
 {
     if (open)

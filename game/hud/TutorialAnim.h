@@ -2,6 +2,7 @@
 // A modal window that explains one topic on one page: weapons (with three animated mini-board
 // demonstrations), the attack preview art, mission rewards, and the final stage of a run.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Rect2D.h"
 #include "engine/ui/FocusWindow.h"
@@ -9,6 +10,7 @@
 
 class PushAnim;
 class DamageAnim;
+class Pawn;
 
 class TutorialAnim : public FocusWindow {
 public:
@@ -25,6 +27,8 @@ public:
     void MouseButton(int action, int button) override;
     // Stops the push demonstration; page 0 makes it again the next time it opens.
     void StopPushAnimation();
+    // The demonstrations' units, which the unit registry must keep while the window may draw them.
+    void AppendDemoUnits(std::vector<Pawn*>& out) const;
 
     std::unique_ptr<PushAnim> pushDemo;
     std::unique_ptr<DamageAnim> damageDemo;

@@ -88,7 +88,7 @@ bool Pawn::IsPushBlocked(int dir) const
 {
     if (!board || dir < 0 || dir > 3)
         return false;
-    return board->BlocksArrival((dir + 2) % 4, location + DIR_VECTORS[dir]);
+    return board->IsSpacePushBlocked(location + DIR_VECTORS[dir], (dir + 2) % 4);
 }
 
 bool Pawn::IsSolid() const

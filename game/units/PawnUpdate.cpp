@@ -159,6 +159,9 @@ void Pawn::Update()
     if (landed) {
         Report(FeedbackKind::UnitLanded,
                IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) ? 1 : 0);
+        // A unit that comes down lets go of the neighbours it held.
+        if (board && board->IsValid(location))
+            board->ReleaseHoldsAt(location.x, location.y);
         if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
             Fall(EXIT_FALLING);
     }

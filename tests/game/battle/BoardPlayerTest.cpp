@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -21,6 +22,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "TestPaths.h"
@@ -680,6 +682,29 @@ TEST_F(BattleTest, TurnResetReloadsExactlyTheTurnStartTable)
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, 17, "[\"iUndoTurn\"] = 0");
     EXPECT_EQ(again, expected);
+}
+
+// A saved battle loaded into a battle object whose board still holds an enemy and a queued effect:
+// the enemy leaves the board alive, and the old effect never runs on the loaded battle.
+TEST_F(BattleTest, LoadingOverABoardDropsItsEnemiesAndQueuedEffects)
+{
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    std::string text = SaveText(*b);
+
+    BoardPlayer* loaded = &EmptyBattle();
+    Pawn* stale = GetPawnFactory().CreatePawn("Scuttler", TEAM_ENEMY);
+    loaded->board->AddPawn(stale, Point(6, 6));
+    SkillEffect old;
+    old.effect.push_back(SpaceDamage(Point(1, 1), 1));
+    loaded->board->AddEffectDelayed(old, 100.0f);
+    loaded->LoadBattle(ReadSave(text));
+    const std::vector<Pawn*>& units = loaded->board->pawns;
+    EXPECT_EQ(std::find(units.begin(), units.end(), stale), units.end());
+    EXPECT_FALSE(stale->IsDead()) << "it left without dying";
+    for (float delay : loaded->board->effectQueue.delays)
+        EXPECT_NE(delay, 100.0f) << "the old effect is gone";
 }
 
 // ---------------------------------------------------------------- hooks and phases

@@ -613,6 +613,36 @@ TEST_F(BoardDrawTest, WeatherFallsSplashesAndStops)
     }
 }
 
+// A drop stands where its fractional board point projects, not at the whole pixel below it: at a
+// large board scale a slow snow drift would otherwise move in visible jumps.
+TEST_F(BoardDrawTest, WeatherDropsStandAtTheirExactProjection)
+{
+    Board& b = f->board;
+    struct Case {
+        bool snow;
+        float x, y;
+    };
+    for (const Case& c : {Case{true, 1.3f, 2.1f}, Case{false, 4.45f, 0.7f}}) {
+        b.SetWeather(1, c.snow ? RAIN_SNOW : RAIN_NORMAL, Point(0, 0), Point(8, 8), -1.0f);
+        b.weather.stopping = true;  // nothing new falls: only the drop below is drawn
+        for (WeatherDrop& d : b.weather.drops)
+            d = WeatherDrop();
+        WeatherDrop& d = b.weather.drops[0];
+        d.x = c.x;
+        d.y = c.y;
+        d.height = -40.0f;
+        d.alpha = 0.5f;
+        d.splash = 0.15f;
+        rec.Clear();
+        b.weather.Render();
+        ASSERT_EQ(rec.Size(), 1u);
+        float sx = 0.0f, sy = 0.0f;
+        b.ToScreenF(c.x, c.y, sx, sy);
+        EXPECT_NEAR(rec.calls[0].x, sx, 1e-3f) << c.snow;
+        EXPECT_NEAR(rec.calls[0].y, sy + d.height - (c.snow ? 0.0f : 9.0f), 1e-3f) << c.snow;
+    }
+}
+
 TEST_F(BoardDrawTest, UnitsTheirVariantsAndStatuses)
 {
     Board& b = f->board;
@@ -686,20 +716,33 @@ TEST_F(BoardDrawTest, TipAnimationsLoopTheirTwoSteps)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 1) << "after 1.5 s the hit";
     EXPECT_EQ(damage.unit->GetHealth(), full - 1);
+    EXPECT_TRUE(damage.unit->state.health.HasFades()) << "the lost point fades out";
     for (int frame = 25; frame < 50; ++frame)
         damage.Draw(100, 200);
     EXPECT_EQ(damage.GetCurrentStep(), 0) << "after 3 s it starts over";
     EXPECT_EQ(damage.unit->GetHealth(), full);
     EXPECT_EQ(GetMatrixDepth(), 0);
 
-    PushAnim push;
-    ASSERT_NE(push.unit, nullptr);
-    const int pushed = push.unit->GetHealth();
-    for (int frame = 0; frame < 30; ++frame)
-        push.Draw(0, 0);
-    EXPECT_EQ(push.GetCurrentStep(), 1);
-    EXPECT_EQ(push.unit->GetSpace(), Point(0, 0)) << "shoved up";
-    EXPECT_EQ(push.unit->GetHealth(), pushed) << "no push damage, no health change";
+    // The pushes stand their unit on (0, 1) from the start; one of them hurts it by its push damage.
+    for (int damageShown : {0, 1}) {
+        PushAnim push;
+        push.pushDamage = damageShown;
+        ASSERT_NE(push.unit, nullptr);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 1)) << damageShown;
+        EXPECT_EQ(push.GetSpace(0, 1).pawns, std::vector<Pawn*>{push.unit}) << damageShown;
+        const int pushed = push.unit->GetHealth();
+        for (int frame = 0; frame < 30; ++frame)
+            push.Draw(0, 0);
+        EXPECT_EQ(push.GetCurrentStep(), 1);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 0)) << "shoved up";
+        EXPECT_TRUE(push.GetSpace(0, 1).pawns.empty()) << damageShown;
+        EXPECT_EQ(push.unit->GetHealth(), pushed - damageShown);
+        EXPECT_EQ(push.unit->state.health.HasFades(), damageShown > 0) << "a lost point fades out";
+        for (int frame = 30; frame < 50; ++frame)
+            push.Draw(0, 0);
+        EXPECT_EQ(push.unit->GetSpace(), Point(0, 1)) << damageShown;
+        EXPECT_EQ(push.unit->GetHealth(), pushed) << "restored with the next round";
+    }
 }
 
 TEST_F(BoardDrawTest, TileTooltipsNameTheSpaceInOrder)

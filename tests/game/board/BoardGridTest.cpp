@@ -260,3 +260,24 @@ TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
     EXPECT_TRUE(board.IsValid(Board::kMaxBoardSide - 1, 1));
     EXPECT_EQ(board.GetSpace(Board::kMaxBoardSide - 1, 1).neighbours[DIR_RIGHT], nullptr);
 }
+
+// Weapons, units and animations hold the board as the target of their effects; through it they
+// shake the board as its owner does, rumble included.
+TEST(BoardGridTest, WhatActsOnTheBoardCanShakeIt)
+{
+    BoardFixture f;
+    WeaponTarget& target = f.board;
+    struct Case {
+        float strength;
+        int amplitude;
+    };
+    for (const Case& c : {Case{0.1f, 2}, Case{0.4f, 3}}) {
+        f.board.timeLeft = 0.0f;
+        ResetLastShakeRumble();
+        target.Shake(c.strength, -1.0f);
+        EXPECT_FLOAT_EQ(f.board.timeLeft, c.strength);
+        EXPECT_EQ(f.board.amplitude, c.amplitude);
+        EXPECT_GT(GetLastShakeRumble().lengthMs, 0) << c.strength;
+    }
+    ResetLastShakeRumble();
+}

@@ -75,8 +75,8 @@ TEST(BoardSpaceTest, UnitsDecideEntering)
     EXPECT_FALSE(s.CanEnter(PATH_GROUND));
     EXPECT_TRUE(s.CanEnter(6 * 16 + PATH_GROUND));  // a unit's own team passes its friends
     EXPECT_FALSE(s.CanEnter(PATH_PROJECTILE));
-    EXPECT_FALSE(f.board.BlocksArrival(DIR_LEFT, Point(-1, 0)));
-    EXPECT_TRUE(f.board.BlocksArrival(DIR_LEFT, Point(1, 1)));
+    EXPECT_FALSE(f.board.IsSpacePushBlocked(Point(-1, 0), DIR_LEFT));
+    EXPECT_TRUE(f.board.IsSpacePushBlocked(Point(1, 1), DIR_LEFT));
     s.bPreviewFlag = true;
     EXPECT_FALSE(s.BlocksPush(DIR_LEFT));
     s.bPreviewFlag = false;

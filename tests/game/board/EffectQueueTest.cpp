@@ -265,7 +265,8 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     ASSERT_NE(swimmer, nullptr);
     EXPECT_EQ(swimmer->spawnAnimations, 0);
 
-    // A unit landing on another crushes it, but a mech is spared and nothing lands on it.
+    // A unit landing on another crushes it, a mech as well; the mech's wreck still blocks the
+    // ground, so nothing lands on it.
     Pawn* mech = f.Mech(Point(2, 2));
     SpaceDamage onMech(Point(2, 2));
     onMech.sPawn = "TestSpawn";
@@ -276,10 +277,9 @@ TEST_F(EffectQueueTest, MovesAndSpawnedUnits)
     logged.Take();
     f.board.DamageSpace(onMech);
     f.board.DamageSpace(onSpawn);
-    std::string log = logged.Take();
-    EXPECT_FALSE(mech->IsDead());
+    logged.Take();
+    EXPECT_TRUE(mech->IsDead());
     EXPECT_EQ(f.board.GetSpace(2, 2).pawns, std::vector<Pawn*>{mech});
-    EXPECT_NE(log.find("A mech stands at"), std::string::npos) << log;
     EXPECT_TRUE(dry->IsDead());
     const std::vector<Pawn*>& landed = f.board.GetSpace(5, 5).pawns;
     EXPECT_TRUE(std::any_of(landed.begin(), landed.end(), [dry](Pawn* unit) { return unit != dry; }));

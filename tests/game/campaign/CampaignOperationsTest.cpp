@@ -27,11 +27,13 @@
 #include "game/events/Choice.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hud/TipWindow.h"
+#include "game/hud/TutorialAnim.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
+#include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
 #include "support/LogCapture.h"
@@ -263,6 +265,25 @@ TEST_F(CampaignOperationsTest, TheMissionEndResetsTheMechsAndPilotsAddTheirGridB
     EXPECT_EQ(mech->GetHealth(), mech->GetMaxHealth());
     EXPECT_EQ(mech->iKillCount, 0);
     EXPECT_TRUE(mech->HasPilot());
+}
+
+// The picture tutorial's demonstrations hold units of their own, in the campaign's window and in a
+// battle that the map keeps: clearing the unit registry after a battle keeps them all.
+TEST_F(CampaignOperationsTest, ThePictureTutorialsUnitsOutliveTheRegistryClearing)
+{
+    GameMap& map = *game->map;
+    map.tutorialAnim.Open(0);
+    map.waitingBattle = std::make_unique<BoardPlayer>();
+    map.waitingBattle->tutorialAnim.Open(0);
+    std::vector<Pawn*> demo;
+    map.tutorialAnim.AppendDemoUnits(demo);
+    map.waitingBattle->tutorialAnim.AppendDemoUnits(demo);
+    ASSERT_EQ(demo.size(), 6u);
+    map.FreeUnusedPawns();
+    for (Pawn* unit : demo)
+        EXPECT_TRUE(GetPawnFactory().IsRegistered(unit));
+    map.waitingBattle.reset();
+    map.tutorialAnim.Close();
 }
 
 // Two pilots die in one mission: their cards come in squad order and each death counts once. The

@@ -18,8 +18,10 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/VoiceEvents.h"
+#include "game/board/Board.h"
 #include "game/hud/RadioWindow.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -146,6 +148,26 @@ TEST_F(RadioWindowTest, TheQueueGoesToTheFirstWindowWithAnOwner)
     // A CEO line takes the current corporation's portrait (none here: no island is entered).
     EXPECT_EQ(radio.GetCurrent().portrait, "");
     EXPECT_TRUE(radio.IsBusy());
+}
+
+// A board handed to a radio window as its holder answers for its own units: the line of a unit on
+// it gets that unit as its speaker, and the unit shows its radio mark while it speaks.
+TEST_F(RadioWindowTest, ABoardAnswersForTheUnitsThatSpeakOnIt)
+{
+    Board board;
+    board.width = 8;
+    board.height = 8;
+    board.ResetBoard();
+    Pawn* unit = GetPawnFactory().CreatePawn("PunchMech", TEAM_PLAYER);
+    board.AddPawn(unit, Point(2, 2));
+    RadioWindow window;
+    window.languageSeen = currentLanguage;
+    window.owner = &board;
+    AddVoicePopup(Line("Holding.", "", unit->GetId()));
+    window.Update();
+    EXPECT_EQ(window.GetCurrent().speaker, unit);
+    EXPECT_TRUE(unit->bRadio);
+    board.ClearBoard();
 }
 
 TEST_F(RadioWindowTest, HiddenBarksWaitAndALanguageChangeDropsEverything)

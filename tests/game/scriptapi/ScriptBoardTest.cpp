@@ -438,6 +438,16 @@ TEST_F(ScriptBoardTest, DeveloperCommandsActOnTheBoard)
     enter("time_travel");
     board.Update();
     EXPECT_EQ(board.travelMode, 1);
+
+    // "pop" starts a population event with its key, "Opening" without one; the engine's "popups"
+    // is not taken for it.
+    Run("PopKeys = ''\n"
+        "function GetPopulationTexts(key, count) PopKeys = PopKeys .. key .. ';' return {} end");
+    for (const char* line : {"popups", "pop", "pop Cheering"}) {
+        enter(line);
+        board.Update();
+    }
+    EXPECT_TRUE(Check("PopKeys == 'Opening;Cheering;'")) << "keys asked for in order";
     Console::Reset();
 }
 

@@ -445,6 +445,23 @@ TEST_F(RuleTutorialsTest, SampleTextsExplainEveryTutorialTheRulesShow)
 
 }  // namespace
 
+// A unit that comes down from a leap lets go of the neighbours it held, also when it leapt up and
+// landed where it stood.
+TEST_F(UnitBoardRulesTest, ALeapingHolderLetsGoWhenItLands)
+{
+    Pawn* mech = PlaceMech(Point(2, 1));
+    Pawn* holder = Place("Scuttler", Point(2, 2), TEAM_ENEMY);
+    board.GetSpace(2, 2).Hold(DIR_UP, false);
+    ASSERT_TRUE(mech->bWebbed);
+    holder->LeapTo(Point(2, 2), Point(2, 2));
+    ASSERT_TRUE(holder->flightAnim.IsActive());
+    Settle();
+    EXPECT_FALSE(holder->flightAnim.IsActive());
+    EXPECT_FALSE(mech->bWebbed);
+    EXPECT_TRUE(board.GetSpace(2, 2).holdDirs.empty());
+    EXPECT_EQ(board.GetSpace(2, 1).iGrappled, 0);
+}
+
 // A unit that teleports vanishes from its space: a web on it breaks, and a unit that held its
 // neighbours lets go, instead of the hold following it or staying on a space nobody is on.
 TEST_F(UnitBoardRulesTest, ATeleportLeavesWebsAndHoldsBehind)

@@ -1,0 +1,19 @@
+#pragma once
+// What a radio window asks of the screen that owns it about the units that speak. A screen without
+// units of its own, or without a place of its own for the box, keeps the defaults. Kept apart from
+// the window so that the board can answer for its units without seeing the window.
+#include "engine/core/Point.h"
+
+class Pawn;
+
+class PawnHolder {
+public:
+    virtual ~PawnHolder() = default;
+    // The unit of that id, null when there is none (the default: no units).
+    virtual Pawn* GetPawn(int id);
+    // The screen point of the box for a unit's lines (the default: the layout point
+    // "voice_portrait").
+    virtual Point GetVoicePortrait(int id);
+    // The box width for a unit's lines (the default: 450).
+    virtual int GetVoiceBoxWidth(int id);
+};
