@@ -249,8 +249,8 @@ int BoardSpace::GetImpactMaterial() const
     return 0;
 }
 
-// An alert holds the board only when it asks to: a resisted hit or an incoming-attack warning is
-// read while play goes on, not waited for.
+// The alert decides whether it holds the board (its blocks-board flag): a literal text is waited
+// for, while a text id such as a resisted hit or an incoming-attack warning is read as play goes on.
 bool BoardSpace::IsBusy() const
 {
     for (size_t i = 0; i < addedAnims.size(); ++i)

@@ -335,6 +335,8 @@ void BoardSpace::OnPawnEnter()
                 unit->bCorpse = false;
                 unit->Kill(false);
             } else if (!unit->IsFlying() || unit->IsFrozen()) {
+                // A flier may enter a chasm and hovers over it; only one that cannot fly (or is
+                // frozen and so cannot keep itself up) falls, as at the end of a falling tile.
                 unit->Fall(IsAnimationRunning(animTileDestroyed) ? EXIT_FALLING_LATE : EXIT_FALLING);
             }
         } else if (t != TERRAIN_WATER && t != TERRAIN_HOLE) {
