@@ -254,7 +254,7 @@ public:
     void Draw(int pass, bool isolated);
     void DrawGround(bool isolated);
     void DrawOverlay();
-    void DrawLiquid(bool isolated);
+    void DrawLiquid();
     void DrawBuildingsAndUnits(bool isolated);
     void DrawFront(bool isolated);
     void DrawUnits();

@@ -160,7 +160,6 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             animEmergeStart.Draw(COLOR_WHITE);
         } else {
             Use(drawState.animEmerge, "Emerge");
-            Advance(drawState.animEmerge, isolated);
             drawState.animEmerge.Draw(COLOR_WHITE);
         }
     }
@@ -289,7 +288,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     DrawUnits();
     if (state.fire != 0) {
         std::string front = GetSetting("colorblind", 0) == 1 ? "FireFront_cb" : "FireFront";
-        // The back of the fire advanced this frame; the front shows the same frame.
+        // The front shows the frame the back of the fire reached in the space's update.
         Animation frontAnim = drawState.animFire;
         Use(frontAnim, front);
         frontAnim.currentFrame = std::min(drawState.animFire.currentFrame, std::max(frontAnim.definition.frameCount - 1, 0));
