@@ -1015,6 +1015,7 @@ void BoardSpace::SetItem(const std::string& item)
         return;
     state.item = item;
     LuaTable table(item);
+    itemImage = ResourceControl::GetImage(table.GetString("Image", std::string()));
     itemDamage = table.Get<SpaceDamage>("Damage", SpaceDamage());
 }
 
@@ -1031,6 +1032,7 @@ void BoardSpace::TriggerItem()
         Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
     state.usedItem = GetLuaTableString(g_ActiveLua, state.item, "UsedImage");
     state.item.clear();
+    itemImage = nullptr;
     SpaceDamage copy = itemDamage;
     ApplyDamage(copy, 0);
     if (!itemDamage.sSound.empty()) {

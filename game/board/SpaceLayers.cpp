@@ -198,7 +198,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             unit->SetTint(m.iPush != DIR_NONE && unit->IsPushable() ? COLOR_YELLOW : COLOR_LIGHT_GRAY);
 
     if (!state.item.empty())
-        Own(ResourceControl::GetImage(GetLuaTableString(g_ActiveLua, state.item, "Image")), COLOR_WHITE);
+        Own(itemImage, COLOR_WHITE);
     if (!state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && state.pod == 0)
         Own(state.usedItem, COLOR_WHITE);
     DrawAddedAnims(4);

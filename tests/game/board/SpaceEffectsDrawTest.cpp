@@ -1,7 +1,7 @@
 // What plays on the spaces of a battle on the sample content, drawn frame by frame without a
 // window: no missing picture and no particle emitter without its table (the magenta and black
 // checks a player saw after a push), bursts that end, animations advanced once per frame (in the
-// space's update, however often the board is drawn), unique
+// space's update, however often the board is drawn), items drawn as they were laid, unique
 // buildings with their own pictures and health, the outlines of marked buildings and mountains,
 // and the alert and enemy state boxes.
 #include "DrawTestSupport.h"
@@ -800,6 +800,45 @@ TEST_F(SpaceEffectsDrawTest, ASpacesAnimationsStepWithItsUpdateNotItsDrawing)
             ASSERT_TRUE(same("updated without a draw", frame));
         }
     }
+}
+
+// An item's picture is looked up once, when the item is laid: the drawing shows it from the
+// space, not from the item's table every frame. A triggered item leaves its used picture, and a
+// move undo lays the item, and its picture, again.
+TEST_F(SpaceEffectsDrawTest, AnItemShowsThePictureItWasLaidWith)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("Item_Drawn = { Image = \"combat/groundcrack.png\","
+                                    " UsedImage = \"combat/push_box.png\", Damage = SpaceDamage(0) }"),
+              "");
+    Board& b = f->board;
+    BoardSpace& s = b.GetSpace(3, 3);
+    auto drawn = [&](const std::string& name) {
+        b.UpdateSpaces();
+        rec.Clear();
+        b.Render(0);
+        const std::vector<std::string> images = Images();
+        return std::count_if(images.begin(), images.end(),
+                             [&](const std::string& i) { return i.substr(0, i.find('#')) == name; });
+    };
+    ASSERT_EQ(drawn("combat/groundcrack.png"), 0);
+    s.SetItem("Item_Drawn");
+    s.SaveUndoState();
+    ASSERT_NE(s.itemImage, nullptr);
+    EXPECT_EQ(s.itemImage->name, "combat/groundcrack.png");
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 1);
+    // A script changing the table afterwards does not change the item already lying there.
+    ASSERT_EQ(g_ActiveLua.RunString("Item_Drawn.Image = \"combat/spike_back.png\""), "");
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 1);
+    EXPECT_EQ(drawn("combat/spike_back.png"), 0);
+
+    s.TriggerItem();
+    EXPECT_EQ(s.itemImage, nullptr);
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 0);
+    EXPECT_EQ(drawn("combat/push_box.png"), 1) << "the used item's picture";
+
+    s.RestoreUndoState();
+    EXPECT_EQ(s.GetItem(), "Item_Drawn");
+    EXPECT_EQ(drawn("combat/spike_back.png"), 1) << "laid again from the table as it now is";
 }
 
 }  // namespace
