@@ -249,8 +249,8 @@ int BoardSpace::GetImpactMaterial() const
     return 0;
 }
 
-// An alert holds the board only when it asks to: a resisted hit or an incoming-attack warning is
-// read while play goes on, not waited for.
+// The alert decides whether it holds the board (its blocks-board flag): a literal text is waited
+// for, while a text id such as a resisted hit or an incoming-attack warning is read as play goes on.
 bool BoardSpace::IsBusy() const
 {
     for (size_t i = 0; i < addedAnims.size(); ++i)
@@ -1015,6 +1015,7 @@ void BoardSpace::SetItem(const std::string& item)
         return;
     state.item = item;
     LuaTable table(item);
+    itemImage = ResourceControl::GetImage(table.GetString("Image", std::string()));
     itemDamage = table.Get<SpaceDamage>("Damage", SpaceDamage());
 }
 
@@ -1031,6 +1032,7 @@ void BoardSpace::TriggerItem()
         Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
     state.usedItem = GetLuaTableString(g_ActiveLua, state.item, "UsedImage");
     state.item.clear();
+    itemImage = nullptr;
     SpaceDamage copy = itemDamage;
     ApplyDamage(copy, 0);
     if (!itemDamage.sSound.empty()) {

@@ -24,6 +24,7 @@
 #include "game/units/SkillManager.h"
 
 class Board;
+struct ImageData;
 class LuaTable;
 class LuaWriter;
 class Pawn;
@@ -254,7 +255,7 @@ public:
     void Draw(int pass, bool isolated);
     void DrawGround(bool isolated);
     void DrawOverlay();
-    void DrawLiquid(bool isolated);
+    void DrawLiquid();
     void DrawBuildingsAndUnits(bool isolated);
     void DrawFront(bool isolated);
     void DrawUnits();
@@ -348,6 +349,8 @@ public:
     bool bEmerging = false;
     // The alert box over the space (its id, style and how long it still shows).
     AlertText alert;
+    // The picture of the item lying here (the registry owns it), looked up once when it is laid.
+    const ImageData* itemImage = nullptr;
     SpaceDamage itemDamage;
     int iGrappled = 0;
     std::vector<int> holdDirs;

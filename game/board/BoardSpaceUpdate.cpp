@@ -69,11 +69,35 @@ void BoardSpace::UpdateAnimations()
     AdvanceIfRunning(animMountainCollapse);
     AdvanceIfRunning(animIceBlock);
     AdvanceIfRunning(animShield);
+    // What the drawing shows of the ground steps here too, so that it keeps its pace whether the
+    // board is drawn once, twice or not at all in a frame. The drawing makes these on first use;
+    // until then they are empty and do not step.
+    if (bEmerging)
+        drawState.animEmerge.Update();
+    if (state.fire != 0)
+        drawState.animFire.Update();
+    for (Animation& fall : drawState.animWaterfall)
+        fall.Update();
+    if (state.acid)
+        drawState.animAcidTile.Update();
+    if (state.terrain == TERRAIN_WATER)
+        drawState.animWater.Update();
 }
 
 void BoardSpace::Update()
 {
+    // The preview's terrain hints step here, once a frame, whether the board is drawn (the preview
+    // layer is drawn twice a frame) or not (no time passes under the escape menu).
+    drawState.animForestFire.Update();
+    drawState.animCrackingTile.Update();
+    drawState.animShatteringTile.Update();
+    drawState.animDesertSmoke.Update();
+    drawState.animIceWater.Update();
     threatFlash.Update();
+    // The casualty count is shown for its own two seconds: its timer steps here, not in the preview
+    // layer, which is drawn twice a frame and would halve it.
+    if (peopleLostTimer.running)
+        peopleLostTimer.Update();
 
     // The bounce waits for its delay, then runs.
     if (bounce.delay.running) {
@@ -335,6 +359,8 @@ void BoardSpace::OnPawnEnter()
                 unit->bCorpse = false;
                 unit->Kill(false);
             } else if (!unit->IsFlying() || unit->IsFrozen()) {
+                // A flier may enter a chasm and hovers over it; only one that cannot fly (or is
+                // frozen and so cannot keep itself up) falls, as at the end of a falling tile.
                 unit->Fall(IsAnimationRunning(animTileDestroyed) ? EXIT_FALLING_LATE : EXIT_FALLING);
             }
         } else if (t != TERRAIN_WATER && t != TERRAIN_HOLE) {

@@ -91,26 +91,10 @@ void UseAcidTile(Animation& animation, const Point& location)
     animation.currentFrame = std::min(static_cast<int>(spread), std::max(animation.definition.frameCount - 1, 0));
 }
 
-void Play(Animation& animation, const GL_Color& colour)
+void Show(Animation& animation, const GL_Color& colour)
 {
-    if (!IsAnimationRunning(animation))
-        return;
-    animation.Update();
-    animation.Draw(colour);
-}
-
-void Play(Animation& animation, const GL_Color& colour, bool isolated)
-{
-    if (!IsAnimationRunning(animation))
-        return;
-    Advance(animation, isolated);
-    animation.Draw(colour);
-}
-
-void Advance(Animation& animation, bool isolated)
-{
-    if (!isolated)
-        animation.Update();
+    if (IsAnimationRunning(animation))
+        animation.Draw(colour);
 }
 
 int Parity(const BoardSpace& space) { return ((space.location.x + space.location.y) % 2 + 2) % 2; }
@@ -352,7 +336,6 @@ void BoardSpace::DrawGround(bool isolated)
             Animation& fall = drawState.animWaterfall[dir];
             static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
             Use(fall, kFallNames[dir & 3]);
-            Advance(fall, isolated);
             fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
             bWaterfallShown = true;
             if (na != 1.0f)
@@ -367,7 +350,7 @@ void BoardSpace::DrawGround(bool isolated)
 
     // The tile.
     if (t == TERRAIN_WATER || t == TERRAIN_ICE || iRubbleType == 2 || IsAnimationRunning(animTentacleGrab)) {
-        DrawLiquid(isolated);
+        DrawLiquid();
     } else if (t == TERRAIN_SAND) {
         Own(tiles.sand[parity], COLOR_WHITE);
     } else if (t != TERRAIN_HOLE) {
@@ -389,7 +372,6 @@ void BoardSpace::DrawGround(bool isolated)
         if (GetSetting("colorblind", 0) == 1)
             fire += "_cb";
         Use(drawState.animFire, fire);
-        Advance(drawState.animFire, isolated);
         drawState.animFire.Draw(COLOR_WHITE);
     }
     if (state.spikes)
@@ -425,7 +407,7 @@ void BoardSpace::DrawGround(bool isolated)
     if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
         Own("effects/acid_pool" + std::to_string(iVariant) + ".png", COLOR_WHITE);
         UseAcidTile(drawState.animAcidTile, location);
-        Play(drawState.animAcidTile, COLOR_WHITE, isolated);
+        Show(drawState.animAcidTile, COLOR_WHITE);
     }
 
     // The highlight square.
@@ -546,7 +528,7 @@ void BoardSpace::DrawGround(bool isolated)
         animTentacleGrab.Draw(COLOR_WHITE);
 }
 
-void BoardSpace::DrawLiquid(bool isolated)
+void BoardSpace::DrawLiquid()
 {
     const TileImages& tiles = GetTileImages();
     const int t = state.terrain;
@@ -575,7 +557,6 @@ void BoardSpace::DrawLiquid(bool isolated)
         UseAcidTile(drawState.animAcidTile, location);
         PushMatrix();
         Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
-        Advance(drawState.animAcidTile, isolated);
         drawState.animAcidTile.Draw(COLOR_WHITE);
         PopMatrix();
     } else {
@@ -593,7 +574,6 @@ void BoardSpace::DrawLiquid(bool isolated)
             drawState.animWater.drawWidth = d.frameWidth;
             drawState.animWater.drawHeight = d.frameHeight;
         }
-        Advance(drawState.animWater, isolated);
         drawState.animWater.Draw(COLOR_WHITE);
     }
 }

@@ -23,14 +23,10 @@ void Own(const ImageData* image, const GL_Color& colour);
 void OwnOr(const ImageData* image, int x, int y, const GL_Color& colour);
 // Switches an animation to the named ANIMS entry when it shows another one (restarting it).
 void Use(Animation& animation, const std::string& name);
-// Advances and draws an animation that is running.
-void Play(Animation& animation, const GL_Color& colour);
-// Draws a running animation, advancing it only in the board's own pass: an isolated redraw of the
-// same space (the tile panel) shows the frame the board's pass reached, or the space would play
-// at double speed while it is shown.
-void Play(Animation& animation, const GL_Color& colour, bool isolated);
-// Advances an animation owned by the drawing, except in an isolated redraw.
-void Advance(Animation& animation, bool isolated);
+// Draws an animation that is running, at the frame the space's update reached: a space may be
+// drawn twice in a frame (the preview layer, the tile panel) or not at all (under the escape
+// menu), and its animations keep their own pace either way.
+void Show(Animation& animation, const GL_Color& colour);
 // (x + y) mod 2 of the space.
 int Parity(const BoardSpace& space);
 }  // namespace spacedraw

@@ -1,7 +1,15 @@
 #pragma once
-// What only the drawing of a space keeps: its drawing animations (made on the first draw, so
-// that building a board reads no animation table for them), its pulses and the unique building's
-// two images; and the tile's drawing batches, which the space keeps as one member.
+// What only the drawing of a space keeps: its drawing animations, its pulses and the unique
+// building's two images; and the tile's drawing batches, which the space keeps as one member.
+// A design choice, not a fault mended: the drawing animations are made on the first draw, so that
+// building a board (a weapon tip's, a test's) reads no animation table for them; until then they
+// are empty and the space's update steps them without effect. The back fire is one animation
+// switched to the kind that burns (plain or forest, colour-blind or not) when it is drawn, and the
+// front fire is drawn at its frame, rather than six kept side by side; an acid pool's start frame
+// comes from the space's place (a draw must not take numbers from the game's random sequence).
+// The picture is the same either way. These animations step in the space's update, not in the
+// drawing, except the queued-shot marker, which the ground layer steps as it draws it (that layer
+// is drawn once a frame).
 #include <memory>
 #include <string>
 

@@ -160,7 +160,6 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             animEmergeStart.Draw(COLOR_WHITE);
         } else {
             Use(drawState.animEmerge, "Emerge");
-            Advance(drawState.animEmerge, isolated);
             drawState.animEmerge.Draw(COLOR_WHITE);
         }
     }
@@ -199,7 +198,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
             unit->SetTint(m.iPush != DIR_NONE && unit->IsPushable() ? COLOR_YELLOW : COLOR_LIGHT_GRAY);
 
     if (!state.item.empty())
-        Own(ResourceControl::GetImage(GetLuaTableString(g_ActiveLua, state.item, "Image")), COLOR_WHITE);
+        Own(itemImage, COLOR_WHITE);
     if (!state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && state.pod == 0)
         Own(state.usedItem, COLOR_WHITE);
     DrawAddedAnims(4);
@@ -289,7 +288,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     DrawUnits();
     if (state.fire != 0) {
         std::string front = GetSetting("colorblind", 0) == 1 ? "FireFront_cb" : "FireFront";
-        // The back of the fire advanced this frame; the front shows the same frame.
+        // The front shows the frame the back of the fire reached in the space's update.
         Animation frontAnim = drawState.animFire;
         Use(frontAnim, front);
         frontAnim.currentFrame = std::min(drawState.animFire.currentFrame, std::max(frontAnim.definition.frameCount - 1, 0));

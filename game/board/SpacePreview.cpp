@@ -124,13 +124,12 @@ void BoardSpace::DrawPreview()
                      standing->GetLeader() != LEADER_NONE ? "Alert_Passive" : "Alert_Attacking", COLOR_WHITE);
         PopMatrix();
     }
-    // The space's own per-frame step advances the alert and the population text.
+    // The space's own per-frame step advances the alert, the population text and the casualty count.
     alert.Draw();
     DrawPopText(*this);
     // Casualties.
     const std::string& tileset = GetCurrentTileset();
     if (peopleLostTimer.running && tileset != "tiles_lava" && tileset != "tiles_volcano") {
-        peopleLostTimer.Update();
         float p = peopleLostTimer.GetProgress();
         float a = p < 0.1f ? p / 0.1f : (p > 0.95f ? (1.0f - p) / 0.05f : 1.0f);
         int font = FONT_TINY;
@@ -198,7 +197,6 @@ void BoardSpace::DrawDamageIcons()
             if (!standing)
                 Translate(0.0f, -10.0f, 0.0f);
             Use(drawState.animCrackingTile, "CrackingTile");
-            drawState.animCrackingTile.Update();
             drawState.animCrackingTile.Draw(COLOR_WHITE);
             PopMatrix();
         }
@@ -253,25 +251,23 @@ void BoardSpace::DrawDamageIcons()
                 if (!standing)
                     Translate(0.0f, -10.0f, 0.0f);
                 Use(drawState.animCrackingTile, "CrackingTile");
-                drawState.animCrackingTile.Update();
-                drawState.animCrackingTile.Draw(COLOR_WHITE);
+                    drawState.animCrackingTile.Draw(COLOR_WHITE);
                 PopMatrix();
             } else if (m.iDamage != DAMAGE_ZERO && state.cracked) {
                 Use(drawState.animShatteringTile, "ShatteringTile");
-                drawState.animShatteringTile.Update();
                 drawState.animShatteringTile.Draw(COLOR_WHITE);
             }
         }
         if (numberDrawn && d0 > 0) {
             if (state.terrain == TERRAIN_FOREST && m.iSmoke != 1 && m.iDamage != DAMAGE_ZERO) {
                 Use(drawState.animForestFire, "ForestFire");
-                Play(drawState.animForestFire, COLOR_WHITE);
+                Show(drawState.animForestFire, COLOR_WHITE);
             } else if (state.terrain == TERRAIN_SAND) {
                 Use(drawState.animDesertSmoke, "DesertSmoke");
-                Play(drawState.animDesertSmoke, COLOR_WHITE);
+                Show(drawState.animDesertSmoke, COLOR_WHITE);
             } else if (state.terrain == TERRAIN_ICE && health.GetValue() == 1) {
                 Use(drawState.animIceWater, "IceWater");
-                Play(drawState.animIceWater, COLOR_WHITE);
+                Show(drawState.animIceWater, COLOR_WHITE);
             }
         }
         if (m.iTerrain == TERRAIN_HOLE) {
@@ -279,12 +275,12 @@ void BoardSpace::DrawDamageIcons()
             if (!standing)
                 Translate(0.0f, -12.0f, 0.0f);
             Use(drawState.animShatteringTile, "ShatteringTile");
-            Play(drawState.animShatteringTile, COLOR_WHITE);
+            Show(drawState.animShatteringTile, COLOR_WHITE);
             PopMatrix();
         }
         if (m.iFire == 1 && state.terrain == TERRAIN_ICE) {
             Use(drawState.animIceWater, "IceWater");
-            Play(drawState.animIceWater, COLOR_WHITE);
+            Show(drawState.animIceWater, COLOR_WHITE);
         }
         // The status icon.
         if (!icon.empty() && !m.bKO_Effect) {

@@ -1,6 +1,7 @@
 // What plays on the spaces of a battle on the sample content, drawn frame by frame without a
 // window: no missing picture and no particle emitter without its table (the magenta and black
-// checks a player saw after a push), bursts that end, animations advanced once per frame, unique
+// checks a player saw after a push), bursts that end, animations advanced once per frame (in the
+// space's update, however often the board is drawn), items drawn as they were laid, unique
 // buildings with their own pictures and health, the outlines of marked buildings and mountains,
 // and the alert and enemy state boxes.
 #include "DrawTestSupport.h"
@@ -709,6 +710,135 @@ TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
         }
     }
     enemy->iLeader = LEADER_NONE;
+}
+
+// What plays on a space steps once a frame with the space's update, however often the board is
+// drawn: the preview layer is drawn twice a frame (its own pass and the icons), a board may be
+// drawn twice, and under the escape menu it is drawn while nothing updates (the picture stands
+// still); a board that updates without being drawn keeps the pace.
+TEST_F(SpaceEffectsDrawTest, ASpacesAnimationsStepWithItsUpdateNotItsDrawing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BoardSpace&)> lay;   // once
+        std::function<void(BoardSpace&)> mark;  // every frame, after the spaces' update
+        std::function<Animation&(BoardSpace&)> pick;
+    };
+    const Point at(4, 4);
+    auto none = [](BoardSpace&) {};
+    auto hit = [](BoardSpace& s) { s.markedDamage.iDamage = 1; };
+    const Case cases[] = {
+        {"fire", [](BoardSpace& s) { s.state.fire = 1; }, none,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animFire; }},
+        {"water", [](BoardSpace& s) { s.SetTerrain(TERRAIN_WATER); }, none,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animWater; }},
+        {"acid water", [](BoardSpace& s) {
+             s.SetTerrain(TERRAIN_WATER);
+             s.state.acid = true;
+         }, none, [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+        {"acid pool", [](BoardSpace& s) { s.state.acid = true; }, none,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+        {"waterfall", [](BoardSpace& s) {
+             s.SetTerrain(TERRAIN_HOLE);
+             s.neighbours[DIR_LEFT]->SetTerrain(TERRAIN_WATER);
+         }, none, [](BoardSpace& s) -> Animation& { return s.drawState.animWaterfall[DIR_LEFT]; }},
+        {"emerge marker", [](BoardSpace& s) { s.SetEmerging(true, true); }, none,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animEmerge; }},
+        {"cracking hint", none, [](BoardSpace& s) { s.markedDamage.iCrack = 1; },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animCrackingTile; }},
+        {"shattering hint", none, [](BoardSpace& s) { s.markedDamage.iTerrain = TERRAIN_HOLE; },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animShatteringTile; }},
+        {"forest fire hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_FOREST); }, hit,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animForestFire; }},
+        {"desert smoke hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_SAND); }, hit,
+         [](BoardSpace& s) -> Animation& { return s.drawState.animDesertSmoke; }},
+        {"ice water hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_ICE); },
+         [](BoardSpace& s) { s.markedDamage.iFire = 1; },
+         [](BoardSpace& s) -> Animation& { return s.drawState.animIceWater; }},
+    };
+    g_fFrameDelta = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f = std::make_unique<BoardFixture>();
+        Board& b = f->board;
+        BoardSpace& s = b.GetSpace(at);
+        c.lay(s);
+        auto step = [&] {
+            b.UpdateSpaces();
+            c.mark(s);
+        };
+        auto draw = [&] {
+            rec.Clear();
+            b.Render(0);
+            b.RenderOverlay();
+        };
+        step();
+        draw();
+        Animation& live = c.pick(s);
+        ASSERT_FALSE(live.empty) << "the space draws it";
+        ASSERT_GT(live.definition.frameCount, 1);
+        Animation reference = live;
+        auto same = [&](const char* when, int frame) {
+            EXPECT_EQ(live.currentFrame, reference.currentFrame) << when << ", frame " << frame;
+            EXPECT_FLOAT_EQ(live.tracker.time, reference.tracker.time) << when << ", frame " << frame;
+            return live.currentFrame == reference.currentFrame && live.tracker.time == reference.tracker.time;
+        };
+        for (int frame = 0; frame < 40; ++frame) {
+            reference.Update();
+            step();
+            draw();
+            draw();
+            ASSERT_TRUE(same("drawn twice a frame", frame));
+        }
+        for (int frame = 0; frame < 20; ++frame) {
+            draw();
+            ASSERT_TRUE(same("drawn without an update", frame));
+        }
+        for (int frame = 0; frame < 20; ++frame) {
+            reference.Update();
+            step();
+            ASSERT_TRUE(same("updated without a draw", frame));
+        }
+    }
+}
+
+// An item's picture is looked up once, when the item is laid: the drawing shows it from the
+// space, not from the item's table every frame. A triggered item leaves its used picture, and a
+// move undo lays the item, and its picture, again.
+TEST_F(SpaceEffectsDrawTest, AnItemShowsThePictureItWasLaidWith)
+{
+    ASSERT_EQ(g_ActiveLua.RunString("Item_Drawn = { Image = \"combat/groundcrack.png\","
+                                    " UsedImage = \"combat/push_box.png\", Damage = SpaceDamage(0) }"),
+              "");
+    Board& b = f->board;
+    BoardSpace& s = b.GetSpace(3, 3);
+    auto drawn = [&](const std::string& name) {
+        b.UpdateSpaces();
+        rec.Clear();
+        b.Render(0);
+        const std::vector<std::string> images = Images();
+        return std::count_if(images.begin(), images.end(),
+                             [&](const std::string& i) { return i.substr(0, i.find('#')) == name; });
+    };
+    ASSERT_EQ(drawn("combat/groundcrack.png"), 0);
+    s.SetItem("Item_Drawn");
+    s.SaveUndoState();
+    ASSERT_NE(s.itemImage, nullptr);
+    EXPECT_EQ(s.itemImage->name, "combat/groundcrack.png");
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 1);
+    // A script changing the table afterwards does not change the item already lying there.
+    ASSERT_EQ(g_ActiveLua.RunString("Item_Drawn.Image = \"combat/spike_back.png\""), "");
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 1);
+    EXPECT_EQ(drawn("combat/spike_back.png"), 0);
+
+    s.TriggerItem();
+    EXPECT_EQ(s.itemImage, nullptr);
+    EXPECT_EQ(drawn("combat/groundcrack.png"), 0);
+    EXPECT_EQ(drawn("combat/push_box.png"), 1) << "the used item's picture";
+
+    s.RestoreUndoState();
+    EXPECT_EQ(s.GetItem(), "Item_Drawn");
+    EXPECT_EQ(drawn("combat/spike_back.png"), 1) << "laid again from the table as it now is";
 }
 
 }  // namespace
