@@ -11,10 +11,15 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "game/hud/UnitStatusPanel.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/core/Language.h"
+#include "Utilities/FontControl.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
+#include "game/hud/PawnList.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
@@ -249,6 +254,71 @@ TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
         }
         EXPECT_EQ(rec.FindText(title) != nullptr, piloted);
     }
+}
+
+// The unit list shows a pilot's level column, and greys a running gain, by whether the mech has a
+// pilot of its own (every unit answers with an artificial stand-in otherwise); a deployed unit's
+// row, hovered, opens no pilot panel, while a mech's row does.
+TEST_F(PawnBoxDrawTest, TheUnitListShowsPilotLevelsAndPanelsOnlyWhereThereIsAPilot)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    std::vector<Pawn*> units = b.board->GetTeamPawns(TEAM_MECH);
+    ASSERT_EQ(units.size(), 3u);
+    for (Pawn* mech : units)
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    Pawn* tank = GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER);
+    tank->owner = units[0]->GetId();
+    units.push_back(tank);
+    PawnList& list = b.pawnList;
+    list.SetPawns(units);
+    auto draw = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        list.DrawContents();
+    };
+    auto pips = [&] { return rec.Count("portraits/level_pip1.png"); };
+    // The gain's text over its outline (an outlined text is drawn as its outline, then itself).
+    auto gainText = [&]() -> const DrawCall* {
+        const DrawCall* last = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == "+2")
+                last = &c;
+        return last;
+    };
+    draw();
+    ASSERT_EQ(pips(), 3) << "one level column per piloted mech";
+
+    // The second mech gains 2 while piloted, then loses its pilot while the gain still shows.
+    units[1]->GetPilot()->pendingXp = 2;
+    draw();
+    const DrawCall* gain = gainText();
+    ASSERT_NE(gain, nullptr);
+    EXPECT_NEAR(gain->colour.r, 50.0f / 255.0f, 0.01f) << "a pilot's gain shows green";
+    units[1]->SetPilot(nullptr);
+    draw();
+    EXPECT_EQ(pips(), 2) << "the pilotless mech shows no level column";
+    gain = gainText();
+    ASSERT_NE(gain, nullptr) << "the gain still runs its time";
+    EXPECT_NEAR(gain->colour.r, 125.0f / 255.0f, 0.01f) << "greyed once there is no pilot";
+    EXPECT_NEAR(gain->colour.g, 125.0f / 255.0f, 0.01f);
+
+    const std::string title = GetText("Pilot_Skills");
+    struct Case {
+        Pawn* hovered;
+        bool panel;
+    } cases[] = {{units[0], true}, {tank, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hovered->GetType());
+        list.listHovered = c.hovered;
+        list.battleHovered = c.hovered;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            list.DrawPilotPanel();
+        }
+        EXPECT_EQ(rec.FindText(title) != nullptr, c.panel);
+    }
+    list.listHovered = list.battleHovered = nullptr;
 }
 
 }  // namespace
