@@ -2,6 +2,8 @@
 // rows with their lit and dimmed reward icons, and the power grid bar's pips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameOptions.h"
 #include "game/board/DrawTestSupport.h"
 #include "engine/core/Language.h"
@@ -142,6 +144,40 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
     EXPECT_TRUE(grid.hoverPower);
     grid.Render(-1);
     EXPECT_EQ(Count("combat/icons/icon_power_yellow.png"), 1);
+}
+
+// The grid's overpower alert is drawn once a frame: the campaign's top bar draws it with the bar;
+// in a battle the bar leaves it to the battle's own call for the tip, which comes after it.
+TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
+{
+    rec.texts = true;
+    PowerBar power(7, 7);
+    power.alert.Show(false, "Alert_Overflow", Point(400, 85));
+    power.alert.Update();
+    ASSERT_TRUE(power.alert.IsShowing());
+    const std::string text = GetText("Alert_Overflow");
+    auto drawn = [&] {
+        std::vector<std::string> texts = rec.Texts();
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    rec.Clear();
+    power.alert.Draw();
+    const auto once = drawn();
+    ASSERT_GT(once, 0);
+    struct Case {
+        const char* name;
+        bool map;
+        bool battleCall;
+    } cases[] = {{"top bar", true, false}, {"battle box", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PowerBarView view(&power, c.map);
+        rec.Clear();
+        view.Render(-1);
+        if (c.battleCall)
+            view.GetTooltip(-1);
+        EXPECT_EQ(drawn(), once);
+    }
 }
 
 // Labels put together from two texts follow the translation's word order only when the pieces are
