@@ -11,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/Localization.h"
+#include "Utilities/ImageRef.h"
 #include "game/hud/AlertText.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
@@ -144,6 +145,26 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
     EXPECT_TRUE(grid.hoverPower);
     grid.Render(-1);
     EXPECT_EQ(Count("combat/icons/icon_power_yellow.png"), 1);
+}
+
+// Objective rows are drawn every frame: their reward icons, of every kind, are named once and not
+// looked up by name again on each draw.
+TEST_F(HudDrawTest, ObjectiveRowsLookTheirIconsUpOnce)
+{
+    auto drawRows = [] {
+        for (int category = 0; category < 4; ++category) {
+            RepObj row("X", 1, 2);
+            row.category = category;
+            row.Draw(300, 0, 1.0f, 400, 100);
+            row.Draw(300, 0, 1.0f, 400, 100, true);
+        }
+    };
+    drawRows();
+    ASSERT_EQ(Count("ui/core_off.png"), 1);
+    ASSERT_EQ(Count("ui/pod_strat.png"), 1);
+    const unsigned long long before = GetImageLookups();
+    drawRows();
+    EXPECT_EQ(GetImageLookups(), before);
 }
 
 // The grid's overpower alert is drawn once a frame: the campaign's top bar draws it with the bar;
