@@ -167,6 +167,40 @@ TEST_F(HudDrawTest, ObjectiveRowsLookTheirIconsUpOnce)
     EXPECT_EQ(GetImageLookups(), before);
 }
 
+// The objective box lays its Thai entries out in the language's taller line spacing (1.2), both
+// when it measures the box and when it draws them: the box is as tall as the entries it holds.
+TEST_F(HudDrawTest, ThaiObjectivesTakeTheTallerLineSpacing)
+{
+    rec.texts = true;
+    SetLanguage(LANGUAGE_THAI);
+    const std::string entry = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
+                              "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
+    ObjectiveList list;
+    list.AddObjective(entry, 0, REWARD_REP, 1, 0);
+    list.Render();
+    const DrawCall* drawn = rec.FindText(entry);
+    ASSERT_NE(drawn, nullptr);
+    const int font = GetHudFontStyle("BattleObjective");
+    const int wrap = list.turnBox.w - 100;
+    TextStyle bracketed;
+    bracketed.bracket = true;
+    const Font& face = FontControl::GetFont(font, 0);
+    const float thai = GetTextSizeWithSpacing(face, wrap, font, 1.2f, entry, bracketed).y;
+    ASSERT_GT(thai, GetTextSizeWithSpacing(face, wrap, font, 1.0f, entry, bracketed).y)
+        << "the entry takes more than one line";
+    EXPECT_EQ(list.box.h, 10 + static_cast<int>(thai) + 15 + (IsNarrowLayout() ? 0 : 37)) << "measured at 1.2";
+    // Drawn at 1.2 as well: its glyphs cover what a column drawn alone at 1.2 covers.
+    const float drawnHeight = drawn->h;
+    rec.Clear();
+    DrawTextColumn(font, 0.0f, 0.0f, wrap, 1.2f, entry, GL_Color(255, 255, 255, 1.0f), bracketed);
+    ASSERT_NE(rec.FindText(entry), nullptr);
+    EXPECT_FLOAT_EQ(drawnHeight, rec.FindText(entry)->h);
+    rec.Clear();
+    DrawTextColumn(font, 0.0f, 0.0f, wrap, 1.0f, entry, GL_Color(255, 255, 255, 1.0f), bracketed);
+    EXPECT_GT(drawnHeight, rec.FindText(entry)->h) << "taller than the plain spacing";
+    SetLanguage(1);
+}
+
 // The grid's overpower alert is drawn once a frame: the campaign's top bar draws it with the bar;
 // in a battle the bar leaves it to the battle's own call for the tip, which comes after it.
 TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)

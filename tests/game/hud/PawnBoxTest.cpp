@@ -321,4 +321,51 @@ TEST_F(PawnBoxDrawTest, TheUnitListShowsPilotLevelsAndPanelsOnlyWhereThereIsAPil
     list.listHovered = list.battleHovered = nullptr;
 }
 
+// The status tooltip's rows in Thai are laid out in the language's taller line spacing (1.2): the
+// row heights the layout measures and the descriptions it draws.
+TEST_F(PawnBoxDrawTest, ThaiStatusRowsTakeTheTallerLineSpacing)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    mech->SetFire(true);
+    const std::vector<std::string> statuses = mech->GetStatusList();
+    ASSERT_FALSE(statuses.empty());
+    const std::string id = GetStatusTexts(statuses[0]).description;
+    ASSERT_FALSE(id.empty());
+    const std::string description = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
+                                    "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
+    ASSERT_TRUE(LoadTextCsvBytes("ThaiStatus.csv", "Id,Thai\n" + id + "," + description + "\n", {"Thai"}));
+    SetLanguage(LANGUAGE_THAI);
+    ASSERT_EQ(GetText(id), description);
+    const int font = FontControl::GetFontStyle(LANGUAGE_THAI, "TooltipText");
+    const Font& face = FontControl::GetFont(font, 0);
+    const float thai = GetTextSizeWithSpacing(face, 240, font, 1.2f, description).y;
+    ASSERT_GT(thai, GetTextSizeWithSpacing(face, 240, font, 1.0f, description).y) << "more than one line";
+
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(statuses);
+    panel.position = Point(300, 400);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    ASSERT_FALSE(panel.rowHeights.empty());
+    EXPECT_EQ(panel.rowHeights[0], static_cast<int>(thai)) << "measured at 1.2";
+    const DrawCall* drawn = rec.FindText(description);
+    ASSERT_NE(drawn, nullptr);
+    const float drawnHeight = drawn->h;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        DrawTextColumn(font, 0.0f, 0.0f, 240, 1.2f, description, GL_Color(255, 255, 255, 1.0f), TextStyle::Centred());
+    }
+    ASSERT_NE(rec.FindText(description), nullptr);
+    EXPECT_FLOAT_EQ(drawnHeight, rec.FindText(description)->h) << "drawn at 1.2";
+    mech->SetFire(false);
+    SetLanguage(1);
+}
+
 }  // namespace
