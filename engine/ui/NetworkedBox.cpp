@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "engine/core/FrameNumber.h"
 #include "engine/core/GameEventBus.h"
 
 const GL_Color kHudFrameColor = COLOR_BLUE_LIGHT;
@@ -34,10 +35,17 @@ float NetworkedBox::FlashAlpha(float p)
 
 void NetworkedBox::Draw()
 {
-    // A power loss in the same frame wins over a resist: the HUD shakes instead of flashing.
-    if (!GameEventFired(ENGINE_EVENT_BUILDING_DAMAGED) && GameEventFired(ENGINE_EVENT_BUILDING_RESISTED))
-        resistFlash.Start(0.0f);
-    resistFlash.Update();
+    // The flash steps once a frame however often the box is drawn in it: the stretched display
+    // draws the tile box twice a frame, which would otherwise end its flash in half the time.
+    const unsigned frame = GetFrameNumber();
+    if (!flashStepped || flashFrame != frame) {
+        flashStepped = true;
+        flashFrame = frame;
+        // A power loss in the same frame wins over a resist: the HUD shakes instead of flashing.
+        if (!GameEventFired(ENGINE_EVENT_BUILDING_DAMAGED) && GameEventFired(ENGINE_EVENT_BUILDING_RESISTED))
+            resistFlash.Start(0.0f);
+        resistFlash.Update();
+    }
 
     PushMatrix();
     std::pair<float, float> offset = HudShaker.GetOffset();

@@ -35,8 +35,8 @@ public:
     virtual std::vector<Rect2D> GetRects() { return {}; }
     virtual bool IsHidden() { return false; }
 
-    // Draws the box once: the resist flash follows last frame's events, the box moves by the HUD
-    // shaker's offset, and the flash is outlined over the contents.
+    // Draws the box once: the resist flash follows last frame's events and steps once a frame, the
+    // box moves by the HUD shaker's offset, and the flash is outlined over the contents.
     void Draw();
 
     // The outline alpha of the resist flash at progress p (0..1): fades in over the first fifth,
@@ -44,4 +44,7 @@ public:
     static float FlashAlpha(float p);
 
     AnimTracker resistFlash{1.5f, false, false};
+    // The frame the flash last stepped in (see Draw).
+    unsigned flashFrame = 0;
+    bool flashStepped = false;
 };

@@ -295,7 +295,9 @@ void PawnList::DrawRowXp(int x, int y, int row)
         timer.Update();
         int& total = gainTotals[static_cast<size_t>(row)];
         if (timer.IsRunning()) {
-            bool grey = !pilot || pilot->IsXpMaxed() || pilot->GetLevel() == 2;
+            // A unit without a pilot of its own answers with its artificial stand-in, which gains
+            // nothing: its row's gain is greyed like a maxed pilot's.
+            bool grey = !u->HasPilot() || pilot->IsXpMaxed() || pilot->GetLevel() == 2;
             GL_Color c = grey ? kGrey : GL_Color(50, 255, 50, 1.0f);
             std::string text = total > 0 ? "+" + std::to_string(total) : "-" + std::to_string(std::abs(total));
             TextSize size = DrawTextOutlined(FONT_LARGE, x + 128 + offset, y + 25, text, c, GL_Color(0, 0, 0, 1.0f));
@@ -310,7 +312,8 @@ void PawnList::DrawRowXp(int x, int y, int row)
         pilot->DrawAnimatedPortrait(x + 7, y, 1.0f);
     GL_Color frame = GetRowColor(row);
     DrawRectOutline(x + 6, y, 63, 63, 1, frame);
-    if (pilot)
+    // Only a pilot of its own has a level to show; the stand-in's portrait stands alone.
+    if (u->HasPilot())
         DrawPilotLevel(u, u->IsDead() || (!CanAct(u) && shadeInactive), x, y, frame);
 }
 
@@ -393,7 +396,8 @@ bool PawnList::MouseButton(int button, int state)
 
 void PawnList::DrawPilotPanel()
 {
-    if (IsCompact() || !listHovered || listHovered != battleHovered)
+    // Only a mech's row has a pilot: a deployed unit's row shows none.
+    if (IsCompact() || !listHovered || listHovered != battleHovered || !listHovered->IsMech())
         return;
     Point origin = LuaGetImageLoc(g_ActiveLua, "pawn_list");
     listHovered->GetPilot()->RenderPanel(false, false, origin.x + 150, origin.y + 20);

@@ -160,7 +160,11 @@ void PowerBarView::Render(int focus)
     DrawLabel(cx, y, "Top_GridDefense_1", "Top_GridDefense_2", defenseTwo, lift, defenseColour);
     DrawTextCentered(FONT_FIXED_LARGE, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(g.GetDefense()) + "%", defenseColour);
 
-    GetTooltip(focus);
+    // The battle asks for the alert and the tip itself, at its own place above its later boxes; a
+    // second call here drew the alert twice a frame, at double strength through its fades (and the
+    // tip twice). The campaign's top bar has no such call and keeps them here.
+    if (onMap)
+        GetTooltip(focus);
     if (g.GetDefense() >= 30)
         Track(1, "Random_3");
     PopMatrix();
@@ -171,8 +175,6 @@ void PowerBarView::GetTooltip(int focus)
     if (!grid)
         return;
     PowerBar& g = *grid;
-    // STAND-IN: the screens ask for the grid's tooltip more than once a frame, and each call draws
-    // the alert again.
     g.alert.Draw();
     bool powerTip = hoverPower || focus == 2;
     bool defenseTip = hoverDefense || focus == 3;

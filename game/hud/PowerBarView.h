@@ -17,8 +17,10 @@ public:
     std::vector<Rect2D> GetRects() override { return rects; }
 
     // Draws the bar; focus 2 marks the power area, 3 the defence area. Nothing without a grid.
+    // The top-bar layout ends with the alert and the tip; the combat box leaves them to the battle.
     void Render(int focus);
-    // The grid's alert and the tooltip of the hovered or focused area.
+    // The grid's alert and the tooltip of the hovered or focused area: once a frame, by the bar
+    // itself on the map and by the battle in a battle.
     void GetTooltip(int focus);
     void MouseMove(int x, int y);
 

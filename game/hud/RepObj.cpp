@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Settings.h"
@@ -72,17 +73,31 @@ std::string GetCategoryKey(int category)
     }
 }
 
+namespace {
+// The twenty reward icons, drawn in every objective row each frame: each named once, by category,
+// then lit, off, strategic lit and strategic off. (An ImageRef looks its picture up again after
+// the registry reloads, so nothing is kept stale.)
+const ImageRef kRewardIcons[5][4] = {
+    {ImageRef("ui/star.png"), ImageRef("ui/star_off.png"), ImageRef("ui/star_strat.png"),
+     ImageRef("ui/star_strat_off.png")},
+    {ImageRef("ui/power.png"), ImageRef("ui/power_off.png"), ImageRef("ui/power_strat.png"),
+     ImageRef("ui/power_strat_off.png")},
+    {ImageRef("ui/core.png"), ImageRef("ui/core_off.png"), ImageRef("ui/core_strat.png"),
+     ImageRef("ui/core_strat_off.png")},
+    {ImageRef("ui/pod.png"), ImageRef("ui/pod_off.png"), ImageRef("ui/pod_strat.png"),
+     ImageRef("ui/pod_strat_off.png")},
+    {ImageRef("advanced/ui/power_unfair.png"), ImageRef("advanced/ui/power_off_unfair.png"),
+     ImageRef("advanced/ui/power_strat_unfair.png"), ImageRef("advanced/ui/power_strat_off_unfair.png")},
+};
+}  // namespace
+
 ImageData* GetRewardIcon(int category, bool lit, bool strategic)
 {
     if (category == 1 && GetDifficulty() == 3)
         category = 4;
     if (category < 0 || category > 4)
         category = 0;
-    // Looked up by name on each call, so a registry that reloads its images leaves nothing stale.
-    const char* bases[5] = {"ui/star", "ui/power", "ui/core", "ui/pod", "advanced/ui/power"};
-    std::string name = std::string(bases[category]) + (strategic ? "_strat" : "") + (lit ? "" : "_off") +
-                       (category == 4 ? "_unfair" : "") + ".png";
-    return ResourceControl::GetImage(name);
+    return kRewardIcons[category][(strategic ? 2 : 0) + (lit ? 0 : 1)].Get();
 }
 
 int GetHudFontStyle(const std::string& style)

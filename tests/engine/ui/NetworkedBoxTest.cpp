@@ -1,6 +1,6 @@
 // The shared box base: the resist flash follows last frame's grid events, outlines each rectangle
-// over the contents, fades at both ends and advances only while the box is drawn; the HUD shaker
-// moves every box together.
+// over the contents, fades at both ends and advances once a frame, only while the box is drawn;
+// the HUD shaker moves every box together.
 #include <gtest/gtest.h>
 
 #include "Utilities/CSurface.h"
@@ -32,12 +32,16 @@ protected:
         ResetGameEvents();
         HudShaker = Shaker();
     }
-    // Raises the ids and publishes them as last frame's events.
+    // Raises the ids and publishes them as last frame's events; a new frame of the game's clock
+    // begins, the frame delta kept as the test set it.
     static void Frame(std::initializer_list<int> ids)
     {
         for (int id : ids)
             AddGameEvent(id);
         UpdateGameEvents();
+        const float delta = g_fFrameDelta;
+        UpdateFrameTimerAt(0.0, 0.0);
+        g_fFrameDelta = delta;
     }
     std::vector<DrawCall> Outlines(const DrawRecorder& r)
     {
@@ -86,9 +90,10 @@ TEST_F(NetworkedBoxTest, FlashRestartsAndPausesWhileNotDrawn)
     TwoRectBox box;
     Frame({EVENT_BUILDING_RESISTED});
     box.Draw();
-    Frame({});
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
+        Frame({});
         box.Draw();
+    }
     float before = box.resistFlash.GetTime();
     EXPECT_GT(before, 0.5f);
     // Not drawn: nothing advances, whatever the frames do.
@@ -99,10 +104,27 @@ TEST_F(NetworkedBoxTest, FlashRestartsAndPausesWhileNotDrawn)
     Frame({EVENT_BUILDING_RESISTED});
     box.Draw();
     EXPECT_LT(box.resistFlash.GetTime(), before);
-    Frame({});
-    for (int i = 0; i < 30 && box.resistFlash.IsRunning(); ++i)
+    for (int i = 0; i < 30 && box.resistFlash.IsRunning(); ++i) {
+        Frame({});
         box.Draw();
+    }
     EXPECT_FALSE(box.resistFlash.IsRunning());  // 1.5 s = 24 frames of 1/16 s
+}
+
+// A box drawn twice in a frame (the stretched display draws the tile box twice) flashes at the
+// pace of one drawn in it once: the flash starts and steps once a frame.
+TEST_F(NetworkedBoxTest, ABoxDrawnTwiceAFrameFlashesAtTheSamePace)
+{
+    TwoRectBox once, twice;
+    Frame({EVENT_BUILDING_RESISTED});
+    for (int frame = 0; frame < 12; ++frame) {
+        once.Draw();
+        twice.Draw();
+        twice.Draw();
+        EXPECT_FLOAT_EQ(twice.resistFlash.GetTime(), once.resistFlash.GetTime()) << "frame " << frame;
+        Frame({});
+    }
+    EXPECT_TRUE(twice.resistFlash.IsRunning()) << "12 of its 24 frames";
 }
 
 TEST_F(NetworkedBoxTest, FlashEnvelope)

@@ -1108,25 +1108,49 @@ TEST_F(BattleScreenTest, TheStatusTooltipsRowsStartBelowTheSprite)
         }
 }
 
+// The tile box flashes with the other boxes on a resist, and at their pace also where the
+// stretched display draws it twice a frame.
 TEST_F(BattleScreenTest, TheTileBoxFlashesWithTheOtherBoxesOnAResist)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const float frameDelta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    // A new frame of the game's clock: the boxes follow last frame's events once a frame.
+    auto nextFrame = [] {
+        const float delta = g_fFrameDelta;
+        UpdateFrameTimerAt(0.0, 0.0);
+        g_fFrameDelta = delta;
+    };
     // The box stands only while a space is under the pointer.
     b.hover = Point(3, 3);
     b.board->cursorSpace = b.hover;
-    Frame(b);
-    Record(b);
-    Rect2D box = b.spaceInfoBox.rect;
-    ASSERT_GT(box.w, 0);
-    AddGameEvent(ENGINE_EVENT_BUILDING_RESISTED);
-    UpdateGameEvents();
-    Record(b);
-    bool flashed = false;
-    for (const DrawCall& c : rec.calls)
-        if (c.kind == DRAWCALL_OUTLINE && c.x == box.x && c.y == box.y && c.w == box.w && c.h == box.h &&
-            std::fabs(c.colour.r - 100 / 255.0f) < 0.01f && std::fabs(c.colour.g - 221 / 255.0f) < 0.01f)
-            flashed = true;
-    EXPECT_TRUE(flashed);
+    for (int stretched : {0, 1}) {
+        SCOPED_TRACE(stretched);
+        SetSetting("stretched", stretched);
+        Frame(b);
+        nextFrame();
+        Record(b);
+        Rect2D box = b.spaceInfoBox.rect;
+        ASSERT_GT(box.w, 0);
+        AddGameEvent(ENGINE_EVENT_BUILDING_RESISTED);
+        UpdateGameEvents();
+        nextFrame();
+        Record(b);
+        int flashes = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && c.x == box.x && c.y == box.y && c.w == box.w && c.h == box.h &&
+                std::fabs(c.colour.r - 100 / 255.0f) < 0.01f && std::fabs(c.colour.g - 221 / 255.0f) < 0.01f)
+                ++flashes;
+        EXPECT_EQ(flashes, stretched ? 2 : 1) << "outlined each time the box is drawn";
+        EXPECT_FLOAT_EQ(b.spaceInfoBox.resistFlash.GetTime(), 1.0f / 16.0f) << "one frame's step";
+        UpdateGameEvents();
+        nextFrame();
+        Record(b);
+        EXPECT_FLOAT_EQ(b.spaceInfoBox.resistFlash.GetTime(), 2.0f / 16.0f) << "one step a frame";
+        b.spaceInfoBox.resistFlash.Stop();
+    }
+    SetSetting("stretched", 0);
+    g_fFrameDelta = frameDelta;
 }
 
 // Only the tutorial battle hides the grid, the environment and the objectives; a campaign mission

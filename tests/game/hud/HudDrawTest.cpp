@@ -2,6 +2,8 @@
 // rows with their lit and dimmed reward icons, and the power grid bar's pips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameOptions.h"
 #include "game/board/DrawTestSupport.h"
 #include "engine/core/Language.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Settings.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/Localization.h"
+#include "Utilities/ImageRef.h"
 #include "game/hud/AlertText.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
@@ -142,6 +145,94 @@ TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
     EXPECT_TRUE(grid.hoverPower);
     grid.Render(-1);
     EXPECT_EQ(Count("combat/icons/icon_power_yellow.png"), 1);
+}
+
+// Objective rows are drawn every frame: their reward icons, of every kind, are named once and not
+// looked up by name again on each draw.
+TEST_F(HudDrawTest, ObjectiveRowsLookTheirIconsUpOnce)
+{
+    auto drawRows = [] {
+        for (int category = 0; category < 4; ++category) {
+            RepObj row("X", 1, 2);
+            row.category = category;
+            row.Draw(300, 0, 1.0f, 400, 100);
+            row.Draw(300, 0, 1.0f, 400, 100, true);
+        }
+    };
+    drawRows();
+    ASSERT_EQ(Count("ui/core_off.png"), 1);
+    ASSERT_EQ(Count("ui/pod_strat.png"), 1);
+    const unsigned long long before = GetImageLookups();
+    drawRows();
+    EXPECT_EQ(GetImageLookups(), before);
+}
+
+// The objective box lays its Thai entries out in the language's taller line spacing (1.2), both
+// when it measures the box and when it draws them: the box is as tall as the entries it holds.
+TEST_F(HudDrawTest, ThaiObjectivesTakeTheTallerLineSpacing)
+{
+    rec.texts = true;
+    SetLanguage(LANGUAGE_THAI);
+    const std::string entry = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
+                              "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
+    ObjectiveList list;
+    list.AddObjective(entry, 0, REWARD_REP, 1, 0);
+    list.Render();
+    const DrawCall* drawn = rec.FindText(entry);
+    ASSERT_NE(drawn, nullptr);
+    const int font = GetHudFontStyle("BattleObjective");
+    const int wrap = list.turnBox.w - 100;
+    TextStyle bracketed;
+    bracketed.bracket = true;
+    const Font& face = FontControl::GetFont(font, 0);
+    const float thai = GetTextSizeWithSpacing(face, wrap, font, 1.2f, entry, bracketed).y;
+    ASSERT_GT(thai, GetTextSizeWithSpacing(face, wrap, font, 1.0f, entry, bracketed).y)
+        << "the entry takes more than one line";
+    EXPECT_EQ(list.box.h, 10 + static_cast<int>(thai) + 15 + (IsNarrowLayout() ? 0 : 37)) << "measured at 1.2";
+    // Drawn at 1.2 as well: its glyphs cover what a column drawn alone at 1.2 covers.
+    const float drawnHeight = drawn->h;
+    rec.Clear();
+    DrawTextColumn(font, 0.0f, 0.0f, wrap, 1.2f, entry, GL_Color(255, 255, 255, 1.0f), bracketed);
+    ASSERT_NE(rec.FindText(entry), nullptr);
+    EXPECT_FLOAT_EQ(drawnHeight, rec.FindText(entry)->h);
+    rec.Clear();
+    DrawTextColumn(font, 0.0f, 0.0f, wrap, 1.0f, entry, GL_Color(255, 255, 255, 1.0f), bracketed);
+    EXPECT_GT(drawnHeight, rec.FindText(entry)->h) << "taller than the plain spacing";
+    SetLanguage(1);
+}
+
+// The grid's overpower alert is drawn once a frame: the campaign's top bar draws it with the bar;
+// in a battle the bar leaves it to the battle's own call for the tip, which comes after it.
+TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
+{
+    rec.texts = true;
+    PowerBar power(7, 7);
+    power.alert.Show(false, "Alert_Overflow", Point(400, 85));
+    power.alert.Update();
+    ASSERT_TRUE(power.alert.IsShowing());
+    const std::string text = GetText("Alert_Overflow");
+    auto drawn = [&] {
+        std::vector<std::string> texts = rec.Texts();
+        return std::count(texts.begin(), texts.end(), text);
+    };
+    rec.Clear();
+    power.alert.Draw();
+    const auto once = drawn();
+    ASSERT_GT(once, 0);
+    struct Case {
+        const char* name;
+        bool map;
+        bool battleCall;
+    } cases[] = {{"top bar", true, false}, {"battle box", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PowerBarView view(&power, c.map);
+        rec.Clear();
+        view.Render(-1);
+        if (c.battleCall)
+            view.GetTooltip(-1);
+        EXPECT_EQ(drawn(), once);
+    }
 }
 
 // Labels put together from two texts follow the translation's word order only when the pieces are

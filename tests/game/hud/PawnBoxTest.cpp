@@ -11,10 +11,15 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "game/hud/UnitStatusPanel.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/core/Language.h"
+#include "Utilities/FontControl.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
+#include "game/hud/PawnList.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
@@ -249,6 +254,118 @@ TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
         }
         EXPECT_EQ(rec.FindText(title) != nullptr, piloted);
     }
+}
+
+// The unit list shows a pilot's level column, and greys a running gain, by whether the mech has a
+// pilot of its own (every unit answers with an artificial stand-in otherwise); a deployed unit's
+// row, hovered, opens no pilot panel, while a mech's row does.
+TEST_F(PawnBoxDrawTest, TheUnitListShowsPilotLevelsAndPanelsOnlyWhereThereIsAPilot)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    std::vector<Pawn*> units = b.board->GetTeamPawns(TEAM_MECH);
+    ASSERT_EQ(units.size(), 3u);
+    for (Pawn* mech : units)
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    Pawn* tank = GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER);
+    tank->owner = units[0]->GetId();
+    units.push_back(tank);
+    PawnList& list = b.pawnList;
+    list.SetPawns(units);
+    auto draw = [&] {
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        list.DrawContents();
+    };
+    auto pips = [&] { return rec.Count("portraits/level_pip1.png"); };
+    // The gain's text over its outline (an outlined text is drawn as its outline, then itself).
+    auto gainText = [&]() -> const DrawCall* {
+        const DrawCall* last = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == "+2")
+                last = &c;
+        return last;
+    };
+    draw();
+    ASSERT_EQ(pips(), 3) << "one level column per piloted mech";
+
+    // The second mech gains 2 while piloted, then loses its pilot while the gain still shows.
+    units[1]->GetPilot()->pendingXp = 2;
+    draw();
+    const DrawCall* gain = gainText();
+    ASSERT_NE(gain, nullptr);
+    EXPECT_NEAR(gain->colour.r, 50.0f / 255.0f, 0.01f) << "a pilot's gain shows green";
+    units[1]->SetPilot(nullptr);
+    draw();
+    EXPECT_EQ(pips(), 2) << "the pilotless mech shows no level column";
+    gain = gainText();
+    ASSERT_NE(gain, nullptr) << "the gain still runs its time";
+    EXPECT_NEAR(gain->colour.r, 125.0f / 255.0f, 0.01f) << "greyed once there is no pilot";
+    EXPECT_NEAR(gain->colour.g, 125.0f / 255.0f, 0.01f);
+
+    const std::string title = GetText("Pilot_Skills");
+    struct Case {
+        Pawn* hovered;
+        bool panel;
+    } cases[] = {{units[0], true}, {tank, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hovered->GetType());
+        list.listHovered = c.hovered;
+        list.battleHovered = c.hovered;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            list.DrawPilotPanel();
+        }
+        EXPECT_EQ(rec.FindText(title) != nullptr, c.panel);
+    }
+    list.listHovered = list.battleHovered = nullptr;
+}
+
+// The status tooltip's rows in Thai are laid out in the language's taller line spacing (1.2): the
+// row heights the layout measures and the descriptions it draws.
+TEST_F(PawnBoxDrawTest, ThaiStatusRowsTakeTheTallerLineSpacing)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    mech->SetFire(true);
+    const std::vector<std::string> statuses = mech->GetStatusList();
+    ASSERT_FALSE(statuses.empty());
+    const std::string id = GetStatusTexts(statuses[0]).description;
+    ASSERT_FALSE(id.empty());
+    const std::string description = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
+                                    "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
+    ASSERT_TRUE(LoadTextCsvBytes("ThaiStatus.csv", "Id,Thai\n" + id + "," + description + "\n", {"Thai"}));
+    SetLanguage(LANGUAGE_THAI);
+    ASSERT_EQ(GetText(id), description);
+    const int font = FontControl::GetFontStyle(LANGUAGE_THAI, "TooltipText");
+    const Font& face = FontControl::GetFont(font, 0);
+    const float thai = GetTextSizeWithSpacing(face, 240, font, 1.2f, description).y;
+    ASSERT_GT(thai, GetTextSizeWithSpacing(face, 240, font, 1.0f, description).y) << "more than one line";
+
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    panel.SetStatuses(statuses);
+    panel.position = Point(300, 400);
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        panel.DrawTooltip(true, 1);
+    }
+    ASSERT_FALSE(panel.rowHeights.empty());
+    EXPECT_EQ(panel.rowHeights[0], static_cast<int>(thai)) << "measured at 1.2";
+    const DrawCall* drawn = rec.FindText(description);
+    ASSERT_NE(drawn, nullptr);
+    const float drawnHeight = drawn->h;
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        DrawTextColumn(font, 0.0f, 0.0f, 240, 1.2f, description, GL_Color(255, 255, 255, 1.0f), TextStyle::Centred());
+    }
+    ASSERT_NE(rec.FindText(description), nullptr);
+    EXPECT_FLOAT_EQ(drawnHeight, rec.FindText(description)->h) << "drawn at 1.2";
+    mech->SetFire(false);
+    SetLanguage(1);
 }
 
 }  // namespace

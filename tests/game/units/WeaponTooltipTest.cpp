@@ -2,6 +2,8 @@
 // and the measuring pass agreeing with the drawing pass.
 #include <algorithm>
 
+#include "Utilities/FontControl.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -153,6 +155,37 @@ TEST_F(WeaponTooltipTest, ReadScriptIntListLogsMissingLists)
     std::string log = logged.Take();
     EXPECT_NE(log.find("Error: No_Such_Weapon is not a valid Lua Object. Bailing now"), std::string::npos);
     EXPECT_NE(log.find("Error: Prime_Ramfist has no list called Nothing\n"), std::string::npos);
+}
+
+// An upgrade's description in Thai is laid out in the language's taller line spacing (1.2), as it
+// is measured for the box: a column drawn in plain spacing would end higher than the box expects.
+TEST_F(WeaponTooltipTest, AThaiUpgradeDescriptionTakesTheTallerLineSpacing)
+{
+    const std::string description = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
+                                    "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
+    ASSERT_TRUE(LoadTextCsvBytes("ThaiUpgrade.csv", "Id,Thai\nPrime_Ramfist_A_UpgradeDescription," + description + "\n",
+                                 {"Thai"}));
+    SetLanguage(LANGUAGE_THAI);
+    ASSERT_EQ(GetWeaponText("Prime_Ramfist_A", "UpgradeDescription"), description);
+    const int font = FontControl::GetFontStyle(LANGUAGE_THAI, "TooltipText");
+    const int wrap = 210 + 12 * FontControl::GetFontStyleSizeOffset(LANGUAGE_THAI, "TooltipText") - 25;
+    // The height of the description's glyphs drawn alone as a centred column in a line spacing.
+    auto columnHeight = [&](float spacing) {
+        rec.Clear();
+        DrawTextColumnCentered(font, 0.0f, 0.0f, wrap, spacing, description, GL_Color(255, 255, 255, 1.0f));
+        const DrawCall* text = rec.FindText(description);
+        return text ? text->h : -1.0f;
+    };
+    const float thai = columnHeight(1.2f);
+    ASSERT_GT(thai, columnHeight(1.0f)) << "the text takes more than one line";
+
+    rec.Clear();
+    Skill skill(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    skill.RenderUpgradeTooltip(0, 0, 0);
+    const DrawCall* drawn = rec.FindText(description);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->h, thai);
+    SetLanguage(1);
 }
 
 }  // namespace
