@@ -392,8 +392,7 @@ void BoardPlayer::UpdateSpaceInfo()
 
 bool BoardPlayer::IsOverlayForced()
 {
-    return bOverlayHeld && !confirmBox.IsOpen() && iState != PHASE_OVER && iState != PHASE_LEFT &&
-           !(grid && grid != &ownGrid && grid->GetValue() <= 0);
+    return bOverlayHeld && !confirmBox.IsOpen() && iState != PHASE_OVER && iState != PHASE_LEFT && !grid_ptr_down();
 }
 
 // ---------------------------------------------------------------- queries and small actions

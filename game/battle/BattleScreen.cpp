@@ -96,11 +96,13 @@ void BoardPlayer::UpdateScreen()
 void BoardPlayer::UpdateOrderOverlay()
 {
     orderOverlay.Update(*board, envWarning);
-    bool gridUp = !grid_ptr_down();
-    bool showable = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && gridUp;
-    bool forced = showable && bOverlayHeld;
+    // The tutorial battle has no attack order: its button is not drawn there, so neither the held
+    // key or stick nor a pin left from before may number the enemies or open the panel.
+    bool showable = !bTutorial && iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() &&
+                    !grid_ptr_down();
+    bool forced = !bTutorial && IsOverlayForced();
     bool shown = forced || (showable && orderOverlay.pinned);
-    if (orderOverlay.IsHovered() || shown) {
+    if ((!bTutorial && orderOverlay.IsHovered()) || shown) {
         board->SetTurnOrderStart(orderOverlay.CountSteps());
     } else {
         board->SetTurnOrderStart(-1);

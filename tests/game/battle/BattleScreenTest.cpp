@@ -2308,6 +2308,37 @@ TEST_F(BattleScreenTest, AClickKeepsTheAttackOrderOpen)
     EXPECT_EQ(b.iState, PHASE_PLAYER);
 }
 
+// The tutorial battle has no attack order (its button is not drawn there): neither the held
+// overlay key nor a pin left from before numbers the enemies or opens the panel.
+TEST_F(BattleScreenTest, TheTutorialBattleShowsNoAttackOrder)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const int overlayKey = GetHotkey(HOTKEY_OVERLAY).firstKey;
+    ASSERT_NE(overlayKey, -1);
+    struct Case {
+        const char* name;
+        bool tutorial, held, pinned;
+        bool shown;
+    };
+    for (const Case& c : {Case{"key held", false, true, false, true}, Case{"key held in the tutorial", true, true, false, false},
+                          Case{"pinned", false, false, true, true}, Case{"pinned in the tutorial", true, false, true, false}}) {
+        b.bTutorial = c.tutorial;
+        b.orderOverlay.pinned = c.pinned;
+        if (c.held)
+            b.OnKey(1, overlayKey);
+        Frame(b);
+        Record(b);
+        EXPECT_EQ(b.board->turnOrderStart, c.shown ? b.orderOverlay.CountSteps() : -1) << c.name;
+        EXPECT_EQ(b.orderOverlay.clicked, c.shown) << c.name;
+        EXPECT_EQ(Drew("Enemy attacks"), c.shown) << c.name;
+        if (c.held)
+            b.OnKey(0, overlayKey);
+        b.orderOverlay.pinned = false;
+        b.bTutorial = false;
+        Frame(b);
+    }
+}
+
 // Pointing at the environment's icon draws the marks of the spaces it will strike at full
 // strength; moving off gives them back their usual see-through look.
 TEST_F(BattleScreenTest, HoveringTheEnvironmentIconEmphasisesItsMarks)
