@@ -826,9 +826,6 @@ void BoardPlayer::OnKey(int state, int key)
 {
     if (!board)
         return;
-    // The slideshow takes every key.
-    if (tutorialAnim.IsOpen())
-        return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
         // T flips the tile box's pin and nothing else: the box stays on screen, and its 0.15 s
@@ -842,6 +839,11 @@ void BoardPlayer::OnKey(int state, int key)
         if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
             DeselectPawn();
     }
+    // The slideshow takes every other key. The held keys above follow it even so: a release while
+    // it is open would otherwise be lost, leaving the info cursor, every health bar or the attack
+    // order on after it closed.
+    if (tutorialAnim.IsOpen())
+        return;
     // An open question takes the key before any panel: Escape must not disarm a weapon under it.
     if (confirmBox.IsOpen()) {
         confirmBox.Key(state, key);

@@ -2339,6 +2339,38 @@ TEST_F(BattleScreenTest, TheTutorialBattleShowsNoAttackOrder)
     }
 }
 
+// The tutorial slideshow takes the keys, but a held key let go while it is open is let go: the
+// info cursor, every health bar and the attack order do not stay on after it closes.
+TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    struct Case {
+        const char* name;
+        int slot;
+        bool BoardPlayer::*held;
+    };
+    for (const Case& c : {Case{"info", HOTKEY_INFO, &BoardPlayer::bInfoHeld},
+                          Case{"overlay", HOTKEY_OVERLAY, &BoardPlayer::bOverlayHeld}}) {
+        const int key = GetHotkey(c.slot).firstKey;
+        ASSERT_NE(key, -1) << c.name;
+        b.OnKey(1, key);
+        EXPECT_TRUE(b.*c.held) << c.name;
+        b.tutorialAnim.Open(1);
+        b.OnKey(0, key);
+        b.tutorialAnim.Close();
+        EXPECT_FALSE(b.*c.held) << c.name;
+        Frame(b);
+        EXPECT_FALSE(b.board->bShowAllBars) << c.name;
+        EXPECT_EQ(b.board->turnOrderStart, -1) << c.name;
+    }
+    // Any other key is the slideshow's: the cycle key selects nobody under it.
+    b.DeselectPawn();
+    b.tutorialAnim.Open(1);
+    b.OnKey(1, GetHotkey(HOTKEY_CYCLE).firstKey);
+    EXPECT_EQ(b.selectedPawn, nullptr);
+    b.tutorialAnim.Close();
+}
+
 // Pointing at the environment's icon draws the marks of the spaces it will strike at full
 // strength; moving off gives them back their usual see-through look.
 TEST_F(BattleScreenTest, HoveringTheEnvironmentIconEmphasisesItsMarks)
