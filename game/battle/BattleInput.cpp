@@ -97,7 +97,10 @@ void BoardPlayer::LayoutBattleButtons()
     // The turn's three buttons stand where they are drawn (beside the campaign's grid, under the
     // end-turn button on a stretched screen): the same layout as the drawing's.
     LayoutUndoButtons();
-    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "combat_options"), kOptionsButtonWidth, 30);
+    // The options button is hit where it is drawn, and not at all where it is not drawn: a click
+    // on the empty corner must not open the menu, nor a hover there show its tooltip.
+    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "options_battle"), IsOptionsButtonShown() ? kOptionsButtonWidth : 0,
+          30);
     // Where the deployment draws it (moved right with the panels in touch play): a tap on the
     // button drawn must be a tap on the button.
     if (Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done"); at.x >= 0 || at.y >= 0)

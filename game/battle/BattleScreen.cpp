@@ -310,7 +310,7 @@ void BoardPlayer::DrawInterface()
     // environment, objectives and the rest.
     bool tutorialBattle = bTutorial;
     // 3. The options button.
-    if (!gamepad && (!deployment || IsTouch())) {
+    if (IsOptionsButtonShown()) {
         Point at = LuaGetImageLoc(g_ActiveLua, "options_battle");
         optionsButton.SetPosition(at.x, at.y);
         kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
@@ -529,6 +529,8 @@ Rect2D BoardPlayer::DeployDoneRect() const
     Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
     return Rect2D(at.x + TouchPanelShift(), at.y, 210, 50);
 }
+
+bool BoardPlayer::IsOptionsButtonShown() const { return !IsGamepad() && (iState != PHASE_DEPLOYMENT || IsTouch()); }
 
 int BoardPlayer::TouchPanelShift() const
 {

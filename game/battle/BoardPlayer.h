@@ -202,6 +202,9 @@ public:
     // How far the panels stand to the right in touch play: the options button's width plus 20.
     int TouchPanelShift() const;
     static constexpr int kOptionsButtonWidth = 60;
+    // The options button is drawn (and answers the pointer) outside gamepad play, and in
+    // deployment only in touch play.
+    bool IsOptionsButtonShown() const;
 
     // --- mission set-up
     void StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map);

@@ -2371,6 +2371,48 @@ TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
     b.tutorialAnim.Close();
 }
 
+// The options button answers the pointer only where it is drawn, at its one layout place: in
+// deployment with a mouse it is not drawn, and a click on that corner opens nothing.
+TEST_F(BattleScreenTest, TheOptionsButtonAnswersOnlyWhereItIsDrawn)
+{
+    // A layout of the modder's own moves the whole button.
+    ASSERT_EQ(g_ActiveLua.RunString("AddLayout(\"GetImageLoc\", { options_battle = function() return Point(900, 300) end })"),
+              "");
+    struct Case {
+        const char* name;
+        bool deployment, touch;
+        bool answers;
+    };
+    for (const Case& c : {Case{"player's turn", false, false, true}, Case{"deployment", true, false, false},
+                          Case{"deployment by touch", true, true, true}}) {
+        BoardPlayer* b = nullptr;
+        if (c.deployment) {
+            b = &NewBattle("Mission_Purge");
+            ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT && !b->IsBannerShowing(); }));
+        } else {
+            b = &PlayerTurn("Mission_Purge");
+        }
+        if (c.touch)
+            SetTouchInputMode();
+        Record(*b);
+        const DrawCall* drawn = nullptr;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_IMAGE && call.image == "ui/options.png")
+                drawn = &call;
+        EXPECT_EQ(drawn != nullptr, c.answers) << c.name;
+        if (drawn) {
+            EXPECT_EQ(Point(static_cast<int>(drawn->x), static_cast<int>(drawn->y)), Point(900, 300)) << c.name;
+        }
+        MoveTo(*b, 910, 310);
+        EXPECT_EQ(b->optionsButton.IsHovered(), c.answers) << c.name;
+        UpdateGameEvents();
+        Click(*b);
+        UpdateGameEvents();
+        EXPECT_EQ(GetGameEventCount(EVENT_OPEN_MENU) > 0, c.answers) << c.name;
+        ResetInputMode();
+    }
+}
+
 // Pointing at the environment's icon draws the marks of the spaces it will strike at full
 // strength; moving off gives them back their usual see-through look.
 TEST_F(BattleScreenTest, HoveringTheEnvironmentIconEmphasisesItsMarks)
