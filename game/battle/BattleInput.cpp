@@ -157,6 +157,10 @@ void BoardPlayer::UpdateHover(bool)
     const bool realPointer = !IsGamepad();
     bool overInterface = tipHit || (realPointer && pawnBox.IsMouseOver(mouse.x, mouse.y)) || iState == PHASE_END_TURN ||
                          iState == PHASE_ENEMY || IsBannerShowing();
+    // A pointer on one of the battle's own enabled buttons is off the board too: the options and
+    // reset buttons let their click go on, and with the space under them still hovered that click
+    // would also move or fire the selected unit there (and the board would mark a space the player
+    // is not pointing at).
     if (!overInterface && IsGamepad() == false) {
         for (Button* b : {&endTurnButton, &undoButton, &undoTurnButton, &deployDoneButton, &optionsButton})
             if (OverButton(*b) && b->IsEnabled())
@@ -175,10 +179,11 @@ void BoardPlayer::UpdateHover(bool)
             board->SelectSpace(listed->GetSpace().x, listed->GetSpace().y);
         }
     }
-    if (hover != prevHover && board->IsValid(hover)) {
+    // Every change of the hovered space is heard, leaving the board too (with the plain sound).
+    if (hover != prevHover) {
         if (hoverPawn)
             PlaySound("/ui/battle/highlight_character_unit");
-        else if (board->GetTerrain(hover) != kTerrainRoad)
+        else if (board->IsValid(hover) && board->GetTerrain(hover) != kTerrainRoad)
             PlaySound("/ui/battle/highlight_terrain_unit");
         else
             PlaySound("/ui/battle/highlight_map_unit");

@@ -17,6 +17,7 @@
 #include "engine/core/Language.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
@@ -2411,6 +2412,67 @@ TEST_F(BattleScreenTest, TheOptionsButtonAnswersOnlyWhereItIsDrawn)
         EXPECT_EQ(GetGameEventCount(EVENT_OPEN_MENU) > 0, c.answers) << c.name;
         ResetInputMode();
     }
+}
+
+// Every change of the hovered space is heard once, with the sound of what is there: a unit, a
+// terrain other than road, else the plain one, which also marks the pointer leaving the board.
+TEST_F(BattleScreenTest, EachNewHoverIsHeardOnceWithTheSoundOfWhatIsThere)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SoundControl::Reset();
+    {
+        test_support::LogCapture logged;
+        SoundControl::Init();
+        logged.Take();
+    }
+    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    auto find = [&](const std::function<bool(const Point&)>& fits) {
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                if (!b.board->GetPawn(Point(x, y)) && fits(Point(x, y)))
+                    return Point(x, y);
+        return Point(-1, -1);
+    };
+    const Point unit = Mech(b, 0)->GetSpace();
+    const Point road = find([&](const Point& p) { return b.board->GetTerrain(p) == TERRAIN_ROAD; });
+    const Point other = find([&](const Point& p) { return b.board->GetTerrain(p) != TERRAIN_ROAD; });
+    ASSERT_TRUE(b.board->IsValid(road));
+    ASSERT_TRUE(b.board->IsValid(other));
+    struct Step {
+        const char* what;
+        Point space;  // (-1, -1): a point off the board
+        std::string sound;  // empty: none
+    };
+    const Step steps[] = {{"a unit", unit, "highlight_character_unit"},
+                          {"the same space again", unit, ""},
+                          {"road", road, "highlight_map_unit"},
+                          {"other terrain", other, "highlight_terrain_unit"},
+                          {"off the board", Point(-1, -1), "highlight_map_unit"},
+                          {"still off the board", Point(-1, -1), ""}};
+    int offBoardX = ScreenSizeX() - 3;
+    for (const Step& step : steps) {
+        size_t before = runtime->GetCalls().size();
+        if (b.board->IsValid(step.space)) {
+            Point c = b.board->SpaceCenter(step.space.x, step.space.y);
+            MoveTo(b, c.x, c.y);
+        } else {
+            MoveTo(b, offBoardX--, ScreenSizeY() / 2);
+        }
+        ASSERT_EQ(b.hover, step.space) << step.what;
+        // Sounds asked for in a frame start with the sound module's update.
+        SoundControl::Update();
+        std::vector<std::string> heard;
+        const std::vector<SoundRuntime::RuntimeCall>& calls = runtime->GetCalls();
+        for (size_t i = before; i < calls.size(); ++i)
+            if (calls[i].kind == SoundRuntime::RuntimeCall::START && calls[i].path.find("/highlight_") != std::string::npos)
+                heard.push_back(calls[i].path);
+        std::vector<std::string> expected;
+        if (!step.sound.empty())
+            expected.push_back("event:/ui/battle/" + step.sound);
+        EXPECT_EQ(heard, expected) << step.what;
+    }
+    SoundControl::Reset();
 }
 
 // Pointing at the environment's icon draws the marks of the spaces it will strike at full
