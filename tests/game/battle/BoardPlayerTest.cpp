@@ -620,6 +620,44 @@ TEST_F(BattleTest, UndoTakesBackMovesLastFirstAndFiringEndsIt)
     EXPECT_FALSE(punch->undo_ready);
 }
 
+// Undoing the selected unit's move puts the cursor back on the unit with a controller and with a
+// finger alike (a finger has no gliding cursor of its own); the mouse's cursor stays with the pointer.
+TEST_F(BattleTest, UndoPutsTheCursorOnTheSelectedUnitWithoutAMouse)
+{
+    struct Case {
+        const char* name;
+        void (*mode)();
+        bool follows;
+    };
+    for (const Case& c : {Case{"mouse", &SetMouseInputMode, false}, Case{"controller", &SetGamepadInputMode, true},
+                          Case{"touch", &SetTouchInputMode, true}}) {
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        Deploy(*b);
+        ASSERT_TRUE(ReachPlayerTurn(*b));
+        c.mode();
+        Pawn* punch = b->board->GetPawn(0);
+        const Point start = punch->GetSpace();
+        b->hoverPawn = punch;
+        b->SelectHoveredUnit();
+        ASSERT_EQ(b->selectedPawn, punch) << c.name;
+        Point end(-1, -1);
+        for (const Point& p : punch->GetTargetArea(0, start))
+            if (!b->board->IsValid(end) && !b->board->IsPawnSpace(p) && p != start)
+                end = p;
+        ASSERT_TRUE(b->board->IsValid(end)) << c.name;
+        punch->SetUndoPoint(end);
+        punch->UseWeapon(0, end);
+        b->OnPlayerAction(punch, 0);
+        Settle(*b);
+        b->hover = end;
+        b->board->cursorSpace = end;
+        b->UndoMove();
+        EXPECT_EQ(punch->GetSpace(), start) << c.name;
+        EXPECT_EQ(b->hover == start, c.follows) << c.name;
+        ResetInputMode();
+    }
+}
+
 TEST_F(BattleTest, ConfirmedResetWaitsForTheBoardAndConsumingItAsksForASave)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
