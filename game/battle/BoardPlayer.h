@@ -71,6 +71,9 @@ const std::string& GetTilesetName();
 // Stores the name and loads the tile set "tiles_" + name (only when it is not loaded already; the
 // spaces' GetCurrentTileset names the loaded one).
 void SetTileset(const std::string& name);
+// Stores the name only, leaving the loaded tile images as they are (the battle loads its tiles
+// when it next draws).
+void SetTilesetName(const std::string& name);
 // How often tile images were loaded.
 int GetTilesetLoadCount();
 

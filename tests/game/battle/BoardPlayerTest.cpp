@@ -974,8 +974,11 @@ TEST_F(BattleTest, ConsoleCommands)
     EXPECT_EQ(b->board->weather.amount, 3);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, "set rain to 3");
+    // The command names the tile set only; the battle loads its tiles when it next draws.
+    const int loads = GetTilesetLoadCount();
     command("tileset snow");
     EXPECT_EQ(GetTilesetName(), "snow");
+    EXPECT_EQ(GetTilesetLoadCount(), loads);
     command("display");
     EXPECT_TRUE(b->bAutoTurns);
     command("display");
