@@ -240,6 +240,19 @@ TEST_F(BattleTest, AStayingTipFollowsTheMissionOntoItsSecondBoard)
     b->tips.front().Render();
 }
 
+// A first board decided while an enemy is in the middle of its step (the console's win commands)
+// leaves the second board no planner state: it names no acting enemy of the freed board.
+TEST_F(BattleTest, TheSecondBoardKeepsNoActingEnemyOfTheFirst)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    Deploy(*b);
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_ENEMY && b->ai.aiUnit != nullptr; }));
+    b->CreateNextPhase();
+    EXPECT_FALSE(b->ai.aiActive);
+    EXPECT_EQ(b->ai.aiUnit, nullptr);
+    EXPECT_EQ(SaveText(*b).find("aiPawn"), std::string::npos);
+}
+
 // The second board of an ordinary two-part mission, saved and loaded into a fresh script state
 // (which no longer knows which board it was on), is still the mission's last board.
 TEST_F(BattleTest, AReloadedSecondBoardIsTheMissionsLast)
