@@ -2414,6 +2414,36 @@ TEST_F(BattleScreenTest, TheOptionsButtonAnswersOnlyWhereItIsDrawn)
     }
 }
 
+// Once the turn has seen an action and no unit can act any more, the end-turn button pulses
+// with one notification; a unit able to act again stops it, and the next time it pulses it is
+// heard again.
+TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCanAct)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.fUndoSlide = 1.0f;
+    b.actions = 1;
+    const std::vector<Pawn*> mechs = b.board->GetTeamPawns(TEAM_MECH);
+    auto setActive = [&](bool active) {
+        for (Pawn* mech : mechs)
+            mech->bActive = active;
+    };
+    struct Step {
+        const char* what;
+        bool active;
+        bool pulses;
+        int heard;  // notifications so far
+    };
+    for (const Step& s : {Step{"units can act", true, false, 0}, Step{"nothing can act", false, true, 1},
+                          Step{"still nothing", false, true, 1}, Step{"a unit can act again", true, false, 1},
+                          Step{"nothing again", false, true, 2}}) {
+        setActive(s.active);
+        for (int i = 0; i < 3; ++i)
+            Record(b);
+        EXPECT_EQ(b.endTurnPulse.IsRunning(), s.pulses) << s.what;
+        EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), s.heard) << s.what;
+    }
+}
+
 // Every change of the hovered space is heard once, with the sound of what is there: a unit, a
 // terrain other than road, else the plain one, which also marks the pointer leaving the board.
 TEST_F(BattleScreenTest, EachNewHoverIsHeardOnceWithTheSoundOfWhatIsThere)
