@@ -2414,6 +2414,71 @@ TEST_F(BattleScreenTest, TheOptionsButtonAnswersOnlyWhereItIsDrawn)
     }
 }
 
+// In the developer mode a left click with Ctrl held is the developer's: it sends the selected
+// unit through a rift to the space, or with nothing selected hits the space for 1. Without the
+// developer mode it is an ordinary click.
+TEST_F(BattleScreenTest, TheDevelopersCtrlClickRiftsTheSelectedUnitOrHitsTheSpace)
+{
+    struct Case {
+        const char* name;
+        int debug;
+        bool selected;
+        bool rift, hit;
+    };
+    for (const Case& c : {Case{"a unit selected", 1, true, true, false}, Case{"nothing selected", 1, false, false, true},
+                          Case{"not the developer", 0, false, false, false}}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        SetSetting("debug", c.debug);
+        Pawn* mech = Mech(b, 0);
+        Pawn* target = nullptr;
+        for (Pawn* p : b.board->pawns)
+            if (p->GetTeam() == TEAM_ENEMY && !p->IsDead() && !p->IsArmored() && !p->IsShield())
+                target = p;
+        ASSERT_NE(target, nullptr) << c.name;
+        if (c.selected)
+            Select(b, mech);
+        // The rift goes to an empty space; the hit is on the enemy.
+        Point space = target->GetSpace();
+        if (c.selected)
+            for (int x = 0; x < 8; ++x)
+                for (int y = 0; y < 8; ++y)
+                    if (space == target->GetSpace() && !b.board->IsPawnSpace(Point(x, y)) &&
+                        !b.board->IsBlocked(Point(x, y), mech->GetPathProf()))
+                        space = Point(x, y);
+        const int health = target->GetHealth();
+        Point at = b.board->SpaceCenter(space.x, space.y);
+        MoveTo(b, at.x, at.y);
+        ASSERT_EQ(b.hover, space) << c.name;
+        SDL_SetModState(KMOD_LCTRL);
+        Click(b);
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_EQ(mech->riftPoint == space, c.rift) << c.name;
+        Settle(b);
+        EXPECT_EQ(target->GetHealth(), c.hit ? health - 1 : health) << c.name;
+        SetSetting("debug", 0);
+    }
+}
+
+// A right click in the tutorial battle ends every unit's turn (the selection stays, as it always
+// does there); elsewhere it only drops the selection.
+TEST_F(BattleScreenTest, ARightClickEndsTheTurnsInTheTutorialAndDeselectsElsewhere)
+{
+    for (bool tutorial : {true, false}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        Pawn* mech = Mech(b, 0);
+        Select(b, mech);
+        b.bTutorial = tutorial;
+        b.OnMouseButton(1, 3);
+        b.OnMouseButton(2, 3);
+        EXPECT_EQ(b.selectedPawn == mech, tutorial) << tutorial;
+        int active = 0;
+        for (Pawn* p : b.board->GetTeamPawns(TEAM_MECH))
+            active += p->bActive ? 1 : 0;
+        EXPECT_EQ(active, tutorial ? 0 : 3) << tutorial;
+        b.bTutorial = false;
+    }
+}
+
 // Once the turn has seen an action and no unit can act any more, the end-turn button pulses
 // with one notification; a unit able to act again stops it, and the next time it pulses it is
 // heard again.
@@ -2442,6 +2507,48 @@ TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCan
         EXPECT_EQ(b.endTurnPulse.IsRunning(), s.pulses) << s.what;
         EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), s.heard) << s.what;
     }
+}
+
+// With a controller the context row names what the buttons would do on the cursor's space.
+TEST_F(BattleScreenTest, TheControllerHintsNameWhatTheCursorWouldDo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    Pawn* other = Mech(b, 1);
+    auto texts = [&] {
+        std::vector<std::string> list;
+        for (const auto& hint : b.GamepadHintList())
+            list.push_back(hint.first);
+        return list;
+    };
+    // Another unit under the cursor: select it.
+    b.hoverPawn = other;
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_SelectUnit")});
+    // The selected unit's move armed on a space it can reach: move there.
+    b.selectedPawn = mech;
+    b.hoverPawn = nullptr;
+    Point reach(-1, -1);
+    for (const Point& p : mech->GetTargetArea(0, mech->GetSpace()))
+        if (!b.board->IsValid(reach) && !b.board->IsPawnSpace(p) && p != mech->GetSpace())
+            reach = p;
+    ASSERT_TRUE(b.board->IsValid(reach));
+    mech->ArmWeapon(0);
+    mech->SetTarget(reach);
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_MoveUnit")});
+    // A weapon armed on an enemy it hits: fire, or cancel the shot.
+    Point target = EnemyTargetFor(b, mech);
+    ASSERT_TRUE(b.board->IsValid(target));
+    mech->ArmWeapon(1);
+    mech->SetTarget(target);
+    EXPECT_EQ(texts(), (std::vector<std::string>{GetText("Gamepad_FireWeapon"), GetText("Gamepad_Cancel_Shot")}));
+    // Nothing left to do after an action: end the turn.
+    mech->ArmWeapon(-1);
+    b.selectedPawn = nullptr;
+    b.actions = 1;
+    for (Pawn* m : b.board->GetTeamPawns(TEAM_MECH))
+        m->bActive = false;
+    Record(b);
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_End_Turn")});
 }
 
 // Every change of the hovered space is heard once, with the sound of what is there: a unit, a
