@@ -26,7 +26,6 @@ local HUD_LOCATIONS = {
 	-- The undo button (at 240, as wide as "Undo Move" and 25 more) ends at 365.
 	undo_turn = function() return Point(380, ScreenSizeY() - 65) end,
 	deploy_done = function() return Point(20, ScreenSizeY() - 70) end,
-	combat_options = function() return Point(ScreenSizeX() - 80, 12) end,
 	victory_done = function() return Point(ScreenSizeX() / 2 - 105, ScreenSizeY() - 120) end,
 	editor_exit = function() return Point(ScreenSizeX() - 170, ScreenSizeY() - 60) end,
 	done_testing = function() return Point(ScreenSizeX() - 170, ScreenSizeY() - 60) end,

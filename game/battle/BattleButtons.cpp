@@ -157,7 +157,10 @@ void BoardPlayer::DrawUndoButtons()
             Sound("/ui/battle/end_turn_notification");
         }
         endTurnPulse.Update();
-    } else if (!endTurnButton.IsHovered() && !deployDoneButton.IsEnabled()) {
+    } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
+        // The deployment's button keeps the state it last had (and a loaded battle's is enabled
+        // from the start): counted after the deployment, it would keep the pulse, which runs from
+        // the battle's start, from ever stopping, and the end-turn notification would never sound.
         endTurnPulse.Stop();
     }
     if (gamepad) {

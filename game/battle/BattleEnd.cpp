@@ -218,6 +218,13 @@ void BoardPlayer::CreateNextPhase()
     queuedShooter = nullptr;
     selectedPawn = nullptr;
     hoverPawn = nullptr;
+    // A first board decided in the middle of an enemy step (the console's win commands) leaves the
+    // planner running with its acting unit on the freed board: the second board's saves would
+    // write that unit as the acting enemy, and the debug overlay would read it.
+    ai.aiActive = false;
+    ai.aiUnit = nullptr;
+    ai.planner.unit = nullptr;
+    ai.planner.board = nullptr;
     SeedRandom(static_cast<uint32_t>(next_phase));
     CallLuaMethod<void>(g_ActiveLua, sMission, "CreateNextPhase", std::string("GAME"));
     Event("CreateNextPhase");

@@ -229,7 +229,7 @@ void BoardPlayer::RunConsoleCommand()
     } else if (Console::IsCommand("resist")) {
         AddGameEvent(EVENT_BUILDING_RESISTED);
     } else if (Console::IsCommand("tileset")) {
-        SetTileset(Console::GetArgument("tileset"));
+        SetTilesetName(Console::GetArgument("tileset"));
     } else if (Console::IsCommand("text")) {
         std::vector<std::string> args = Console::GetArguments("text");
         auto speaker = [&](size_t i) {

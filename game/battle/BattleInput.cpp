@@ -97,7 +97,10 @@ void BoardPlayer::LayoutBattleButtons()
     // The turn's three buttons stand where they are drawn (beside the campaign's grid, under the
     // end-turn button on a stretched screen): the same layout as the drawing's.
     LayoutUndoButtons();
-    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "combat_options"), kOptionsButtonWidth, 30);
+    // The options button is hit where it is drawn, and not at all where it is not drawn: a click
+    // on the empty corner must not open the menu, nor a hover there show its tooltip.
+    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "options_battle"), IsOptionsButtonShown() ? kOptionsButtonWidth : 0,
+          30);
     // Where the deployment draws it (moved right with the panels in touch play): a tap on the
     // button drawn must be a tap on the button.
     if (Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done"); at.x >= 0 || at.y >= 0)
@@ -154,6 +157,10 @@ void BoardPlayer::UpdateHover(bool)
     const bool realPointer = !IsGamepad();
     bool overInterface = tipHit || (realPointer && pawnBox.IsMouseOver(mouse.x, mouse.y)) || iState == PHASE_END_TURN ||
                          iState == PHASE_ENEMY || IsBannerShowing();
+    // A pointer on one of the battle's own enabled buttons is off the board too: the options and
+    // reset buttons let their click go on, and with the space under them still hovered that click
+    // would also move or fire the selected unit there (and the board would mark a space the player
+    // is not pointing at).
     if (!overInterface && IsGamepad() == false) {
         for (Button* b : {&endTurnButton, &undoButton, &undoTurnButton, &deployDoneButton, &optionsButton})
             if (OverButton(*b) && b->IsEnabled())
@@ -172,10 +179,11 @@ void BoardPlayer::UpdateHover(bool)
             board->SelectSpace(listed->GetSpace().x, listed->GetSpace().y);
         }
     }
-    if (hover != prevHover && board->IsValid(hover)) {
+    // Every change of the hovered space is heard, leaving the board too (with the plain sound).
+    if (hover != prevHover) {
         if (hoverPawn)
             PlaySound("/ui/battle/highlight_character_unit");
-        else if (board->GetTerrain(hover) != kTerrainRoad)
+        else if (board->IsValid(hover) && board->GetTerrain(hover) != kTerrainRoad)
             PlaySound("/ui/battle/highlight_terrain_unit");
         else
             PlaySound("/ui/battle/highlight_map_unit");
@@ -392,8 +400,7 @@ void BoardPlayer::UpdateSpaceInfo()
 
 bool BoardPlayer::IsOverlayForced()
 {
-    return bOverlayHeld && !confirmBox.IsOpen() && iState != PHASE_OVER && iState != PHASE_LEFT &&
-           !(grid && grid != &ownGrid && grid->GetValue() <= 0);
+    return bOverlayHeld && !confirmBox.IsOpen() && iState != PHASE_OVER && iState != PHASE_LEFT && !grid_ptr_down();
 }
 
 // ---------------------------------------------------------------- queries and small actions
@@ -833,9 +840,6 @@ void BoardPlayer::OnKey(int state, int key)
 {
     if (!board)
         return;
-    // The slideshow takes every key.
-    if (tutorialAnim.IsOpen())
-        return;
     bool pressed = state == 1;
     if (pressed && key == SDLK_t) {
         // T flips the tile box's pin and nothing else: the box stays on screen, and its 0.15 s
@@ -849,6 +853,11 @@ void BoardPlayer::OnKey(int state, int key)
         if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
             DeselectPawn();
     }
+    // The slideshow takes every other key. The held keys above follow it even so: a release while
+    // it is open would otherwise be lost, leaving the info cursor, every health bar or the attack
+    // order on after it closed.
+    if (tutorialAnim.IsOpen())
+        return;
     // An open question takes the key before any panel: Escape must not disarm a weapon under it.
     if (confirmBox.IsOpen()) {
         confirmBox.Key(state, key);

@@ -96,11 +96,13 @@ void BoardPlayer::UpdateScreen()
 void BoardPlayer::UpdateOrderOverlay()
 {
     orderOverlay.Update(*board, envWarning);
-    bool gridUp = !grid_ptr_down();
-    bool showable = iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() && gridUp;
-    bool forced = showable && bOverlayHeld;
+    // The tutorial battle has no attack order: its button is not drawn there, so neither the held
+    // key or stick nor a pin left from before may number the enemies or open the panel.
+    bool showable = !bTutorial && iState != PHASE_OVER && iState != PHASE_LEFT && !confirmBox.IsOpen() &&
+                    !grid_ptr_down();
+    bool forced = !bTutorial && IsOverlayForced();
     bool shown = forced || (showable && orderOverlay.pinned);
-    if (orderOverlay.IsHovered() || shown) {
+    if ((!bTutorial && orderOverlay.IsHovered()) || shown) {
         board->SetTurnOrderStart(orderOverlay.CountSteps());
     } else {
         board->SetTurnOrderStart(-1);
@@ -308,7 +310,7 @@ void BoardPlayer::DrawInterface()
     // environment, objectives and the rest.
     bool tutorialBattle = bTutorial;
     // 3. The options button.
-    if (!gamepad && (!deployment || IsTouch())) {
+    if (IsOptionsButtonShown()) {
         Point at = LuaGetImageLoc(g_ActiveLua, "options_battle");
         optionsButton.SetPosition(at.x, at.y);
         kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
@@ -527,6 +529,8 @@ Rect2D BoardPlayer::DeployDoneRect() const
     Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
     return Rect2D(at.x + TouchPanelShift(), at.y, 210, 50);
 }
+
+bool BoardPlayer::IsOptionsButtonShown() const { return !IsGamepad() && (iState != PHASE_DEPLOYMENT || IsTouch()); }
 
 int BoardPlayer::TouchPanelShift() const
 {

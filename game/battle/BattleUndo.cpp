@@ -74,8 +74,13 @@ void BoardPlayer::UndoMove()
         pawn->UndoMove();
         if (pawn != selectedPawn)
             DeselectPawn();
-        else if (GetInputMode() == INPUT_GAMEPAD || GetInputMode() == INPUT_TOUCH)
+        else if (GetInputMode() == INPUT_GAMEPAD)
             SetPadSpace(pawn->GetSpace().x, pawn->GetSpace().y);
+        else if (GetInputMode() == INPUT_TOUCH) {
+            // A finger has no cursor of its own to glide: the hovered space is the unit's at once.
+            hover = pawn->GetSpace();
+            board->cursorSpace = hover;
+        }
     }
     undo_pawns.pop_back();
     Sound("/ui/battle/undo_move");

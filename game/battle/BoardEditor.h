@@ -15,10 +15,6 @@
 
 struct GL_Color;
 
-// Stores the tile-set name the battles read, leaving the loaded tile images as they are (beside
-// SetTileset, which also loads them).
-void SetTilesetName(const std::string& name);
-
 class BoardEditor : public BoardManager {
 public:
     // What the brush values above the unit list mean, counted from the unit list's length n.

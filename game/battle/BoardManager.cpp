@@ -174,6 +174,9 @@ void BoardManager::UpdateCursor(bool blocked)
             padSpeed = 7.0f;
             bStickMoving = false;
             padTimer.Stop();
+            // The allowed list is also rewritten each frame by the board marking, which does not
+            // snap: without this a list that changed while the stick rested would leave the cursor
+            // resting on a space the armed weapon cannot reach until the stick moved again.
             if (!IsAllowed(hover)) {
                 SnapHoverToAllowed();
                 if (board->IsValid(hover))
@@ -219,6 +222,10 @@ void BoardManager::MoveStickCursor(bool snapNone)
     // The cursor stays on the play area: outside it, it moves to the nearest point of its edge.
     KeepCursorOnPlayArea();
     Point under = board->ScreenToSpace(static_cast<int>(padCursor.x), static_cast<int>(padCursor.y));
+    // A step onto a spot with no space under it (the outline is the last drawn frame's, and there
+    // is none before the first draw) is taken back: letting the hover go off the board there would
+    // make the next frame put the hover back on the last space and jump the cursor to its centre
+    // in the middle of a push.
     if (!board->IsValid(under)) {
         padCursor.x -= dx * step;
         padCursor.y -= dy * step;

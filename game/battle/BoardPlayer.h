@@ -71,6 +71,9 @@ const std::string& GetTilesetName();
 // Stores the name and loads the tile set "tiles_" + name (only when it is not loaded already; the
 // spaces' GetCurrentTileset names the loaded one).
 void SetTileset(const std::string& name);
+// Stores the name only, leaving the loaded tile images as they are (the battle loads its tiles
+// when it next draws).
+void SetTilesetName(const std::string& name);
 // How often tile images were loaded.
 int GetTilesetLoadCount();
 
@@ -202,6 +205,9 @@ public:
     // How far the panels stand to the right in touch play: the options button's width plus 20.
     int TouchPanelShift() const;
     static constexpr int kOptionsButtonWidth = 60;
+    // The options button is drawn (and answers the pointer) outside gamepad play, and in
+    // deployment only in touch play.
+    bool IsOptionsButtonShown() const;
 
     // --- mission set-up
     void StartMission(int missionType, int buildingLevel, const std::string& mission, const std::string& map);

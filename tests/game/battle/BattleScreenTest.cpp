@@ -17,6 +17,7 @@
 #include "engine/core/Language.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
 #include "engine/core/CEvent.h"
 #include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
@@ -2341,6 +2342,309 @@ TEST_F(BattleScreenTest, AClickKeepsTheAttackOrderOpen)
         EXPECT_EQ(shownAway(), s.shown) << s.what;
     }
     EXPECT_EQ(b.iState, PHASE_PLAYER);
+}
+
+// The tutorial battle has no attack order (its button is not drawn there): neither the held
+// overlay key nor a pin left from before numbers the enemies or opens the panel.
+TEST_F(BattleScreenTest, TheTutorialBattleShowsNoAttackOrder)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    const int overlayKey = GetHotkey(HOTKEY_OVERLAY).firstKey;
+    ASSERT_NE(overlayKey, -1);
+    struct Case {
+        const char* name;
+        bool tutorial, held, pinned;
+        bool shown;
+    };
+    for (const Case& c : {Case{"key held", false, true, false, true}, Case{"key held in the tutorial", true, true, false, false},
+                          Case{"pinned", false, false, true, true}, Case{"pinned in the tutorial", true, false, true, false}}) {
+        b.bTutorial = c.tutorial;
+        b.orderOverlay.pinned = c.pinned;
+        if (c.held)
+            b.OnKey(1, overlayKey);
+        Frame(b);
+        Record(b);
+        EXPECT_EQ(b.board->turnOrderStart, c.shown ? b.orderOverlay.CountSteps() : -1) << c.name;
+        EXPECT_EQ(b.orderOverlay.clicked, c.shown) << c.name;
+        EXPECT_EQ(Drew("Enemy attacks"), c.shown) << c.name;
+        if (c.held)
+            b.OnKey(0, overlayKey);
+        b.orderOverlay.pinned = false;
+        b.bTutorial = false;
+        Frame(b);
+    }
+}
+
+// The tutorial slideshow takes the keys, but a held key let go while it is open is let go: the
+// info cursor, every health bar and the attack order do not stay on after it closes.
+TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    struct Case {
+        const char* name;
+        int slot;
+        bool BoardPlayer::*held;
+    };
+    for (const Case& c : {Case{"info", HOTKEY_INFO, &BoardPlayer::bInfoHeld},
+                          Case{"overlay", HOTKEY_OVERLAY, &BoardPlayer::bOverlayHeld}}) {
+        const int key = GetHotkey(c.slot).firstKey;
+        ASSERT_NE(key, -1) << c.name;
+        b.OnKey(1, key);
+        EXPECT_TRUE(b.*c.held) << c.name;
+        b.tutorialAnim.Open(1);
+        b.OnKey(0, key);
+        b.tutorialAnim.Close();
+        EXPECT_FALSE(b.*c.held) << c.name;
+        Frame(b);
+        EXPECT_FALSE(b.board->bShowAllBars) << c.name;
+        EXPECT_EQ(b.board->turnOrderStart, -1) << c.name;
+    }
+    // Any other key is the slideshow's: the cycle key selects nobody under it.
+    b.DeselectPawn();
+    b.tutorialAnim.Open(1);
+    b.OnKey(1, GetHotkey(HOTKEY_CYCLE).firstKey);
+    EXPECT_EQ(b.selectedPawn, nullptr);
+    b.tutorialAnim.Close();
+}
+
+// The options button answers the pointer only where it is drawn, at its one layout place: in
+// deployment with a mouse it is not drawn, and a click on that corner opens nothing.
+TEST_F(BattleScreenTest, TheOptionsButtonAnswersOnlyWhereItIsDrawn)
+{
+    // A layout of the modder's own moves the whole button.
+    ASSERT_EQ(g_ActiveLua.RunString("AddLayout(\"GetImageLoc\", { options_battle = function() return Point(900, 300) end })"),
+              "");
+    struct Case {
+        const char* name;
+        bool deployment, touch;
+        bool answers;
+    };
+    for (const Case& c : {Case{"player's turn", false, false, true}, Case{"deployment", true, false, false},
+                          Case{"deployment by touch", true, true, true}}) {
+        BoardPlayer* b = nullptr;
+        if (c.deployment) {
+            b = &NewBattle("Mission_Purge");
+            ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_DEPLOYMENT && !b->IsBannerShowing(); }));
+        } else {
+            b = &PlayerTurn("Mission_Purge");
+        }
+        if (c.touch)
+            SetTouchInputMode();
+        Record(*b);
+        const DrawCall* drawn = nullptr;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_IMAGE && call.image == "ui/options.png")
+                drawn = &call;
+        EXPECT_EQ(drawn != nullptr, c.answers) << c.name;
+        if (drawn) {
+            EXPECT_EQ(Point(static_cast<int>(drawn->x), static_cast<int>(drawn->y)), Point(900, 300)) << c.name;
+        }
+        MoveTo(*b, 910, 310);
+        EXPECT_EQ(b->optionsButton.IsHovered(), c.answers) << c.name;
+        UpdateGameEvents();
+        Click(*b);
+        UpdateGameEvents();
+        EXPECT_EQ(GetGameEventCount(EVENT_OPEN_MENU) > 0, c.answers) << c.name;
+        ResetInputMode();
+    }
+}
+
+// In the developer mode a left click with Ctrl held is the developer's: it sends the selected
+// unit through a rift to the space, or with nothing selected hits the space for 1. Without the
+// developer mode it is an ordinary click.
+TEST_F(BattleScreenTest, TheDevelopersCtrlClickRiftsTheSelectedUnitOrHitsTheSpace)
+{
+    struct Case {
+        const char* name;
+        int debug;
+        bool selected;
+        bool rift, hit;
+    };
+    for (const Case& c : {Case{"a unit selected", 1, true, true, false}, Case{"nothing selected", 1, false, false, true},
+                          Case{"not the developer", 0, false, false, false}}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        SetSetting("debug", c.debug);
+        Pawn* mech = Mech(b, 0);
+        Pawn* target = nullptr;
+        for (Pawn* p : b.board->pawns)
+            if (p->GetTeam() == TEAM_ENEMY && !p->IsDead() && !p->IsArmored() && !p->IsShield())
+                target = p;
+        ASSERT_NE(target, nullptr) << c.name;
+        if (c.selected)
+            Select(b, mech);
+        // The rift goes to an empty space; the hit is on the enemy.
+        Point space = target->GetSpace();
+        if (c.selected)
+            for (int x = 0; x < 8; ++x)
+                for (int y = 0; y < 8; ++y)
+                    if (space == target->GetSpace() && !b.board->IsPawnSpace(Point(x, y)) &&
+                        !b.board->IsBlocked(Point(x, y), mech->GetPathProf()))
+                        space = Point(x, y);
+        const int health = target->GetHealth();
+        Point at = b.board->SpaceCenter(space.x, space.y);
+        MoveTo(b, at.x, at.y);
+        ASSERT_EQ(b.hover, space) << c.name;
+        SDL_SetModState(KMOD_LCTRL);
+        Click(b);
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_EQ(mech->riftPoint == space, c.rift) << c.name;
+        Settle(b);
+        EXPECT_EQ(target->GetHealth(), c.hit ? health - 1 : health) << c.name;
+        SetSetting("debug", 0);
+    }
+}
+
+// A right click in the tutorial battle ends every unit's turn (the selection stays, as it always
+// does there); elsewhere it only drops the selection.
+TEST_F(BattleScreenTest, ARightClickEndsTheTurnsInTheTutorialAndDeselectsElsewhere)
+{
+    for (bool tutorial : {true, false}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        Pawn* mech = Mech(b, 0);
+        Select(b, mech);
+        b.bTutorial = tutorial;
+        b.OnMouseButton(1, 3);
+        b.OnMouseButton(2, 3);
+        EXPECT_EQ(b.selectedPawn == mech, tutorial) << tutorial;
+        int active = 0;
+        for (Pawn* p : b.board->GetTeamPawns(TEAM_MECH))
+            active += p->bActive ? 1 : 0;
+        EXPECT_EQ(active, tutorial ? 0 : 3) << tutorial;
+        b.bTutorial = false;
+    }
+}
+
+// Once the turn has seen an action and no unit can act any more, the end-turn button pulses
+// with one notification; a unit able to act again stops it, and the next time it pulses it is
+// heard again.
+TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCanAct)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.fUndoSlide = 1.0f;
+    b.actions = 1;
+    const std::vector<Pawn*> mechs = b.board->GetTeamPawns(TEAM_MECH);
+    auto setActive = [&](bool active) {
+        for (Pawn* mech : mechs)
+            mech->bActive = active;
+    };
+    struct Step {
+        const char* what;
+        bool active;
+        bool pulses;
+        int heard;  // notifications so far
+    };
+    for (const Step& s : {Step{"units can act", true, false, 0}, Step{"nothing can act", false, true, 1},
+                          Step{"still nothing", false, true, 1}, Step{"a unit can act again", true, false, 1},
+                          Step{"nothing again", false, true, 2}}) {
+        setActive(s.active);
+        for (int i = 0; i < 3; ++i)
+            Record(b);
+        EXPECT_EQ(b.endTurnPulse.IsRunning(), s.pulses) << s.what;
+        EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), s.heard) << s.what;
+    }
+}
+
+// With a controller the context row names what the buttons would do on the cursor's space.
+TEST_F(BattleScreenTest, TheControllerHintsNameWhatTheCursorWouldDo)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    Pawn* other = Mech(b, 1);
+    auto texts = [&] {
+        std::vector<std::string> list;
+        for (const auto& hint : b.GamepadHintList())
+            list.push_back(hint.first);
+        return list;
+    };
+    // Another unit under the cursor: select it.
+    b.hoverPawn = other;
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_SelectUnit")});
+    // The selected unit's move armed on a space it can reach: move there.
+    b.selectedPawn = mech;
+    b.hoverPawn = nullptr;
+    Point reach(-1, -1);
+    for (const Point& p : mech->GetTargetArea(0, mech->GetSpace()))
+        if (!b.board->IsValid(reach) && !b.board->IsPawnSpace(p) && p != mech->GetSpace())
+            reach = p;
+    ASSERT_TRUE(b.board->IsValid(reach));
+    mech->ArmWeapon(0);
+    mech->SetTarget(reach);
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_MoveUnit")});
+    // A weapon armed on an enemy it hits: fire, or cancel the shot.
+    Point target = EnemyTargetFor(b, mech);
+    ASSERT_TRUE(b.board->IsValid(target));
+    mech->ArmWeapon(1);
+    mech->SetTarget(target);
+    EXPECT_EQ(texts(), (std::vector<std::string>{GetText("Gamepad_FireWeapon"), GetText("Gamepad_Cancel_Shot")}));
+    // Nothing left to do after an action: end the turn.
+    mech->ArmWeapon(-1);
+    b.selectedPawn = nullptr;
+    b.actions = 1;
+    for (Pawn* m : b.board->GetTeamPawns(TEAM_MECH))
+        m->bActive = false;
+    Record(b);
+    EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_End_Turn")});
+}
+
+// Every change of the hovered space is heard once, with the sound of what is there: a unit, a
+// terrain other than road, else the plain one, which also marks the pointer leaving the board.
+TEST_F(BattleScreenTest, EachNewHoverIsHeardOnceWithTheSoundOfWhatIsThere)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SoundControl::Reset();
+    {
+        test_support::LogCapture logged;
+        SoundControl::Init();
+        logged.Take();
+    }
+    SoundRuntime::System* runtime = SoundControl::GetRuntime();
+    ASSERT_NE(runtime, nullptr);
+    auto find = [&](const std::function<bool(const Point&)>& fits) {
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                if (!b.board->GetPawn(Point(x, y)) && fits(Point(x, y)))
+                    return Point(x, y);
+        return Point(-1, -1);
+    };
+    const Point unit = Mech(b, 0)->GetSpace();
+    const Point road = find([&](const Point& p) { return b.board->GetTerrain(p) == TERRAIN_ROAD; });
+    const Point other = find([&](const Point& p) { return b.board->GetTerrain(p) != TERRAIN_ROAD; });
+    ASSERT_TRUE(b.board->IsValid(road));
+    ASSERT_TRUE(b.board->IsValid(other));
+    struct Step {
+        const char* what;
+        Point space;  // (-1, -1): a point off the board
+        std::string sound;  // empty: none
+    };
+    const Step steps[] = {{"a unit", unit, "highlight_character_unit"},
+                          {"the same space again", unit, ""},
+                          {"road", road, "highlight_map_unit"},
+                          {"other terrain", other, "highlight_terrain_unit"},
+                          {"off the board", Point(-1, -1), "highlight_map_unit"},
+                          {"still off the board", Point(-1, -1), ""}};
+    int offBoardX = ScreenSizeX() - 3;
+    for (const Step& step : steps) {
+        size_t before = runtime->GetCalls().size();
+        if (b.board->IsValid(step.space)) {
+            Point c = b.board->SpaceCenter(step.space.x, step.space.y);
+            MoveTo(b, c.x, c.y);
+        } else {
+            MoveTo(b, offBoardX--, ScreenSizeY() / 2);
+        }
+        ASSERT_EQ(b.hover, step.space) << step.what;
+        // Sounds asked for in a frame start with the sound module's update.
+        SoundControl::Update();
+        std::vector<std::string> heard;
+        const std::vector<SoundRuntime::RuntimeCall>& calls = runtime->GetCalls();
+        for (size_t i = before; i < calls.size(); ++i)
+            if (calls[i].kind == SoundRuntime::RuntimeCall::START && calls[i].path.find("/highlight_") != std::string::npos)
+                heard.push_back(calls[i].path);
+        std::vector<std::string> expected;
+        if (!step.sound.empty())
+            expected.push_back("event:/ui/battle/" + step.sound);
+        EXPECT_EQ(heard, expected) << step.what;
+    }
+    SoundControl::Reset();
 }
 
 // Pointing at the environment's icon draws the marks of the spaces it will strike at full

@@ -242,6 +242,19 @@ TEST_F(BattleTest, AStayingTipFollowsTheMissionOntoItsSecondBoard)
     b->tips.front().Render();
 }
 
+// A first board decided while an enemy is in the middle of its step (the console's win commands)
+// leaves the second board no planner state: it names no acting enemy of the freed board.
+TEST_F(BattleTest, TheSecondBoardKeepsNoActingEnemyOfTheFirst)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    Deploy(*b);
+    ASSERT_TRUE(RunUntil(*b, [&] { return b->iState == PHASE_ENEMY && b->ai.aiUnit != nullptr; }));
+    b->CreateNextPhase();
+    EXPECT_FALSE(b->ai.aiActive);
+    EXPECT_EQ(b->ai.aiUnit, nullptr);
+    EXPECT_EQ(SaveText(*b).find("aiPawn"), std::string::npos);
+}
+
 // The second board of an ordinary two-part mission, saved and loaded into a fresh script state
 // (which no longer knows which board it was on), is still the mission's last board.
 TEST_F(BattleTest, AReloadedSecondBoardIsTheMissionsLast)
@@ -622,6 +635,44 @@ TEST_F(BattleTest, UndoTakesBackMovesLastFirstAndFiringEndsIt)
     EXPECT_FALSE(punch->undo_ready);
 }
 
+// Undoing the selected unit's move puts the cursor back on the unit with a controller and with a
+// finger alike (a finger has no gliding cursor of its own); the mouse's cursor stays with the pointer.
+TEST_F(BattleTest, UndoPutsTheCursorOnTheSelectedUnitWithoutAMouse)
+{
+    struct Case {
+        const char* name;
+        void (*mode)();
+        bool follows;
+    };
+    for (const Case& c : {Case{"mouse", &SetMouseInputMode, false}, Case{"controller", &SetGamepadInputMode, true},
+                          Case{"touch", &SetTouchInputMode, true}}) {
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        Deploy(*b);
+        ASSERT_TRUE(ReachPlayerTurn(*b));
+        c.mode();
+        Pawn* punch = b->board->GetPawn(0);
+        const Point start = punch->GetSpace();
+        b->hoverPawn = punch;
+        b->SelectHoveredUnit();
+        ASSERT_EQ(b->selectedPawn, punch) << c.name;
+        Point end(-1, -1);
+        for (const Point& p : punch->GetTargetArea(0, start))
+            if (!b->board->IsValid(end) && !b->board->IsPawnSpace(p) && p != start)
+                end = p;
+        ASSERT_TRUE(b->board->IsValid(end)) << c.name;
+        punch->SetUndoPoint(end);
+        punch->UseWeapon(0, end);
+        b->OnPlayerAction(punch, 0);
+        Settle(*b);
+        b->hover = end;
+        b->board->cursorSpace = end;
+        b->UndoMove();
+        EXPECT_EQ(punch->GetSpace(), start) << c.name;
+        EXPECT_EQ(b->hover == start, c.follows) << c.name;
+        ResetInputMode();
+    }
+}
+
 TEST_F(BattleTest, ConfirmedResetWaitsForTheBoardAndConsumingItAsksForASave)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
@@ -961,8 +1012,11 @@ TEST_F(BattleTest, ConsoleCommands)
     EXPECT_EQ(b->board->weather.amount, 3);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().text, "set rain to 3");
+    // The command names the tile set only; the battle loads its tiles when it next draws.
+    const int loads = GetTilesetLoadCount();
     command("tileset snow");
     EXPECT_EQ(GetTilesetName(), "snow");
+    EXPECT_EQ(GetTilesetLoadCount(), loads);
     command("display");
     EXPECT_TRUE(b->bAutoTurns);
     command("display");
