@@ -9,6 +9,7 @@
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/Language.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
@@ -292,10 +293,13 @@ void RadioWindow::Render()
         at = owner->GetVoicePortrait(current.pawn);
     if (centred)
         at.x += (leftSide ? 1 : -1) * (width / 2 + 61);
+    // A window that would open past the screen's right edge (an Arabic objective briefing beside
+    // the objective box at the right) opens to the left of its point instead.
+    const bool left = leftSide || at.x + 120 + width > ScreenSizeX();
     const GL_Color frame = briefingShown ? kFrame : kWhite;
     const std::pair<std::string, std::string> shown = GetShownText();
     const Rect2D measured = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text);
-    const int textX = leftSide ? at.x - width : at.x + 120;
+    const int textX = left ? at.x - width : at.x + 120;
     const int textY = at.y + 61 - measured.h / 2;
 
     // Sliding: first a growing line, then the box opens from its point.
@@ -304,7 +308,7 @@ void RadioWindow::Render()
     if (slide < 1.0f) {
         if (slide < 0.5f) {
             const float len = static_cast<float>(kPortraitSize) * slide * 2.0f;
-            DrawLine(static_cast<float>(at.x), static_cast<float>(at.y + 61), static_cast<float>(at.x) + (leftSide ? -len : len),
+            DrawLine(static_cast<float>(at.x), static_cast<float>(at.y + 61), static_cast<float>(at.x) + (left ? -len : len),
                      static_cast<float>(at.y + 61), 2.0f, frame);
             PopMatrix();
             return;
@@ -323,7 +327,7 @@ void RadioWindow::Render()
             frameH = language == kArabic ? 152 : 145;
             frameW = std::max(frameW, static_cast<int>(GetTextSizeForStyle(FontControl::GetFontStyle(language, "TooltipText"), 1000, name).x) + 10);
         }
-        const int px = leftSide ? at.x - width - 10 - frameW : at.x;
+        const int px = left ? at.x - width - 10 - frameW : at.x;
         DrawRectOutline(px, at.y, frameW, frameH, 2, frame, COLOR_BLUE_DARK);
         std::shared_ptr<Pilot> pilot = current.speaker ? current.speaker->GetPilot() : nullptr;
         if (pilot) {

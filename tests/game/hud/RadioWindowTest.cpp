@@ -365,6 +365,34 @@ TEST_F(RadioWindowTest, TheBattlesBarksAndTheObjectiveBoxStandAtTheLayoutsVoiceP
     EXPECT_LT(frame->ey, static_cast<float>(ScreenSizeY()));
 }
 
+// An objective briefing opens beside the objective box at the screen's right: in Arabic, which
+// opens it to the right of its point, it turns to the left rather than run off the screen.
+TEST_F(RadioWindowTest, AnObjectiveBriefingStaysOnTheScreenInEveryLanguage)
+{
+    for (int language : {1, 17}) {
+        SetLanguage(language);
+        radio.Reset();
+        radio.ShowObjectiveBriefing("Mission_Briefing_Mission_Purge", ScreenSizeX() - 60, 300);
+        for (int i = 0; i < 40; ++i)
+            radio.Update();
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            radio.Render();
+        }
+        int outlines = 0;
+        for (const DrawCall& call : rec.calls) {
+            if (call.kind != DRAWCALL_OUTLINE)
+                continue;
+            ++outlines;
+            EXPECT_GE(call.sx, 0.0f) << language;
+            EXPECT_LE(call.sx + call.w, static_cast<float>(ScreenSizeX())) << language << ": a box runs off the right edge";
+        }
+        EXPECT_GE(outlines, 2) << language;
+    }
+    SetLanguage(1);
+}
+
 TEST_F(RadioWindowTest, ALinesBoxTakesItsOwnersWidthAndStandsAtItsOwnersPoint)
 {
     // A holder that gives nothing of its own, one that gives a place, and one that also gives a
