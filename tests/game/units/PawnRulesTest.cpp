@@ -810,3 +810,37 @@ TEST_F(PawnRulesTest, AQueuedShotInWaterIsClearedWithAnAlertOverTheUnit)
     EXPECT_TRUE(shooter->IsUnderCursor());
     EXPECT_FALSE(shooter->CanMove()) << "frozen";
 }
+
+// A web holds only the living: the scripts, the input and the planner all ask a unit whether it is
+// held, and a webbed unit that died is not.
+TEST_F(PawnRulesTest, AWebHoldsOnlyTheLiving)
+{
+    struct Case {
+        const char* name;
+        bool webbed;
+        int damage;
+        int heal;
+        bool held;
+    };
+    const Case cases[] = {
+        {"webbed", true, 0, 0, true},
+        {"webbed, then killed", true, 10, 0, false},
+        {"webbed, killed and repaired back to life", true, 10, 2, true},
+        {"never webbed", false, 0, 0, false},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pawn* unit = Place("PunchMech", Point(x++, 3), TEAM_PLAYER);
+        unit->SetMech();
+        unit->SetGrappled(c.webbed);
+        if (c.damage)
+            unit->ApplyDamage(SpaceDamage(unit->GetSpace(), c.damage), 0);
+        if (c.heal)
+            unit->ModifyHealth(c.heal, false, 0);
+        EXPECT_EQ(unit->IsGrappled(), c.held);
+        g_ActiveLua.CallFunction<void>("SetPawn", unit);
+        Run(std::string("assert(Pawn:IsGrappled() == ") + (c.held ? "true" : "false") + ")");
+    }
+}
+
