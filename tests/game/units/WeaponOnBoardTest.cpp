@@ -254,8 +254,8 @@ TEST_F(WeaponOnBoardTest, AQueuedShotIsRecomputedFromItsOwnersNewSpace)
         EXPECT_EQ(scuttler->piQueuedShot, aim);
         EXPECT_EQ(claw->GetOrigin(), c.to) << "the effect is built from the owner's new space";
         EXPECT_EQ(claw->GetTarget(), aim);
-        ASSERT_FALSE(claw->GetEffect().q_effect.empty());
-        EXPECT_EQ(claw->GetEffect().q_effect.back().loc, aim);
+        const DamageList& queued = claw->GetEffect().q_effect;
+        EXPECT_TRUE(!queued.empty() && queued.back().loc == aim) << "the claw strikes the moved target";
     }
 }
 
