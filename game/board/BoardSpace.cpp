@@ -94,8 +94,10 @@ void BoardSpace::SetLocation(int x, int y)
     location = Point(x, y);
     bChanged = true;
     for (Pawn* pawn : pawns) {
-        pawn->ShiftQueuedShot(x - pawn->GetSpace().x, y - pawn->GetSpace().y);
+        // Shifted after the move: the queued weapon recomputes from the unit's own space.
+        const Point delta = Point(x, y) - pawn->GetSpace();
         pawn->location = Point(x, y);
+        pawn->ShiftQueuedShot(delta.x, delta.y);
     }
 }
 

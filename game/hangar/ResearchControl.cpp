@@ -183,7 +183,7 @@ void ResearchControl::WriteSlotsToMech()
     std::shared_ptr<Pilot> pilot = items[2]->GetPilot();
     selectedMech->SetPilot(IsRealPilot(pilot) ? pilot : nullptr);
     // The mech's weapons become the two slots' weapons, in slot order (an empty slot adds none).
-    selectedMech->SetMechWeapons(items[0]->GetWeapon(), items[1]->GetWeapon());
+    selectedMech->ReplaceWeapons(items[0]->GetWeapon(), items[1]->GetWeapon());
     selectedMech->UpdatePower();
 }
 
@@ -305,6 +305,9 @@ void ResearchControl::FixStoragePaging()
 
 void ResearchControl::RemoveFromStorage(const std::string& id)
 {
+    // Not the unit's own equipment removal: that takes one copy of a weapon and any pilot whose
+    // id merely begins the given one, while a script removing an item expects every copy gone (a
+    // mech may carry the same weapon twice) and no other pilot touched.
     for (Pawn* mech : mechs) {
         if (!mech)
             continue;

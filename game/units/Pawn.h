@@ -266,7 +266,8 @@ public:
     bool IsPortrait() const;
     int GetCustomPositionScore(const Point& p) const;
     Point GetEffectiveSpace() const;
-    bool IsGrappled() const { return bGrappled; }
+    // A web holds only the living: a dead unit is no longer held, whatever the flag still says.
+    bool IsGrappled() const { return bGrappled && !IsDead(); }
 
     // --- statuses (PawnStatus.cpp)
     void SetShield(bool on);
@@ -315,6 +316,8 @@ public:
     void Push(int dir);
     void FinishPush();
     void CompletePush(int dir);
+    // SetSpace, then the queued shot follows by the distance moved.
+    void MoveWithQueuedShot(const Point& to);
     bool Move(const Point& p);
     bool WalkPath(const PointList& path, bool self);
     void WalkStep();

@@ -29,7 +29,7 @@ void Pawn::SetSelected(bool selected)
         g_ActiveLua.CallFunction<void>("SetPawn", this);
     if (!IsActive())
         return;
-    if (!wasSelected && iTeamId == TEAM_PLAYER && !bNeutral && bGrappled && !IsDead())
+    if (!wasSelected && iTeamId == TEAM_PLAYER && !bNeutral && IsGrappled())
         Report(TutorialReport("Tutorial_Webbed", location));
     if (!selectedThisTurn) {
         if (iTurnCount == 1 && IsAbility("Youth_Move"))
@@ -150,7 +150,7 @@ std::shared_ptr<Skill> Pawn::GetPrimaryWeapon() const
 
 bool Pawn::CanMove() const
 {
-    return !state.bFrozen && IsActive() && !(bGrappled && !IsDead()) && !(bMoved && iBonusShift <= 0) &&
+    return !state.bFrozen && IsActive() && !IsGrappled() && !(bMoved && iBonusShift <= 0) &&
            iMoveSpeed > 0;
 }
 

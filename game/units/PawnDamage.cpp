@@ -277,6 +277,9 @@ void Pawn::PlayDeathEffect()
     }
     SeedRandom(static_cast<uint32_t>(death_seed));
     SkillEffect effect;
+    // Most unit types have no scripted death: a type without the method dies with an empty
+    // effect, as a failed call would give, but without logging a script error and putting the
+    // error text on screen at every such death.
     if (LuaFunctionExists(g_ActiveLua, type, "GetDeathEffect"))
         effect = CallEffectHook(type, "GetDeathEffect", location);
     if (IsPassiveSkill("Passive_FastDecay") && IsTeam(TEAM_ENEMY_NOT_BOT) && board->IsValid(location) &&

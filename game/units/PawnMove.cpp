@@ -165,6 +165,17 @@ void Pawn::FinishPush()
         board->BumpSpace(blocker.x, blocker.y, (dir + 2) % 4);
 }
 
+void Pawn::MoveWithQueuedShot(const Point& to)
+{
+    // The queued shot is shifted once the unit stands on its new space: the weapon recomputes
+    // its effect from the owner's space, and from the old one the script would be asked about an
+    // origin and a target that need not line up (the marks and the targeted-space test would read
+    // that effect until the next recompute).
+    Point delta = to - location;
+    SetSpace(to.x, to.y, false);
+    ShiftQueuedShot(delta.x, delta.y);
+}
+
 void Pawn::CompletePush(int dir)
 {
     Point delta = DIR_VECTORS[dir];
@@ -188,7 +199,7 @@ void Pawn::StartMelee(const SpaceDamage& entry)
 
 bool Pawn::Move(const Point& p)
 {
-    if (state.bFrozen || !IsActive() || (bGrappled && !IsDead()) || (bMoved && iBonusShift <= 0) || iMoveSpeed <= 0)
+    if (state.bFrozen || !IsActive() || IsGrappled() || (bMoved && iBonusShift <= 0) || iMoveSpeed <= 0)
         return false;
     if (IsBurrower()) {
         Burrow(p, true);
@@ -277,10 +288,9 @@ void Pawn::StepTo(int x, int y)
             return;
         }
     }
-    ShiftQueuedShot(target.x - location.x, target.y - location.y);
     if (!IsFlying() && board && board->IsValid(location))
         board->AddBurst(location, "Emitter_$tile", GetDirection(target.x - location.x, target.y - location.y));
-    SetSpace(target.x, target.y, false);
+    MoveWithQueuedShot(target);
     if (last && board)
         board->EnterSpace(target.x, target.y);
 }
@@ -300,8 +310,7 @@ void Pawn::Leap(const PointList& path, bool self, const std::string& landSound)
         sound = "/enemy/leaper_1/land";
     Point dest = path.back();
     int material = board && board->IsValid(dest) ? board->GetImpactMaterial(dest.x, dest.y) : 0;
-    ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
-    SetSpace(dest.x, dest.y, false);
+    MoveWithQueuedShot(dest);
     // The unit stands on its destination at once; the arc only carries its drawing there, at
     // the speed and height of an artillery shell, and its landing sounds when the arc comes down.
     flightAnim = ProjectileAnimation();
@@ -320,8 +329,7 @@ void Pawn::Charge(const PointList& path, bool self, const std::string&)
         return;
     }
     Point dest = path.back();
-    ShiftQueuedShot(dest.x - location.x, dest.y - location.y);
-    SetSpace(dest.x, dest.y, false);
+    MoveWithQueuedShot(dest);
     // A straight shot without an image carries the drawing, as fast as a bolt.
     flightAnim = ProjectileAnimation();
     flightAnim.InitShot(board, path.front().x, path.front().y, dest.x, dest.y, std::string());

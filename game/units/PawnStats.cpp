@@ -136,7 +136,7 @@ std::vector<std::string> Pawn::GetStatusList() const
         add("frozen");
     if (GetCachedBool(type, "SelfHeal"))
         add("shield_heal");
-    if (bGrappled && !IsDead())
+    if (IsGrappled())
         add("grapple");
     if (IsFireImmune() && !IsAbility("Thick"))
         add("fire_immune");

@@ -180,8 +180,7 @@ void Pawn::Update()
     if (Finished(animRift, delta)) {
         if (board && board->IsValid(riftPoint)) {
             board->LeaveSpace(location.x, location.y);
-            ShiftQueuedShot(riftPoint.x - location.x, riftPoint.y - location.y);
-            SetSpace(riftPoint);
+            MoveWithQueuedShot(riftPoint);
             riftPoint = Point(-1, -1);
             animRift.Start(0.0f);
         } else if (board) {

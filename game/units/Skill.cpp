@@ -45,7 +45,8 @@ Skill::Skill(WeaponTarget* board, int team, const std::string& id)
     pIcon = kIcons.Get(GetCachedString(sId, "Icon"));
 }
 
-std::string Skill::GetPassive() const { return GetCachedString(sTable, "Passive"); }
+// Asked anew each time: a passive is what the scripts say it is now.
+std::string Skill::GetPassive() const { return ReadStringProperty(sTable, "Passive"); }
 std::string Skill::GetClass() const { return GetCachedString(sTable, "Class"); }
 bool Skill::IsTwoClick() const { return GetCachedBool(sTable, "TwoClick"); }
 std::string Skill::GetTwoClickError() const { return GetCachedString(sTable, "TwoClickError"); }
@@ -90,8 +91,8 @@ bool Skill::IsUpgraded(int i) const
 
 int Skill::GetUpgradeCost(int i) const
 {
-    // Costs come from the base table whatever is installed.
-    int cost = GetCachedIntHook(sId, "GetUpgradeCost", i);
+    // Costs come from the base table whatever is installed, and are asked anew each time.
+    int cost = CallIntHook(sId, "GetUpgradeCost", i);
     if (bUpgradeDiscount)
         cost = std::max(cost - 1, 0);
     return cost;
@@ -292,8 +293,9 @@ void Skill::ApplyPassiveBonuses(DamageList& list) const
 {
     if (!pBoard)
         return;
-    // The squad's passive makes enemies hit each other harder.
-    if (IsPassiveSkill("Passive_FriendlyFire") && pBoard->IsPawnIdTeam(iOwner, TEAM_ENEMY)) {
+    // The squad's passive makes enemies hit each other harder. The passive is asked of the
+    // scripts, so the cheap tests come first: the player's own weapons never ask.
+    if (!list.empty() && pBoard->IsPawnIdTeam(iOwner, TEAM_ENEMY) && IsPassiveSkill("Passive_FriendlyFire")) {
         int bonus = 1;
         if (IsPassiveSkill("Passive_FriendlyFire_AB"))
             bonus = 3;

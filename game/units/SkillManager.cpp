@@ -132,7 +132,7 @@ void SkillManager::RemoveAllSkills()
     iArmed = -1;
 }
 
-void SkillManager::SetMechWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary)
+void SkillManager::ReplaceWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary)
 {
     for (size_t i = 1; i < weapons.size(); ++i)
         DetachWeapon(weapons[i]);

@@ -62,7 +62,7 @@ public:
     void RemoveAllSkills();
     // Keeps only the move action (the removed weapons lose their owner) and adds the two weapons;
     // an empty one is skipped.
-    void SetMechWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary);
+    void ReplaceWeapons(const std::shared_ptr<Skill>& primary, const std::shared_ptr<Skill>& secondary);
     void SetSpecialSkill(const std::string& id);
     const std::shared_ptr<Skill>& GetSpecialSkill() const { return specialSkill; }
     void SetBoard(WeaponTarget* board);

@@ -189,6 +189,16 @@ std::string GetCachedString(const std::string& table, const std::string& propert
     return Cached<std::string>(ValidCache().strings, table, property);
 }
 
+std::string ReadStringProperty(const std::string& table, const std::string& property)
+{
+    // A table without the getter (a weapon id the content lacks) fails alike on every call: the
+    // cached read logs that once, not on every frame that asks.
+    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + property))
+        return GetCachedString(table, property);
+    ++g_scriptCalls;
+    return CallLuaGetter<std::string>(g_ActiveLua, table, property);
+}
+
 bool FirstMissingWeaponText(const std::string& id) { return ValidCache().missingTexts.emplace(id, true).second; }
 
 bool HasWeaponGetter(const std::string& table, const std::string& property)
@@ -216,19 +226,12 @@ bool GetCachedBool(const std::string& table, const std::string& property)
     return Cached<bool>(ValidCache().bools, table, property);
 }
 
-int GetCachedIntHook(const std::string& table, const std::string& hook, int arg)
+int CallIntHook(const std::string& table, const std::string& hook, int arg)
 {
     if (table.empty())
         return 0;
-    auto& ints = ValidCache().ints;
-    std::string key = Key(table, hook + "(" + std::to_string(arg) + ")");
-    auto it = ints.find(key);
-    if (it != ints.end())
-        return it->second;
     ++g_scriptCalls;
-    int value = CallLuaMethod<int>(g_ActiveLua, table, hook, arg);
-    ints.emplace(std::move(key), value);
-    return value;
+    return CallLuaMethod<int>(g_ActiveLua, table, hook, arg);
 }
 
 int GetCachedIntHook(const std::string& table, const std::string& hook)

@@ -31,10 +31,15 @@ bool HasWeaponGetter(const std::string& table, const std::string& property);
 bool FirstMissingWeaponText(const std::string& id);
 int GetCachedInt(const std::string& table, const std::string& property);
 bool GetCachedBool(const std::string& table, const std::string& property);
-// The int hook of a script table with one int argument (the upgrade costs), cached the same way.
-int GetCachedIntHook(const std::string& table, const std::string& hook, int arg);
-// The same without an argument (the power cost).
+// A text property read anew on every call, past the cache (a weapon's passive: content may switch
+// it during a run). Counted like any other script call.
+std::string ReadStringProperty(const std::string& table, const std::string& property);
+// The int hook of a script table without an argument (the power cost), cached the same way.
 int GetCachedIntHook(const std::string& table, const std::string& hook);
+// The int hook of a script table with one int argument (the upgrade costs), asked anew on every
+// call: content may make its answer depend on the run (a discount, say), and the screen that
+// charges it must charge what it shows. A failure logs as any call does and answers 0.
+int CallIntHook(const std::string& table, const std::string& hook, int arg);
 
 // The hooks, never cached: their answers depend on the board. A failure of any kind (a missing
 // table or method, a script error, a result of the wrong kind) logs "Something went wrong in " +

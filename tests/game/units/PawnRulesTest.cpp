@@ -810,3 +810,115 @@ TEST_F(PawnRulesTest, AQueuedShotInWaterIsClearedWithAnAlertOverTheUnit)
     EXPECT_TRUE(shooter->IsUnderCursor());
     EXPECT_FALSE(shooter->CanMove()) << "frozen";
 }
+
+// A web holds only the living: the scripts, the input and the planner all ask a unit whether it is
+// held, and a webbed unit that died is not.
+TEST_F(PawnRulesTest, AWebHoldsOnlyTheLiving)
+{
+    struct Case {
+        const char* name;
+        bool webbed;
+        int damage;
+        int heal;
+        bool held;
+    };
+    const Case cases[] = {
+        {"webbed", true, 0, 0, true},
+        {"webbed, then killed", true, 10, 0, false},
+        {"webbed, killed and repaired back to life", true, 10, 2, true},
+        {"never webbed", false, 0, 0, false},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pawn* unit = Place("PunchMech", Point(x++, 3), TEAM_PLAYER);
+        unit->SetMech();
+        unit->SetGrappled(c.webbed);
+        if (c.damage)
+            unit->ApplyDamage(SpaceDamage(unit->GetSpace(), c.damage), 0);
+        if (c.heal)
+            unit->ModifyHealth(c.heal, false, 0);
+        EXPECT_EQ(unit->IsGrappled(), c.held);
+        g_ActiveLua.CallFunction<void>("SetPawn", unit);
+        Run(std::string("assert(Pawn:IsGrappled() == ") + (c.held ? "true" : "false") + ")");
+    }
+}
+
+// The team categories that every weapon script asks through the board: one row per kind of unit,
+// one column per category.
+TEST_F(PawnRulesTest, TeamCategoriesAnswerTheScriptsQuestions)
+{
+    Run("Test_Boss = UnitType:new{ Health = 3, DefaultTeam = 6, SpawnLimit = true }");
+    const int categories[] = {TEAM_ANY, TEAM_BOTS, TEAM_ENEMY_NOT_BOT, TEAM_ENEMY, TEAM_ENEMY_MAJOR,
+                              TEAM_MECH, TEAM_CONTROLLED, TEAM_PLAYER};
+    struct Case {
+        const char* name;
+        const char* type;
+        int team;
+        std::function<void(Pawn*)> make;
+        std::vector<bool> in;  // in the order of the categories above
+    };
+    const Case cases[] = {
+        {"a mech", "PunchMech", TEAM_PLAYER, [](Pawn* u) { u->SetMech(); },
+         {true, false, false, false, false, true, true, true}},
+        {"a neutral player unit", "Scuttler", TEAM_PLAYER, [](Pawn* u) { u->SetNeutral(true); },
+         {true, false, false, false, false, false, false, true}},
+        {"a Vek", "Scuttler", TEAM_ENEMY, [](Pawn*) {}, {true, false, true, true, false, false, false, false}},
+        {"a bot", "Scuttler", TEAM_ENEMY, [](Pawn* u) { u->iFaction = 1; },
+         {true, true, false, true, false, false, false, false}},
+        {"a major Vek", "Test_Boss", TEAM_ENEMY, [](Pawn*) {}, {true, false, true, true, true, false, false, false}},
+        {"a minor one of a major type", "Test_Boss", TEAM_ENEMY, [](Pawn* u) { u->bMinor = true; },
+         {true, false, true, true, false, false, false, false}},
+        {"a unit of team 7", "Scuttler", 7, [](Pawn*) {}, {true, false, false, true, false, false, false, false}},
+        {"a unit of the major team", "Scuttler", TEAM_ENEMY_MAJOR, [](Pawn*) {},
+         {true, false, false, false, true, false, false, false}},
+        {"a unit of the mech team", "Scuttler", TEAM_MECH, [](Pawn*) {},
+         {true, false, false, false, false, true, false, false}},
+        {"a unit of the controlled team", "Scuttler", TEAM_CONTROLLED, [](Pawn*) {},
+         {true, false, false, false, false, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board.ResetBoard();
+        Pawn* unit = Place(c.type, Point(3, 3), c.team);
+        c.make(unit);
+        for (size_t i = 0; i < c.in.size(); ++i)
+            EXPECT_EQ(board.IsPawnTeam(Point(3, 3), categories[i]), c.in[i]) << "category " << categories[i];
+    }
+}
+
+// A unit type marked to explode or to burn does so when it dies, whatever its own script adds.
+TEST_F(PawnRulesTest, TypesThatExplodeOrBurnDoSoWhenTheyDie)
+{
+    Run("Test_Exploder = UnitType:new{ Health = 1, DefaultTeam = 6, Explodes = true } "
+        "Test_Burner = UnitType:new{ Health = 1, DefaultTeam = 6, Burns = true } "
+        "Test_Plain = UnitType:new{ Health = 1, DefaultTeam = 6 }");
+    struct Case {
+        const char* type;
+        int neighbourLoss;  // each of the four neighbours
+        bool fireLeft;      // on the dead unit's space
+    };
+    const Case cases[] = {{"Test_Exploder", 1, false}, {"Test_Burner", 0, true}, {"Test_Plain", 0, false}};
+    const Point centre(3, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        board.ResetBoard();
+        std::vector<Pawn*> neighbours;
+        for (const Point& d : {Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0)})
+            neighbours.push_back(Place("PunchMech", centre + d, TEAM_PLAYER));
+        Pawn* far = Place("PunchMech", Point(6, 6), TEAM_PLAYER);
+        Pawn* dying = Place(c.type, centre, TEAM_ENEMY);
+        dying->ApplyDamage(SpaceDamage(centre, 5), 0);
+        // The board's own frame runs the extra death effects once it has settled.
+        for (int frame = 0; frame < 3; ++frame) {
+            Settle();
+            board.Update();
+        }
+        Settle();
+        ASSERT_TRUE(dying->IsDead());
+        for (Pawn* n : neighbours)
+            EXPECT_EQ(n->GetMaxHealth() - n->GetHealth(), c.neighbourLoss) << "at " << n->GetSpace().x << "," << n->GetSpace().y;
+        EXPECT_EQ(far->GetHealth(), far->GetMaxHealth()) << "nothing reaches past the neighbours";
+        EXPECT_EQ(board.IsFire(centre), c.fireLeft);
+    }
+}

@@ -206,15 +206,46 @@ TEST_F(SkillTest, AimingAsksTheScriptsOnlyWhenTheAimChanges)
     bolt->CalculateEffect(Point(3, 2), Point(5, 2));
     EXPECT_EQ(GetWeaponScriptCalls(), 3) << "a new origin asks GetTargetArea too";
 
-    // The static properties are read once, however many weapons of a kind are made.
+    // The static properties are read once, however many weapons of a kind are made; only the
+    // two upgrade costs are asked anew.
     ResetWeaponScriptCalls();
     for (int i = 0; i < 20; ++i)
         Make("Science_Lobber");
     int afterMaking = GetWeaponScriptCalls();
-    EXPECT_LE(afterMaking, 10) << "properties of one table are cached";
+    EXPECT_LE(afterMaking, 10 + 20 * 2) << "properties of one table are cached";
     ResetWeaponScriptCalls();
     Make("Science_Lobber");
-    EXPECT_EQ(GetWeaponScriptCalls(), 0);
+    EXPECT_EQ(GetWeaponScriptCalls(), 2);
+}
+
+// A cost the content works out from the run (a discount, say) is asked anew each time, so that
+// the upgrade screen charges what the scripts say now; so is a weapon's passive.
+TEST_F(SkillTest, UpgradeCostsAndPassivesAreAskedAnewEachTime)
+{
+    Run("Test_Price = 3 Test_Discounted = Skill:new{ Upgrades = 2 } "
+        "function Test_Discounted:GetUpgradeCost(i) return Test_Price + i end");
+    auto weapon = Make("Test_Discounted");
+    struct Case {
+        int price;
+        bool discount;
+        int cost0;
+        int cost1;
+    };
+    const Case cases[] = {{3, false, 3, 4}, {1, false, 1, 2}, {1, true, 0, 1}, {0, true, 0, 0}, {5, false, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.price) + (c.discount ? " with the discount" : ""));
+        Run("Test_Price = " + std::to_string(c.price));
+        weapon->bUpgradeDiscount = c.discount;
+        EXPECT_EQ(weapon->GetUpgradeCost(0), c.cost0);
+        EXPECT_EQ(weapon->GetUpgradeCost(1), c.cost1);
+    }
+
+    for (const char* passive : {"Passive_Test", "", "Passive_Test_A"}) {
+        Run(std::string("Test_Discounted.Passive = '") + passive + "'");
+        EXPECT_EQ(weapon->GetPassive(), passive);
+        EXPECT_EQ(weapon->IsPassive(), *passive != '\0') << passive;
+    }
+    EXPECT_EQ(GetLastLuaError(), "");
 }
 
 TEST_F(SkillTest, ReloadedScriptsFlushTheCachedProperties)

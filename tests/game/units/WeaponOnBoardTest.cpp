@@ -1,11 +1,13 @@
 // The test content's weapons on the real board: the scripts see the board, the preview marks its
 // spaces, and firing through the unit's weapon list changes exactly what the preview showed.
+#include <functional>
 #include <memory>
 
 #include "WeaponTestSupport.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
+#include "game/board/BoardSpace.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/EffectPreview.h"
@@ -206,6 +208,55 @@ TEST_F(WeaponOnBoardTest, AQueuedClawFollowsItsPushedOwner)
     Settle();
     EXPECT_EQ(mech->GetHealth(), 3) << "the claw struck the empty space beside the mech";
     EXPECT_FALSE(scuttler->HasQueuedShot());
+}
+
+// However its owner comes to a new space, the queued shot is recomputed from where the owner now
+// stands: the weapon's script is never asked about the old space and the moved target together.
+TEST_F(WeaponOnBoardTest, AQueuedShotIsRecomputedFromItsOwnersNewSpace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Pawn*)> move;
+        Point to;
+    };
+    const Case cases[] = {
+        {"a walk step", [](Pawn* u) { u->StepTo(4, 3); }, {4, 3}},
+        {"a leap", [](Pawn* u) { u->Leap(PointList{Point(4, 4), Point(2, 2)}, true, ""); }, {2, 2}},
+        {"a charge", [](Pawn* u) { u->Charge(PointList{Point(4, 4), Point(1, 4)}, true, ""); }, {1, 4}},
+        {"a push", [](Pawn* u) { u->CompletePush(DIR_LEFT); }, {3, 4}},
+        {"a teleport",
+         [](Pawn* u) {
+             u->SetRift(6, 2);
+             for (int frame = 0; frame < 600 && u->GetSpace() == Point(4, 4); ++frame)
+                 u->Update();
+         },
+         {6, 2}},
+        {"its space relinked",
+         [](Pawn* u) {
+             BoardSpace relinked;
+             relinked.pawns.push_back(u);
+             relinked.SetLocation(5, 1);
+             relinked.pawns.clear();
+         },
+         {5, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.board.ResetBoard();
+        f.units.clear();
+        Pawn* scuttler = Armed(TEAM_ENEMY, Point(4, 4), "Scuttler", "ScuttlerAtk1");
+        ASSERT_EQ(scuttler->UseWeapon(1, Point(4, 5)), USE_FIRED);
+        std::shared_ptr<Skill> claw = scuttler->GetSkill(1);
+
+        c.move(scuttler);
+        ASSERT_EQ(scuttler->GetSpace(), c.to);
+        const Point aim = c.to + Point(0, 1);
+        EXPECT_EQ(scuttler->piQueuedShot, aim);
+        EXPECT_EQ(claw->GetOrigin(), c.to) << "the effect is built from the owner's new space";
+        EXPECT_EQ(claw->GetTarget(), aim);
+        const DamageList& queued = claw->GetEffect().q_effect;
+        EXPECT_TRUE(!queued.empty() && queued.back().loc == aim) << "the claw strikes the moved target";
+    }
 }
 
 TEST_F(WeaponOnBoardTest, UnitTypePropertiesReadEveryFrameAreCached)
