@@ -45,8 +45,11 @@ Skill::Skill(WeaponTarget* board, int team, const std::string& id)
     pIcon = kIcons.Get(GetCachedString(sId, "Icon"));
 }
 
-// Asked anew each time: a passive is what the scripts say it is now.
-std::string Skill::GetPassive() const { return ReadStringProperty(sTable, "Passive"); }
+// STAND-IN: the passive is read once per script load, not asked anew on every read: the squad's
+// passives are asked for every effect the enemy planner weighs and every smoke tile drawn, and a
+// script call per weapon there costs more than the planner's whole budget. Content that switches
+// a weapon's passive during a run is obeyed after the next script reload.
+std::string Skill::GetPassive() const { return GetCachedString(sTable, "Passive"); }
 std::string Skill::GetClass() const { return GetCachedString(sTable, "Class"); }
 bool Skill::IsTwoClick() const { return GetCachedBool(sTable, "TwoClick"); }
 std::string Skill::GetTwoClickError() const { return GetCachedString(sTable, "TwoClickError"); }

@@ -189,16 +189,6 @@ std::string GetCachedString(const std::string& table, const std::string& propert
     return Cached<std::string>(ValidCache().strings, table, property);
 }
 
-std::string ReadStringProperty(const std::string& table, const std::string& property)
-{
-    // A table without the getter (a weapon id the content lacks) fails alike on every call: the
-    // cached read logs that once, not on every frame that asks.
-    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + property))
-        return GetCachedString(table, property);
-    ++g_scriptCalls;
-    return CallLuaGetter<std::string>(g_ActiveLua, table, property);
-}
-
 bool FirstMissingWeaponText(const std::string& id) { return ValidCache().missingTexts.emplace(id, true).second; }
 
 bool HasWeaponGetter(const std::string& table, const std::string& property)

@@ -31,9 +31,6 @@ bool HasWeaponGetter(const std::string& table, const std::string& property);
 bool FirstMissingWeaponText(const std::string& id);
 int GetCachedInt(const std::string& table, const std::string& property);
 bool GetCachedBool(const std::string& table, const std::string& property);
-// A text property read anew on every call, past the cache (a weapon's passive: content may switch
-// it during a run). Counted like any other script call.
-std::string ReadStringProperty(const std::string& table, const std::string& property);
 // The int hook of a script table without an argument (the power cost), cached the same way.
 int GetCachedIntHook(const std::string& table, const std::string& hook);
 // The int hook of a script table with one int argument (the upgrade costs), asked anew on every

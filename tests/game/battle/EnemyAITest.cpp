@@ -590,10 +590,8 @@ TEST_F(EnemyAITest, APlanAsksTheScriptsOnlyForItsHooks)
     Plan(unit, 1);
     EXPECT_EQ(GetWeaponScriptCalls(), expected);
 
-    // The squad's passive that makes enemies hurt each other is asked of the scripts anew, as
-    // content may switch a passive during a run: an enemy's effect costs its one effect hook and,
-    // for each of the four names tried (the passive and its three upgrades), one read of each of
-    // the squad's weapons (the mortar's move, lobber and passive).
+    // The squad's passive that makes enemies hurt each other is found without asking the scripts
+    // again: an enemy's effect costs its one effect hook.
     Pawn* mortar = Mech("MortarMech", {0, 7});
     mortar->PowerAllWeapons();
     GetCurrentSquad().AddPawn(mortar);
@@ -604,7 +602,7 @@ TEST_F(EnemyAITest, APlanAsksTheScriptsOnlyForItsHooks)
     ResetWeaponScriptCalls();
     for (int i = 0; i < 10; ++i)
         claw->CalculateEffect({3, 3}, i % 2 ? Point(3, 4) : Point(3, 2));
-    EXPECT_EQ(GetWeaponScriptCalls(), 10 * (1 + 4 * 3));
+    EXPECT_EQ(GetWeaponScriptCalls(), 10);
     ASSERT_EQ(claw->GetEffect().q_effect.size(), 1u);
     EXPECT_EQ(claw->GetEffect().q_effect[0].iDamage, 2) << "the passive's bonus on the enemy hit";
 }

@@ -371,6 +371,7 @@ TEST_F(RadioWindowTest, AnObjectiveBriefingStaysOnTheScreenInEveryLanguage)
 {
     for (int language : {1, 17}) {
         SetLanguage(language);
+        radio.languageSeen = currentLanguage;  // a change of language drops what the window shows
         radio.Reset();
         radio.ShowObjectiveBriefing("Mission_Briefing_Mission_Purge", ScreenSizeX() - 60, 300);
         for (int i = 0; i < 40; ++i)

@@ -219,8 +219,8 @@ TEST_F(SkillTest, AimingAsksTheScriptsOnlyWhenTheAimChanges)
 }
 
 // A cost the content works out from the run (a discount, say) is asked anew each time, so that
-// the upgrade screen charges what the scripts say now; so is a weapon's passive.
-TEST_F(SkillTest, UpgradeCostsAndPassivesAreAskedAnewEachTime)
+// the upgrade screen charges what the scripts say now.
+TEST_F(SkillTest, UpgradeCostsAreAskedAnewEachTime)
 {
     Run("Test_Price = 3 Test_Discounted = Skill:new{ Upgrades = 2 } "
         "function Test_Discounted:GetUpgradeCost(i) return Test_Price + i end");
@@ -238,12 +238,6 @@ TEST_F(SkillTest, UpgradeCostsAndPassivesAreAskedAnewEachTime)
         weapon->bUpgradeDiscount = c.discount;
         EXPECT_EQ(weapon->GetUpgradeCost(0), c.cost0);
         EXPECT_EQ(weapon->GetUpgradeCost(1), c.cost1);
-    }
-
-    for (const char* passive : {"Passive_Test", "", "Passive_Test_A"}) {
-        Run(std::string("Test_Discounted.Passive = '") + passive + "'");
-        EXPECT_EQ(weapon->GetPassive(), passive);
-        EXPECT_EQ(weapon->IsPassive(), *passive != '\0') << passive;
     }
     EXPECT_EQ(GetLastLuaError(), "");
 }
