@@ -24,6 +24,8 @@ bad=0
 while IFS= read -r match; do
   file="${match%%:*}"
   [ -n "${outside[$file]:-}" ] && continue
+  # The board's shake slot, declared or defined, is no call: its body trembles and reports.
+  [[ "${match#*:*:}" =~ void[[:space:]]+([A-Za-z_]+::)?Shake[[:space:]]*\( ]] && continue
   echo "feedback check: $match"
   bad=1
 done < <(grep -rnE "$pattern" game/board game/units game/battle/EnemyAI.cpp game/battle/EnemyAI.h \

@@ -41,11 +41,11 @@ void BoardPlayer::UpdateDamageShake()
     int building = GetNamedEventCount("bldg_damage");
     int space = GetNamedEventCount("space_damage");
     if (power != 0)
-        board->Shake(0.4f, -1.0f);
+        board->Shaker::Shake(0.4f, -1.0f);
     else if (building != 0)
-        board->Shake(0.2f, -1.0f);
+        board->Shaker::Shake(0.2f, -1.0f);
     else if (space != 0)
-        board->Shake(0.1f, -1.0f);
+        board->Shaker::Shake(0.1f, -1.0f);
     AddNamedEvent(power, "total_damage");
     AddNamedEvent(-power, "power_damage");
     AddNamedEvent(-space, "space_damage");

@@ -12,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Tremble.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnLimits.h"
@@ -311,6 +312,12 @@ Point Board::ScreenToSpace(int mx, int my) const
 }
 
 // ---------------------------------------------------------------- whole-board motion
+
+void Board::Shake(float strength, float)
+{
+    Tremble(*this, strength);
+    Report(ShakeReport(strength));
+}
 
 void Board::Slide(int in)
 {

@@ -181,8 +181,9 @@ public:
     bool IsPreview() const { return preview; }
     void SetPreview(bool on) { preview = on; }
 
-    // The board's own shake, also for whatever acts on it through its weapon-target side.
-    void Shake(float strength, float rumbleStrength) override { Shaker::Shake(strength, rumbleStrength); }
+    // Whatever acts on the board through its weapon-target side shakes it as the rules do: the
+    // picture trembles and the shake is reported (the screen's listener asks for the rumble).
+    void Shake(float strength, float rumbleStrength) override;
     void Slide(int in);
     void Fade(int mode);
     void StartDropIn(bool dropIn);

@@ -203,7 +203,7 @@ void Ending::Render()
         shake.Update();
         if (shake.finished) {
             shake.Stop();
-            board->Shake(1.0f, -1.0f);
+            board->Shaker::Shake(1.0f, -1.0f);
         }
         board->Update();
         PushMatrix();

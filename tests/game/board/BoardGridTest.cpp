@@ -262,7 +262,8 @@ TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
 }
 
 // Weapons, units and animations hold the board as the target of their effects; through it they
-// shake the board as its owner does, rumble included.
+// shake the board as the rules do: the picture trembles and the shake is reported to the board's
+// listener, which asks for the rumble (the rule itself rumbles no pad).
 TEST(BoardGridTest, WhatActsOnTheBoardCanShakeIt)
 {
     BoardFixture f;
@@ -271,6 +272,7 @@ TEST(BoardGridTest, WhatActsOnTheBoardCanShakeIt)
         float strength;
         int amplitude;
     };
+    int reported = 0;
     for (const Case& c : {Case{0.1f, 2}, Case{0.4f, 3}}) {
         f.board.timeLeft = 0.0f;
         ResetLastShakeRumble();
@@ -278,6 +280,14 @@ TEST(BoardGridTest, WhatActsOnTheBoardCanShakeIt)
         EXPECT_FLOAT_EQ(f.board.timeLeft, c.strength);
         EXPECT_EQ(f.board.amplitude, c.amplitude);
         EXPECT_GT(GetLastShakeRumble().lengthMs, 0) << c.strength;
+        EXPECT_EQ(f.feedback.Count(FeedbackKind::Shook), ++reported) << c.strength;
     }
+    // A board nobody listens to (a preview's) trembles and rumbles nothing.
+    f.board.SetFeedback(nullptr);
+    f.board.timeLeft = 0.0f;
+    ResetLastShakeRumble();
+    target.Shake(0.4f, -1.0f);
+    EXPECT_FLOAT_EQ(f.board.timeLeft, 0.4f);
+    EXPECT_EQ(GetLastShakeRumble().lengthMs, 0);
     ResetLastShakeRumble();
 }
