@@ -23,7 +23,7 @@
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
 #include "game/hud/LavaTile.h"
-#include "game/hud/PawnHolder.h"
+#include "game/board/PawnHolder.h"
 
 class LuaEnv;
 class LuaTable;

@@ -10,7 +10,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "game/campaign/VoiceEvents.h"
-#include "game/hud/PawnHolder.h"
+#include "game/board/PawnHolder.h"
 
 class Pawn;
 

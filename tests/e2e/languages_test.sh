@@ -54,10 +54,17 @@ check_texts() {
 }
 # The region names the log gave last, without the language they were given in.
 region_names() { grep -F "Campaign: region names (" "$log" | tail -n1 | sed 's/^[^)]*): //'; }
-# The English names as the language shows them: the list's names stay, the tower region's default
-# name is the language's own line.
+# The sample's region-name lists of a language's table (both islands'), one name a line.
+region_lists() {
+  local file="scripts/localization/${1:+$1/}Global.csv" id
+  for id in Region_Names_Grass Region_Names_Desert; do
+    grep -m1 "^$id," "$file" | cut -d, -f2- | tr -d '\r' | sed 's/^"//; s/"$//; s/\xe3\x80\x81/\n/g; s/, */\n/g'
+  done
+}
+# The English names as the language shows them: each region keeps its entry of the list, read in
+# the language shown; the tower region's default name is the language's own line.
 names_in() {
-  local folder tower_en tower
+  local folder tower_en tower name i out=""
   case "$1" in
     Arabic) folder=arabic ;;
     Thai) folder=thai ;;
@@ -66,7 +73,22 @@ names_in() {
   tower_en=$(grep -m1 '^Default_Region_Name,' scripts/localization/Global.csv | cut -d, -f2-)
   tower=$(grep -m1 '^Default_Region_Name,' "scripts/localization/$folder/Global.csv" | cut -d, -f2-)
   [ -n "$tower_en" ] && [ -n "$tower" ] || fail "no default region name in the $1 table"
-  echo "${names_en//"$tower_en"/"$tower"}"
+  local -a english translated names
+  mapfile -t english < <(region_lists "")
+  mapfile -t translated < <(region_lists "$folder")
+  [ "${#english[@]}" -eq "${#translated[@]}" ] || fail "the $1 region-name lists differ in length from the English ones"
+  IFS=',' read -r -a names <<< "${names_en//, /,}"
+  for name in "${names[@]}"; do
+    if [ "$name" = "$tower_en" ]; then
+      name=$tower
+    else
+      for i in "${!english[@]}"; do
+        [ "${english[$i]}" = "$name" ] && { name=${translated[$i]}; break; }
+      done
+    fi
+    out="${out:+$out, }$name"
+  done
+  echo "$out"
 }
 
 # ---- a new run in English, on its first island
@@ -139,7 +161,7 @@ for lang in Arabic Thai Chinese_Simplified; do
   key Escape
   # The map takes the language once the escape menu is closed.
   wait_for_line "$log" "Campaign: region names ($lang)" 10 || fail "the map did not take $lang"
-  [ "$(region_names)" = "$(names_in "$lang")" ] || fail "the regions were renamed in $lang: $(region_names), were $names_en"
+  [ "$(region_names)" = "$(names_in "$lang")" ] || fail "the regions were renamed in $lang: $(region_names), not $(names_in "$lang") (in English $names_en)"
   sleep 1
   shot "${n}_map_$short"
   click "$rx" "$ry"

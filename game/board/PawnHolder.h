@@ -1,7 +1,8 @@
 #pragma once
 // What a radio window asks of the screen that owns it about the units that speak. A screen without
 // units of its own, or without a place of its own for the box, keeps the defaults. Kept apart from
-// the window so that the board can answer for its units without seeing the window.
+// the window, beside the board, so that the board answers for its units without seeing the
+// interface (the window's defaults are defined with the window).
 #include "engine/core/Point.h"
 
 class Pawn;
