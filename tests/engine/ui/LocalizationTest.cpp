@@ -322,6 +322,37 @@ TEST_F(LocalizationTest, EveryLanguageCanShowTheAsciiPunctuationOfConsoleAndScri
     text_test::CloseScripts();
 }
 
+// Every upgrade the sample's weapons name ("<weapon>_Upgrade1", "_Upgrade2") has the description its
+// tooltip shows ("<weapon>_A_UpgradeDescription", "_B_"): without it the tooltip's text is empty.
+TEST_F(LocalizationTest, EverySampleUpgradeHasADescription)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    test_support::LogCapture logged;
+    LoadTextTables();
+    logged.Take();
+    std::ifstream file(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization/Weapons.csv", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const Rows rows = ParseCsv(bytes.str());
+    int upgrades = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].empty())
+            continue;
+        const std::string& id = rows[r][0];
+        for (const auto& [suffix, table] : {std::pair<const char*, const char*>{"_Upgrade1", "_A"}, {"_Upgrade2", "_B"}}) {
+            const std::string tail(suffix);
+            if (id.size() <= tail.size() || id.compare(id.size() - tail.size(), tail.size(), tail) != 0)
+                continue;
+            ++upgrades;
+            const std::string description = id.substr(0, id.size() - tail.size()) + table + "_UpgradeDescription";
+            EXPECT_FALSE(GetLanguageText("English", description).empty()) << description;
+            EXPECT_TRUE(IsLanguageText("English", description)) << description;
+        }
+    }
+    EXPECT_GE(upgrades, 8);
+    text_test::CloseScripts();
+}
+
 // Every line of the English tables is in each translated table of the sample, with the same
 // values ($1 .. $9) and line breaks as the English line, and shows with the language's own fonts:
 // a line a table lacks is shown in English in the middle of the language's screens. The language
