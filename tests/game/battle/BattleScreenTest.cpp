@@ -1398,6 +1398,16 @@ TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPre
         Record(b);
         return b;
     };
+    // A fresh battle's deployment, with every mech placed or none.
+    auto inDeployment = [&](bool placed) -> BoardPlayer& {
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        if (placed)
+            PlaceMechs(b);
+        Frame(b);
+        Record(b);
+        return b;
+    };
     const Case cases[] = {
         {"end turn", inTurn, [](BoardPlayer& b) { return b.endTurnButton.hitRect; },
          [](BoardPlayer& b) { return b.iState == PHASE_END_TURN || b.confirmBox.IsOpen(); }, true},
@@ -1457,23 +1467,12 @@ TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPre
              return Rect2D(b.pawnBox.anchor.x + r.x, b.pawnBox.anchor.y + r.y, r.w, r.h);
          },
          [&](BoardPlayer&) { return mech->GetArmedWeapon() == 1; }, false},
-        {"deployment done",
-         [&]() -> BoardPlayer& {
-             BoardPlayer& b = NewBattle("Mission_Purge");
-             EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
-             PlaceMechs(b);
-             Frame(b);
-             Record(b);
-             return b;
-         },
+        {"deployment done", [&]() -> BoardPlayer& { return inDeployment(true); },
          [](BoardPlayer& b) { return b.deployDoneButton.hitRect; },
          [](BoardPlayer& b) { return b.iState != PHASE_DEPLOYMENT; }, true},
         {"deployment done with mechs still waiting (they are placed first)",
          [&]() -> BoardPlayer& {
-             BoardPlayer& b = NewBattle("Mission_Purge");
-             EXPECT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
-             Frame(b);
-             Record(b);
+             BoardPlayer& b = inDeployment(false);
              EXPECT_FALSE(b.deployDoneButton.IsEnabled());
              return b;
          },
