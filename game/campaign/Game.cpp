@@ -166,9 +166,9 @@ void Game::KeepRunOnQuit()
     }
     // A run quit while it is busy (a battle's move, the map's spread, a window holding the run)
     // cannot be written in the middle of it: only the profile is, and with it the run's play time,
-    // which a load never takes back.
-    // STAND-IN: what else happened since the last settled save (an island entered, a store's
-    // purchases) is played again after Continue.
+    // which a load never takes back. Continue then starts from the last settled save, before the
+    // move, the island entered or the store's purchases: a state the run really was in, where a
+    // save taken mid-way could keep half of a step.
     if (Profile* profile = GetProfile(""))
         profile->Save();
 }
