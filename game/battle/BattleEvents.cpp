@@ -2,8 +2,8 @@
 
 #include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/GameEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"

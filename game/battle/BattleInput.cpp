@@ -23,7 +23,7 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/scriptapi/ActiveLua.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"

@@ -13,7 +13,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Tremble.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/GameOptions.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"

@@ -21,7 +21,7 @@
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/events/VictoryScreen.h"
-#include "game/battle/EnvWarning.h"
+#include "game/hud/EnvWarning.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
 #include "game/hud/PawnBox.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/PlatformOS.h"

@@ -22,7 +22,7 @@
 #include "game/board/SkillEffect.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/board/WeaponTarget.h"
-#include "game/hud/LavaTile.h"
+#include "game/board/LavaTile.h"
 #include "game/board/PawnHolder.h"
 
 class LuaEnv;

@@ -3,8 +3,7 @@
 // spare space, which is never drawn.
 #include "engine/core/Screen.h"
 #include "game/board/Board.h"
-#include "game/hud/TipWindow.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/units/Pawn.h"
 
 void Board::MarkSpaceColor(const Point& p, const GL_Color& colour) { GetSpace(p).MarkSpaceColor(colour); }

@@ -11,8 +11,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
-#include "game/campaign/GameEvents.h"
-#include "game/hud/TipWindow.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 

@@ -18,7 +18,7 @@
 #include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/SpaceDrawState.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 #include "game/units/Pawn.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/SkillManager.h"

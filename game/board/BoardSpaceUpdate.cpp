@@ -5,9 +5,8 @@
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/SquadPassives.h"
-#include "game/hud/TipWindow.h"
+#include "game/board/GameEvents.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/core/Language.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/GameEvents.h"
+#include "game/units/SquadPassives.h"
+#include "game/board/VoiceEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 

@@ -22,7 +22,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDraw.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 

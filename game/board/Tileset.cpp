@@ -3,7 +3,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaObjectMethod.h"

@@ -7,7 +7,6 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
-#include "game/hangar/HangarShared.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -19,7 +19,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/DataFile.h"
 #include "engine/script/DataFileLoad.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/OfferedRegions.h"
 #include "game/hangar/PilotNews.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/GameMap.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -18,16 +18,17 @@
 #include "engine/script/LuaWriter.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
-#include "game/campaign/VoiceEvents.h"
-#include "game/menus/QuestTracker.h"
+#include "game/board/VoiceEvents.h"
+#include "game/profile/QuestTracker.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
+#include "game/units/Squad.h"
 
 namespace {
 const char* const kContentFlags[] = {"new_enemies", "new_missions", "new_equip"};

@@ -13,7 +13,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Shaker.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 

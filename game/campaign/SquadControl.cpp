@@ -9,8 +9,8 @@
 #include "engine/script/SaveBounds.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
-#include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/units/SquadPassives.h"
+#include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/hangar/PilotNews.h"
 #include "game/profile/Profile.h"
@@ -22,24 +22,6 @@
 #include "game/units/Skill.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
-
-Squad& GetCurrentSquad()
-{
-    static Squad current;
-    return current;
-}
-
-void ResetCurrentSquad() { GetCurrentSquad() = Squad(); }
-
-bool SquadHasPoweredPassive(const std::string& passiveId)
-{
-    if (passiveId.empty())
-        return false;
-    for (Pawn* mech : GetCurrentSquad().mechs)
-        if (mech && mech->HasPoweredPassive(passiveId))
-            return true;
-    return false;
-}
 
 SquadControl::SquadControl()
 {
@@ -137,7 +119,7 @@ void SquadControl::SetPawns(const std::vector<Pawn*>& pawns)
         mech->SetMech();
         mech->SetId(static_cast<int>(i));
         mech->SetOwnerId(static_cast<int>(i));
-        if (std::shared_ptr<Pilot> pilot = mech->GetPilot())
+        if (std::shared_ptr<Pilot> pilot = mech->HasPilot() ? mech->GetPilot() : nullptr)
             pilot->unitId = static_cast<int>(i);
         SetTipImageUnit(mech->GetClass(), mech->GetType());
     }

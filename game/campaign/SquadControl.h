@@ -139,9 +139,3 @@ private:
     std::vector<Pawn*> installed;
 };
 
-// The run's current squad (one record for the whole program).
-Squad& GetCurrentSquad();
-// Empties the current squad (a new run, tests).
-void ResetCurrentSquad();
-// A mech of the current squad has a powered weapon whose passive begins with the id.
-bool SquadHasPoweredPassive(const std::string& passiveId);

@@ -20,7 +20,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/PilotNews.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/campaign/SquadControl.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/TamselButton.h"
 #include "engine/ui/TextBox.h"
 #include "game/hangar/AdvancedOptions.h"
-#include "game/hangar/OnScreenRename.h"
+#include "game/profile/OnScreenRename.h"
 #include "game/hangar/PhoneRename.h"
 #include "game/hangar/PilotScreen.h"
 #include "game/hangar/SquadList.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/hangar/Hangar.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/hangar/MechCard.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
 #include "game/hangar/Hangar.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/ProfileTable.h"

@@ -18,7 +18,6 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/BoardTypes.h"
-#include "game/hangar/HangarShared.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -10,7 +10,7 @@
 #include "Utilities/LayoutBox.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Button.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 
 class Animation;
 class LuaTable;

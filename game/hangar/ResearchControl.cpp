@@ -1,7 +1,6 @@
 // The upgrade screen's item list: the selected mech's two weapon slots and its pilot slot, then
 // the squad's storage; equipping moves entries between them and writes the slots back into the
 // mech. Also the storage operations the rest of the game uses and the storage's save entries.
-#include "game/hangar/HangarShared.h"
 #include "game/hangar/ResearchControl.h"
 
 #include <algorithm>
@@ -16,7 +15,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/hud/BankMeter.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"

@@ -23,7 +23,7 @@
 #include "engine/ui/TextBox.h"
 #include "engine/ui/TextData.h"
 #include "game/hangar/InventoryItem.h"
-#include "game/hangar/OnScreenRename.h"
+#include "game/profile/OnScreenRename.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/TipWindow.h"
 

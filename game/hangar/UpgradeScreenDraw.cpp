@@ -18,7 +18,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/hangar/MechCard.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hangar/UpgradeTestBox.h"

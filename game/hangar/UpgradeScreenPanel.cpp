@@ -18,7 +18,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"

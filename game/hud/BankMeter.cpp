@@ -12,7 +12,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/NetworkedBox.h"
 #include "game/campaign/CounterLabel.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // pulse over an icon when its count grows, and the "Alert_Cores" alert under the cores. Every
 // change of reputation or cores in the campaign goes through AddReputation and AddCores.
 #include "engine/ui/AnimTracker.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 
 class BankMeter {
 public:

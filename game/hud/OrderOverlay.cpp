@@ -13,9 +13,9 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TranslatedText.h"
 #include "engine/ui/TextLayout.h"
-#include "game/battle/EnvWarning.h"
+#include "game/hud/EnvWarning.h"
 #include "game/board/Board.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
 
 namespace {

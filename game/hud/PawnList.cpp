@@ -18,7 +18,7 @@
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"

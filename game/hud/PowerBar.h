@@ -10,7 +10,7 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ValueBar.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 
 class LuaTable;
 class LuaWriter;

@@ -9,7 +9,7 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/board/PawnHolder.h"
 
 class Pawn;

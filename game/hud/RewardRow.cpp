@@ -8,7 +8,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/EffectApplier.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "platform/os/Log.h"
 
 StarAnim::StarAnim(const Point& from) : AnimTracker(0.5f, false, false), start(from)

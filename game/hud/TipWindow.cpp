@@ -18,7 +18,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "engine/ui/UiSound.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -9,7 +9,7 @@
 #include "game/board/BoardTypes.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/WeaponTarget.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/TamselButton.h"
 #include "engine/ui/TextBox.h"
 #include "engine/ui/ToggleBox.h"
-#include "game/hangar/OnScreenRename.h"
+#include "game/profile/OnScreenRename.h"
 
 class ProfileSelector : public FocusWindow {
 public:

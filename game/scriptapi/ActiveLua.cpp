@@ -3,7 +3,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/scriptapi/ScriptPawnGone.h"

@@ -16,7 +16,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/GameMap.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"

@@ -2,7 +2,7 @@
 // popup the scripts send back through the campaign's AddVoicePopup.
 #include <luabind/luabind.hpp>
 
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/scriptapi/GameScriptAPI.h"
 
 void RegisterScriptVoiceEvent(lua_State* L)

@@ -8,7 +8,7 @@
 #include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/board/Board.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
-#include "game/hud/TipWindow.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 

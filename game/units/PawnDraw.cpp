@@ -19,7 +19,7 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/UnitTypeImage.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 

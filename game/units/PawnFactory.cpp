@@ -5,7 +5,6 @@
 
 #include "engine/script/LuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
-#include "game/hangar/HangarShared.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

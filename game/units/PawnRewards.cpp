@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/board/GameEvents.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnBuffSound.h"
 #include "game/units/Pilot.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"

@@ -7,10 +7,9 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/board/GameEvents.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
-#include "game/hud/TipWindow.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 

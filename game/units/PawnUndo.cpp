@@ -1,7 +1,7 @@
 // The undo point of a mech's move: what the unit records just before the move and what it takes
 // back, with the corrections of the trackers the move had counted.
 #include "game/board/Board.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/units/Pawn.h"
 
 void Pawn::SetUndoPoint(const Point& target)

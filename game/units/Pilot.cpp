@@ -14,7 +14,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/campaign/Corporation.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"

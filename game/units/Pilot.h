@@ -14,7 +14,7 @@
 #include "engine/ui/ValueBar.h"
 #include "Utilities/ImageRef.h"
 #include "game/campaign/EffectApplier.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 #include "game/units/PilotNames.h"
 #include "game/units/PilotSkill.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Localization.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/board/BattleFeedback.h"
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
@@ -517,4 +517,9 @@ bool Skill::IsEffectHidden() const
             if (!step.bHide)
                 return false;
     return true;
+}
+
+std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
+{
+    return std::make_shared<Skill>(board, team, id);
 }

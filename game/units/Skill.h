@@ -8,6 +8,7 @@
 // origin or the target changes, and the target area only when the origin changes. Whatever changes
 // the script's answers for the same points (upgrades, another board) clears the cache first.
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "game/board/SkillEffect.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 
 class Animation;
 class WeaponTarget;
@@ -160,3 +161,7 @@ std::string GetWeaponText(const std::string& base, const std::string& field);
 // team as its source team.
 SkillEffect StampSkillEffect(const SkillEffect& effect, const Point& origin, const Point& target, int team,
                              const std::string& explosion);
+
+// A new weapon object shared by its holders (the object and its counts in one allocation); the
+// units, the drop resolution and the upgrade screen's storage make their weapons with it.
+std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);

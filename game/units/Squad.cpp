@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/ui/Localization.h"
-#include "game/campaign/SquadControl.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -81,4 +80,22 @@ void MakeSquadSummary(SquadSummary& summary)
             summary.weapons.push_back(i < powered.size() ? powered[i]->GetId() : std::string());
         summary.pilots.push_back(mech->GetPilot());
     }
+}
+
+Squad& GetCurrentSquad()
+{
+    static Squad current;
+    return current;
+}
+
+void ResetCurrentSquad() { GetCurrentSquad() = Squad(); }
+
+bool SquadHasPoweredPassive(const std::string& passiveId)
+{
+    if (passiveId.empty())
+        return false;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech && mech->HasPoweredPassive(passiveId))
+            return true;
+    return false;
 }

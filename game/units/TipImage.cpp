@@ -12,7 +12,7 @@
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {

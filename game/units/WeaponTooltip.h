@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Rect2D.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 
 class Animation;
 

@@ -23,7 +23,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/units/Squad.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/Profile.h"

@@ -39,14 +39,14 @@
 #include "game/board/MapBudget.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/Corporation.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"
-#include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/units/SquadPassives.h"
+#include "game/board/VoiceEvents.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/Ending.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
@@ -61,6 +61,7 @@
 #include "game/units/TipImage.h"
 #include "game/units/WeaponScript.h"
 #include "support/TestHome.h"
+#include "game/units/Squad.h"
 
 namespace test_support {
 

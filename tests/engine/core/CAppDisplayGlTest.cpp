@@ -12,7 +12,7 @@
 #include "engine/core/CApp.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/Game.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "imgui/ImGuiGlue.h"
 #include "support/LogCapture.h"

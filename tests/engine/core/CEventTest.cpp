@@ -7,7 +7,7 @@
 #include "engine/core/CEvent.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "support/LogCapture.h"
 
 namespace {

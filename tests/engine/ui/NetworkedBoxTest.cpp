@@ -6,7 +6,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "engine/core/FrameTimer.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "engine/ui/NetworkedBox.h"
 
 namespace {

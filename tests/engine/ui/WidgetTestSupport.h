@@ -14,7 +14,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/UiSound.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 
 namespace widget_test {

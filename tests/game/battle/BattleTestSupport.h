@@ -18,7 +18,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/RecordingFeedback.h"

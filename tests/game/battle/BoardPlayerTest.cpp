@@ -17,7 +17,7 @@
 #include "engine/ui/Cursor.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Corporation.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/Profile.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Animation.h"
 #include "game/board/BoardTestSupport.h"
 #include "game/board/Tileset.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "TestPaths.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 
 namespace {
 

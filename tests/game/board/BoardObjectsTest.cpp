@@ -8,7 +8,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "support/LogCapture.h"
 

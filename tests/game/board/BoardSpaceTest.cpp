@@ -5,7 +5,7 @@
 
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {

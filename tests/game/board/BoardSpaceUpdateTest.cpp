@@ -9,7 +9,7 @@
 #include "engine/ui/Animation.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tests/game/board/BoardTestSupport.h"
 

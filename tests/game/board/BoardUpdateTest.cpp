@@ -5,9 +5,9 @@
 
 #include "engine/core/EngineCommands.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/SquadPassives.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/GameEvents.h"
+#include "game/units/SquadPassives.h"
+#include "game/board/VoiceEvents.h"
 #include "game/profile/Profile.h"
 #include "tests/game/board/BoardTestSupport.h"
 

@@ -18,7 +18,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Tileset.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
 

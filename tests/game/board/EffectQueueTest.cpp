@@ -7,7 +7,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "support/LogCapture.h"
 

@@ -12,7 +12,7 @@
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

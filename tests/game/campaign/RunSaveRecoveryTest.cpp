@@ -20,7 +20,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/hangar/PilotNews.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"

@@ -24,7 +24,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/TipWindow.h"
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "support/HeadlessResources.h"

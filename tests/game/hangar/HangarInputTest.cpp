@@ -18,7 +18,7 @@
 #include "game/hangar/AdvancedOptions.h"
 #include "game/hangar/Hangar.h"
 #include "game/hangar/MechCard.h"
-#include "game/hangar/OnScreenRename.h"
+#include "game/profile/OnScreenRename.h"
 #include "game/hangar/PhoneRename.h"
 #include "game/hangar/SquadList.h"
 #include "game/menus/GameMenu.h"

@@ -28,7 +28,7 @@
 #include "game/hangar/InventoryItem.h"
 #include "engine/script/LuaWriter.h"
 #include "game/hangar/ResearchControl.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/hangar/UpgradeTestBox.h"
 #include "game/hud/BankMeter.h"
 #include "game/scriptapi/ActiveLua.h"

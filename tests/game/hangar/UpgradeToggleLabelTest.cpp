@@ -6,7 +6,7 @@
 #include "engine/core/Language.h"
 #include "engine/ui/Localization.h"
 #include "game/hangar/InventoryItem.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 #include "tests/game/board/DrawTestSupport.h"
 #include "support/LogCapture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 #include "game/hud/BankMeter.h"
 #include "game/units/UnitTestSupport.h"
 

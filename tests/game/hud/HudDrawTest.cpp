@@ -12,7 +12,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/ui/Localization.h"
 #include "Utilities/ImageRef.h"
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
 #include "game/hud/PowerBar.h"

@@ -8,7 +8,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/hud/PowerBar.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"

@@ -17,7 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "game/campaign/Corporation.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/board/Board.h"
 #include "game/hud/RadioWindow.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -5,7 +5,7 @@
 
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"

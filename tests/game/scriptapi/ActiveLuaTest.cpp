@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/script/GlobalLuaCall.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
 

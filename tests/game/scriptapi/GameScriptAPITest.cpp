@@ -11,7 +11,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
 #include "game/campaign/Effect.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "support/LogCapture.h"

@@ -17,7 +17,7 @@
 #include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/TextData.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
 

@@ -13,7 +13,7 @@
 #include "engine/script/Random.h"
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 #include "tests/game/board/DrawTestSupport.h"

@@ -1,6 +1,7 @@
 #include "game/units/Skill.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "tests/game/units/UnitTestSupport.h"
+#include "game/units/Squad.h"
 
 using unit_test::UnitFixture;
 

@@ -5,7 +5,7 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaWriter.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "engine/ui/Gamepad.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/profile/OverlayHelper.h"

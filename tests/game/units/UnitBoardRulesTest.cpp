@@ -17,7 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnLimits.h"
 #include "tests/game/units/UnitTestSupport.h"

@@ -20,7 +20,7 @@
 #include "engine/ui/Localization.h"
 #include "game/campaign/Corporation.h"
 #include "game/campaign/SquadControl.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"

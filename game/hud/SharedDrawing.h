@@ -1,12 +1,9 @@
 #pragma once
-// Small routines the hangar screens share with the rest of the game.
-#include <memory>
+// Small routines the screens share: script lists, picture scales, text boxes and header tags.
 #include <string>
 #include <vector>
 
 struct ImageData;
-class Skill;
-class WeaponTarget;
 
 // The values of a global script table as texts, in traversal order; a missing (nil or false)
 // global logs an error and gives an empty list.
@@ -29,7 +26,4 @@ int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWid
 // The left-to-right form with font 12.
 int DrawSectionHeader(const std::string& text, int x, int y, bool highlighted);
 
-// A new weapon object shared by its holders (the object and its counts in one allocation); the
-// units, the drop resolution and the upgrade screen's storage make their weapons with it.
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);
 

@@ -1,4 +1,4 @@
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 
 #include <algorithm>
 
@@ -13,14 +13,8 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
 #include "game/scriptapi/ActiveLua.h"
-#include "game/units/Skill.h"
 
 std::vector<std::string> GetScriptGlobalList(const std::string& name) { return GetLuaStringList(g_ActiveLua, name); }
-
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
-{
-    return std::make_shared<Skill>(board, team, id);
-}
 
 int GetImageFitScale(int width, int height)
 {

@@ -1,4 +1,4 @@
-#include "game/menus/QuestTracker.h"
+#include "game/profile/QuestTracker.h"
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaWriter.h"

@@ -1,4 +1,4 @@
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 
 #include <algorithm>
 #include <utility>

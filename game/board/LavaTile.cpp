@@ -1,4 +1,4 @@
-#include "game/hud/LavaTile.h"
+#include "game/board/LavaTile.h"
 
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"

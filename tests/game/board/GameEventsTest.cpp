@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/GameEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/units/Pawn.h"
 #include "support/LogCapture.h"
 

@@ -1,10 +1,10 @@
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "game/board/BoardSpace.h"
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
-#include "game/hud/LavaTile.h"
+#include "game/board/LavaTile.h"
 #include "tests/support/SaveRoundTrip.h"
 
 TEST(LavaTileTest, SavedTilesReadBackWithTheirCrackOrTentacle)

@@ -2,7 +2,7 @@
 
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
-#include "game/hangar/Reactor.h"
+#include "game/units/Reactor.h"
 #include "tests/support/SaveRoundTrip.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/campaign/VoiceEvents.h"
+#include "game/board/VoiceEvents.h"
 
 #include "engine/core/EngineCommands.h"
 #include "engine/script/LuaCall.h"

@@ -1,4 +1,4 @@
-#include "game/hangar/OnScreenRename.h"
+#include "game/profile/OnScreenRename.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/hud/AlertText.h"
+#include "engine/ui/AlertText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 
 #include <set>
 
-#include "game/campaign/SquadControl.h"
 #include "game/units/TipImage.h"
+#include "game/units/Squad.h"
 
 namespace {
 std::set<std::string>& Passives()

@@ -1,4 +1,4 @@
-#include "game/battle/EnvWarning.h"
+#include "game/hud/EnvWarning.h"
 
 #include <algorithm>
 
