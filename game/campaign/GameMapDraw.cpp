@@ -30,7 +30,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/CounterLabel.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/VictoryScreen.h"
@@ -161,7 +161,6 @@ void GameMap::Render()
             if (tips.front().GetText() == "Tutorial_Money")
                 tips.front().SetAnchor(topBarOffset.x + 75, topBarOffset.y + 45);
             tips.front().Render();
-            mapTipShown = true;
         }
         if (tutorialAnim.IsOpen())
             tutorialAnim.Render();

@@ -15,7 +15,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/campaign/SquadPassives.h"
+#include "game/units/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
@@ -51,20 +51,21 @@ void PilotNews::AddPromotedPilot(const std::shared_ptr<Pilot>& p)
         promotedQueue.push_back(p);
 }
 
-// Cards come in the order they were queued, so the news follows the squad panel's mech order.
+// Every lost-mech card comes before every promotion; within a queue the pilot queued last is shown
+// first.
 void PilotNews::Update()
 {
     if (open)
         return;
     if (!lostQueue.empty()) {
         cardKind = CARD_LOST;
-        std::shared_ptr<Pilot> p = lostQueue.front();
-        lostQueue.erase(lostQueue.begin());
+        std::shared_ptr<Pilot> p = lostQueue.back();
+        lostQueue.pop_back();
         ShowCard(p);
     } else if (!promotedQueue.empty()) {
         cardKind = CARD_PROMOTED;
-        std::shared_ptr<Pilot> p = promotedQueue.front();
-        promotedQueue.erase(promotedQueue.begin());
+        std::shared_ptr<Pilot> p = promotedQueue.back();
+        promotedQueue.pop_back();
         ShowCard(p);
     }
 }

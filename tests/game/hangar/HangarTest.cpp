@@ -17,7 +17,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/hangar/Hangar.h"
-#include "game/hangar/HangarShared.h"
+#include "game/hud/SharedDrawing.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/PilotScreen.h"
 #include "game/menus/MainMenu.h"
@@ -408,9 +408,9 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
         }
     }
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0], a) << "cards come in the order queued";
-    EXPECT_EQ(shown[1], b);
-    EXPECT_EQ(shown[2], c);
+    EXPECT_EQ(shown[0], b) << "within a queue the pilot queued last comes first";
+    EXPECT_EQ(shown[1], a);
+    EXPECT_EQ(shown[2], c) << "every lost-mech card comes before a promotion";
 }
 
 // A player rests the pointer where the card's Continue will stand before the card is first drawn:
