@@ -132,31 +132,32 @@ end
 -- ------------------------------------------------------------------ voice lines
 
 -- Each event: who speaks ("mech": the unit named by the event, else the first mech; "ceo": the
--- current corporation's CEO) and the lines to choose from.
+-- current corporation's CEO) and the text ids of the lines to choose from. A line is looked up when
+-- the event is raised, so it is said in the language the player has chosen at that moment.
 local VOICE = {
-	MissionStart = { "mech", { "Grid's humming. Let's keep it that way.", "Boots down. Nobody touches the silos." } },
-	Mission_Repair_Start = { "mech", { "Repair crew is on the board. Cover them." } },
-	Mission_Repair_Response = { "ceo", { "Every bolt they turn is paid for. Keep them breathing." } },
-	MissionFinal_Start = { "mech", { "This is the hive. No second pass." } },
-	MissionFinal_StartResponse = { "ceo", { "Whatever it costs. End it here." } },
-	MissionFinal_CaveStart = { "mech", { "Into the dark, then." } },
-	Emerge_Detected = { "mech", { "Ground's shifting. Something is coming up." } },
-	Emerge_Success = { "mech", { "They're through. Watch the new ones." } },
-	Emerge_FailedMech = { "mech", { "Sat right on the hole. It's not coming out." } },
-	Emerge_FailedVek = { "mech", { "Plugged it. Good." } },
-	Mech_Shielded = { "mech", { "Shield's up. Try me." } },
-	Mech_ShieldDown = { "mech", { "Lost the shield!" } },
-	Mech_Webbed = { "mech", { "I'm stuck in this muck!" } },
-	PodCollected = { "mech", { "Pod secured. Whatever's inside is ours." } },
-	Mission_ResetTurn = { "mech", { "Let's run that again." } },
-	Gameover = { "ceo", { "The grid is dark. There is nothing left to defend." } },
-	Game_Start = { "ceo", { "Welcome aboard. The islands are counting on you." } },
-	Gamestart = { "mech", { "Systems green. Let's go find the swarm.", "New run, same job: keep the lights on." } },
-	Gamestart_PostVictory = { "mech", { "We beat them once. We can do it again." } },
-	Gamestart_Alien = { "mech", { "Strange sky. Familiar enemy." } },
-	Upgrade_PowerWeapon = { "mech", { "That's live now. I can feel it in the frame.", "Charged and ready." } },
-	Upgrade_PowerGeneric = { "mech", { "Smoother already.", "Good. Every bit of power counts." } },
-	Upgrade_NoWeapon = { "mech", { "You've left me nothing to fight with." } },
+	MissionStart = { "mech", { "Dialog_Pilot_MissionStart_1", "Dialog_Pilot_MissionStart_2" } },
+	Mission_Repair_Start = { "mech", { "Dialog_Pilot_Mission_Repair_Start_1" } },
+	Mission_Repair_Response = { "ceo", { "Dialog_CEO_Mission_Repair_Response_1" } },
+	MissionFinal_Start = { "mech", { "Dialog_Pilot_MissionFinal_Start_1" } },
+	MissionFinal_StartResponse = { "ceo", { "Dialog_CEO_MissionFinal_StartResponse_1" } },
+	MissionFinal_CaveStart = { "mech", { "Dialog_Pilot_MissionFinal_CaveStart_1" } },
+	Emerge_Detected = { "mech", { "Dialog_Pilot_Emerge_Detected_1" } },
+	Emerge_Success = { "mech", { "Dialog_Pilot_Emerge_Success_1" } },
+	Emerge_FailedMech = { "mech", { "Dialog_Pilot_Emerge_FailedMech_1" } },
+	Emerge_FailedVek = { "mech", { "Dialog_Pilot_Emerge_FailedVek_1" } },
+	Mech_Shielded = { "mech", { "Dialog_Pilot_Mech_Shielded_1" } },
+	Mech_ShieldDown = { "mech", { "Dialog_Pilot_Mech_ShieldDown_1" } },
+	Mech_Webbed = { "mech", { "Dialog_Pilot_Mech_Webbed_1" } },
+	PodCollected = { "mech", { "Dialog_Pilot_PodCollected_1" } },
+	Mission_ResetTurn = { "mech", { "Dialog_Pilot_Mission_ResetTurn_1" } },
+	Gameover = { "ceo", { "Dialog_CEO_Gameover_1" } },
+	Game_Start = { "ceo", { "Dialog_CEO_Game_Start_1" } },
+	Gamestart = { "mech", { "Dialog_Pilot_Gamestart_1", "Dialog_Pilot_Gamestart_2" } },
+	Gamestart_PostVictory = { "mech", { "Dialog_Pilot_Gamestart_PostVictory_1" } },
+	Gamestart_Alien = { "mech", { "Dialog_Pilot_Gamestart_Alien_1" } },
+	Upgrade_PowerWeapon = { "mech", { "Dialog_Pilot_Upgrade_PowerWeapon_1", "Dialog_Pilot_Upgrade_PowerWeapon_2" } },
+	Upgrade_PowerGeneric = { "mech", { "Dialog_Pilot_Upgrade_PowerGeneric_1", "Dialog_Pilot_Upgrade_PowerGeneric_2" } },
+	Upgrade_NoWeapon = { "mech", { "Dialog_Pilot_Upgrade_NoWeapon_1" } },
 }
 
 local voiceTurn = 0
@@ -178,7 +179,9 @@ function TriggerVoiceEvent(event, extra)
 	else
 		popup.pawn = 0
 	end
-	popup.text = lines[(voiceTurn - 1) % #lines + 1]
+	-- The speakers talk in the player's language: the line they start in is the line shown, so
+	-- it does not turn from one text into another while it is read.
+	popup.text = GetDialogText(lines[(voiceTurn - 1) % #lines + 1])
 	popup.nativeText = popup.text
 	Game:AddVoicePopup(popup)
 end

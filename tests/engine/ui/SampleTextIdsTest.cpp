@@ -1,8 +1,8 @@
 // Every text id that the program's code or the sample scripts ask for by name is in the sample's
 // English table: the ids written as the first argument of the text calls and of the calls that
 // take a text id (alerts, captions, message boxes), the tutorials' "_Text" lines, the tooltips
-// named by their key, and the scripts' mission objectives and dialog lines. English is what every
-// other language falls back to, so an id missing there is shown raw in every language.
+// named by their key, and the scripts' mission objectives, dialog lines and voice lines. English is
+// what every other language falls back to, so an id missing there is shown raw in every language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,11 +83,19 @@ Found CollectLiteralTextIds()
     const std::regex scriptCall("\\b(?:GetText|IsText|GetDialogText|GetLocalizedText|IsLocalizedText)\\(\\s*[\"']" +
                                 kId + kWhole);
     const std::regex scriptField("\\b(?:Objective|Island_Perfect)\\s*=\\s*[\"']" + kId + "[\"']");
+    const std::regex voiceLine("[\"']" + kId + "[\"']");
     for (const fs::path& file : FilesUnder(content / "scripts", {".lua"})) {
         const std::string text = ReadText(file);
         const std::string name = fs::relative(file, source).string();
         AddMatches(text, scriptCall, name, ids);
         AddMatches(text, scriptField, name, ids);
+        // The voice lines: every id the table of lines names, looked up when its event is raised.
+        const size_t voice = text.find("VOICE = {");
+        if (voice != std::string::npos) {
+            const size_t end = text.find("\n}", voice);
+            AddMatches(text.substr(voice, end == std::string::npos ? std::string::npos : end - voice), voiceLine,
+                       name, ids);
+        }
     }
     return ids;
 }
@@ -113,7 +121,7 @@ TEST(SampleTextIdsTest, EveryTextIdTheCodeOrTheScriptsAskForByNameIsInTheEnglish
     // these, each by another of the ways above.
     EXPECT_GE(ids.size(), 300u);
     for (const char* known : {"Incident_Warning_Title", "Tutorial_PowerGrid_Text", "TipText_TimerBattle", "Pod_Objective",
-                              "Mission_Purge_Obj", "Hangar_Coins"})
+                              "Mission_Purge_Obj", "Hangar_Coins", "Dialog_Pilot_Mech_Webbed_1", "Dialog_CEO_Gameover_1"})
         EXPECT_EQ(ids.count(known), 1u) << known << " was not collected";
     std::string missing;
     for (const auto& [id, file] : ids)

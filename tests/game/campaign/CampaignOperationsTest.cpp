@@ -13,6 +13,7 @@
 #include "Utilities/FileHelper.h"
 #include "engine/core/Console.h"
 #include "engine/core/EngineCommands.h"
+#include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -26,6 +27,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"
 #include "game/hangar/PilotNews.h"
+#include "game/hud/RadioWindow.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
 #include "game/menus/GameMenu.h"
@@ -203,6 +205,60 @@ TEST_F(CampaignOperationsTest, VoiceLinesGoThroughTheQueueAndStopWhilePopupsAreD
     // A new run speaks again.
     game->StartNewGame(game->mainMenu.GetSelectedSquad());
     EXPECT_FALSE(s_bPopupsDisabled);
+}
+
+// The sample's pilots and CEO speak the language the player has chosen when the line is raised: a
+// line is looked up by its id then, and a language switch drops what the radio shows or holds, so
+// the next lines come in the new language. The literals catch a line left in English (or missing,
+// shown as its id) in one language.
+TEST_F(CampaignOperationsTest, AVoiceLineIsSaidInTheLanguageChosenWhenItsEventIsRaised)
+{
+    const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
+    ASSERT_FALSE(mechs.empty());
+    const int pilot = mechs[0]->GetId();
+    RadioWindow radio;
+    radio.owner = &game->map->squad;
+    radio.languageSeen = currentLanguage;
+    struct Case {
+        int language;
+        const char* shielded;
+        const char* gameover;
+    } cases[] = {
+        {LANGUAGE_JAPANESE, "シールド展開。かかってこい。", "電力網が落ちた。もう守るものは何もない。"},
+        {1, "Shield's up. Try me.", "The grid is dark. There is nothing left to defend."},
+        {LANGUAGE_ARABIC, "الدرع مفعّل. جرّبني.", "انطفأت الشبكة. لم يبق شيء ندافع عنه."},
+        {LANGUAGE_CHINESE_TRADITIONAL, "護盾已開啟。放馬過來。", "電網熄滅了。已經沒有什麼可守護的了。"},
+        {LANGUAGE_THAI, "เปิดโล่แล้ว เข้ามาเลย", "โครงข่ายไฟฟ้าดับแล้ว ไม่เหลืออะไรให้ปกป้องอีก"},
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        // The switch drops the line of the language before and the one waiting behind it.
+        radio.Update();
+        EXPECT_FALSE(radio.IsBusy()) << c.language;
+        EXPECT_TRUE(radio.GetPending().empty()) << c.language;
+        ClearVoicePopupQueue();
+        TriggerVoiceEvent("Mech_Shielded", pilot, -1, -1);
+        TriggerVoiceEvent("Gameover", -1, -1, -1);
+        ASSERT_EQ(GetVoicePopupQueue().size(), 2u) << c.language;
+        const VoicePopup pilotLine = GetVoicePopupQueue()[0];
+        const VoicePopup ceoLine = GetVoicePopupQueue()[1];
+        EXPECT_EQ(pilotLine.text, c.shielded) << c.language;
+        EXPECT_EQ(pilotLine.pawn, pilot) << c.language;
+        EXPECT_EQ(ceoLine.text, c.gameover) << c.language;
+        EXPECT_EQ(ceoLine.pawn, 2000) << c.language;
+        // Spoken in the player's language from its first letter: nothing turns into another text.
+        EXPECT_EQ(pilotLine.nativeText, pilotLine.text) << c.language;
+        EXPECT_EQ(ceoLine.nativeText, ceoLine.text) << c.language;
+        radio.Update();
+        ASSERT_TRUE(radio.IsShowing()) << c.language;
+        EXPECT_EQ(radio.GetCurrent().text, c.shielded) << c.language;
+        EXPECT_EQ(radio.GetCurrent().speaker, mechs[0]) << c.language;
+        ASSERT_EQ(radio.GetPending().size(), 1u) << c.language;
+        EXPECT_EQ(radio.GetPending()[0].text, c.gameover) << c.language;
+    }
+    SetLanguage(1);
+    radio.Update();
+    ClearVoicePopupQueue();
 }
 
 TEST_F(CampaignOperationsTest, ChoiceRecordsAreBuiltByScriptsAndUnpayableCostsAreMarked)
