@@ -251,6 +251,9 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             continue;
         if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
             continue;
+        // A picture set on a box's edge (a box's drop shadow) hangs past that box by design.
+        if (c.kind == DRAWCALL_IMAGE && RecordedDrawPiece(recorder, i) != 0)
+            continue;
         const Box* home = nullptr;
         for (const Box& b : boxes)
             if (b.layer == callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&

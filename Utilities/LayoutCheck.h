@@ -3,7 +3,8 @@
 // recorder's calls, with its texts switched on):
 // - nothing is drawn past the screen's edges (triangles included: a tab's slanted end);
 // - a text, and an image the caller does not let stand out, lies inside the box it is drawn in (the
-//   smallest box that holds its centre);
+//   smallest box that holds its centre); an image set on a box's edge (`ScopedDrawAttached`: a
+//   box's drop shadow) belongs to that box and may hang past it;
 // - boxes that sit side by side in one box (or on the screen) do not overlap.
 // Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
 // and its second line, are one box. A rectangle over the whole screen (the dim behind a question)

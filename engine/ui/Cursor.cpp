@@ -9,6 +9,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
@@ -300,6 +301,9 @@ void DrawTooltipBox(int x, int y, int w, int h)
     ImageData* shadows[5];
     for (int i = 0; i < 5; ++i)
         shadows[i] = kShadows.Get(i);
+    // The shadow hangs past the box's bottom and right edges by design: one piece with its box,
+    // not a picture spilling out of whatever it falls on.
+    ScopedDrawAttached shadow;
     shadows[0]->Render(x, y + h, false, kWhite);
     shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, kWhite);
     shadows[2]->Render(x + w, y + h, false, kWhite);

@@ -10,6 +10,7 @@
 #include "support/HeadlessResources.h"
 #include "support/HudLayoutCheck.h"
 #include "BattleTestSupport.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -242,6 +243,36 @@ TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
     DrawRect(0, 0, 1280, 720, GL_Color(0, 0, 0, 0.6f));
     DrawRectOutline(60, 40, 80, 40, 2, white);
     EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
+}
+
+// A box's drop shadow hangs past its box's edges into whatever lies beside it: set on the box's
+// edge it is part of that box; the same picture drawn loose spills out of the box it falls in.
+TEST(HudLayoutCheckTest, AShadowSetOnItsBoxsEdgeIsPartOfThatBox)
+{
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    HudLayoutOptions options;
+    for (const bool attached : {true, false}) {
+        DrawRecorder rec;
+        rec.texts = true;
+        ScopedDrawRecording recording(rec);
+        DrawRectOutline(100, 100, 400, 300, 2, white);
+        DrawRectOutline(120, 120, 370, 260, 2, white);
+        // The inner box's right shadow, 18 wide from its right edge: its centre in the outer box,
+        // its strip past the outer box's right edge.
+        {
+            std::unique_ptr<ScopedDrawAttached> onEdge(attached ? new ScopedDrawAttached : nullptr);
+            SetPendingDrawImage("ui/tooltipshadow_3.png");
+            RecordDrawCall(DRAWCALL_IMAGE, 490, 143, 18, 237, white);
+        }
+        const std::vector<LayoutFault> faults = HudLayoutFaults(rec, options);
+        if (attached) {
+            EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, "shadow on the edge");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << DescribeLayoutFaults(faults, "loose picture");
+            EXPECT_EQ(faults[0].what, "out of its box");
+            EXPECT_EQ(faults[0].detail, "image ui/tooltipshadow_3.png 490,143 18x237 in frame 100,100 400x300");
+        }
+    }
 }
 
 // A tooltip is a layer of its own: it may lie over frames and texts drawn before it, but what it

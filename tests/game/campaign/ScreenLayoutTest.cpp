@@ -35,6 +35,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/GameMenu.h"
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -70,22 +71,21 @@ struct AllowedFinding {
     const char* what;
     const char* detail;
 };
-const std::vector<AllowedFinding> kAllowed = {
-    // STAND-IN: at 1024 x 720 the Thai environment line of the mission window is not broken into
-    // lines here (a Thai line has no spaces to break at), so it stays wider than the window, which
-    // grows no wider than the room beside its board preview; the preview then stands 20 past the
-    // screen's right edge.
-    {"region window", "out of its box", "in box 10,110 584x336"},
-    {"region window", "off screen", "box 634,110 400x330"},
-};
+const std::vector<AllowedFinding> kAllowed = {};
 
 // STAND-IN: these windows' findings are listed (in the test's output) but fail nothing yet, each
-// still to be mended or shown to be the check's misreading: in the hangar the mechs' 125-wide frames stand over their name bars and the boxes beside them; in the
-// store the region names stand outside their small frames and over their counts, and the stars
-// (ui/star_strat_off.png) past their rows; in the escape menu a box's shadow reaches past the
-// box it is centred on; in the battle the objective box's title tab stands over the box's top
-// edge, the pilot's portrait frame over its name box, and the top bar's right box over the bar.
-const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "battle"};
+// still to be mended or shown to be the check's misreading: in the hangar the pilot's 125-wide
+// portrait frame stands over the pilot's mech button and the pilots button, a weapon's passive
+// label and a long class name (Japanese, Thai) outside their boxes, the Japanese title image
+// outside its box, and at 1024 x 720 the footer's notice over the start button; in the store, the
+// reward window and the escape menu the island's region names and their stars
+// (ui/star_strat_off.png) are judged with the window's boxes (names outside the window's small
+// frames and over its counts), the map's tip box stands over the escape menu, and the store's
+// tooltip boxes over its panels; in the game-over summary its title box over the box beside it,
+// and the battle's objective box and pilot frame under it, as in the battle; in the battle the
+// objective box's title tab stands over the box's top edge, the pilot's portrait frame over its
+// name box, and the top bar's right box over the bar.
+const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "battle", "reward window", "game over"};
 
 class ScreenLayoutTest : public battle_test::BattleFixture {
 protected:
@@ -93,6 +93,9 @@ protected:
     {
         BattleFixture::SetUp();
         ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+        // The program does not start without its Thai line breaker: Thai lines break at its word
+        // bounds, as a player sees them.
+        ASSERT_TRUE(InitThaiBreaker()) << GetThaiDictionaryPath();
         InitSaveGameCache();
         ResetProfiles();
         ASSERT_TRUE(CreateProfile("Layout", false));
@@ -113,6 +116,7 @@ protected:
         ResetScreen();
         ResetProfiles();
         ResourceControl::Reset();
+        ShutdownThaiBreaker();
         BattleFixture::TearDown();
     }
 
@@ -316,6 +320,21 @@ protected:
         Check("region window");
         game->KeyDown(1, SDLK_ESCAPE);
         Quiet([this] { Frames(20); });
+        // The island's reward window: the island's quest met to its end (every objective at its
+        // best by the island's last turn, the store not yet visited) earns the reward, and its
+        // window opens by itself.
+        ASSERT_FALSE(map->squad.reward.rewards.empty()) << where;
+        QuestTracker::SetProgress(0);
+        map->turn = 5;
+        Quiet([this] { Frames(30); });
+        ASSERT_TRUE(map->squad.reward.IsOpen()) << where;
+        Check("reward window");
+        map->squad.reward.Close();
+        Quiet([this, map] {
+            for (int i = 0; i < 200 && map->squad.reward.IsOpen(); ++i)
+                DrawnFrame();
+        });
+        ASSERT_FALSE(map->squad.reward.IsOpen());
         Command("store");
         Quiet([this] { Frames(30); });
         ASSERT_TRUE(map->squad.store.IsOpen());
@@ -327,8 +346,6 @@ protected:
                 DrawnFrame();
         });
         ASSERT_FALSE(map->squad.store.IsOpen());
-        // STAND-IN: the reward window opens only with rewards to hand out (a won battle's); a new
-        // run's island has none, so the window is not reached here yet.
         Quiet([this] {
             Frames(10);
             game->OpenGameMenu();
@@ -350,8 +367,27 @@ protected:
                 DrawnFrame();
         });
         Check("battle");
-        // STAND-IN: the game-over summary (a lost battle's, or an abandoned run's) is not reached
-        // here yet.
+        // The run abandoned from the escape menu over the battle, as the player abandons it: the
+        // button, then yes to its question; the game-over summary follows on the title.
+        Quiet([this] {
+            game->OpenGameMenu();
+            Frames(20);
+        });
+        ASSERT_TRUE(game->gameMenu && game->gameMenu->open) << where;
+        GameMenu& menu = *game->gameMenu;
+        Quiet([this] { DrawnFrame(); });
+        Click(Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()), 1);
+        ASSERT_TRUE(menu.confirm.open) << where;
+        menu.confirm.answer = ConfirmBox::ANSWER_YES;
+        Quiet([this] {
+            DrawnFrame();
+            for (int i = 0; i < 200 && !game->mainMenu.IsGameOverShown(); ++i)
+                DrawnFrame();
+            for (int i = 0; i < 60; ++i)
+                DrawnFrame();
+        });
+        ASSERT_TRUE(game->mainMenu.IsGameOverShown()) << where;
+        Check("game over");
     }
 
     void VisitEverywhere(bool run, size_t screens);
@@ -406,7 +442,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 7);
+    VisitEverywhere(true, 9);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the
