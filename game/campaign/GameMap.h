@@ -257,6 +257,12 @@ public:
     void UpdateMapCursor();
     void IslandMouseMove(int x, int y);
     void IslandMouseClick();
+    // The left release: the open mission window's board preview and the island preview's Select
+    // button act on it.
+    void IslandMouseRelease();
+    // The previewed island on the screen as the preview's camera shows it: where the Select button
+    // lies (the island itself is the button: tapped again, it lands).
+    Rect2D GetPreviewIslandRect() const;
     void ConfirmIsland();
     // Opens the hovered region's window.
     void OpenRegion();

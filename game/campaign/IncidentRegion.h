@@ -108,7 +108,10 @@ public:
     bool SecondaryHovered() const;
     void MouseMove(int x, int y);
     bool IsClicked() const { return hovered; }
+    // The left press and its release while the window is open: the board preview deploys on the
+    // release over it of a press that began there.
     bool Click();
+    void Release();
     void ControllerButton(int action, int button);
     void Ping();
     // The fill picture ("islands/" + image name) and its size; the traced outline of its shape.
@@ -128,6 +131,8 @@ public:
     AnimTracker pingTimer{1.0f, false, false};
     bool pinged = false;
     bool deployHovered = false;
+    // A left press began over the board preview; its release there deploys.
+    bool deployPressed = false;
     int hoveredObjective = -1;
     int gamepadRow = -1;
     Point windowPosition{0, 0};

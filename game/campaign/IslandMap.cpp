@@ -17,10 +17,12 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -525,7 +527,7 @@ void GameMap::RenderIslandScreen()
         if (previewedIsland >= 0) {
             RenderIslands(false, previewedIsland, selectButton.IsHovered() && IsIslandSelectable(previewedIsland));
             if (islandPreview && !moving) {
-                const Rect2D r = GetIslandScreenRect(previewedIsland);
+                const Rect2D r = GetPreviewIslandRect();
                 const bool selectable = IsIslandSelectable(previewedIsland);
                 DrawTextCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h + 10,
                                  GetText(selectable ? "Island_Confirm_Text" : "Island_Unavailable_Text"),
@@ -758,6 +760,7 @@ void GameMap::IslandMouseMove(int x, int y)
     IncidentRegion* previous = hoveredRegion;
     hoveredRegion = nullptr;
     if (worldView) {
+        selectButton.hitRect = islandPreview ? GetPreviewIslandRect() : Rect2D(-1, -1, 0, 0);
         selectButton.MouseMove(x, y, false);
         if (islandPreview)
             return;
@@ -796,7 +799,15 @@ void GameMap::IslandMouseClick()
         return;
     }
     if (worldView) {
-        if (islandPreview && !selectButton.IsHovered()) {
+        if (islandPreview && selectButton.IsHovered()) {
+            // The Select button (the previewed island) lands on the release over it of this press
+            // (IslandMouseRelease), as every button of the game acts: a finger that slides off the
+            // island before it lifts lands nowhere. A press left over from before is forgotten.
+            selectButton.pressingButton = 0;
+            FeedMouseButton(selectButton, INPUT_PRESSED, MOUSE_LEFT);
+            return;
+        }
+        if (islandPreview) {
             const Point m = GetMousePosition();
             if (m.x > panelRect.x && m.x < panelRect.x + panelRect.w && m.y > panelRect.y && m.y < panelRect.y + panelRect.h)
                 return;
@@ -822,6 +833,37 @@ void GameMap::IslandMouseClick()
             OpenRegion();
         }
     }
+}
+
+void GameMap::IslandMouseRelease()
+{
+    if (pendingRegion) {
+        pendingRegion->Release();
+        return;
+    }
+    // The release ends the Select button's press wherever it comes; only over the island, with its
+    // preview still up, does it land there.
+    const bool selected = FeedMouseButton(selectButton, INPUT_RELEASED, MOUSE_LEFT);
+    if (selected && worldView && islandPreview && previewedIsland >= 0) {
+        hoveredIsland = previewedIsland;
+        ConfirmIsland();
+    }
+}
+
+Rect2D GameMap::GetPreviewIslandRect() const
+{
+    if (previewedIsland < 0 || previewedIsland >= kIslandCount)
+        return Rect2D(-1, -1, 0, 0);
+    // The preview's camera (mode 0): the island's centre moved right, at one and a half times the
+    // map's scale, about the map's origin.
+    const float s = static_cast<float>(GetMapScale());
+    const float zoom = 1.5f * s;
+    const Point centre = GetIslandCentre(previewedIsland) + Point(s <= 2.0f ? 105 : 75, 0);
+    const Point o = GetMapOrigin();
+    const Rect2D r = GetIslandRect(previewedIsland);
+    return Rect2D(o.x + static_cast<int>(std::lround((r.x - centre.x) * zoom)),
+                  o.y + static_cast<int>(std::lround((r.y - centre.y) * zoom)),
+                  static_cast<int>(std::lround(r.w * zoom)), static_cast<int>(std::lround(r.h * zoom)));
 }
 
 void GameMap::ConfirmIsland()

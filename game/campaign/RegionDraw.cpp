@@ -669,7 +669,10 @@ bool IncidentRegion::Click()
     if (!infoOpen || deployTimer.IsRunning())
         return false;
     if (deployHovered) {
-        Deploy();
+        // The preview deploys on the release over it (Release), as every button of the game acts:
+        // launched on the press, a press that slipped onto it, or one the player meant to drag
+        // away, started the battle with no way back.
+        deployPressed = true;
         return false;
     }
     const Point m = GetMousePosition();
@@ -679,6 +682,14 @@ bool IncidentRegion::Click()
     if (!inWindow && !inHologram)
         CloseInfo();
     return false;
+}
+
+void IncidentRegion::Release()
+{
+    const bool pressed = deployPressed;
+    deployPressed = false;
+    if (pressed && deployHovered && infoOpen && !deployTimer.IsRunning())
+        Deploy();
 }
 
 void IncidentRegion::ControllerButton(int action, int button)

@@ -18,6 +18,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -91,6 +92,8 @@ protected:
     }
     void TearDown() override
     {
+        if (soundStarted)
+            SoundControl::Reset();
         StopDrawRecording();
         ResetInputMode();
         SetSetting("timer_ui", 0);
@@ -217,6 +220,18 @@ protected:
         return nullptr;
     }
 
+    // A fresh recording sound runtime for the test, its start-up lines kept out of the output.
+    SoundRuntime::System* StartSound()
+    {
+        SoundControl::Reset();
+        test_support::LogCapture logged;
+        SoundControl::Init();
+        logged.Take();
+        soundStarted = true;
+        return SoundControl::GetRuntime();
+    }
+
+    bool soundStarted = false;
     unsigned int nextTexture = 0;
     DrawRecorder rec;
     std::unique_ptr<Game> game;
@@ -312,11 +327,132 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     Record();
     EXPECT_TRUE(Drew(GetText("mission_map_deploy")));
     game->MouseButton(1, 1);
+    game->MouseButton(2, 1);
     Frames(20);
     ASSERT_TRUE(map->GetActiveBattle());
     EXPECT_TRUE(map->IsBattleRunning());
     Record();
     EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
+}
+
+// The board preview deploys on the release over it of a press that began there, as every button of
+// the game acts: a press dragged off it, or one begun elsewhere in the window and let go over it,
+// launches nothing, and a click launches once.
+TEST_F(CampaignScreenTest, TheMissionPreviewDeploysOnTheReleaseOfAPressThatBeganOverIt)
+{
+    SoundRuntime::System* runtime = StartSound();
+    ASSERT_NE(runtime, nullptr);
+    // A sound asked for starts with the sound system's next frame.
+    auto launches = [runtime] {
+        SoundControl::Update();
+        int n = 0;
+        for (const SoundRuntime::RuntimeCall& c : runtime->GetCalls())
+            n += c.kind == SoundRuntime::RuntimeCall::START && c.path == "event:/ui/map/mission_start";
+        return n;
+    };
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    struct Case {
+        const char* what;
+        bool pressOver;
+        bool releaseOver;
+        bool deploys;
+    };
+    const Case cases[] = {
+        {"pressed over it, let go beside it", true, false, false},
+        {"pressed beside it, let go over it", false, true, false},
+        {"pressed and let go over it", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(at);
+        Click(at);
+        ASSERT_EQ(map->pendingRegion, region);
+        Frames(4);
+        Record();
+        const Rect2D preview = region->hologramRect;
+        ASSERT_GT(preview.w, 5);
+        const Point over = Centre(preview);
+        // Inside the window, off the preview: a press there neither closes the window nor deploys.
+        const Point beside(region->infoRect.x + 20, region->infoRect.y + 20);
+        ASSERT_FALSE(preview.Contains(beside.x, beside.y));
+        const int before = launches();
+        Move(c.pressOver ? over : beside);
+        game->MouseButton(1, 1);
+        EXPECT_FALSE(region->IsDeploying()) << "the press launches nothing";
+        Move(c.releaseOver ? over : beside);
+        game->MouseButton(2, 1);
+        EXPECT_EQ(region->IsDeploying(), c.deploys);
+        EXPECT_TRUE(region->IsInfoOpen());
+        if (!c.deploys) {
+            EXPECT_EQ(launches(), before);
+            game->KeyDown(1, SDLK_ESCAPE);
+            Frames(6);
+            continue;
+        }
+        EXPECT_EQ(launches(), before + 1);
+        // A second release, with no press of its own, launches nothing more.
+        game->MouseButton(2, 1);
+        EXPECT_EQ(launches(), before + 1);
+        Frames(20);
+        EXPECT_TRUE(map->IsBattleRunning());
+    }
+}
+
+// In the touch preview of an island the island itself is the Select button: it lights under the
+// finger and lands on the release over it of a press that began there. A finger that slides off
+// before it lifts lands nowhere and the preview stays; a press beside the island and its panel ends
+// the preview, so its release over the island does nothing.
+TEST_F(CampaignScreenTest, ThePreviewedIslandLandsOnTheReleaseOfAPressThatBeganOverIt)
+{
+    SetTouchInputMode();
+    struct Case {
+        const char* what;
+        bool pressOver;
+        bool releaseOver;
+        bool lands;
+        bool previewStays;
+    };
+    const Case cases[] = {
+        {"pressed over it, let go beside it", true, false, false, true},
+        {"pressed beside it, let go over it", false, true, false, false},
+        {"pressed and let go over it", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+            Frames(1);
+        if (!map->islandPreview) {
+            // The first tap on the island previews it; the camera flies to it.
+            Click(Centre(map->GetIslandScreenRect(0)));
+            ASSERT_TRUE(map->islandPreview);
+            for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+                Frames(1);
+        }
+        ASSERT_TRUE(map->worldView);
+        const Rect2D island = map->GetPreviewIslandRect();
+        ASSERT_GT(island.w, 0);
+        const Point over = Centre(island);
+        // Beside the island and its panel: the screen's lower left corner.
+        const Point beside(5, ScreenSizeY() - 5);
+        ASSERT_FALSE(island.Contains(beside.x, beside.y));
+        g_FingersDown = 1;
+        Move(c.pressOver ? over : beside);
+        EXPECT_EQ(map->selectButton.IsHovered(), c.pressOver);
+        Record();
+        EXPECT_EQ(DrewImage("strategy/island1x_0_out.png"), c.pressOver) << "the island lights under the finger";
+        game->MouseButton(1, 1);
+        EXPECT_TRUE(map->worldView) << "the press lands nowhere";
+        Move(c.releaseOver ? over : beside);
+        g_FingersDown = 0;
+        game->MouseButton(2, 1);
+        EXPECT_EQ(!map->worldView, c.lands);
+        EXPECT_EQ(map->islandPreview, c.previewStays);
+    }
+    EXPECT_EQ(map->island, 0);
+    SetMouseInputMode();
 }
 
 // The mission window's board preview is the campaign's own view of the board: the queued enemies
