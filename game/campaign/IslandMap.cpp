@@ -290,6 +290,8 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
     // that nothing changes while the map is only drawn (under the escape menu).
     (void)busy;
+    if (filter == -1)
+        islandBoxes.clear();
     // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
         const float p = Progress(cameraTimer);
@@ -442,6 +444,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         const std::string body = GetText("Incident_Warning");
         const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
         box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
+        islandBoxes.push_back(box);
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
         DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
                          GL_Color(242, 82, 78, 1.0f));
@@ -510,7 +513,7 @@ void GameMap::RenderIslandScreen()
     if (!worldView || IsFinalIslandAvailable()) {
         if (hoveredRegion && hoveredRegion != pendingRegion && !moving && !pendingRegion && (mouse || IsTouchHold())) {
             const Rect2D r = GetRegionScreenRect(hoveredRegion);
-            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h, squad.islandWindowRect);
+            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h, GetRegionWindowKeepClear());
             if (hoveredRegion->IsFinal())
                 DrawTooltipByKey(r.x - (IsStretched() ? 100 : 300), r.y, "FinalMission");
         }
@@ -539,6 +542,15 @@ void GameMap::RenderIslandScreen()
     // The unlock notice of a newly opened island (UnlockWindow) is drawn over the map by the game.
 }
 
+
+std::vector<Rect2D> GameMap::GetRegionWindowKeepClear()
+{
+    std::vector<Rect2D> boxes = islandBoxes;
+    boxes.push_back(squad.islandWindowRect);
+    if (!squad.research.IsOpen())
+        boxes.push_back(squad.research.GetTabStripRect());
+    return boxes;
+}
 
 Rect2D GameMap::RenderIslandInfo(int i)
 {
@@ -706,6 +718,8 @@ void GameMap::DrawMapGamepadHints()
     hints[0].text = GetText("Gamepad_Select");
     hints[0].active = active;
     DrawGamepadHints(true, 12, hints, ScreenSizeX() / 2, ScreenSizeY() - 75);
+    const int hintWidth = GetGamepadHintsWidth(hints, 12);
+    islandBoxes.push_back(Rect2D(ScreenSizeX() / 2 - hintWidth / 2, ScreenSizeY() - 75, hintWidth, 30));
     const int cx = static_cast<int>(cursorX);
     const int cy = static_cast<int>(cursorY);
     if (active)

@@ -2276,6 +2276,101 @@ TEST_F(CampaignScreenTest, AHoveredRegionsWindowStandsClearOfTheIslandWindow)
     EXPECT_EQ(hovered, 8);
 }
 
+// On the smallest window (1024 x 720) a hovered region's window, on every island of the sample,
+// stands clear of the boxes the map always shows beside it: the island window with its store and
+// leave buttons, and the closed upgrade screen's mech tabs down the left edge.
+TEST_F(CampaignScreenTest, EveryRegionsWindowStandsClearOfTheMechTabsAndTheIslandWindowOnTheSmallestScreen)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    g_RenderWidth = 1024;
+    g_RenderAspect = 1024.0f / 720.0f;
+    ASSERT_EQ(ScreenSizeX(), 1024);
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->unlocked_island = GameMap::kIslandCount;
+    SquadControl& squad = map->squad;
+    auto overlap = [](const Rect2D& a, const Rect2D& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto text = [](const Rect2D& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    };
+    for (int island = 0; island < GameMap::kIslandCount; ++island) {
+        SCOPED_TRACE("island " + std::to_string(island));
+        for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+            Frames(1);
+        Record();
+        Click(Centre(map->GetIslandScreenRect(island)));
+        ASSERT_FALSE(map->worldView);
+        ASSERT_EQ(map->island, island);
+        // The camera flies in and the squad hears of the island (its reward made ready); the
+        // corporation's office greets it.
+        for (int i = 0; i < 40 && (map->cameraTimer.IsRunning() || map->islandEntered || squad.GetOpenWindow()); ++i) {
+            Frames(1);
+            if (squad.office.IsOpen())
+                squad.office.Close();
+        }
+        // The island's end: every region secured or lost (a free region shows no window), the
+        // reward taken, the island window up.
+        squad.reward.claimed = true;
+        map->turn = 5;
+        int n = 0;
+        for (auto& r : map->regions)
+            if (!r->IsFinal())
+                r->SetState(n++ % 2 ? IncidentRegion::STATE_SECURED : IncidentRegion::STATE_LOST, true);
+        for (int i = 0; i < 24; ++i) {
+            Frames(1);
+            if (squad.office.IsOpen())
+                squad.office.Close();
+            Record();
+        }
+        ASSERT_EQ(squad.GetOpenWindow(), nullptr);
+        ASSERT_TRUE(squad.storePending);
+        Record();
+        const Rect2D holder = squad.holderRect;
+        const Rect2D tabs = squad.research.GetTabStripRect();
+        ASSERT_GT(holder.w, 0);
+        ASSERT_GT(tabs.w, 0);
+        int hovered = 0;
+        for (auto& r : map->regions) {
+            if (r->IsFinal())
+                continue;
+            SCOPED_TRACE(r->GetName());
+            // A point of the region's own shape, outside the island window and the tabs.
+            const Rect2D shape = map->GetRegionScreenRect(r.get());
+            for (int i = 0; i < 49 && map->hoveredRegion != r.get(); ++i) {
+                const Point p(shape.x + shape.w * (1 + i % 7) / 8, shape.y + shape.h * (1 + i / 7) / 8);
+                if (!holder.Contains(p.x, p.y) && !tabs.Contains(p.x, p.y))
+                    Move(p);
+            }
+            if (map->hoveredRegion != r.get())
+                continue;
+            Record();
+            ++hovered;
+            const Rect2D w = r->infoRect;
+            ASSERT_GT(w.w, 0);
+            EXPECT_FALSE(overlap(w, holder)) << "window " << text(w) << " over the island window " << text(holder);
+            EXPECT_FALSE(overlap(w, tabs)) << "window " << text(w) << " over the mech tabs " << text(tabs);
+            EXPECT_GE(w.x, 0);
+            EXPECT_LE(w.x + w.w, ScreenSizeX());
+            EXPECT_LE(w.y + w.h, ScreenSizeY());
+        }
+        EXPECT_EQ(hovered, n);
+        // Back to the world map for the next island; the word is read once, as the application's
+        // next frame takes the console's next line.
+        Type("leave");
+        Console::Reset();
+        ASSERT_TRUE(map->worldView);
+        for (int i = 0; i < 40 && squad.GetOpenWindow(); ++i) {
+            Frames(1);
+            if (FocusWindow* open = squad.GetOpenWindow())
+                open->Close();
+        }
+    }
+}
+
 // The nearest clear place: left of the box when the window reaches into it from the left, above it
 // when the left has no room, unmoved when nothing is covered or nothing would be clear.
 TEST(RegionWindowPlacement, StepsTheShortestWayOutOfTheBox)
@@ -2299,6 +2394,21 @@ TEST(RegionWindowPlacement, StepsTheShortestWayOutOfTheBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Point p = PlaceClearOf(c.window, c.keep);
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
+    }
+    // Two boxes (the mech tabs on the left, the island window on the right): a place beside one
+    // that covers the other is no place.
+    const Rect2D tabs(20, H - 380, 110, 350);
+    const Case both[] = {
+        {"clear of both already", Rect2D(200, 110, 300, 100), tabs, Point(200, 110)},
+        {"right of the tabs, clear of the island window", Rect2D(15, H - 420, 400, 200), tabs, Point(140, H - 420)},
+        {"right of the tabs and above the island window", Rect2D(15, H - 320, W - 400, 200), tabs,
+         Point(140, H - 430)},
+    };
+    for (const Case& c : both) {
+        SCOPED_TRACE(c.name);
+        const Point p = PlaceClearOf(c.window, std::vector<Rect2D>{c.keep, box});
         EXPECT_EQ(p.x, c.expected.x);
         EXPECT_EQ(p.y, c.expected.y);
     }
