@@ -2663,6 +2663,29 @@ TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
     EXPECT_NE(std::find(mechs.begin(), mechs.end(), mech), mechs.end()) << "the tested mech is not on the board";
 }
 
+// On the world map the battle playlist is one empty name: no battle music plays there. A mech test
+// started from it starts no track and logs none as failed.
+TEST_F(CampaignScreenTest, TheMechTestOnTheWorldMapStartsNoTrackAndLogsNoFailedOne)
+{
+    StartSound();
+    EnterFirstIsland();
+    Type("leave");
+    ASSERT_TRUE(map->worldView);
+    for (int i = 0; i < 40 && map->squad.GetOpenWindow(); ++i) {
+        Frames(1);
+        if (FocusWindow* open = map->squad.GetOpenWindow())
+            open->Close();
+    }
+    map->squad.research.testMech = GetCurrentSquad().mechs[0];
+    test_support::LogCapture logged;
+    Frames(2);
+    const std::string log = logged.Take();
+    ASSERT_NE(map->GetActiveBattle(), nullptr);
+    EXPECT_TRUE(map->GetActiveBattle()->bTutorial);
+    EXPECT_EQ(log.find("Failed to start track"), std::string::npos) << log;
+    EXPECT_FALSE(GetBattleMusicInstance());
+}
+
 TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)
 {
     // Each island is left with the pointer resting on one of its regions; the new profile has seen
