@@ -2550,6 +2550,36 @@ TEST_F(CampaignScreenTest, TheIntroWaterStripSpansTheScreenAtEveryWidth)
     }
 }
 
+// The console word "victory" ends the run as the final battle's win does: the ending opens over the
+// title screen, the run save goes with its fallbacks, so the title offers no Continue, and the
+// profile counts a won run.
+TEST_F(CampaignScreenTest, TheVictoryWordEndsTheRunAndLeavesNoRunToContinue)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    const std::string folder = GetProfileFolder();
+    ASSERT_TRUE(FileExists(folder + "saveData.lua")) << "a new run is saved at once";
+    ASSERT_TRUE(game->mainMenu.HasSaveGame());
+    int won = 0;
+    for (int v : profile->stat_tracker.victories)
+        won += v;
+    Type("victory");
+    EXPECT_EQ(game->mode, Game::MODE_MENU);
+    EXPECT_EQ(game->mainMenu.gameOverResult, 1) << "the ending of a won run";
+    // The word is read once (the application's next frame takes the console's next line); the
+    // frames after it save nothing again.
+    Console::Reset();
+    Frames(3);
+    WaitForSaveThread();
+    EXPECT_FALSE(game->mainMenu.HasSaveGame()) << "Continue is offered after the ending";
+    for (const char* name : {"saveData.lua", "saveData.lua.backup", "saveData.lua.old"})
+        EXPECT_FALSE(FileExists(folder + name)) << name;
+    int wonAfter = 0;
+    for (int v : profile->stat_tracker.victories)
+        wonAfter += v;
+    EXPECT_EQ(wonAfter, won + 1);
+}
+
 TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
 {
     // A longer word that begins with it starts nothing.
