@@ -574,6 +574,14 @@ void StartNextBattleTrack()
         s.battleTrackIndex = 0;
     }
     const std::string& entry = s.battlePlaylist[static_cast<size_t>(s.battleTrackIndex)];
+    // An empty name is no missing track: it is how the campaign's world view says that no battle
+    // music plays there (a mech test started from it). Nothing starts, and nothing is logged as
+    // failed, which read as a sound fault every time.
+    if (entry.empty()) {
+        s.battleMusicInstance = EventInstance();
+        s.battleTrackIndex = RandomIndexExcept(size, s.battleTrackIndex);
+        return;
+    }
     std::string path = "event:" + entry;
     Log("Starting track = %s\n", path.c_str());
     s.battleMusicInstance = EventInstance();

@@ -282,8 +282,6 @@ void Button::MouseMove(int x, int y, bool quiet)
         PlayUiSound("/ui/general/highlight_button");
 }
 
-// STAND-IN: the island preview's select button is neither placed nor drawn (it keeps its empty
-// rectangle), so its click is still decided by the map on the press, by the pointer's place.
 bool Button::MouseButton(int action, int button, int x, int y)
 {
     clicked = false;

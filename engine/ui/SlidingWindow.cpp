@@ -100,6 +100,22 @@ Rect2D SlidingWindow::GetTabRect()
     return r;
 }
 
+Rect2D SlidingWindow::GetTabStripRect()
+{
+    if (IsGamepad())
+        return GetClosedViewRect();
+    // Every tab is 110 wide and reaches from its place down its whole grown height, 110 (LayoutTabs).
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t e = 0; e < tabs.size(); ++e) {
+        const Point base = TabLocation(static_cast<int>(e));
+        left = e == 0 ? base.x : std::min(left, base.x);
+        top = e == 0 ? base.y : std::min(top, base.y);
+        right = e == 0 ? base.x + 110 : std::max(right, base.x + 110);
+        bottom = e == 0 ? base.y + 110 : std::max(bottom, base.y + 110);
+    }
+    return Rect2D(left, top, right - left, bottom - top);
+}
+
 void SlidingWindow::HandleClick()
 {
     if (hoveredTab != -1) {

@@ -34,11 +34,17 @@ public:
     virtual int GetInitialTab() { return 0; }
     virtual std::string GetTextB() { return std::string(); }
     virtual bool IsPointerOverContents() { return false; }
+    // The closed window's own view for the controller (DrawGamepadTabs): none unless it draws one.
+    virtual Rect2D GetClosedViewRect() { return Rect2D(0, 0, 0, 0); }
 
     void OpenTab(int tab);
     bool MouseMoveTabs(int x, int y);
     void HandleClick();
     Rect2D GetTabRect();
+    // What the closed window shows on the screen: the strip of tabs at its fullest (a hovered or
+    // opening tab grows to its whole height), or for the controller its closed view. Windows drawn
+    // beside it keep clear of this box.
+    Rect2D GetTabStripRect();
     // The whole window; owners call it every frame.
     void Draw();
     void DrawTabs();

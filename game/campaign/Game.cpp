@@ -273,19 +273,27 @@ void Game::RunTitleAction(int code)
     }
 }
 
+namespace {
+// Ends the run with its result (1 won, 2 lost): the run save goes, the game-over screen (or the
+// ending) opens over the title screen and the profile records the run.
+void EndRun(Game& game, int state)
+{
+    game.DeleteSaves();
+    Profile* profile = GetProfile("");
+    Log("The run is over: %s\n", state == 1 ? "won" : "lost");
+    game.mainMenu.ShowGameOver(state, profile ? profile->stat_tracker.current.score : 0, game.map->GetSquadPilots());
+    game.mode = Game::MODE_MENU;
+    if (profile)
+        profile->EndGame(game.map->CountSecuredIslands(), state == 1);
+}
+}  // namespace
+
 void Game::PostUpdate()
 {
     if (mode == MODE_CAMPAIGN && map) {
         const int state = map->GetGameOverState();
-        if (state != 0) {
-            DeleteSaves();
-            Profile* profile = GetProfile("");
-            Log("The run is over: %s\n", state == 1 ? "won" : "lost");
-            mainMenu.ShowGameOver(state, profile ? profile->stat_tracker.current.score : 0, map->GetSquadPilots());
-            mode = MODE_MENU;
-            if (profile)
-                profile->EndGame(map->CountSecuredIslands(), state == 1);
-        }
+        if (state != 0)
+            EndRun(*this, state);
     }
 }
 
@@ -494,10 +502,11 @@ void Game::RunConsoleCommand()
         if (map)
             map->grid.ChangePower(StringToInt(Console::GetArgument("power")), false);
     } else if (Console::IsCommand("victory")) {
-        if (map) {
-            Profile* profile = GetProfile("");
-            mainMenu.ShowGameOver(1, profile ? profile->stat_tracker.current.score : 0, map->GetSquadPilots());
-        }
+        // The word ends the run as the final battle's win does, not only its screen: with the run
+        // save left behind, the title offered to continue a run that had been won, and the
+        // profile never counted it.
+        if (map)
+            EndRun(*this, 1);
         mode = MODE_MENU;
     }
 }

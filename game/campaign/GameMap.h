@@ -247,6 +247,10 @@ public:
     void UpdateRegionSpread();
     void DrawRegionSpread();
     void RenderIslandScreen();
+    // The boxes the map always shows that a hovered region's window keeps clear of: the island
+    // window, the mech tabs (their closed view for the controller) and what the island map drew
+    // this frame (the incident warning, the controller's hint).
+    std::vector<Rect2D> GetRegionWindowKeepClear();
     Rect2D RenderIslandInfo(int i);
     // The island's enemy preview under its panel; the box drawn, empty when the scripts list none.
     Rect2D RenderThreatScanner(int i, const Rect2D& panel);
@@ -257,6 +261,12 @@ public:
     void UpdateMapCursor();
     void IslandMouseMove(int x, int y);
     void IslandMouseClick();
+    // The left release: the open mission window's board preview and the island preview's Select
+    // button act on it.
+    void IslandMouseRelease();
+    // The previewed island on the screen as the preview's camera shows it: where the Select button
+    // lies (the island itself is the button: tapped again, it lands).
+    Rect2D GetPreviewIslandRect() const;
     void ConfirmIsland();
     // Opens the hovered region's window.
     void OpenRegion();
@@ -309,6 +319,8 @@ public:
     std::string mapTutorialId;
     AnimTracker warningFade{1.0f, false, false};
     Rect2D panelRect{0, 0, 0, 0};
+    // The boxes the island map drew over the islands this frame (RenderIslands).
+    std::vector<Rect2D> islandBoxes;
     Shaker mapShaker;
     // The picture tutorial between battles (pages 2 rewards and 3 final stage), each shown once per
     // profile; it takes the input alone while open.

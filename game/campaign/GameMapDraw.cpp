@@ -424,6 +424,10 @@ void GameMap::MouseButton(int state, int button)
             if (!wasBusy && IsIslandInputBusy())
                 squad.bank.ShowCoresAlert();
         }
+    } else if (state == INPUT_RELEASED && button == MOUSE_LEFT && !(squad.IsWindowOpen() && !IsIslandInputBusy())) {
+        // The mission window's board preview and the island preview's Select button act on the
+        // release over them of the press that began there.
+        IslandMouseRelease();
     }
     // The first tip closes on a release over it that was pressed there.
     if (!tips.empty())

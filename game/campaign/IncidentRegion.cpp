@@ -103,6 +103,7 @@ void IncidentRegion::OpenInfo()
         return;
     infoOpen = true;
     deploying = false;
+    deployPressed = false;
     gamepadRow = -1;
     radio.owner = this;
     radio.Reset();
@@ -117,6 +118,7 @@ void IncidentRegion::OpenInfo()
 void IncidentRegion::CloseInfo()
 {
     infoOpen = false;
+    deployPressed = false;
     radio.Reset();
     closeTimer.Start(0.0f);
     PlaySound("/ui/map/window_close");
@@ -148,6 +150,7 @@ void IncidentRegion::ClearWindowFlags()
 {
     infoOpen = false;
     deploying = false;
+    deployPressed = false;
     deployTimer.Stop();
 }
 

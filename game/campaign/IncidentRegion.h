@@ -21,9 +21,11 @@ class BoardPlayer;
 class LuaTable;
 class LuaWriter;
 
-// Where a window placed at the window's corner goes so that it covers nothing of keepClear: unmoved
-// when it covers nothing of it (or keepClear is empty), else the nearest place beside keepClear that
-// keeps the window on the screen, below the top bar; unmoved when there is none.
+// Where a window placed at the window's corner goes so that it covers nothing of the boxes to keep
+// clear: unmoved when it covers none of them (empty boxes count for nothing), else the nearest place
+// beside them that covers none and keeps the window on the screen, below the top bar; unmoved when
+// there is none.
+Point PlaceClearOf(const Rect2D& window, const std::vector<Rect2D>& keepClear);
 Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear);
 
 class IncidentRegion : public PawnHolder {
@@ -90,7 +92,7 @@ public:
     void RenderAlert(int x, int y);
     Rect2D GetAlertRect(int x, int y) const;
     // keepClear: a box of the map that the window must not cover (the island window); empty for none.
-    void RenderInfoWindow(int x, int y, int w, int h, const Rect2D& keepClear = Rect2D(0, 0, 0, 0));
+    void RenderInfoWindow(int x, int y, int w, int h, const std::vector<Rect2D>& keepClear = {});
     // Measures the window: width, height and the content top.
     void LayoutInfoPanel(int& width, int& height, int& contentTop);
     void RenderInfoPanel();
@@ -108,7 +110,10 @@ public:
     bool SecondaryHovered() const;
     void MouseMove(int x, int y);
     bool IsClicked() const { return hovered; }
+    // The left press and its release while the window is open: the board preview deploys on the
+    // release over it of a press that began there.
     bool Click();
+    void Release();
     void ControllerButton(int action, int button);
     void Ping();
     // The fill picture ("islands/" + image name) and its size; the traced outline of its shape.
@@ -128,6 +133,8 @@ public:
     AnimTracker pingTimer{1.0f, false, false};
     bool pinged = false;
     bool deployHovered = false;
+    // A left press began over the board preview; its release there deploys.
+    bool deployPressed = false;
     int hoveredObjective = -1;
     int gamepadRow = -1;
     Point windowPosition{0, 0};

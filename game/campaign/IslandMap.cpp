@@ -17,10 +17,12 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -288,6 +290,8 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
     // that nothing changes while the map is only drawn (under the escape menu).
     (void)busy;
+    if (filter == -1)
+        islandBoxes.clear();
     // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
         const float p = Progress(cameraTimer);
@@ -440,6 +444,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         const std::string body = GetText("Incident_Warning");
         const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
         box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
+        islandBoxes.push_back(box);
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
         DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
                          GL_Color(242, 82, 78, 1.0f));
@@ -508,7 +513,7 @@ void GameMap::RenderIslandScreen()
     if (!worldView || IsFinalIslandAvailable()) {
         if (hoveredRegion && hoveredRegion != pendingRegion && !moving && !pendingRegion && (mouse || IsTouchHold())) {
             const Rect2D r = GetRegionScreenRect(hoveredRegion);
-            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h, squad.islandWindowRect);
+            hoveredRegion->RenderInfoWindow(r.x, r.y, r.w, r.h, GetRegionWindowKeepClear());
             if (hoveredRegion->IsFinal())
                 DrawTooltipByKey(r.x - (IsStretched() ? 100 : 300), r.y, "FinalMission");
         }
@@ -525,7 +530,7 @@ void GameMap::RenderIslandScreen()
         if (previewedIsland >= 0) {
             RenderIslands(false, previewedIsland, selectButton.IsHovered() && IsIslandSelectable(previewedIsland));
             if (islandPreview && !moving) {
-                const Rect2D r = GetIslandScreenRect(previewedIsland);
+                const Rect2D r = GetPreviewIslandRect();
                 const bool selectable = IsIslandSelectable(previewedIsland);
                 DrawTextCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h + 10,
                                  GetText(selectable ? "Island_Confirm_Text" : "Island_Unavailable_Text"),
@@ -537,6 +542,15 @@ void GameMap::RenderIslandScreen()
     // The unlock notice of a newly opened island (UnlockWindow) is drawn over the map by the game.
 }
 
+
+std::vector<Rect2D> GameMap::GetRegionWindowKeepClear()
+{
+    std::vector<Rect2D> boxes = islandBoxes;
+    boxes.push_back(squad.islandWindowRect);
+    if (!squad.research.IsOpen())
+        boxes.push_back(squad.research.GetTabStripRect());
+    return boxes;
+}
 
 Rect2D GameMap::RenderIslandInfo(int i)
 {
@@ -704,6 +718,8 @@ void GameMap::DrawMapGamepadHints()
     hints[0].text = GetText("Gamepad_Select");
     hints[0].active = active;
     DrawGamepadHints(true, 12, hints, ScreenSizeX() / 2, ScreenSizeY() - 75);
+    const int hintWidth = GetGamepadHintsWidth(hints, 12);
+    islandBoxes.push_back(Rect2D(ScreenSizeX() / 2 - hintWidth / 2, ScreenSizeY() - 75, hintWidth, 30));
     const int cx = static_cast<int>(cursorX);
     const int cy = static_cast<int>(cursorY);
     if (active)
@@ -758,6 +774,7 @@ void GameMap::IslandMouseMove(int x, int y)
     IncidentRegion* previous = hoveredRegion;
     hoveredRegion = nullptr;
     if (worldView) {
+        selectButton.hitRect = islandPreview ? GetPreviewIslandRect() : Rect2D(-1, -1, 0, 0);
         selectButton.MouseMove(x, y, false);
         if (islandPreview)
             return;
@@ -796,7 +813,15 @@ void GameMap::IslandMouseClick()
         return;
     }
     if (worldView) {
-        if (islandPreview && !selectButton.IsHovered()) {
+        if (islandPreview && selectButton.IsHovered()) {
+            // The Select button (the previewed island) lands on the release over it of this press
+            // (IslandMouseRelease), as every button of the game acts: a finger that slides off the
+            // island before it lifts lands nowhere. A press left over from before is forgotten.
+            selectButton.pressingButton = 0;
+            FeedMouseButton(selectButton, INPUT_PRESSED, MOUSE_LEFT);
+            return;
+        }
+        if (islandPreview) {
             const Point m = GetMousePosition();
             if (m.x > panelRect.x && m.x < panelRect.x + panelRect.w && m.y > panelRect.y && m.y < panelRect.y + panelRect.h)
                 return;
@@ -822,6 +847,37 @@ void GameMap::IslandMouseClick()
             OpenRegion();
         }
     }
+}
+
+void GameMap::IslandMouseRelease()
+{
+    if (pendingRegion) {
+        pendingRegion->Release();
+        return;
+    }
+    // The release ends the Select button's press wherever it comes; only over the island, with its
+    // preview still up, does it land there.
+    const bool selected = FeedMouseButton(selectButton, INPUT_RELEASED, MOUSE_LEFT);
+    if (selected && worldView && islandPreview && previewedIsland >= 0) {
+        hoveredIsland = previewedIsland;
+        ConfirmIsland();
+    }
+}
+
+Rect2D GameMap::GetPreviewIslandRect() const
+{
+    if (previewedIsland < 0 || previewedIsland >= kIslandCount)
+        return Rect2D(-1, -1, 0, 0);
+    // The preview's camera (mode 0): the island's centre moved right, at one and a half times the
+    // map's scale, about the map's origin.
+    const float s = static_cast<float>(GetMapScale());
+    const float zoom = 1.5f * s;
+    const Point centre = GetIslandCentre(previewedIsland) + Point(s <= 2.0f ? 105 : 75, 0);
+    const Point o = GetMapOrigin();
+    const Rect2D r = GetIslandRect(previewedIsland);
+    return Rect2D(o.x + static_cast<int>(std::lround((r.x - centre.x) * zoom)),
+                  o.y + static_cast<int>(std::lround((r.y - centre.y) * zoom)),
+                  static_cast<int>(std::lround(r.w * zoom)), static_cast<int>(std::lround(r.h * zoom)));
 }
 
 void GameMap::ConfirmIsland()

@@ -31,24 +31,46 @@
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 
-Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear)
+Point PlaceClearOf(const Rect2D& window, const std::vector<Rect2D>& keepClear)
 {
+    std::vector<Rect2D> boxes;
+    for (const Rect2D& b : keepClear)
+        if (b.w > 0 && b.h > 0)
+            boxes.push_back(b);
     const Point here(window.x, window.y);
-    auto overlaps = [&keepClear, &window](int x, int y) {
-        return x < keepClear.x + keepClear.w && keepClear.x < x + window.w && y < keepClear.y + keepClear.h &&
-               keepClear.y < y + window.h;
+    auto covers = [&boxes, &window](int x, int y) {
+        for (const Rect2D& b : boxes)
+            if (x < b.x + b.w && b.x < x + window.w && y < b.y + b.h && b.y < y + window.h)
+                return true;
+        return false;
     };
-    if (keepClear.w <= 0 || keepClear.h <= 0 || !overlaps(here.x, here.y))
+    if (!covers(here.x, here.y))
         return here;
-    // Beside the box on each side, 10 units apart; a place is taken only when the whole window
+    // Beside a box on each side, 10 units apart, first straight across from where the window
+    // stood, then beside one box across and another along (a window between the mech tabs and
+    // the island window may have to clear both). A place is taken only when the whole window
     // stays on the screen and under the top bar (the window's own lowest place is 100).
     const int gap = 10;
-    const Point places[] = {Point(keepClear.x - window.w - gap, here.y), Point(here.x, keepClear.y - window.h - gap),
-                            Point(keepClear.x + keepClear.w + gap, here.y), Point(here.x, keepClear.y + keepClear.h + gap)};
+    std::vector<Point> places;
+    std::vector<int> xs{here.x};
+    std::vector<int> ys{here.y};
+    for (const Rect2D& b : boxes) {
+        places.push_back(Point(b.x - window.w - gap, here.y));
+        places.push_back(Point(here.x, b.y - window.h - gap));
+        places.push_back(Point(b.x + b.w + gap, here.y));
+        places.push_back(Point(here.x, b.y + b.h + gap));
+        xs.push_back(b.x - window.w - gap);
+        xs.push_back(b.x + b.w + gap);
+        ys.push_back(b.y - window.h - gap);
+        ys.push_back(b.y + b.h + gap);
+    }
+    for (int x : xs)
+        for (int y : ys)
+            places.push_back(Point(x, y));
     Point best = here;
     long bestMove = std::numeric_limits<long>::max();
     for (const Point& p : places) {
-        if (p.x < 0 || p.x + window.w > ScreenSizeX() || p.y < 100 || p.y + window.h > ScreenSizeY() || overlaps(p.x, p.y))
+        if (p.x < 0 || p.x + window.w > ScreenSizeX() || p.y < 100 || p.y + window.h > ScreenSizeY() || covers(p.x, p.y))
             continue;
         const long move = std::labs(static_cast<long>(p.x - here.x)) + std::labs(static_cast<long>(p.y - here.y));
         if (move < bestMove) {
@@ -57,6 +79,11 @@ Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear)
         }
     }
     return best;
+}
+
+Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear)
+{
+    return PlaceClearOf(window, std::vector<Rect2D>{keepClear});
 }
 
 namespace {
@@ -327,7 +354,7 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
 }
 
-void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const Rect2D& keepClear)
+void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const std::vector<Rect2D>& keepClear)
 {
     int W = 0;
     int H = 0;
@@ -343,8 +370,9 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const Rect2D& 
         wx = 15;
     int wy = y + h / 2 - box.h / 2;
     wy = std::max(std::min(wy, ScreenSizeY() - H - T - 25), 100);
-    // A region beside the island window (the store and leave buttons of a secured island) would
-    // cover part of those buttons: its window steps the shortest way out of their box.
+    // A region beside a box the map always shows (the island window with the store and leave
+    // buttons of a secured island, the mech tabs, the incident warning) would cover part of it:
+    // its window steps the shortest way out of those boxes.
     const Point clear = PlaceClearOf(Rect2D(wx, wy, W, H + T + 10), keepClear);
     wx = clear.x;
     wy = clear.y;
@@ -669,7 +697,10 @@ bool IncidentRegion::Click()
     if (!infoOpen || deployTimer.IsRunning())
         return false;
     if (deployHovered) {
-        Deploy();
+        // The preview deploys on the release over it (Release), as every button of the game acts:
+        // launched on the press, a press that slipped onto it, or one the player meant to drag
+        // away, started the battle with no way back.
+        deployPressed = true;
         return false;
     }
     const Point m = GetMousePosition();
@@ -679,6 +710,14 @@ bool IncidentRegion::Click()
     if (!inWindow && !inHologram)
         CloseInfo();
     return false;
+}
+
+void IncidentRegion::Release()
+{
+    const bool pressed = deployPressed;
+    deployPressed = false;
+    if (pressed && deployHovered && infoOpen && !deployTimer.IsRunning())
+        Deploy();
 }
 
 void IncidentRegion::ControllerButton(int action, int button)

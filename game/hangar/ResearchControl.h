@@ -86,6 +86,7 @@ public:
     void OnTabStep(int target) override { Flash(target); }
     void OnTabChanged(int tab) override { SelectMech(tab); }
     void DrawGamepadTabs() override { DrawClosedView(); }
+    Rect2D GetClosedViewRect() override;
     void DrawPanel() override;
     void DrawContents() override { DrawOverlays(); }
     void DrawTabFace(int index, int x, int y, GL_Color) override { DrawTab(index, x, y); }

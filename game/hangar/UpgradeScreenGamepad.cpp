@@ -2,6 +2,8 @@
 // A and X act on the focused element, a picker of stored items replaces drag and drop, and the
 // on-screen keyboard replaces the text field. With the window closed the campaign map shows the
 // three mechs with their alerts.
+#include <algorithm>
+
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -296,6 +298,17 @@ void ResearchControl::DrawGamepadHints()
         DrawGamepadHint(4, 1, true, 1000, x, y - 30, GetText("Gamepad_Test_Mech"));
         DrawGamepadHint(8, 1, true, 1000, x, y - 60, GetText("Customize_Title"));
     }
+}
+
+Rect2D ResearchControl::GetClosedViewRect()
+{
+    // The stand with its three mechs (the middle one 7 above it) and the hint under them.
+    const int y0 = ScreenSizeY() - 225;
+    ImageData* stand = ResourceControl::GetImage("strategy/corp/default_mechstand.png");
+    const GamepadHint hint(2, GetText("Gamepad_Upgrades"));
+    const int right = std::max(25 + stand->GetWidth(), 80 + GetGamepadHintWidth(hint, 1));
+    const int bottom = std::max(y0 + stand->GetHeight(), y0 + 150 + 30);
+    return Rect2D(25, y0 - 7, right - 25, bottom - (y0 - 7));
 }
 
 void ResearchControl::DrawClosedView()

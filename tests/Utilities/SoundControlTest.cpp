@@ -417,6 +417,14 @@ TEST_F(SoundControlTest, ATrackIndexOutsideAShortenedPlaylistIsGuarded)
     SetBattlePlaylist("/music/grass/map", {"/music/none"});
     StartNextBattleTrack();
     EXPECT_THAT(logged.Take(), HasSubstr("Failed to start track /music/none\n"));
+
+    // An empty name is the campaign's world map saying that no battle music plays: nothing starts,
+    // and nothing is reported as failed.
+    SetBattlePlaylist("", {""});
+    StartNextBattleTrack();
+    const std::string silent = logged.Take();
+    EXPECT_EQ(silent.find("Failed to start track"), std::string::npos) << silent;
+    EXPECT_FALSE(GetBattleMusicInstance());
 }
 
 TEST_F(SoundControlTest, GameOverPlaysTheStingAndResumesAfterTwelveSeconds)

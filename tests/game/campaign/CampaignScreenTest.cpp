@@ -18,6 +18,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/ResourceControl.h"
+#include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -91,6 +92,8 @@ protected:
     }
     void TearDown() override
     {
+        if (soundStarted)
+            SoundControl::Reset();
         StopDrawRecording();
         ResetInputMode();
         SetSetting("timer_ui", 0);
@@ -217,6 +220,18 @@ protected:
         return nullptr;
     }
 
+    // A fresh recording sound runtime for the test, its start-up lines kept out of the output.
+    SoundRuntime::System* StartSound()
+    {
+        SoundControl::Reset();
+        test_support::LogCapture logged;
+        SoundControl::Init();
+        logged.Take();
+        soundStarted = true;
+        return SoundControl::GetRuntime();
+    }
+
+    bool soundStarted = false;
     unsigned int nextTexture = 0;
     DrawRecorder rec;
     std::unique_ptr<Game> game;
@@ -312,11 +327,132 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     Record();
     EXPECT_TRUE(Drew(GetText("mission_map_deploy")));
     game->MouseButton(1, 1);
+    game->MouseButton(2, 1);
     Frames(20);
     ASSERT_TRUE(map->GetActiveBattle());
     EXPECT_TRUE(map->IsBattleRunning());
     Record();
     EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
+}
+
+// The board preview deploys on the release over it of a press that began there, as every button of
+// the game acts: a press dragged off it, or one begun elsewhere in the window and let go over it,
+// launches nothing, and a click launches once.
+TEST_F(CampaignScreenTest, TheMissionPreviewDeploysOnTheReleaseOfAPressThatBeganOverIt)
+{
+    SoundRuntime::System* runtime = StartSound();
+    ASSERT_NE(runtime, nullptr);
+    // A sound asked for starts with the sound system's next frame.
+    auto launches = [runtime] {
+        SoundControl::Update();
+        int n = 0;
+        for (const SoundRuntime::RuntimeCall& c : runtime->GetCalls())
+            n += c.kind == SoundRuntime::RuntimeCall::START && c.path == "event:/ui/map/mission_start";
+        return n;
+    };
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    struct Case {
+        const char* what;
+        bool pressOver;
+        bool releaseOver;
+        bool deploys;
+    };
+    const Case cases[] = {
+        {"pressed over it, let go beside it", true, false, false},
+        {"pressed beside it, let go over it", false, true, false},
+        {"pressed and let go over it", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(at);
+        Click(at);
+        ASSERT_EQ(map->pendingRegion, region);
+        Frames(4);
+        Record();
+        const Rect2D preview = region->hologramRect;
+        ASSERT_GT(preview.w, 5);
+        const Point over = Centre(preview);
+        // Inside the window, off the preview: a press there neither closes the window nor deploys.
+        const Point beside(region->infoRect.x + 20, region->infoRect.y + 20);
+        ASSERT_FALSE(preview.Contains(beside.x, beside.y));
+        const int before = launches();
+        Move(c.pressOver ? over : beside);
+        game->MouseButton(1, 1);
+        EXPECT_FALSE(region->IsDeploying()) << "the press launches nothing";
+        Move(c.releaseOver ? over : beside);
+        game->MouseButton(2, 1);
+        EXPECT_EQ(region->IsDeploying(), c.deploys);
+        EXPECT_TRUE(region->IsInfoOpen());
+        if (!c.deploys) {
+            EXPECT_EQ(launches(), before);
+            game->KeyDown(1, SDLK_ESCAPE);
+            Frames(6);
+            continue;
+        }
+        EXPECT_EQ(launches(), before + 1);
+        // A second release, with no press of its own, launches nothing more.
+        game->MouseButton(2, 1);
+        EXPECT_EQ(launches(), before + 1);
+        Frames(20);
+        EXPECT_TRUE(map->IsBattleRunning());
+    }
+}
+
+// In the touch preview of an island the island itself is the Select button: it lights under the
+// finger and lands on the release over it of a press that began there. A finger that slides off
+// before it lifts lands nowhere and the preview stays; a press beside the island and its panel ends
+// the preview, so its release over the island does nothing.
+TEST_F(CampaignScreenTest, ThePreviewedIslandLandsOnTheReleaseOfAPressThatBeganOverIt)
+{
+    SetTouchInputMode();
+    struct Case {
+        const char* what;
+        bool pressOver;
+        bool releaseOver;
+        bool lands;
+        bool previewStays;
+    };
+    const Case cases[] = {
+        {"pressed over it, let go beside it", true, false, false, true},
+        {"pressed beside it, let go over it", false, true, false, false},
+        {"pressed and let go over it", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+            Frames(1);
+        if (!map->islandPreview) {
+            // The first tap on the island previews it; the camera flies to it.
+            Click(Centre(map->GetIslandScreenRect(0)));
+            ASSERT_TRUE(map->islandPreview);
+            for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+                Frames(1);
+        }
+        ASSERT_TRUE(map->worldView);
+        const Rect2D island = map->GetPreviewIslandRect();
+        ASSERT_GT(island.w, 0);
+        const Point over = Centre(island);
+        // Beside the island and its panel: the screen's lower left corner.
+        const Point beside(5, ScreenSizeY() - 5);
+        ASSERT_FALSE(island.Contains(beside.x, beside.y));
+        g_FingersDown = 1;
+        Move(c.pressOver ? over : beside);
+        EXPECT_EQ(map->selectButton.IsHovered(), c.pressOver);
+        Record();
+        EXPECT_EQ(DrewImage("strategy/island1x_0_out.png"), c.pressOver) << "the island lights under the finger";
+        game->MouseButton(1, 1);
+        EXPECT_TRUE(map->worldView) << "the press lands nowhere";
+        Move(c.releaseOver ? over : beside);
+        g_FingersDown = 0;
+        game->MouseButton(2, 1);
+        EXPECT_EQ(!map->worldView, c.lands);
+        EXPECT_EQ(map->islandPreview, c.previewStays);
+    }
+    EXPECT_EQ(map->island, 0);
+    SetMouseInputMode();
 }
 
 // The mission window's board preview is the campaign's own view of the board: the queued enemies
@@ -2140,6 +2276,101 @@ TEST_F(CampaignScreenTest, AHoveredRegionsWindowStandsClearOfTheIslandWindow)
     EXPECT_EQ(hovered, 8);
 }
 
+// On the smallest window (1024 x 720) a hovered region's window, on every island of the sample,
+// stands clear of the boxes the map always shows beside it: the island window with its store and
+// leave buttons, and the closed upgrade screen's mech tabs down the left edge.
+TEST_F(CampaignScreenTest, EveryRegionsWindowStandsClearOfTheMechTabsAndTheIslandWindowOnTheSmallestScreen)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    g_RenderWidth = 1024;
+    g_RenderAspect = 1024.0f / 720.0f;
+    ASSERT_EQ(ScreenSizeX(), 1024);
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->unlocked_island = GameMap::kIslandCount;
+    SquadControl& squad = map->squad;
+    auto overlap = [](const Rect2D& a, const Rect2D& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    auto text = [](const Rect2D& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    };
+    for (int island = 0; island < GameMap::kIslandCount; ++island) {
+        SCOPED_TRACE("island " + std::to_string(island));
+        for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+            Frames(1);
+        Record();
+        Click(Centre(map->GetIslandScreenRect(island)));
+        ASSERT_FALSE(map->worldView);
+        ASSERT_EQ(map->island, island);
+        // The camera flies in and the squad hears of the island (its reward made ready); the
+        // corporation's office greets it.
+        for (int i = 0; i < 40 && (map->cameraTimer.IsRunning() || map->islandEntered || squad.GetOpenWindow()); ++i) {
+            Frames(1);
+            if (squad.office.IsOpen())
+                squad.office.Close();
+        }
+        // The island's end: every region secured or lost (a free region shows no window), the
+        // reward taken, the island window up.
+        squad.reward.claimed = true;
+        map->turn = 5;
+        int n = 0;
+        for (auto& r : map->regions)
+            if (!r->IsFinal())
+                r->SetState(n++ % 2 ? IncidentRegion::STATE_SECURED : IncidentRegion::STATE_LOST, true);
+        for (int i = 0; i < 24; ++i) {
+            Frames(1);
+            if (squad.office.IsOpen())
+                squad.office.Close();
+            Record();
+        }
+        ASSERT_EQ(squad.GetOpenWindow(), nullptr);
+        ASSERT_TRUE(squad.storePending);
+        Record();
+        const Rect2D holder = squad.holderRect;
+        const Rect2D tabs = squad.research.GetTabStripRect();
+        ASSERT_GT(holder.w, 0);
+        ASSERT_GT(tabs.w, 0);
+        int hovered = 0;
+        for (auto& r : map->regions) {
+            if (r->IsFinal())
+                continue;
+            SCOPED_TRACE(r->GetName());
+            // A point of the region's own shape, outside the island window and the tabs.
+            const Rect2D shape = map->GetRegionScreenRect(r.get());
+            for (int i = 0; i < 49 && map->hoveredRegion != r.get(); ++i) {
+                const Point p(shape.x + shape.w * (1 + i % 7) / 8, shape.y + shape.h * (1 + i / 7) / 8);
+                if (!holder.Contains(p.x, p.y) && !tabs.Contains(p.x, p.y))
+                    Move(p);
+            }
+            if (map->hoveredRegion != r.get())
+                continue;
+            Record();
+            ++hovered;
+            const Rect2D w = r->infoRect;
+            ASSERT_GT(w.w, 0);
+            EXPECT_FALSE(overlap(w, holder)) << "window " << text(w) << " over the island window " << text(holder);
+            EXPECT_FALSE(overlap(w, tabs)) << "window " << text(w) << " over the mech tabs " << text(tabs);
+            EXPECT_GE(w.x, 0);
+            EXPECT_LE(w.x + w.w, ScreenSizeX());
+            EXPECT_LE(w.y + w.h, ScreenSizeY());
+        }
+        EXPECT_EQ(hovered, n);
+        // Back to the world map for the next island; the word is read once, as the application's
+        // next frame takes the console's next line.
+        Type("leave");
+        Console::Reset();
+        ASSERT_TRUE(map->worldView);
+        for (int i = 0; i < 40 && squad.GetOpenWindow(); ++i) {
+            Frames(1);
+            if (FocusWindow* open = squad.GetOpenWindow())
+                open->Close();
+        }
+    }
+}
+
 // The nearest clear place: left of the box when the window reaches into it from the left, above it
 // when the left has no room, unmoved when nothing is covered or nothing would be clear.
 TEST(RegionWindowPlacement, StepsTheShortestWayOutOfTheBox)
@@ -2163,6 +2394,21 @@ TEST(RegionWindowPlacement, StepsTheShortestWayOutOfTheBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Point p = PlaceClearOf(c.window, c.keep);
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
+    }
+    // Two boxes (the mech tabs on the left, the island window on the right): a place beside one
+    // that covers the other is no place.
+    const Rect2D tabs(20, H - 380, 110, 350);
+    const Case both[] = {
+        {"clear of both already", Rect2D(200, 110, 300, 100), tabs, Point(200, 110)},
+        {"right of the tabs, clear of the island window", Rect2D(15, H - 420, 400, 200), tabs, Point(140, H - 420)},
+        {"right of the tabs and above the island window", Rect2D(15, H - 320, W - 400, 200), tabs,
+         Point(140, H - 430)},
+    };
+    for (const Case& c : both) {
+        SCOPED_TRACE(c.name);
+        const Point p = PlaceClearOf(c.window, std::vector<Rect2D>{c.keep, box});
         EXPECT_EQ(p.x, c.expected.x);
         EXPECT_EQ(p.y, c.expected.y);
     }
@@ -2304,6 +2550,36 @@ TEST_F(CampaignScreenTest, TheIntroWaterStripSpansTheScreenAtEveryWidth)
     }
 }
 
+// The console word "victory" ends the run as the final battle's win does: the ending opens over the
+// title screen, the run save goes with its fallbacks, so the title offers no Continue, and the
+// profile counts a won run.
+TEST_F(CampaignScreenTest, TheVictoryWordEndsTheRunAndLeavesNoRunToContinue)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    const std::string folder = GetProfileFolder();
+    ASSERT_TRUE(FileExists(folder + "saveData.lua")) << "a new run is saved at once";
+    ASSERT_TRUE(game->mainMenu.HasSaveGame());
+    int won = 0;
+    for (int v : profile->stat_tracker.victories)
+        won += v;
+    Type("victory");
+    EXPECT_EQ(game->mode, Game::MODE_MENU);
+    EXPECT_EQ(game->mainMenu.gameOverResult, 1) << "the ending of a won run";
+    // The word is read once (the application's next frame takes the console's next line); the
+    // frames after it save nothing again.
+    Console::Reset();
+    Frames(3);
+    WaitForSaveThread();
+    EXPECT_FALSE(game->mainMenu.HasSaveGame()) << "Continue is offered after the ending";
+    for (const char* name : {"saveData.lua", "saveData.lua.backup", "saveData.lua.old"})
+        EXPECT_FALSE(FileExists(folder + name)) << name;
+    int wonAfter = 0;
+    for (int v : profile->stat_tracker.victories)
+        wonAfter += v;
+    EXPECT_EQ(wonAfter, won + 1);
+}
+
 TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
 {
     // A longer word that begins with it starts nothing.
@@ -2415,6 +2691,29 @@ TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
     EXPECT_EQ(battle->board->GetGrid(), &battle->ownGrid);
     const std::vector<Pawn*> mechs = battle->board->GetTeamPawns(TEAM_MECH);
     EXPECT_NE(std::find(mechs.begin(), mechs.end(), mech), mechs.end()) << "the tested mech is not on the board";
+}
+
+// On the world map the battle playlist is one empty name: no battle music plays there. A mech test
+// started from it starts no track and logs none as failed.
+TEST_F(CampaignScreenTest, TheMechTestOnTheWorldMapStartsNoTrackAndLogsNoFailedOne)
+{
+    StartSound();
+    EnterFirstIsland();
+    Type("leave");
+    ASSERT_TRUE(map->worldView);
+    for (int i = 0; i < 40 && map->squad.GetOpenWindow(); ++i) {
+        Frames(1);
+        if (FocusWindow* open = map->squad.GetOpenWindow())
+            open->Close();
+    }
+    map->squad.research.testMech = GetCurrentSquad().mechs[0];
+    test_support::LogCapture logged;
+    Frames(2);
+    const std::string log = logged.Take();
+    ASSERT_NE(map->GetActiveBattle(), nullptr);
+    EXPECT_TRUE(map->GetActiveBattle()->bTutorial);
+    EXPECT_EQ(log.find("Failed to start track"), std::string::npos) << log;
+    EXPECT_FALSE(GetBattleMusicInstance());
 }
 
 TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)
