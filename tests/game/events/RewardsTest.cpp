@@ -21,6 +21,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
@@ -839,6 +840,203 @@ TEST_F(RewardsScreenTest, TheStoresPointerTooltipFollowsTheInputMode)
         EXPECT_EQ(tooltipCalls > 0, c.shown);
     }
     Store().hoveredItem = nullptr;
+    ResetInputMode();
+}
+
+// The store as the player works it: each case sets the input mode, rolls a stock, and sends the
+// pointer's moves, presses and releases (a finger's taps in touch input) and the controller's
+// buttons through the squad control, one frame after each. It then checks what was bought or sold
+// (the purse, the first weapon's stock, the undo records), what is picked or asked, the pages, the
+// cursor, and whether the store stays open.
+TEST_F(RewardsScreenTest, TheStoreAnswersEachInputAsThePlayerMeansIt)
+{
+    enum Mode { MOUSE, TOUCH, PAD };
+    // Where an input lands.
+    enum Target { STOCK0, STOCK5, WEAPON0, ACTION, CANCEL, RIGHT, LEFT, LEAVE, UNDO, YES, BESIDE };
+    enum Act {
+        CLICK,    // move there, press, release
+        PRESS,    // move there, press
+        RELEASE,  // move there, release
+        BUTTON,   // a controller button pressed and released (the input mode follows it)
+    };
+    struct Step {
+        Act act;
+        int what;  // a target, or a controller button
+    };
+    struct Expect {
+        int reputation;
+        int firstWeaponStock;  // the stock of the first stock entry, a weapon
+        size_t undo;
+        bool open;       // neither closed nor closing
+        bool asking;     // the confirmation box is open
+        int picked;      // the touch entry: its stock index, 100 for a sale entry, -1 for none
+        int weaponPage;
+        int cursorList;
+        int cursorIndex;
+    };
+    struct Case {
+        const char* name;
+        Mode mode;
+        int roll;  // the island count the stock is rolled for
+        std::vector<Step> steps;
+        Expect expect;
+    };
+    const int kSaleWeapons = 10;
+    const Case cases[] = {
+        // The mouse buys at once and asks before a sale.
+        {"mouse: a click on a weapon buys it", MOUSE, 2, {{CLICK, STOCK0}}, {8, 0, 1, true, false, -1, 0, 0, 0}},
+        {"mouse: a click on a weapon for sale asks", MOUSE, 2, {{CLICK, WEAPON0}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"mouse: yes sells it", MOUSE, 2, {{CLICK, WEAPON0}, {CLICK, YES}}, {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"mouse asks, the controller says yes: the weapon asked about is sold",
+         MOUSE, 2, {{CLICK, WEAPON0}, {BUTTON, 0}}, {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"mouse: a click beside the panels closes", MOUSE, 2, {{CLICK, BESIDE}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+        {"mouse: leave acts on its release", MOUSE, 2, {{PRESS, LEAVE}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: leave pressed and released closes", MOUSE, 2, {{CLICK, LEAVE}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+        {"mouse: undo takes the purchase back", MOUSE, 2, {{CLICK, STOCK0}, {CLICK, UNDO}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: the right arrow pages by six", MOUSE, 2, {{CLICK, RIGHT}}, {10, 1, 0, true, false, -1, 6, 0, 0}},
+        {"mouse: no page past the last entry", MOUSE, 2, {{CLICK, RIGHT}, {CLICK, RIGHT}},
+         {10, 1, 0, true, false, -1, 6, 0, 0}},
+        {"mouse: the left arrow pages back", MOUSE, 2, {{CLICK, RIGHT}, {CLICK, LEFT}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: an arrow pressed and released elsewhere does not page", MOUSE, 2, {{PRESS, RIGHT}, {RELEASE, BESIDE}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        // A finger picks first, then buys or sells with the action button, never asking.
+        {"touch: a tap picks and buys nothing", TOUCH, 2, {{CLICK, STOCK0}}, {10, 1, 0, true, false, 0, 0, 0, 0}},
+        {"touch: the action button buys the picked weapon and drops it", TOUCH, 2, {{CLICK, STOCK0}, {CLICK, ACTION}},
+         {8, 0, 1, true, false, -1, 0, 0, 0}},
+        {"touch: the action button pressed and dragged off buys nothing", TOUCH, 2,
+         {{CLICK, STOCK0}, {PRESS, ACTION}, {RELEASE, BESIDE}}, {10, 1, 0, true, false, 0, 0, 0, 0}},
+        {"touch: grid power stays picked and buys again", TOUCH, 2, {{CLICK, STOCK5}, {CLICK, ACTION}, {CLICK, ACTION}},
+         {8, 1, 2, true, false, 5, 0, 0, 0}},
+        {"touch: a weapon for sale is sold without asking", TOUCH, 2, {{CLICK, WEAPON0}, {CLICK, ACTION}},
+         {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"touch: cancel drops the pick", TOUCH, 2, {{CLICK, STOCK0}, {CLICK, CANCEL}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"touch: a tap beside the panels drops the pick and the store stays", TOUCH, 2,
+         {{CLICK, STOCK0}, {CLICK, BESIDE}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"touch: a tap beside the panels without a pick closes", TOUCH, 2, {{CLICK, BESIDE}},
+         {10, 1, 0, false, false, -1, 0, 0, 0}},
+        // The controller moves a cursor and asks before every purchase and sale.
+        {"controller: confirm on a weapon asks", PAD, 2, {{BUTTON, 0}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"controller: yes buys it and the cursor moves on", PAD, 2, {{BUTTON, 0}, {BUTTON, 0}},
+         {8, 0, 1, true, false, -1, 0, 0, 1}},
+        {"controller: no buys nothing", PAD, 2, {{BUTTON, 0}, {BUTTON, 1}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"controller: right passes over sold-out entries", PAD, 0, {{BUTTON, 22}, {BUTTON, 22}},
+         {10, 1, 0, true, false, -1, 0, 0, 4}},
+        {"controller: left passes back over them", PAD, 0, {{BUTTON, 22}, {BUTTON, 22}, {BUTTON, 21}},
+         {10, 1, 0, true, false, -1, 0, 0, 1}},
+        {"controller: down to the weapons for sale keeps the column", PAD, 2, {{BUTTON, 22}, {BUTTON, 20}},
+         {10, 1, 0, true, false, -1, 0, 1, 1}},
+        {"controller: down to the pilots, no further, and up again", PAD, 2,
+         {{BUTTON, 22}, {BUTTON, 20}, {BUTTON, 20}, {BUTTON, 20}, {BUTTON, 19}},
+         {10, 1, 0, true, false, -1, 0, 1, 1}},
+        {"controller: up from the stock stays", PAD, 2, {{BUTTON, 19}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"controller: the page follows the cursor by one", PAD, 2,
+         {{BUTTON, 20}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}},
+         {10, 1, 0, true, false, -1, 1, 1, 6}},
+        {"controller: yes on a weapon for sale sells it", PAD, 2, {{BUTTON, 20}, {BUTTON, 0}, {BUTTON, 0}},
+         {11, 1, 1, true, false, -1, 0, 1, 0}},
+        {"controller: a click beside the panels does not close; the press confirms the cursor's entry", PAD, 2,
+         {{CLICK, BESIDE}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"controller: back closes", PAD, 2, {{BUTTON, 1}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+    };
+
+    // Spare weapons in the storage make the weapon row longer than a page.
+    Store().RollStock(2);
+    Store().Refresh();
+    for (int i = static_cast<int>(Store().weaponsForSale.size()); i < kSaleWeapons; ++i)
+        SquadCtl().AddWeapon(Store().stock[0].effect.weapon);
+    Store().Refresh();
+    ASSERT_EQ(static_cast<int>(Store().weaponsForSale.size()), kSaleWeapons);
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    Map().grid.SetMax(7);
+    g_fFrameDelta = 1.0f;
+    // The store alone stands open (entering the island may have opened the office).
+    for (FocusWindow* w : SquadCtl().GetWindowList())
+        if (w != &Store())
+            w->open = false;
+
+    auto frame = [this] {
+        Store().Update();
+        Store().Render();
+        Store().TouchAction();
+    };
+    auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
+    auto place = [&](int target) {
+        CorpStore& s = Store();
+        switch (target) {
+        case STOCK0: return centre(s.stock[0].hitBox);
+        case STOCK5: return centre(s.stock[5].hitBox);
+        case WEAPON0: return centre(s.weaponsForSale[static_cast<size_t>(s.weaponPage)].hitBox);
+        case ACTION: return centre(s.touchActionButton.GetRect());
+        case CANCEL: return centre(s.touchCancelButton.GetRect());
+        case RIGHT: return centre(s.weaponsRight.GetRect());
+        case LEFT: return centre(s.weaponsLeft.GetRect());
+        case LEAVE: return centre(s.leaveButton.GetRect());
+        case UNDO: return centre(s.undoButton.GetRect());
+        case YES: return centre(s.confirmBox.yesButton.GetRect());
+        // Beside both panels, clear of the picked entry and its tooltip in touch input.
+        default: return Point(s.buyPanel.x - 30, s.buyPanel.y + s.buyPanel.h + 40);
+        }
+    };
+    auto point = [&](int target) {
+        const Point p = place(target);
+        SetMousePosition(p);
+        SquadCtl().MouseMove(p.x, p.y);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh store: the last case's actions undone, the window opened anew.
+        if (Store().confirmBox.open)
+            Store().confirmBox.Close();
+        Store().Undo();
+        Store().RollStock(c.roll);
+        SquadCtl().bank.reputation = 10;
+        Map().grid.AddValue(2 - Map().grid.GetValue());
+        Map().grid.overflow = 0;
+        Store().cursorList = 0;
+        Store().cursorIndex = 0;
+        c.mode == MOUSE ? SetMouseInputMode() : c.mode == TOUCH ? SetTouchInputMode() : SetGamepadInputMode();
+        Store().FocusWindow::Close();
+        Store().Open();
+        for (int i = 0; i < 40; ++i)
+            frame();
+        ASSERT_EQ(SquadCtl().GetOpenWindow(), &Store());
+        ASSERT_FALSE(Store().openTimer.IsRunning());
+        ASSERT_EQ(Store().stock[0].effect.stock, 1);
+        point(BESIDE);
+        for (const Step& step : c.steps) {
+            if (step.act == BUTTON) {
+                SetGamepadInputMode();
+                SquadCtl().ControllerButton(INPUT_PRESSED, step.what);
+                SquadCtl().ControllerButton(INPUT_RELEASED, step.what);
+            } else {
+                point(step.what);
+                if (step.act != RELEASE)
+                    SquadCtl().MouseButton(MOUSE_LEFT, INPUT_PRESSED);
+                if (step.act != PRESS)
+                    SquadCtl().MouseButton(MOUSE_LEFT, INPUT_RELEASED);
+            }
+            frame();
+        }
+        const Expect& e = c.expect;
+        CorpStore& s = Store();
+        EXPECT_EQ(Reputation(), e.reputation);
+        EXPECT_EQ(s.stock[0].effect.stock, e.firstWeaponStock);
+        EXPECT_EQ(s.undoList.size(), e.undo);
+        EXPECT_EQ(s.IsOpen() && !s.openTimer.reverse, e.open);
+        EXPECT_EQ(s.confirmBox.open, e.asking);
+        const bool inStock = s.touchItem && s.touchItem >= &s.stock.front() && s.touchItem <= &s.stock.back();
+        const int picked = !s.touchItem ? -1 : inStock ? static_cast<int>(s.touchItem - &s.stock.front()) : 100;
+        EXPECT_EQ(picked, e.picked);
+        EXPECT_EQ(s.weaponPage, e.weaponPage);
+        EXPECT_EQ(s.cursorList, e.cursorList);
+        EXPECT_EQ(s.cursorIndex, e.cursorIndex);
+    }
+    if (Store().confirmBox.open)
+        Store().confirmBox.Close();
+    Store().touchItem = nullptr;
+    SetMousePosition(Point(-1, -1));
     ResetInputMode();
 }
 
