@@ -808,6 +808,100 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
     EXPECT_LE(shown->ex, text->bx) << "the picture stands left of the question";
 }
 
+// The question's picture carries the entry's tooltip beside it, its top-left 10 right of the
+// picture and level with its top, whatever the entry: the store row's own offsets (150 above a
+// weapon for sale, 125 below a weapon on offer) would take it away from the picture.
+TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
+{
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 10;
+    DrawRecorder rec;
+    RecordOpenStore(rec);
+    ASSERT_FALSE(Store().weaponsForSale.empty());
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    struct Case {
+        const char* name;
+        void (*mode)();
+        StoreItem* entry;
+    };
+    const Case cases[] = {{"a weapon for sale", SetMouseInputMode, &Store().weaponsForSale[0]},
+                          {"a pilot for sale", SetMouseInputMode, &Store().pilotsForSale[0]},
+                          {"a weapon on offer", SetGamepadInputMode, &Store().stock[0]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mode();
+        Store().hoveredItem = c.entry;
+        Store().cursorList = 0;
+        Store().cursorIndex = 0;
+        Store().Confirm();
+        ASSERT_TRUE(Store().confirmBox.IsOpen());
+        ASSERT_EQ(Store().confirmBox.storeItem, c.entry);
+        for (int i = 0; i < 40; ++i) {
+            const Rect2D picture = Store().confirmBox.imageRect;
+            SetMousePosition(Point(picture.x + picture.w / 2, picture.y + picture.h / 2));
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            Store().Render();
+        }
+        const Rect2D picture = Store().confirmBox.imageRect;
+        // The tooltip is what the box draws after the gold outline round the pointed picture.
+        size_t outline = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            if (call.kind == DRAWCALL_OUTLINE && static_cast<int>(call.sx) == picture.x &&
+                static_cast<int>(call.sy) == picture.y && call.colour.r > 0.84f && call.colour.b < 0.54f)
+                outline = i;
+        }
+        ASSERT_LT(outline, rec.calls.size()) << "the pointed picture is outlined";
+        float left = 1e9f, top = 1e9f, bottom = -1e9f;
+        for (size_t i = outline + 1; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            const bool covers = call.kind == DRAWCALL_IMAGE || call.kind == DRAWCALL_RECT ||
+                                call.kind == DRAWCALL_OUTLINE || call.kind == DRAWCALL_TEXT;
+            if (covers && call.w > 0.0f) {
+                left = std::min(left, call.kind == DRAWCALL_TEXT ? call.bx : call.sx);
+                top = std::min(top, call.kind == DRAWCALL_TEXT ? call.by : call.sy);
+                bottom = std::max(bottom, call.kind == DRAWCALL_TEXT ? call.by + call.h : call.ey);
+            }
+        }
+        ASSERT_LT(left, 1e9f) << "no tooltip drawn";
+        if (c.entry->soldPilot) {
+            EXPECT_NEAR(left, picture.x + picture.w + 10, 3.0f);
+        }
+        // Level with the picture, or, when that would take it off the screen, moved up only as far
+        // as keeps it whole.
+        // A weapon's tooltip is its own drawing at that point (level with the picture, moved up as far
+        // as keeps it on the screen); a pilot's panel stands level with the picture.
+        std::shared_ptr<Skill> weapon = c.entry->soldWeapon ? c.entry->soldWeapon : c.entry->effect.weaponObject;
+        if (weapon) {
+            const bool rows = !c.entry->soldWeapon;
+            const int height = weapon->GetTooltipRect(rows).h;
+            const int y = std::min(picture.y, ScreenSizeY() - 15 - height);
+            DrawRecorder alone;
+            {
+                ScopedDrawRecording recording(alone);
+                weapon->RenderTooltip(rows, picture.x + picture.w + 10, y, -1, -1);
+            }
+            float aloneLeft = 1e9f, aloneTop = 1e9f;
+            for (const DrawCall& call : alone.calls)
+                if ((call.kind == DRAWCALL_IMAGE || call.kind == DRAWCALL_RECT || call.kind == DRAWCALL_OUTLINE ||
+                     call.kind == DRAWCALL_TEXT) && call.w > 0.0f) {
+                    aloneLeft = std::min(aloneLeft, call.kind == DRAWCALL_TEXT ? call.bx : call.sx);
+                    aloneTop = std::min(aloneTop, call.kind == DRAWCALL_TEXT ? call.by : call.sy);
+                }
+            EXPECT_NEAR(left, aloneLeft, 1.0f);
+            EXPECT_NEAR(top, aloneTop, 1.0f);
+        } else {
+            EXPECT_NEAR(top, picture.y, 3.0f);
+        }
+        EXPECT_LE(bottom, ScreenSizeY()) << "the tooltip stays on the screen";
+        Store().confirmBox.Close();
+    }
+    Store().hoveredItem = nullptr;
+    SetMousePosition(Point(-1, -1));
+    ResetInputMode();
+}
+
 // The entry under the pointer shows its tooltip with the mouse; with a controller (the pointer's
 // last entry still marked) or a finger not held long enough it does not.
 TEST_F(RewardsScreenTest, TheStoresPointerTooltipFollowsTheInputMode)
