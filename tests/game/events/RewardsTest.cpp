@@ -1720,6 +1720,42 @@ TEST_F(RewardsScreenTest, TheCreditsPromptWithAControllerStartsAtItsPlace)
     EXPECT_TRUE(glyphAtStart) << "the button's glyph starts the hint at W - 150";
 }
 
+// The heading over the people saved stands at its own text placement, so a layout can move it
+// apart from the counter below it.
+TEST_F(RewardsScreenTest, ThePeopleHeadingStandsAtItsLabel)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    TextData& label = ResourceControl::GetTextData("victory_civilians");
+    ASSERT_EQ(label.text, "Victory_Civilians") << "the sample layout places the heading";
+    const TextData saved = label;
+    Point first(0, 0);  // where the heading stood at the sample layout's place
+    for (const Point moved : {Point(0, 0), Point(-30, 12)}) {
+        label = saved;
+        label.pos = saved.pos + moved;
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward(std::vector<RepObj>(1, RepObj("Mission_Purge_Obj", 1, 1)));
+        screen.Open();
+        g_fFrameDelta = 4.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        for (int i = 0; i < 40; ++i)
+            RecordFrame(screen, rec);
+        const DrawCall* heading = rec.FindText(GetText("Victory_Civilians"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_NEAR(heading->bx + heading->w / 2, static_cast<float>(label.pos.x + 11), 2.0f) << moved.x;
+        // Its text is centred on its line; the line moves with the label, the counter does not.
+        const Point at(static_cast<int>(heading->bx + heading->w / 2), static_cast<int>(heading->y));
+        if (moved.x == 0)
+            first = at;
+        EXPECT_NEAR(at.y, first.y + moved.y, 1) << moved.y;
+        EXPECT_NEAR(at.x, first.x + moved.x, 2) << moved.x;
+    }
+    label = saved;
+}
+
 TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
