@@ -1301,6 +1301,36 @@ TEST_F(RewardsScreenTest, ThePowerEntrysCaptionStaysInsideItsBox)
     entry->hovered = false;
 }
 
+// A reward box's outer outline stands 2 units outside the box on every side, whatever the reward.
+TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
+{
+    Effect core;
+    core.cores = 1;
+    Effect power;
+    power.power = 1;
+    Effect weapon;
+    weapon.weapon = Store().stock[0].effect.weapon;
+    weapon.ResolveDrops(0);
+    for (const Effect* e : {&core, &power, &weapon}) {
+        DrawRecorder rec;
+        Rect2D box;
+        {
+            ScopedDrawRecording recording(rec);
+            box = e->DrawBox(100, 100, GL_Color(73, 92, 121, 1.0f));
+        }
+        const DrawCall* outer = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && (!outer || c.sx < outer->sx))
+                outer = &c;
+        ASSERT_NE(outer, nullptr);
+        SCOPED_TRACE(e->GetSummaryText());
+        EXPECT_FLOAT_EQ(outer->sx, static_cast<float>(box.x - 2));
+        EXPECT_FLOAT_EQ(outer->sy, static_cast<float>(box.y - 2));
+        EXPECT_FLOAT_EQ(outer->ex, static_cast<float>(box.x + box.w + 2));
+        EXPECT_FLOAT_EQ(outer->ey, static_cast<float>(box.y + box.h + 2));
+    }
+}
+
 TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
 {
     CorpReward& reward = SquadCtl().reward;
