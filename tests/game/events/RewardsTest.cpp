@@ -22,6 +22,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
@@ -1329,6 +1330,23 @@ TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
         EXPECT_FLOAT_EQ(outer->ex, static_cast<float>(box.x + box.w + 2));
         EXPECT_FLOAT_EQ(outer->ey, static_cast<float>(box.y + box.h + 2));
     }
+}
+
+// On the map a key reaches the upgrade screen (a mech's key opens it) but is not taken from the
+// map's own keys; a squad window that stands open takes it.
+TEST_F(RewardsTest, OnlyAnOpenSquadWindowTakesAKey)
+{
+    int mechKey = -1;
+    for (int k = 32; k < 128 && mechKey < 0; ++k)
+        if (IsHotkey(HOTKEY_SELECT_MECH1, k))
+            mechKey = k;
+    ASSERT_GE(mechKey, 0) << "the first mech has a key";
+    for (FocusWindow* w : SquadCtl().GetWindowList())
+        w->open = false;
+    EXPECT_FALSE(SquadCtl().KeyDown(INPUT_PRESSED, mechKey));
+    EXPECT_TRUE(SquadCtl().research.IsOpen()) << "the key opened the upgrade screen";
+    EXPECT_TRUE(SquadCtl().KeyDown(INPUT_PRESSED, mechKey)) << "the open screen takes the next key";
+    EXPECT_FALSE(SquadCtl().KeyDown(INPUT_RELEASED, mechKey)) << "a release is never taken";
 }
 
 TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
