@@ -57,6 +57,8 @@ local REWARD_TEXTS = {
 	-- headline is 47 high, so it ends above the first objective row ("victory_reputation") for one
 	-- to five objectives (the title rises by 35 with a panel of four or more).
 	victory_title = function() return Text("Victory_Title", Point(ScreenSizeX() / 2 - 240, 99), 20, ALIGN_CENTER) end,
+	-- The heading of the people saved, 40 above their counter ("victory_civilians" image location).
+	victory_civilians = function() return Text("Victory_Civilians", Point(ScreenSizeX() / 2 - 120, 330), 11, ALIGN_CENTER) end,
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
 	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
 	-- panel's separator ("pod_line").

@@ -88,8 +88,8 @@ void Effect::DrawIcons(int scale, int x, int y) const
         if (cores > 1)
             DrawTextOutlined(FONT_BOLD, 80, 50, "x" + std::to_string(cores), kWhite, kPanel);
         if (scale == 2)
-            DrawTextColumnCenteredScaled(currentLanguage == 15 ? FONT_BOLD : FONT_NORMAL, 65.0f, 8.0f, 120,
-                                         GetText("Store_Core"), kWhite);
+            DrawTextColumnCentered(FONT_NORMAL, 65.0f, 8.0f, 120, currentLanguage == 15 ? 1.2f : 1.0f,
+                                   GetText("Store_Core"), kWhite);
     }
     if (money > 0 || power > 0 || repair > 0) {
         if (power > 0) {
@@ -147,7 +147,7 @@ Rect2D Effect::DrawBox(int x, int y, const GL_Color& colour) const
     DrawIcons(2, box.x, box.y);
     if (!wasted)
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, colour);
-    DrawRectOutline(box.x - 3, box.y - 3, box.w + 6, box.h + 6, 1, colour);
+    DrawRectOutline(box.x - 2, box.y - 2, box.w + 4, box.h + 4, 1, colour);
     return box;
 }
 

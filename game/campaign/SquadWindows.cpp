@@ -411,9 +411,9 @@ bool SquadControl::KeyDown(int action, int key)
         open->Key(action, key);
         return true;
     }
-    // The upgrade screen's keys open it from the map.
+    // The upgrade screen's keys open it from the map; the key is not taken from the map.
     research.Key(action, key);
-    return research.IsOpen();
+    return false;
 }
 
 int SquadControl::MouseEvent(int action, int x, int y)

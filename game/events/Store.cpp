@@ -416,7 +416,11 @@ void CorpStore::Update()
         hoveredItem = nullptr;
     }
     if (confirmBox.open) {
-        StoreItem* item = IsGamepad() ? GetGamepadItem() : hoveredItem;
+        // The answer acts on the entry the question shows (the store asks only about its own
+        // entries). Taken by the input mode of the answer, a question asked with the mouse and
+        // answered with the controller would buy the cursor's entry instead of selling the weapon
+        // or pilot the player was asked about.
+        StoreItem* item = static_cast<StoreItem*>(confirmBox.storeItem);
         if (confirmBox.answer == ConfirmBox::ANSWER_YES) {
             Transact(item);
             confirmBox.Close();

@@ -243,6 +243,28 @@ Rect2D StoreItem::Render(bool large)
     return box;
 }
 
+Rect2D StoreItem::RenderTooltipAt(int left, int top)
+{
+    Rect2D size = soldWeapon  ? soldWeapon->GetTooltipRect(false)
+                  : soldPilot ? soldPilot->GetPanelRect(false, false)
+                              : effect.GetTooltipRect();
+    // A tall weapon tooltip beside a picture low on the screen would run off its bottom or right
+    // edge: it moves up and left just as far as keeps it whole.
+    const int tx = std::max(0, std::min(left, ScreenSizeX() - size.w));
+    const int ty = std::max(0, std::min(top, ScreenSizeY() - 15 - size.h));
+    if (soldWeapon)
+        return soldWeapon->RenderTooltip(false, tx, ty, -1, -1);
+    if (soldPilot)
+        return soldPilot->RenderPanel(false, false, tx, ty);
+    if (effect.pilotObject)
+        return effect.pilotObject->RenderPanel(false, false, tx, ty);
+    if (effect.weaponObject) {
+        Rect2D r = effect.weaponObject->RenderTooltip(true, tx, ty, -1, -1);
+        return r.w > 0 ? r : Rect2D(tx, ty, size.w, size.h);
+    }
+    return effect.GetTooltip(tx, ty, size.w, size.h);
+}
+
 Rect2D StoreItem::RenderTooltipRect(int, int)
 {
     const Rect2D& r = hitBox;

@@ -31,8 +31,11 @@ public:
     Rect2D Render() override { return Render(false); }
     // Draws the entry at (x, y), stores its box as the hit box and answers it.
     Rect2D Render(bool large);
-    void RenderTooltip(int px, int py) override { RenderTooltipRect(px, py); }
-    // Draws the tooltip beside the hit box and answers its rectangle.
+    // Draws the tooltip with its top-left at (left, top), kept on the screen (a window showing
+    // the entry, such as the confirmation box, places it beside its picture).
+    void RenderTooltip(int left, int top) override { RenderTooltipAt(left, top); }
+    Rect2D RenderTooltipAt(int left, int top);
+    // The store's rows: draws the tooltip beside the hit box and answers its rectangle.
     Rect2D RenderTooltipRect(int px, int py);
     // 1 pilot, 2 pilot in a mech, 3 weapon (or plain purchase), 4 weapon on a mech (or a purchase
     // with a caption).

@@ -345,7 +345,10 @@ void VictoryScreen::DrawStats()
     }
     DrawPilots(box.y);
     Point civ = LuaGetImageLoc(g_ActiveLua, "victory_civilians");
-    DrawTextCenteredAt(FONT_NORMAL, civ.x + 11, civ.y - 40 + contentOffset, 180, 1.0f, GetText("Victory_Civilians"), kWhite);
+    // The heading stands at its own text placement, above the counter at the image location.
+    const TextData& peopleLabel = ResourceControl::GetTextData("victory_civilians");
+    DrawTextCenteredAt(peopleLabel.size, peopleLabel.pos.x + 11, peopleLabel.pos.y + contentOffset, 180, 1.0f,
+                       peopleLabel.GetText(), kWhite);
     static const ImageRef kPeople("ui/strategy/people.png");
     DrawCounterLabel(board ? board->GetPopulation() : 0, kPeople, Point(civ.x + 11, civ.y + contentOffset),
                      kWhite);
@@ -557,7 +560,6 @@ void VictoryScreen::DrawPod()
     const bool placed = titleLabel.pos.x != 0 || titleLabel.pos.y != 0;
     DrawTextCentered(FONT_TITLE, placed ? titleLabel.pos.x : box.x + box.w / 2, placed ? titleLabel.pos.y : box.y + 14,
                      GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
-    static ScriptLine podLine("pod_line");
     podLine.Draw();
 }
 

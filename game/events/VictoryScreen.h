@@ -17,6 +17,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/TamselButton.h"
 #include "game/campaign/Effect.h"
+#include "engine/script/ScriptLine.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 #include "game/hud/RewardRow.h"
@@ -94,6 +95,8 @@ public:
     bool showAllTooltips = false;
     Effect podContents[2];
     bool doorHovered = false;
+    // The separator under the pod panel's title.
+    ScriptLine podLine{"pod_line"};
     // The smoke of the crashed pod, drawn under it; empty until a pod is offered.
     ParticleEmitter crashSmoke;
 

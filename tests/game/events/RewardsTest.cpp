@@ -21,6 +21,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
@@ -807,6 +809,100 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
     EXPECT_LE(shown->ex, text->bx) << "the picture stands left of the question";
 }
 
+// The question's picture carries the entry's tooltip beside it, its top-left 10 right of the
+// picture and level with its top, whatever the entry: the store row's own offsets (150 above a
+// weapon for sale, 125 below a weapon on offer) would take it away from the picture.
+TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
+{
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 10;
+    DrawRecorder rec;
+    RecordOpenStore(rec);
+    ASSERT_FALSE(Store().weaponsForSale.empty());
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    struct Case {
+        const char* name;
+        void (*mode)();
+        StoreItem* entry;
+    };
+    const Case cases[] = {{"a weapon for sale", SetMouseInputMode, &Store().weaponsForSale[0]},
+                          {"a pilot for sale", SetMouseInputMode, &Store().pilotsForSale[0]},
+                          {"a weapon on offer", SetGamepadInputMode, &Store().stock[0]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mode();
+        Store().hoveredItem = c.entry;
+        Store().cursorList = 0;
+        Store().cursorIndex = 0;
+        Store().Confirm();
+        ASSERT_TRUE(Store().confirmBox.IsOpen());
+        ASSERT_EQ(Store().confirmBox.storeItem, c.entry);
+        for (int i = 0; i < 40; ++i) {
+            const Rect2D picture = Store().confirmBox.imageRect;
+            SetMousePosition(Point(picture.x + picture.w / 2, picture.y + picture.h / 2));
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            Store().Render();
+        }
+        const Rect2D picture = Store().confirmBox.imageRect;
+        // The tooltip is what the box draws after the gold outline round the pointed picture.
+        size_t outline = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            if (call.kind == DRAWCALL_OUTLINE && static_cast<int>(call.sx) == picture.x &&
+                static_cast<int>(call.sy) == picture.y && call.colour.r > 0.84f && call.colour.b < 0.54f)
+                outline = i;
+        }
+        ASSERT_LT(outline, rec.calls.size()) << "the pointed picture is outlined";
+        float left = 1e9f, top = 1e9f, bottom = -1e9f;
+        for (size_t i = outline + 1; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            const bool covers = call.kind == DRAWCALL_IMAGE || call.kind == DRAWCALL_RECT ||
+                                call.kind == DRAWCALL_OUTLINE || call.kind == DRAWCALL_TEXT;
+            if (covers && call.w > 0.0f) {
+                left = std::min(left, call.kind == DRAWCALL_TEXT ? call.bx : call.sx);
+                top = std::min(top, call.kind == DRAWCALL_TEXT ? call.by : call.sy);
+                bottom = std::max(bottom, call.kind == DRAWCALL_TEXT ? call.by + call.h : call.ey);
+            }
+        }
+        ASSERT_LT(left, 1e9f) << "no tooltip drawn";
+        if (c.entry->soldPilot) {
+            EXPECT_NEAR(left, picture.x + picture.w + 10, 3.0f);
+        }
+        // Level with the picture, or, when that would take it off the screen, moved up only as far
+        // as keeps it whole.
+        // A weapon's tooltip is its own drawing at that point (level with the picture, moved up as far
+        // as keeps it on the screen); a pilot's panel stands level with the picture.
+        std::shared_ptr<Skill> weapon = c.entry->soldWeapon ? c.entry->soldWeapon : c.entry->effect.weaponObject;
+        if (weapon) {
+            const bool rows = !c.entry->soldWeapon;
+            const int height = weapon->GetTooltipRect(rows).h;
+            const int y = std::min(picture.y, ScreenSizeY() - 15 - height);
+            DrawRecorder alone;
+            {
+                ScopedDrawRecording recording(alone);
+                weapon->RenderTooltip(rows, picture.x + picture.w + 10, y, -1, -1);
+            }
+            float aloneLeft = 1e9f, aloneTop = 1e9f;
+            for (const DrawCall& call : alone.calls)
+                if ((call.kind == DRAWCALL_IMAGE || call.kind == DRAWCALL_RECT || call.kind == DRAWCALL_OUTLINE ||
+                     call.kind == DRAWCALL_TEXT) && call.w > 0.0f) {
+                    aloneLeft = std::min(aloneLeft, call.kind == DRAWCALL_TEXT ? call.bx : call.sx);
+                    aloneTop = std::min(aloneTop, call.kind == DRAWCALL_TEXT ? call.by : call.sy);
+                }
+            EXPECT_NEAR(left, aloneLeft, 1.0f);
+            EXPECT_NEAR(top, aloneTop, 1.0f);
+        } else {
+            EXPECT_NEAR(top, picture.y, 3.0f);
+        }
+        EXPECT_LE(bottom, ScreenSizeY()) << "the tooltip stays on the screen";
+        Store().confirmBox.Close();
+    }
+    Store().hoveredItem = nullptr;
+    SetMousePosition(Point(-1, -1));
+    ResetInputMode();
+}
+
 // The entry under the pointer shows its tooltip with the mouse; with a controller (the pointer's
 // last entry still marked) or a finger not held long enough it does not.
 TEST_F(RewardsScreenTest, TheStoresPointerTooltipFollowsTheInputMode)
@@ -839,6 +935,203 @@ TEST_F(RewardsScreenTest, TheStoresPointerTooltipFollowsTheInputMode)
         EXPECT_EQ(tooltipCalls > 0, c.shown);
     }
     Store().hoveredItem = nullptr;
+    ResetInputMode();
+}
+
+// The store as the player works it: each case sets the input mode, rolls a stock, and sends the
+// pointer's moves, presses and releases (a finger's taps in touch input) and the controller's
+// buttons through the squad control, one frame after each. It then checks what was bought or sold
+// (the purse, the first weapon's stock, the undo records), what is picked or asked, the pages, the
+// cursor, and whether the store stays open.
+TEST_F(RewardsScreenTest, TheStoreAnswersEachInputAsThePlayerMeansIt)
+{
+    enum Mode { MOUSE, TOUCH, PAD };
+    // Where an input lands.
+    enum Target { STOCK0, STOCK5, WEAPON0, ACTION, CANCEL, RIGHT, LEFT, LEAVE, UNDO, YES, BESIDE };
+    enum Act {
+        CLICK,    // move there, press, release
+        PRESS,    // move there, press
+        RELEASE,  // move there, release
+        BUTTON,   // a controller button pressed and released (the input mode follows it)
+    };
+    struct Step {
+        Act act;
+        int what;  // a target, or a controller button
+    };
+    struct Expect {
+        int reputation;
+        int firstWeaponStock;  // the stock of the first stock entry, a weapon
+        size_t undo;
+        bool open;       // neither closed nor closing
+        bool asking;     // the confirmation box is open
+        int picked;      // the touch entry: its stock index, 100 for a sale entry, -1 for none
+        int weaponPage;
+        int cursorList;
+        int cursorIndex;
+    };
+    struct Case {
+        const char* name;
+        Mode mode;
+        int roll;  // the island count the stock is rolled for
+        std::vector<Step> steps;
+        Expect expect;
+    };
+    const int kSaleWeapons = 10;
+    const Case cases[] = {
+        // The mouse buys at once and asks before a sale.
+        {"mouse: a click on a weapon buys it", MOUSE, 2, {{CLICK, STOCK0}}, {8, 0, 1, true, false, -1, 0, 0, 0}},
+        {"mouse: a click on a weapon for sale asks", MOUSE, 2, {{CLICK, WEAPON0}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"mouse: yes sells it", MOUSE, 2, {{CLICK, WEAPON0}, {CLICK, YES}}, {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"mouse asks, the controller says yes: the weapon asked about is sold",
+         MOUSE, 2, {{CLICK, WEAPON0}, {BUTTON, 0}}, {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"mouse: a click beside the panels closes", MOUSE, 2, {{CLICK, BESIDE}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+        {"mouse: leave acts on its release", MOUSE, 2, {{PRESS, LEAVE}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: leave pressed and released closes", MOUSE, 2, {{CLICK, LEAVE}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+        {"mouse: undo takes the purchase back", MOUSE, 2, {{CLICK, STOCK0}, {CLICK, UNDO}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: the right arrow pages by six", MOUSE, 2, {{CLICK, RIGHT}}, {10, 1, 0, true, false, -1, 6, 0, 0}},
+        {"mouse: no page past the last entry", MOUSE, 2, {{CLICK, RIGHT}, {CLICK, RIGHT}},
+         {10, 1, 0, true, false, -1, 6, 0, 0}},
+        {"mouse: the left arrow pages back", MOUSE, 2, {{CLICK, RIGHT}, {CLICK, LEFT}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"mouse: an arrow pressed and released elsewhere does not page", MOUSE, 2, {{PRESS, RIGHT}, {RELEASE, BESIDE}},
+         {10, 1, 0, true, false, -1, 0, 0, 0}},
+        // A finger picks first, then buys or sells with the action button, never asking.
+        {"touch: a tap picks and buys nothing", TOUCH, 2, {{CLICK, STOCK0}}, {10, 1, 0, true, false, 0, 0, 0, 0}},
+        {"touch: the action button buys the picked weapon and drops it", TOUCH, 2, {{CLICK, STOCK0}, {CLICK, ACTION}},
+         {8, 0, 1, true, false, -1, 0, 0, 0}},
+        {"touch: the action button pressed and dragged off buys nothing", TOUCH, 2,
+         {{CLICK, STOCK0}, {PRESS, ACTION}, {RELEASE, BESIDE}}, {10, 1, 0, true, false, 0, 0, 0, 0}},
+        {"touch: grid power stays picked and buys again", TOUCH, 2, {{CLICK, STOCK5}, {CLICK, ACTION}, {CLICK, ACTION}},
+         {8, 1, 2, true, false, 5, 0, 0, 0}},
+        {"touch: a weapon for sale is sold without asking", TOUCH, 2, {{CLICK, WEAPON0}, {CLICK, ACTION}},
+         {11, 1, 1, true, false, -1, 0, 0, 0}},
+        {"touch: cancel drops the pick", TOUCH, 2, {{CLICK, STOCK0}, {CLICK, CANCEL}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"touch: a tap beside the panels drops the pick and the store stays", TOUCH, 2,
+         {{CLICK, STOCK0}, {CLICK, BESIDE}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"touch: a tap beside the panels without a pick closes", TOUCH, 2, {{CLICK, BESIDE}},
+         {10, 1, 0, false, false, -1, 0, 0, 0}},
+        // The controller moves a cursor and asks before every purchase and sale.
+        {"controller: confirm on a weapon asks", PAD, 2, {{BUTTON, 0}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"controller: yes buys it and the cursor moves on", PAD, 2, {{BUTTON, 0}, {BUTTON, 0}},
+         {8, 0, 1, true, false, -1, 0, 0, 1}},
+        {"controller: no buys nothing", PAD, 2, {{BUTTON, 0}, {BUTTON, 1}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"controller: right passes over sold-out entries", PAD, 0, {{BUTTON, 22}, {BUTTON, 22}},
+         {10, 1, 0, true, false, -1, 0, 0, 4}},
+        {"controller: left passes back over them", PAD, 0, {{BUTTON, 22}, {BUTTON, 22}, {BUTTON, 21}},
+         {10, 1, 0, true, false, -1, 0, 0, 1}},
+        {"controller: down to the weapons for sale keeps the column", PAD, 2, {{BUTTON, 22}, {BUTTON, 20}},
+         {10, 1, 0, true, false, -1, 0, 1, 1}},
+        {"controller: down to the pilots, no further, and up again", PAD, 2,
+         {{BUTTON, 22}, {BUTTON, 20}, {BUTTON, 20}, {BUTTON, 20}, {BUTTON, 19}},
+         {10, 1, 0, true, false, -1, 0, 1, 1}},
+        {"controller: up from the stock stays", PAD, 2, {{BUTTON, 19}}, {10, 1, 0, true, false, -1, 0, 0, 0}},
+        {"controller: the page follows the cursor by one", PAD, 2,
+         {{BUTTON, 20}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}, {BUTTON, 22}},
+         {10, 1, 0, true, false, -1, 1, 1, 6}},
+        {"controller: yes on a weapon for sale sells it", PAD, 2, {{BUTTON, 20}, {BUTTON, 0}, {BUTTON, 0}},
+         {11, 1, 1, true, false, -1, 0, 1, 0}},
+        {"controller: a click beside the panels does not close; the press confirms the cursor's entry", PAD, 2,
+         {{CLICK, BESIDE}}, {10, 1, 0, true, true, -1, 0, 0, 0}},
+        {"controller: back closes", PAD, 2, {{BUTTON, 1}}, {10, 1, 0, false, false, -1, 0, 0, 0}},
+    };
+
+    // Spare weapons in the storage make the weapon row longer than a page.
+    Store().RollStock(2);
+    Store().Refresh();
+    for (int i = static_cast<int>(Store().weaponsForSale.size()); i < kSaleWeapons; ++i)
+        SquadCtl().AddWeapon(Store().stock[0].effect.weapon);
+    Store().Refresh();
+    ASSERT_EQ(static_cast<int>(Store().weaponsForSale.size()), kSaleWeapons);
+    ASSERT_FALSE(Store().pilotsForSale.empty());
+    Map().grid.SetMax(7);
+    g_fFrameDelta = 1.0f;
+    // The store alone stands open (entering the island may have opened the office).
+    for (FocusWindow* w : SquadCtl().GetWindowList())
+        if (w != &Store())
+            w->open = false;
+
+    auto frame = [this] {
+        Store().Update();
+        Store().Render();
+        Store().TouchAction();
+    };
+    auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
+    auto place = [&](int target) {
+        CorpStore& s = Store();
+        switch (target) {
+        case STOCK0: return centre(s.stock[0].hitBox);
+        case STOCK5: return centre(s.stock[5].hitBox);
+        case WEAPON0: return centre(s.weaponsForSale[static_cast<size_t>(s.weaponPage)].hitBox);
+        case ACTION: return centre(s.touchActionButton.GetRect());
+        case CANCEL: return centre(s.touchCancelButton.GetRect());
+        case RIGHT: return centre(s.weaponsRight.GetRect());
+        case LEFT: return centre(s.weaponsLeft.GetRect());
+        case LEAVE: return centre(s.leaveButton.GetRect());
+        case UNDO: return centre(s.undoButton.GetRect());
+        case YES: return centre(s.confirmBox.yesButton.GetRect());
+        // Beside both panels, clear of the picked entry and its tooltip in touch input.
+        default: return Point(s.buyPanel.x - 30, s.buyPanel.y + s.buyPanel.h + 40);
+        }
+    };
+    auto point = [&](int target) {
+        const Point p = place(target);
+        SetMousePosition(p);
+        SquadCtl().MouseMove(p.x, p.y);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh store: the last case's actions undone, the window opened anew.
+        if (Store().confirmBox.open)
+            Store().confirmBox.Close();
+        Store().Undo();
+        Store().RollStock(c.roll);
+        SquadCtl().bank.reputation = 10;
+        Map().grid.AddValue(2 - Map().grid.GetValue());
+        Map().grid.overflow = 0;
+        Store().cursorList = 0;
+        Store().cursorIndex = 0;
+        c.mode == MOUSE ? SetMouseInputMode() : c.mode == TOUCH ? SetTouchInputMode() : SetGamepadInputMode();
+        Store().FocusWindow::Close();
+        Store().Open();
+        for (int i = 0; i < 40; ++i)
+            frame();
+        ASSERT_EQ(SquadCtl().GetOpenWindow(), &Store());
+        ASSERT_FALSE(Store().openTimer.IsRunning());
+        ASSERT_EQ(Store().stock[0].effect.stock, 1);
+        point(BESIDE);
+        for (const Step& step : c.steps) {
+            if (step.act == BUTTON) {
+                SetGamepadInputMode();
+                SquadCtl().ControllerButton(INPUT_PRESSED, step.what);
+                SquadCtl().ControllerButton(INPUT_RELEASED, step.what);
+            } else {
+                point(step.what);
+                if (step.act != RELEASE)
+                    SquadCtl().MouseButton(MOUSE_LEFT, INPUT_PRESSED);
+                if (step.act != PRESS)
+                    SquadCtl().MouseButton(MOUSE_LEFT, INPUT_RELEASED);
+            }
+            frame();
+        }
+        const Expect& e = c.expect;
+        CorpStore& s = Store();
+        EXPECT_EQ(Reputation(), e.reputation);
+        EXPECT_EQ(s.stock[0].effect.stock, e.firstWeaponStock);
+        EXPECT_EQ(s.undoList.size(), e.undo);
+        EXPECT_EQ(s.IsOpen() && !s.openTimer.reverse, e.open);
+        EXPECT_EQ(s.confirmBox.open, e.asking);
+        const bool inStock = s.touchItem && s.touchItem >= &s.stock.front() && s.touchItem <= &s.stock.back();
+        const int picked = !s.touchItem ? -1 : inStock ? static_cast<int>(s.touchItem - &s.stock.front()) : 100;
+        EXPECT_EQ(picked, e.picked);
+        EXPECT_EQ(s.weaponPage, e.weaponPage);
+        EXPECT_EQ(s.cursorList, e.cursorList);
+        EXPECT_EQ(s.cursorIndex, e.cursorIndex);
+    }
+    if (Store().confirmBox.open)
+        Store().confirmBox.Close();
+    Store().touchItem = nullptr;
+    SetMousePosition(Point(-1, -1));
     ResetInputMode();
 }
 
@@ -1007,6 +1300,53 @@ TEST_F(RewardsScreenTest, ThePowerEntrysCaptionStaysInsideItsBox)
         }
     }
     entry->hovered = false;
+}
+
+// A reward box's outer outline stands 2 units outside the box on every side, whatever the reward.
+TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
+{
+    Effect core;
+    core.cores = 1;
+    Effect power;
+    power.power = 1;
+    Effect weapon;
+    weapon.weapon = Store().stock[0].effect.weapon;
+    weapon.ResolveDrops(0);
+    for (const Effect* e : {&core, &power, &weapon}) {
+        DrawRecorder rec;
+        Rect2D box;
+        {
+            ScopedDrawRecording recording(rec);
+            box = e->DrawBox(100, 100, GL_Color(73, 92, 121, 1.0f));
+        }
+        const DrawCall* outer = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && (!outer || c.sx < outer->sx))
+                outer = &c;
+        ASSERT_NE(outer, nullptr);
+        SCOPED_TRACE(e->GetSummaryText());
+        EXPECT_FLOAT_EQ(outer->sx, static_cast<float>(box.x - 2));
+        EXPECT_FLOAT_EQ(outer->sy, static_cast<float>(box.y - 2));
+        EXPECT_FLOAT_EQ(outer->ex, static_cast<float>(box.x + box.w + 2));
+        EXPECT_FLOAT_EQ(outer->ey, static_cast<float>(box.y + box.h + 2));
+    }
+}
+
+// On the map a key reaches the upgrade screen (a mech's key opens it) but is not taken from the
+// map's own keys; a squad window that stands open takes it.
+TEST_F(RewardsTest, OnlyAnOpenSquadWindowTakesAKey)
+{
+    int mechKey = -1;
+    for (int k = 32; k < 128 && mechKey < 0; ++k)
+        if (IsHotkey(HOTKEY_SELECT_MECH1, k))
+            mechKey = k;
+    ASSERT_GE(mechKey, 0) << "the first mech has a key";
+    for (FocusWindow* w : SquadCtl().GetWindowList())
+        w->open = false;
+    EXPECT_FALSE(SquadCtl().KeyDown(INPUT_PRESSED, mechKey));
+    EXPECT_TRUE(SquadCtl().research.IsOpen()) << "the key opened the upgrade screen";
+    EXPECT_TRUE(SquadCtl().KeyDown(INPUT_PRESSED, mechKey)) << "the open screen takes the next key";
+    EXPECT_FALSE(SquadCtl().KeyDown(INPUT_RELEASED, mechKey)) << "a release is never taken";
 }
 
 TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
@@ -1426,6 +1766,42 @@ TEST_F(RewardsScreenTest, TheCreditsPromptWithAControllerStartsAtItsPlace)
     for (const DrawCall& c : rec.calls)
         glyphAtStart = glyphAtStart || (c.kind == DRAWCALL_IMAGE && c.sx == start && c.sy < text->by + text->h && c.ey > text->by);
     EXPECT_TRUE(glyphAtStart) << "the button's glyph starts the hint at W - 150";
+}
+
+// The heading over the people saved stands at its own text placement, so a layout can move it
+// apart from the counter below it.
+TEST_F(RewardsScreenTest, ThePeopleHeadingStandsAtItsLabel)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    TextData& label = ResourceControl::GetTextData("victory_civilians");
+    ASSERT_EQ(label.text, "Victory_Civilians") << "the sample layout places the heading";
+    const TextData saved = label;
+    Point first(0, 0);  // where the heading stood at the sample layout's place
+    for (const Point moved : {Point(0, 0), Point(-30, 12)}) {
+        label = saved;
+        label.pos = saved.pos + moved;
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward(std::vector<RepObj>(1, RepObj("Mission_Purge_Obj", 1, 1)));
+        screen.Open();
+        g_fFrameDelta = 4.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        for (int i = 0; i < 40; ++i)
+            RecordFrame(screen, rec);
+        const DrawCall* heading = rec.FindText(GetText("Victory_Civilians"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_NEAR(heading->bx + heading->w / 2, static_cast<float>(label.pos.x + 11), 2.0f) << moved.x;
+        // Its text is centred on its line; the line moves with the label, the counter does not.
+        const Point at(static_cast<int>(heading->bx + heading->w / 2), static_cast<int>(heading->y));
+        if (moved.x == 0)
+            first = at;
+        EXPECT_NEAR(at.y, first.y + moved.y, 1) << moved.y;
+        EXPECT_NEAR(at.x, first.x + moved.x, 2) << moved.x;
+    }
+    label = saved;
 }
 
 TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
