@@ -62,7 +62,8 @@ local BOARD_LOCATIONS = {
 	["combat/deployment_x.png"] = Point(-15, -10), ["combat/deployment_arrow.png"] = Point(-15, -10),
 	["combat/deployment_swap.png"] = Point(-11, -6),
 	["effects/poweron_back.png"] = Point(-28, 1), ["effects/poweron_front.png"] = Point(-28, 1),
-	["deployment_icon"] = Point(-24, -60), ["population_popup"] = Point(0, -30), ["xp_start"] = Point(60, 20),
+	-- The mech being deployed is drawn centred on this point: x 0 keeps it over its space's arrow.
+	["deployment_icon"] = Point(0, -60), ["population_popup"] = Point(0, -30), ["xp_start"] = Point(60, 20),
 	["fence_pole_left"] = Point(-30, 10), ["fence_pole_right"] = Point(26, 10), ["fence_pole_down"] = Point(-2, 30),
 	["proj_close_left1"] = Point(-16, 12), ["proj_close_left2"] = Point(-10, 16),
 	["proj_close_down1"] = Point(10, 16), ["proj_close_down2"] = Point(16, 12),

@@ -20,9 +20,10 @@ local MAP_LOCATIONS = {
 	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,
 	event_queue = function() return Point(20, 120) end,
-	-- The radio box of a screen that does not place it itself (the battle's pilots): above the
-	-- unit panel at the lower left.
-	voice_portrait = function() return Point(250, ScreenSizeY() - 185) end,
+	-- The radio box of a screen that does not place it itself (the battle's pilots): at the lower
+	-- left, between the unit panel and the turn buttons. The portrait and its name plate (145 high)
+	-- end at Y - 70, above Undo Move (from Y - 65), which they would otherwise hide.
+	voice_portrait = function() return Point(250, ScreenSizeY() - 215) end,
 	-- The right end of a mission window's CEO briefing (the box opens to its left), under the window
 	-- and its map preview when the window has its usual "map_info" width; a wider window moves it
 	-- right by half the extra width.

@@ -209,8 +209,10 @@ void SlidingWindow::Draw()
         DrawRectOutline(r.x, r.y, r.w, r.h, 2, BorderBlue, PanelDark.WithAlpha(0.95f));
         DrawTooltipBox(r);
     } else {
+        // Open, the panel is filled opaque: through a fill of 0.95 the white labels of the map
+        // under it showed as ghost words among the panel's own texts.
         Rect2D r = GetTabRect();
-        DrawRectOutline(r.x, r.y, r.w, r.h, 2, BorderBlue, PanelDark.WithAlpha(0.95f));
+        DrawRectOutline(r.x, r.y, r.w, r.h, 2, BorderBlue, PanelDark);
         DrawTooltipBox(r);
         DrawPanel();
     }

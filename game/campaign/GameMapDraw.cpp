@@ -66,7 +66,10 @@ float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.t
 
 Pawn* GameMap::GetPawn(int id) { return squad.GetPawn(id); }
 
-Point GameMap::GetVoicePortrait(int) { return Point(40, ScreenSizeY() - 300); }
+// The mech tabs stand in the left column (x 20..130, under the radio window so that an open
+// window's dimming covers them too); the portrait stands just right of that column, so that a line
+// on the radio never hides a tab.
+Point GameMap::GetVoicePortrait(int) { return Point(150, ScreenSizeY() - 300); }
 
 void GameMap::StartIntro()
 {

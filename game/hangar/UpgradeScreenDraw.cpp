@@ -519,5 +519,8 @@ void ResearchControl::DrawTabHover(int index, int x, int y)
 {
     if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)])
         return;
-    DrawMechCard(mechs[static_cast<size_t>(index)], x, y, kGold);
+    // The card takes the dark fill of the hangar's cards: on a gold fill its white name and yellow
+    // class could hardly be read. The gold stays as the frame that marks the hovered tab's card.
+    const Rect2D card = DrawMechCard(mechs[static_cast<size_t>(index)], x, y, COLOR_BLUE_DARK);
+    DrawRectOutline(card.x, card.y, card.w, card.h, 2, kGold);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
+#include "game/hangar/InventoryItem.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
@@ -438,8 +439,15 @@ Pawn* ResearchControl::GetPawn(int id)
 
 Point ResearchControl::GetVoicePortrait(int)
 {
-    Point p = items[2]->GetPosition();
-    return Point(p.x + 1, p.y);
+    // A bark's portrait stands over the pilot's own. Its speaker's name plate hangs under the
+    // portrait (145 high in all); the box is raised as far as needed for the plate to end above
+    // the pilot's name line under the item, which it covered when both started at the item's top.
+    constexpr int kRadioBoxHeight = 145;
+    const Point p = items[2]->GetPosition();
+    const int nameTop = SafeLayoutPoint(pilotNameText.GetData().pos).y - (IsTouch() ? 32 : 0);
+    if (nameTop <= p.y)
+        return Point(p.x + 1, p.y);
+    return Point(p.x + 1, std::min(p.y, nameTop - kRadioBoxHeight - 2));
 }
 
 void ResearchControl::UpdateItemStates()

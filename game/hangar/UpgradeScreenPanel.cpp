@@ -418,7 +418,7 @@ void ResearchControl::DrawPilotPanel()
         const int fit = std::min(2 * (iconSide - 5 - kRenameIconSize), 2 * nameSide);
         const int nameWidth = std::max(40, std::min(160, fit));
         const std::string name =
-            pilot ? pilot->WrapName(0, nameData.size, nameWidth) : GetText("Research_No_Pilot");
+            pilot ? pilot->WrapName(1, nameData.size, nameWidth) : GetText("Research_No_Pilot");
         TextSize drawn = DrawTextCentered(nameData.size, x, y, name, kWhite);
         const int W = static_cast<int>(drawn.x);
         if (pilot) {

@@ -27,6 +27,8 @@ const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kTouchFrame = COLOR_BLUE_LIGHT;
 const GL_Color kHovered(255, 255, 50, 1.0f);
+// The space between a row's label and its icon.
+constexpr int kIconGap = 6;
 
 bool IsCounted(Pawn* u)
 {
@@ -201,10 +203,14 @@ void OrderOverlay::DrawPanel()
         }
         int size = FitFontSize(font, text, fit);
         TextSize ts = DrawText(size, x0 + dx, ry + dy, text, textColour);
+        // A row's icon follows its label's own start (dx) and width with a small gap: placed at
+        // x0 + 37 + the label's width, it began where the label ended, or 3 before that in the
+        // wider rows, and stood over the label's last letter.
         if (env && envIcon)
             envIcon->RenderScaled(x0 + static_cast<int>(ts.x) + 46, ry, 2.0f, kHovered, false);
         else if (!row.icon.empty())
-            kRowIcons.Get(row.icon)->RenderScaled(x0 + 37 + static_cast<int>(ts.x), ry - 5, 2.0f, textColour, false);
+            kRowIcons.Get(row.icon)->RenderScaled(x0 + dx + static_cast<int>(ts.x) + kIconGap, ry - 5, 2.0f, textColour,
+                                                  false);
         if (row.text == "Order_Emerge" && IsHovered() && !touch) {
             std::string tip = GetText("TipText_Overlay", GetKeyName(HOTKEY_OVERLAY, -1));
             std::string title = GetText("TipTitle_Overlay");

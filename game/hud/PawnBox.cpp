@@ -467,6 +467,10 @@ void PawnBox::DrawContents()
     blinkTracker.Update();
     portraitRect = Rect2D(0, 0, 128, 128);
     anchor = LuaGetImageLoc(g_ActiveLua, "mech_box");
+    // STAND-IN: at 1280 x 720 (and 1366 x 768) the full layout of a mech with two weapons reaches
+    // x 480 and covers the board's left corner spaces (the corner stands near x 416). Missing: a
+    // place for the panel, or the compact layout chosen whenever the full one would reach the
+    // board, that also keeps clear of the radio portrait and the turn buttons below it.
     bool portraitUnit = unit && unit->IsPortrait();
     if (!unit || (portraitUnit && (!compact || !notControllable)))
         anchor.y -= 128;

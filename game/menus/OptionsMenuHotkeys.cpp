@@ -2,8 +2,11 @@
 // A click on a key's button waits for a key (or a mouse button the application sends as a key).
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Utilities/CSurface.h"
 #include "Utilities/FontIds.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
@@ -24,11 +27,28 @@ namespace {
 bool IsHiddenSlot(int slot) { return slot >= 9 && slot <= 11; }
 constexpr int kLabelWidth = 200;
 constexpr float kLabelScale = 0.7f;
+// The tallest a label may be and still stay inside its row (rows are 34 apart).
+constexpr float kLabelMaxHeight = 30.0f;
+
+// With the large text option the labels are drawn at the size of the key names beside them, since
+// at 0.7 they stay as small as without the option; a label too long to stay in its row that way
+// shrinks step by step, at least to the usual 0.7.
+float LabelScale(const std::string& label, TextSize& size)
+{
+    float scale = IsLargeFont() ? 1.0f : kLabelScale;
+    size = GetTextSizeScaled(FONT_BOLD, kLabelWidth, scale, label);
+    while (scale > kLabelScale + 0.001f && size.y > kLabelMaxHeight) {
+        scale = std::max(kLabelScale, scale - 0.1f);
+        size = GetTextSizeScaled(FONT_BOLD, kLabelWidth, scale, label);
+    }
+    return scale;
+}
 }  // namespace
 
-// Each binding's label is a small column (style 12 at 0.7, at most 200 wide) centred on its row's
-// buttons; it ends where the first key's button begins, or starts after it in Arabic, where the
-// page is laid out mirrored by hand and the text layer's own mirroring is off.
+// Each binding's label is a small column (style 12 at 0.7, larger with large text, at most 200
+// wide) centred on its row's buttons; it ends where the first key's button begins, or starts after
+// it in Arabic, where the page is laid out mirrored by hand and the text layer's own mirroring is
+// off.
 void OptionsMenu::RenderHotkeys()
 {
     const GL_Color white(255, 255, 255, 1.0f);
@@ -44,7 +64,8 @@ void OptionsMenu::RenderHotkeys()
         if (IsHiddenSlot(s))
             continue;
         const std::string label = GetText(GetHotkey(s).name + "_Title");
-        const TextSize size = GetTextSizeScaled(FONT_BOLD, kLabelWidth, kLabelScale, label);
+        TextSize size;
+        const float labelScale = LabelScale(label, size);
         const float labelY = static_cast<float>(r + 7) - size.y / 2.0f;
         int first = x0 + 210;
         int second = x0 + 360;
@@ -54,11 +75,11 @@ void OptionsMenu::RenderHotkeys()
             if (arabic) {
                 first = x0 + 150;
                 second = x0;
-                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 305), labelY, kLabelWidth, kLabelScale, label, white,
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 305), labelY, kLabelWidth, labelScale, label, white,
                                      style);
             } else {
                 style.right = true;
-                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 200), labelY, kLabelWidth, kLabelScale, label, white,
+                DrawTextColumnScaled(FONT_BOLD, static_cast<float>(x0 + 200), labelY, kLabelWidth, labelScale, label, white,
                                      style);
             }
         }

@@ -107,8 +107,8 @@ Canvas BuildingSheet()
     return c;
 }
 
-// A 5 x 7 digit drawn 2 pixels per dot, white (the drawing tints it).
-Canvas Digit(int d)
+// The 5 x 7 glyph of a digit, one string a row.
+const char* const* DigitGlyph(int d)
 {
     static const char* const glyphs[10][7] = {
         {"01110", "10001", "10011", "10101", "11001", "10001", "01110"},
@@ -121,11 +121,23 @@ Canvas Digit(int d)
         {"11111", "00001", "00010", "00100", "01000", "01000", "01000"},
         {"01110", "10001", "10001", "01110", "10001", "10001", "01110"},
         {"01110", "10001", "10001", "01111", "00001", "00010", "01100"}};
-    Canvas c(14, 18);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 5; ++x)
-            if (glyphs[d][y][x] == '1')
-                c.FillRect(2 + x * 2, 2 + y * 2, 2, 2, kWhite);
+    return glyphs[d];
+}
+
+// A number of one or two digits, each dot 2 pixels, white (the drawing tints it), outlined: the
+// preview and attack-order numbers (the attack order counts up to 18 steps).
+Canvas Digit(int n)
+{
+    const std::string digits = std::to_string(n);
+    Canvas c(2 + 12 * static_cast<int>(digits.size()), 18);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const char* const* glyph = DigitGlyph(digits[i] - '0');
+        const int left = 2 + 12 * static_cast<int>(i);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (glyph[y][x] == '1')
+                    c.FillRect(left + x * 2, 2 + y * 2, 2, 2, kWhite);
+    }
     c.OutlineShape(kInk);
     return c;
 }
@@ -595,7 +607,7 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
     });
 
     // Preview numbers, icons and arrows.
-    for (int d = 0; d <= 9; ++d)
+    for (int d = 0; d <= 18; ++d)
         add("combat/icons/damage_" + std::to_string(d) + ".png", [d] { return Digit(d); });
     // The grid option's coordinates along the board's last row (1 to 8) and column (A to H).
     for (int d = 1; d <= 8; ++d)

@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include "Utilities/DrawRecorder.h"
+#include "support/HeadlessResources.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/CApp.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -118,6 +120,36 @@ TEST_F(BattleFlowTest, MechBeingDeployedFollowsTheCursor)
     CursorTo(b, outside);
     EXPECT_EQ(b.board->GetSpace(outside).previewPawn, first);
     EXPECT_EQ(first->deployState, 3);
+}
+
+// The mech that follows the cursor stands straight over its space's arrow, not beside it.
+TEST_F(BattleFlowTest, TheMechBeingDeployedStandsOverItsSpacesArrow)
+{
+    struct Release {
+        ~Release() { ResourceControl::Reset(); }
+    } release;
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    BoardPlayer& b = Deploying();
+    ASSERT_FALSE(b.deployZone.empty());
+    Pawn* first = b.board->GetPawn(0);
+    CursorTo(b, b.deployZone[0]);
+    ASSERT_EQ(first->deployState, 1);
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        first->RenderOverlay(false, 0, 0);
+    }
+    const DrawCall* arrow = rec.Find("combat/deployment_arrow.png");
+    ASSERT_NE(arrow, nullptr);
+    const DrawCall* sprite = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("units/", 0) == 0 && !sprite)
+            sprite = &c;
+    ASSERT_NE(sprite, nullptr) << "the mech is drawn";
+    EXPECT_NEAR((sprite->sx + sprite->ex) / 2.0f, (arrow->sx + arrow->ex) / 2.0f, 3.0f)
+        << "the mech stands beside its arrow";
+    EXPECT_LT(sprite->sy, arrow->sy) << "the mech hovers above the arrow";
 }
 
 TEST_F(BattleFlowTest, PickedUpMechShowsTheSwapWithTheMechUnderTheCursor)

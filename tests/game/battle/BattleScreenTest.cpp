@@ -1580,6 +1580,32 @@ TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTou
     }
 }
 
+// A pilot's line on the radio stands clear of the battle's turn buttons: its portrait and the name
+// plate under it would otherwise hide Undo Move just when the player wants to take a move back.
+TEST_F(BattleScreenTest, TheRadioPortraitLeavesTheTurnButtonsClear)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.actions = 1;
+    b.fUndoSlide = 1.0f;
+    Frame(b);
+    Record(b);
+    const Point at = b.board->GetVoicePortrait(Mech(b, 0)->GetId());
+    // The portrait's frame (122 square) with the name plate under it: 145 high.
+    const Rect2D portrait(at, 122, 145);
+    const std::pair<const char*, const Button*> buttons[] = {
+        {"undo move", &b.undoButton}, {"end turn", &b.endTurnButton}, {"reset turn", &b.undoTurnButton}};
+    for (const auto& [name, button] : buttons) {
+        const Rect2D& o = button->hitRect;
+        if (o.w <= 0)
+            continue;
+        EXPECT_TRUE(portrait.x >= o.x + o.w || o.x >= portrait.x + portrait.w || portrait.y >= o.y + o.h ||
+                    o.y >= portrait.y + portrait.h)
+            << name << " at " << o.x << "," << o.y << " " << o.w << "x" << o.h << " lies under the portrait at " << at.x
+            << "," << at.y;
+    }
+    EXPECT_GT(b.undoButton.hitRect.w, 0) << "the undo button has its place";
+}
+
 // A click on the reset button where it is drawn asks the reset question, in words, and the
 // question stays up through the button's release and the frames after it until it is answered;
 // Yes then starts the reset. Drawn beside the campaign's grid the button stands elsewhere than on

@@ -1683,6 +1683,26 @@ TEST_F(CampaignScreenTest, TheMapTipsForCoresAndStoredWeaponsAndPilotsShowOnceEa
     EXPECT_TRUE(IsTutorialSeen("Tutorial_Pilot"));
 }
 
+// The map's radio speaks beside the squad's mech tabs, not over them: the tabs stay under the
+// radio window, so a portrait on them would hide a tab the player wants to click.
+TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
+{
+    Record();
+    const std::vector<TamselButton>& tabs = map->squad.research.tabs;
+    ASSERT_FALSE(tabs.empty());
+    // The portrait's frame with its name plate below it (122 square, 145 high with the plate).
+    const Point at = map->GetVoicePortrait(GetCurrentSquad().mechs.at(0)->GetId());
+    const Rect2D portrait(at, 122, 145);
+    for (const TamselButton& tab : tabs) {
+        const Rect2D r = tab.hitRect;
+        const bool apart = r.x + r.w <= portrait.x || portrait.x + portrait.w <= r.x || r.y + r.h <= portrait.y ||
+                           portrait.y + portrait.h <= r.y;
+        EXPECT_TRUE(apart) << "a tab at " << r.x << "," << r.y << " lies under the portrait at " << at.x << "," << at.y;
+    }
+    EXPECT_GE(at.y, 60) << "the portrait stands below the top bar";
+    EXPECT_LE(at.y + 145, ScreenSizeY()) << "the name plate stays on the screen";
+}
+
 TEST_F(CampaignScreenTest, TheMapRadioShowsEachLineForItsOwnTimeAndFallsSilentUnderTheMissionWindow)
 {
     const float delta = g_fFrameDelta;

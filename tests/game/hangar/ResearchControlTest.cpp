@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <functional>
 
 #include "Utilities/DrawRecorder.h"
@@ -876,9 +877,108 @@ TEST_F(UpgradeInputTest, ThePilotRenameIconFollowsTheNameInEveryMode)
     }
 }
 
+// A pilot's bark on the upgrade screen stands over the pilot's portrait; the name plate under it
+// ends above the pilot's name, which stays readable.
+TEST_F(UpgradeInputTest, ABarksNamePlateLeavesThePilotsNameClear)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // The pilot's name line under the pilot's portrait and the reactor's divider beside the
+    // pilot column, as in the sample's layout.
+    Run(R"(
+        local line, text = GetLine, GetTextData
+        function GetLine(n)
+            if n == "upgrade_divider_2" then return { Point(460, 74), Point(460, 540) } end
+            if line then return line(n) end
+            return {}
+        end
+        function GetTextData(n)
+            if n == "upgrade_pilotName" then return Text("", Point(282, 250), 13) end
+            return text(n)
+        end
+    )");
+    ResourceControl::ReloadLayoutData();
+    mechs[1]->GetPilot()->Rename("Harrow");
+    screen->OpenTab(1);
+    screen->slideTracker.Stop();
+    screen->Update();
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    }
+    const DrawCall* name = rec.FindText("Harrow");
+    ASSERT_NE(name, nullptr);
+    const Point at = screen->GetVoicePortrait(mechs[1]->GetId());
+    // The portrait is 122 square; the plate with the speaker's name ends 145 below its top.
+    EXPECT_LE(static_cast<float>(at.y + 145), name->by) << "the plate covers the pilot's name";
+    const Point pilot = screen->items[2]->GetPosition();
+    EXPECT_EQ(at.x, pilot.x + 1) << "the bark stands over the pilot's portrait";
+    EXPECT_GT(at.y + 122, pilot.y + 61) << "and covers most of it";
+    ResourceControl::Reset();
+}
+
+// The open panel hides the map under it whole: a fill that lets a little through shows the map's
+// white region labels as ghost words among the panel's texts.
+TEST_F(UpgradeInputTest, TheOpenPanelsFillHidesTheMapUnderIt)
+{
+    screen->OpenTab(0);
+    screen->slideTracker.Stop();
+    screen->Update();
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    }
+    const Rect2D box = screen->GetTabRect();
+    const DrawCall* fill = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_RECT && static_cast<int>(c.sx) == box.x && static_cast<int>(c.sy) == box.y &&
+            static_cast<int>(c.w) == box.w && static_cast<int>(c.h) == box.h && !fill)
+            fill = &c;
+    ASSERT_NE(fill, nullptr) << "the panel's fill is drawn";
+    EXPECT_FLOAT_EQ(fill->colour.a, 1.0f);
+}
+
+// The card of a hovered mech tab on the map is read at a glance: its name (white) and its class
+// (yellow) stand out against the card's fill, as on every other dark card of the game.
+TEST_F(UpgradeInputTest, TheHoveredTabsMechCardIsReadable)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    // Relative luminance and the contrast of two colours (1 = none, 21 = black on white).
+    auto luminance = [](const GL_Color& c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    auto contrast = [&](const GL_Color& a, const GL_Color& b) {
+        const float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        screen->DrawTabHover(0, 200, 300);
+    }
+    const DrawCall* fill = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_RECT && c.w >= 200 && c.h >= 90 && !fill)
+            fill = &c;
+    ASSERT_NE(fill, nullptr) << "the card has a fill";
+    for (const std::string& text : {mechs[0]->GetMechName(), mechs[0]->GetClassName()}) {
+        const DrawCall* drawn = rec.FindText(text);
+        ASSERT_NE(drawn, nullptr) << text;
+        EXPECT_GE(contrast(drawn->colour, fill->colour), 4.5f) << "\"" << text << "\" is hard to read on the card";
+    }
+    ResourceControl::Reset();
+}
+
 // The pilot's name and its rename icon stay in the pilot column, left of the reactor's divider: on
 // a narrow screen the divider stands nearer the name's centre, and a long one-word name is cut so
-// that the icon keeps its place inside; a short name is shown whole either way.
+// that the icon keeps its place inside; a short name is shown whole either way, a two-word one
+// with its given name as well as its surname.
 TEST_F(UpgradeInputTest, ThePilotRenameIconStaysLeftOfTheReactorsDivider)
 {
     unsigned int nextTexture = 0;
@@ -902,7 +1002,8 @@ TEST_F(UpgradeInputTest, ThePilotRenameIconStaysLeftOfTheReactorsDivider)
             end
         )");
         ResourceControl::ReloadLayoutData();
-        for (const std::string& typed : {std::string("Harrow"), std::string("Wolkenkratzerbergmannsdottir")}) {
+        for (const std::string& typed :
+             {std::string("Harrow"), std::string("Wolkenkratzerbergmannsdottir"), std::string("Ines Valkoja")}) {
             SCOPED_TRACE(std::string(c.layout) + ", " + typed);
             mechs[1]->GetPilot()->Rename(typed);
             screen->OpenTab(1);
@@ -925,8 +1026,8 @@ TEST_F(UpgradeInputTest, ThePilotRenameIconStaysLeftOfTheReactorsDivider)
             if (c.divider == 380) {
                 EXPECT_GE(static_cast<float>(icon.x), name->bx + name->w - 1.0f) << "the rename icon lies on the name";
             }
-            if (typed == "Harrow") {
-                EXPECT_EQ(name->image, typed) << "a short name is shown whole";
+            if (typed != "Wolkenkratzerbergmannsdottir") {
+                EXPECT_EQ(name->image, typed) << "a short name is shown whole, given name and surname";
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/ui/Localization.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/ui/AlertText.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
@@ -237,6 +238,37 @@ TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
 
 // Labels put together from two texts follow the translation's word order only when the pieces are
 // translated: an English fallback in Arabic or Thai keeps the English order.
+// The attack-order panel: each row's icon stands after its label with a gap, not over the label's
+// end, and every step number up to 18 has its picture in the sample (none is reported missing).
+TEST_F(HudDrawTest, TheOrderPanelsIconsFollowTheirLabelsAndEveryNumberHasItsPicture)
+{
+    test_support::LogCapture logged;
+    rec.texts = true;
+    OrderOverlay panel("combat_order");
+    panel.clicked = true;
+    panel.fire = true;
+    panel.emerging = true;
+    panel.enemies = 2;
+    panel.DrawPanel();
+    const std::string log = logged.Take();
+    EXPECT_EQ(log.find("Image not found"), std::string::npos) << log;
+    ASSERT_EQ(panel.numberImages.size(), 19u);
+    for (int n = 0; n <= 18; ++n)
+        EXPECT_NE(ResourceControl::FindImage("img/combat/icons/damage_" + std::to_string(n) + ".png"), nullptr) << n;
+    const std::pair<const char*, const char*> rows[] = {{"Order_Fire", "combat/icons/icon_fire_glow.png"},
+                                                        {"Order_Emerge", "combat/icons/icon_emerge_glow.png"}};
+    for (const auto& [textId, icon] : rows) {
+        SCOPED_TRACE(textId);
+        const DrawCall* label = rec.FindText(GetText(textId));
+        const DrawCall* image = rec.Find(icon);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(image, nullptr);
+        EXPECT_GE(image->sx, label->bx + label->w + 2.0f) << "the icon stands over its label";
+        EXPECT_LE(image->ex, static_cast<float>(panel.layout.GetRect().x + panel.layout.GetRect().w))
+            << "the icon leaves the panel";
+    }
+}
+
 TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
 {
     // The English tables alone: every line of Arabic and Thai falls back to English.

@@ -403,6 +403,47 @@ TEST_F(FrontEndMenusTest, KeyLabelsAreSmallColumnsThatEndBeforeTheirKeysAndStayI
     EXPECT_NEAR(shortLabel->w, full * 0.7f, 2.0f);
 }
 
+// With large text the labels grow to the size of the key names beside them; a long one shrinks
+// only as far as it must to stay in its row, never below the usual 0.7.
+TEST_F(FrontEndMenusTest, KeyLabelsGrowWithLargeTextAndStayInTheirRows)
+{
+    struct Restore {
+        ~Restore() { SetSetting("large_font", 0); }
+    } restore;
+    ASSERT_TRUE(LoadTextCsvBytes("long_labels.csv",
+                                 "Id,English\n"
+                                 "Cycle_Title,Cycle through every unit that can still act this turn\n",
+                                 {"English"}));
+    struct Case {
+        int large;
+        float shortScale;  // the short label's width against its style's full width
+    };
+    for (const Case& c : {Case{0, 0.7f}, Case{1, 1.0f}}) {
+        SCOPED_TRACE("large text " + std::to_string(c.large));
+        SetSetting("large_font", c.large);
+        OptionsMenu options;
+        options.Open();
+        Draw(options);
+        ClickAt(options, Centre(options.hotkeysButton.GetRect()));
+        ASSERT_TRUE(options.hotkeyPageOpen);
+        Draw(options);
+        for (const LayoutFault& f : rec.LayoutFaults())
+            ADD_FAILURE() << f.what << ": " << f.detail;
+        const DrawCall* shortLabel = FindText("End turn");
+        ASSERT_NE(shortLabel, nullptr);
+        const float full = GetTextSizeForStyle(12, kNoWrap, "End turn").x;
+        EXPECT_NEAR(shortLabel->w, full * c.shortScale, 2.0f);
+        const char* longText = "Cycle through every unit that can still act this turn";
+        const DrawCall* longLabel = FindText(longText);
+        ASSERT_NE(longLabel, nullptr);
+        const Rect2D key = options.keyButtons[HOTKEY_CYCLE]->hitRect;
+        const int r = key.y + 7;
+        EXPECT_GE(longLabel->by, r - 10) << "within its row of 34";
+        EXPECT_LE(longLabel->by + longLabel->h, r + 24);
+        EXPECT_LE(longLabel->bx + longLabel->w, key.x - 10 + 0.5f) << "it ends before its first key";
+    }
+}
+
 // ---- language ----
 
 TEST_F(FrontEndMenusTest, LanguageMenuNamesEveryLanguageInItsOwnScriptAndAppliesAPick)
