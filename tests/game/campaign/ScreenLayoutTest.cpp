@@ -83,9 +83,8 @@ const std::vector<AllowedFinding> kAllowed = {
 // still to be mended or shown to be the check's misreading: in the hangar the mechs' 125-wide frames stand over their name bars and the boxes beside them; in the
 // store the region names stand outside their small frames and over their counts, and the stars
 // (ui/star_strat_off.png) past their rows; in the escape menu a box's shadow reaches past the
-// box it is centred on; in the battle the objective box's title tab stands over the box's top
-// edge, the pilot's portrait frame over its name box, and the top bar's right box over the bar.
-const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "battle"};
+// box it is centred on.
+const std::string kNotYetJudged[] = {"hangar", "store", "escape menu"};
 
 class ScreenLayoutTest : public battle_test::BattleFixture {
 protected:
