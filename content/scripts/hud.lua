@@ -60,13 +60,17 @@ local SCREEN_LOCATIONS = {
 
 AddLayout("GetImageLoc", SCREEN_LOCATIONS)
 
+-- The deployment panel is centred, but on a narrow window it stands further left: its right edge
+-- keeps 20 clear of the turn box (at ScreenSizeX() - 320 with Large text), which shares its height.
+local function deployLeft() return math.min(ScreenSizeX() / 2 - 260, ScreenSizeX() - 860) end
+
 local SCREEN_BOXES = {
 	space_info = function() return Rect2D(ScreenSizeX() - 470, ScreenSizeY() - 230, 450, 140) end,
 	order_info = function() return Rect2D(ScreenSizeX() - 320, 80, 300, 0) end,
 	objective_turncount = function() return Rect2D(ScreenSizeX() - 300, 90, 280, 50) end,
 	objective_info = function() return Rect2D(ScreenSizeX() - 300, 165, 280, 0) end,
-	deploy_box = function() return Rect2D(ScreenSizeX() / 2 - 260, 20, 520, 90) end,
-	deploy_remaining = function() return Rect2D(ScreenSizeX() / 2 - 260, 118, 300, 30) end,
+	deploy_box = function() return Rect2D(deployLeft(), 20, 520, 90) end,
+	deploy_remaining = function() return Rect2D(deployLeft(), 118, 300, 30) end,
 	gamepad_context = function() return Rect2D(ScreenSizeX() / 2 - 250, ScreenSizeY() - 60, 500, 40) end,
 	tip_box = function() return Rect2D(0, 0, 320, 110) end,
 }
@@ -91,7 +95,7 @@ local SCREEN_TEXTS = {
 	turn_box_alt = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 - 18), 30, ALIGN_CENTER) end,
 	sub_turn_box = function() return Text("", Point(ScreenSizeX() / 2, ScreenSizeY() / 2 + 15), 15, ALIGN_CENTER) end,
 	-- "Deploy_Remaining" at the left of its row (drawn in the tooltip font); the waiting mechs follow it.
-	deploy_remaining = function() return Text("Deploy_Remaining", Point(ScreenSizeX() / 2 - 260, 118), 12, ALIGN_LEFT) end,
+	deploy_remaining = function() return Text("Deploy_Remaining", Point(deployLeft(), 118), 12, ALIGN_LEFT) end,
 }
 
 AddLayout("GetTextData", SCREEN_TEXTS)

@@ -163,7 +163,9 @@ void TamselContinue::Render()
     if (showGlyph)
         GetGamepadGlyph(0)->Render(static_cast<int>(x) + 4, static_cast<int>(y) + 10, false, White);
     if (!textKey.empty()) {
-        Point anchor = GetLabelAnchor(textSize, hitRect, Point(0, 0));
+        // The owner's text offset moves the label as on the other buttons (a script whose marks
+        // stand high keeps them inside the low tab).
+        Point anchor = GetLabelAnchor(textSize, hitRect, textOffset);
         DrawTextCentered(textSize, anchor.x, anchor.y, label, White);
     }
 }

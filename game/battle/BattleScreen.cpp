@@ -353,6 +353,14 @@ void BoardPlayer::DrawInterface()
         envWarning.keepClearOf = {objectives.turnBox};
         if (!gamepad)
             envWarning.keepClearOf.push_back(orderOverlay.GetRect());
+        // The deployment panel and its row of waiting mechs stand at the top of the screen too,
+        // drawn over the notice: a long or large name, or a narrow window, would put it under them.
+        if (deployment) {
+            for (Rect2D r : {deployBoxRect.GetRect(), deployRemainingBox.GetRect()}) {
+                r.x += TouchPanelShift();
+                envWarning.keepClearOf.push_back(r);
+            }
+        }
         DrawBox(envWarning);
     }
     // 7. Deployment panels.
@@ -453,6 +461,9 @@ void BoardPlayer::DrawInterface()
     }
     if (gridDown)
         PopColor();
+    // The objective box's briefing opens leftwards across the top of the board: it keeps the unit
+    // list, drawn outside deployment, in view.
+    objectives.radio.leftBound = deployment ? 0 : PawnListRight() + 10;
     objectives.radio.Render();
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
@@ -522,6 +533,19 @@ void BoardPlayer::DrawSwipeMenu()
     for (int d = 0; d < 4; ++d)
         DrawTextOutlinedCentered(FONT_LARGE, at[d].x, at[d].y, labels[d],
                                  d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : kWhite, kBlack);
+}
+
+int BoardPlayer::PawnListRight() const
+{
+    if (pawnList.collapsed && !IsTouch())
+        return pawnList.openButton.hitRect.x + pawnList.openButton.hitRect.w;
+    int right = 0;
+    for (const Rect2D& r : {pawnList.listBox, pawnList.secondBox})
+        if (r.w > 0)
+            right = std::max(right, r.x + r.w);
+    for (const Rect2D& r : pawnList.rowRects)
+        right = std::max(right, r.x + r.w);
+    return right;
 }
 
 Rect2D BoardPlayer::DeployDoneRect() const

@@ -202,6 +202,8 @@ public:
     void LayoutBattleButtons();
     // The deployment's confirm button: at "deployment_done", shifted like the panels in touch play.
     Rect2D DeployDoneRect() const;
+    // The right edge of the unit list as last drawn (its open button while it is folded).
+    int PawnListRight() const;
     // How far the panels stand to the right in touch play: the options button's width plus 20.
     int TouchPanelShift() const;
     static constexpr int kOptionsButtonWidth = 60;

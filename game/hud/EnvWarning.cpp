@@ -66,11 +66,25 @@ void EnvWarning::DrawContents()
     const std::string name = GetText(sCombatNameId);
     const int half = std::max({iconRect.w, static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, header).x),
                                static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, name).x)}) / 2 + 2;
+    // A panel standing left of the notice's place (the deployment panel, drawn over it) cannot be
+    // cleared that way: the notice steps down under it instead, and again clears what is right of it.
+    const int above = iconRect.h / 2 + 10 + 25, below = iconRect.h - iconRect.h / 2 - 10 + 22;
+    for (int pass = 0; pass < 6; ++pass) {
+        bool moved = false;
+        for (const Rect2D& box : keepClearOf) {
+            if (box.w <= 0 || box.y >= at.y + below || box.y + box.h <= at.y - above || box.x + box.w + 10 <= at.x - half ||
+                box.x - 10 >= at.x + half)
+                continue;
+            if (box.x + box.w / 2 > at.x)
+                at.x = box.x - 10 - half;
+            else
+                at.y = box.y + box.h + 10 + above;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
     iconRect.y = at.y - iconRect.h / 2 - 10;
-    const int top = iconRect.y - 25, bottom = iconRect.y + iconRect.h + 22;
-    for (const Rect2D& box : keepClearOf)
-        if (box.w > 0 && box.y < bottom && box.y + box.h > top && box.x + box.w > at.x - half)
-            at.x = std::min(at.x, box.x - 10 - half);
     iconRect.x = at.x - iconRect.w / 2;
     int cx = iconRect.x + iconRect.w / 2;
     static const ImageRef kSquare("combat/square.png");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
@@ -164,22 +165,28 @@ void ObjectiveList::Render()
     int columnX = box.x + column;
     DrawRectOutlineEx(box, 2, boxHovered ? kHover : kFrame, kFill);
     rectangles.push_back(box);
-    std::string title = GetText(finalLook || finalLookSecond ? "Objective_Title_Final"
-                                : entries.size() == 1       ? "Objective_Title_One"
-                                                            : "Objective_Title");
+    const char* titleId = finalLook || finalLookSecond ? "Objective_Title_Final"
+                          : entries.size() == 1       ? "Objective_Title_One"
+                                                      : "Objective_Title";
+    std::string title = GetText(titleId);
     collapseButton.SetText(title + "     ");
     if (!IsNarrowLayout()) {
         TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
         int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
         int tx = box.x + (box.w - tw) / 2;
         GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
+        // The tab stands on the box's top edge by design, half over it.
+        ScopedDrawAttached onBox;
         DrawRect(tx, box.y - th / 2, tw, th, kFrame);
         DrawTriangle(static_cast<float>(tx), static_cast<float>(box.y - th / 2), static_cast<float>(tx - th),
                      static_cast<float>(box.y - th / 2), static_cast<float>(tx), static_cast<float>(box.y + th / 2), tab);
         DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
                      static_cast<float>(tx + tw + th), static_cast<float>(box.y - th / 2),
                      static_cast<float>(tx + tw), static_cast<float>(box.y + th / 2), tab);
-        DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2, box.y - th / 2 - (language == 17 ? 3 : 0), title, kWhite,
+        // Thai marks over the letters reach above the line's top: the title stands lower to keep
+        // them on the tab.
+        DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2,
+                                 box.y - th / 2 - (language == 17 ? 3 : 0) + (language == 15 ? 4 : 0), title, kWhite,
                                  kFill);
     }
     // The first line hangs from the title placement, not from the box (whose top already holds
@@ -208,16 +215,24 @@ void ObjectiveList::Render()
         Rect2D c = collapseButton.GetRect();
         collapseButton.SetPosition(box.x + box.w - c.w, box.y + box.h - 1);
         collapseButton.SetSelected(boxHovered);
+        // The same marks would stand above the low button's top edge.
+        collapseButton.SetTextOffset(0, language == 15 ? 3 : 0);
         collapseButton.Render();
         Rect2D r = collapseButton.GetRect();
         // The label is the title and the room after it, centred on the button as a whole: the
         // arrow stands in that room, past the title's end, not on the button's centre (which is
-        // inside the title's word).
+        // inside the title's word). A right-to-left title ends at its left: its room, and the
+        // arrow, are left of it (an English fallback title still reads left to right).
         const int size = collapseButton.textSize;
         const float labelW = GetTextSizeForStyle(size, kNoWrap, title + "     ").x;
         const float titleW = GetTextSizeForStyle(size, kNoWrap, title).x;
-        const float titleEnd = static_cast<float>(GetLabelAnchor(size, r, Point(0, 0)).x) - labelW / 2.0f + titleW;
-        const float arrowX = std::min(titleEnd + std::max(12.0f, (labelW - titleW) / 2.0f), static_cast<float>(r.x + r.w - 9));
+        const float labelLeft = static_cast<float>(GetLabelAnchor(size, r, Point(0, 0)).x) - labelW / 2.0f;
+        const float gap = std::max(12.0f, (labelW - titleW) / 2.0f);
+        float arrowX;
+        if (language == 17 && IsTranslatedText(titleId))
+            arrowX = std::max(labelLeft + labelW - titleW - gap, static_cast<float>(r.x + 9));
+        else
+            arrowX = std::min(labelLeft + titleW + gap, static_cast<float>(r.x + r.w - 9));
         Triangle(arrowX, static_cast<float>(r.y + r.h / 2), true);
     }
 }

@@ -8,6 +8,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageRefsByKey.h"
@@ -75,6 +76,8 @@ void DrawKeyBadge(const Rect2D& box, const std::string& letter)
 // A hint over a slot, fitted to the slot's width less 5 from size 12 down. Where even the smallest
 // size is too wide (a long key name, a wide face) the hint wraps at that width instead, each line
 // centred, its middle where the single line's would be, so that it never leaves the slot.
+// STAND-IN: in Arabic the armed slot's hint was seen with its two lines over each other; the
+// cause is not traced yet, and the battle's layout check over every language finds no overlap here.
 void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
 {
     const int width = slot.w - 5;
@@ -696,6 +699,8 @@ void PawnBox::DrawUnitPanel(int y)
     DrawRectOutline(-7, top - grow, width, height + 2 * grow, 2, outline, kFill);
     int shift = 0;
     if (compact && portraitUnit) {
+        // The portrait is taller than the compact name bar and stands over its edges by design.
+        ScopedDrawAttached onBar;
         DrawPortrait(Rect2D(2, top - 6, 68, 68), 1.0f, false);
         DrawRectOutline(5, top - 3, 62, 62, 1, outline);
         // The compact box has no pilot row of its own: the level and its experience stand beside

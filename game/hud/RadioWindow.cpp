@@ -27,6 +27,8 @@ namespace {
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 constexpr int kPortraitSize = 122;
+// A window narrowed to keep a panel in view wraps its text at no less than this.
+constexpr int kNarrowestWidth = 300;
 constexpr int kArabic = 17;
 // The usual width of a pilot's line box.
 constexpr int kBarkWidth = 450;
@@ -296,6 +298,10 @@ void RadioWindow::Render()
     // A window that would open past the screen's right edge (an Arabic objective briefing beside
     // the objective box at the right) opens to the left of its point instead.
     const bool left = leftSide || at.x + 120 + width > ScreenSizeX();
+    if (left && leftBound > 0) {
+        const int room = at.x - leftBound - (noPortrait ? 0 : kPortraitSize + 10);
+        width = std::max(kNarrowestWidth, std::min(width, room));
+    }
     const GL_Color frame = briefingShown ? kFrame : kWhite;
     const std::pair<std::string, std::string> shown = GetShownText();
     const Rect2D measured = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text);

@@ -57,6 +57,10 @@ public:
     bool bInBattle = false;
     VoicePopup current;
     int widthOverride = 0;
+    // What the window must leave in view at its left (0: nothing): a window opening to the left
+    // of its point narrows, its text wrapping sooner, rather than cover a panel there (the
+    // battle's unit list beside the objective box's briefing).
+    int leftBound = 0;
     bool noPortrait = false;
     int textStyle = 12;
     bool centred = false;

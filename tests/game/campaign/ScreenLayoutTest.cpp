@@ -81,11 +81,8 @@ const std::vector<AllowedFinding> kAllowed = {};
 // reward window and the escape menu the island's region names and their stars
 // (ui/star_strat_off.png) are judged with the window's boxes (names outside the window's small
 // frames and over its counts), the map's tip box stands over the escape menu, and the store's
-// tooltip boxes over its panels; in the game-over summary its title box over the box beside it,
-// and the battle's objective box and pilot frame under it, as in the battle; in the battle the
-// objective box's title tab stands over the box's top edge, the pilot's portrait frame over its
-// name box, and the top bar's right box over the bar.
-const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "battle", "reward window", "game over"};
+// tooltip boxes over its panels; in the game-over summary its title box over the box beside it.
+const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "reward window", "game over"};
 
 class ScreenLayoutTest : public battle_test::BattleFixture {
 protected:
