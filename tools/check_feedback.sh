@@ -16,6 +16,10 @@ declare -A outside=(
   [game/board/BoardRender.cpp]="drawing: the turn-order list's hover sound is the screen's"
   [game/units/Pilot.cpp]="the pilot's record: levels also rise off the board"
   [game/units/PawnPower.cpp]="the upgrade screen's commit of a mech's power, no board"
+  [game/board/GameEvents.h]="the game-event bus itself, which the screens and the campaign raise on"
+  [game/board/GameEvents.cpp]="the game-event bus itself, which the screens and the campaign raise on"
+  [game/board/VoiceEvents.h]="the voice-line dispatch itself, which the board's listener calls"
+  [game/board/VoiceEvents.cpp]="the voice-line dispatch itself, which the board's listener calls"
 )
 
 pattern='\b(TriggerVoiceEvent|Shake|RumbleForShake|IsListened|PlaySound|PlaySoundWithParam|PlayExclusiveSound|StartLoopedSound|StopLoopedSound|SetAmbience|GamepadRumble|GamepadRumbleByName|UpdateTracker|AddToCounter|SetCounter|ResetCounter|Unlock|AddGameEvent|AddNamedEvent|ShowTutorial|MarkTutorialSeen|RemoveMapTipsAt|TriggerActionVoice|OnKill|OnDamage|OnPilotDeath)[[:space:]]*\(|ExclusiveSoundInstance|achievement_tracker|stat_tracker'
