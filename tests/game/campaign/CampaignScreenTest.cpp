@@ -2316,6 +2316,39 @@ TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
     EXPECT_FALSE(map->squad.startCombatTutorial);
 }
 
+// The training's objective is to play it through: its box shows it open on the early turns and
+// done only from the last one on, and the result counts it only then.
+TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
+{
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    for (int i = 0; i < 400 && battle->iState != PHASE_PLAYER; ++i)
+        Frames(1);
+    ASSERT_EQ(battle->iState, PHASE_PLAYER);
+    for (int turn : {1, 3, 4}) {
+        SCOPED_TRACE(turn);
+        const bool done = turn >= 4;
+        battle->board->turn = turn;
+        // The box is rebuilt once its pulse has ended and the board is at rest.
+        for (int i = 0; i < 30; ++i) {
+            battle->objectivePulse.Stop();
+            Frames(1);
+        }
+        const ObjectiveEntry* entry = nullptr;
+        for (const ObjectiveEntry& e : battle->objectives.entries)
+            if (e.text == "Mission_Training_Obj")
+                entry = &e;
+        ASSERT_NE(entry, nullptr) << "the box lists the training's objective";
+        EXPECT_EQ(entry->state, done ? OBJ_COMPLETE : OBJ_STANDARD);
+        const std::vector<RepObj> result = battle->GetCompletedObjectives();
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(result[0].failed, !done);
+    }
+}
+
 // The training battle is fought by the squad's own mechs, stood on the field by its mission (the
 // battle has no deployment), on a grid of its own: the buildings it loses cost the run nothing, and
 // the run comes back with its grid, reputation and squad as they were.
