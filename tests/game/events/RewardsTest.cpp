@@ -189,6 +189,7 @@ protected:
             rec.Clear();
             ScopedDrawRecording recording(rec);
             Store().Render();
+            Store().RenderQuestion();
         }
     }
 };
@@ -844,6 +845,7 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
         rec.Clear();
         ScopedDrawRecording recording(rec);
         Store().Render();
+        Store().RenderQuestion();
     }
     ASSERT_EQ(rec.Count(picture), inRow + 1) << "the question draws the pilot's picture";
     const DrawCall* shown = rec.FindAll(picture).back();
