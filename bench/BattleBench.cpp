@@ -22,7 +22,7 @@
 #include "engine/ui/Localization.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"

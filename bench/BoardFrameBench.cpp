@@ -23,7 +23,7 @@
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
 #include "game/board/WeaponAnimation.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"

@@ -24,7 +24,7 @@
 #include "game/battle/EnemyAI.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"

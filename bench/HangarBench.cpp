@@ -15,7 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/hangar/Hangar.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Localization.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/scriptapi/ActiveLua.h"

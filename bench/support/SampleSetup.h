@@ -20,7 +20,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/Tileset.h"
-#include "game/campaign/GameEvents.h"
+#include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"

@@ -246,8 +246,11 @@ Mission_Training = Mission:new{
 	MechSpaces = { Point(3, 3), Point(3, 5), Point(2, 3) },
 }
 
--- Playing it through is the whole objective.
-function Mission_Training:IsObjectiveDone() return true end
+-- Playing it through is the whole objective: it is met once the last turn is reached, and the
+-- objective box shows it open until then.
+function Mission_Training:IsObjectiveDone()
+	return Board ~= nil and Board:GetTurn() >= self.TurnLimit
+end
 
 function Mission_Training:StartMission()
 	self.TipStep = 0

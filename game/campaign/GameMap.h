@@ -87,8 +87,13 @@ public:
     void ChooseIsland(int i);
     void SetCurrentCorporation(int i);
     void ResetRegions();
-    void BuildRegions();
-    void NameRegions();
+    // The regions of the current island, each given a name. A load passes false: the names it
+    // gives are replaced by the saved ones at once, and the log should tell the names the island
+    // really has (LogRegionNames, once they are restored).
+    void BuildRegions(bool logNames = true);
+    void NameRegions(bool logNames = true);
+    // "Campaign: region names": the regions' names in region order, for the run's log.
+    void LogRegionNames() const;
     // A change of language: the regions' names in the new language, each region keeping its own.
     void TranslateRegionNames();
     // After a load: which entry of the island's list each saved name is, so that a later change

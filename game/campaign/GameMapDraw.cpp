@@ -192,6 +192,8 @@ void GameMap::Render()
                         kWhite, static_cast<float>(s));
     }
     PopMatrix();
+    if (!IsBattleRunning())
+        squad.RenderQuestions(flag);
     if (confirm.open)
         confirm.Render();
     if (!IsBattleRunning())

@@ -161,7 +161,7 @@ void GameMap::ResetRegions()
     islandPreview = false;
 }
 
-void GameMap::BuildRegions()
+void GameMap::BuildRegions(bool logNames)
 {
     ResetRegions();
     // The island data must give a region with two or three neighbours; the search is bounded, so
@@ -195,7 +195,7 @@ void GameMap::BuildRegions()
         const Point at = info.first + origin;
         regions[r]->Setup(at.x, at.y, info.second.x, info.second.y, info.number, key, GetText("Default_Region_Name"));
     }
-    NameRegions();
+    NameRegions(logNames);
 }
 
 std::vector<int> GameMap::GetRegionNeighbours(int r) const
@@ -243,7 +243,9 @@ std::string TrimmedName(std::string name)
 }
 }  // namespace
 
-void GameMap::NameRegions()
+void GameMap::LogRegionNames() const { ::LogRegionNames(regions, currentLanguageName); }
+
+void GameMap::NameRegions(bool logNames)
 {
     if (regions.empty())
         return;
@@ -264,7 +266,8 @@ void GameMap::NameRegions()
         regionNamePieces[static_cast<size_t>(r)] = chosen[r];
         regions[r]->SetName(TrimmedName(chosen[r] < 0 ? GetText("Default_Region_Name") : Utf32ToUtf8(pieces[chosen[r]])));
     }
-    LogRegionNames(regions, currentLanguageName);
+    if (logNames)
+        LogRegionNames();
 }
 
 void GameMap::TranslateRegionNames()
@@ -285,7 +288,7 @@ void GameMap::TranslateRegionNames()
                 regions[r]->SetName(name);
         }
     }
-    LogRegionNames(regions, currentLanguageName);
+    LogRegionNames();
 }
 
 void GameMap::MatchRegionNames()

@@ -169,7 +169,7 @@ void GameMap::LoadRegions()
     } else {
         // The island's corporation first: its list names the regions being built.
         SetCurrentCorporation(island);
-        BuildRegions();
+        BuildRegions(false);
         CallLuaFunction<void>(g_ActiveLua, "LoadGame");
         turn = savebounds::ReadInt(t, "turn", 0, 0, savebounds::kMaxTurn, "run save's regions");
         towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
@@ -187,6 +187,7 @@ void GameMap::LoadRegions()
             if (piece >= kRegionNameDefault)
                 regionNamePieces[r] = piece;
         }
+        LogRegionNames();
     }
     battleRegion = t.GetInt("iBattleRegion", -1);
     podRewards = t.GetEffectList("podRewards");

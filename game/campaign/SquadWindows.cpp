@@ -256,6 +256,12 @@ void SquadControl::RenderTouchControls(bool flag)
         store.TouchAction();
 }
 
+void SquadControl::RenderQuestions(bool flag)
+{
+    if (!flag && GetOpenWindow() == &store)
+        store.RenderQuestion();
+}
+
 void SquadControl::RenderIslandWindow(bool flag)
 {
     islandWindowRect = Rect2D(0, 0, 0, 0);

@@ -62,6 +62,9 @@ public:
     void Load(const LuaTable& table);
     // The touch overlay and the tooltips, drawn after every other window.
     void TouchAction();
+    // The open question (buy, sell) over the shade it lays on the whole screen. The map draws it
+    // last, after its top bar and gear, so that the shade covers them too.
+    void RenderQuestion();
 
     std::vector<StoreItem> stock;
     std::vector<StoreItem> pilotsForSale;

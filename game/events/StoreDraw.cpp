@@ -148,11 +148,14 @@ void CorpStore::Render()
     for (Button* arrow : arrows)
         arrow->Render();
     PopColor();
+}
 
-    if (confirmBox.open) {
-        DrawRect(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), GL_Color(0, 0, 0, 0.45f));
-        confirmBox.Render();
-    }
+void CorpStore::RenderQuestion()
+{
+    if (!open || !confirmBox.open)
+        return;
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.45f));
+    confirmBox.Render();
 }
 
 void CorpStore::TouchAction()

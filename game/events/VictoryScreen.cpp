@@ -487,8 +487,12 @@ void VictoryScreen::DrawMap()
 void VictoryScreen::DrawPod()
 {
     Rect2D box = StatsBox();
-    box.y -= 50;
-    box.h += 50;
+    // The panel rises above the stats box to make room for its title, but stops under the
+    // campaign's top bar: the bar is drawn over the window and would hide the panel's top frame.
+    const Rect2D topBar = LayoutBox("top_bar").GetRect();
+    const int top = std::max(box.y - 50, topBar.y + topBar.h + 2);
+    box.h += box.y - top;
+    box.y = top;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
     const Point origin = LuaGetImageLoc(g_ActiveLua, "pod_image");
     const LayoutBox doorBox("pod_door");

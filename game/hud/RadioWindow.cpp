@@ -295,17 +295,23 @@ void RadioWindow::Render()
         at = owner->GetVoicePortrait(current.pawn);
     if (centred)
         at.x += (leftSide ? 1 : -1) * (width / 2 + 61);
+    // A line with no face to show (the CEO's between islands, such as the training's closing
+    // line) gets no empty portrait frame: a box opening to the right takes the frame's place.
+    const bool speakerFace = current.speaker && current.speaker->GetPilot();
+    const bool faceless = !speakerFace && current.portrait.empty() && !timeTravelStarted;
     // A window that would open past the screen's right edge (an Arabic objective briefing beside
     // the objective box at the right) opens to the left of its point instead.
     const bool left = leftSide || at.x + 120 + width > ScreenSizeX();
     if (left && leftBound > 0) {
-        const int room = at.x - leftBound - (noPortrait ? 0 : kPortraitSize + 10);
+        const int room = at.x - leftBound - (noPortrait || faceless ? 0 : kPortraitSize + 10);
         width = std::max(kNarrowestWidth, std::min(width, room));
     }
+    if (faceless && !left)
+        width += 120;
     const GL_Color frame = briefingShown ? kFrame : kWhite;
     const std::pair<std::string, std::string> shown = GetShownText();
     const Rect2D measured = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text);
-    const int textX = left ? at.x - width : at.x + 120;
+    const int textX = left ? at.x - width : at.x + (faceless ? 0 : 120);
     const int textY = at.y + 61 - measured.h / 2;
 
     // Sliding: first a growing line, then the box opens from its point.
@@ -324,7 +330,7 @@ void RadioWindow::Render()
         Scale(1.0f, s, 1.0f);
         Translate(static_cast<float>(-at.x), static_cast<float>(-(at.y + 61)), 0.0f);
     }
-    if (!noPortrait) {
+    if (!noPortrait && !faceless) {
         int frameW = kPortraitSize;
         int frameH = kPortraitSize;
         std::string name;

@@ -10,6 +10,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
+#include "engine/core/TextUtil.h"
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -89,6 +90,42 @@ void ProfileSelector::SelectSlot()
             break;
         }
     }
+    untouchedProposal.clear();
+    // With a keyboard at hand the name field takes the keys at once: a player who types a name as
+    // soon as the form opens would otherwise lose it, and Enter would create the proposed name in
+    // its place. Typing replaces the proposal. (A controller names with the on-screen keyboard, and
+    // a touch screen opens its keyboard only when the field is touched.)
+    if (!IsGamepad() && GetInputMode() != INPUT_TOUCH) {
+        nameField.StartInput(NameFieldRect());
+        untouchedProposal = nameField.GetText();
+        // Room for a whole name typed after the proposal, which then gives way to it.
+        nameField.maxLength = kNameLength + static_cast<int>(Utf8ToUtf32(untouchedProposal).size());
+    }
+}
+
+Rect2D ProfileSelector::NameFieldRect() const
+{
+    const Rect2D w = newProfileWindow.GetRect();
+    return Rect2D(w.x + (currentLanguage == kArabic ? 60 : 140), w.y + 35, 275, 50);
+}
+
+void ProfileSelector::UpdateNameField()
+{
+    nameField.Update();
+    if (untouchedProposal.empty())
+        return;
+    const std::string text = nameField.GetText();
+    if (text == untouchedProposal)
+        return;
+    // Characters typed after the proposal take its place; any other edit keeps what it made.
+    std::u32string kept = Utf8ToUtf32(text);
+    const size_t proposal = Utf8ToUtf32(untouchedProposal).size();
+    if (text.size() > untouchedProposal.size() && text.compare(0, untouchedProposal.size(), untouchedProposal) == 0)
+        kept.erase(0, proposal);
+    kept.resize(std::min(kept.size(), static_cast<size_t>(kNameLength)));
+    nameField.SetText(Utf32ToUtf8(kept));
+    nameField.maxLength = kNameLength;
+    untouchedProposal.clear();
 }
 
 std::string ProfileSelector::GetNameWarning()
@@ -126,6 +163,8 @@ void ProfileSelector::ApplyRename()
         return;
     keyboard.accepted = false;
     nameField.SetText(keyboard.GetName());
+    nameField.maxLength = kNameLength;
+    untouchedProposal.clear();
     keyboard.Close();
 }
 
@@ -201,7 +240,7 @@ void ProfileSelector::RenderNewProfile()
     const Rect2D w = newProfileWindow.GetRect();
     const bool arabic = currentLanguage == kArabic;
     DrawUiWindowTitled(w, GetText("New_Profile_Title"));
-    nameRect = Rect2D(w.x + (arabic ? 60 : 140), w.y + 35, 275, 50);
+    nameRect = NameFieldRect();
     std::string label = GetText("New_Profile_Name");
     if (arabic) {
         DrawText(FONT_LARGE, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
@@ -212,7 +251,7 @@ void ProfileSelector::RenderNewProfile()
     DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
     Point centre = nameRect.GetCenter();
     nameField.RenderCentered(18, centre.x, centre.y - 12, nameRect.w);
-    nameField.Update();
+    UpdateNameField();
     std::string warning = GetNameWarning();
     if (!warning.empty())
         DrawTextCentered(FONT_SMALL, centre.x, nameRect.y - 20, GetText(warning), kWarning);
@@ -424,7 +463,7 @@ void ProfileSelector::Key(int action, int key)
     }
     if (key == kKeyEnter && creating) {
         // Characters typed in the same frame as Enter are still queued: take them first.
-        nameField.Update();
+        UpdateNameField();
         if (!GetNameWarning().empty())
             return;
         StopTyping();

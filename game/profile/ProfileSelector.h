@@ -41,7 +41,8 @@ public:
     std::vector<TamselButton*> profileButtons;
     std::vector<TamselButton*> deleteButtons;
     LayoutBox newProfileWindow{"new_profile"};
-    TextBox nameField{14};
+    static constexpr int kNameLength = 14;
+    TextBox nameField{kNameLength};
     Rect2D nameRect = Rect2D(-1, -1, 0, 0);
     ToggleBox tipsToggle{"Toggle_EnableTips", 0, 0};
     TamselContinue createButton{"victory_done"};
@@ -51,12 +52,19 @@ public:
     int selected = -1;
     bool creating = false;
     OnScreenRename keyboard;
+    // The name the new-profile view proposed, while the field still holds it untouched: the first
+    // characters typed replace it rather than being added to it. Empty once the field was edited.
+    std::string untouchedProposal;
 
 private:
     void RenderList();
     void RenderNewProfile();
     void HandleAnswer();
     void StopTyping();
+    // Where the name field stands in the new-profile view.
+    Rect2D NameFieldRect() const;
+    // Takes the typed keys into the name field (see untouchedProposal).
+    void UpdateNameField();
     void MoveSelection(int button);
     int ProfileCount() const;
 };

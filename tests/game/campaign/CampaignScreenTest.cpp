@@ -1192,6 +1192,44 @@ TEST_F(CampaignScreenTest, EscapeLeavesTheStoreAndStartReachesTheMenuOverTheSqua
     shown(30);
 }
 
+// The store's question shades the whole screen under its box: the map's top bar and its gear are
+// drawn before the shade, never bright over it.
+TEST_F(CampaignScreenTest, TheStoresQuestionShadesTheTopBarAndTheGearToo)
+{
+    SquadControl& squad = map->squad;
+    squad.store.Open();
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(squad.store.IsOpen());
+    squad.store.confirmBox.Ask(false, true, "SellWeapon_Confirm");
+    Frames(1);
+    Record();
+    // The last full-screen shade of the question's strength, and the last of each thing drawn.
+    int shade = -1, bar = -1, gear = -1, box = -1;
+    for (int i = 0; i < static_cast<int>(rec.calls.size()); ++i) {
+        const DrawCall& c = rec.calls[static_cast<size_t>(i)];
+        if (c.kind == DRAWCALL_RECT && c.sx <= 0.0f && c.sy <= 0.0f && c.ex >= ScreenSizeX() && c.ey >= ScreenSizeY() &&
+            c.colour.a > 0.4f && c.colour.a < 0.5f)
+            shade = i;
+        if (c.image == "ui/strategy/people.png")
+            bar = i;
+        if (c.image == "ui/options.png")
+            gear = i;
+        if (c.kind == DRAWCALL_TEXT)
+            box = i;
+    }
+    ASSERT_GE(shade, 0) << "the question shades the screen";
+    ASSERT_GE(bar, 0);
+    ASSERT_GE(gear, 0);
+    EXPECT_GT(shade, bar) << "the top bar is drawn over the shade";
+    EXPECT_GT(shade, gear) << "the gear is drawn over the shade";
+    EXPECT_GT(box, shade) << "the question's texts stand over its shade";
+    squad.store.confirmBox.Close();
+    squad.store.Close();
+}
+
 // A squad window covered by another hears the pointer's moves as (-1, -1) when they come through
 // the game's input, so none keeps a hover from before it was covered.
 TEST_F(CampaignScreenTest, ACoveredSquadWindowDropsItsHoverThroughTheGamesInput)
@@ -2610,6 +2648,39 @@ TEST_F(CampaignScreenTest, TheConsoleWordTutorialStartsTheTutorialBattle)
     ASSERT_NE(battle, nullptr);
     EXPECT_TRUE(battle->bTutorialMission);
     EXPECT_FALSE(map->squad.startCombatTutorial);
+}
+
+// The training's objective is to play it through: its box shows it open on the early turns and
+// done only from the last one on, and the result counts it only then.
+TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
+{
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    for (int i = 0; i < 400 && battle->iState != PHASE_PLAYER; ++i)
+        Frames(1);
+    ASSERT_EQ(battle->iState, PHASE_PLAYER);
+    for (int turn : {1, 3, 4}) {
+        SCOPED_TRACE(turn);
+        const bool done = turn >= 4;
+        battle->board->turn = turn;
+        // The box is rebuilt once its pulse has ended and the board is at rest.
+        for (int i = 0; i < 30; ++i) {
+            battle->objectivePulse.Stop();
+            Frames(1);
+        }
+        const ObjectiveEntry* entry = nullptr;
+        for (const ObjectiveEntry& e : battle->objectives.entries)
+            if (e.text == "Mission_Training_Obj")
+                entry = &e;
+        ASSERT_NE(entry, nullptr) << "the box lists the training's objective";
+        EXPECT_EQ(entry->state, done ? OBJ_COMPLETE : OBJ_STANDARD);
+        const std::vector<RepObj> result = battle->GetCompletedObjectives();
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(result[0].failed, !done);
+    }
 }
 
 // The training battle is fought by the squad's own mechs, stood on the field by its mission (the

@@ -24,6 +24,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
 #include "game/hangar/UnlockWindow.h"
+#include "support/LogCapture.h"
 #include "support/RegionNames.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
@@ -457,6 +458,34 @@ TEST_F(RunSaveTest, HostileNamesSurviveSaveAndContinue)
         EXPECT_EQ(game->map->regions[i]->GetName(), hostile[i]) << i;
         EXPECT_EQ(GetCurrentSquad().mechs[i]->GetMechName(), typed[i]) << i;
     }
+}
+
+// A Continue logs the names the island's regions have: the saved ones, not a fresh set rolled
+// while the regions were being built and replaced at once.
+TEST_F(RunSaveTest, AContinueLogsTheRegionNamesItRestores)
+{
+    StartRun();
+    EnterIsland(0);
+    GameMap& map = *game->map;
+    std::string saved;
+    for (int r = 0; r < GameMap::kRegionCount; ++r) {
+        const std::string name = "Saved " + std::to_string(r);
+        map.regions[r]->SetName(name);
+        saved += (r == 0 ? "" : ", ") + name;
+    }
+    game->SaveGame("saveData.lua", false);
+    test_support::LogCapture logged;
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    const std::string log = logged.Take();
+    const std::string marker = "Campaign: region names (";
+    int lines = 0;
+    for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        const size_t end = log.find('\n', at);
+        const std::string line = log.substr(at, end - at);
+        EXPECT_NE(line.find("): " + saved), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_GE(lines, 1) << log;
 }
 
 TEST_F(RunSaveTest, ARunSaveRunsNothingAndReplacesNoOtherGlobal)

@@ -28,6 +28,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/ScriptLine.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -190,6 +191,7 @@ protected:
             rec.Clear();
             ScopedDrawRecording recording(rec);
             Store().Render();
+            Store().RenderQuestion();
         }
     }
 };
@@ -438,11 +440,13 @@ TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
     const Rect2D topBar = LayoutBox("top_bar").GetRect();
     EXPECT_GE(title->by, static_cast<float>(topBar.y - 2 + topBar.h)) << "the top bar covers the pod panel's title";
 
-    // The stencil marks the panel's inside (the stats box, 50 higher and taller, inset 2), the pod is
-    // drawn under its test, and the test ends before the alert box over the door.
+    // The stencil marks the panel's inside (the stats box, 50 higher and taller but not under the
+    // top bar, inset 2), the pod is drawn under its test, and the test ends before the alert box over
+    // the door.
     Rect2D panel = LayoutBox("victory_stats").GetRect();
-    panel.y -= 50;
-    panel.h += 50;
+    const int top = std::max(panel.y - 50, topBar.y + topBar.h + 2);
+    panel.h += panel.y - top;
+    panel.y = top;
     int write = -1, test = -1, end = -1;
     for (int i = 0; i < static_cast<int>(rec.calls.size()); ++i) {
         const DrawCall& c = rec.calls[static_cast<size_t>(i)];
@@ -666,6 +670,51 @@ TEST_F(RewardsScreenTest, ThePressOnDoneCountsWhenThePointerRestedThereBeforeItA
     SetMousePosition(Point(-1, -1));
 }
 
+// The pod's panel rises above the stats panel for its title, but its whole frame stays in sight
+// below the campaign's top bar (drawn over the window), and the title stands inside it above the
+// separator.
+TEST_F(RewardsScreenTest, ThePodsPanelStaysBelowTheTopBar)
+{
+    const Rect2D bar = LayoutBox("top_bar").GetRect();
+    ASSERT_GT(bar.h, 0) << "the sample layout names the top bar";
+    // The campaign draws its bar 2 above the layout's box.
+    const int barBottom = bar.y - 2 + bar.h;
+    const Rect2D stats = LayoutBox("victory_stats").GetRect();
+    {
+        BoardPlayer& battle = NewBattle("Mission_Purge");
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1)});
+        Effect pod;
+        pod.cores = 1;
+        screen.SetMission(1, pod, false);
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        RunUntilRewardsDone(screen, rec);
+        screen.GamepadInput(1, 0);
+        ASSERT_TRUE(screen.podShown);
+        RecordFrame(screen, rec);
+        const DrawCall* panel = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (!panel && c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == stats.x && c.ex - c.sx == stats.w)
+                panel = &c;
+        ASSERT_NE(panel, nullptr) << "the pod's panel is drawn";
+        EXPECT_GE(panel->sy, static_cast<float>(barBottom)) << "the panel's top frame lies under the top bar";
+        EXPECT_LT(panel->sy, static_cast<float>(stats.y)) << "the panel still rises for its title";
+        EXPECT_EQ(panel->ey, static_cast<float>(stats.y + stats.h)) << "its bottom stays with the stats panel";
+        const DrawCall* title = rec.FindText(GetText("Pod_Title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->by, panel->sy + 2.0f) << "the title stands on the panel's top frame";
+        ScriptLine separator("pod_line");
+        EXPECT_LE(title->by + title->h, static_cast<float>(separator.GetFirstPoint().y))
+            << "the title ends above the separator";
+    }
+}
+
 // The crashed pod's smoke belongs to the window that offers the pod: it is loaded from the scripts
 // of that moment and started full, so a later window (another test, a reloaded script) shows its
 // own, never the first one's.
@@ -798,6 +847,7 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
         rec.Clear();
         ScopedDrawRecording recording(rec);
         Store().Render();
+        Store().RenderQuestion();
     }
     ASSERT_EQ(rec.Count(picture), inRow + 1) << "the question draws the pilot's picture";
     const DrawCall* shown = rec.FindAll(picture).back();

@@ -369,6 +369,10 @@ TEST_F(RadioWindowTest, TheBattlesBarksAndTheObjectiveBoxStandAtTheLayoutsVoiceP
 // opens it to the right of its point, it turns to the left rather than run off the screen.
 TEST_F(RadioWindowTest, AnObjectiveBriefingStaysOnTheScreenInEveryLanguage)
 {
+    // On an island: the briefing shows its CEO's face in a frame beside the box.
+    Corporation corp;
+    corp.ceo_image = "ceo/ceo_portrait";
+    Corporation::SetCurrent(corp);
     for (int language : {1, 17}) {
         SetLanguage(language);
         radio.languageSeen = currentLanguage;  // a change of language drops what the window shows
@@ -391,6 +395,7 @@ TEST_F(RadioWindowTest, AnObjectiveBriefingStaysOnTheScreenInEveryLanguage)
         }
         EXPECT_GE(outlines, 2) << language;
     }
+    Corporation::ResetCurrent();
     SetLanguage(1);
 }
 
@@ -426,7 +431,10 @@ TEST_F(RadioWindowTest, ALinesBoxTakesItsOwnersWidthAndStandsAtItsOwnersPoint)
     for (const Case& c : cases) {
         radio.Reset();
         radio.owner = c.owner;
-        AddVoicePopup(Line("Moving out.", "", c.pawn));
+        // A unit's line with its pilot's face.
+        VoicePopup line = Line("Moving out.", "", c.pawn);
+        line.portrait = "portraits/pilots/Pilot_Welder";
+        AddVoicePopup(line);
         for (int i = 0; i < 10; ++i)
             radio.Update();
         ASSERT_TRUE(radio.IsShowing() && !radio.slideTimer.IsRunning()) << c.name;
@@ -477,6 +485,24 @@ TEST_F(RadioWindowTest, TheCeosLinesBetweenIslandsAskForNoPortrait)
         radio.Reset();
         radio.ShowBriefing("Mission_Briefing_Mission_Purge");
         EXPECT_EQ(radio.GetCurrent().portrait, c.portrait) << c.name << ", briefing";
+        // Drawn at a point, opening to the right: a face stands in its frame at the point with the
+        // box beside it; without one no empty frame is drawn and the box takes the frame's place.
+        radio.leftSide = false;
+        radio.current.position = Point(100, 400);
+        radio.slideTimer.Stop();
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            radio.Render();
+        }
+        std::vector<const DrawCall*> outlines;
+        for (const DrawCall& call : rec.calls)
+            if (call.kind == DRAWCALL_OUTLINE)
+                outlines.push_back(&call);
+        ASSERT_FALSE(outlines.empty()) << c.name;
+        const bool framed = static_cast<int>(outlines[0]->w) == 122 && static_cast<int>(outlines[0]->h) == 122;
+        EXPECT_EQ(framed, c.onIsland) << c.name << ": the portrait frame";
+        EXPECT_EQ(static_cast<int>(outlines[framed ? 1 : 0]->sx), c.onIsland ? 220 : 100) << c.name << ": the box";
     }
     Corporation::ResetCurrent();
     radio.Reset();

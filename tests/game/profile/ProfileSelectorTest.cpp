@@ -91,6 +91,48 @@ TEST_F(ProfileSelectorTest, TypedProfileIsCreatedWithEnterAndChosenAgainAfterARe
     EXPECT_FALSE(again.selector.open) << "a chosen profile is kept over a restart";
 }
 
+// The new-profile form takes the keyboard as it opens: a name typed at once (up to the longest a
+// name may be) replaces the proposed one and Enter creates it; an edit of the proposal (Backspace
+// first) keeps what it made.
+TEST_F(ProfileSelectorTest, TheNewProfileFormTakesTheKeysAsItOpens)
+{
+    struct Case {
+        const char* name;
+        bool backspaceFirst;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"typed at once", false, "Hunt"},
+        {"a name of the longest length", false, "Fourteen Chars"},
+        {"the proposal edited", true, "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainMenu menu;
+        menu.Update();
+        if (!menu.selector.open)
+            menu.selector.Open();
+        Draw(menu.selector);
+        const int slot = static_cast<int>(GetProfileIds().size());
+        Click(menu, Centre(Slot(menu, slot)).x, Centre(Slot(menu, slot)).y);
+        ASSERT_TRUE(menu.selector.creating);
+        EXPECT_TRUE(menu.selector.nameField.IsActive()) << "the field has the keys without a click";
+        const std::string proposal = menu.selector.nameField.GetText();
+        ASSERT_FALSE(proposal.empty());
+        if (c.backspaceFirst)
+            PressKey(menu, SDLK_BACKSPACE);
+        TypeText(menu, c.typed);
+        const std::string created =
+            c.backspaceFirst ? proposal.substr(0, proposal.size() - 1) + c.typed : std::string(c.typed);
+        Draw(menu.selector);
+        PressKey(menu, SDLK_RETURN);
+        EXPECT_FALSE(menu.selector.open);
+        ASSERT_TRUE(HasCurrentProfile());
+        EXPECT_EQ(GetProfile("")->GetVisibleName(), created);
+        EXPECT_EQ(TextBox::GetActiveCount(), 0) << "typing ended";
+    }
+}
+
 TEST_F(ProfileSelectorTest, NameChecksHideTheCreateButtonAndRefuseEnter)
 {
     ASSERT_TRUE(CreateProfile("Taken", true));
