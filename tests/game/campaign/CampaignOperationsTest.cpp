@@ -383,8 +383,8 @@ TEST_F(CampaignOperationsTest, ALostPilotsNewsAndDeathComeOnceAndNeverForTheStan
     map.squad.OnMissionEnd(false);
     std::vector<std::shared_ptr<Pilot>> shown = cardsShown();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], a) << "the first mech's card comes first";
-    EXPECT_EQ(shown[1], b);
+    EXPECT_EQ(shown[0], b) << "the pilot queued last is shown first";
+    EXPECT_EQ(shown[1], a);
     EXPECT_FALSE(first->HasPilot());
     EXPECT_EQ(deaths(a), deathsA + 1);
     EXPECT_EQ(deaths(b), deathsB + 1);

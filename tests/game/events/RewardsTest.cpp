@@ -893,6 +893,7 @@ TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
             rec.Clear();
             ScopedDrawRecording recording(rec);
             Store().Render();
+            Store().RenderQuestion();
         }
         const Rect2D picture = Store().confirmBox.imageRect;
         // The tooltip is what the box draws after the gold outline round the pointed picture.
@@ -1104,6 +1105,7 @@ TEST_F(RewardsScreenTest, TheStoreAnswersEachInputAsThePlayerMeansIt)
     auto frame = [this] {
         Store().Update();
         Store().Render();
+        Store().RenderQuestion();
         Store().TouchAction();
     };
     auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
