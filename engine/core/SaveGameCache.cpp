@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -375,8 +376,17 @@ bool ValidateLuaFile(const std::string& path, const std::string& check, size_t l
 
 void DeletePhysicalFile(const std::string& path)
 {
-    bool removed = IsRegularFile(path) && unlink(path.c_str()) == 0;
-    SaveCacheLog("Deleting physical file %s... %s", path.c_str(), removed ? "Ok" : "Error");
+    // A file that is not there is already deleted (a run save that never had a backup): logging
+    // that as an error reported a failure for a success. Only a real failure is an error, with its
+    // reason.
+    if (unlink(path.c_str()) == 0) {
+        SaveCacheLog("Deleting physical file %s... Ok", path.c_str());
+    } else if (errno == ENOENT) {
+        SaveCacheLog("Deleting physical file %s... Ok (no file)", path.c_str());
+    } else {
+        const int error = errno;
+        SaveCacheLog("Deleting physical file %s... Error (%s)", path.c_str(), std::strerror(error));
+    }
 }
 
 // ---- files ----

@@ -134,8 +134,9 @@ void BoardPlayer::GameOver()
     board->gameOver = true;
     PlayGameOverMusic();
     Event("/music/general/gameover");
-    // The enemies killed before the grid fell count in the career statistics.
-    GetProfile("")->stat_tracker.kills += board->enemyKills;
+    // The enemies killed before the grid fell are in the run's record already: each one was counted
+    // as it died, and the career totals add the run's record when the run ends. Adding the board's
+    // count here as well counted every one of them twice.
     ClearVoicePopupQueue();
     board->StartMechTravel();
     TriggerVoiceEvent("Gameover", -1, -1, -1);

@@ -419,15 +419,11 @@ void GameMap::EndBattle(VictoryScreen* screen)
     if (battle && !tutorial && !banner) {
         const bool won = battle->victory == VICTORY_WON;
         const int people = won && battle->board ? battle->board->GetPopulation() : 0;
-        const int kills = won && battle->board ? battle->board->enemyKills : 0;
-        if (Profile* profile = GetProfile("")) {
-            // The profile counts the rescued people towards their achievement itself. The run's
-            // own kill count grew with each death already; the career totals take the battle's
-            // people and kills here, once.
+        // The run's record takes the people (the profile counts them towards their achievement
+        // itself); its kills grew with each death already. The career totals add the run's record
+        // once the run ends.
+        if (Profile* profile = GetProfile(""))
             profile->AddRescued(people);
-            profile->stat_tracker.total += people;
-            profile->stat_tracker.kills += kills;
-        }
         AdvanceTurn();
         Log("Campaign: battle %s; island turn %d\n", won ? "won" : "lost", turn);
         Log("Campaign: missions in regions%s\n", OfferedRegions(*this).c_str());

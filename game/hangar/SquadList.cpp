@@ -47,6 +47,8 @@ const ImageRef kCoin("ui/hangar/coin_on.png");
 // frame (rows stand 100 apart).
 const int kCardHitHeight = 40;
 const int kCardFrameHeight = 98;
+// What opens a locked random or custom squad, written under its name where the coins stand.
+const int kLockedWhyWidth = 195;
 // The page buttons are small: a square this wide around each takes its clicks.
 const int kPageHitSide = 150;
 // A card's three mechs stand one every 75 units from 50 right of the card's edge, each centred on
@@ -162,8 +164,12 @@ void SquadList::SelectSquad()
         Close();
         return;
     }
-    if (!profile || availableCoins < GetSquadUnlockCost(squad))
+    if (!profile || availableCoins < GetSquadUnlockCost(squad)) {
+        // A silent click on a card the player cannot take told nothing; the card itself says what
+        // opens it.
+        PlayUiSound("/ui/general/button_invalid");
         return;
+    }
     profile->UnlockSquad(squad);
     AddGameEvent(36, 2147483647);
     availableCoins = std::max(0, profile->GetAvailableCoins());
@@ -407,10 +413,21 @@ void SquadList::Render()
             const std::vector<std::string>& list = startingSquads.size() > static_cast<size_t>(s)
                                                        ? startingSquads[static_cast<size_t>(s)]
                                                        : std::vector<std::string>();
+            // The random and custom squads open with the first other squad bought. Until then they
+            // are drawn locked like any other, with what opens them under their name: drawn as
+            // available, a click on them did nothing and only a tooltip said why.
+            const bool pickLocked = (s == 8 || s == 9) && !unlocked;
             if (s == 8 || s == 9) {
-                for (int i = 0; i < 3; ++i)
-                    DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2,
-                               (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1), outline);
+                for (int i = 0; i < 3; ++i) {
+                    const std::string mark = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
+                    DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
+                               pickLocked && lit && !IsTouch() ? kBlack : outline);
+                    if (pickLocked) {
+                        PushColor(kBlack);
+                        DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
+                        PopColor();
+                    }
+                }
             } else if (unlocked || s != 10) {
                 for (int i = 0; i < 3; ++i) {
                     if (list.size() <= static_cast<size_t>(i + 1))
@@ -461,8 +478,13 @@ void SquadList::Render()
                     DrawText(font, lx, by + 13, label, kWhite);
                 }
             }
-            if (unlocked || s == 8 || s == 9)
+            if (unlocked) {
                 DrawSquadCoins(s, g + 210, by + 50);
+            } else if (pickLocked) {
+                const std::string why = GetText("Squad_List_Purchase_Custom");
+                DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth, 1.0f,
+                               why, kRed);
+            }
         }
         card.hitRect = hit;
         if (k % 2 == 0) {

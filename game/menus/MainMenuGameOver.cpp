@@ -217,8 +217,10 @@ bool MainMenu::OnGameOverButton()
     std::shared_ptr<Pilot> pilot = pilotList[chosen];
     pilot->travel += 1;
     pilot->last_end = gameOverResult;
-    if (Profile* profile = GetProfile(""))
+    if (Profile* profile = GetProfile("")) {
         profile->SetPilot(pilot);
+        profile->stat_tracker.OnPilotCarriedOn();
+    }
     Log("Game over summary: %s carried into the next run\n", pilot->GetId().c_str());
     ClearGameOver();
     // Straight into the hangar, the chosen pilot first in its pilot list: the title's buttons are

@@ -122,10 +122,8 @@ void StatTracker::BeginGame(const SquadSummary& squad)
     current = ScoreRecord();
     current.squad = squad;
     for (const std::shared_ptr<Pilot>& pilot : current.squad.pilots)
-        if (pilot && pilot->travel > 0) {
+        if (pilot && pilot->travel > 0)
             ++GetEntry(0, pilot->GetId()).travels;
-            ++travelers;
-        }
     current.difficulty = GetDifficulty();
     recorded = false;
 }
@@ -161,7 +159,19 @@ void StatTracker::RecordGame()
     stats->score = std::max(stats->score, current.score);
     if (current.victory)
         ++stats->victories[static_cast<size_t>(VictoryIndex(current.islands))];
+    // The career totals add the run's own figures, as its record shows them. Added battle by
+    // battle they missed the kills of lost and abandoned battles and the people of rewards, and
+    // disagreed with the runs listed beside them.
+    kills += current.kills;
+    total += current.score;
     recorded = true;
+}
+
+void StatTracker::OnPilotCarriedOn()
+{
+    // Counted when the pilot is chosen: counted when a run began with it, the total stayed 0 on
+    // the screen right after the choice and grew again with every run the same pilot began.
+    ++travelers;
 }
 
 void StatTracker::OnKill(int kind, int actingId, const std::string& victimType, const std::string& killerType)

@@ -65,6 +65,8 @@ public:
     void BeginGame(const SquadSummary& squad);
     void CountBattle();
     void RecordGame();
+    // A pilot was chosen on the game-over screen to be carried into the next run.
+    void OnPilotCarriedOn();
     // kind 4: a mech died; kind 6: an enemy died.
     void OnKill(int kind, int actingId, const std::string& victimType, const std::string& killerType);
     void OnDamage(int amount, const std::string& typeName);
@@ -96,6 +98,7 @@ public:
     bool recorded = true;
     int games = 0;
     std::vector<int> victories = {0, 0, 0};
+    // The career totals of people saved, pilots carried on and kills: the sum of the recorded runs.
     int total = 0;
     int travelers = 0;
     int kills = 0;

@@ -187,7 +187,7 @@ bool Pawn::IsDead() const { return GetHealth() <= 0; }
 
 void Pawn::SetHealth(int n) { state.health.value = std::min(n, state.health.GetMax()); }
 
-std::string Pawn::GetMechName() const { return name.empty() ? GetTypeName() : name; }
+std::string Pawn::GetMechName() const { return name.empty() || nameHidden ? GetTypeName() : name; }
 
 std::string Pawn::GetPilotName(int form) const
 {

@@ -171,9 +171,17 @@ public:
     bool HasSpaceColor() const { return bSpaceColor && !bLeaving; }
     const std::string& GetPortrait() const { return portrait; }
     const std::shared_ptr<Skill>& GetPrimaryOverride() const { return primaryOverride; }
+    // The name shown: the player's, or the type's while there is none or it cannot be shown.
     std::string GetMechName() const;
-    void SetMechName(const std::string& newName) { name = newName; }
+    void SetMechName(const std::string& newName)
+    {
+        name = newName;
+        nameHidden = false;
+    }
+    // The name the player typed (kept while a language cannot show it).
     const std::string& GetCustomName() const { return name; }
+    // The player's name is shown only while the language can show it.
+    void HideMechName(bool hidden) { nameHidden = hidden; }
     std::string GetPilotName(int form) const;
     int GetPilotLanguage() const;
     void GetPawnState(PawnState& out) const { out = state; }
@@ -594,6 +602,7 @@ public:
     std::string sClass;
     bool mech = false;
     std::string name;
+    bool nameHidden = false;
     bool bInvisible = false;
     int temp_move = 0;
     int iBonusShift = 0;

@@ -45,6 +45,8 @@ void Pilot::LoadType()
     language = CallLuaMethod<std::string>(g_ActiveLua, id, "GetLanguage");
     int s = CallLuaMethod<int>(g_ActiveLua, id, "GetSex");
     name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
+    name_pieces.clear();
+    nameLanguage = currentLanguage;
     if (IsText(name)) {
         name_id = name;
         name = StripQuotes(GetText(name_id));
@@ -55,7 +57,7 @@ void Pilot::LoadType()
         if (s != SEX_VEK && s != SEX_AI)
             s = random_int(2);
         sex = s;
-        name = GeneratePilotName(s, currentLanguage);
+        name = GeneratePilotName(s, currentLanguage, &name_pieces);
     }
     sex = s;
     powerCost = CallLuaMethod<int>(g_ActiveLua, id, "GetPowerCost");
@@ -275,9 +277,27 @@ std::string Pilot::GetName() const
         return GetText("Pilot_Artificial_Name");
     if (!renamed && IsText(name_id))
         return StripQuotes(GetText(name_id));
-    if (!renamed && currentLanguage != GetNameListLanguage())
-        name = GeneratePilotName(sex, currentLanguage);
+    if (!renamed && nameLanguage != currentLanguage)
+        ShowDrawnNameIn(currentLanguage);
     return name;
+}
+
+void Pilot::ShowDrawnNameIn(int shownLanguage) const
+{
+    // A drawn name is the pilot's own: the same entries of the name lists, read in the language
+    // shown. Drawing a new one whenever the language changed gave the pilot another name on every
+    // switch. Only a name the language cannot show is drawn again.
+    nameLanguage = shownLanguage;
+    if (!name_pieces.empty()) {
+        std::string shown = PilotNameFromPieces(sex, name_pieces, shownLanguage);
+        if (!shown.empty() && CanDisplayText(shown, shownLanguage)) {
+            name = shown;
+            return;
+        }
+    } else if (!name.empty() && CanDisplayText(name, shownLanguage)) {
+        return;
+    }
+    name = GeneratePilotName(sex, shownLanguage, &name_pieces);
 }
 
 void Pilot::Rename(const std::string& newName)
@@ -285,8 +305,9 @@ void Pilot::Rename(const std::string& newName)
     if (artificial)
         return;
     name = newName;
+    name_pieces.clear();
     if (name.empty())
-        name = GeneratePilotName(sex, currentLanguage);
+        name = GeneratePilotName(sex, currentLanguage, &name_pieces);
     renamed = true;
 }
 
@@ -294,11 +315,17 @@ void Pilot::ResetName(int oldLanguage, int newLanguage)
 {
     if (CanDisplayText(name, newLanguage) && (oldLanguage == newLanguage || renamed))
         return;
+    if (!renamed && !IsText(name_id) && !name_pieces.empty()) {
+        ShowDrawnNameIn(newLanguage);
+        return;
+    }
     name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
+    name_pieces.clear();
+    nameLanguage = newLanguage;
     if (IsText(name))
         name = StripQuotes(GetText(name));
     if (name.empty())
-        name = GeneratePilotName(sex, newLanguage);
+        name = GeneratePilotName(sex, newLanguage, &name_pieces);
 }
 
 std::string Pilot::WrapName(int mode, int font, int maxWidth) const
@@ -314,6 +341,27 @@ void Pilot::VisitFields(V& v)
     v("name", name, "Bob");
     v("name_id", name_id);
     v("renamed", renamed);
+    // A drawn name's entries in the name lists, after the kind of name they were drawn for (the
+    // kind is drawn anew when the pilot is made from its id), so the name reads the same in
+    // another language.
+    v.Custom(
+        "name_pieces",
+        [&](LuaWriter& w, const std::string& key) {
+            if (name_pieces.empty())
+                return;
+            std::vector<int> saved{sex};
+            saved.insert(saved.end(), name_pieces.begin(), name_pieces.end());
+            w.AddIntArray(key, saved);
+        },
+        [&](const LuaTable& t, const std::string& key) {
+            std::vector<int> saved;
+            savefields::Codec<std::vector<int>>::Load(t, key, saved, {});
+            name_pieces.clear();
+            if (saved.size() >= 2) {
+                sex = std::clamp(saved[0], SEX_MALE, SEX_AI);
+                name_pieces.assign(saved.begin() + 1, saved.end());
+            }
+        });
     // Skill indices come from a file: out-of-range values are clamped so that no read goes past
     // the table or the list.
     for (int i = 0; i < 2; ++i) {
@@ -357,6 +405,17 @@ void Pilot::Load(const LuaTable& table)
     for (int& slot : power.slots)
         if (slot < POWER_OFF || slot > POWER_UNDO)
             slot = POWER_OFF;
+    // A save from before names kept their entries: the entries are found from the name itself.
+    if (name_pieces.empty() && !renamed && !IsText(name_id)) {
+        for (int kind : {sex, SEX_FEMALE, SEX_MALE}) {
+            name_pieces = MatchPilotNamePieces(kind, name, currentLanguage);
+            if (!name_pieces.empty()) {
+                sex = kind;
+                break;
+            }
+        }
+    }
+    nameLanguage = -1;
     ResetName(currentLanguage, currentLanguage);
 }
 

@@ -140,6 +140,8 @@ public:
     std::string GetName() const;
     void Rename(const std::string& newName);
     void ResetName(int oldLanguage, int newLanguage);
+    // The entries of the name lists a drawn name was made of (empty for any other name).
+    const std::vector<int>& GetNamePieces() const { return name_pieces; }
     std::string WrapName(int mode, int font, int maxWidth) const;
     const std::string& GetStoredName() const { return name; }
     const std::string& GetNameId() const { return name_id; }
@@ -177,6 +179,9 @@ public:
     AnimTracker blinkTimer{5.0f, true, true};
 
 private:
+    // Reads a drawn name in the language (or draws one when it cannot be read there).
+    void ShowDrawnNameIn(int shownLanguage) const;
+
     // The portrait is one of the two placeholders (the id is written over it).
     bool ShowsPlaceholder() const;
     // The ability's power text ("Pilot_Powered" or "Pilot_PowerReq") and whether it is powered.
@@ -191,9 +196,13 @@ private:
     ImageRef portrait2Ref{std::string()};
     std::string blinkImage;
     std::string glareImage;
-    // The displayed name; the random one is refreshed when the language changes, which a const
-    // reader may do.
+    // The displayed name; a drawn one is read again in the language shown, which a const reader
+    // may do.
     mutable std::string name;
+    // A drawn name's entries in the name lists (empty for any other name), and the language its
+    // name was last read in.
+    mutable std::vector<int> name_pieces;
+    mutable int nameLanguage = -1;
     ValueBar xp;
     int level = 0;
     std::string ability;

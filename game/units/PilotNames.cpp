@@ -14,12 +14,19 @@
 namespace {
 constexpr int kJapanese = 10;
 
+// One list: its entries in the language it was filled for, and the entries not drawn yet (by
+// their place in the list, so a drawn name can be read again from another language's list).
+struct NameList {
+    std::vector<std::string> entries;
+    std::vector<int> left;
+};
+
 struct NameLists {
-    std::vector<std::string> vekFirst;
-    std::vector<std::string> aiFirst;
-    std::vector<std::string> surnames;
-    std::vector<std::string> femaleFirst;
-    std::vector<std::string> maleFirst;
+    NameList vekFirst;
+    NameList aiFirst;
+    NameList surnames;
+    NameList femaleFirst;
+    NameList maleFirst;
     int language = -1;
 };
 
@@ -58,11 +65,66 @@ std::vector<std::string> SplitAt(const std::string& text, const std::u32string& 
     return pieces;
 }
 
-std::string Draw(std::vector<std::string>& list)
+int Draw(NameList& list)
 {
     // The lists are refilled before every draw and never left empty, but a broken promise must not
-    // read outside the list: the engine's pick logs it and answers an empty name.
-    return TakeRandomElement(list);
+    // read outside the list: the engine's pick logs it and answers no entry.
+    if (list.left.empty()) {
+        TakeRandomElement(list.left);
+        return -1;
+    }
+    return TakeRandomElement(list.left);
+}
+
+std::string Entry(const NameList& list, int piece)
+{
+    return piece >= 0 && piece < static_cast<int>(list.entries.size()) ? list.entries[static_cast<size_t>(piece)]
+                                                                       : std::string();
+}
+
+// Fills the lists for the language: all of them when the language changed, else the used-up ones.
+void Refill(NameLists& lists, int language)
+{
+    bool refill = language != lists.language;
+    auto fill = [refill](NameList& list, const char* id) {
+        if (refill || list.left.empty()) {
+            list.entries.clear();
+            LoadNameList(list.entries, id);
+            list.left.resize(list.entries.size());
+            for (size_t i = 0; i < list.left.size(); ++i)
+                list.left[i] = static_cast<int>(i);
+        }
+    };
+    fill(lists.vekFirst, "Vek_First");
+    fill(lists.aiFirst, "AI_First");
+    fill(lists.surnames, "Pilot_Surnames");
+    fill(lists.femaleFirst, "Female_First");
+    fill(lists.maleFirst, "Male_First");
+    lists.language = language;
+}
+
+// The entries a name of the kind is made of: one first name for a Vek or an AI, else a first name
+// and a surname.
+NameList& FirstNames(NameLists& lists, int kind)
+{
+    if (kind == SEX_VEK)
+        return lists.vekFirst;
+    if (kind == SEX_AI)
+        return lists.aiFirst;
+    return kind == SEX_MALE ? lists.maleFirst : lists.femaleFirst;
+}
+
+bool HasSurname(int kind) { return kind != SEX_VEK && kind != SEX_AI; }
+
+std::string NameSeparator()
+{
+    std::string separator = " ";
+    if (currentLanguage == kJapanese) {
+        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
+        if (!jp.empty())
+            separator = Utf32ToUtf8(jp.substr(0, 1));
+    }
+    return separator;
 }
 }  // namespace
 
@@ -88,37 +150,68 @@ void LoadNameList(std::vector<std::string>& list, const std::string& textId)
         list.push_back("Default");
 }
 
-std::string GeneratePilotName(int kind, int language)
+std::string GeneratePilotName(int kind, int language, std::vector<int>* pieces)
 {
     NameLists& lists = Lists();
-    bool refill = language != lists.language;
-    auto fill = [refill](std::vector<std::string>& list, const char* id) {
-        if (refill || list.empty()) {
-            list.clear();
-            LoadNameList(list, id);
-        }
-    };
-    fill(lists.vekFirst, "Vek_First");
-    fill(lists.aiFirst, "AI_First");
-    fill(lists.surnames, "Pilot_Surnames");
-    fill(lists.femaleFirst, "Female_First");
-    fill(lists.maleFirst, "Male_First");
-    lists.language = language;
-
-    if (kind == SEX_VEK)
-        return Draw(lists.vekFirst);
-    if (kind == SEX_AI)
-        return Draw(lists.aiFirst);
-
-    std::string separator = " ";
-    if (currentLanguage == kJapanese) {
-        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
-        if (!jp.empty())
-            separator = Utf32ToUtf8(jp.substr(0, 1));
+    Refill(lists, language);
+    std::vector<int> drawn;
+    if (!HasSurname(kind)) {
+        drawn.push_back(Draw(FirstNames(lists, kind)));
+    } else {
+        // The surname is drawn first: the order of the draws gives a seed its names.
+        int surname = Draw(lists.surnames);
+        drawn.push_back(Draw(FirstNames(lists, kind)));
+        drawn.push_back(surname);
     }
-    std::string surname = Draw(lists.surnames);
-    std::string first = Draw(kind == SEX_MALE ? lists.maleFirst : lists.femaleFirst);
-    return first + separator + surname;
+    if (pieces)
+        *pieces = drawn;
+    if (!HasSurname(kind))
+        return Entry(FirstNames(lists, kind), drawn[0]);
+    return Entry(FirstNames(lists, kind), drawn[0]) + NameSeparator() + Entry(lists.surnames, drawn[1]);
+}
+
+std::string PilotNameFromPieces(int kind, const std::vector<int>& pieces, int language)
+{
+    NameLists& lists = Lists();
+    if (lists.language != language || lists.femaleFirst.entries.empty())
+        Refill(lists, language);
+    // Another language's list may be shorter: an entry it lacks gives no name.
+    auto has = [](const NameList& list, int piece) {
+        return piece >= 0 && piece < static_cast<int>(list.entries.size());
+    };
+    if (pieces.size() != (HasSurname(kind) ? 2u : 1u) || !has(FirstNames(lists, kind), pieces[0]))
+        return std::string();
+    std::string first = Entry(FirstNames(lists, kind), pieces[0]);
+    if (!HasSurname(kind))
+        return first;
+    if (!has(lists.surnames, pieces[1]))
+        return std::string();
+    return first + NameSeparator() + Entry(lists.surnames, pieces[1]);
+}
+
+std::vector<int> MatchPilotNamePieces(int kind, const std::string& name, int language)
+{
+    NameLists& lists = Lists();
+    if (lists.language != language || lists.femaleFirst.entries.empty())
+        Refill(lists, language);
+    const std::vector<std::string>& firsts = FirstNames(lists, kind).entries;
+    for (size_t f = 0; f < firsts.size(); ++f) {
+        if (firsts[f].empty() || name.compare(0, firsts[f].size(), firsts[f]) != 0)
+            continue;
+        if (!HasSurname(kind)) {
+            if (name.size() == firsts[f].size())
+                return {static_cast<int>(f)};
+            continue;
+        }
+        const std::string separator = NameSeparator();
+        if (name.compare(firsts[f].size(), separator.size(), separator) != 0)
+            continue;
+        const std::string rest = name.substr(firsts[f].size() + separator.size());
+        for (size_t s = 0; s < lists.surnames.entries.size(); ++s)
+            if (!rest.empty() && lists.surnames.entries[s] == rest)
+                return {static_cast<int>(f), static_cast<int>(s)};
+    }
+    return {};
 }
 
 int GetNameListLanguage() { return Lists().language; }

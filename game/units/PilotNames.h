@@ -15,8 +15,13 @@ constexpr int SEX_AI = 4;
 
 // Fills a list from the text of an id, split at the script's name separators.
 void LoadNameList(std::vector<std::string>& list, const std::string& textId);
-// A new name of the kind in the language (a language id).
-std::string GeneratePilotName(int kind, int language);
+// A new name of the kind in the language (a language id). The places of the entries it was made
+// of in their lists go to pieces when given: the same name read in another language.
+std::string GeneratePilotName(int kind, int language, std::vector<int>* pieces = nullptr);
+// The name made of those entries in the language; empty when the language's lists lack one.
+std::string PilotNameFromPieces(int kind, const std::vector<int>& pieces, int language);
+// The entries a name of the kind was made of in the language's lists; empty when it is no drawn name.
+std::vector<int> MatchPilotNamePieces(int kind, const std::string& name, int language);
 // The language the name lists were last filled for; -1 before the first generation.
 int GetNameListLanguage();
 // Forgets the lists and the language (tests, and the scripts' reload of the text tables).

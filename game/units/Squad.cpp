@@ -61,9 +61,11 @@ void Squad::RefreshNames(int language)
 
 void Squad::ClearUndisplayableNames(int language)
 {
+    // A name the language cannot show gives way to the type's name, but the player typed it: it is
+    // kept, saved and shown again once a language can show it (clearing it lost it for good).
     for (Pawn* mech : mechs)
-        if (mech && !CanDisplayText(mech->GetCustomName(), language))
-            mech->SetMechName("");
+        if (mech)
+            mech->HideMechName(!CanDisplayText(mech->GetCustomName(), language));
 }
 
 void MakeSquadSummary(SquadSummary& summary)

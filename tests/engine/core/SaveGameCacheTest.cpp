@@ -516,6 +516,29 @@ TEST_F(SaveGameCacheTest, TheRunSavesBackupFollowsEveryWrite)
     EXPECT_EQ(Disk("p/saveData.lua"), "GameData = { turn = 4 }");
 }
 
+// A run save without a backup is deleted with its backup path too: a file that is not there is
+// already gone, which the log must not call an error; a real failure still is one, with its reason.
+TEST_F(SaveGameCacheTest, DeletingAFileThatIsNotThereIsNoError)
+{
+    Put("p/here.lua", "x = 1");
+    std::filesystem::create_directories(folder + "p/folder.lua");
+    struct Case {
+        const char* file;
+        const char* logged;
+    } cases[] = {
+        {"p/here.lua", "... Ok\n"},
+        {"p/never.lua.backup", "... Ok (no file)\n"},
+        {"p/folder.lua", "... Error ("},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        DeletePhysicalFile(folder + c.file);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(Contains(log, "Deleting physical file " + folder + c.file + c.logged)) << c.file << ": " << log;
+    }
+    EXPECT_FALSE(OnDisk("p/here.lua"));
+}
+
 TEST_F(SaveGameCacheTest, NoTreeBeforeTheFirstScan)
 {
     EXPECT_EQ(GetSaveGameCache().OpenFile("settings.lua", SAVE_FILE_WRITE), nullptr);

@@ -100,6 +100,75 @@ Found CollectLiteralTextIds()
     return ids;
 }
 
+// Ids the scripts put together from a literal and a field of the object asked ("Mission_Briefing_"
+// .. self.Name): for each such one-line method of a script class, the id of every object made from
+// that class or one made from it, with the field's value it holds or inherits. A new mission without
+// its briefing line is then caught here, not on the screen.
+Found CollectScriptBuiltTextIds()
+{
+    const fs::path content = VORNHOLT_CONTENT_DIR;
+    const fs::path source = content.parent_path();
+    struct Object {
+        std::string parent;
+        std::string block;
+        std::string file;
+    };
+    std::map<std::string, Object> objects;
+    struct Built {
+        std::string cls, prefix, field, file;
+    };
+    std::vector<Built> built;
+    const std::regex made(R"re((?:^|\n)([A-Za-z_][A-Za-z0-9_]*)\s*=\s*([A-Za-z_][A-Za-z0-9_]*):new\s*\{)re");
+    const std::regex method(
+        R"re(\bfunction\s+([A-Za-z_][A-Za-z0-9_]*):[A-Za-z_][A-Za-z0-9_]*\([^)]*\)\s*return\s+"([A-Za-z][A-Za-z0-9_]*_)"\s*\.\.\s*self\.([A-Za-z_][A-Za-z0-9_]*)\s+end)re");
+    for (const fs::path& file : FilesUnder(content / "scripts", {".lua"})) {
+        const std::string text = ReadText(file);
+        const std::string name = fs::relative(file, source).string();
+        for (std::sregex_iterator it(text.begin(), text.end(), made), end; it != end; ++it) {
+            const size_t open = static_cast<size_t>(it->position(0) + it->length(0));
+            // The table's own fields only: up to its closing brace, nested tables skipped.
+            size_t close = open;
+            std::string own;
+            for (int depth = 1; close < text.size() && depth > 0; ++close) {
+                depth += text[close] == '{' ? 1 : text[close] == '}' ? -1 : 0;
+                if (depth == 1 && text[close] != '}')
+                    own += text[close];
+            }
+            objects[(*it)[1].str()] = {(*it)[2].str(), own, name};
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), method), end; it != end; ++it)
+            built.push_back({(*it)[1].str(), (*it)[2].str(), (*it)[3].str(), name});
+    }
+    // The field's value an object holds or inherits, and whether it descends from the class.
+    auto field = [&objects](std::string object, const std::string& key) {
+        const std::regex value("(?:^|[\\s{,])" + key + "\\s*=\\s*\"([^\"]*)\"");
+        for (int depth = 0; depth < 20 && objects.count(object); ++depth) {
+            std::smatch m;
+            if (std::regex_search(objects[object].block, m, value))
+                return m[1].str();
+            object = objects[object].parent;
+        }
+        return std::string();
+    };
+    auto descends = [&objects](std::string object, const std::string& cls) {
+        for (int depth = 0; depth < 20 && objects.count(object); ++depth) {
+            object = objects[object].parent;
+            if (object == cls)
+                return true;
+        }
+        return false;
+    };
+    Found ids;
+    for (const Built& b : built)
+        for (const auto& [object, made_] : objects)
+            if (descends(object, b.cls)) {
+                const std::string value = field(object, b.field);
+                if (!value.empty())
+                    ids.emplace(b.prefix + value, made_.file + " (" + object + ", from " + b.file + ")");
+            }
+    return ids;
+}
+
 // The sample's English table, loaded the way the program loads it.
 void LoadEnglishTable()
 {
@@ -127,6 +196,22 @@ TEST(SampleTextIdsTest, EveryTextIdTheCodeOrTheScriptsAskForByNameIsInTheEnglish
     for (const auto& [id, file] : ids)
         if (!IsLanguageText("English", id))
             missing += "\n  " + id + " (asked for in " + file + ")";
+    EXPECT_EQ(missing, "") << "text ids without an English line:" << missing;
+    ResetTextTables();
+}
+
+TEST(SampleTextIdsTest, EveryTextIdTheScriptsPutTogetherFromAnObjectsFieldIsInTheEnglishTable)
+{
+    LoadEnglishTable();
+    const Found ids = CollectScriptBuiltTextIds();
+    // The collection itself works: each mission's briefing and closing lines are among them.
+    for (const char* known : {"Mission_Briefing_Mission_Ridge", "Mission_Closing_Mission_Harbor",
+                              "Mission_Briefing_Mission_ActiveTutorial"})
+        EXPECT_EQ(ids.count(known), 1u) << known << " was not collected";
+    std::string missing;
+    for (const auto& [id, where] : ids)
+        if (!IsLanguageText("English", id))
+            missing += "\n  " + id + " (made in " + where + ")";
     EXPECT_EQ(missing, "") << "text ids without an English line:" << missing;
     ResetTextTables();
 }

@@ -466,20 +466,43 @@ TEST_F(BattleTest, TheSecondPartInTouchModeShowsItsMechs)
     ResetInputMode();
 }
 
-// The enemies killed before the grid fell count in the career statistics, not in an achievement;
-// the run's own record counted each of them as it died, so it does not take them again.
-TEST_F(BattleTest, TheKillsOfALostGridCountInTheStatistics)
+// The career totals add each run's record when the run ends, however it ends: the kills of a
+// battle lost with the grid or left by abandoning the run, and the people a reward gave, count
+// once, and the totals agree with the runs listed beside them.
+TEST_F(BattleTest, TheCareerTotalsAddEachRunsRecordHoweverTheRunEnds)
 {
-    BoardPlayer* b = &NewBattle("Mission_Purge");
-    Deploy(*b);
-    Profile* profile = GetProfile("");
-    int kills = profile->stat_tracker.kills;
-    const int runKills = profile->stat_tracker.current.kills;
-    b->board->enemyKills = 4;
-    b->GameOver();
-    EXPECT_EQ(profile->stat_tracker.kills, kills + 4);
-    EXPECT_EQ(profile->stat_tracker.current.kills, runKills);
-    EXPECT_EQ(profile->achievement_tracker.counters.count("run_kills"), 0u);
+    enum End { kWon, kGridLost, kAbandoned };
+    for (End end : {kWon, kGridLost, kAbandoned}) {
+        Profile* profile = GetProfile("");
+        StatTracker& stats = profile->stat_tracker;
+        profile->StartGame();
+        const int kills = stats.kills;
+        const int total = stats.total;
+        BoardPlayer* b = &NewBattle("Mission_Purge");
+        Deploy(*b);
+        for (int i = 0; i < 4; ++i)
+            profile->OnKill(6, 7, "Scorpion1", "PunchMech");
+        b->board->enemyKills = 4;
+        profile->AddRescued(150);  // a reward's people
+        if (end == kGridLost)
+            b->GameOver();
+        EXPECT_EQ(stats.kills, kills) << end << ": nothing is added before the run ends";
+        profile->EndGame(end == kWon ? 4 : 1, end == kWon);
+        EXPECT_TRUE(stats.recorded) << end;
+        EXPECT_EQ(stats.current.kills, 4) << end << ": each kill once";
+        EXPECT_EQ(stats.current.score, 150) << end;
+        EXPECT_EQ(stats.kills - kills, stats.current.kills) << end;
+        EXPECT_EQ(stats.total - total, stats.current.score) << end;
+        EXPECT_EQ(profile->achievement_tracker.counters.count("run_kills"), 0u) << end;
+        // The totals are the sum of the listed runs (all of them are listed here).
+        int listedKills = 0, listedPeople = 0;
+        for (const ScoreRecord& run : stats.topScores) {
+            listedKills += run.kills;
+            listedPeople += run.score;
+        }
+        EXPECT_EQ(stats.kills, listedKills) << end;
+        EXPECT_EQ(stats.total, listedPeople) << end;
+    }
 }
 
 // Damaged or hostile battle saves (kept as files) load with one message each and the enemy phase

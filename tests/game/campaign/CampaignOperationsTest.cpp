@@ -439,8 +439,12 @@ TEST_F(CampaignOperationsTest, AWonBattlesKillsAndPeopleCountOnceInTheRunAndInTh
     ASSERT_EQ(map.GetActiveBattle(), nullptr);
     EXPECT_EQ(stats.current.kills, runKills + killed) << "the run's kills are not counted again";
     EXPECT_EQ(stats.current.score, runScore + people);
-    EXPECT_EQ(stats.kills, careerKills + killed);
-    EXPECT_EQ(stats.total, careerPeople + people);
+    // The career adds the run's record once, when the run ends.
+    EXPECT_EQ(stats.kills, careerKills);
+    EXPECT_EQ(stats.total, careerPeople);
+    GetProfile("")->EndGame(1, false);
+    EXPECT_EQ(stats.kills, careerKills + stats.current.kills);
+    EXPECT_EQ(stats.total, careerPeople + stats.current.score);
 }
 
 // The fourth island secured earns the squad's "no mech lost" achievement only when no mech of the

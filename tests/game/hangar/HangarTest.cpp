@@ -3,6 +3,7 @@
 // the custom squad, renaming, the image-fit scale, the launch's end and the squad list's buying.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/UiSound.h"
 #include "game/hangar/Hangar.h"
 #include "game/hud/SharedDrawing.h"
 #include "game/hangar/PilotNews.h"
@@ -541,9 +543,9 @@ TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
 }
 
 // A new profile has only squad 0: the random and custom squads open with any other squad. Their
-// cards show their mechs and names; under the pointer their tooltips are texts (which say what opens
-// them), titled as the cards are named, and a click picks nothing. Once another squad is bought,
-// both can be picked.
+// cards show their names, their mechs as locked ones, and what opens them without a pointer over
+// them; under the pointer their tooltips are texts, titled as the cards are named, and a click
+// picks nothing and sounds refused. Once another squad is bought, both can be picked.
 TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
 {
     Hangar hangar;
@@ -578,6 +580,10 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
         EXPECT_EQ(GetText(c.tipTitle), GetText(c.cardName)) << "the tooltip is titled as the card is named";
         Draw(list);
         EXPECT_TRUE(Drew(GetText(c.cardName))) << c.squad << ": the card shows its name";
+        bool why = false;
+        for (const std::string& text : Texts())
+            why = why || (text.size() > 4 && GetText("Squad_List_Purchase_Custom").find(text) != std::string::npos);
+        EXPECT_TRUE(why) << c.squad << ": the card says what opens it without a pointer over it";
         test_support::LogCapture logged;
         hover(c.slot);
         const std::string log = logged.Take();
@@ -590,9 +596,13 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
         EXPECT_TRUE(body) << c.squad << ": the tooltip's text";
         EXPECT_FALSE(Drew(GetText("Hangar_Buy")) || Drew(GetText("Hangar_Achievements"))) << c.squad << ": not for sale";
         EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
+        ResetUiSoundLog();
         list.MouseButton(1, 1);
         list.MouseButton(2, 1);
         EXPECT_EQ(list.chosenSquad, -1) << c.squad << ": a locked squad is not picked";
+        const std::vector<std::string>& sounds = GetUiSoundLog();
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), "/ui/general/button_invalid"), sounds.end())
+            << c.squad << ": the click is refused";
         EXPECT_FALSE(p->IsSquadUnlocked(c.squad));
     }
     // Every squad of the list has a tooltip of texts.

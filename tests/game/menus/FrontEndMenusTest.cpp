@@ -830,6 +830,7 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
     auto welder = std::make_shared<Pilot>("Pilot_Welder");
     menu.ShowGameOver(2, 40, {robot, soldier, welder});
     ASSERT_EQ(menu.pilotList.size(), 2u) << "artificial pilots are not offered";
+    const int carried = GetProfile("")->stat_tracker.travelers;
     for (int i = 0; i < 8; ++i)
         Draw(menu);
     EXPECT_TRUE(Drew("This timeline is lost"));
@@ -842,6 +843,7 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
     EXPECT_EQ(welder->travel, 1);
     EXPECT_EQ(welder->last_end, 2);
     EXPECT_EQ(GetProfile("")->GetPilot(), welder);
+    EXPECT_EQ(GetProfile("")->stat_tracker.travelers, carried + 1) << "the statistics count it at once";
     // The hangar opens at once, the kept pilot in its first seat; the title's buttons stay away.
     ASSERT_TRUE(menu.hangar.IsOpen());
     EXPECT_FLOAT_EQ(menu.hangar.openTimer.GetProgress(), 1.0f);

@@ -1,4 +1,8 @@
+#include <cctype>
 #include <set>
+
+#include "engine/script/LuaTable.h"
+#include "engine/script/LuaWriter.h"
 
 #include "tests/game/units/UnitTestSupport.h"
 
@@ -113,6 +117,84 @@ TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
     robot.Rename("Nope");
     EXPECT_FALSE(robot.IsRenamed());
     EXPECT_EQ(robot.GetName(), "Autopilot");
+}
+
+TEST_F(PilotNamesTest, ADrawnNameIsTheSameNameInEveryLanguageAndInOldSaves)
+{
+    // Another language's lists: the same entries, written in capitals.
+    const std::string toOther =
+        "local english = GetText "
+        "local lists = { Female_First = true, Male_First = true, Pilot_Surnames = true, Vek_First = true, AI_First = true } "
+        "function GetText(id, a, b, c) local t = english(id, a, b, c) if lists[id] then return string.upper(t) end return t end";
+    auto upper = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto save = [](const Pilot& pilot) {
+        LuaWriter writer;
+        writer.BeginTable("Saved");
+        pilot.Save(writer);
+        writer.EndTable();
+        return writer.text;
+    };
+    auto load = [](const std::string& text) {
+        EXPECT_TRUE(g_ActiveLua.RunDataString(text, "save")) << text;
+        LuaTable table("Saved");
+        auto loaded = std::make_shared<Pilot>(table.GetString("id", "Pilot_Soldier"));
+        loaded->Load(table);
+        return loaded;
+    };
+
+    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
+    const std::string english = soldier->GetName();
+    ASSERT_EQ(soldier->GetNamePieces().size(), 2u);
+    const std::string saved = save(*soldier);
+    // A save from before the entries were kept holds only the name.
+    std::string old = saved;
+    const size_t key = old.find("name_pieces");
+    ASSERT_NE(key, std::string::npos) << saved;
+    const size_t from = key >= 2 && old.compare(key - 2, 2, "[\"") == 0 ? key - 2 : key;
+    size_t to = old.find('}', key) + 1;
+    while (to < old.size() && (old[to] == ',' || old[to] == ' '))
+        ++to;
+    old.erase(from, to - from);
+    ASSERT_EQ(old.find("name_pieces"), std::string::npos) << old;
+
+    Run("EnglishGetText = GetText");
+    Run(toOther);
+    currentLanguage = 3;
+    struct Case {
+        const char* what;
+        std::shared_ptr<Pilot> pilot;
+    } cases[] = {
+        {"the pilot itself", soldier},
+        {"a new save", nullptr},
+        {"an old save", nullptr},
+    };
+    for (Case& c : cases) {
+        if (!c.pilot) {
+            // Loaded while English is shown, then the language changes.
+            currentLanguage = 1;
+            Run("GetText = EnglishGetText");
+            c.pilot = load(std::string(c.what) == "a new save" ? saved : old);
+            EXPECT_EQ(c.pilot->GetName(), english) << c.what;
+            Run(toOther);
+            currentLanguage = 3;
+        }
+        EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what << ": read in the new language";
+        c.pilot->ResetName(1, 3);
+        EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what << ": the language change keeps it";
+        Pilot other("Pilot_Soldier");  // a new draw in the new language
+        EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what;
+    }
+    Run("GetText = EnglishGetText");
+    currentLanguage = 1;
+    for (Case& c : cases) {
+        c.pilot->ResetName(3, 1);
+        EXPECT_EQ(c.pilot->GetName(), english) << c.what << ": and back";
+    }
+    Run("GetText = EnglishGetText");
 }
 
 TEST_F(PilotNamesTest, ResetNameKeepsWhatTheLanguageCanShow)

@@ -1,4 +1,5 @@
 #include "game/units/Skill.h"
+#include "engine/ui/Localization.h"
 #include "game/units/SquadPassives.h"
 #include "tests/game/units/UnitTestSupport.h"
 #include "game/units/Squad.h"
@@ -60,7 +61,7 @@ TEST_F(SquadTest, PushAndPopKeepUnitsWithTheRegistry)
     EXPECT_TRUE(GetPawnFactory().IsRegistered(u));
 }
 
-TEST_F(SquadTest, NamesTheLanguageCannotShowAreCleared)
+TEST_F(SquadTest, NamesTheLanguageCannotShowGiveWayToTheTypeNameAndComeBack)
 {
     Squad squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, {});
     squad.mechs[0]->SetMechName("Ironclad");
@@ -69,9 +70,17 @@ TEST_F(SquadTest, NamesTheLanguageCannotShowAreCleared)
     squad.RefreshNames(1);
     EXPECT_EQ(squad.GetName(), "Tidebreakers");
     EXPECT_EQ(squad.mechs[0]->GetMechName(), "Ironclad");
-    EXPECT_EQ(squad.mechs[1]->GetCustomName(), "");
+    EXPECT_EQ(squad.mechs[1]->GetCustomName(), "鉄の拳") << "what the player typed is kept";
     EXPECT_EQ(squad.mechs[1]->GetMechName(), "Railbolt Mech");
     EXPECT_EQ(squad.mechs[2]->GetMechName(), "Ünder");
+    // In a language that can show it, the player's name is shown again.
+    ASSERT_TRUE(CanDisplayText("鉄の拳", 10));
+    squad.ClearUndisplayableNames(10);
+    EXPECT_EQ(squad.mechs[1]->GetMechName(), "鉄の拳");
+    squad.RefreshNames(1);
+    EXPECT_EQ(squad.mechs[1]->GetMechName(), "Railbolt Mech");
+    squad.mechs[1]->SetMechName("Bulwark");
+    EXPECT_EQ(squad.mechs[1]->GetMechName(), "Bulwark") << "a new name is shown at once";
 }
 
 TEST_F(SquadTest, SummaryListsTypesColoursTwoWeaponsAndPilots)
