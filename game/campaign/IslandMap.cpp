@@ -509,7 +509,10 @@ void GameMap::RenderIslandScreen()
     const bool moving = cameraTimer.IsRunning();
     if (moving && (cameraMode == 2 || cameraMode == 3))
         return;
-    const bool mouse = GetInputMode() != INPUT_GAMEPAD || !stickMoving;
+    // A finger that only lands is no hover: a touch shows a region's window once held, and never
+    // the island panel (a tap previews the island instead).
+    const int input = GetInputMode();
+    const bool mouse = input == INPUT_GAMEPAD ? !stickMoving : input != INPUT_TOUCH;
     if (!worldView || IsFinalIslandAvailable()) {
         if (hoveredRegion && hoveredRegion != pendingRegion && !moving && !pendingRegion && (mouse || IsTouchHold())) {
             const Rect2D r = GetRegionScreenRect(hoveredRegion);

@@ -2285,6 +2285,34 @@ TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons
 
 // Over a secured island every region's window, hovered, stands clear of the island window's store
 // and leave buttons, and whole on the screen.
+// A finger that only lands on a region is no hover: its window shows once the finger is held a
+// quarter second, and a finger held over an island of the world map shows no island panel.
+TEST_F(CampaignScreenTest, ATouchShowsARegionsWindowOnlyWhenHeld)
+{
+    EnterFirstIsland();
+    IncidentRegion* mission = nullptr;
+    for (auto& r : map->regions)
+        if (!mission && r->GetState() == IncidentRegion::STATE_MISSION)
+            mission = r.get();
+    ASSERT_TRUE(mission);
+    SetTouchInputMode();
+    const Rect2D shape = map->GetRegionScreenRect(mission);
+    for (int i = 0; i < 49 && map->hoveredRegion != mission; ++i)
+        Move(Point(shape.x + shape.w * (1 + i % 7) / 8, shape.y + shape.h * (1 + i / 7) / 8));
+    ASSERT_EQ(map->hoveredRegion, mission);
+    g_FingersDown = 1;
+    mission->infoRect = Rect2D();
+    Record();
+    EXPECT_EQ(mission->infoRect.w, 0) << "a finger that just landed opened the region's window";
+    for (int i = 0; i < 4; ++i)
+        UpdateTooltipTimer();
+    ASSERT_TRUE(IsTouchHold());
+    Record();
+    EXPECT_GT(mission->infoRect.w, 0) << "a finger held a quarter second shows the region's window";
+    g_FingersDown = 0;
+    UpdateTooltipTimer();
+}
+
 TEST_F(CampaignScreenTest, AHoveredRegionsWindowStandsClearOfTheIslandWindow)
 {
     EnterFirstIsland();
