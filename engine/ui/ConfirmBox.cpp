@@ -325,7 +325,17 @@ void ConfirmBox::Render()
     Point p = GetMousePosition();
     if (m.hasPicture && (IsLeftShoulderHeld() || imageRect.Contains(p.x, p.y))) {
         DrawRectOutline(imageRect.x, imageRect.y, imageRect.w, imageRect.h, 1, Gold);
-        if (storeItem)
-            storeItem->RenderTooltip(imageRect.x + imageRect.w + 10, imageRect.y);
+        if (storeItem) {
+            // Beside the box where there is room, else at the picture's right: a tall weapon
+            // tooltip is lifted to the interface's bottom limit, and over the box it hid the title,
+            // the question and the Yes button.
+            const int w = storeItem->GetTooltipWidth();
+            int tipX = imageRect.x + imageRect.w + 10;
+            if (boxRect.x + boxRect.w + 10 + w <= ScreenSizeX())
+                tipX = boxRect.x + boxRect.w + 10;
+            else if (boxRect.x - 10 - w >= 0)
+                tipX = boxRect.x - 10 - w;
+            storeItem->RenderTooltip(tipX, imageRect.y);
+        }
     }
 }

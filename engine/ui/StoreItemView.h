@@ -13,6 +13,8 @@ public:
     // Draws the entry with its top-left at (x, y) and answers the rectangle it covers.
     virtual Rect2D Render() = 0;
     virtual void RenderTooltip(int x, int y) = 0;
+    // The width of that tooltip, so a window can give it room beside itself.
+    virtual int GetTooltipWidth() = 0;
 
     int x = 0;
     int y = 0;

@@ -276,14 +276,14 @@ void Game::RunTitleAction(int code)
 namespace {
 // Ends the run with its result (1 won, 2 lost): the run save goes, the game-over screen (or the
 // ending) opens over the title screen and the profile records the run.
-void EndRun(Game& game, int state)
+void EndRun(Game& game, int state, bool recorded = true)
 {
     game.DeleteSaves();
     Profile* profile = GetProfile("");
     Log("The run is over: %s\n", state == 1 ? "won" : "lost");
     game.mainMenu.ShowGameOver(state, profile ? profile->stat_tracker.current.score : 0, game.map->GetSquadPilots());
     game.mode = Game::MODE_MENU;
-    if (profile)
+    if (profile && recorded)
         profile->EndGame(game.map->CountSecuredIslands(), state == 1);
 }
 }  // namespace
@@ -502,11 +502,11 @@ void Game::RunConsoleCommand()
         if (map)
             map->grid.ChangePower(StringToInt(Console::GetArgument("power")), false);
     } else if (Console::IsCommand("victory")) {
-        // The word ends the run as the final battle's win does, not only its screen: with the run
-        // save left behind, the title offered to continue a run that had been won, and the
-        // profile never counted it.
+        // The word ends the run with the final battle's win screen and takes its save with it: with
+        // the run save left behind, the title offered to continue a run that had been won. A word
+        // anyone can type records no won run and unlocks no achievement in the profile.
         if (map)
-            EndRun(*this, 1);
+            EndRun(*this, 1, false);
         mode = MODE_MENU;
     }
 }

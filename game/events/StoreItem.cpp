@@ -243,11 +243,16 @@ Rect2D StoreItem::Render(bool large)
     return box;
 }
 
+Rect2D StoreItem::TooltipSize() const
+{
+    return soldWeapon  ? soldWeapon->GetTooltipRect(false)
+           : soldPilot ? soldPilot->GetPanelRect(false, false)
+                       : effect.GetTooltipRect();
+}
+
 Rect2D StoreItem::RenderTooltipAt(int left, int top)
 {
-    Rect2D size = soldWeapon  ? soldWeapon->GetTooltipRect(false)
-                  : soldPilot ? soldPilot->GetPanelRect(false, false)
-                              : effect.GetTooltipRect();
+    const Rect2D size = TooltipSize();
     // A tall weapon tooltip beside a picture low on the screen would run off its bottom or right
     // edge: it moves up and left just as far as keeps it whole.
     const int tx = std::max(0, std::min(left, ScreenSizeX() - size.w));

@@ -35,6 +35,8 @@ public:
     // the entry, such as the confirmation box, places it beside its picture).
     void RenderTooltip(int left, int top) override { RenderTooltipAt(left, top); }
     Rect2D RenderTooltipAt(int left, int top);
+    int GetTooltipWidth() override { return TooltipSize().w; }
+    Rect2D TooltipSize() const;
     // The store's rows: draws the tooltip beside the hit box and answers its rectangle.
     Rect2D RenderTooltipRect(int px, int py);
     // 1 pilot, 2 pilot in a mech, 3 weapon (or plain purchase), 4 weapon on a mech (or a purchase

@@ -917,8 +917,24 @@ TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
             }
         }
         ASSERT_LT(left, 1e9f) << "no tooltip drawn";
+        // Beside the question's box, where it hides none of the question and its buttons.
+        const Rect2D box = Store().confirmBox.boxRect;
+        const int besideX = box.x + box.w + 10;
+        ASSERT_LE(besideX + c.entry->GetTooltipWidth(), ScreenSizeX()) << "the test screen has room beside the box";
+        // Nothing of the tooltip over the answer buttons (a weapon's tooltip reaches a little left
+        // of its point, with its picture).
+        const Rect2D yes = Store().confirmBox.yesButton.hitRect;
+        for (size_t i = outline + 1; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            if (call.kind != DRAWCALL_RECT && call.kind != DRAWCALL_OUTLINE && call.kind != DRAWCALL_IMAGE)
+                continue;
+            if (call.w <= 0.0f)
+                continue;
+            EXPECT_FALSE(call.sx < yes.x + yes.w && yes.x < call.ex && call.sy < yes.y + yes.h && yes.y < call.ey)
+                << "the tooltip covers the Yes button";
+        }
         if (c.entry->soldPilot) {
-            EXPECT_NEAR(left, picture.x + picture.w + 10, 3.0f);
+            EXPECT_NEAR(left, besideX, 3.0f);
         }
         // Level with the picture, or, when that would take it off the screen, moved up only as far
         // as keeps it whole.
@@ -932,7 +948,7 @@ TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
             DrawRecorder alone;
             {
                 ScopedDrawRecording recording(alone);
-                weapon->RenderTooltip(rows, picture.x + picture.w + 10, y, -1, -1);
+                weapon->RenderTooltip(rows, besideX, y, -1, -1);
             }
             float aloneLeft = 1e9f, aloneTop = 1e9f;
             for (const DrawCall& call : alone.calls)
