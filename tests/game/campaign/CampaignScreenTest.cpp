@@ -2283,10 +2283,8 @@ TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons
     }
 }
 
-// Over a secured island every region's window, hovered, stands clear of the island window's store
-// and leave buttons, and whole on the screen.
 // A finger that only lands on a region is no hover: its window shows once the finger is held a
-// quarter second, and a finger held over an island of the world map shows no island panel.
+// quarter second.
 TEST_F(CampaignScreenTest, ATouchShowsARegionsWindowOnlyWhenHeld)
 {
     EnterFirstIsland();
@@ -2313,6 +2311,8 @@ TEST_F(CampaignScreenTest, ATouchShowsARegionsWindowOnlyWhenHeld)
     UpdateTooltipTimer();
 }
 
+// Over a secured island every region's window, hovered, stands clear of the island window's store
+// and leave buttons, and whole on the screen.
 TEST_F(CampaignScreenTest, AHoveredRegionsWindowStandsClearOfTheIslandWindow)
 {
     EnterFirstIsland();

@@ -859,9 +859,10 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
     EXPECT_LE(shown->ex, text->bx) << "the picture stands left of the question";
 }
 
-// The question's picture carries the entry's tooltip beside it, its top-left 10 right of the
-// picture and level with its top, whatever the entry: the store row's own offsets (150 above a
-// weapon for sale, 125 below a weapon on offer) would take it away from the picture.
+// The question's picture carries the entry's tooltip, level with the picture's top and beside the
+// question's box where there is room, whatever the entry: the store row's own offsets (150 above a
+// weapon for sale, 125 below a weapon on offer) would take it away from the picture, and at the
+// picture's right a tall weapon tooltip hid the question and its Yes button.
 TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
 {
     Store().RollStock(2);
