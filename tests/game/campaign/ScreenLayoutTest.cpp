@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/campaign/GameScreensFixture.h"
 #include "support/HeadlessResources.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
@@ -84,38 +85,9 @@ const std::vector<AllowedFinding> kAllowed = {};
 // tooltip boxes over its panels; in the game-over summary its title box over the box beside it.
 const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "reward window", "game over"};
 
-class ScreenLayoutTest : public battle_test::BattleFixture {
+class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
-    void SetUp() override
-    {
-        BattleFixture::SetUp();
-        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
-        // The program does not start without its Thai line breaker: Thai lines break at its word
-        // bounds, as a player sees them.
-        ASSERT_TRUE(InitThaiBreaker()) << GetThaiDictionaryPath();
-        InitSaveGameCache();
-        ResetProfiles();
-        ASSERT_TRUE(CreateProfile("Layout", false));
-        // The first island's training-battle offer would hold the map until it is answered.
-        MarkTutorialSeen("Tutorial_Combat");
-        QuestTracker::Reset();
-    }
-    void TearDown() override
-    {
-        StopDrawRecording();
-        app.reset();
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
-        ClearTipImages();
-        ResetInputMode();
-        SetLanguage(1);
-        ResetScreen();
-        ResetProfiles();
-        ResourceControl::Reset();
-        ShutdownThaiBreaker();
-        BattleFixture::TearDown();
-    }
+    ScreenLayoutTest() : GameScreensFixture("Layout") {}
 
     // The window resized as the application resizes it (the layouts of the scripts follow).
     void Resize(const WindowSize& s)
@@ -127,14 +99,6 @@ protected:
     }
 
     // A frame of the whole game: its update, then its drawing checked as the console's check does.
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            UpdateGameEvents();
-            game->Update();
-            game->PostUpdate();
-        }
-    }
     // A frame updated and drawn (into a recording: nothing reaches GL), for what moves as it is drawn.
     void DrawnFrame()
     {
@@ -389,9 +353,6 @@ protected:
 
     void VisitEverywhere(bool run, size_t screens);
 
-    unsigned int nextTexture = 0;
-    std::unique_ptr<CApp> app;
-    std::unique_ptr<Game> game;
     std::map<size_t, int> allowedSeen;
     std::string where;
     std::string findings;

@@ -33,6 +33,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/units/TipImage.h"
 #include "support/LogCapture.h"
+#include "tests/game/campaign/GameScreensFixture.h"
 
 namespace {
 
@@ -64,43 +65,10 @@ bool LooksLikeAnId(const std::string& text)
     return underscore;
 }
 
-class ScreenTextsTest : public battle_test::BattleFixture {
+class ScreenTextsTest : public screen_test::GameScreensFixture {
 protected:
-    void SetUp() override
-    {
-        BattleFixture::SetUp();
-        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
-        InitSaveGameCache();
-        ResetProfiles();
-        ASSERT_TRUE(CreateProfile("Texts", false));
-        // The first island's training-battle offer would hold the map until it is answered.
-        MarkTutorialSeen("Tutorial_Combat");
-        QuestTracker::Reset();
-    }
-    void TearDown() override
-    {
-        StopDrawRecording();
-        app.reset();
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
-        ClearTipImages();
-        ResetInputMode();
-        SetLanguage(1);
-        ResetScreen();
-        ResetProfiles();
-        ResourceControl::Reset();
-        BattleFixture::TearDown();
-    }
+    ScreenTextsTest() : GameScreensFixture("Texts") {}
 
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            UpdateGameEvents();
-            game->Update();
-            game->PostUpdate();
-        }
-    }
     // Frames whose log is judged too: a text looked up while updating is as missing as a drawn one.
     void Judged(int n)
     {
@@ -254,9 +222,6 @@ protected:
         Check("battle");
     }
 
-    unsigned int nextTexture = 0;
-    std::unique_ptr<CApp> app;
-    std::unique_ptr<Game> game;
     std::string where;
     std::string screen;
     std::string faults;
