@@ -166,10 +166,12 @@ void RunProfile(const uint8_t* data, size_t size)
     unlink(path.c_str());
     GetSaveGameCache().Reset();
 }
-// The content, a profile and a campaign, once per process.
+// The content, a profile and a campaign, once per process. The campaign is never destroyed: at exit
+// the program-wide records its destructor clears (the current squad among them) may already be
+// gone, since they are made later than it, so they are destroyed first.
 Game& Campaign()
 {
-    static std::unique_ptr<Game> game = test_support::MakeHeadlessCampaign("Fuzz");
+    static Game* const game = test_support::MakeHeadlessCampaign("Fuzz").release();
     if (!game)
         std::abort();
     return *game;

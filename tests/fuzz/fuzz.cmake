@@ -40,3 +40,11 @@ foreach(name ${FUZZ_TARGETS})
     COMMAND bash "${CMAKE_SOURCE_DIR}/tools/fuzz.sh" --build-dir "${CMAKE_BINARY_DIR}" --seconds ${VORNHOLT_FUZZ_SECONDS} --seed 1 ${name})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endforeach()
+# A run save that leaves a campaign loaded, run once: the process must also end cleanly, with the
+# campaign still in place at exit.
+if(VORNHOLT_LIBFUZZER)
+  add_test(NAME fuzz.runsave_loaded_at_exit
+    COMMAND "${FUZZ_DIR}/fuzz_runsave" "${FUZZ_DIR}/seeds/runsave/island_run.lua"
+    WORKING_DIRECTORY "${GAME_DIR}")
+  set_tests_properties(fuzz.runsave_loaded_at_exit PROPERTIES LABELS fuzz TIMEOUT 120)
+endif()
