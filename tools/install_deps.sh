@@ -19,7 +19,7 @@ PACKAGES=(
   libimgui-dev
   libthai-dev libdatrie-dev libthai-data
   libutfcpp-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libdw-dev
   xvfb xauth xdotool x11-apps imagemagick
   libbenchmark-dev
   clang libclang-rt-14-dev llvm

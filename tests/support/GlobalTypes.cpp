@@ -1,8 +1,8 @@
 #include "support/GlobalTypes.h"
 
-#include <elf.h>
+#include <dwarf.h>
+#include <elfutils/libdw.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,106 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
 
 namespace test_support {
 namespace {
-
-// The debug information's codes this reads (tags, attributes, forms).
-enum : uint64_t {
-    TAG_array_type = 0x01, TAG_class_type = 0x02, TAG_enumeration_type = 0x04, TAG_member = 0x0d,
-    TAG_pointer_type = 0x0f, TAG_reference_type = 0x10, TAG_structure_type = 0x13, TAG_subroutine_type = 0x15,
-    TAG_typedef = 0x16, TAG_union_type = 0x17, TAG_inheritance = 0x1c, TAG_ptr_to_member_type = 0x1f,
-    TAG_subrange_type = 0x21, TAG_base_type = 0x24, TAG_const_type = 0x26, TAG_template_type_param = 0x2f,
-    TAG_variable = 0x34, TAG_volatile_type = 0x35, TAG_restrict_type = 0x37, TAG_namespace = 0x39,
-    TAG_rvalue_reference_type = 0x42, TAG_atomic_type = 0x47,
-};
-enum : uint64_t {
-    AT_location = 0x02, AT_name = 0x03, AT_byte_size = 0x0b, AT_bit_size = 0x0d, AT_upper_bound = 0x2f,
-    AT_abstract_origin = 0x31, AT_count = 0x37, AT_data_member_location = 0x38, AT_declaration = 0x3c,
-    AT_declared_by = 0x47, AT_type = 0x49, AT_data_bit_offset = 0x6b,
-};
-
-uint64_t ReadUleb(const uint8_t*& at)
-{
-    uint64_t value = 0;
-    int shift = 0;
-    uint8_t byte;
-    do {
-        byte = *at++;
-        if (shift < 64)
-            value |= uint64_t(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    return value;
-}
-
-int64_t ReadSleb(const uint8_t*& at)
-{
-    int64_t value = 0;
-    int shift = 0;
-    uint8_t byte;
-    do {
-        byte = *at++;
-        if (shift < 64)
-            value |= int64_t(byte & 0x7f) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    if (shift < 64 && (byte & 0x40))
-        value |= -(int64_t(1) << shift);
-    return value;
-}
-
-uint64_t ReadFixed(const uint8_t*& at, int size)
-{
-    uint64_t value = 0;
-    std::memcpy(&value, at, static_cast<size_t>(size));
-    at += size;
-    return value;
-}
-
-struct Abbrev {
-    uint64_t tag = 0;
-    bool children = false;
-    struct Attr {
-        uint64_t name, form;
-        int64_t implicit;
-    };
-    std::vector<Attr> attrs;
-};
-
-struct Unit {
-    uint64_t start = 0;  // the unit's header in .debug_info
-    uint64_t end = 0;
-    uint64_t firstDie = 0;
-    uint64_t abbrevOffset = 0;
-    int addressSize = 8;
-};
-
-// One entry's attributes that matter here; references are made absolute in .debug_info.
-struct Die {
-    uint64_t offset = 0;
-    uint64_t tag = 0;
-    bool children = false;
-    const char* name = nullptr;
-    uint64_t byteSize = 0;
-    bool hasByteSize = false;
-    uint64_t type = 0;
-    uint64_t declaredBy = 0;  // the declaration this entry completes (a static member, an inlined copy)
-    uint64_t memberLocation = 0;
-    bool hasMemberLocation = false;
-    uint64_t bitOffset = 0;
-    uint64_t bitSize = 0;
-    uint64_t count = 0;
-    bool hasCount = false;
-    bool declaration = false;
-    bool hasAddress = false;
-    uint64_t address = 0;
-    uint64_t next = 0;  // the entry after this one (its first child when it has any)
-};
 
 // The containers of the standard library whose insides are read by their layout.
 enum class Container : char { None = 0, String = 's', Vector = 'v', Tree = 't', TreeMap = 'm', Hash = 'h',
@@ -170,347 +76,177 @@ struct Type {
 
 }  // namespace
 
+// The debug information is read with libdw; what is kept of it is the entries' offsets, which
+// stay valid for the program's file (and so can be cached beside it).
 struct GlobalTypes::Reader {
     int fd = -1;
-    const uint8_t* image = nullptr;
-    size_t imageSize = 0;
-    const uint8_t* info = nullptr;
-    size_t infoSize = 0;
-    const uint8_t* abbrev = nullptr;
-    size_t abbrevSize = 0;
-    const uint8_t* str = nullptr;
-    size_t strSize = 0;
-    const uint8_t* lineStr = nullptr;
-    size_t lineStrSize = 0;
+    Dwarf* dwarf = nullptr;
 
-    std::vector<Unit> units;
     std::unordered_map<uint64_t, uint64_t> variables;      // link address -> variable entry
     std::unordered_map<uint64_t, Container> containers;    // record entry -> container kind
     // A class with virtual functions is described whole only where its first virtual function is
     // defined; elsewhere it is only declared. Its definition by name (0 when the name is taken by
     // records of different sizes); templates are described wherever they are used.
     std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> definitions;  // name -> entry, size
-    mutable std::map<uint64_t, std::vector<Abbrev>> abbrevTables;
     mutable std::unordered_map<uint64_t, std::unique_ptr<Type>> types;
 
     ~Reader()
     {
-        if (image)
-            munmap(const_cast<uint8_t*>(image), imageSize);
+        if (dwarf)
+            dwarf_end(dwarf);
         if (fd >= 0)
             close(fd);
     }
 
-    bool Map(std::string& reason)
+    bool Open(std::string& reason)
     {
         fd = open("/proc/self/exe", O_RDONLY);
-        struct stat status {};
-        if (fd < 0 || fstat(fd, &status) != 0) {
+        if (fd < 0) {
             reason = "cannot open the test program";
             return false;
         }
-        imageSize = static_cast<size_t>(status.st_size);
-        void* mapped = mmap(nullptr, imageSize, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped == MAP_FAILED) {
-            reason = "cannot map the test program";
-            return false;
-        }
-        image = static_cast<const uint8_t*>(mapped);
-        Elf64_Ehdr header;
-        std::memcpy(&header, image, sizeof header);
-        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-            header.e_shoff + header.e_shnum * sizeof(Elf64_Shdr) > imageSize) {
-            reason = "the test program is not a 64-bit ELF file";
-            return false;
-        }
-        std::vector<Elf64_Shdr> sections(header.e_shnum);
-        std::memcpy(sections.data(), image + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
-        if (header.e_shstrndx >= sections.size())
-            return false;
-        const char* names = reinterpret_cast<const char*>(image + sections[header.e_shstrndx].sh_offset);
-        for (const Elf64_Shdr& section : sections) {
-            std::string name = names + section.sh_name;
-            const uint8_t* data = image + section.sh_offset;
-            if (section.sh_type == SHT_NOBITS || section.sh_offset + section.sh_size > imageSize)
-                continue;
-            if ((section.sh_flags & SHF_COMPRESSED) && name.compare(0, 7, ".debug_") == 0) {
-                reason = "the debug information is compressed";
-                return false;
-            }
-            if (name == ".debug_info")
-                info = data, infoSize = section.sh_size;
-            else if (name == ".debug_abbrev")
-                abbrev = data, abbrevSize = section.sh_size;
-            else if (name == ".debug_str")
-                str = data, strSize = section.sh_size;
-            else if (name == ".debug_line_str")
-                lineStr = data, lineStrSize = section.sh_size;
-        }
-        if (!info || !abbrev) {
-            reason = "the test program has no debug information";
+        dwarf = dwarf_begin(fd, DWARF_C_READ);
+        if (!dwarf) {
+            reason = std::string("the test program has no debug information (") + dwarf_errmsg(-1) + ")";
             return false;
         }
         return true;
     }
 
-    const std::vector<Abbrev>& AbbrevTable(uint64_t offset) const
+    static bool Unsigned(Dwarf_Die* die, unsigned name, uint64_t& value)
     {
-        auto found = abbrevTables.find(offset);
-        if (found != abbrevTables.end())
-            return found->second;
-        std::vector<Abbrev>& table = abbrevTables[offset];
-        const uint8_t* at = abbrev + offset;
-        const uint8_t* end = abbrev + abbrevSize;
-        while (at < end) {
-            uint64_t code = ReadUleb(at);
-            if (code == 0)
-                break;
-            Abbrev entry;
-            entry.tag = ReadUleb(at);
-            entry.children = *at++ != 0;
-            for (;;) {
-                uint64_t name = ReadUleb(at);
-                uint64_t form = ReadUleb(at);
-                if (name == 0 && form == 0)
-                    break;
-                int64_t implicit = form == 0x21 ? ReadSleb(at) : 0;
-                entry.attrs.push_back({name, form, implicit});
-            }
-            if (table.size() <= code)
-                table.resize(code + 1);
-            table[code] = std::move(entry);
-        }
-        return table;
-    }
-
-    const Unit* UnitOf(uint64_t offset) const
-    {
-        auto after = std::upper_bound(units.begin(), units.end(), offset,
-            [](uint64_t value, const Unit& unit) { return value < unit.start; });
-        if (after == units.begin())
-            return nullptr;
-        const Unit& unit = *std::prev(after);
-        return offset < unit.end ? &unit : nullptr;
-    }
-
-    const char* String(uint64_t form, uint64_t value, const uint8_t* inlineText) const
-    {
-        if (form == 0x08)
-            return reinterpret_cast<const char*>(inlineText);
-        if (form == 0x0e && str && value < strSize)
-            return reinterpret_cast<const char*>(str + value);
-        if (form == 0x1f && lineStr && value < lineStrSize)
-            return reinterpret_cast<const char*>(lineStr + value);
-        return nullptr;
-    }
-
-    // Reads the entry at `offset` of `unit`; false at a null entry (the end of a list of children)
-    // or a form this does not know.
-    bool ReadDie(const Unit& unit, uint64_t offset, Die& die) const
-    {
-        const uint8_t* at = info + offset;
-        die = Die();
-        die.offset = offset;
-        uint64_t code = ReadUleb(at);
-        if (code == 0) {
-            die.next = static_cast<uint64_t>(at - info);
+        Dwarf_Attribute attribute;
+        Dwarf_Word word = 0;
+        if (!dwarf_attr_integrate(die, name, &attribute) || dwarf_formudata(&attribute, &word) != 0)
             return false;
-        }
-        const std::vector<Abbrev>& table = AbbrevTable(unit.abbrevOffset);
-        if (code >= table.size())
-            return false;
-        const Abbrev& entry = table[code];
-        die.tag = entry.tag;
-        die.children = entry.children;
-        for (const Abbrev::Attr& attr : entry.attrs) {
-            uint64_t form = attr.form;
-            if (form == 0x16)  // indirect
-                form = ReadUleb(at);
-            uint64_t value = 0;
-            const uint8_t* text = nullptr;
-            const uint8_t* block = nullptr;
-            uint64_t blockSize = 0;
-            bool reference = false;
-            switch (form) {
-            case 0x01: value = ReadFixed(at, unit.addressSize); break;
-            case 0x03: blockSize = ReadFixed(at, 2); block = at; at += blockSize; break;
-            case 0x04: blockSize = ReadFixed(at, 4); block = at; at += blockSize; break;
-            case 0x05: value = ReadFixed(at, 2); break;
-            case 0x06: value = ReadFixed(at, 4); break;
-            case 0x07: value = ReadFixed(at, 8); break;
-            case 0x08: text = at; at += std::strlen(reinterpret_cast<const char*>(at)) + 1; break;
-            case 0x09: case 0x18: blockSize = ReadUleb(at); block = at; at += blockSize; break;
-            case 0x0a: blockSize = *at++; block = at; at += blockSize; break;
-            case 0x0b: case 0x11: case 0x25: case 0x29: value = ReadFixed(at, 1); reference = form == 0x11; break;
-            case 0x0c: value = *at++; break;
-            case 0x0d: value = static_cast<uint64_t>(ReadSleb(at)); break;
-            case 0x0e: case 0x17: case 0x1c: case 0x1d: case 0x1f: case 0x28: case 0x2c: case 0x1f20: case 0x1f21:
-                value = ReadFixed(at, 4); break;
-            case 0x0f: case 0x1a: case 0x1b: case 0x22: case 0x23: case 0x1f01: case 0x1f02: value = ReadUleb(at); break;
-            case 0x10: value = ReadFixed(at, 4); break;  // a reference from the section's start
-            case 0x12: case 0x26: case 0x2a: value = ReadFixed(at, 2); reference = form == 0x12; break;
-            case 0x27: case 0x2b: value = ReadFixed(at, 3); break;
-            case 0x13: value = ReadFixed(at, 4); reference = true; break;
-            case 0x14: value = ReadFixed(at, 8); reference = true; break;
-            case 0x15: value = ReadUleb(at); reference = true; break;
-            case 0x19: value = 1; break;
-            case 0x1e: at += 16; break;
-            case 0x20: case 0x24: value = ReadFixed(at, 8); break;
-            case 0x21: value = static_cast<uint64_t>(attr.implicit); break;
-            default: return false;
-            }
-            if (reference)
-                value += unit.start;
-            switch (attr.name) {
-            case AT_name: die.name = String(form, value, text); break;
-            case AT_byte_size: die.byteSize = value; die.hasByteSize = true; break;
-            case AT_bit_size: die.bitSize = value; break;
-            case AT_data_bit_offset: die.bitOffset = value; break;
-            case AT_type: die.type = value; break;
-            case AT_declared_by: case AT_abstract_origin: die.declaredBy = value; break;
-            case AT_declaration: die.declaration = value != 0; break;
-            case AT_count: die.count = value; die.hasCount = true; break;
-            case AT_upper_bound: die.count = value + 1; die.hasCount = true; break;
-            case AT_data_member_location:
-                if (block) {  // an expression; only the constant offset form is written by the compilers
-                    const uint8_t* op = block;
-                    if (blockSize > 0 && *op == 0x23) {  // DW_OP_plus_uconst
-                        ++op;
-                        die.memberLocation = ReadUleb(op);
-                        die.hasMemberLocation = true;
-                    }
-                } else {
-                    die.memberLocation = value;
-                    die.hasMemberLocation = true;
-                }
-                break;
-            case AT_location:
-                if (block && blockSize == 9 && block[0] == 0x03) {  // DW_OP_addr
-                    std::memcpy(&die.address, block + 1, 8);
-                    die.hasAddress = true;
-                }
-                break;
-            default: break;
-            }
-        }
-        die.next = static_cast<uint64_t>(at - info);
+        value = word;
         return true;
     }
 
-    // One pass over every entry: the units, the variables that have an address, and the records
-    // that are standard containers (known by their scope and name, which only the walk sees).
+    static bool Flag(Dwarf_Die* die, unsigned name)
+    {
+        Dwarf_Attribute attribute;
+        bool flag = false;
+        return dwarf_attr(die, name, &attribute) && dwarf_formflag(&attribute, &flag) == 0 && flag;
+    }
+
+    // The entry an attribute refers to, as an offset in the section (0 when there is none).
+    static uint64_t Reference(Dwarf_Die* die, unsigned name)
+    {
+        Dwarf_Attribute attribute;
+        Dwarf_Die target;
+        if (!dwarf_attr(die, name, &attribute) || !dwarf_formref_die(&attribute, &target))
+            return 0;
+        return dwarf_dieoffset(&target);
+    }
+
+    // The fixed address of a variable (a location that is only DW_OP_addr).
+    static bool Address(Dwarf_Die* die, uint64_t& address)
+    {
+        Dwarf_Attribute attribute;
+        Dwarf_Op* ops = nullptr;
+        size_t count = 0;
+        if (!dwarf_attr(die, DW_AT_location, &attribute) || dwarf_getlocation(&attribute, &ops, &count) != 0 ||
+            count != 1 || ops[0].atom != DW_OP_addr)
+            return false;
+        address = ops[0].number;
+        return true;
+    }
+
+    // A member's place: a constant, or the one expression the compilers write for it.
+    static bool MemberLocation(Dwarf_Die* die, uint64_t& offset)
+    {
+        Dwarf_Attribute attribute;
+        if (!dwarf_attr(die, DW_AT_data_member_location, &attribute))
+            return false;
+        Dwarf_Word word = 0;
+        if (dwarf_formudata(&attribute, &word) == 0) {
+            offset = word;
+            return true;
+        }
+        Dwarf_Op* ops = nullptr;
+        size_t count = 0;
+        if (dwarf_getlocation(&attribute, &ops, &count) == 0 && count == 1 && ops[0].atom == DW_OP_plus_uconst) {
+            offset = ops[0].number;
+            return true;
+        }
+        return false;
+    }
+
+    // Every entry under `parent`, depth first: the variables that have an address, the records
+    // that are standard containers (known by their scope and name, which only the walk sees) and
+    // the records' definitions by name.
+    void Walk(Dwarf_Die* parent, std::vector<std::string>& scope)
+    {
+        Dwarf_Die child;
+        if (dwarf_child(parent, &child) != 0)
+            return;
+        do {
+            int tag = dwarf_tag(&child);
+            const char* name = dwarf_diename(&child);
+            bool record = tag == DW_TAG_structure_type || tag == DW_TAG_class_type || tag == DW_TAG_union_type;
+            uint64_t address = 0;
+            if (tag == DW_TAG_variable && Address(&child, address) && !variables.count(address))
+                variables[address] = dwarf_dieoffset(&child);
+            std::string part;
+            if ((record || tag == DW_TAG_namespace) && name) {
+                part = name;
+                bool declaration = Flag(&child, DW_AT_declaration);
+                if (record && !declaration && MayBeContainer(name)) {
+                    std::string qualified;
+                    for (const std::string& outer : scope)
+                        if (!outer.empty())
+                            qualified += outer + "::";
+                    Container kind = ContainerOf(qualified + part);
+                    if (kind != Container::None)
+                        containers[dwarf_dieoffset(&child)] = kind;
+                }
+                uint64_t size = 0;
+                if (record && !declaration && !std::strchr(name, '<') && Unsigned(&child, DW_AT_byte_size, size)) {
+                    auto known = definitions.emplace(part, std::make_pair(dwarf_dieoffset(&child), size));
+                    if (!known.second && known.first->second.second != size)
+                        known.first->second.first = 0;
+                }
+            } else if (tag == DW_TAG_namespace) {
+                part = "(anonymous namespace)";
+            }
+            if (dwarf_haschildren(&child)) {
+                scope.push_back(part);
+                Walk(&child, scope);
+                scope.pop_back();
+            }
+        } while (dwarf_siblingof(&child, &child) == 0);
+    }
+
     bool Scan(std::string& reason)
     {
-        uint64_t offset = 0;
-        while (offset + 11 <= infoSize) {
-            Unit unit;
-            unit.start = offset;
-            const uint8_t* at = info + offset;
-            uint64_t length = ReadFixed(at, 4);
-            if (length >= 0xfffffff0) {
-                reason = "64-bit debug information is not read";
-                return false;
+        Dwarf_Off offset = 0, next = 0;
+        size_t headerSize = 0;
+        bool any = false;
+        while (dwarf_nextcu(dwarf, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0) {
+            Dwarf_Die unit;
+            if (dwarf_offdie(dwarf, offset + headerSize, &unit)) {
+                std::vector<std::string> scope;
+                Walk(&unit, scope);
+                any = true;
             }
-            unit.end = offset + 4 + length;
-            uint64_t version = ReadFixed(at, 2);
-            uint64_t unitType = 1;
-            if (version >= 5) {
-                unitType = *at++;
-                unit.addressSize = *at++;
-                unit.abbrevOffset = ReadFixed(at, 4);
-                if (unitType == 2 || unitType == 6)  // type unit: signature and type offset
-                    at += 12;
-                else if (unitType == 4 || unitType == 5)  // skeleton or split unit: its id
-                    at += 8;
-            } else {
-                unit.abbrevOffset = ReadFixed(at, 4);
-                unit.addressSize = *at++;
-            }
-            unit.firstDie = static_cast<uint64_t>(at - info);
-            units.push_back(unit);
-            offset = unit.end;
+            offset = next;
         }
-        for (const Unit& unit : units) {
-            uint64_t at = unit.firstDie;
-            // The scope names of the open entries: a namespace's or record's name, else empty.
-            std::vector<std::string> open;
-            while (at < unit.end) {
-                Die die;
-                if (!ReadDie(unit, at, die)) {
-                    if (die.next == 0) {
-                        reason = "an unknown form in the debug information";
-                        return false;
-                    }
-                    at = die.next;
-                    if (!open.empty())
-                        open.pop_back();
-                    continue;
-                }
-                at = die.next;
-                bool record = die.tag == TAG_structure_type || die.tag == TAG_class_type || die.tag == TAG_union_type;
-                if (die.tag == TAG_variable && die.hasAddress && !variables.count(die.address))
-                    variables[die.address] = die.offset;
-                std::string name;
-                if ((record || die.tag == TAG_namespace) && die.name) {
-                    name = die.name;
-                    if (record && !die.declaration && MayBeContainer(die.name)) {
-                        std::string qualified;
-                        for (const std::string& part : open)
-                            if (!part.empty())
-                                qualified += part + "::";
-                        Container kind = ContainerOf(qualified + name);
-                        if (kind != Container::None)
-                            containers[die.offset] = kind;
-                    }
-                    if (record && !die.declaration && die.hasByteSize && !std::strchr(die.name, '<')) {
-                        auto known = definitions.emplace(name, std::make_pair(die.offset, die.byteSize));
-                        if (!known.second && known.first->second.second != die.byteSize)
-                            known.first->second.first = 0;
-                    }
-                } else if (die.tag == TAG_namespace) {
-                    name = "(anonymous namespace)";
-                }
-                if (die.children)
-                    open.push_back(name);
-            }
-        }
-        return true;
+        if (!any)
+            reason = "the test program has no debug information";
+        return any;
     }
 
-    bool ReadAt(uint64_t offset, Die& die) const
+    // The children of an entry, one level deep.
+    static std::vector<Dwarf_Die> Children(Dwarf_Die* parent)
     {
-        const Unit* unit = UnitOf(offset);
-        return unit && ReadDie(*unit, offset, die);
-    }
-
-    // The children of an entry, read one level deep (their own children skipped).
-    std::vector<Die> Children(const Die& parent) const
-    {
-        std::vector<Die> result;
-        if (!parent.children)
+        std::vector<Dwarf_Die> result;
+        Dwarf_Die child;
+        if (dwarf_child(parent, &child) != 0)
             return result;
-        const Unit* unit = UnitOf(parent.offset);
-        if (!unit)
-            return result;
-        uint64_t at = parent.next;
-        int depth = 0;
-        while (at < unit->end) {
-            Die die;
-            if (!ReadDie(*unit, at, die)) {
-                if (die.next == 0)
-                    break;
-                at = die.next;
-                if (depth == 0)
-                    break;
-                --depth;
-                continue;
-            }
-            at = die.next;
-            if (depth == 0)
-                result.push_back(die);
-            if (die.children)
-                ++depth;
-        }
+        do
+            result.push_back(child);
+        while (dwarf_siblingof(&child, &child) == 0);
         return result;
     }
 
@@ -522,45 +258,52 @@ struct GlobalTypes::Reader {
         std::unique_ptr<Type> made(new Type);
         Type* type = made.get();
         types[offset] = std::move(made);
-        Die die;
-        if (depth > 64 || offset == 0 || !ReadAt(offset, die))
+        Dwarf_Die die;
+        if (depth > 64 || offset == 0 || !dwarf_offdie(dwarf, offset, &die))
             return type;
-        if (die.name)
-            type->name = die.name;
-        switch (die.tag) {
-        case TAG_typedef: case TAG_const_type: case TAG_volatile_type: case TAG_restrict_type: case TAG_atomic_type: {
-            const Type* under = die.type ? TypeAt(die.type, depth + 1) : nullptr;
+        if (const char* name = dwarf_diename(&die))
+            type->name = name;
+        uint64_t byteSize = 0;
+        const bool hasByteSize = Unsigned(&die, DW_AT_byte_size, byteSize);
+        const uint64_t under = Reference(&die, DW_AT_type);
+        switch (dwarf_tag(&die)) {
+        case DW_TAG_typedef: case DW_TAG_const_type: case DW_TAG_volatile_type: case DW_TAG_restrict_type:
+        case DW_TAG_atomic_type:
             if (under)
-                *type = *under;
+                *type = *TypeAt(under, depth + 1);
             break;
-        }
-        case TAG_base_type: case TAG_enumeration_type:
+        case DW_TAG_base_type: case DW_TAG_enumeration_type:
             type->kind = Type::Plain;
-            type->size = die.byteSize;
-            type->align = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(die.byteSize), 16));
-            if (die.tag == TAG_enumeration_type && !die.hasByteSize && die.type)
-                type->size = TypeAt(die.type, depth + 1)->size, type->align = TypeAt(die.type, depth + 1)->align;
+            type->size = byteSize;
+            type->align = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(byteSize), 16));
+            if (dwarf_tag(&die) == DW_TAG_enumeration_type && !hasByteSize && under)
+                type->size = TypeAt(under, depth + 1)->size, type->align = TypeAt(under, depth + 1)->align;
             break;
-        case TAG_pointer_type: case TAG_reference_type: case TAG_rvalue_reference_type:
+        case DW_TAG_pointer_type: case DW_TAG_reference_type: case DW_TAG_rvalue_reference_type:
             type->kind = Type::Pointer;
-            type->size = die.hasByteSize ? die.byteSize : 8;
+            type->size = hasByteSize ? byteSize : 8;
             type->align = 8;
             break;
-        case TAG_ptr_to_member_type:
+        case DW_TAG_ptr_to_member_type:
             type->kind = Type::Plain;
-            type->size = die.hasByteSize ? die.byteSize : 16;
+            type->size = hasByteSize ? byteSize : 16;
             type->align = 8;
             break;
-        case TAG_array_type: {
-            const Type* element = TypeAt(die.type, depth + 1);
+        case DW_TAG_array_type: {
+            const Type* element = TypeAt(under, depth + 1);
             uint64_t count = 1;
             bool known = true;
-            for (const Die& child : Children(die))
-                if (child.tag == TAG_subrange_type) {
-                    if (!child.hasCount)
-                        known = false;
-                    count *= child.count;
-                }
+            for (Dwarf_Die& child : Children(&die)) {
+                if (dwarf_tag(&child) != DW_TAG_subrange_type)
+                    continue;
+                uint64_t length = 0;
+                if (Unsigned(&child, DW_AT_count, length))
+                    count *= length;
+                else if (Unsigned(&child, DW_AT_upper_bound, length))
+                    count *= length + 1;
+                else
+                    known = false;
+            }
             type->kind = known && element->kind != Type::Unknown ? Type::Array : Type::Unknown;
             type->element = element;
             type->count = count;
@@ -568,34 +311,36 @@ struct GlobalTypes::Reader {
             type->align = element->align;
             break;
         }
-        case TAG_structure_type: case TAG_class_type: case TAG_union_type: {
-            if (die.declaration) {
-                auto defined = die.name ? definitions.find(die.name) : definitions.end();
+        case DW_TAG_structure_type: case DW_TAG_class_type: case DW_TAG_union_type: {
+            if (Flag(&die, DW_AT_declaration)) {
+                auto defined = type->name.empty() ? definitions.end() : definitions.find(type->name);
                 if (defined != definitions.end() && defined->second.first != 0)
                     *type = *TypeAt(defined->second.first, depth + 1);
                 break;
             }
-            type->kind = die.tag == TAG_union_type ? Type::Union : Type::Record;
-            type->size = die.byteSize;
+            type->kind = dwarf_tag(&die) == DW_TAG_union_type ? Type::Union : Type::Record;
+            type->size = byteSize;
             auto container = containers.find(offset);
             if (container != containers.end())
                 type->container = container->second;
-            for (const Die& child : Children(die)) {
-                if (child.tag == TAG_template_type_param) {
-                    type->parameters.push_back(TypeAt(child.type, depth + 1));
+            for (Dwarf_Die& child : Children(&die)) {
+                int tag = dwarf_tag(&child);
+                if (tag == DW_TAG_template_type_parameter) {
+                    type->parameters.push_back(TypeAt(Reference(&child, DW_AT_type), depth + 1));
                     continue;
                 }
-                if (child.tag != TAG_member && child.tag != TAG_inheritance)
+                if (tag != DW_TAG_member && tag != DW_TAG_inheritance)
                     continue;
                 // A static member has no place in the record (it is a global of its own).
-                if (child.tag == TAG_member && child.declaration)
+                if (tag == DW_TAG_member && Flag(&child, DW_AT_declaration))
                     continue;
-                const Type* part = TypeAt(child.type, depth + 1);
+                const Type* part = TypeAt(Reference(&child, DW_AT_type), depth + 1);
                 type->align = std::max(type->align, part->align);
-                uint64_t at = child.hasMemberLocation ? child.memberLocation : 0;
-                if (child.bitSize) {
-                    type->parts.push_back({0, child.hasMemberLocation ? at * 8 + child.bitOffset : child.bitOffset,
-                        child.bitSize, part});
+                uint64_t at = 0, bitSize = 0, bitOffset = 0;
+                const bool placed = MemberLocation(&child, at);
+                if (Unsigned(&child, DW_AT_bit_size, bitSize) && bitSize) {
+                    Unsigned(&child, DW_AT_data_bit_offset, bitOffset);
+                    type->parts.push_back({0, placed ? at * 8 + bitOffset : bitOffset, bitSize, part});
                 } else {
                     type->parts.push_back({at, 0, 0, part});
                 }
@@ -614,19 +359,22 @@ struct GlobalTypes::Reader {
         if (found == variables.end())
             return nullptr;
         uint64_t offset = found->second;
+        // A definition out of its class or an inlined copy names its type on the declaration.
         for (int hops = 0; hops < 4 && offset; ++hops) {
-            Die die;
-            if (!ReadAt(offset, die))
+            Dwarf_Die die;
+            if (!dwarf_offdie(dwarf, offset, &die))
                 return nullptr;
-            if (die.type)
-                return TypeAt(die.type);
-            offset = die.declaredBy;
+            if (uint64_t type = Reference(&die, DW_AT_type))
+                return TypeAt(type);
+            offset = Reference(&die, DW_AT_specification);
+            if (!offset)
+                offset = Reference(&die, DW_AT_abstract_origin);
         }
         return nullptr;
     }
 
-    // The cache beside the program: the units, the variables and the container records, valid
-    // for the program of this size and time.
+    // The cache beside the program: the variables, the container records and the definitions,
+    // valid for the program of this size and time.
     std::string CachePath() const
     {
         char path[4096];
@@ -641,7 +389,7 @@ struct GlobalTypes::Reader {
         struct stat status {};
         fstat(fd, &status);
         std::ostringstream stamp;
-        stamp << "variables and types 2 of the program " << status.st_size << ' ' << status.st_mtim.tv_sec << ' ' << status.st_mtim.tv_nsec;
+        stamp << "variables and types 3 of the program " << status.st_size << ' ' << status.st_mtim.tv_sec << ' ' << status.st_mtim.tv_nsec;
         return stamp.str();
     }
 
@@ -653,11 +401,7 @@ struct GlobalTypes::Reader {
             return false;
         char kind;
         while (in >> kind) {
-            if (kind == 'U') {
-                Unit unit;
-                in >> unit.start >> unit.end >> unit.firstDie >> unit.abbrevOffset >> unit.addressSize;
-                units.push_back(unit);
-            } else if (kind == 'V') {
+            if (kind == 'V') {
                 uint64_t address, offset;
                 in >> address >> offset;
                 variables[address] = offset;
@@ -672,10 +416,9 @@ struct GlobalTypes::Reader {
                 in >> offset >> size >> name;
                 definitions[name] = std::make_pair(offset, size);
             } else if (kind == 'E') {
-                return !units.empty();
+                return !variables.empty();
             }
         }
-        units.clear();
         variables.clear();
         containers.clear();
         definitions.clear();
@@ -688,9 +431,6 @@ struct GlobalTypes::Reader {
         {
             std::ofstream out(temporary);
             out << Stamp() << '\n';
-            for (const Unit& unit : units)
-                out << "U " << unit.start << ' ' << unit.end << ' ' << unit.firstDie << ' ' << unit.abbrevOffset << ' '
-                    << unit.addressSize << '\n';
             for (const auto& variable : variables)
                 out << "V " << variable.first << ' ' << variable.second << '\n';
             for (const auto& container : containers)
@@ -948,7 +688,7 @@ GlobalTypes::~GlobalTypes() = default;
 bool GlobalTypes::Load(std::string& reason)
 {
     reader.reset(new Reader);
-    if (!reader->Map(reason))
+    if (!reader->Open(reason))
         return false;
     const std::string cache = reader->CachePath();
     if (cache.empty() || !reader->ReadCache(cache)) {
