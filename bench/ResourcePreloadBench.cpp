@@ -2,8 +2,12 @@
 // archives of a few thousand images in the mix the registry meets (plain pictures, generated
 // outlines, gray copies, player colour sheets). With a display the textures go to GL (a hidden
 // window's context); without one the uploads are skipped and the rest (reading, decoding,
-// outlines, recolouring) is measured.
+// outlines, recolouring) is measured. Besides the time it reports the memory the preloaded
+// registry holds (the heap, where a software GL driver also keeps its textures), whole and per
+// 100 entries, so that growth of the content shows in the figures.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -113,14 +117,24 @@ struct QuietStdout {
     }
 };
 
+// The bytes of heap in use (small blocks and the large ones mapped on their own).
+double HeapInUse()
+{
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 void RunPreload(benchmark::State& state, const std::string& archive)
 {
     SetResourceArchivePath(archive);
     int entries = 0;
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRegistry();
         SetResourceArchivePath(archive);
+        malloc_trim(0);
+        const double before = HeapInUse();
         state.ResumeTiming();
         bool ok;
         {
@@ -133,9 +147,12 @@ void RunPreload(benchmark::State& state, const std::string& archive)
         }
         state.PauseTiming();
         entries = ResourceControl::GetEntriesTotal();
+        held = HeapInUse() - before;
         state.ResumeTiming();
     }
     state.counters["entries"] = entries;
+    state.counters["held_mib"] = held / (1 << 20);
+    state.counters["held_kib_per_100_entries"] = entries > 0 ? held / 1024 * 100 / entries : 0;
     state.counters["time_per_entry"] =
         benchmark::Counter(entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["gl_uploads"] = Gl().ok ? 1 : 0;
