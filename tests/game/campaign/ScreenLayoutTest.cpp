@@ -5,7 +5,8 @@
 // The screens are reached through the game's own routes: the title's windows, the hangar, a new
 // run's world map and island, a region's window, its battle, the windows between battles, the
 // escape menu and the game-over summary. The hangar and the summary are judged again with the
-// options' "Large text" on, and the summary once more with a pilot's panel under the pointer.
+// options' "Large text" on, the hangar with the random and the custom squad and in the
+// controller's layout, and the summary once more with a pilot's panel under the pointer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -236,6 +237,24 @@ protected:
         ASSERT_TRUE(menu.hangar.IsOpen());
         Check("hangar");
         LargeText([this] { Check("hangar, large text"); });
+        // The hangar's other faces: the controller's (hint rows for buttons, shorter panels), and
+        // the random squad (its two reroll buttons) and the custom squad before its first mechs
+        // (its large centred button), each with the pointer and with the controller.
+        const struct {
+            int squad;
+            const char* name;
+        } squads[] = {{0, "hangar"}, {8, "hangar, random squad"}, {9, "hangar, empty custom squad"}};
+        for (const auto& squad : squads) {
+            menu.hangar.SelectSquad(squad.squad);
+            Quiet([this] { DrawnFrame(); });
+            if (squad.squad != 0)
+                Check(squad.name);
+            SetGamepadInputMode();
+            Quiet([this] { DrawnFrame(); });
+            Check(std::string(squad.name) + ", controller");
+            SetMouseInputMode();
+        }
+        menu.hangar.SelectSquad(0);
     }
 
     // A new run's screens: the world map, the first island, a region's window, the store, the
@@ -415,7 +434,7 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
 
 TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 {
-    VisitEverywhere(false, 8);
+    VisitEverywhere(false, 13);
 }
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
