@@ -69,9 +69,9 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
     const std::string text = GetText("Skill_Passive");
     if (scale == 1) {
         int strip = currentLanguage == 2 || currentLanguage == 12 ? 12 : 10;
-        // The label of the scripts drawn in the plain font (Chinese, Japanese, Korean, Thai) is
-        // taller than the strip and hung below its line onto the icon: the strip grows to the
-        // label's height.
+        // The label of the scripts drawn in the plain font (Chinese, Japanese, Korean, Thai,
+        // Arabic) is taller than the strip and hung below its line onto the icon: the strip grows
+        // to the label's height.
         strip = std::max(strip, LabelGlyphsBottom(font, text));
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
