@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
@@ -86,6 +87,11 @@ void Hangar::BeginLaunch()
 
 void Hangar::DrawScene()
 {
+    // The hangar stands over the whole title screen: its landscape, its buttons and its notice
+    // line are drawn before it every frame and must not show through. A backdrop over the whole
+    // screen hides them (and tells the layout check that what is drawn before it lies under it).
+    const GL_Color letterbox(9, 7, 8, 1.0f);
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), letterbox);
     // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
     ScopedDrawScenery scenery;
     const ImageData* image = ResourceControl::GetImage(hangarImage);
@@ -194,7 +200,7 @@ void Hangar::DrawScene()
     }
     DrawImageAt("strategy/hangar_crane.png", 243, 163, kWhite);
     PopMatrix();
-    const GL_Color box(9, 7, 8, 1.0f);
+    const GL_Color& box = letterbox;
     const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
     DrawRect(0.0f, 0.0f, static_cast<float>(x0), sy, box);
     DrawRect(static_cast<float>(x0), 0.0f, static_cast<float>(ws), static_cast<float>(y0), box);
@@ -285,6 +291,14 @@ void Hangar::DrawPilotPanel()
         h = 165;
         y += 44;
     }
+    // Outside gamepad mode the panel's foot holds its buttons, 44 (the pilots button) or 88 (with
+    // the random pilot button) above its lower edge, which left 121 for the 125-high portrait
+    // frame above them: the frame's lower edge ran across the buttons' tops. The panel is 4
+    // taller, upwards: the buttons keep their places and the frame ends where they begin.
+    if (!IsGamepad()) {
+        h += 4;
+        y -= 4;
+    }
     const GL_Color outline = IsPilotColumnFocused() ? kGold : kFrameBlue;
     DrawRectOutline(x, y, 420, h, 2, outline, kWindowFill);
     randomPilotButton.SetPosition(x + 4, y + h - 88);
@@ -296,13 +310,18 @@ void Hangar::DrawPilotPanel()
         movePilotButton.SetColors(outline, kDark);
         movePilotButton.SetEnabled(!IsGamepad());
         movePilotButton.SetPosition(x + 7, y + 29);
-        movePilotButton.Render();
         Rect2D r = movePilotButton.GetRect();
-        if (pilotMoveTimer.running) {
-            pilotMoveTimer.Update();
-            float d = pilotMoveTimer.duration, t = pilotMoveTimer.time;
-            DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
-                     static_cast<float>(r.h - 6), kGold.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));
+        {
+            // The pilot's mech is a badge pinned on the portrait's left edge, over its frame by
+            // design: it belongs to the portrait, it is not a box beside it.
+            ScopedDrawAttached onPortrait;
+            movePilotButton.Render();
+            if (pilotMoveTimer.running) {
+                pilotMoveTimer.Update();
+                float d = pilotMoveTimer.duration, t = pilotMoveTimer.time;
+                DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
+                         static_cast<float>(r.h - 6), kGold.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));
+            }
         }
         currentSquad.mechs[static_cast<size_t>(pilotSlot)]->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 1.0f, kFrameBlue, -2);
     }
@@ -494,9 +513,16 @@ void Hangar::DrawSquadPanel()
             mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
             std::string className = mech->GetClassName();
             Button& cb = classButtons[static_cast<size_t>(i)];
-            TextSize cs = GetTextSizeForStyle(FONT_SMALL, kNoWrap, className);
+            // A long class name (Japanese, Thai) in the small font ran past the row's frame and
+            // the panel's edge: it takes the next smaller font that fits the row's room, and one
+            // still too long in the smallest breaks onto a second line.
+            const int room = r.x + r.w - 4 - (sx + 2);
+            const int classFont = FitFontSize(FONT_SMALL, className, room);
+            const int wrap = GetTextSizeForStyle(classFont, kNoWrap, className).x > static_cast<float>(room) ? room : kNoWrap;
+            TextSize cs = GetTextSizeForStyle(classFont, wrap, className);
             cb.hitRect = Rect2D(sx + 2, sy + 25, static_cast<int>(cs.x), static_cast<int>(cs.y));
-            DrawText(FONT_SMALL, sx + 2, sy + 25, className, cb.IsHovered() ? kGreen : kYellow);
+            DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(sy + 25), wrap, className,
+                            cb.IsHovered() ? kGreen : kYellow);
             std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
                                                 : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
             if (!icon.empty()) {

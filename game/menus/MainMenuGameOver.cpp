@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
@@ -158,6 +159,9 @@ void MainMenu::RenderGameOver()
             touchConfirm.SetFont(std::min(18, FitFontSize(18, GetText("Gamepad_Select"), panel.w - 10)));
             touchConfirm.Render();
         } else if (hoveredPilot >= 0 && hoveredPilot < count && (!IsGamepad() || IsLeftShoulderHeld())) {
+            // The hovered pilot's panel is the slot's tooltip: it stands over the band and the
+            // slots beside it, drawn over everything of the summary.
+            ScopedDrawOverlay tooltip;
             const Point place = PanelPlace(slotRects[hoveredPilot]);
             pilotList[hoveredPilot]->RenderPanel(false, true, place.x, place.y);
         }

@@ -1,8 +1,10 @@
 // A weapon drawn as its icon, with the label of a passive weapon and an optional tint.
+#include <algorithm>
 #include <cmath>
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -27,6 +29,19 @@ int PassiveLabelFont(int language)
 }
 
 const GL_Color kWhite(255, 255, 255, 1.0f);
+
+// How far below the line's top the label's glyphs reach, as they are drawn (a script's glyphs may
+// sit lower on the line than its measured height says).
+int LabelGlyphsBottom(int font, const std::string& text)
+{
+    const TextGeometry geometry =
+        BuildTextGeometry(FontControl::GetFont(font, textLanguageOverride), 0.0f, 0.0f, kNoWrap, font, GetTextSpacing(), text);
+    float bottom = 0.0f;
+    for (const TextBatch& batch : geometry.batches)
+        for (size_t i = 1; i < batch.vertices.size(); i += 4)
+            bottom = std::max(bottom, batch.vertices[i]);
+    return static_cast<int>(std::ceil(bottom));
+}
 
 }  // namespace
 
@@ -54,6 +69,10 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
     const std::string text = GetText("Skill_Passive");
     if (scale == 1) {
         int strip = currentLanguage == 2 || currentLanguage == 12 ? 12 : 10;
+        // The label of the scripts drawn in the plain font (Chinese, Japanese, Korean, Thai,
+        // Arabic) is taller than the strip and hung below its line onto the icon: the strip grows
+        // to the label's height.
+        strip = std::max(strip, LabelGlyphsBottom(font, text));
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),

@@ -4,7 +4,9 @@
 // inside the box it is drawn in, no box over its neighbour, no text over another of its layer.
 // The screens are reached through the game's own routes: the title's windows, the hangar, a new
 // run's world map and island, a region's window, its battle, the windows between battles, the
-// escape menu and the game-over summary.
+// escape menu and the game-over summary. The hangar and the summary are judged again with the
+// options' "Large text" on, the hangar with the random and the custom squad and in the
+// controller's layout, and the summary once more with a pilot's panel under the pointer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Screen.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
@@ -75,15 +78,11 @@ struct AllowedFinding {
 const std::vector<AllowedFinding> kAllowed = {};
 
 // STAND-IN: these windows' findings are listed (in the test's output) but fail nothing yet, each
-// still to be mended or shown to be the check's misreading: in the hangar the pilot's 125-wide
-// portrait frame stands over the pilot's mech button and the pilots button, a weapon's passive
-// label and a long class name (Japanese, Thai) outside their boxes, the Japanese title image
-// outside its box, and at 1024 x 720 the footer's notice over the start button; in the store, the
-// reward window and the escape menu the island's region names and their stars
-// (ui/star_strat_off.png) are judged with the window's boxes (names outside the window's small
-// frames and over its counts), the map's tip box stands over the escape menu, and the store's
-// tooltip boxes over its panels; in the game-over summary its title box over the box beside it.
-const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "reward window", "game over"};
+// still to be mended or shown to be the check's misreading: in the store, the reward window and the
+// escape menu the island's region names and their stars (ui/star_strat_off.png) are judged with the
+// window's boxes (names outside the window's small frames and over its counts), the map's tip box
+// stands over the escape menu, and the store's tooltip boxes over its panels.
+const std::string kNotYetJudged[] = {"store", "escape menu", "reward window"};
 
 class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
@@ -164,6 +163,16 @@ protected:
         f();
         logged.Take();
     }
+    // The screen again with the options' "Large text" on, as the player sees it the frame after.
+    template <typename F>
+    void LargeText(F check)
+    {
+        SetSetting("large_font", 1);
+        Quiet([this] { DrawnFrame(); });
+        check();
+        SetSetting("large_font", 0);
+        Quiet([this] { DrawnFrame(); });
+    }
     // A button of the title's column pressed as the pointer presses it, then frames.
     void Press(int button)
     {
@@ -227,6 +236,25 @@ protected:
         });
         ASSERT_TRUE(menu.hangar.IsOpen());
         Check("hangar");
+        LargeText([this] { Check("hangar, large text"); });
+        // The hangar's other faces: the controller's (hint rows for buttons, shorter panels), and
+        // the random squad (its two reroll buttons) and the custom squad before its first mechs
+        // (its large centred button), each with the pointer and with the controller.
+        const struct {
+            int squad;
+            const char* name;
+        } squads[] = {{0, "hangar"}, {8, "hangar, random squad"}, {9, "hangar, empty custom squad"}};
+        for (const auto& squad : squads) {
+            menu.hangar.SelectSquad(squad.squad);
+            Quiet([this] { DrawnFrame(); });
+            if (squad.squad != 0)
+                Check(squad.name);
+            SetGamepadInputMode();
+            Quiet([this] { DrawnFrame(); });
+            Check(std::string(squad.name) + ", controller");
+            SetMouseInputMode();
+        }
+        menu.hangar.SelectSquad(0);
     }
 
     // A new run's screens: the world map, the first island, a region's window, the store, the
@@ -349,6 +377,17 @@ protected:
         });
         ASSERT_TRUE(game->mainMenu.IsGameOverShown()) << where;
         Check("game over");
+        LargeText([this] { Check("game over, large text"); });
+        // The pointer on the last pilot's slot: that pilot's panel beside it (moved left near the
+        // screen's right edge).
+        const std::vector<Rect2D>& slots = game->mainMenu.slotRects;
+        ASSERT_FALSE(slots.empty()) << where;
+        const Point slot = Centre(slots.back());
+        SetMousePosition(slot);
+        game->MouseMove(slot.x, slot.y);
+        Quiet([this] { DrawnFrame(); });
+        ASSERT_EQ(game->mainMenu.hoveredPilot, static_cast<int>(slots.size()) - 1) << where;
+        Check("game over, pilot hovered");
     }
 
     void VisitEverywhere(bool run, size_t screens);
@@ -395,12 +434,12 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
 
 TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 {
-    VisitEverywhere(false, 7);
+    VisitEverywhere(false, 13);
 }
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 9);
+    VisitEverywhere(true, 11);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the

@@ -1,7 +1,8 @@
 // Every language the sample ships, switched to as a player switches it, and the screens of the
 // title and of a run drawn headless as the program draws its frame: no text may be missing from
 // the language's table ("Text not found" in the log) and no drawn text may be a raw text id (an
-// id of the English table, or a word shaped like one).
+// id of the English table, or a word shaped like one). The title's screens include a new game's
+// hangar with its squad list, pilot list and advanced options.
 #include <SDL.h>
 
 #include <cctype>
@@ -27,6 +28,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/hangar/Hangar.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
@@ -100,6 +102,16 @@ protected:
         Judge(name, logged.Take(), rec.Texts());
         ++checked;
     }
+    // Frames updated and drawn (into a recording: nothing reaches GL), for what moves as it is drawn.
+    void Drawn(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Judged(1);
+            DrawRecorder rec;
+            ScopedDrawRecording recording(rec);
+            game->Render();
+        }
+    }
     void Press(int button)
     {
         game->mainMenu.introTimer.time = game->mainMenu.introTimer.duration;
@@ -150,6 +162,44 @@ protected:
         Check("achievements");
         menu.achievements.Close();
         Judged(12);
+        // A new game's hangar, as the player opens it: New, the first run's opening skipped with
+        // Escape. Then its windows, each opened with the pointer and closed with Escape.
+        Press(MainMenu::BUTTON_NEW);
+        // The run the last language left behind: New asks first whether to give it up.
+        if (menu.confirm.open) {
+            Drawn(12);
+            Check("new game question");
+            Click(Centre(menu.confirm.yesButton.GetRect()), 1);
+            ASSERT_FALSE(menu.confirm.open) << where;
+        }
+        for (int i = 0; i < 400 && !menu.hangar.IsOpen(); ++i) {
+            Judged(1);
+            if (i % 20 == 19)
+                game->KeyDown(1, SDLK_ESCAPE);
+        }
+        // The hangar's opening plays out as it is drawn.
+        Drawn(30);
+        ASSERT_TRUE(menu.hangar.IsOpen()) << where;
+        Check("hangar");
+        Hangar& hangar = menu.hangar;
+        const struct {
+            const char* name;
+            Button& button;
+            FocusWindow& window;
+        } windows[] = {
+            {"squad list", hangar.squadButton, hangar.squadList},
+            {"pilot list", hangar.pilotsButton, hangar.pilotList},
+            {"advanced options", hangar.startButton, hangar.advancedOptions},
+        };
+        for (const auto& w : windows) {
+            Click(Centre(w.button.GetRect()), 1);
+            Drawn(20);
+            ASSERT_TRUE(w.window.IsOpen()) << where << w.name;
+            Check(w.name);
+            game->KeyDown(1, SDLK_ESCAPE);
+            Drawn(20);
+            ASSERT_FALSE(w.window.IsOpen()) << where << w.name;
+        }
     }
 
     void VisitRunScreens()
@@ -244,9 +294,6 @@ TEST(ScreenTextsRuleTest, AWordShapedLikeATextIdIsToldFromAPlayersText)
         EXPECT_EQ(LooksLikeAnId(c.text), c.id) << c.text;
 }
 
-// STAND-IN: the hangar and its squad list are not visited here: after the title's windows in this
-// fixture a new game's hangar stays closed (the screen layout test's route reaches it), so those two
-// screens' texts are judged only in English by the hangar's own tests.
 TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
 {
     app = std::make_unique<CApp>();
@@ -262,7 +309,7 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
         VisitTitleScreens();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(checked, 6) << where;
+        EXPECT_GE(checked, 10) << where;
         game.reset();
         Console::Reset();
         WaitForSaveThread();
