@@ -114,6 +114,7 @@ Network_Island_3 = Network_Island_1
 
 function startNewGame()
 	CampaignState = { islandsEntered = 0 }
+	resetDrops()
 end
 
 -- The grid's maximum for the sector.
@@ -240,8 +241,16 @@ function SaveGame()
 	if type(custom) == "string" and type(_G[custom]) == "table" and string.match(custom, "^Mission_[%w_]+$") then
 		customText = ", custom = " .. string.format("%q", custom)
 	end
+	-- The drop pools as the run has trimmed them: a run continued in a new start of the program
+	-- must not offer the squad its own starting pilots and weapons again.
+	local function quoted(list)
+		local out = {}
+		for _, id in ipairs(list or {}) do out[#out + 1] = string.format("%q", id) end
+		return "{ " .. table.concat(out, ", ") .. " }"
+	end
 	return "ScriptSaveData = { islandsEntered = " .. string.format("%d", n) .. ", missions = { " ..
-		table.concat(kinds, ", ") .. " }, final = " .. final .. customText .. " }\n"
+		table.concat(kinds, ", ") .. " }, final = " .. final .. customText ..
+		", weaponDrops = " .. quoted(WeaponDrops) .. ", pilotDrops = " .. quoted(PilotDrops) .. " }\n"
 end
 
 function LoadGame()
@@ -265,6 +274,20 @@ function LoadGame()
 	end
 	if ScriptSaveData.final == true then
 		createFinalMission()
+	end
+	-- A save written before the pools were kept leaves them as they are.
+	local function knownIds(list)
+		local ids = {}
+		for _, id in ipairs(list) do
+			if type(id) == "string" and type(_G[id]) == "table" then ids[#ids + 1] = id end
+		end
+		return ids
+	end
+	if type(ScriptSaveData.weaponDrops) == "table" then
+		WeaponDrops = knownIds(ScriptSaveData.weaponDrops)
+	end
+	if type(ScriptSaveData.pilotDrops) == "table" then
+		PilotDrops = knownIds(ScriptSaveData.pilotDrops)
 	end
 end
 

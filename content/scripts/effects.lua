@@ -47,12 +47,24 @@ function CreateEffect(data)
 	return effect
 end
 
--- The sample game's drop tables: what a "random" weapon or pilot in a reward becomes.
-WeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
--- The drops as the run began: the squad's starting weapons leave WeaponDrops (removeWeapon).
+-- The sample game's drop tables: what a "random" weapon or pilot in a reward becomes. Every run
+-- starts from the whole lists (resetDrops, called by startNewGame); the squad's starting weapons
+-- and pilots then leave them (removeWeapon, removePilot), and the run save keeps what is left.
 local allWeaponDrops = { "Prime_Ramfist", "Ranged_Railbolt" }
+local allPilotDrops = { "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran" }
+local function copyList(list)
+	local copy = {}
+	for i, id in ipairs(list) do copy[i] = id end
+	return copy
+end
+WeaponDrops = copyList(allWeaponDrops)
+PilotDrops = copyList(allPilotDrops)
 StoreOnlyWeapons = { "Science_Lobber", "Ranged_Lancebeam", "Science_Flyover", "Prime_Rockfall" }
-PilotDrops = { "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran" }
+
+function resetDrops()
+	WeaponDrops = copyList(allWeaponDrops)
+	PilotDrops = copyList(allPilotDrops)
+end
 
 -- fromReward is true for reward drops; the store may also sell its own extra stock.
 function getWeaponDrop(fromReward)

@@ -864,6 +864,56 @@ TEST_F(RunSaveTest, AContinuedIslandKnowsItsMissionsInFreshScripts)
     }
 }
 
+// The reward pools leave out the squad's starting weapons and pilots for the whole run. A Continue
+// in a new start of the program (its scripts loaded anew, their pools whole) gets the trimmed pools
+// back from the save, so a reward never hands the squad a second copy of its own pilot; and a new
+// run starts from the whole pools again, not from the last run's trimmed ones.
+TEST_F(RunSaveTest, TheRewardPoolsStayTrimmedThroughAContinueInFreshScripts)
+{
+    auto pools = [] {
+        EXPECT_EQ(g_ActiveLua.RunString("PoolsSeen = ',' .. table.concat(WeaponDrops, ',') .. ',|,' .. "
+                                        "table.concat(PilotDrops, ',') .. ','"), "");
+        return luabind::object_cast<std::string>(g_ActiveLua.GetGlobal("PoolsSeen"));
+    };
+    const std::string whole = pools();
+    // The pools hold every id of the whole ones except the current squad's pilots and weapons.
+    auto expectTrimmedForTheSquad = [&](const std::string& seen, const char* when) {
+        std::set<std::string> own;
+        for (Pawn* mech : GetCurrentSquad().mechs) {
+            if (!mech)
+                continue;
+            if (mech->HasPilot())
+                own.insert(mech->GetPilot()->GetId());
+            for (const std::shared_ptr<Skill>& weapon : mech->GetWeapons(true))
+                if (weapon)
+                    own.insert(weapon->GetId());
+        }
+        for (size_t at = whole.find_first_not_of(",|"); at != std::string::npos;
+             at = whole.find_first_not_of(",|", whole.find_first_of(",|", at))) {
+            const std::string id = whole.substr(at, whole.find_first_of(",|", at) - at);
+            const bool kept = seen.find("," + id + ",") != std::string::npos;
+            EXPECT_EQ(kept, own.count(id) == 0) << when << ": " << id << " in " << seen;
+        }
+        EXPECT_NE(seen, whole) << when << ": the squad's starting weapons and pilots leave the pools";
+    };
+    StartRun();
+    const std::string trimmed = pools();
+    expectTrimmedForTheSquad(trimmed, "a new run");
+    EnterIsland(0);
+    game->SaveGame("saveData.lua", false);
+    game.reset();
+    ASSERT_TRUE(g_ActiveLua.Reload());
+    ASSERT_EQ(pools(), whole);
+    game = std::make_unique<Game>();
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    EXPECT_EQ(pools(), trimmed) << "the continued run";
+
+    // A new run starts from the whole pools, not from what the last run left of them.
+    ASSERT_EQ(g_ActiveLua.RunString("WeaponDrops = {} PilotDrops = {}"), "");
+    game->StartNewGame(game->mainMenu.GetSelectedSquad());
+    expectTrimmedForTheSquad(pools(), "the next new run");
+}
+
 // A new run's first line is spoken once by the first mech whose pilot is not a hangar recruit (a
 // pilot whose last run was won says its own line); a loaded run speaks none.
 TEST_F(RunSaveTest, ANewRunSpeaksItsFirstLineOnceAndALoadedRunNone)
