@@ -23,6 +23,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
@@ -116,8 +117,11 @@ protected:
         WaitForSaveThread();
         ResetProfiles();
         SetDifficulty(1);
-        if (withArt)
+        if (withArt) {
+            // A test that switched the language and stopped halfway leaves the next one English.
+            SetLanguage(1);
             ResourceControl::Reset();
+        }
         BattleFixture::TearDown();
     }
 
@@ -399,6 +403,36 @@ TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
     for (const DrawCall* c : labels) {
         // The footer's room is the box less 4 on each side; the boxes are 64 and 65 wide.
         EXPECT_LE(c->w, 64.0f - 8.0f) << "\"" << label << "\" is cut in its footer";
+    }
+}
+
+// The reward window's line under its title stands in the strip beside the title's tab, left to
+// right and right to left (where the tab stands at the strip's right end), never over the title.
+TEST_F(RewardsScreenTest, TheRewardWindowsSubheadingStandsBesideItsTitleInEitherDirection)
+{
+    CorpReward& reward = SquadCtl().reward;
+    reward.SetupRewards();
+    for (const int language : {1, LANGUAGE_ARABIC}) {
+        SetLanguage(language);
+        const std::string where = GetLanguageName(language);
+        reward.Open();
+        DrawRecorder rec;
+        rec.texts = true;
+        g_fFrameDelta = 1.0f;
+        for (int i = 0; i < 30; ++i) {
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            reward.Render();
+        }
+        const DrawCall* title = rec.FindText(GetText("Reward_Title"));
+        const DrawCall* line = rec.FindText(GetText("Reward_Subheading"));
+        ASSERT_TRUE(title && line) << where;
+        const bool apart = line->bx >= title->bx + title->w || line->bx + line->w <= title->bx;
+        EXPECT_TRUE(apart) << where << ": the title spans " << title->bx << ".." << title->bx + title->w
+                           << ", the line under it " << line->bx << ".." << line->bx + line->w;
+        EXPECT_GE(line->bx, static_cast<float>(reward.panelRect.x)) << where;
+        EXPECT_LE(line->bx + line->w, static_cast<float>(reward.panelRect.x + reward.panelRect.w)) << where;
+        reward.Close();
     }
 }
 
