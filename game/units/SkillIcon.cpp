@@ -1,4 +1,5 @@
 // A weapon drawn as its icon, with the label of a passive weapon and an optional tint.
+#include <algorithm>
 #include <cmath>
 
 #include "Utilities/ImageRef.h"
@@ -7,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
 
@@ -54,6 +56,11 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
     const std::string text = GetText("Skill_Passive");
     if (scale == 1) {
         int strip = currentLanguage == 2 || currentLanguage == 12 ? 12 : 10;
+        // The strip holds the whole label: the Japanese, Korean, Thai and Chinese labels reach a
+        // row or three below the strip's given height, and their lower half would stand on the
+        // icon under the strip's line.
+        const TextInk ink = MeasureTextInk(font, text);
+        strip = std::max(strip, static_cast<int>(std::ceil(ink.bottom)));
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),
