@@ -28,6 +28,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -35,6 +36,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/events/CorpReward.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/QuestTracker.h"
@@ -76,14 +78,10 @@ const std::vector<AllowedFinding> kAllowed = {};
 
 // STAND-IN: these windows' findings are listed (in the test's output) but fail nothing yet, each
 // still to be mended or shown to be the check's misreading: in the hangar the pilot's 125-wide
-// portrait frame stands over the pilot's mech button and the pilots button, a weapon's passive
-// label and a long class name (Japanese, Thai) outside their boxes, the Japanese title image
-// outside its box, and at 1024 x 720 the footer's notice over the start button; in the store, the
-// reward window and the escape menu the island's region names and their stars
-// (ui/star_strat_off.png) are judged with the window's boxes (names outside the window's small
-// frames and over its counts), the map's tip box stands over the escape menu, and the store's
-// tooltip boxes over its panels; in the game-over summary its title box over the box beside it.
-const std::string kNotYetJudged[] = {"hangar", "store", "escape menu", "reward window", "game over"};
+// portrait frame stands over the pilot's mech button and the pilots button, a long class name
+// (Japanese, Thai) outside its box, the Japanese title image outside its box, and at 1024 x 720 the footer's notice over the start button; in the game-over
+// summary its title box over the box beside it.
+const std::string kNotYetJudged[] = {"hangar", "game over"};
 
 class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
@@ -142,6 +140,25 @@ protected:
             }
         }
         return false;
+    }
+    // The screen again with the options' "Large text" on (as its toggle and the key F8 set it),
+    // then back to the ordinary size.
+    void CheckLargeText(const std::string& screen)
+    {
+        auto large = [](int on) {
+            SetSetting("large_font", on);
+            SetSetting("large_font_handheld", on);
+            SetSetting("large_font_tv", on);
+            FontControl::ClearStyleCache();
+        };
+        large(1);
+        Quiet([this] {
+            DrawnFrame();
+            DrawnFrame();
+        });
+        Check(screen + ", large text");
+        large(0);
+        Quiet([this] { DrawnFrame(); });
     }
     // A console word as a developer types it, then a frame. The program's next frame takes the
     // word back (the console runs once a frame): a word left standing would be answered again on
@@ -289,7 +306,31 @@ protected:
         map->turn = 5;
         Quiet([this] { Frames(30); });
         ASSERT_TRUE(map->squad.reward.IsOpen()) << where;
+        // A window's opening, as its closing, plays out as it is drawn: it is judged open, not
+        // half faded in (a title tab too faint to count as the box its title stands in).
+        Quiet([this] {
+            for (int i = 0; i < 30; ++i)
+                DrawnFrame();
+        });
         Check("reward window");
+        CheckLargeText("reward window");
+        // Past the chief's words, the three offers, then one of them under the pointer with its
+        // tooltip.
+        {
+            CorpReward& reward = map->squad.reward;
+            Click(Centre(reward.continueButton.GetRect()), 1);
+            Quiet([this] { DrawnFrame(); });
+            ASSERT_EQ(reward.state, 1) << where;
+            ASSERT_EQ(reward.rewardRects.size(), 3u) << where;
+            Check("reward offers");
+            CheckLargeText("reward offers");
+            const Point at = Centre(reward.rewardRects[0]);
+            SetMousePosition(at);
+            game->MouseMove(at.x, at.y);
+            Quiet([this] { DrawnFrame(); });
+            ASSERT_EQ(reward.hoveredReward, 0) << where;
+            Check("reward offer hovered");
+        }
         map->squad.reward.Close();
         Quiet([this, map] {
             for (int i = 0; i < 200 && map->squad.reward.IsOpen(); ++i)
@@ -297,9 +338,14 @@ protected:
         });
         ASSERT_FALSE(map->squad.reward.IsOpen());
         Command("store");
-        Quiet([this] { Frames(30); });
+        Quiet([this] {
+            Frames(1);
+            for (int i = 0; i < 30; ++i)
+                DrawnFrame();
+        });
         ASSERT_TRUE(map->squad.store.IsOpen());
         Check("store");
+        CheckLargeText("store");
         map->squad.store.Close();
         // The store's closing plays out as it is drawn.
         Quiet([this, map] {
@@ -310,10 +356,13 @@ protected:
         Quiet([this] {
             Frames(10);
             game->OpenGameMenu();
-            Frames(20);
+            Frames(1);
+            for (int i = 0; i < 20; ++i)
+                DrawnFrame();
         });
         ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
         Check("escape menu");
+        CheckLargeText("escape menu");
         game->gameMenu->Close();
         // The battle, as the console's "region" word opens the region's window and deploys.
         Quiet([this] { Frames(20); });
@@ -400,7 +449,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 9);
+    VisitEverywhere(true, 15);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the
