@@ -37,6 +37,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/CorpReward.h"
+#include "game/events/Store.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/QuestTracker.h"
@@ -346,6 +347,45 @@ protected:
         ASSERT_TRUE(map->squad.store.IsOpen());
         Check("store");
         CheckLargeText("store");
+        // Each entry under the pointer, with its tooltip: the stock on offer, a pilot and a weapon
+        // for sale.
+        {
+            CorpStore& store = map->squad.store;
+            std::vector<StoreItem*> entries;
+            // A sold-out entry shows no tooltip.
+            for (StoreItem& item : store.stock)
+                if (item.effect.stock != 0)
+                    entries.push_back(&item);
+            if (!store.pilotsForSale.empty())
+                entries.push_back(&store.pilotsForSale.front());
+            if (!store.weaponsForSale.empty())
+                entries.push_back(&store.weaponsForSale.front());
+            for (StoreItem* item : entries) {
+                const Point at = Centre(item->hitBox);
+                SetMousePosition(at);
+                game->MouseMove(at.x, at.y);
+                Quiet([this] { DrawnFrame(); });
+                ASSERT_EQ(store.hoveredItem, item) << where;
+                Check("store, entry hovered");
+                // The tooltip floats over the store's panels, but never over the entry it explains.
+                DrawRecorder rec;
+                Rect2D tip;
+                {
+                    ScopedDrawRecording recording(rec);
+                    tip = item->RenderTooltipRect(at.x, at.y);
+                }
+                ASSERT_GT(tip.w, 0) << where << "the hovered entry has its tooltip";
+                const Rect2D& box = item->hitBox;
+                const bool covers = tip.x < box.x + box.w && box.x < tip.x + tip.w && tip.y < box.y + box.h &&
+                                    box.y < tip.y + tip.h;
+                EXPECT_FALSE(covers) << where << "the tooltip " << tip.x << "," << tip.y << " " << tip.w << "x"
+                                     << tip.h << " covers its entry " << box.x << "," << box.y << " " << box.w
+                                     << "x" << box.h;
+            }
+            SetMousePosition(Point(2, 2));
+            game->MouseMove(2, 2);
+            Quiet([this] { DrawnFrame(); });
+        }
         map->squad.store.Close();
         // The store's closing plays out as it is drawn.
         Quiet([this, map] {
@@ -449,7 +489,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 15);
+    VisitEverywhere(true, 16);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the
