@@ -403,6 +403,32 @@ protected:
         ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
         Check("escape menu");
         CheckLargeText("escape menu");
+        // The pointer on the abandon button and on the difficulty, each with its tooltip (more of
+        // the frame drawn over the menu than with the pointer away: an unlock notice may stand there).
+        {
+            GameMenu& menu = *game->gameMenu;
+            auto floating = [this]() {
+                DrawRecorder rec;
+                {
+                    ScopedDrawRecording recording(rec);
+                    game->Render();
+                }
+                return std::count_if(rec.calls.begin(), rec.calls.end(), [](const DrawCall& c) { return c.overlay > 0; });
+            };
+            const auto away = floating();
+            const Point points[] = {Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()),
+                                    Centre(menu.DifficultyBox())};
+            for (const Point& at : points) {
+                SetMousePosition(at);
+                game->MouseMove(at.x, at.y);
+                Quiet([this] { DrawnFrame(); });
+                EXPECT_GT(floating(), away) << where << "no tooltip under the pointer at " << at.x << "," << at.y;
+                Check("escape menu, tooltip");
+            }
+            SetMousePosition(Point(2, 2));
+            game->MouseMove(2, 2);
+            Quiet([this] { DrawnFrame(); });
+        }
         game->gameMenu->Close();
         // The battle, as the console's "region" word opens the region's window and deploys.
         Quiet([this] { Frames(20); });
@@ -489,7 +515,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 16);
+    VisitEverywhere(true, 17);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the
