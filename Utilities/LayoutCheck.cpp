@@ -11,6 +11,9 @@
 
 namespace {
 
+// A dim over the whole screen at least this dark hides the screen under it: a window's backdrop.
+constexpr float kCoveringDim = 0.75f;
+
 struct Area {
     float l = 0, t = 0, r = 0, b = 0;
     float W() const { return r - l; }
@@ -78,6 +81,8 @@ struct Box {
     std::string name;
     // An attached piece (a title tab, a slider's handle): the box it stands on, which it may cross.
     int anchor = -1;
+    // The call that drew it first.
+    size_t call = 0;
 };
 
 }  // namespace
@@ -131,6 +136,9 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
     };
     // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
     int lastLayer = 0;
+    // The calls before the last dim that hides most of the screen (a window's backdrop): the
+    // screen the window covers, judged when it shows by itself, not under the window.
+    size_t coveredUntil = 0;
     std::vector<int> under;
     // An attached piece's shapes make one box, which belongs to the last box drawn before it that
     // it overlaps.
@@ -153,6 +161,8 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         if (c.kind == DRAWCALL_RECT && a.Holds(screen, 0.0f) && screen.Holds(a, 1.0f)) {
             layer = ++lastLayer;
             callLayer[i] = -1;
+            if (c.colour.a >= kCoveringDim)
+                coveredUntil = i;
             continue;
         }
         callLayer[i] = layer;
@@ -166,7 +176,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
                 boxes[piece->second].name = "piece " + u.Text();
                 continue;
             }
-            Box box{a, layer, -1, "piece " + a.Text(), -1};
+            Box box{a, layer, -1, "piece " + a.Text(), -1, i};
             for (size_t b = boxes.size(); b-- > 0;)
                 if (boxes[b].layer == layer && boxes[b].anchor < 0 && boxes[b].area.Overlaps(a, 0.0f)) {
                     box.anchor = static_cast<int>(b);
@@ -185,8 +195,10 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             if (b.layer == layer && b.area.Same(a, same))
                 known = true;
         if (!known)
-            boxes.push_back(Box{a, layer, -1, Name(c, a), -1});
+            boxes.push_back(Box{a, layer, -1, Name(c, a), -1, i});
     }
+
+    auto Covered = [coveredUntil](size_t i) { return i < coveredUntil; };
 
     // Nothing of the interface past the screen's edges: texts, boxes, the shapes that end them
     // (triangles), and the pictures that sit in a box. A picture in no box, or larger than the box
@@ -196,7 +208,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         const DrawCall& c = recorder.calls[i];
         Area a;
-        if (mask[i] || !Shown(c) || callLayer[i] < 0 || !Visible(i, a) || screen.Holds(a, tol))
+        if (mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a) || screen.Holds(a, tol))
             continue;
         if (c.kind == DRAWCALL_IMAGE) {
             const Box* home = nullptr;
@@ -233,7 +245,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const Box& a = boxes[i];
             const Box& b = boxes[j];
-            if (a.layer != b.layer || a.parent != b.parent || !a.area.Overlaps(b.area, tol))
+            if (a.layer != b.layer || a.parent != b.parent || Covered(a.call) || !a.area.Overlaps(b.area, tol))
                 continue;
             if (a.area.Holds(b.area, tol) || b.area.Holds(a.area, tol))
                 continue;
@@ -247,7 +259,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         const DrawCall& c = recorder.calls[i];
         Area a;
         if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || mask[i] || !Shown(c) || !Visible(i, a) ||
-            callLayer[i] < 0)
+            callLayer[i] < 0 || Covered(i))
             continue;
         if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
             continue;
@@ -273,7 +285,7 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         for (size_t i = 0; i < recorder.calls.size(); ++i) {
             const DrawCall& c = recorder.calls[i];
             Area a;
-            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || !Visible(i, a))
+            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a))
                 continue;
             DrawCall shown = c;
             shown.bx = a.l;

@@ -8,10 +8,12 @@
 // - boxes that sit side by side in one box (or on the screen) do not overlap.
 // Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
 // and its second line, are one box. A rectangle over the whole screen (the dim behind a question)
-// starts a new layer: what is drawn after it is compared only with what is drawn after it. A
-// tooltip (what is recorded between `BeginDrawOverlay` and `EndDrawOverlay`) is a layer of its own:
-// what it holds is compared with its own boxes, never with what lies under it; after it the layer
-// under it goes on.
+// starts a new layer: what is drawn after it is compared only with what is drawn after it; when it
+// is dark enough to hide the screen under it (three quarters black or more: a window's backdrop),
+// what was drawn before it is not judged at all: that screen is judged when it shows by itself. A
+// tooltip, a window standing over the screen without a dim, or a notice over every screen (what is
+// recorded between `BeginDrawOverlay` and `EndDrawOverlay`) is a layer of its own: what it holds is
+// compared with its own boxes, never with what lies under it; after it the layer under it goes on.
 // What is drawn while the stencil is written (a clip's mask) is not seen and not judged; what is
 // drawn under a rectangular stencil clip is judged by the part that shows.
 //

@@ -9,6 +9,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TextDrawScaled.h"
+#include "engine/ui/TextInk.h"
 
 namespace {
 GL_Color Normalised(const GL_Color& c) { return GL_Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a); }
@@ -113,6 +114,22 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
     if (geometry.endMarker)
         DrawRect(geometry.marker[0], geometry.marker[1], geometry.marker[2], geometry.marker[3], remembered);
     return geometry.size;
+}
+
+TextInk MeasureTextInk(int id, const std::string& text)
+{
+    const Font& font = FontControl::GetFont(id, textLanguageOverride);
+    const TextGeometry geometry = BuildTextGeometry(font, 0.0f, 0.0f, kNoWrap, id, GetTextSpacing(), text);
+    TextInk ink;
+    bool any = false;
+    for (const TextBatch& batch : geometry.batches)
+        for (size_t i = 0; i + 3 < batch.vertices.size(); i += 4) {
+            const float vy = batch.vertices[i + 1];
+            ink.top = any ? std::min(ink.top, vy) : vy;
+            ink.bottom = any ? std::max(ink.bottom, vy) : vy;
+            any = true;
+        }
+    return ink;
 }
 
 TextSize DrawText(int id, float x, float y, const std::string& text, const GL_Color& colour, const TextStyle& style)

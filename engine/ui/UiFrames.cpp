@@ -101,7 +101,11 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
     PopMatrix();
     if (!subtitle.empty()) {
         int size = FitFontSize(16, subtitle, r.w - t);
-        DrawTextCentered(size, r.x + 17 + t + (r.w - t) / 2, r.y + vOffset + 14, subtitle, White);
+        // The line stands centred in the strip beside the tab: right of it, or left of it where a
+        // right-to-left title puts the tab at the strip's right end (centred as for the left, it
+        // would stand over the title).
+        const int offset = 17 + t + (r.w - t) / 2;
+        DrawTextCentered(size, arabic ? r.x + r.w - offset : r.x + offset, r.y + vOffset + 14, subtitle, White);
     }
     return Point(e, headerH);
 }

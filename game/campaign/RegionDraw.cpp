@@ -598,7 +598,12 @@ bool IncidentRegion::SecondaryHovered() const
 void IncidentRegion::RenderHologram()
 {
     const Rect2D box = GetLayoutBox("map_hologram");
-    Rect2D r(infoRect.w - box.w + box.x, box.y, box.w, box.h);
+    // The preview's layout place is for a window of the "map_info" width: a wider window takes it
+    // along by as much. (Measured from the preview's own width it stood 20 further right than the
+    // window's placement allows for, and under a window widened to its room it ran past the
+    // screen's right edge.)
+    const int usual = GetLayoutBox("map_info").w;
+    Rect2D r(infoRect.w - usual + box.x, box.y, box.w, box.h);
     const float d = deploying ? Progress(deployTimer) : 0.0f;
     if (deploying) {
         const Rect2D full(-windowPosition.x, -windowPosition.y, ScreenSizeX(), ScreenSizeY());

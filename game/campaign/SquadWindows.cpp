@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ResourceControl.h"
@@ -246,8 +247,12 @@ void SquadControl::RenderWindows(bool flag)
 {
     if (flag)
         return;
-    if (FocusWindow* window = GetOpenWindow())
+    // A window stands over the island: what it covers (the regions' names and stars, the island
+    // window) is not laid out against the window's own boxes.
+    if (FocusWindow* window = GetOpenWindow()) {
+        ScopedDrawOverlay over;
         window->Render();
+    }
 }
 
 void SquadControl::RenderTouchControls(bool flag)

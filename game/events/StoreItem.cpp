@@ -12,6 +12,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/EffectApplier.h"
 #include "game/events/StencilClip.h"
@@ -154,11 +155,17 @@ void DrawSectionCaption(const std::string& textId, int x, int y)
 {
     const std::string text = GetText(textId);
     const int w = static_cast<int>(GetTextSize(FontControl::GetFont(FONT_BOLD_13), 1000, FONT_BOLD_13, text).x);
-    DrawRect(static_cast<float>(x - w / 2), static_cast<float>(y), static_cast<float>(w), 18.0f, kFrame);
-    DrawTriangle(static_cast<float>(x - w / 2), static_cast<float>(y), static_cast<float>(x - w / 2 - 9),
-                 static_cast<float>(y + 9), static_cast<float>(x - w / 2), static_cast<float>(y + 18), kFrame);
-    DrawTriangle(static_cast<float>(x + w / 2), static_cast<float>(y), static_cast<float>(x + w / 2 + 9),
-                 static_cast<float>(y + 9), static_cast<float>(x + w / 2), static_cast<float>(y + 18), kFrame);
+    // The background holds the caption's glyphs: an Arabic caption's letters rise a few rows above
+    // the 18 rows a Latin one fills, and would stand over the panel above the background. The
+    // background grows up by as much and its ends grow with it.
+    const TextInk ink = MeasureTextInk(FONT_BOLD_13, text);
+    const float top = std::min(static_cast<float>(y), std::floor(static_cast<float>(y + 1) + ink.top) - 1.0f);
+    const float h = static_cast<float>(y + 18) - top;
+    const float left = static_cast<float>(x - w / 2);
+    const float right = static_cast<float>(x + w / 2);
+    DrawRect(left, top, static_cast<float>(w), h, kFrame);
+    DrawTriangle(left, top, left - h / 2.0f, top + h / 2.0f, left, top + h, kFrame);
+    DrawTriangle(right, top, right + h / 2.0f, top + h / 2.0f, right, top + h, kFrame);
     DrawTextOutlinedCentered(FONT_BOLD_13, x, y + 1, text, kWhite, GL_Color(35, 42, 59, 1.0f));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
@@ -39,6 +40,9 @@ void AchievementTracker::DrawPopup()
         OverlayHelper::StoreStatistics();
 
     if (!achievementPopups.empty() || !pilotPopups.empty()) {
+        // The notice stands over whatever screen shows, for four seconds: it is laid out on its
+        // own, not against the screen under it.
+        ScopedDrawOverlay over;
         if (!popupTimer.running) {
             popupTimer.duration = kPopupSeconds;
             popupTimer.loop = false;

@@ -4,11 +4,11 @@
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/CSurface.h"
-#include "Utilities/FontControl.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
 
@@ -29,19 +29,6 @@ int PassiveLabelFont(int language)
 }
 
 const GL_Color kWhite(255, 255, 255, 1.0f);
-
-// How far below the line's top the label's glyphs reach, as they are drawn (a script's glyphs may
-// sit lower on the line than its measured height says).
-int LabelGlyphsBottom(int font, const std::string& text)
-{
-    const TextGeometry geometry =
-        BuildTextGeometry(FontControl::GetFont(font, textLanguageOverride), 0.0f, 0.0f, kNoWrap, font, GetTextSpacing(), text);
-    float bottom = 0.0f;
-    for (const TextBatch& batch : geometry.batches)
-        for (size_t i = 1; i < batch.vertices.size(); i += 4)
-            bottom = std::max(bottom, batch.vertices[i]);
-    return static_cast<int>(std::ceil(bottom));
-}
 
 }  // namespace
 
@@ -69,10 +56,11 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
     const std::string text = GetText("Skill_Passive");
     if (scale == 1) {
         int strip = currentLanguage == 2 || currentLanguage == 12 ? 12 : 10;
-        // The label of the scripts drawn in the plain font (Chinese, Japanese, Korean, Thai,
-        // Arabic) is taller than the strip and hung below its line onto the icon: the strip grows
-        // to the label's height.
-        strip = std::max(strip, LabelGlyphsBottom(font, text));
+        // The strip holds the whole label: the Japanese, Korean, Thai and Chinese labels reach a
+        // row or three below the strip's given height, and their lower half would stand on the
+        // icon under the strip's line.
+        const TextInk ink = MeasureTextInk(font, text);
+        strip = std::max(strip, static_cast<int>(std::ceil(ink.bottom)));
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),

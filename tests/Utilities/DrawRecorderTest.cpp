@@ -276,4 +276,44 @@ TEST_F(DrawRecorderTest, APieceSetOnTheEdgeOfItsBoxIsNoOverlapButStillMeetsItsNe
                           "boxes overlap: piece 100,100 175x50 and box 240,90 100x30\n");
 }
 
+// A window's dim over the whole screen: a dark one hides the screen under it, which is then not
+// judged (it is judged when it shows by itself); a light one leaves it in sight and judged, as
+// its own layer apart from what stands over the dim.
+TEST_F(DrawRecorderTest, ADarkDimHidesTheScreenUnderItFromTheCheckALightOneDoesNot)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const GL_Color fill(0.05f, 0.06f, 0.09f, 1.0f);
+    const struct {
+        float dim;
+        const char* expected;
+    } cases[] = {
+        {0.85f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
+        {0.75f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
+        {0.45f, "off screen: box 1200,650 200x40\n"
+                "boxes overlap: box 100,300 120x60 and box 150,320 120x60\n"
+                "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"
+                "texts overlap: \"Label A\" and \"Label B\"\n"},
+    };
+    for (const auto& c : cases) {
+        recorder.Clear();
+        // The screen under the window: a box past the corner, two boxes and two labels over each other.
+        DrawRectOutlineEx(Rect2D(1200, 650, 200, 40), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(100, 300, 120, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(150, 320, 120, 60), 2, white, fill);
+        RecordDrawText("Label A", 110, 310, white, 110, 310, 60, 16);
+        RecordDrawText("Label B", 120, 314, white, 120, 314, 60, 16);
+        DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, GL_Color(0.0f, 0.0f, 0.0f, c.dim));
+        // The window over the dim, with two boxes over each other (and over the screen's boxes,
+        // which is no fault: the window stands over that screen).
+        DrawRectOutlineEx(Rect2D(600, 100, 100, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(650, 120, 100, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(90, 290, 100, 60), 2, white, fill);
+        std::string all;
+        for (const LayoutFault& f : ScreenLayoutFaults(recorder, HudLayoutOptions()))
+            all += f.what + ": " + f.detail + "\n";
+        EXPECT_EQ(all, c.expected) << "dim " << c.dim;
+    }
+}
+
 }  // namespace

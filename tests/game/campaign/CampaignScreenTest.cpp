@@ -2618,6 +2618,45 @@ TEST_F(CampaignScreenTest, TheMissionBriefingStandsUnderTheWindowAndFollowsItsWi
     }
 }
 
+// The open mission window's board preview keeps the layout's gap beside the window, also when a
+// long name widens the window to the room the screen leaves, and stays on the narrowest screen.
+TEST_F(CampaignScreenTest, TheMissionPreviewStandsAtItsGapBesideAWidenedWindowOnEveryWidth)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    const std::string name = region->GetName();
+    const int gap = GetLayoutBox("map_hologram").x - GetLayoutBox("map_info").w;
+    for (const int width : {1280, 1024}) {
+        for (const bool wide : {false, true}) {
+            const std::string what = std::to_string(width) + (wide ? ", widened" : "");
+            g_RenderWidth = width;
+            g_RenderAspect = static_cast<float>(width) / 720.0f;
+            region->SetName(wide ? name + " " + std::string(60, 'W') : name);
+            Move(at);
+            Click(at);
+            ASSERT_EQ(map->pendingRegion, region) << what;
+            Frames(30);
+            Record();
+            const Rect2D window = region->infoRect;
+            const Rect2D preview = region->hologramRect;
+            if (wide) {
+                EXPECT_GT(window.w, GetLayoutBox("map_info").w) << what;
+            }
+            EXPECT_EQ(preview.x, window.x + window.w + gap) << what;
+            EXPECT_GE(window.x, 0) << what;
+            EXPECT_LE(preview.x + preview.w, ScreenSizeX()) << what << ": the preview runs past the right edge";
+            game->KeyDown(1, SDLK_ESCAPE);
+            Frames(10);
+        }
+    }
+    region->SetName(name);
+}
+
 TEST_F(CampaignScreenTest, TheIntroWaterStripSpansTheScreenAtEveryWidth)
 {
     struct RestoreScreen {

@@ -29,8 +29,8 @@
 #include "engine/core/Language.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -38,6 +38,8 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/events/CorpReward.h"
+#include "game/events/Store.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/QuestTracker.h"
@@ -77,13 +79,6 @@ struct AllowedFinding {
 };
 const std::vector<AllowedFinding> kAllowed = {};
 
-// STAND-IN: these windows' findings are listed (in the test's output) but fail nothing yet, each
-// still to be mended or shown to be the check's misreading: in the store, the reward window and the
-// escape menu the island's region names and their stars (ui/star_strat_off.png) are judged with the
-// window's boxes (names outside the window's small frames and over its counts), the map's tip box
-// stands over the escape menu, and the store's tooltip boxes over its panels.
-const std::string kNotYetJudged[] = {"store", "escape menu", "reward window"};
-
 class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
     ScreenLayoutTest() : GameScreensFixture("Layout") {}
@@ -121,10 +116,6 @@ protected:
         for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions())) {
             if (Allowed(screen, f))
                 continue;
-            if (std::find(std::begin(kNotYetJudged), std::end(kNotYetJudged), screen) != std::end(kNotYetJudged)) {
-                notYetJudged += where + screen + ": " + f.what + ": " + f.detail + "\n";
-                continue;
-            }
             findings += where + screen + ": " + f.what + ": " + f.detail + "\n";
         }
         if (std::find(checked.begin(), checked.end(), screen) == checked.end())
@@ -141,6 +132,25 @@ protected:
             }
         }
         return false;
+    }
+    // The screen again with the options' "Large text" on (as its toggle and the key F8 set it),
+    // then back to the ordinary size.
+    void CheckLargeText(const std::string& screen)
+    {
+        auto large = [](int on) {
+            SetSetting("large_font", on);
+            SetSetting("large_font_handheld", on);
+            SetSetting("large_font_tv", on);
+            FontControl::ClearStyleCache();
+        };
+        large(1);
+        Quiet([this] {
+            DrawnFrame();
+            DrawnFrame();
+        });
+        Check(screen + ", large text");
+        large(0);
+        Quiet([this] { DrawnFrame(); });
     }
     // A console word as a developer types it, then a frame. The program's next frame takes the
     // word back (the console runs once a frame): a word left standing would be answered again on
@@ -317,7 +327,31 @@ protected:
         map->turn = 5;
         Quiet([this] { Frames(30); });
         ASSERT_TRUE(map->squad.reward.IsOpen()) << where;
+        // A window's opening, as its closing, plays out as it is drawn: it is judged open, not
+        // half faded in (a title tab too faint to count as the box its title stands in).
+        Quiet([this] {
+            for (int i = 0; i < 30; ++i)
+                DrawnFrame();
+        });
         Check("reward window");
+        CheckLargeText("reward window");
+        // Past the chief's words, the three offers, then one of them under the pointer with its
+        // tooltip.
+        {
+            CorpReward& reward = map->squad.reward;
+            Click(Centre(reward.continueButton.GetRect()), 1);
+            Quiet([this] { DrawnFrame(); });
+            ASSERT_EQ(reward.state, 1) << where;
+            ASSERT_EQ(reward.rewardRects.size(), 3u) << where;
+            Check("reward offers");
+            CheckLargeText("reward offers");
+            const Point at = Centre(reward.rewardRects[0]);
+            SetMousePosition(at);
+            game->MouseMove(at.x, at.y);
+            Quiet([this] { DrawnFrame(); });
+            ASSERT_EQ(reward.hoveredReward, 0) << where;
+            Check("reward offer hovered");
+        }
         map->squad.reward.Close();
         Quiet([this, map] {
             for (int i = 0; i < 200 && map->squad.reward.IsOpen(); ++i)
@@ -325,9 +359,53 @@ protected:
         });
         ASSERT_FALSE(map->squad.reward.IsOpen());
         Command("store");
-        Quiet([this] { Frames(30); });
+        Quiet([this] {
+            Frames(1);
+            for (int i = 0; i < 30; ++i)
+                DrawnFrame();
+        });
         ASSERT_TRUE(map->squad.store.IsOpen());
         Check("store");
+        CheckLargeText("store");
+        // Each entry under the pointer, with its tooltip: the stock on offer, a pilot and a weapon
+        // for sale.
+        {
+            CorpStore& store = map->squad.store;
+            std::vector<StoreItem*> entries;
+            // A sold-out entry shows no tooltip.
+            for (StoreItem& item : store.stock)
+                if (item.effect.stock != 0)
+                    entries.push_back(&item);
+            if (!store.pilotsForSale.empty())
+                entries.push_back(&store.pilotsForSale.front());
+            if (!store.weaponsForSale.empty())
+                entries.push_back(&store.weaponsForSale.front());
+            for (StoreItem* item : entries) {
+                const Point at = Centre(item->hitBox);
+                SetMousePosition(at);
+                game->MouseMove(at.x, at.y);
+                Quiet([this] { DrawnFrame(); });
+                ASSERT_EQ(store.hoveredItem, item) << where;
+                Check("store, entry hovered");
+                // The tooltip floats over the store's panels, but never over the entry it explains.
+                DrawRecorder rec;
+                Rect2D tip;
+                {
+                    ScopedDrawRecording recording(rec);
+                    tip = item->RenderTooltipRect(at.x, at.y);
+                }
+                ASSERT_GT(tip.w, 0) << where << "the hovered entry has its tooltip";
+                const Rect2D& box = item->hitBox;
+                const bool covers = tip.x < box.x + box.w && box.x < tip.x + tip.w && tip.y < box.y + box.h &&
+                                    box.y < tip.y + tip.h;
+                EXPECT_FALSE(covers) << where << "the tooltip " << tip.x << "," << tip.y << " " << tip.w << "x"
+                                     << tip.h << " covers its entry " << box.x << "," << box.y << " " << box.w
+                                     << "x" << box.h;
+            }
+            SetMousePosition(Point(2, 2));
+            game->MouseMove(2, 2);
+            Quiet([this] { DrawnFrame(); });
+        }
         map->squad.store.Close();
         // The store's closing plays out as it is drawn.
         Quiet([this, map] {
@@ -338,10 +416,39 @@ protected:
         Quiet([this] {
             Frames(10);
             game->OpenGameMenu();
-            Frames(20);
+            Frames(1);
+            for (int i = 0; i < 20; ++i)
+                DrawnFrame();
         });
         ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
         Check("escape menu");
+        CheckLargeText("escape menu");
+        // The pointer on the abandon button and on the difficulty, each with its tooltip (more of
+        // the frame drawn over the menu than with the pointer away: an unlock notice may stand there).
+        {
+            GameMenu& menu = *game->gameMenu;
+            auto floating = [this]() {
+                DrawRecorder rec;
+                {
+                    ScopedDrawRecording recording(rec);
+                    game->Render();
+                }
+                return std::count_if(rec.calls.begin(), rec.calls.end(), [](const DrawCall& c) { return c.overlay > 0; });
+            };
+            const auto away = floating();
+            const Point points[] = {Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()),
+                                    Centre(menu.DifficultyBox())};
+            for (const Point& at : points) {
+                SetMousePosition(at);
+                game->MouseMove(at.x, at.y);
+                Quiet([this] { DrawnFrame(); });
+                EXPECT_GT(floating(), away) << where << "no tooltip under the pointer at " << at.x << "," << at.y;
+                Check("escape menu, tooltip");
+            }
+            SetMousePosition(Point(2, 2));
+            game->MouseMove(2, 2);
+            Quiet([this] { DrawnFrame(); });
+        }
         game->gameMenu->Close();
         // The battle, as the console's "region" word opens the region's window and deploys.
         Quiet([this] { Frames(20); });
@@ -395,7 +502,6 @@ protected:
     std::map<size_t, int> allowedSeen;
     std::string where;
     std::string findings;
-    std::string notYetJudged;
     std::vector<std::string> checked;
 };
 
@@ -422,8 +528,6 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
         }
     }
     EXPECT_TRUE(findings.empty()) << findings;
-    if (!notYetJudged.empty())
-        std::printf("Findings of the windows not yet judged:\n%s", notYetJudged.c_str());
     for (size_t i = 0; i < kAllowed.size(); ++i) {
         if (std::find(checked.begin(), checked.end(), kAllowed[i].screen) != checked.end()) {
             EXPECT_GT(allowedSeen[i], 0) << "no screen shows the allowed finding " << kAllowed[i].screen << ": "
@@ -439,7 +543,7 @@ TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
 {
-    VisitEverywhere(true, 11);
+    VisitEverywhere(true, 19);
 }
 
 // The program's check is the same check: the console's "layout" records the next frame of the

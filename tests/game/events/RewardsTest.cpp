@@ -23,6 +23,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
@@ -116,8 +117,11 @@ protected:
         WaitForSaveThread();
         ResetProfiles();
         SetDifficulty(1);
-        if (withArt)
+        if (withArt) {
+            // A test that switched the language and stopped halfway leaves the next one English.
+            SetLanguage(1);
             ResourceControl::Reset();
+        }
         BattleFixture::TearDown();
     }
 
@@ -352,53 +356,95 @@ TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
 // The open store keeps its layout: no box over another, every text and picture inside its box, and
 // each "equipped" label fits its footer, so the player reads it whole (only a longer translation
 // has to swing inside it).
+// In English and in the scripts whose glyphs reach past a Latin line (the captions' Arabic, the
+// passive label's CJK) the open store keeps every text inside its box, and the equipped label fits
+// its footer whole (the label swings inside its footer only when it cannot fit).
 TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
 {
     Store().RollStock(2);
     SquadCtl().bank.reputation = 7;
-    DrawRecorder rec;
-    rec.texts = true;
-    RecordOpenStore(rec);
-    ASSERT_FALSE(Store().weaponsForSale.empty()) << "the mechs' weapons are in the sale row";
-    HudLayoutOptions options;
-    options.screenW = static_cast<float>(ScreenSizeX());
-    options.screenH = static_cast<float>(ScreenSizeY());
-    // Each panel's title tab is one drawing with the panel's header strip: the tab stands over the
-    // strip and its text runs onto the tab's slanted end by design. Everything else is judged.
-    const std::string titles[] = {GetText("Store_BuyTitle"), GetText("Store_SellTitle")};
-    auto isTitleTab = [&](const LayoutFault& f) {
-        // The strip and the tab both start at the panel's left edge, above the panel.
-        for (const Rect2D& panel : {Store().buyPanel, Store().sellPanel}) {
-            const std::string left = "box " + std::to_string(panel.x) + ",";
-            const size_t first = f.detail.find(left);
-            const bool strip = f.detail.find(std::to_string(panel.w) + "x40") != std::string::npos;
-            if (f.what == "boxes overlap" && first != std::string::npos && strip &&
-                f.detail.find(left, first + 1) != std::string::npos)
-                return true;
-        }
-        for (const std::string& title : titles)
-            if (f.what == "out of its box" && f.detail.rfind("text \"" + title + "\"", 0) == 0)
-                return true;
-        return false;
-    };
-    std::vector<LayoutFault> faults;
-    for (const LayoutFault& f : HudLayoutFaults(rec, options))
-        if (!isTitleTab(f))
-            faults.push_back(f);
-    EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, "store");
+    for (const int language : {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_JAPANESE, LANGUAGE_KOREAN, LANGUAGE_ARABIC}) {
+        SetLanguage(language);
+        const std::string where = GetLanguageName(language);
+        DrawRecorder rec;
+        rec.texts = true;
+        RecordOpenStore(rec);
+        ASSERT_FALSE(Store().weaponsForSale.empty()) << "the mechs' weapons are in the sale row";
+        HudLayoutOptions options;
+        options.screenW = static_cast<float>(ScreenSizeX());
+        options.screenH = static_cast<float>(ScreenSizeY());
+        // Each panel's title tab is one drawing with the panel's header strip: the tab stands over
+        // the strip and its text runs onto the tab's slanted end by design. Everything else is judged.
+        const std::string titles[] = {GetText("Store_BuyTitle"), GetText("Store_SellTitle")};
+        auto isTitleTab = [&](const LayoutFault& f) {
+            // The strip and the tab both start at the panel's left edge, above the panel.
+            for (const Rect2D& panel : {Store().buyPanel, Store().sellPanel}) {
+                const std::string left = "box " + std::to_string(panel.x) + ",";
+                const size_t first = f.detail.find(left);
+                const bool strip = f.detail.find(std::to_string(panel.w) + "x40") != std::string::npos;
+                if (f.what == "boxes overlap" && first != std::string::npos && strip &&
+                    f.detail.find(left, first + 1) != std::string::npos)
+                    return true;
+            }
+            for (const std::string& title : titles)
+                if (f.what == "out of its box" && f.detail.rfind("text \"" + title + "\"", 0) == 0)
+                    return true;
+            return false;
+        };
+        std::vector<LayoutFault> faults;
+        for (const LayoutFault& f : HudLayoutFaults(rec, options))
+            if (!isTitleTab(f))
+                faults.push_back(f);
+        EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, "store, " + where);
+        const bool passive = std::any_of(rec.calls.begin(), rec.calls.end(), [](const DrawCall& c) {
+            return c.kind == DRAWCALL_TEXT && c.image == GetText("Skill_Passive");
+        });
+        EXPECT_TRUE(passive) << where << ": a passive weapon is in the sale row, with its label";
 
-    const std::string label = GetText("Store_Equipped");
-    const std::vector<const DrawCall*> labels = [&rec, &label] {
-        std::vector<const DrawCall*> found;
-        for (const DrawCall& c : rec.calls)
-            if (c.kind == DRAWCALL_TEXT && c.image == label && c.w > 0.0f)
-                found.push_back(&c);
-        return found;
-    }();
-    ASSERT_FALSE(labels.empty()) << "equipped weapons and pilots carry the label";
-    for (const DrawCall* c : labels) {
-        // The footer's room is the box less 4 on each side; the boxes are 64 and 65 wide.
-        EXPECT_LE(c->w, 64.0f - 8.0f) << "\"" << label << "\" is cut in its footer";
+        const std::string label = GetText("Store_Equipped");
+        const std::vector<const DrawCall*> labels = [&rec, &label] {
+            std::vector<const DrawCall*> found;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_TEXT && c.image == label && c.w > 0.0f)
+                    found.push_back(&c);
+            return found;
+        }();
+        ASSERT_FALSE(labels.empty()) << where << ": equipped weapons and pilots carry the label";
+        for (const DrawCall* c : labels) {
+            // The footer's room is the box less 4 on each side; the boxes are 64 and 65 wide.
+            EXPECT_LE(c->w, 64.0f - 8.0f) << where << ": \"" << label << "\" is cut in its footer";
+        }
+    }
+    SetLanguage(1);
+}
+
+// The reward window's line under its title stands in the strip beside the title's tab, left to
+// right and right to left (where the tab stands at the strip's right end), never over the title.
+TEST_F(RewardsScreenTest, TheRewardWindowsSubheadingStandsBesideItsTitleInEitherDirection)
+{
+    CorpReward& reward = SquadCtl().reward;
+    reward.SetupRewards();
+    for (const int language : {1, LANGUAGE_ARABIC}) {
+        SetLanguage(language);
+        const std::string where = GetLanguageName(language);
+        reward.Open();
+        DrawRecorder rec;
+        rec.texts = true;
+        g_fFrameDelta = 1.0f;
+        for (int i = 0; i < 30; ++i) {
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            reward.Render();
+        }
+        const DrawCall* title = rec.FindText(GetText("Reward_Title"));
+        const DrawCall* line = rec.FindText(GetText("Reward_Subheading"));
+        ASSERT_TRUE(title && line) << where;
+        const bool apart = line->bx >= title->bx + title->w || line->bx + line->w <= title->bx;
+        EXPECT_TRUE(apart) << where << ": the title spans " << title->bx << ".." << title->bx + title->w
+                           << ", the line under it " << line->bx << ".." << line->bx + line->w;
+        EXPECT_GE(line->bx, static_cast<float>(reward.panelRect.x)) << where;
+        EXPECT_LE(line->bx + line->w, static_cast<float>(reward.panelRect.x + reward.panelRect.w)) << where;
+        reward.Close();
     }
 }
 
