@@ -129,6 +129,17 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         a = Area{std::max(a.l, m.l), std::max(a.t, m.t), std::min(a.r, m.r), std::min(a.b, m.b)};
         return a.W() > 0.0f && a.H() > 0.0f;
     };
+    // An opaque rectangle over the whole screen (a window that blacks out the screen it opens
+    // over) hides everything drawn before it: the player sees none of it, so none of it is judged.
+    size_t hiddenBefore = 0;
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        const DrawCall& c = recorder.calls[i];
+        Area a;
+        if (c.kind == DRAWCALL_RECT && !mask[i] && c.colour.a >= 0.99f && Visible(i, a) && a.Holds(screen, 0.0f))
+            hiddenBefore = i;
+    }
+    for (size_t i = 0; i < hiddenBefore; ++i)
+        mask[i] = true;
     // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
     int lastLayer = 0;
     std::vector<int> under;

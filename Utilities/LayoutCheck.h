@@ -8,7 +8,8 @@
 // - boxes that sit side by side in one box (or on the screen) do not overlap.
 // Boxes are the outlines and the opaque filled rectangles; a rectangle and its inset, or a frame
 // and its second line, are one box. A rectangle over the whole screen (the dim behind a question)
-// starts a new layer: what is drawn after it is compared only with what is drawn after it. A
+// starts a new layer: what is drawn after it is compared only with what is drawn after it; an
+// opaque one hides what is drawn before it, which is then not judged at all. A
 // tooltip (what is recorded between `BeginDrawOverlay` and `EndDrawOverlay`) is a layer of its own:
 // what it holds is compared with its own boxes, never with what lies under it; after it the layer
 // under it goes on.

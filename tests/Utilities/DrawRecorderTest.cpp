@@ -276,4 +276,36 @@ TEST_F(DrawRecorderTest, APieceSetOnTheEdgeOfItsBoxIsNoOverlapButStillMeetsItsNe
                           "boxes overlap: piece 100,100 175x50 and box 240,90 100x30\n");
 }
 
+// A window that blacks out the screen before it draws hides the screen it opens over: what was
+// drawn before an opaque fill of the whole screen is not judged; under a see-through dim it still
+// shows and is still judged (apart from what is drawn over the dim).
+TEST_F(DrawRecorderTest, AnOpaqueFillOfTheWholeScreenHidesWhatWasDrawnBeforeIt)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const GL_Color fill(0.05f, 0.06f, 0.09f, 1.0f);
+    struct Case {
+        float alpha;
+        const char* findings;
+    } cases[] = {
+        {1.0f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
+        {0.6f, "boxes overlap: box 100,100 100x60 and box 150,120 100x60\n"
+               "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        // The screen under the window: two boxes over each other.
+        DrawRectOutlineEx(Rect2D(100, 100, 100, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(150, 120, 100, 60), 2, white, fill);
+        DrawRect(0.0f, 0.0f, 1280.0f, 720.0f, GL_Color(0.0f, 0.0f, 0.0f, c.alpha));
+        // The window's own two boxes over each other.
+        DrawRectOutlineEx(Rect2D(600, 100, 100, 60), 2, white, fill);
+        DrawRectOutlineEx(Rect2D(650, 120, 100, 60), 2, white, fill);
+        std::string all;
+        for (const LayoutFault& f : ScreenLayoutFaults(recorder, HudLayoutOptions()))
+            all += f.what + ": " + f.detail + "\n";
+        EXPECT_EQ(all, c.findings) << "alpha " << c.alpha;
+    }
+}
+
 }  // namespace
