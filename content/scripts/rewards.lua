@@ -61,8 +61,10 @@ local REWARD_TEXTS = {
 	victory_civilians = function() return Text("Victory_Civilians", Point(ScreenSizeX() / 2 - 120, 330), 11, ALIGN_CENTER) end,
 	victory_xp_solo = function() return Text("", Point(45, 85), 12, ALIGN_CENTER) end,
 	-- The pod panel's title, centred over the panel, between the campaign's top bar and the
-	-- panel's separator ("pod_line").
-	pod_title = function() return Text("", Point(ScreenSizeX() / 2 - 240, 62), 18, ALIGN_CENTER) end,
+	-- panel's separator ("pod_line"). Arabic's marks above the letters reach 6 above the point and
+	-- its lines are 35 high: at 68 they clear the panel's top frame (60, 2 wide), and the separator
+	-- at 98 stays under them.
+	pod_title = function() return Text("", Point(ScreenSizeX() / 2 - 240, 68), 18, ALIGN_CENTER) end,
 	-- The heading of the pod's contents, centred at the top of "pod_box" (in the panel's
 	-- coordinates, like the box).
 	pod_contains = function() return Text("Pod_Contains", Point(ScreenSizeX() / 2 - 155, 208), 12, ALIGN_CENTER) end,
@@ -76,7 +78,7 @@ local REWARD_LINES = {
 	victory_horizontal = function() return { Point(ScreenSizeX() / 2 - 550, 290), Point(ScreenSizeX() / 2 + 70, 290) } end,
 	victory_vertical = function() return { Point(ScreenSizeX() / 2 - 240, 300), Point(ScreenSizeX() / 2 - 240, 500) } end,
 	-- the time pod's panel: under its title
-	pod_line = function() return { Point(ScreenSizeX() / 2 - 550, 92), Point(ScreenSizeX() / 2 + 70, 92) } end,
+	pod_line = function() return { Point(ScreenSizeX() / 2 - 550, 98), Point(ScreenSizeX() / 2 + 70, 98) } end,
 }
 
 local rewardLine = GetLine

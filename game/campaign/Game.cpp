@@ -558,8 +558,11 @@ void Game::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
     if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult == 0)
         mainMenu.Render();
-    // The game-over summary stands over the finished campaign.
-    if ((mode == MODE_CAMPAIGN || (mode == MODE_MENU && mainMenu.gameOverResult != 0)) && map) {
+    // The game-over summary stands over the finished campaign. The ending of a won run that plays
+    // before it covers the whole screen: the campaign is not drawn under it, where its region names
+    // and top bar stood under the ending's texts.
+    const bool campaignBehind = mainMenu.gameOverResult != 0 && !mainMenu.ending.active;
+    if ((mode == MODE_CAMPAIGN || (mode == MODE_MENU && campaignBehind)) && map) {
         map->Render();
         // The notice of an unlocked island stands over the campaign map.
         if (mode == MODE_CAMPAIGN && !map->IsBattleRunning() && GetUnlockWindow().open)

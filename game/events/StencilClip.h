@@ -12,6 +12,8 @@ namespace stencil_clip {
 constexpr int kPodPanel = 64;
 constexpr int kStoreEntry = 128;
 constexpr int kVictoryCollapse = 64;
+// The ending's scrolling text (no window of the run is drawn with it).
+constexpr int kEndingScroll = 128;
 
 // Marks the rectangle (through the current matrix) and turns the test on: what is drawn until
 // EndClip shows only inside it.

@@ -246,6 +246,9 @@ void VictoryScreen::Update()
 
 Rect2D VictoryScreen::StatsBox() const
 {
+    // STAND-IN: the stats panel and the map thumbnail beside it (the pod's panel too) need 1190
+    // units side by side; a window narrower than that (1024 x 720) puts the panel's left part and
+    // the thumbnail's right part past the screen's edges. A narrow layout of the window is missing.
     const LayoutBox stats("victory_stats");
     Rect2D box = stats.GetRect();
     const int n = static_cast<int>(objectives.size());

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawAttached.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
@@ -364,14 +365,19 @@ void SquadList::Render()
     const int boxX = mirrored ? x + 8 : x + w - d - 100;
     PushMatrix();
     Translate(static_cast<float>(boxX), static_cast<float>(y - 63), 0.0f);
-    DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
-    if (mirrored) {
-        const float e = static_cast<float>(d + 100);
-        DrawTriangle(e, 0.0f, e, 32.0f, e + 32.0f, 32.0f, kFrameBlue.Normalize());
-        DrawRect(e, 32.0f, 32.0f, 33.0f, kFrameBlue);
-    } else {
-        DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
-        DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+    {
+        // The tab stands on the title strip and covers its end, as the title's own tab does: one
+        // piece with its slant, belonging to the strip.
+        ScopedDrawAttached onStrip;
+        DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
+        if (mirrored) {
+            const float e = static_cast<float>(d + 100);
+            DrawTriangle(e, 0.0f, e, 32.0f, e + 32.0f, 32.0f, kFrameBlue.Normalize());
+            DrawRect(e, 32.0f, 32.0f, 33.0f, kFrameBlue);
+        } else {
+            DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
+            DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+        }
     }
     DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
     PushMatrix();

@@ -21,6 +21,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/BoardTypes.h"
+#include "game/events/StencilClip.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -220,9 +221,13 @@ void Ending::Render()
         DrawSpace(p);
     } else {
         const int D = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText") + 3;
+        // The victory text and the credits scroll through the screen: the screen's edges cut the
+        // lines that are coming in or going out, and only what shows on it is drawn.
+        stencil_clip::BeginClip(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), stencil_clip::kEndingScroll);
         if (!creditsOnly)
             DrawText(state == 4 ? 1.0f : p);
         DrawCredits(W / 2, D);
+        stencil_clip::EndClip();
         if (creditsOnly || state == 4)
             DrawPrompt(D);
     }

@@ -276,7 +276,7 @@ TEST_F(DrawRecorderTest, APieceSetOnTheEdgeOfItsBoxIsNoOverlapButStillMeetsItsNe
                           "boxes overlap: piece 100,100 175x50 and box 240,90 100x30\n");
 }
 
-// A window's dim over the whole screen: a dark one hides the screen under it, which is then not
+// A window's dim over the whole screen: a dark one (or an opaque fill) hides the screen under it, which is then not
 // judged (it is judged when it shows by itself); a light one leaves it in sight and judged, as
 // its own layer apart from what stands over the dim.
 TEST_F(DrawRecorderTest, ADarkDimHidesTheScreenUnderItFromTheCheckALightOneDoesNot)
@@ -288,6 +288,7 @@ TEST_F(DrawRecorderTest, ADarkDimHidesTheScreenUnderItFromTheCheckALightOneDoesN
         float dim;
         const char* expected;
     } cases[] = {
+        {1.0f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
         {0.85f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
         {0.75f, "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n"},
         {0.45f, "off screen: box 1200,650 200x40\n"

@@ -25,11 +25,16 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/BoardPlayer.h"
+#include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/campaign/SquadControl.h"
+#include "game/events/VictoryScreen.h"
 #include "game/hangar/Hangar.h"
 #include "game/hud/TipWindow.h"
+#include "game/menus/Ending.h"
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -272,6 +277,148 @@ protected:
         Check("battle");
     }
 
+    // A console word as a developer types it, then a frame; the next frame takes the word back.
+    void Type(const std::string& word)
+    {
+        if (!Console::IsOpen())
+            Console::Toggle();
+        Console::OnTextInput(word.c_str());
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        Judged(1);
+        Console::Toggle();
+        Console::Execute();
+    }
+    // Frames drawn as the application draws them, for what moves as it is drawn.
+    void DrawnFrames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Judged(1);
+            DrawRecorder rec;
+            ScopedDrawRecording recording(rec);
+            game->Render();
+        }
+    }
+
+    // The hangar's squad list and pilot list, opened by their buttons in a new game's hangar.
+    void VisitHangarLists()
+    {
+        game = std::make_unique<Game>();
+        screen = "title";
+        {
+            test_support::LogCapture logged;
+            game->Initialize();
+            Frames(40);
+            Judge("starting", logged.Take(), {});
+        }
+        MainMenu& menu = game->mainMenu;
+        Press(MainMenu::BUTTON_NEW);
+        // While the title offers to continue a run it asks before a new one: the player answers yes.
+        if (menu.confirm.open) {
+            menu.confirm.answer = ConfirmBox::ANSWER_YES;
+            Judged(12);
+        }
+        for (int i = 0; i < 400 && !menu.hangar.IsOpen(); ++i) {
+            Judged(1);
+            if (i % 20 == 19)
+                game->KeyDown(1, SDLK_ESCAPE);
+        }
+        Judged(30);
+        ASSERT_TRUE(menu.hangar.IsOpen()) << where;
+        menu.hangar.squadList.Open();
+        DrawnFrames(30);
+        Check("squad list");
+        menu.hangar.squadList.Close();
+        DrawnFrames(30);
+        menu.hangar.pilotList.OpenList(0);
+        DrawnFrames(30);
+        Check("pilot list");
+        menu.hangar.pilotList.Close();
+    }
+
+    // A run's later windows: the upgrade screen, the mission-end window of a battle won with a time
+    // pod on its board, the pod's panel shut and opened, and the ending with its credits.
+    void VisitLaterRunScreens()
+    {
+        game = std::make_unique<Game>();
+        screen = "new run";
+        {
+            test_support::LogCapture logged;
+            game->Initialize();
+            Frames(2);
+            game->RunTitleAction(1);
+            Frames(200);
+            Judge("starting a run", logged.Take(), {});
+        }
+        GameMap* map = game->map.get();
+        ASSERT_TRUE(map);
+        Click(Centre(map->GetIslandScreenRect(0)), 1);
+        for (int i = 0; i < 400 && !map->squad.office.IsOpen(); ++i)
+            Judged(1);
+        map->squad.office.Close();
+        for (int i = 0; i < 400 && (map->spreadTimer.IsRunning() || map->squad.office.IsOpen()); ++i)
+            DrawnFrames(1);
+        map->ClearTips();
+        map->squad.research.OpenTab(0);
+        DrawnFrames(30);
+        ASSERT_TRUE(map->squad.research.IsOpen()) << where;
+        Check("upgrade screen");
+        map->squad.research.Close();
+        for (int i = 0; i < 200 && map->squad.research.IsOpen(); ++i)
+            DrawnFrames(1);
+        IncidentRegion* mission = nullptr;
+        for (auto& r : map->regions)
+            if (!mission && r->GetState() == IncidentRegion::STATE_MISSION)
+                mission = r.get();
+        ASSERT_TRUE(mission);
+        Type("region " + std::to_string(map->GetRegionIndex(mission)));
+        for (int i = 0; i < 900 && !map->GetActiveBattle(); ++i)
+            Judged(1);
+        BoardPlayer* battle = map->GetActiveBattle();
+        ASSERT_TRUE(battle) << where;
+        DrawnFrames(120);
+        Type("pod");
+        for (int i = 0; i < 600 && battle->board->GetPodState() != 1; ++i)
+            DrawnFrames(1);
+        ASSERT_EQ(battle->board->GetPodState(), 1) << where << "the pod has landed";
+        battle->iForcedResult = VICTORY_WON;
+        for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+            DrawnFrames(1);
+        ASSERT_TRUE(map->victoryInUse) << where;
+        VictoryScreen& victory = *map->victoryInUse;
+        for (int i = 0; i < 600 && !(victory.AreRewardsDone() && victory.doneButton.IsEnabled()); ++i)
+            DrawnFrames(1);
+        Check("victory screen");
+        victory.GamepadInput(1, 0);
+        DrawnFrames(30);
+        ASSERT_TRUE(victory.podShown) << where;
+        Check("pod panel");
+        victory.GamepadInput(1, 0);
+        for (int i = 0; i < 300 && !victory.doneButton.IsEnabled(); ++i)
+            DrawnFrames(1);
+        Check("pod panel, opened");
+        victory.GamepadInput(1, 0);
+        for (int i = 0; i < 600 && (map->victoryInUse || map->GetActiveBattle()); ++i)
+            DrawnFrames(1);
+        ASSERT_FALSE(map->GetActiveBattle()) << where;
+        Type("victory");
+        Ending& ending = game->mainMenu.ending;
+        for (int i = 0; i < 60 && !ending.active; ++i)
+            Judged(1);
+        // Each of the ending's pictures skipped to its end.
+        for (int i = 0; i < 20 && ending.state < 3; ++i) {
+            ending.stateTimer.time = ending.stateTimer.duration;
+            DrawnFrames(1);
+        }
+        ending.stateTimer.time = ending.stateTimer.duration;
+        DrawnFrames(1);
+        ASSERT_EQ(ending.state, 3) << where;
+        Check("ending");
+        ending.Step();
+        DrawnFrames(60);
+        Check("ending, credits");
+    }
+
     std::string where;
     std::string screen;
     std::string faults;
@@ -318,6 +465,35 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
         if (HasFatalFailure())
             return;
         EXPECT_GE(checked, 7) << where;
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+    }
+    EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsWithoutARawTextId)
+{
+    app = std::make_unique<CApp>();
+    {
+        test_support::LogCapture logged;
+        app->OnWindowResize(1280, 720);
+        ReloadLayoutData();
+    }
+    for (const Language& language : kLanguages) {
+        SetLanguage(language.id);
+        where = std::string(language.name) + ", ";
+        checked = 0;
+        VisitHangarLists();
+        if (HasFatalFailure())
+            return;
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+        VisitLaterRunScreens();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(checked, 8) << where;
         game.reset();
         Console::Reset();
         WaitForSaveThread();
