@@ -408,7 +408,16 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
 {
     if (count <= 0 || !vertices || IsDrawRecording())
         return;
+    // A box is a fill and an outline, a panel a row of them: drawn one after another they wait and
+    // go to GL as one draw (each draw costs the driver more than its few triangles do).
+    if (mode == GL_TRIANGLES && GatherColoredTriangles(vertices, count))
+        return;
     FlushImageBatch();
+    DrawColoredVerticesNow(mode, vertices, count);
+}
+
+void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, int count)
+{
     CountGlDraw();
     const GLsizei stride = sizeof(ColoredVertex);
     if (s_gl.openGL2) {

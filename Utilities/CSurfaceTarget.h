@@ -14,5 +14,12 @@ void UploadViewProjMatrix(const Matrix4& matrix);
 const Matrix4& GetProjectionMatrix();
 // Counts one glDrawArrays or glDrawElements of the layer.
 void CountGlDraw();
+// Draws coloured vertices with GL at once (the current matrix applies), waiting pictures left alone.
+struct ColoredVertex;
+void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, int count);
+// Keeps coloured triangles (moved through the model-view matrix) to go to GL with the ones drawn
+// right after them; false when they must be drawn at once (gathering off, a matrix that leaves
+// the screen plane, too many).
+bool GatherColoredTriangles(const ColoredVertex* vertices, int count);
 // Forgets waiting pictures without drawing them (resets; the context may be gone).
 void DiscardImageBatch();
