@@ -32,6 +32,7 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count, unsigned int
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &v[0].x);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &v[0].u);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, &v[0].r);
+        ApplyPendingViewProjMatrix();
         glDrawArrays(GL_TRIANGLES, 0, count);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
@@ -100,7 +101,7 @@ void FlushColoredTriangles()
     }
     DrawColoredVerticesNow(GL_TRIANGLES, s_colored.data(), static_cast<int>(s_colored.size()));
     if (gl2)
-        UploadViewProjMatrix(GetProjectionMatrix() * GetModelViewMatrix());
+        SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
     else
         glPopMatrix();
     s_colored.clear();
@@ -129,7 +130,7 @@ void FlushImageBatch()
     SetFilters(s_run.smooth, s_run.smooth, s_run.target);
     DrawTexturedColored(s_run.vertices.data(), static_cast<int>(s_run.vertices.size()), s_run.target);
     if (gl2)
-        UploadViewProjMatrix(GetProjectionMatrix() * GetModelViewMatrix());
+        SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
     else
         glPopMatrix();
     s_run.vertices.clear();
@@ -463,6 +464,8 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
     }
 
     CountGlDraw();
+    if (gl2)
+        ApplyPendingViewProjMatrix();
     if (!batch->indices.empty())
         glDrawElements(batch->mode, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_SHORT,
                        batch->indices.data());
@@ -577,6 +580,7 @@ void DrawRenderTarget(const RenderTarget* target, bool smooth, int w, int h)
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].x);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].u);
+        ApplyPendingViewProjMatrix();
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glDisableVertexAttribArray(2);
         glDisableVertexAttribArray(0);

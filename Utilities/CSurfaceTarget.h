@@ -11,6 +11,11 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
 // The view-projection constant set without flushing waiting pictures (the flush itself and
 // matrix changes, which waiting pictures do not depend on).
 void UploadViewProjMatrix(const Matrix4& matrix);
+// The same constant kept for the bound program's next draw: the matrix moves around every space
+// and unit the board draws, and pictures and boxes waiting to be drawn hold their corners already,
+// so most of those matrices never reach a draw. Every draw with the layer's programs calls
+// ApplyPendingViewProjMatrix (PictureBatch.h) first; binding a program hands it every constant.
+void SetViewProjMatrixForNextDraw(const Matrix4& matrix);
 const Matrix4& GetProjectionMatrix();
 // Counts one glDrawArrays or glDrawElements of the layer.
 void CountGlDraw();

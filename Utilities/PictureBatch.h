@@ -12,5 +12,8 @@ size_t GetPendingImageVertices();
 // Off: every picture is its own draw through GL's matrix, as before pictures were gathered (the
 // reference a gathered frame is compared with). On again at a reset of the drawing state.
 void SetPictureGathering(bool on);
+// The model-view and projection matrices reach the bound program at its next draw, not at each
+// change: code that draws with the layer's programs itself calls this just before its draws.
+void ApplyPendingViewProjMatrix();
 // Draws the layer has handed to GL since the last reset of the drawing state.
 unsigned long long GetGlDrawCount();
