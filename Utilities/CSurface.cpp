@@ -38,6 +38,9 @@ struct DrawingState {
     std::vector<ColoredVertex> arcVertices;
     CShaderProgram* boundProgram = nullptr;
     int shaderFlags = 0;
+    // The view-projection constant changed since the bound program last had it: it goes to GL
+    // before that program's next draw (see SetViewProjMatrixForNextDraw).
+    bool viewProjPending = false;
     unsigned long long glDraws = 0;
 };
 
@@ -90,6 +93,7 @@ void UseBoundVariant()
     glUseProgram(s_gl.draw.boundProgram->GetProgramId(s_gl.draw.shaderFlags));
     for (int c = 0; c < SHADER_CONST_COUNT; ++c)
         UploadConstant(s_gl.draw.boundProgram, c);
+    s_gl.draw.viewProjPending = false;
 }
 
 void ChangeShaderFlags(int flags)
@@ -111,7 +115,7 @@ void ChangeShaderFlags(int flags)
 void UploadViewProjection()
 {
     if (s_gl.openGL2 && !IsDrawRecording())
-        UploadViewProjMatrix(s_gl.draw.projection * s_gl.draw.modelView.Current());
+        SetViewProjMatrixForNextDraw(s_gl.draw.projection * s_gl.draw.modelView.Current());
 }
 
 void ApplyScissorTop()
@@ -206,6 +210,7 @@ void BindShaderProgram(CShaderProgram* program)
     FlushImageBatch();
     s_gl.draw.boundProgram = program;
     if (!program) {
+        s_gl.draw.viewProjPending = false;
         glUseProgram(0);
         return;
     }
@@ -234,10 +239,30 @@ void SetViewProjMatrix(const Matrix4& matrix)
     UploadViewProjMatrix(matrix);
 }
 
+void SetViewProjMatrixForNextDraw(const Matrix4& matrix)
+{
+    assert(s_gl.openGL2);
+    s_gl.constants.matrix[SHADER_CONST_VIEWPROJ] = matrix;
+    s_gl.draw.viewProjPending = s_gl.openGL2 && s_gl.draw.boundProgram;
+}
+
+void ApplyPendingViewProjMatrix()
+{
+    if (!s_gl.draw.viewProjPending)
+        return;
+    s_gl.draw.viewProjPending = false;
+    if (s_gl.openGL2 && s_gl.draw.boundProgram) {
+        int location = s_gl.draw.boundProgram->GetConstLocation(s_gl.draw.shaderFlags, SHADER_CONST_VIEWPROJ);
+        if (location >= 0)
+            glUniformMatrix4fv(location, 1, GL_FALSE, s_gl.constants.matrix[SHADER_CONST_VIEWPROJ].m);
+    }
+}
+
 void UploadViewProjMatrix(const Matrix4& matrix)
 {
     assert(s_gl.openGL2);
     s_gl.constants.matrix[SHADER_CONST_VIEWPROJ] = matrix;
+    s_gl.draw.viewProjPending = false;
     if (s_gl.openGL2 && s_gl.draw.boundProgram) {
         int location = s_gl.draw.boundProgram->GetConstLocation(s_gl.draw.shaderFlags, SHADER_CONST_VIEWPROJ);
         if (location >= 0)
@@ -408,7 +433,16 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
 {
     if (count <= 0 || !vertices || IsDrawRecording())
         return;
+    // A box is a fill and an outline, a panel a row of them: drawn one after another they wait and
+    // go to GL as one draw (each draw costs the driver more than its few triangles do).
+    if (mode == GL_TRIANGLES && GatherColoredTriangles(vertices, count))
+        return;
     FlushImageBatch();
+    DrawColoredVerticesNow(mode, vertices, count);
+}
+
+void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, int count)
+{
     CountGlDraw();
     const GLsizei stride = sizeof(ColoredVertex);
     if (s_gl.openGL2) {
@@ -419,6 +453,7 @@ void DrawColoredVertices(unsigned int mode, const ColoredVertex* vertices, int c
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].x);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, &vertices[0].r);
+        ApplyPendingViewProjMatrix();
         glDrawArrays(mode, 0, count);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(0);

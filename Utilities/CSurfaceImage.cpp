@@ -32,6 +32,7 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count, unsigned int
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &v[0].x);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &v[0].u);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, &v[0].r);
+        ApplyPendingViewProjMatrix();
         glDrawArrays(GL_TRIANGLES, 0, count);
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
@@ -65,6 +66,9 @@ struct PictureRun {
     bool smooth = false;
 };
 PictureRun s_run;
+// Untextured triangles drawn one after another, waiting the same way (their corners through the
+// model-view matrix). Only one of the two runs waits at a time, so the order of draws is kept.
+std::vector<ColoredVertex> s_colored;
 bool s_flushing = false;
 bool s_gathering = true;
 // A long run is drawn in parts of 256 pictures, so that the client arrays the driver copies for one
@@ -83,11 +87,35 @@ void CheckTexture(unsigned int id)
     if (!glIsTexture(id))
         Log("tex is not a texture within GL_LowBlitImage");
 }
+
+void FlushColoredTriangles()
+{
+    s_flushing = true;
+    const bool gl2 = IsOpenGL2Path();
+    if (gl2) {
+        UseShader(SHADER_VCOLOR);
+        UploadViewProjMatrix(GetProjectionMatrix());
+    } else {
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    DrawColoredVerticesNow(GL_TRIANGLES, s_colored.data(), static_cast<int>(s_colored.size()));
+    if (gl2)
+        SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
+    else
+        glPopMatrix();
+    s_colored.clear();
+    s_flushing = false;
+}
 }  // namespace
 
 void FlushImageBatch()
 {
-    if (s_run.vertices.empty() || s_flushing)
+    if (s_flushing)
+        return;
+    if (!s_colored.empty())
+        FlushColoredTriangles();
+    if (s_run.vertices.empty())
         return;
     s_flushing = true;
     const bool gl2 = IsOpenGL2Path();
@@ -102,7 +130,7 @@ void FlushImageBatch()
     SetFilters(s_run.smooth, s_run.smooth, s_run.target);
     DrawTexturedColored(s_run.vertices.data(), static_cast<int>(s_run.vertices.size()), s_run.target);
     if (gl2)
-        UploadViewProjMatrix(GetProjectionMatrix() * GetModelViewMatrix());
+        SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
     else
         glPopMatrix();
     s_run.vertices.clear();
@@ -113,6 +141,7 @@ void DiscardImageBatch()
 {
     // The whole run goes, its texture and filter too: a reset leaves nothing of the last frame.
     s_run = PictureRun();
+    s_colored.clear();
     s_gathering = true;
 }
 
@@ -122,7 +151,33 @@ void SetPictureGathering(bool on)
     s_gathering = on;
 }
 
-size_t GetPendingImageVertices() { return s_run.vertices.size(); }
+size_t GetPendingImageVertices() { return s_run.vertices.size() + s_colored.size(); }
+
+bool GatherColoredTriangles(const ColoredVertex* vertices, int count)
+{
+    const Matrix4& m = GetModelViewMatrix();
+    if (!s_gathering || s_flushing || !KeepsScreenPlane(m) || static_cast<size_t>(count) > kMaxRunVertices)
+        return false;
+    if (!s_run.vertices.empty() || s_colored.size() + static_cast<size_t>(count) > kMaxRunVertices)
+        FlushImageBatch();
+    if (s_colored.empty()) {
+        // The program, its colour and the texture are set now, as triangles drawn at once would
+        // leave them.
+        if (IsOpenGL2Path()) {
+            SetShaderColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+            UseShader(SHADER_VCOLOR);
+        }
+        glBindTexture(g_TextureTarget, 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        ColoredVertex p = vertices[i];
+        const float px = p.x, py = p.y;
+        p.x = m[0] * px + m[4] * py + m[12];
+        p.y = m[1] * px + m[5] * py + m[13];
+        s_colored.push_back(p);
+    }
+    return true;
+}
 
 namespace {
 // The four quad corners A, B, C, D become the triangles A, B, C and A, C, D.
@@ -185,6 +240,8 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
         DrawTexturedColored(v, 6);
         return;
     }
+    if (!s_colored.empty())
+        FlushImageBatch();
     if (!s_run.vertices.empty() && (s_run.texture != id || s_run.target != g_TextureTarget || s_run.smooth != smooth ||
                                     s_run.vertices.size() + 6 > kMaxRunVertices))
         FlushImageBatch();
@@ -407,6 +464,8 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
     }
 
     CountGlDraw();
+    if (gl2)
+        ApplyPendingViewProjMatrix();
     if (!batch->indices.empty())
         glDrawElements(batch->mode, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_SHORT,
                        batch->indices.data());
@@ -521,6 +580,7 @@ void DrawRenderTarget(const RenderTarget* target, bool smooth, int w, int h)
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].x);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &quad[0].u);
+        ApplyPendingViewProjMatrix();
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glDisableVertexAttribArray(2);
         glDisableVertexAttribArray(0);

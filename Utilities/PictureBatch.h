@@ -1,15 +1,19 @@
 #pragma once
 // Pictures are gathered: drawn one after another with the same texture and filter they go to GL
-// as one draw when anything else draws or changes drawing state, or at the frame's end. The
+// as one draw when anything else draws or changes drawing state, or at the frame's end; so are
+// untextured triangles (boxes, outlines, lines drawn as quads) drawn one after another. The
 // drawing layer flushes them itself before each of its own state changes and draws; code that
 // calls GL itself (or reads pixels back) flushes them first.
 #include <cstddef>
 
 void FlushImageBatch();
-// The vertices of pictures waiting to be drawn (six a picture).
+// The vertices waiting to be drawn (six a picture or a rectangle).
 size_t GetPendingImageVertices();
 // Off: every picture is its own draw through GL's matrix, as before pictures were gathered (the
 // reference a gathered frame is compared with). On again at a reset of the drawing state.
 void SetPictureGathering(bool on);
+// The model-view and projection matrices reach the bound program at its next draw, not at each
+// change: code that draws with the layer's programs itself calls this just before its draws.
+void ApplyPendingViewProjMatrix();
 // Draws the layer has handed to GL since the last reset of the drawing state.
 unsigned long long GetGlDrawCount();

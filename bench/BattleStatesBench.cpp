@@ -3,8 +3,8 @@
 // off the board, aiming at a space, the weapon's tooltip with its tip picture, disarmed, deselected
 // (the idle screen again), the enemies' turn, and idle once more. A frame is what the program does
 // each frame: the events, the battle's update, the board and the interface drawn (into the
-// recorder). Reports per state the main thread's CPU per frame, the allocations, script calls and
-// pictures looked up by name per frame, and how far the idle frame after the sequence is from the
+// recorder). Reports per state the main thread's CPU per frame, the allocations, script calls,
+// pictures looked up by name and (with GL) draws handed to GL per frame, and how far the idle frame after the sequence is from the
 // one before it (`idle_creep`, 1.0 = no creep). The same walk runs recorded (the engine's own
 // work, no driver) and, under a display (Xvfb), with GL: real textures, the frame drawn and swapped
 // as the program does, so the driver's front end on the main thread counts too. Run from
@@ -29,6 +29,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
@@ -108,12 +109,14 @@ struct Figures {
     double imageLookups = 0;
     double drawCalls = 0;
     double pageFaults = 0;
+    double glDraws = 0;
 };
 
 class Sequence {
     double cpuAtStart = 0;
     double faultsAtStart = 0;
     unsigned long long lookupsAtStart = 0;
+    unsigned long long glDrawsAtStart = 0;
 
 public:
     BoardPlayer battle;
@@ -161,6 +164,7 @@ public:
         g_allocations = 0;
         g_scriptCalls = 0;
         lookupsAtStart = GetImageLookups();
+        glDrawsAtStart = GetGlDrawCount();
         g_countAllocations = true;
         faultsAtStart = ThreadPageFaults();
         cpuAtStart = ThreadCpuMs();
@@ -174,6 +178,7 @@ public:
             f.scriptCalls = static_cast<double>(g_scriptCalls) / frames;
             f.imageLookups = static_cast<double>(GetImageLookups() - lookupsAtStart) / frames;
             f.pageFaults = (ThreadPageFaults() - faultsAtStart) / frames;
+            f.glDraws = static_cast<double>(GetGlDrawCount() - glDrawsAtStart) / frames;
         }
         g_countAllocations = false;
         f.drawCalls = static_cast<double>(recorder.Size());
@@ -215,6 +220,9 @@ void Report(benchmark::State& state, const std::string& name, const Figures& f)
     state.counters[name + "_lookups"] = f.imageLookups;
     state.counters[name + "_draws"] = f.drawCalls;
     state.counters[name + "_faults"] = f.pageFaults;
+    // With GL: the draws handed to the driver, whose front end costs the main thread per draw.
+    if (f.glDraws > 0)
+        state.counters[name + "_gl_draws"] = f.glDraws;
 }
 
 void RunStates(benchmark::State& state, SDL_Window* window)

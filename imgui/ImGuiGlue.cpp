@@ -232,6 +232,8 @@ void RenderDrawLists(ImDrawData* drawData)
     glBindTexture(GL_TEXTURE_2D, s_fontTexture);
     SetOrtho(0.0f, displayWidth, displayHeight, 0.0f, -1.0f, 1.0f);
     SetModelViewMatrix(Matrix4::Identity());
+    if (gl2)
+        ApplyPendingViewProjMatrix();
 
     // Clip rectangles are in display units; a window lower than 720 lines has fewer pixels than
     // that, so they are scaled to the pixels of the viewport.

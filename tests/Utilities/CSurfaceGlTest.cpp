@@ -588,6 +588,70 @@ TEST_F(CSurfaceGlTest, PicturesGoToGlOneDrawPerRunAndLookAsWhenDrawnOneByOne)
     }
 }
 
+namespace {
+// Boxes as the interface draws them: plain, filled and outlined, under a moved and scaled matrix,
+// then a picture with a box over it (their order shows), a box clipped by a scissor and one after.
+void DrawBoxes(const TextureRecord& picture)
+{
+    DrawRect(10, 10, 50, 30, kRed);
+    DrawRectOutline(100, 10, 60, 40, 4, kWhite, kBlue);
+    PushMatrix();
+    Translate(200, 10, 0);
+    Scale(2, 2, 1);
+    DrawRect(0, 0, 20, 20, kGreen);
+    PopMatrix();
+    GL_BlitImageCommon(&picture, false, 300, 10, 40, 40, 0, 1, 1, 1, 1, false);
+    DrawRect(310, 20, 10, 10, kBlue);
+    PushScissor(400, 0, 50, 50, true);
+    DrawRect(380, 10, 100, 30, kGreen);
+    PopScissor();
+    DrawRect(500, 10, 20, 20, kWhite);
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDrawnOneByOne)
+{
+    const uint8_t quarters[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord picture = MakeQuarters(quarters);
+        unsigned long long draws[2] = {};
+        std::vector<uint8_t> frames[2];
+        for (int gathered = 0; gathered < 2; ++gathered) {
+            SetPictureGathering(gathered == 1);
+            BeginFrame(nullptr, false);
+            const unsigned long long before = GetGlDrawCount();
+            DrawBoxes(picture);
+            EndFrameScissor();
+            draws[gathered] = GetGlDrawCount() - before;
+            frames[gathered] = ReadFrame();
+        }
+        // Seven box draws (the outlined box is two) and a picture; gathered: the four before the
+        // picture, the picture, the box over it, the clipped one, the last.
+        EXPECT_EQ(draws[0], 8u) << path;
+        EXPECT_EQ(draws[1], 5u) << path;
+        size_t differing = 0;
+        for (size_t p = 0; p < frames[1].size(); ++p)
+            differing += frames[1][p] != frames[0][p];
+        EXPECT_EQ(differing, 0u) << path << ": bytes that differ between the gathered and the single draws";
+        ExpectProbes({{"plain box", 30, 20, 255, 0, 0},
+                      {"outline band", 102, 30, 255, 255, 255},
+                      {"outlined box's fill", 130, 30, 0, 0, 255},
+                      {"box under the scaled matrix", 235, 45, 0, 255, 0},
+                      {"past the scaled box", 245, 45, 0, 0, 0},
+                      {"box over the picture", 315, 25, 0, 0, 255},
+                      {"the picture beside that box", 305, 45, 0, 0, 255},
+                      {"clipped box inside the scissor", 420, 20, 0, 255, 0},
+                      {"clipped box outside the scissor", 390, 20, 0, 0, 0},
+                      {"last box", 510, 20, 255, 255, 255}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        glDeleteTextures(1, &picture.id);
+        ReleaseShaderProgram();
+    }
+}
+
 TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
 {
     ASSERT_TRUE(UsePath(true));
