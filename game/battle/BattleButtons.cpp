@@ -97,6 +97,12 @@ void BoardPlayer::LayoutUndoButtons()
     if (!stretched && static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, resetLabel).x) + 25 > 120)
         resetFont = 10;
     undoTurnButton.SetFont(resetFont);
+    // A label still wider than the box at the smaller size (Japanese) would run past the button's
+    // frame: the button grows to the label and its padding instead, as the undo button beside it
+    // does; nothing stands to its right on that row.
+    if (!stretched)
+        undoTurnButton.hitRect.w = std::max(
+            undoTurnButton.hitRect.w, static_cast<int>(GetTextSizeForStyle(resetFont, kNoWrap, resetLabel).x) + 25);
     // Beside the grid bar's right end, at the bar's height (the whole bar as last drawn: its box,
     // else its power pips). Kept at the bottom's height it stood over the undo button once the
     // campaign's grid was drawn in its own box at the top. Before the bar's first drawing the

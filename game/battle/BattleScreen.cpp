@@ -391,6 +391,15 @@ void BoardPlayer::DrawInterface()
         spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
         DrawBox(spaceInfoBox);
     }
+    // The unit panel keeps its strip off the board's lower-left edge and above the buttons.
+    {
+        const float s = board->GetCurrentScale();
+        const Point left = board->SpaceCenter(0, board->height - 1);
+        const Point bottom = board->SpaceCenter(board->width - 1, board->height - 1);
+        pawnBox.boardLeftCorner = Point(left.x - static_cast<int>(28.0f * s), left.y);
+        pawnBox.boardBottomCorner = Point(bottom.x, bottom.y + static_cast<int>(21.0f * s));
+        pawnBox.lowestBottom = std::min(endTurnButton.hitRect.y, undoButton.hitRect.y) - 10;
+    }
     DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
         gridBox.GetTooltip(-1);
@@ -462,8 +471,15 @@ void BoardPlayer::DrawInterface()
     if (gridDown)
         PopColor();
     // The objective box's briefing opens leftwards across the top of the board: it keeps the unit
-    // list, drawn outside deployment, in view.
+    // list, drawn outside deployment, in view, and the unit panel and the deployment boxes where
+    // they stand at its height (on a narrow window it reached the panel of a mech being placed).
     objectives.radio.leftBound = deployment ? 0 : PawnListRight() + 10;
+    objectives.radio.keepClearOf = pawnBox.drawnRects;
+    if (deployment)
+        for (Rect2D r : {deployBoxRect.GetRect(), deployRemainingBox.GetRect()}) {
+            r.x += TouchPanelShift();
+            objectives.radio.keepClearOf.push_back(r);
+        }
     objectives.radio.Render();
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();

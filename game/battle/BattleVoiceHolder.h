@@ -1,6 +1,6 @@
 #pragma once
 // The battle as the holder of its radio window's speakers: the units of its board. The box keeps
-// the holder's own place and width.
+// the holder's own width, and its place unless the unit panel stands there.
 #include "game/hud/RadioWindow.h"
 
 class BoardPlayer;
@@ -9,6 +9,12 @@ class BattleVoiceHolder : public PawnHolder {
 public:
     explicit BattleVoiceHolder(BoardPlayer* owner) : battle(owner) {}
     Pawn* GetPawn(int id) override;
+    Point GetVoicePortrait(int id) override;
+    // The tallest frame a speaker's portrait takes (its name under it) and the gap kept to the
+    // unit panel.
+    static constexpr int kPortraitFrameW = 122;
+    static constexpr int kPortraitFrameH = 152;
+    static constexpr int kPanelGap = 10;
 
 private:
     BoardPlayer* battle;

@@ -164,6 +164,10 @@ void Board::RenderSpacesWhole()
 
 void Board::RenderOverlay()
 {
+    // The marks over the spaces (aiming arrows, attack-order numbers, a forest's glow, the units'
+    // turn icons and alerts) belong to the board, drawn under the interface: a panel over them is
+    // no fault of the panel, and they overlap each other by design.
+    ScopedDrawScenery scenery;
     PushMatrix();
     const float s = GetCurrentScale();
     Scale(s, s, 1.0f);

@@ -470,10 +470,6 @@ void PawnBox::DrawContents()
     blinkTracker.Update();
     portraitRect = Rect2D(0, 0, 128, 128);
     anchor = LuaGetImageLoc(g_ActiveLua, "mech_box");
-    // STAND-IN: at 1280 x 720 (and 1366 x 768) the full layout of a mech with two weapons reaches
-    // x 480 and covers the board's left corner spaces (the corner stands near x 416). Missing: a
-    // place for the panel, or the compact layout chosen whenever the full one would reach the
-    // board, that also keeps clear of the radio portrait and the turn buttons below it.
     bool portraitUnit = unit && unit->IsPortrait();
     if (!unit || (portraitUnit && (!compact || !notControllable)))
         anchor.y -= 128;
@@ -483,6 +479,17 @@ void PawnBox::DrawContents()
         anchor.y += 15;
         if (!unit || (notControllable && portraitUnit))
             anchor.y -= 20;
+    }
+    drawnRects.clear();
+    // The layout point alone lets the full strip of a mech with two weapons reach x 480 at
+    // 1280 x 720, over the board's left corner spaces (the corner stands near x 416), and the
+    // compact strip reach the corner's lower spaces on a narrow window: the box moves down until
+    // its strip clears the board's edge, as far as the room above the battle's buttons allows.
+    if (unit && !IsUnitGone()) {
+        const Rect2D strip = StripRect();
+        anchor.y += BoardClearance(strip);
+        if (strip.w > 0)
+            drawnRects.push_back(Rect2D(anchor.x + strip.x, anchor.y + strip.y, strip.w, strip.h));
     }
     PushMatrix();
     TranslateInt(anchor.x, anchor.y);
@@ -515,19 +522,9 @@ void PawnBox::DrawContents()
     bool portraitNormal = !compact && portraitUnit;
     if (commandedCompact || portraitNormal) {
         int top = compact ? 45 : (128 - kSlotH) / 2;
-        int gap = SlotGap();
         bool repairShown = unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50);
-        int repairW = compact ? 65 : 40;
-        int slotsShown = GetInputMode() == INPUT_TOUCH && armedSlot >= 0 && armedSlot < SlotCount()
-                             ? 1
-                             : SlotCount();
-        // The strip holds the portrait, the repair button and the slots with one gutter between
-        // each and after the last: no column of it stays empty.
-        // A unit with nothing beside its portrait (an enemy) gets the strip around the portrait alone.
-        int right = RepairX() + (repairShown ? repairW + gap : 0) + slotsShown * (kSlotW + gap) - gap;
-        bool beside = repairShown || slotsShown > 0;
-        int stripW = beside ? right + kStripPad + 2 : (compact ? 0 : 128) + 4;
-        DrawRectOutline(-2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128, 2, kFrame, kFill);
+        const Rect2D strip = StripRect();
+        DrawRectOutline(strip.x, strip.y, strip.w, strip.h, 2, kFrame, kFill);
         bool stop = false;
         if (!compact) {
             DrawRectOutlineEx(portraitRect, 2, kFrame, kFill);
@@ -538,7 +535,7 @@ void PawnBox::DrawContents()
             int x = RepairX();
             if (repairShown) {
                 DrawRepairButton(x, top);
-                x += repairW + gap;
+                x += (compact ? 65 : 40) + SlotGap();
             } else {
                 repairRect = Rect2D(-1, -1, 0, 0);
             }
@@ -547,6 +544,48 @@ void PawnBox::DrawContents()
     }
     PopMatrix();
     statusPanel.DrawIcons();
+}
+
+Rect2D PawnBox::StripRect() const
+{
+    const bool commandedCompact = compact && unit->IsPlayerControlled();
+    const bool portraitNormal = !compact && unit->IsPortrait();
+    if (!commandedCompact && !portraitNormal)
+        return Rect2D(0, 0, 0, 0);
+    const int top = compact ? 45 : (128 - kSlotH) / 2;
+    const int gap = SlotGap();
+    const bool repairShown =
+        unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50);
+    const int repairW = compact ? 65 : 40;
+    const int slotsShown =
+        GetInputMode() == INPUT_TOUCH && armedSlot >= 0 && armedSlot < SlotCount() ? 1 : SlotCount();
+    // The strip holds the portrait, the repair button and the slots with one gutter between
+    // each and after the last: no column of it stays empty.
+    // A unit with nothing beside its portrait (an enemy) gets the strip around the portrait alone.
+    const int right = RepairX() + (repairShown ? repairW + gap : 0) + slotsShown * (kSlotW + gap) - gap;
+    const bool beside = repairShown || slotsShown > 0;
+    const int stripW = beside ? right + kStripPad + 2 : (compact ? 0 : 128) + 4;
+    return Rect2D(-2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128);
+}
+
+int PawnBox::BoardClearance(const Rect2D& strip) const
+{
+    const Point& l = boardLeftCorner;
+    const Point& b = boardBottomCorner;
+    if (strip.w <= 0 || l == b || b.x <= l.x)
+        return 0;
+    const int right = anchor.x + strip.x + strip.w;
+    const int top = anchor.y + strip.y;
+    if (right <= l.x)
+        return 0;
+    // The edge's height over the strip's top right corner (past the bottom corner, its height
+    // there), a margin of 4 for the frame lines.
+    const int x = std::min(right, b.x);
+    const int edge = l.y + (x - l.x) * (b.y - l.y) / (b.x - l.x) + 4;
+    int down = std::max(0, edge - top);
+    if (lowestBottom > 0)
+        down = std::min(down, std::max(0, lowestBottom - (top + strip.h)));
+    return down;
 }
 
 void PawnBox::DrawRepairButton(int x, int top)
@@ -714,6 +753,10 @@ void PawnBox::DrawUnitPanel(int y)
     DrawText(nameFont, spriteW + 13 + shift, top + 5 + (shift ? 18 : 0), name, kWhite);
     unit->DrawSprite(spriteW / 2 + 3 + shift, top + height / 2, 1.0f, outline, -2);
     Rect2D bar(anchor.x - 7, anchor.y + top, width, height);
+    // What the box covers: the strip, the bar and the status icons' area beside or above it.
+    drawnRects.push_back(Rect2D(bar.x, bar.y - grow, bar.w, bar.h + 2 * grow));
+    if (statusPanel.hoverRect.w > 0 && statusPanel.hoverRect.h > 0)
+        drawnRects.push_back(statusPanel.hoverRect);
     if (compact)
         statusPanel.hoverRect = Rect2D(bar.x, bar.y - 50, bar.w, bar.h + 50);
     else

@@ -87,6 +87,15 @@ public:
     bool confirmRequested = false;
     TamselButton disarmButton{"Button_Disarm_Touch_Shot", Rect2D(0, 0, 126, 86)};
     TamselButton confirmButton{"Button_Confirm_Touch_Shot", Rect2D(0, 0, 126, 86)};
+    // The board's lower-left edge on screen (its left corner, then its bottom corner), set by the
+    // battle every frame; equal points: no board. The box's strip stays below that edge.
+    Point boardLeftCorner;
+    Point boardBottomCorner;
+    // The lowest the box's strip may reach on screen (above the battle's buttons); 0: no limit.
+    int lowestBottom = 0;
+    // What the box covered on screen at its last draw: its strip, its name bar and the status
+    // icons' area beside or above the bar; none when it showed no unit.
+    std::vector<Rect2D> drawnRects;
 
 private:
     void DrawUnitPanel(int y);
@@ -97,6 +106,11 @@ private:
     bool IsUnitGone() const;
     int RepairX() const;
     int SlotGap() const;
+    // The strip behind portrait, repair button and slots, relative to the anchor, as this frame
+    // draws it (w 0: no strip).
+    Rect2D StripRect() const;
+    // How far the box moves down so that its strip clears the board's lower-left edge.
+    int BoardClearance(const Rect2D& strip) const;
     void BlockedAlert();
     // The unit's armed weapon as the last update left it.
     int unitArmedSeen = -2;

@@ -266,9 +266,14 @@ void PawnList::DrawContents()
         float cx = static_cast<float>(r.x + r.w / 2), my = static_cast<float>(r.y + r.h / 2 - 3);
         DrawTriangle(cx - 7, my + 7, cx + 7, my + 7, cx, my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
-    // The compact strip's caption is a tab label at the list's bottom-left corner.
-    if (compact && units.size() > 1)
-        DrawSectionHeader(GetText("PawnList_Units"), listBox.x, listBox.y + listBox.h, false);
+    // The compact strip's caption is a tab label at the list's bottom-left corner. Mirrored in
+    // Arabic it ends at the strip's right edge, or, when it is wider than a short strip, starts at
+    // the strip's left edge: ending at the left edge it stood past the screen's.
+    if (compact && units.size() > 1) {
+        const std::string caption = GetText("PawnList_Units");
+        DrawHeaderTag(caption, listBox.x, listBox.y + listBox.h, 12, std::max(listBox.w, HeaderTagWidth(caption, 12)),
+                      false);
+    }
 }
 
 void PawnList::DrawRowXp(int x, int y, int row)

@@ -302,9 +302,25 @@ void RadioWindow::Render()
     // A window that would open past the screen's right edge (an Arabic objective briefing beside
     // the objective box at the right) opens to the left of its point instead.
     const bool left = leftSide || at.x + 120 + width > ScreenSizeX();
-    if (left && leftBound > 0) {
-        const int room = at.x - leftBound - (noPortrait || faceless ? 0 : kPortraitSize + 10);
-        width = std::max(kNarrowestWidth, std::min(width, room));
+    if (left && (leftBound > 0 || !keepClearOf.empty())) {
+        const int portraitRoom = noPortrait || faceless ? 0 : kPortraitSize + 10;
+        const int wanted = width;
+        int bound = leftBound;
+        // A panel bounds the window when it stands at the window's height; a narrower window
+        // wraps into more lines, so the heights are taken again after each narrowing.
+        for (int pass = 0; pass < 4; ++pass) {
+            width = std::max(kNarrowestWidth, std::min(wanted, at.x - bound - portraitRoom));
+            const int h = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text).h;
+            const int top = std::min(at.y, at.y + 61 - h / 2) - 20;
+            const int bottom = std::max(at.y + kPortraitSize, at.y + 61 + h / 2) + 20;
+            int next = bound;
+            for (const Rect2D& r : keepClearOf)
+                if (r.w > 0 && r.h > 0 && r.y < bottom && top < r.y + r.h)
+                    next = std::max(next, r.x + r.w + 10);
+            if (next == bound)
+                break;
+            bound = next;
+        }
     }
     if (faceless && !left)
         width += 120;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
 #include "game/board/VoiceEvents.h"
@@ -61,6 +62,9 @@ public:
     // of its point narrows, its text wrapping sooner, rather than cover a panel there (the
     // battle's unit list beside the objective box's briefing).
     int leftBound = 0;
+    // Panels a window opening to the left leaves in view where they stand at its height (the
+    // battle's unit panel and deployment boxes beside the objective box's briefing).
+    std::vector<Rect2D> keepClearOf;
     bool noPortrait = false;
     int textStyle = 12;
     bool centred = false;

@@ -68,6 +68,12 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h)
     PopMatrix();
 }
 
+int HeaderTagWidth(const std::string& text, int font)
+{
+    const TextSize size = GetTextSizeForStyle(font, kNoWrap, text);
+    return static_cast<int>(size.x) + 20 + static_cast<int>(size.y);
+}
+
 int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWidth, bool highlighted)
 {
     const GL_Color fill = highlighted && IsGamepad() ? GL_Color(217, 199, 136, 1.0f) : COLOR_BLUE_LIGHT;

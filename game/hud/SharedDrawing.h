@@ -23,6 +23,8 @@ void DrawTextBox(AnimTracker& tracker, int style, int x, int y, int w, int h);
 // A header tag: the text on a plate with a slanted end; gold when highlighted in gamepad mode.
 // Returns the tag's width. Mirrored in Arabic, where it ends at x + anchor width.
 int DrawHeaderTag(const std::string& text, int x, int y, int font, int anchorWidth, bool highlighted);
+// The width DrawHeaderTag gives the text in the font (its plate and slanted end).
+int HeaderTagWidth(const std::string& text, int font);
 // The left-to-right form with font 12.
 int DrawSectionHeader(const std::string& text, int x, int y, bool highlighted);
 

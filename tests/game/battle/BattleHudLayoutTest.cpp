@@ -23,6 +23,7 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
+#include "game/battle/BattleVoiceHolder.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/TipImage.h"
@@ -209,9 +210,10 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
 }
 
 // The battle as a player sees it in English and each language the sample ships, at each window size
-// the options offer, with Large text off and on: deployment with the environment notice up, a mech
+// the options offer, with Large text off and on: deployment with the environment notice up (and
+// with the CEO's briefing open beside the deployment panel and the placed mech's panel), a mech
 // with its weapon armed (the slot's hint), and the objective box unfolded with the CEO's briefing
-// open. Each frame is judged by the screens' check (texts over texts too); the fold arrow under the
+// open. Every finding fails the test. Each frame is judged by the screens' check (texts over texts too); the fold arrow under the
 // objective box stands beside its title, on the side the title's reading ends, never on its word.
 TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndTextSize)
 {
@@ -225,16 +227,8 @@ TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndT
         {LANGUAGE_ARABIC, "Arabic"},
     };
     const Point sizes[] = {{1280, 720}, {1024, 720}, {1920, 1080}};
-    // STAND-IN: findings these frames still show that are faults of other pieces, listed in the
-    // output and failing nothing yet: the board's aiming arrows and attack-order numbers and the
-    // forest's glow are judged as interface pictures (under the briefing, or in the aim's small box);
-    // the Japanese reset button's label is wider than the button; on a narrow window the folded
-    // Arabic unit strip's open button stands past the screen's left edge.
-    const char* const otherPieces[] = {"image combat/artillery_icon_down.png", "image combat/turn_icon_",
-                                       "image combat/icons/icon_forest_glow.png", "\"\u30bf\u30fc\u30f3\u3092",
-                                       "triangle -76,128 20x20", "box -56,128 76x20", "text \"\u0627\u0644\u0648\u062d\u062f\u0627\u062a\""};
     CApp app;
-    std::string found, others;
+    std::string found;
     auto judge = [&](BoardPlayer& b, const std::string& state) {
         // The battle draws every frame: a panel placed by what was drawn before it has its place.
         {
@@ -247,12 +241,33 @@ TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndT
             ScopedDrawRecording recording(rec);
             b.Draw();
         }
-        for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions())) {
-            bool other = false;
-            for (const char* piece : otherPieces)
-                other = other || f.detail.find(piece) != std::string::npos;
-            (other ? others : found) += state + ": " + f.what + ": " + f.detail + "\n";
-        }
+        for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions()))
+            found += state + ": " + f.what + ": " + f.detail + "\n";
+    };
+    // The objective box unfolded as the pointer unfolds it: the briefing opens beside it. The
+    // sample mission lists no objectives of its own: one is added, and the list's refresh (which
+    // would clear it) waits.
+    auto unfold = [&](BoardPlayer& b, const std::string& where) {
+        ObjectiveList& list = b.objectives;
+        list.Clear();
+        b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+        b.objectivePulse.duration = 1000.0f;
+        b.objectivePulse.Start(0.0f);
+        list.collapsed = true;
+        Frame(b);
+        judge(b, where + ", objectives folded");
+        rec.Clear();
+        const Rect2D expand = list.expandButton.hitRect;
+        ASSERT_GT(expand.w, 0) << where;
+        b.OnMouseMove(expand.x + expand.w / 2, expand.y + expand.h / 2);
+        ASSERT_TRUE(list.MouseButton(1, 1)) << where;
+        list.MouseButton(1, 2);
+        ASSERT_FALSE(list.collapsed) << where;
+        ASSERT_TRUE(list.radio.IsBusy()) << where << ": the briefing opens";
+        b.OnMouseMove(-1, -1);
+        for (int i = 0; i < 8; ++i)
+            Frame(b);
+        judge(b, where + ", objectives unfolded with the briefing");
     };
     for (const Point& size : sizes) {
         {
@@ -272,6 +287,11 @@ TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndT
                 Frame(b);
                 ASSERT_TRUE(b.envWarning.iconImage) << where << ": the mission shows its environment";
                 judge(b, where + ", deployment");
+                // The briefing during deployment, beside the deployment panel.
+                unfold(b, where + ", deployment");
+                ASSERT_FALSE(HasFatalFailure());
+                b.objectives.radio.Reset();
+                b.objectives.collapsed = false;
                 Deploy(b);
                 ASSERT_FALSE(HasFatalFailure());
                 ASSERT_TRUE(ReachPlayerTurn(b)) << where;
@@ -286,29 +306,9 @@ TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndT
                 b.DisarmSelected();
                 Select(b, nullptr);
 
-                // The objective box unfolded as the pointer unfolds it: the briefing opens beside it.
+                unfold(b, where);
+                ASSERT_FALSE(HasFatalFailure());
                 ObjectiveList& list = b.objectives;
-                // The sample mission lists no objectives of its own: one is added, and the list's
-                // refresh (which would clear it) waits.
-                b.objectives.Clear();
-                b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
-                b.objectivePulse.duration = 1000.0f;
-                b.objectivePulse.Start(0.0f);
-                list.collapsed = true;
-                Frame(b);
-                judge(b, where + ", objectives folded");
-                rec.Clear();
-                const Rect2D expand = list.expandButton.hitRect;
-                ASSERT_GT(expand.w, 0) << where;
-                b.OnMouseMove(expand.x + expand.w / 2, expand.y + expand.h / 2);
-                ASSERT_TRUE(list.MouseButton(1, 1)) << where;
-                list.MouseButton(1, 2);
-                ASSERT_FALSE(list.collapsed) << where;
-                ASSERT_TRUE(list.radio.IsBusy()) << where << ": the briefing opens";
-                b.OnMouseMove(-1, -1);
-                for (int i = 0; i < 8; ++i)
-                    Frame(b);
-                judge(b, where + ", objectives unfolded with the briefing");
 
                 // The fold arrow against the title's own glyphs (the label holds the title and
                 // the room for the arrow after it).
@@ -342,8 +342,130 @@ TEST_F(BattleHudLayoutTest, TheBattleKeepsItsLayoutInEveryLanguageWindowSizeAndT
     SetSetting("large_font", 0);
     SetLanguage(1);
     EXPECT_TRUE(found.empty()) << found;
-    if (!others.empty())
-        std::printf("Findings of other pieces:\n%s", others.c_str());
+}
+
+// The unit panel of each mech (the third carries two weapons: the widest strip) at each window size
+// the options offer and a common laptop's: its strip and name bar cover none of the board's spaces,
+// stay above the battle's buttons, and the radio's speaker portrait stands clear of the panel.
+TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInView)
+{
+    const Point sizes[] = {{1280, 720}, {1024, 720}, {1366, 768}, {1920, 1080}};
+    CApp app;
+    // Whether the rectangle covers part of the space's diamond (its corners 28 x scale to the
+    // sides and 21 x scale up and down from its centre); edges that only touch do not count.
+    auto covers = [](const Rect2D& r, const Point& c, float s) {
+        const float dx = std::abs(static_cast<float>(std::clamp(c.x, r.x, r.x + r.w) - c.x)) / (28.0f * s);
+        const float dy = std::abs(static_cast<float>(std::clamp(c.y, r.y, r.y + r.h) - c.y)) / (21.0f * s);
+        return dx + dy < 0.95f;
+    };
+    for (const Point& size : sizes) {
+        {
+            test_support::LogCapture logged;
+            app.OnWindowResize(size.x, size.y);
+            ReloadLayoutData();
+            logged.Take();
+        }
+        const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y);
+        BoardPlayer& b = NewBattle("Mission_Hold");
+        Deploy(b);
+        ASSERT_TRUE(ReachPlayerTurn(b)) << where;
+        b.tips.clear();
+        ASSERT_EQ(b.board->GetPawn(2)->GetWeaponCount(), 3) << "the third mech has two weapons";
+        const float s = b.board->GetCurrentScale();
+        for (int id = 0; id < 3; ++id) {
+            const std::string what = where + ", mech " + std::to_string(id);
+            Select(b, b.board->GetPawn(id));
+            rec.Clear();
+            {
+                ScopedDrawRecording recording(rec);
+                b.Draw();
+            }
+            const PawnBox& box = b.pawnBox;
+            std::vector<Rect2D> panel = box.drawnRects;
+            for (const Rect2D& slot : box.slotRects)
+                if (slot.w > 0)
+                    panel.push_back(Rect2D(box.anchor.x + slot.x, box.anchor.y + slot.y, slot.w, slot.h));
+            ASSERT_GT(panel.size(), 1u) << what << ": the slots are drawn";
+            for (const Rect2D& r : panel) {
+                const std::string rect = std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) +
+                                         "x" + std::to_string(r.h);
+                for (int x = 0; x < b.board->width; ++x)
+                    for (int y = 0; y < b.board->height; ++y)
+                        EXPECT_FALSE(covers(r, b.board->SpaceCenter(x, y), s))
+                            << what << ": the panel " << rect << " covers the space " << x << "," << y;
+                EXPECT_LE(r.y + r.h, b.endTurnButton.hitRect.y) << what << ": the panel " << rect << " reaches the buttons";
+                EXPECT_GE(r.y, 0) << what << ": the panel " << rect;
+            }
+            const Point face = b.voiceHolder.GetVoicePortrait(id);
+            const Rect2D frame(face.x, face.y, BattleVoiceHolder::kPortraitFrameW, BattleVoiceHolder::kPortraitFrameH);
+            for (const Rect2D& p : box.drawnRects)
+                EXPECT_FALSE(frame.x < p.x + p.w && p.x < frame.x + frame.w && frame.y < p.y + p.h && p.y < frame.y + frame.h)
+                    << what << ": the speaker's portrait at " << face.x << "," << face.y << " stands on the unit panel";
+            EXPECT_GE(frame.y, 0) << what;
+        }
+        Select(b, nullptr);
+        battles.pop_back();
+    }
+}
+
+// The board's marks over its spaces (the aiming arrows of a shot, the units' turn icons, the
+// attack-order numbers, a forest's glow) are drawn in the battle's interface pass, but they belong
+// to the board under the interface: the recording marks them as scenery, which the layout check
+// leaves alone, while the panels around them stay interface that it judges.
+TEST_F(BattleHudLayoutTest, TheBoardsMarksAreToldFromTheInterface)
+{
+    BoardPlayer& b = NewBattle("Mission_Hold");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    b.tips.clear();
+    const char* const marks[] = {"combat/artillery_icon_", "combat/turn_icon_", "combat/icons/damage_",
+                                 "combat/icons/icon_forest_glow"};
+    std::vector<std::string> seen;
+    auto judge = [&](const std::string& state) {
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.Draw();
+        }
+        bool panel = false;
+        for (const DrawCall& c : rec.calls) {
+            for (const char* mark : marks)
+                if (c.image.rfind(mark, 0) == 0) {
+                    EXPECT_TRUE(c.scenery) << state << ": " << c.image << " is judged as interface";
+                    if (std::find(seen.begin(), seen.end(), mark) == seen.end())
+                        seen.push_back(mark);
+                }
+            if (c.kind == DRAWCALL_OUTLINE && !c.scenery)
+                panel = true;
+        }
+        EXPECT_TRUE(panel) << state << ": the interface's frames are judged";
+    };
+    // Nothing selected: the mechs' turn icons; the order button hovered: the attack-order numbers.
+    Select(b, nullptr);
+    judge("nothing selected");
+    b.board->SetTurnOrderStart(1);
+    judge("the attack order shown");
+    b.board->SetTurnOrderStart(-1);
+    // Each mech aiming its first weapon at the first space in reach.
+    for (int id = 0; id < 3; ++id) {
+        Pawn* mech = b.board->GetPawn(id);
+        Select(b, mech);
+        b.pawnBox.ArmSlot(0);
+        Frame(b);
+        std::vector<Point> area = mech->GetTargetArea(mech->GetArmedWeapon(), mech->GetSpace());
+        ASSERT_FALSE(area.empty());
+        b.hover = area.front();
+        b.board->cursorSpace = area.front();
+        mech->SetTarget(area.front());
+        Frame(b);
+        judge("mech " + std::to_string(id) + " aiming");
+        b.DisarmSelected();
+        b.hover = Point(-1, -1);
+        b.board->cursorSpace = Point(-1, -1);
+    }
+    Select(b, nullptr);
+    for (const char* mark : {"combat/artillery_icon_", "combat/turn_icon_", "combat/icons/damage_"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), mark), seen.end()) << mark << " was never drawn";
 }
 
 // The rules themselves, on a made-up frame: a text and a triangle past the screen's edge, two frames
