@@ -20,6 +20,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
@@ -122,6 +123,38 @@ protected:
     {
         UpdateGameEvents();
         game->Update();
+    }
+
+    // Quit from the escape menu, then a new start of the program on the same profile, and the
+    // title's "Continue".
+    void QuitAndContinue()
+    {
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+        ASSERT_TRUE(game->IsQuitRequested());
+        WaitForSaveThread();
+        const std::string id = GetCurrentProfileId();
+        game.reset();
+        ResetProfiles();
+        LoadProfileFolder(id);
+        SetCurrentProfile(id);
+        ASSERT_EQ(GetCurrentProfileId(), id);
+        game = std::make_unique<Game>();
+        game->RunTitleAction(0);
+        ASSERT_TRUE(game->map);
+        ASSERT_EQ(game->mode, Game::MODE_CAMPAIGN);
+    }
+
+    // Each region's mission, by its script object and the kind that object is ("-" for none).
+    std::vector<std::string> OfferedMissions()
+    {
+        std::vector<std::string> missions;
+        for (const auto& region : game->map->regions)
+            missions.push_back(region->GetState() == IncidentRegion::STATE_MISSION
+                                   ? region->GetMission() + " " + CallLuaMethod<std::string>(g_ActiveLua, region->GetMission(), "GetID")
+                                   : "-");
+        return missions;
     }
 
     std::string Path(const std::string& file) { return GetProfileFolder() + file; }
@@ -631,6 +664,51 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
         game->RunTitleAction(0);
         ASSERT_TRUE(game->map);
         EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
+}
+
+// An island entered is written with its missions at once: a player who quits while the camera
+// flies in, or while the island's office greets the squad, finds the same island and the same
+// missions on Continue (not the world view, where the island would be rolled anew), and the office
+// greets the squad there, taking the entry's costs once.
+TEST_F(RunSaveTest, AnIslandQuitBeforeItsOfficeClosedComesBackWithItsMissions)
+{
+    for (const bool atOffice : {false, true}) {
+        SCOPED_TRACE(atOffice ? "quit at the office's greeting" : "quit during the camera's flight");
+        StartRun();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+        ASSERT_TRUE(game->map->IsIdle());
+        GameMap* map = game->map.get();
+        const int reputation = 1500;
+        map->squad.bank.reputation = reputation;
+        map->hoveredIsland = 0;
+        map->ConfirmIsland();
+        ASSERT_FALSE(map->worldView);
+        const std::vector<std::string> missions = OfferedMissions();
+        ASSERT_NE(std::count(missions.begin(), missions.end(), "-"), static_cast<long>(missions.size()));
+        GameFrame();
+        if (atOffice) {
+            for (int i = 0; i < 400 && !map->squad.office.IsOpen(); ++i)
+                GameFrame();
+            ASSERT_TRUE(map->squad.office.IsOpen());
+        } else {
+            ASSERT_TRUE(map->islandEntered) << "the camera is still flying in";
+        }
+        ASSERT_FALSE(map->IsIdle());
+        QuitAndContinue();
+        map = game->map.get();
+        EXPECT_FALSE(map->worldView);
+        EXPECT_EQ(map->island, 0);
+        EXPECT_EQ(OfferedMissions(), missions);
+        for (int i = 0; i < 60 && !map->squad.office.IsOpen(); ++i)
+            GameFrame();
+        EXPECT_TRUE(map->squad.office.IsOpen()) << "the office greets the squad on the island continued";
+        EXPECT_FALSE(map->islandEntered);
+        EXPECT_EQ(map->squad.bank.reputation, reputation - 1000) << "the entry costs its reputation once";
+        EXPECT_EQ(map->grid.GetMax(), CallLuaFunction<int>(g_ActiveLua, "getCityPower", map->sector));
         game->ClearCampaign(Squad());
         game->mode = Game::MODE_MENU;
     }
