@@ -29,6 +29,7 @@
 #include "support/RegionNames.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/events/VictoryScreen.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
@@ -709,6 +710,69 @@ TEST_F(RunSaveTest, AnIslandQuitBeforeItsOfficeClosedComesBackWithItsMissions)
         EXPECT_FALSE(map->islandEntered);
         EXPECT_EQ(map->squad.bank.reputation, reputation - 1000) << "the entry costs its reputation once";
         EXPECT_EQ(map->grid.GetMax(), CallLuaFunction<int>(g_ActiveLua, "getCityPower", map->sector));
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
+}
+
+// The training battle played to its end counts as played even when the player quits at its
+// result window: Continue offers it no more. Quit while it is still being fought, it is offered
+// again.
+TEST_F(RunSaveTest, TheTrainingPlayedToItsEndIsNotOfferedAgainAfterAQuitAtItsResult)
+{
+    for (const bool toTheEnd : {false, true}) {
+        SCOPED_TRACE(toTheEnd ? "quit at the result window" : "quit in the training's first turn");
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        // A profile that shows tutorials and has not seen the training.
+        profile->hide_tutorials = false;
+        profile->tutorials.erase(std::remove(profile->tutorials.begin(), profile->tutorials.end(), "Tutorial_Combat"),
+                                 profile->tutorials.end());
+        profile->Save();
+        StartRun();
+        GameMap* map = game->map.get();
+        // The squad's first office on an island, and the offer after it.
+        EnterIsland(0);
+        for (int i = 0; i < 400 && !map->squad.tutorialOffer.open; ++i) {
+            if (map->squad.office.IsOpen())
+                map->squad.office.Close();
+            GameFrame();
+        }
+        ASSERT_TRUE(map->squad.tutorialOffer.open);
+        map->squad.tutorialOffer.chosen = 0;
+        for (int i = 0; i < 10 && !map->GetActiveBattle(); ++i)
+            GameFrame();
+        BoardPlayer* battle = map->GetActiveBattle();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(battle->bTutorialMission);
+        // The player reads and closes each of the training's tips and picture pages.
+        auto frame = [&] {
+            battle->tips.clear();
+            if (battle->tutorialAnim.IsOpen())
+                battle->tutorialAnim.Close();
+            GameFrame();
+        };
+        if (toTheEnd) {
+            // End Turn on every turn until the result window stands over the map.
+            for (int i = 0; i < 20000 && !map->victoryInUse; ++i) {
+                if (battle->iState == PHASE_PLAYER && !battle->IsBannerShowing() && !battle->IsBoardBusy() &&
+                    !battle->bInputBlocked)
+                    battle->EndTurnPressed();
+                frame();
+            }
+            ASSERT_NE(map->victoryInUse, nullptr);
+            EXPECT_EQ(map->victoryInUse->title, "Victory_Simulation");
+        } else {
+            for (int i = 0; i < 2000 && battle->iState != PHASE_PLAYER; ++i)
+                frame();
+            ASSERT_EQ(battle->iState, PHASE_PLAYER);
+        }
+        QuitAndContinue();
+        map = game->map.get();
+        for (int i = 0; i < 60 && !map->squad.tutorialOffer.open; ++i)
+            GameFrame();
+        EXPECT_EQ(map->squad.tutorialOffer.open, !toTheEnd);
+        EXPECT_EQ(IsTutorialSeen("Tutorial_Combat"), toTheEnd);
         game->ClearCampaign(Squad());
         game->mode = Game::MODE_MENU;
     }
