@@ -90,6 +90,12 @@ public:
     std::vector<std::string> tutorials;
     bool hide_tutorials = false;
     std::shared_ptr<Pilot> pilot;
+    // The pilots of an ended run still waiting for the player to pick the one carried on, and that
+    // run's result (1 won, 2 lost; 0 when no choice waits). Kept in the file, so that a player who
+    // quits at the game-over summary is asked again on the next start.
+    int pending_end = 0;
+    std::vector<std::shared_ptr<Pilot>> pending_pilots;
+    void SetPendingPilotChoice(int result, const std::vector<std::shared_ptr<Pilot>>& offered);
     AchievementTracker achievement_tracker;
     StatTracker stat_tracker;
     int last_squad = 0;
@@ -103,6 +109,8 @@ public:
     std::map<std::string, std::string> buffered_run_text;
 
 private:
+    // A pilot's table of the file, built; none (logged) when the content lacks its pilot type.
+    std::shared_ptr<Pilot> ReadSavedPilot(const LuaTable& table) const;
     // The summary of the current squad with the profile's squad index.
     SquadSummary CurrentSquadSummary() const;
     // Moves a file that did not load to the first free name of base + ".corrupted" (then ".1",

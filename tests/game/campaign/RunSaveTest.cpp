@@ -891,6 +891,65 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     QuestTracker::Reset();
 }
 
+// A run lost, and the program quit at its game-over summary before a pilot was chosen: the next
+// start asks for the choice again (the run is not counted again), and once it is made it is never
+// asked a third time.
+TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
+{
+    StartRun();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    game->map->grid.AddValue(-game->map->grid.GetValue());
+    for (int i = 0; i < 10 && !game->mainMenu.IsGameOverShown(); ++i)
+        GameFrame();
+    ASSERT_TRUE(game->mainMenu.IsGameOverShown());
+    ASSERT_FALSE(game->mainMenu.pilotList.empty());
+    std::vector<std::string> offered;
+    for (const auto& pilot : game->mainMenu.pilotList)
+        offered.push_back(pilot->GetId() + " " + pilot->GetName());
+    const int games = GetProfile("")->stat_tracker.games;
+    ASSERT_EQ(GetProfile("")->GetPilot(), nullptr);
+
+    // Quit at the summary, start again: the title asks for the choice, once per start.
+    auto restart = [&] {
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>();
+        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+        WaitForSaveThread();
+        const std::string id = GetCurrentProfileId();
+        game.reset();
+        ResetProfiles();
+        LoadProfileFolder(id);
+        SetCurrentProfile(id);
+        game = std::make_unique<Game>();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+    };
+    restart();
+    ASSERT_TRUE(game->mainMenu.IsGameOverShown());
+    EXPECT_FALSE(game->mainMenu.ending.active);
+    std::vector<std::string> again;
+    for (const auto& pilot : game->mainMenu.pilotList)
+        again.push_back(pilot->GetId() + " " + pilot->GetName());
+    EXPECT_EQ(again, offered);
+    EXPECT_EQ(GetProfile("")->stat_tracker.games, games) << "the run is counted once";
+    ASSERT_EQ(GetProfile("")->GetPilot(), nullptr);
+
+    // The player picks the second pilot.
+    game->mainMenu.hoveredPilot = static_cast<int>(offered.size()) - 1;
+    ASSERT_TRUE(game->mainMenu.OnGameOverButton());
+    EXPECT_FALSE(game->mainMenu.IsGameOverShown());
+    ASSERT_NE(GetProfile("")->GetPilot(), nullptr);
+    EXPECT_EQ(GetProfile("")->GetPilot()->GetId() + " " + GetProfile("")->GetPilot()->GetName(), offered.back());
+    EXPECT_EQ(GetProfile("")->GetPilot()->travel, 1);
+
+    restart();
+    EXPECT_FALSE(game->mainMenu.IsGameOverShown()) << "a choice made is not asked again";
+    ASSERT_NE(GetProfile("")->GetPilot(), nullptr);
+    EXPECT_EQ(GetProfile("")->GetPilot()->travel, 1);
+    EXPECT_EQ(GetProfile("")->stat_tracker.games, games);
+}
+
 // A run continued from its save (the battle back in its deployment) and then lost to a fallen grid
 // plays the battle's end, leaves the battle and opens the game-over summary, even with a tip open
 // when the grid fell: the battle's interface fades out at its end, so that tip could no longer be
