@@ -86,7 +86,7 @@ void MainMenu::AskPendingPilotChoice()
         return;
     Log("Game over summary: the last run's pilot choice was left open; it is asked again\n");
     const std::vector<std::shared_ptr<Pilot>> pilots = profile->pending_pilots;
-    ShowGameOver(profile->pending_end, profile->stat_tracker.current.score, pilots);
+    ShowGameOver(profile->pending_end, profile->PendingRunRecord().score, pilots);
     // The ending of a won run was seen already: the summary shows at once.
     ending.active = false;
 }
@@ -160,7 +160,8 @@ void MainMenu::RenderGameOver()
     DrawLineInt(Vec2(static_cast<float>(cx - 100), static_cast<float>(Y)), Vec2(static_cast<float>(cx + 100), static_cast<float>(Y)), 2,
                 kLine);
     Profile* profile = GetProfile("");
-    const ScoreRecord record = profile ? profile->stat_tracker.current : ScoreRecord();
+    // A choice asked again after a new start shows the figures kept with it.
+    const ScoreRecord record = profile ? profile->PendingRunRecord() : ScoreRecord();
     DrawTextCentered(FONT_TITLE, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), kWhite);
@@ -238,8 +239,7 @@ bool MainMenu::OnGameOverButton()
     pilot->last_end = gameOverResult;
     if (Profile* profile = GetProfile("")) {
         // Saved with the chosen pilot just below: the choice is made once.
-        profile->pending_end = 0;
-        profile->pending_pilots.clear();
+        profile->ClearPendingPilotChoice();
         profile->SetPilot(pilot);
         profile->stat_tracker.OnPilotCarriedOn();
     }

@@ -156,6 +156,9 @@ void Profile::VisitFields(V& v)
                 return;
             writer.BeginTable(key);
             writer.AddInt("result", pending_end);
+            writer.BeginTable("record");
+            PendingRunRecord().Save(writer);
+            writer.EndTable();
             for (size_t i = 0; i < pending_pilots.size(); ++i) {
                 writer.BeginTable("pilot" + std::to_string(i));
                 pending_pilots[i]->Save(writer);
@@ -166,9 +169,15 @@ void Profile::VisitFields(V& v)
         [&](const LuaTable& table, const std::string& key) {
             pending_end = 0;
             pending_pilots.clear();
+            pending_record = ScoreRecord();
+            pending_record_read = false;
             if (!table.IsTrue(key))
                 return;
             LuaTable sub = table.GetTable(key);
+            if (sub.IsTrue("record")) {
+                pending_record.Load(sub.GetTable("record"));
+                pending_record_read = true;
+            }
             const int result = sub.GetInt("result", 0);
             if (result != 1 && result != 2) {
                 Log("Error: profile %s holds a pilot choice of an unknown result %d; it is dropped\n",
@@ -207,7 +216,17 @@ void Profile::SetPendingPilotChoice(int result, const std::vector<std::shared_pt
 {
     pending_end = offered.empty() ? 0 : result;
     pending_pilots = pending_end == 0 ? std::vector<std::shared_ptr<Pilot>>() : offered;
+    // The figures read with a choice stay while that choice is asked again.
+    if (pending_end == 0)
+        pending_record_read = false;
     Save();
+}
+
+void Profile::ClearPendingPilotChoice()
+{
+    pending_end = 0;
+    pending_pilots.clear();
+    pending_record_read = false;
 }
 
 void Profile::WriteTable(LuaWriter& writer)

@@ -95,7 +95,15 @@ public:
     // quits at the game-over summary is asked again on the next start.
     int pending_end = 0;
     std::vector<std::shared_ptr<Pilot>> pending_pilots;
+    // That run's figures as the summary shows them: the run's own record while the program runs,
+    // the copy kept with the choice once it has been read from the file (the run save that held
+    // the record is gone with the run).
+    ScoreRecord pending_record;
+    bool pending_record_read = false;
+    const ScoreRecord& PendingRunRecord() const { return pending_record_read ? pending_record : stat_tracker.current; }
     void SetPendingPilotChoice(int result, const std::vector<std::shared_ptr<Pilot>>& offered);
+    // The choice is made: nothing waits any more (saved with the next save of the profile).
+    void ClearPendingPilotChoice();
     AchievementTracker achievement_tracker;
     StatTracker stat_tracker;
     int last_squad = 0;

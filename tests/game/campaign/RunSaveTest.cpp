@@ -899,6 +899,9 @@ TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
     StartRun();
     for (int i = 0; i < 5; ++i)
         GameFrame();
+    // The run's figures, as its summary shows them.
+    GetProfile("")->stat_tracker.current.score = 37;
+    GetProfile("")->stat_tracker.current.time = 321.0f;
     game->map->grid.AddValue(-game->map->grid.GetValue());
     for (int i = 0; i < 10 && !game->mainMenu.IsGameOverShown(); ++i)
         GameFrame();
@@ -933,6 +936,9 @@ TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
         again.push_back(pilot->GetId() + " " + pilot->GetName());
     EXPECT_EQ(again, offered);
     EXPECT_EQ(GetProfile("")->stat_tracker.games, games) << "the run is counted once";
+    const ScoreRecord& shown = GetProfile("")->PendingRunRecord();
+    EXPECT_EQ(shown.score, 37);
+    EXPECT_NEAR(shown.time, 321.0f, 1.0f);
     ASSERT_EQ(GetProfile("")->GetPilot(), nullptr);
 
     // The player picks the second pilot.
@@ -945,6 +951,7 @@ TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
 
     restart();
     EXPECT_FALSE(game->mainMenu.IsGameOverShown()) << "a choice made is not asked again";
+    EXPECT_FALSE(GetProfile("")->pending_record_read);
     ASSERT_NE(GetProfile("")->GetPilot(), nullptr);
     EXPECT_EQ(GetProfile("")->GetPilot()->travel, 1);
     EXPECT_EQ(GetProfile("")->stat_tracker.games, games);
