@@ -191,7 +191,27 @@ function Mission_Crossing:StartMission()
 	self.nextPart = self.enteringNextPart == true
 	self.enteringNextPart = false
 end
-function Mission_Crossing:IsObjectiveDone() return true end
+-- The river runs across the second board, the floes: the crossing is made once the squad has
+-- fought that board through to its last turn, and the objective box shows it open until then. The
+-- mission notes its board when the board starts; a battle continued from a save starts no board,
+-- so there the river's water (or its ice) tells the floes from the quarry.
+local function IsRiverBoard()
+	local size = Board:GetSize()
+	for x = 0, size.x - 1 do
+		for y = 0, size.y - 1 do
+			local p = Point(x, y)
+			if Board:IsTerrain(p, TERRAIN_WATER) or Board:IsTerrain(p, TERRAIN_ICE) then
+				return true
+			end
+		end
+	end
+	return false
+end
+function Mission_Crossing:IsObjectiveDone()
+	if Board == nil or Board:GetTurn() < self.TurnLimit then return false end
+	if self.nextPart ~= nil then return self.nextPart end
+	return IsRiverBoard()
+end
 
 -- Over the ridge: two crawlers came down on the town behind the mountains.
 Mission_Ridge = Mission_Purge:new{

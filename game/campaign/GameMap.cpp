@@ -181,6 +181,11 @@ void GameMap::Update()
         if (activeBattle->IsFinished()) {
             if (IsFinalBattle())
                 return;
+            // The training counts as played once it has ended, not only once its result window has
+            // closed: the profile keeps the mark at once, so a player who quits at that window is
+            // not offered the training again on Continue.
+            if (activeBattle->bTutorialMission)
+                MarkTutorialSeen("Tutorial_Combat");
             if (grid.GetValue() > 0) {
                 if (activeBattle->bTutorial) {
                     EndBattle(nullptr);

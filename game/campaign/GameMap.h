@@ -44,6 +44,8 @@ public:
     static constexpr float kIntroSeconds = 0.75f;
     // The script table a run save may carry for the scripts' own state (the text "SaveGame" returns).
     static constexpr const char* kScriptSaveTable = "ScriptSaveData";
+    // The region table's mark of an island saved on its entry, its office still to greet the squad.
+    static constexpr const char* kIslandEnteredKey = "bIslandEntered";
 
     GameMap();
     virtual ~GameMap();

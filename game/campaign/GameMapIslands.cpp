@@ -110,6 +110,11 @@ void GameMap::ChooseIsland(int i)
     worldView = false;
     islandEntered = true;
     EnterIsland(i);
+    // The entered island is written at once, its office still to come: the run stays busy (the
+    // camera's flight, the office's greeting, the training offer) until the autosave would take it,
+    // and a player who quit in between would find the world view again on Continue and the
+    // island's missions rolled anew.
+    AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
     Log("Campaign: island %d entered; missions in regions%s\n", i, OfferedRegions(*this).c_str());
     // Which mission each offered region holds, for the log's reader (the whole-program runs pick
     // a region by its objective).

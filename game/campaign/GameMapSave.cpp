@@ -113,6 +113,11 @@ std::string GameMap::SaveRegions()
         w.NewLine();
         w.AddInt("turn", turn);
         w.AddInt("iTower", towerRegion);
+        // An island saved on its entry, before its office has greeted the squad: the greeting and
+        // the entry's costs are still to come after a load. Written only then, so that other
+        // saves keep their keys.
+        if (islandEntered)
+            w.AddBool(kIslandEnteredKey, true);
         QuestTracker::Save(w);
         w.BeginTable("podRewards");
         for (const Effect& e : podRewards) {
@@ -173,6 +178,7 @@ void GameMap::LoadRegions()
         CallLuaFunction<void>(g_ActiveLua, "LoadGame");
         turn = savebounds::ReadInt(t, "turn", 0, 0, savebounds::kMaxTurn, "run save's regions");
         towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
+        islandEntered = t.GetBool(kIslandEnteredKey, false);
         if (!t.Exists() || t.Get<luabind::object>("quest_id", luabind::object()).is_valid() == false)
             Log("The run save has no quest id; the grid-loss quest (2) is loaded\n");
         QuestTracker::Set(t.GetInt("quest_id", QuestTracker::QUEST_GRID_LOSS), t.GetInt("quest_tracker", 0));

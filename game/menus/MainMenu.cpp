@@ -204,6 +204,7 @@ void MainMenu::Update()
         std::string warning = profile->TakeCorruptionWarning();
         if (!warning.empty())
             confirm.Inform(warning);
+        AskPendingPilotChoice();
     }
     if (hangar.launchRequest) {
         SoundRuntime::EventInstance music = GetMenuMusicInstance();

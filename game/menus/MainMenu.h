@@ -53,6 +53,8 @@ public:
     // The end of a run (1 won, 2 lost): the summary over the finished campaign, with the run's
     // pilots to carry one into the next run; a won run plays the ending first.
     void ShowGameOver(int result, int score, std::vector<std::shared_ptr<Pilot>> pilots);
+    // The summary again, for a choice of pilots that an ended run left open in the current profile.
+    void AskPendingPilotChoice();
     void ClearGameOver();
     void RenderGameOver();
     void DrawPilotSlot(int index);

@@ -64,6 +64,11 @@ void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<P
             pilotList.push_back(p);
     summaryShown = true;
     pilotChoice = true;
+    // The choice waits in the profile until it is made: a player who quits at the summary is
+    // asked again on the next start (the run itself is over and recorded once).
+    if (HasCurrentProfile())
+        if (Profile* profile = GetProfile(""))
+            profile->SetPendingPilotChoice(result, pilotList);
     if (IsGamepad())
         hoveredPilot = 0;
     gameOverTimer.Start(0.0f);
@@ -71,6 +76,20 @@ void MainMenu::ShowGameOver(int result, int score, std::vector<std::shared_ptr<P
     // No intro behind the summary: the title stands still under it and after it.
     introTimer.time = introTimer.duration;
     Log("Game over summary: %s, %d pilots to choose from\n", result == 1 ? "won" : "lost", static_cast<int>(pilotList.size()));
+}
+
+void MainMenu::AskPendingPilotChoice()
+{
+    if (IsGameOverShown() || hangar.open || selector.open || profileManager.open || confirm.open || !HasCurrentProfile())
+        return;
+    Profile* profile = GetProfile("");
+    if (!profile || profile->pending_end == 0 || profile->pending_pilots.empty())
+        return;
+    Log("Game over summary: the last run's pilot choice was left open; it is asked again\n");
+    const std::vector<std::shared_ptr<Pilot>> pilots = profile->pending_pilots;
+    ShowGameOver(profile->pending_end, profile->PendingRunRecord().score, pilots);
+    // The ending of a won run was seen already: the summary shows at once.
+    ending.active = false;
 }
 
 void MainMenu::ClearGameOver()
@@ -142,7 +161,8 @@ void MainMenu::RenderGameOver()
     DrawLineInt(Vec2(static_cast<float>(cx - 100), static_cast<float>(Y)), Vec2(static_cast<float>(cx + 100), static_cast<float>(Y)), 2,
                 kLine);
     Profile* profile = GetProfile("");
-    const ScoreRecord record = profile ? profile->stat_tracker.current : ScoreRecord();
+    // A choice asked again after a new start shows the figures kept with it.
+    const ScoreRecord record = profile ? profile->PendingRunRecord() : ScoreRecord();
     DrawTextCentered(FONT_TITLE, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), kWhite);
     DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), kWhite);
@@ -222,6 +242,8 @@ bool MainMenu::OnGameOverButton()
     pilot->travel += 1;
     pilot->last_end = gameOverResult;
     if (Profile* profile = GetProfile("")) {
+        // Saved with the chosen pilot just below: the choice is made once.
+        profile->ClearPendingPilotChoice();
         profile->SetPilot(pilot);
         profile->stat_tracker.OnPilotCarriedOn();
     }

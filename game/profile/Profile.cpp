@@ -54,6 +54,8 @@ bool ReadUserText(const std::string& path, std::string& text)
 
 // The most characters of a name read from a profile.
 constexpr size_t kLongestNameRead = savebounds::kLongestName;
+// The most pilots of a waiting game-over choice read from a profile: more than a run can hold.
+constexpr int kMostPendingPilots = 32;
 
 // False when the content's scripts are loaded and define no table of that name (a pilot type, for
 // one): the script calls that build such a thing would fail. Without scripts nothing is called.
@@ -144,21 +146,87 @@ void Profile::VisitFields(V& v)
         [&](const LuaTable& table, const std::string& key) {
             if (!table.IsTrue(key))
                 return;
-            LuaTable sub = table.GetTable(key);
-            const std::string pilotId = sub.GetString("id", "Pilot_Soldier");
-            // A pilot type the content lacks (a profile from other content, or a damaged file)
-            // is dropped: building it would stop in its script calls.
-            if (!IsContentTable(pilotId)) {
-                Log("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
-                            LuaWriter::QuoteString(id).c_str(),
-                            LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
-                pilot.reset();
-                return;
-            }
-            pilot = MakeSharedPilot(pilotId);
-            pilot->Load(sub);
+            pilot = ReadSavedPilot(table.GetTable(key));
         });
     v.NewLine();
+    v.Custom(
+        "pending_choice",
+        [&](LuaWriter& writer, const std::string& key) {
+            if (pending_end == 0 || pending_pilots.empty())
+                return;
+            writer.BeginTable(key);
+            writer.AddInt("result", pending_end);
+            writer.BeginTable("record");
+            PendingRunRecord().Save(writer);
+            writer.EndTable();
+            for (size_t i = 0; i < pending_pilots.size(); ++i) {
+                writer.BeginTable("pilot" + std::to_string(i));
+                pending_pilots[i]->Save(writer);
+                writer.EndTable();
+            }
+            writer.EndTable();
+        },
+        [&](const LuaTable& table, const std::string& key) {
+            pending_end = 0;
+            pending_pilots.clear();
+            pending_record = ScoreRecord();
+            pending_record_read = false;
+            if (!table.IsTrue(key))
+                return;
+            LuaTable sub = table.GetTable(key);
+            if (sub.IsTrue("record")) {
+                pending_record.Load(sub.GetTable("record"));
+                pending_record_read = true;
+            }
+            const int result = sub.GetInt("result", 0);
+            if (result != 1 && result != 2) {
+                Log("Error: profile %s holds a pilot choice of an unknown result %d; it is dropped\n",
+                    LuaWriter::QuoteString(id).c_str(), result);
+                return;
+            }
+            // As many pilots as a run can hold, whatever the file says.
+            for (int i = 0; i < kMostPendingPilots; ++i) {
+                const std::string name = "pilot" + std::to_string(i);
+                if (!sub.IsTrue(name))
+                    break;
+                if (std::shared_ptr<Pilot> read = ReadSavedPilot(sub.GetTable(name)))
+                    pending_pilots.push_back(read);
+            }
+            if (!pending_pilots.empty())
+                pending_end = result;
+        });
+}
+
+std::shared_ptr<Pilot> Profile::ReadSavedPilot(const LuaTable& table) const
+{
+    const std::string pilotId = table.GetString("id", "Pilot_Soldier");
+    // A pilot type the content lacks (a profile from other content, or a damaged file) is dropped:
+    // building it would stop in its script calls.
+    if (!IsContentTable(pilotId)) {
+        Log("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
+            LuaWriter::QuoteString(id).c_str(), LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
+        return nullptr;
+    }
+    std::shared_ptr<Pilot> read = MakeSharedPilot(pilotId);
+    read->Load(table);
+    return read;
+}
+
+void Profile::SetPendingPilotChoice(int result, const std::vector<std::shared_ptr<Pilot>>& offered)
+{
+    pending_end = offered.empty() ? 0 : result;
+    pending_pilots = pending_end == 0 ? std::vector<std::shared_ptr<Pilot>>() : offered;
+    // The figures read with a choice stay while that choice is asked again.
+    if (pending_end == 0)
+        pending_record_read = false;
+    Save();
+}
+
+void Profile::ClearPendingPilotChoice()
+{
+    pending_end = 0;
+    pending_pilots.clear();
+    pending_record_read = false;
 }
 
 void Profile::WriteTable(LuaWriter& writer)

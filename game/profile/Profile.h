@@ -90,6 +90,20 @@ public:
     std::vector<std::string> tutorials;
     bool hide_tutorials = false;
     std::shared_ptr<Pilot> pilot;
+    // The pilots of an ended run still waiting for the player to pick the one carried on, and that
+    // run's result (1 won, 2 lost; 0 when no choice waits). Kept in the file, so that a player who
+    // quits at the game-over summary is asked again on the next start.
+    int pending_end = 0;
+    std::vector<std::shared_ptr<Pilot>> pending_pilots;
+    // That run's figures as the summary shows them: the run's own record while the program runs,
+    // the copy kept with the choice once it has been read from the file (the run save that held
+    // the record is gone with the run).
+    ScoreRecord pending_record;
+    bool pending_record_read = false;
+    const ScoreRecord& PendingRunRecord() const { return pending_record_read ? pending_record : stat_tracker.current; }
+    void SetPendingPilotChoice(int result, const std::vector<std::shared_ptr<Pilot>>& offered);
+    // The choice is made: nothing waits any more (saved with the next save of the profile).
+    void ClearPendingPilotChoice();
     AchievementTracker achievement_tracker;
     StatTracker stat_tracker;
     int last_squad = 0;
@@ -103,6 +117,8 @@ public:
     std::map<std::string, std::string> buffered_run_text;
 
 private:
+    // A pilot's table of the file, built; none (logged) when the content lacks its pilot type.
+    std::shared_ptr<Pilot> ReadSavedPilot(const LuaTable& table) const;
     // The summary of the current squad with the profile's squad index.
     SquadSummary CurrentSquadSummary() const;
     // Moves a file that did not load to the first free name of base + ".corrupted" (then ".1",

@@ -53,9 +53,12 @@ void Pilot::LoadType()
         renamed = false;
     }
     voice = CallLuaMethod<std::string>(g_ActiveLua, id, "GetVoice");
+    sexDrawn = false;
     if (name.empty()) {
-        if (s != SEX_VEK && s != SEX_AI)
+        if (s != SEX_VEK && s != SEX_AI) {
             s = random_int(2);
+            sexDrawn = true;
+        }
         sex = s;
         name = GeneratePilotName(s, currentLanguage, &name_pieces);
     }
@@ -341,6 +344,20 @@ void Pilot::VisitFields(V& v)
     v("name", name, "Bob");
     v("name_id", name_id);
     v("renamed", renamed);
+    // A drawn sex is kept: made again from its id, the pilot would draw anew, and a pilot renamed
+    // by the player (whose name has no entries in the name lists below) would change its sex
+    // with every load. Only a drawn sex is read back; a type's own stays the type's.
+    v.Custom(
+        "sex",
+        [&](LuaWriter& w, const std::string& key) {
+            if (sexDrawn)
+                w.AddInt(key, sex);
+        },
+        [&](const LuaTable& t, const std::string& key) {
+            const int saved = t.GetInt(key, -1);
+            if (sexDrawn && (saved == SEX_MALE || saved == SEX_FEMALE))
+                sex = saved;
+        });
     // A drawn name's entries in the name lists, after the kind of name they were drawn for (the
     // kind is drawn anew when the pilot is made from its id), so the name reads the same in
     // another language.

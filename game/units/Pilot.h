@@ -210,6 +210,8 @@ private:
     std::string personality;
     std::string language;
     int sex = SEX_NEUTRAL;
+    // The sex was drawn when the pilot was made (its type gives no name): a save keeps it.
+    bool sexDrawn = false;
     std::vector<PilotSkill> skills;
     int cost = 0;
     PowerSlotList power;

@@ -286,6 +286,46 @@ TEST_F(BattleTest, AReloadedSecondBoardIsTheMissionsLast)
     EXPECT_EQ(SaveText(*first).find("second_part"), std::string::npos);
 }
 
+// The crossing's objective is met on the floes, its second board, once that board's last turn has
+// come: not from the first turn on, not on the quarry, and also on a second board continued from a
+// save into a script state that no longer knows which board it was on.
+TEST_F(BattleTest, TheCrossingsObjectiveIsMetOnlyOnTheFloesLastTurn)
+{
+    struct Case {
+        const char* name;
+        bool second;    // the battle has gone on to its second board
+        bool reloaded;  // that board was saved and loaded into a fresh script state
+        int turn;
+        bool done;
+    };
+    for (const Case& c : {Case{"quarry, first turn", false, false, 0, false},
+                          Case{"quarry, last turn", false, false, 2, false},
+                          Case{"floes, first turn", true, false, 0, false},
+                          Case{"floes, last turn", true, false, 2, true},
+                          Case{"reloaded floes, first turn", true, true, 1, false},
+                          Case{"reloaded floes, last turn", true, true, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        BoardPlayer* b = &NewBattle("Mission_Crossing");
+        Deploy(*b);
+        if (c.second) {
+            b->CreateNextPhase();
+            ASSERT_EQ(b->board->mapName, "floes_3");
+        }
+        if (c.reloaded) {
+            ASSERT_TRUE(ReachPlayerTurn(*b));
+            const std::string text = SaveText(*b);
+            Run("Mission_Crossing.nextPart = nil\nMission_Crossing.enteringNextPart = nil");
+            b = &EmptyBattle();
+            b->LoadBattle(ReadSave(text));
+        }
+        b->board->turn = c.turn;
+        const std::vector<RepObj> result = b->GetCompletedObjectives();
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_EQ(result[0].text, "Mission_Crossing_Obj");
+        EXPECT_EQ(result[0].failed, !c.done);
+    }
+}
+
 // ---------------------------------------------------------------- the save table
 
 TEST_F(BattleTest, BattleSavedInEveryPhaseFinishesAsTheUninterruptedOne)

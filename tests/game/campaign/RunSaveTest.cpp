@@ -20,6 +20,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/script/GlobalLuaCall.h"
+#include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/campaign/Game.h"
@@ -28,6 +29,7 @@
 #include "support/RegionNames.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/events/VictoryScreen.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/GameMenu.h"
@@ -122,6 +124,38 @@ protected:
     {
         UpdateGameEvents();
         game->Update();
+    }
+
+    // Quit from the escape menu, then a new start of the program on the same profile, and the
+    // title's "Continue".
+    void QuitAndContinue()
+    {
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+        ASSERT_TRUE(game->IsQuitRequested());
+        WaitForSaveThread();
+        const std::string id = GetCurrentProfileId();
+        game.reset();
+        ResetProfiles();
+        LoadProfileFolder(id);
+        SetCurrentProfile(id);
+        ASSERT_EQ(GetCurrentProfileId(), id);
+        game = std::make_unique<Game>();
+        game->RunTitleAction(0);
+        ASSERT_TRUE(game->map);
+        ASSERT_EQ(game->mode, Game::MODE_CAMPAIGN);
+    }
+
+    // Each region's mission, by its script object and the kind that object is ("-" for none).
+    std::vector<std::string> OfferedMissions()
+    {
+        std::vector<std::string> missions;
+        for (const auto& region : game->map->regions)
+            missions.push_back(region->GetState() == IncidentRegion::STATE_MISSION
+                                   ? region->GetMission() + " " + CallLuaMethod<std::string>(g_ActiveLua, region->GetMission(), "GetID")
+                                   : "-");
+        return missions;
     }
 
     std::string Path(const std::string& file) { return GetProfileFolder() + file; }
@@ -636,6 +670,114 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
     }
 }
 
+// An island entered is written with its missions at once: a player who quits while the camera
+// flies in, or while the island's office greets the squad, finds the same island and the same
+// missions on Continue (not the world view, where the island would be rolled anew), and the office
+// greets the squad there, taking the entry's costs once.
+TEST_F(RunSaveTest, AnIslandQuitBeforeItsOfficeClosedComesBackWithItsMissions)
+{
+    for (const bool atOffice : {false, true}) {
+        SCOPED_TRACE(atOffice ? "quit at the office's greeting" : "quit during the camera's flight");
+        StartRun();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+        ASSERT_TRUE(game->map->IsIdle());
+        GameMap* map = game->map.get();
+        const int reputation = 1500;
+        map->squad.bank.reputation = reputation;
+        map->hoveredIsland = 0;
+        map->ConfirmIsland();
+        ASSERT_FALSE(map->worldView);
+        const std::vector<std::string> missions = OfferedMissions();
+        ASSERT_NE(std::count(missions.begin(), missions.end(), "-"), static_cast<long>(missions.size()));
+        GameFrame();
+        if (atOffice) {
+            for (int i = 0; i < 400 && !map->squad.office.IsOpen(); ++i)
+                GameFrame();
+            ASSERT_TRUE(map->squad.office.IsOpen());
+        } else {
+            ASSERT_TRUE(map->islandEntered) << "the camera is still flying in";
+        }
+        ASSERT_FALSE(map->IsIdle());
+        QuitAndContinue();
+        map = game->map.get();
+        EXPECT_FALSE(map->worldView);
+        EXPECT_EQ(map->island, 0);
+        EXPECT_EQ(OfferedMissions(), missions);
+        for (int i = 0; i < 60 && !map->squad.office.IsOpen(); ++i)
+            GameFrame();
+        EXPECT_TRUE(map->squad.office.IsOpen()) << "the office greets the squad on the island continued";
+        EXPECT_FALSE(map->islandEntered);
+        EXPECT_EQ(map->squad.bank.reputation, reputation - 1000) << "the entry costs its reputation once";
+        EXPECT_EQ(map->grid.GetMax(), CallLuaFunction<int>(g_ActiveLua, "getCityPower", map->sector));
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
+}
+
+// The training battle played to its end counts as played even when the player quits at its
+// result window: Continue offers it no more. Quit while it is still being fought, it is offered
+// again.
+TEST_F(RunSaveTest, TheTrainingPlayedToItsEndIsNotOfferedAgainAfterAQuitAtItsResult)
+{
+    for (const bool toTheEnd : {false, true}) {
+        SCOPED_TRACE(toTheEnd ? "quit at the result window" : "quit in the training's first turn");
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        // A profile that shows tutorials and has not seen the training.
+        profile->hide_tutorials = false;
+        profile->tutorials.erase(std::remove(profile->tutorials.begin(), profile->tutorials.end(), "Tutorial_Combat"),
+                                 profile->tutorials.end());
+        profile->Save();
+        StartRun();
+        GameMap* map = game->map.get();
+        // The squad's first office on an island, and the offer after it.
+        EnterIsland(0);
+        for (int i = 0; i < 400 && !map->squad.tutorialOffer.open; ++i) {
+            if (map->squad.office.IsOpen())
+                map->squad.office.Close();
+            GameFrame();
+        }
+        ASSERT_TRUE(map->squad.tutorialOffer.open);
+        map->squad.tutorialOffer.chosen = 0;
+        for (int i = 0; i < 10 && !map->GetActiveBattle(); ++i)
+            GameFrame();
+        BoardPlayer* battle = map->GetActiveBattle();
+        ASSERT_NE(battle, nullptr);
+        ASSERT_TRUE(battle->bTutorialMission);
+        // The player reads and closes each of the training's tips and picture pages.
+        auto frame = [&] {
+            battle->tips.clear();
+            if (battle->tutorialAnim.IsOpen())
+                battle->tutorialAnim.Close();
+            GameFrame();
+        };
+        if (toTheEnd) {
+            // End Turn on every turn until the result window stands over the map.
+            for (int i = 0; i < 20000 && !map->victoryInUse; ++i) {
+                if (battle->iState == PHASE_PLAYER && !battle->IsBannerShowing() && !battle->IsBoardBusy() &&
+                    !battle->bInputBlocked)
+                    battle->EndTurnPressed();
+                frame();
+            }
+            ASSERT_NE(map->victoryInUse, nullptr);
+            EXPECT_EQ(map->victoryInUse->title, "Victory_Simulation");
+        } else {
+            for (int i = 0; i < 2000 && battle->iState != PHASE_PLAYER; ++i)
+                frame();
+            ASSERT_EQ(battle->iState, PHASE_PLAYER);
+        }
+        QuitAndContinue();
+        map = game->map.get();
+        for (int i = 0; i < 60 && !map->squad.tutorialOffer.open; ++i)
+            GameFrame();
+        EXPECT_EQ(map->squad.tutorialOffer.open, !toTheEnd);
+        EXPECT_EQ(IsTutorialSeen("Tutorial_Combat"), toTheEnd);
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
+}
+
 // A run saved in one language and continued in another names its regions in the language shown,
 // the tower region's default name among them.
 TEST_F(RunSaveTest, ARunContinuedInAnotherLanguageNamesItsRegionsInIt)
@@ -747,6 +889,72 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     bar.ChangePower(-1, false);
     EXPECT_EQ(QuestTracker::GetProgress(), 0);
     QuestTracker::Reset();
+}
+
+// A run lost, and the program quit at its game-over summary before a pilot was chosen: the next
+// start asks for the choice again (the run is not counted again), and once it is made it is never
+// asked a third time.
+TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
+{
+    StartRun();
+    for (int i = 0; i < 5; ++i)
+        GameFrame();
+    // The run's figures, as its summary shows them.
+    GetProfile("")->stat_tracker.current.score = 37;
+    GetProfile("")->stat_tracker.current.time = 321.0f;
+    game->map->grid.AddValue(-game->map->grid.GetValue());
+    for (int i = 0; i < 10 && !game->mainMenu.IsGameOverShown(); ++i)
+        GameFrame();
+    ASSERT_TRUE(game->mainMenu.IsGameOverShown());
+    ASSERT_FALSE(game->mainMenu.pilotList.empty());
+    std::vector<std::string> offered;
+    for (const auto& pilot : game->mainMenu.pilotList)
+        offered.push_back(pilot->GetId() + " " + pilot->GetName());
+    const int games = GetProfile("")->stat_tracker.games;
+    ASSERT_EQ(GetProfile("")->GetPilot(), nullptr);
+
+    // Quit at the summary, start again: the title asks for the choice, once per start.
+    auto restart = [&] {
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>();
+        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+        WaitForSaveThread();
+        const std::string id = GetCurrentProfileId();
+        game.reset();
+        ResetProfiles();
+        LoadProfileFolder(id);
+        SetCurrentProfile(id);
+        game = std::make_unique<Game>();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+    };
+    restart();
+    ASSERT_TRUE(game->mainMenu.IsGameOverShown());
+    EXPECT_FALSE(game->mainMenu.ending.active);
+    std::vector<std::string> again;
+    for (const auto& pilot : game->mainMenu.pilotList)
+        again.push_back(pilot->GetId() + " " + pilot->GetName());
+    EXPECT_EQ(again, offered);
+    EXPECT_EQ(GetProfile("")->stat_tracker.games, games) << "the run is counted once";
+    const ScoreRecord& shown = GetProfile("")->PendingRunRecord();
+    EXPECT_EQ(shown.score, 37);
+    EXPECT_NEAR(shown.time, 321.0f, 1.0f);
+    ASSERT_EQ(GetProfile("")->GetPilot(), nullptr);
+
+    // The player picks the second pilot.
+    game->mainMenu.hoveredPilot = static_cast<int>(offered.size()) - 1;
+    ASSERT_TRUE(game->mainMenu.OnGameOverButton());
+    EXPECT_FALSE(game->mainMenu.IsGameOverShown());
+    ASSERT_NE(GetProfile("")->GetPilot(), nullptr);
+    EXPECT_EQ(GetProfile("")->GetPilot()->GetId() + " " + GetProfile("")->GetPilot()->GetName(), offered.back());
+    EXPECT_EQ(GetProfile("")->GetPilot()->travel, 1);
+
+    restart();
+    EXPECT_FALSE(game->mainMenu.IsGameOverShown()) << "a choice made is not asked again";
+    EXPECT_FALSE(GetProfile("")->pending_record_read);
+    ASSERT_NE(GetProfile("")->GetPilot(), nullptr);
+    EXPECT_EQ(GetProfile("")->GetPilot()->travel, 1);
+    EXPECT_EQ(GetProfile("")->stat_tracker.games, games);
 }
 
 // A run continued from its save (the battle back in its deployment) and then lost to a fallen grid

@@ -1,6 +1,9 @@
 // What a profile file names is checked against what the game can show and build: a name is cut to
 // the longest one a player could type, and a pilot type the content lacks is dropped (logged)
 // instead of stopping the start-up in the pilot's script calls.
+#include <string>
+#include <vector>
+
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/units/UnitTestSupport.h"
@@ -59,6 +62,51 @@ TEST_F(ProfileContentTest, LongNamesAreCutAndUnknownPilotsDropped)
         // one may meet the test content's missing interface functions, which is not the point.)
         if (!c.pilot) {
             EXPECT_EQ(GetLastLuaError(), "") << c.what << ": no script error is left for the screen";
+        }
+    }
+}
+
+// The pilot choice an ended run left open, as the file holds it: damaged entries are dropped (a
+// result other than won or lost, a pilot the content lacks, no pilot at all), the rest kept in order,
+// and a list longer than any run is cut.
+TEST_F(ProfileContentTest, AWaitingPilotChoiceKeepsOnlyWhatCanBeAsked)
+{
+    struct Case {
+        const char* what;
+        const char* code;
+        int result;
+        std::vector<std::string> pilots;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"two pilots of a lost run",
+         "T = { pending_choice = { result = 2, pilot0 = { id = 'Pilot_Welder' }, pilot1 = { id = 'Pilot_Soldier' } } }", 2,
+         {"Pilot_Welder", "Pilot_Soldier"}, ""},
+        {"an unknown result", "T = { pending_choice = { result = 7, pilot0 = { id = 'Pilot_Welder' } } }", 0, {},
+         "Error: profile \"Kit\" holds a pilot choice of an unknown result 7; it is dropped\n"},
+        {"a pilot the content lacks",
+         "T = { pending_choice = { result = 1, pilot0 = { id = 'Pilot_Nobody' }, pilot1 = { id = 'Pilot_Welder' } } }", 1,
+         {"Pilot_Welder"}, "names the pilot \"Pilot_Nobody\", which the content lacks"},
+        {"only pilots the content lacks", "T = { pending_choice = { result = 2, pilot0 = { id = 'Pilot_Nobody' } } }", 0,
+         {}, "which the content lacks"},
+        {"no pilots", "T = { pending_choice = { result = 2 } }", 0, {}, ""},
+        {"not a table", "T = { pending_choice = 'soon' }", 0, {}, ""},
+        {"a huge list",
+         "T = { pending_choice = { result = 2 } }\n"
+         "for i = 0, 9999 do T.pending_choice['pilot' .. i] = { id = 'Pilot_Welder' } end",
+         2, std::vector<std::string>(32, "Pilot_Welder"), ""},
+    };
+    for (const Case& c : cases) {
+        ClearLastLuaError();
+        Profile profile;
+        const std::string log = ReadProfile(profile, c.code);
+        EXPECT_EQ(profile.pending_end, c.result) << c.what;
+        std::vector<std::string> ids;
+        for (const auto& pilot : profile.pending_pilots)
+            ids.push_back(pilot->GetId());
+        EXPECT_EQ(ids, c.pilots) << c.what;
+        if (*c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << "\n" << log;
         }
     }
 }

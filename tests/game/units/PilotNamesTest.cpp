@@ -1,5 +1,7 @@
 #include <cctype>
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
@@ -195,6 +197,52 @@ TEST_F(PilotNamesTest, ADrawnNameIsTheSameNameInEveryLanguageAndInOldSaves)
         EXPECT_EQ(c.pilot->GetName(), english) << c.what << ": and back";
     }
     Run("GetText = EnglishGetText");
+}
+
+// A pilot whose type gives no name draws its sex when it is made; saved and loaded (made again from
+// its id, which draws anew) it keeps that sex, also when the player renamed it and its name is no
+// longer one of the lists'.
+TEST_F(PilotNamesTest, ADrawnSexSurvivesSaveAndLoad)
+{
+    auto save = [](const Pilot& pilot) {
+        LuaWriter writer;
+        writer.BeginTable("Saved");
+        pilot.Save(writer);
+        writer.EndTable();
+        return writer.text;
+    };
+    for (const bool renamed : {false, true}) {
+        std::set<int> drawn;
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(std::string(renamed ? "renamed" : "drawn name") + ", seed " + std::to_string(seed));
+            SeedRandom(seed);
+            Pilot pilot("Pilot_Soldier");
+            drawn.insert(pilot.GetSex());
+            if (renamed)
+                pilot.Rename("Sparks");
+            const std::string text = save(pilot);
+            for (uint32_t again = 11; again <= 14; ++again) {
+                SeedRandom(again);
+                ASSERT_TRUE(g_ActiveLua.RunDataString(text, "save")) << text;
+                LuaTable table("Saved");
+                Pilot loaded(table.GetString("id", "Pilot_Soldier"));
+                loaded.Load(table);
+                EXPECT_EQ(loaded.GetSex(), pilot.GetSex()) << text;
+                EXPECT_EQ(loaded.GetName(), pilot.GetName());
+            }
+        }
+        EXPECT_EQ(drawn.size(), 2u) << "both kinds were drawn";
+    }
+    // A type's own sex is the type's, whatever a file says.
+    Pilot robot("Pilot_Drone");
+    const int own = robot.GetSex();
+    std::string text = save(robot);
+    ASSERT_TRUE(g_ActiveLua.RunDataString(text + "Saved.sex = " + std::to_string(own == SEX_MALE ? SEX_FEMALE : SEX_MALE),
+                                          "save"));
+    LuaTable table("Saved");
+    Pilot loaded("Pilot_Drone");
+    loaded.Load(table);
+    EXPECT_EQ(loaded.GetSex(), own);
 }
 
 TEST_F(PilotNamesTest, ResetNameKeepsWhatTheLanguageCanShow)
