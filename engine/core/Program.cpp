@@ -18,6 +18,7 @@
 #include "engine/ui/Cursor.h"
 #include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
+#include "platform/os/LogSink.h"
 
 namespace {
 void OnTerminateSignal(int) { g_bTerminateRequested = 1; }
@@ -67,9 +68,20 @@ std::string PrepareProgram(int argc, char** argv)
 {
     CheckUserFolder();
     SetCrashReportLocation(GetUserFolder(false), GetVersionString());
+    // The save-file cache checks every user file (and the settings are read) before the logs are
+    // sent to their files. What those steps log (a damaged profile or run save that its backup
+    // replaced) still goes to the terminal, and is kept to be written again into the log once it
+    // is a file: otherwise that session's log.txt and error.txt would never say a file was broken.
+    std::vector<std::string> earlyLines;
+    LogSink previousSink = SetLogSink([&earlyLines](const std::string& line) {
+        earlyLines.push_back(line);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    });
     InitSaveGameCache();
     std::fflush(stdout);
     LoadSettings();
+    SetLogSink(std::move(previousSink));
     SetSetting("launch_failed", 1);
 
     std::string folder = GetUserFolder(false);
@@ -98,6 +110,17 @@ std::string PrepareProgram(int argc, char** argv)
         Log("Removed the link %s: the program writes its own file there, never through a link\n",
                     path.c_str());
     RemovedLinks().clear();
+    if (probe >= 0) {
+        for (const std::string& line : earlyLines) {
+            Log("%s", line.c_str());
+            // A user file that failed its check (or was missing or too big) is an error of this
+            // start: it goes where errors go too.
+            if (line.rfind("Save game cache: File ", 0) == 0) {
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                std::fflush(stderr);
+            }
+        }
+    }
     std::fflush(stdout);
 
     ParseCommandLine(argc, argv);

@@ -517,6 +517,11 @@ void Game::ToggleMapEditor()
         mode = previousMode;
         if (boardScreen == editorBoard)
             boardScreen = nullptr;
+        // The editor made its own board the scripts' board. Left as it was, a battle the editor was
+        // opened from would run its enemy turn and judge its objectives on the editor's board, so
+        // the battle's own board (none outside a battle) is handed back.
+        BoardPlayer* battle = map ? map->GetActiveBattle() : nullptr;
+        CallLuaFunction<void>(g_ActiveLua, "SetBoard", battle ? battle->board.get() : static_cast<Board*>(nullptr));
         return;
     }
     previousMode = mode;

@@ -528,10 +528,10 @@ void GameMap::SecureIsland()
             profile->UpdateTracker(0, 0, "Detritus_B_2");
         else if (sector == 2)
             profile->UpdateTracker(2000000, 0, "Squad_Bomber_1");
-        else if (sector == 3)
-            for (const char* name : {"Global_Challenge_New", "Global_Challenge_Perfect", "Global_Challenge_Power",
-                                     "Global_Challenge_Mods", "Global_Challenge_Pods"})
-                profile->UpdateTracker(0, 0, name);
+        // The "win a campaign without ..." challenges are not judged here at the third island: no
+        // campaign is won yet (the run can still be lost, or still buy, power an upgrade or let the
+        // grid fall), so they would be handed out for a win that never came. The won run judges
+        // them (Profile::RecordVictoryAchievements).
         profile->achievement_tracker.ResetIslandCounters();
     }
 }

@@ -23,6 +23,7 @@
 #include "game/hud/BankMeter.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -67,6 +68,64 @@ bool SquadHolds(const ResearchControl& research, const std::shared_ptr<Skill>& w
                 return true;
     return false;
 }
+
+// Notes in a sale record which mech held the sold item (and a weapon's slot on it), so that an
+// undo can put it back there.
+void NoteWhereSold(const ResearchControl& research, StoreItem& record)
+{
+    for (size_t m = 0; m < research.mechs.size(); ++m) {
+        const Pawn* mech = research.mechs[m];
+        if (!mech)
+            continue;
+        if (record.soldPilot && mech->HasPilot() && mech->GetPilot() == record.soldPilot) {
+            record.soldFromMech = static_cast<int>(m);
+            return;
+        }
+        if (record.soldWeapon) {
+            const std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(false);
+            for (size_t i = 1; i < weapons.size(); ++i)
+                if (weapons[i] == record.soldWeapon) {
+                    record.soldFromMech = static_cast<int>(m);
+                    record.soldFromSlot = static_cast<int>(i) - 1;
+                    return;
+                }
+        }
+    }
+}
+
+// Puts a sold item back on the mech it was sold from, when that mech is still there and its place
+// is free; answers false when it must go to the storage instead.
+bool PutBackOnMech(ResearchControl& research, const StoreItem& record)
+{
+    if (record.soldFromMech < 0 || record.soldFromMech >= static_cast<int>(research.mechs.size()))
+        return false;
+    Pawn* mech = research.mechs[static_cast<size_t>(record.soldFromMech)];
+    if (!mech)
+        return false;
+    if (record.soldPilot) {
+        if (mech->HasPilot() || mech->IsTechnoVek())
+            return false;
+        mech->SetPilot(record.soldPilot);
+    } else if (record.soldWeapon) {
+        std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(false);
+        if (!weapons.empty())
+            weapons.erase(weapons.begin());
+        if (weapons.size() >= 2)
+            return false;
+        const size_t at = std::min(static_cast<size_t>(std::max(record.soldFromSlot, 0)), weapons.size());
+        weapons.insert(weapons.begin() + static_cast<std::ptrdiff_t>(at), record.soldWeapon);
+        mech->ReplaceWeapons(weapons[0], weapons.size() > 1 ? weapons[1] : nullptr);
+    } else {
+        return false;
+    }
+    mech->UpdatePower();
+    // The upgrade screen's mech slots mirror the mech it shows; they must see the item again, or
+    // the screen's next change would write the empty slot back onto the mech.
+    if (research.selectedMech == mech)
+        research.SelectMech(record.soldFromMech);
+    return true;
+}
+
 
 float s_marqueePhase = 0.0f;
 
@@ -177,6 +236,8 @@ void CorpStore::Transact(StoreItem* item)
     if (item->soldWeapon) {
         StoreItem record = *item;
         record.effect.money = -1;
+        if (research)
+            NoteWhereSold(*research, record);
         undoList.push_back(record);
         if (research)
             RemoveFromSquad(*research, item->soldWeapon, nullptr);
@@ -190,6 +251,8 @@ void CorpStore::Transact(StoreItem* item)
         const int value = item->GetSaleValue();
         StoreItem record = *item;
         record.effect.money = -value;
+        if (research)
+            NoteWhereSold(*research, record);
         undoList.push_back(record);
         if (research)
             RemoveFromSquad(*research, nullptr, item->soldPilot);
@@ -256,7 +319,10 @@ void CorpStore::Undo()
     for (auto it = undoList.rbegin(); it != undoList.rend(); ++it) {
         StoreItem& record = *it;
         if (record.effect.money < 0) {
-            if (research) {
+            // A weapon or pilot sold off a mech goes back onto that mech (its slot, its seat) while
+            // the place is free: put into the storage, it would leave the mech without a weapon or
+            // a pilot after an undo that promises the run as it was before the sale.
+            if (research && !PutBackOnMech(*research, record)) {
                 if (record.soldPilot)
                     research->AddToStorage(nullptr, record.soldPilot);
                 if (record.soldWeapon)
@@ -324,6 +390,10 @@ void CorpStore::Save(LuaWriter& w) const
         } else if (record.soldWeapon) {
             w.AddString("Weapon", record.soldWeapon->GetId());
         }
+        if (record.soldFromMech >= 0) {
+            w.AddInt("sold_from_mech", record.soldFromMech);
+            w.AddInt("sold_from_slot", record.soldFromSlot);
+        }
         w.AddField("Effect", record.effect.Serialize());
         // Which stored item the purchase brought, so that undo after a load takes back that one.
         if (research && (record.effect.weaponObject || record.effect.pilotObject)) {
@@ -365,6 +435,10 @@ void CorpStore::Load(const LuaTable& t)
             LuaTable pilot = sub.GetTable("Pilot");
             record.soldPilot = std::make_shared<Pilot>(pilot.GetString("id", "Pilot_Soldier"));
             record.soldPilot->Load(pilot);
+        }
+        if (record.soldWeapon || record.soldPilot) {
+            record.soldFromMech = sub.GetInt("sold_from_mech", -1);
+            record.soldFromSlot = sub.GetInt("sold_from_slot", -1);
         }
         const int slot = sub.GetInt("storage_slot", -1);
         if (research && slot >= ResearchControl::kFirstStored && slot < static_cast<int>(research->items.size())) {

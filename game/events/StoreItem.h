@@ -52,6 +52,10 @@ public:
     bool hovered = false;
     bool pointerOver = false;
     bool selected = false;
+    // In a sale record: the squad's mech (its index in the upgrade screen's list) that held the sold
+    // item and, for a weapon, its slot on that mech (0 or 1); -1 when it came from the storage.
+    int soldFromMech = -1;
+    int soldFromSlot = -1;
 };
 
 // The entry box of a kind at (x, y): frame, top strip and footer; dimmed when not available.

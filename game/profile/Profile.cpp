@@ -609,6 +609,13 @@ void Profile::RecordVictoryAchievements(int islands)
     UpdateTracker(0, 0, "Custom_1");
     UpdateTracker(0, 0, "Custom_2");
     UpdateTracker(0, 0, "Custom_3");
+    // The "win a campaign without ..." challenges are judged at the win itself, for a run that
+    // secured three islands or more, and not when its third island is secured: a run judged there
+    // earned them before any win, and whatever it did afterwards could no longer count against them.
+    if (islands >= 3)
+        for (const char* name : {"Global_Challenge_New", "Global_Challenge_Perfect", "Global_Challenge_Power",
+                                 "Global_Challenge_Mods", "Global_Challenge_Pods"})
+            UpdateTracker(0, 0, name);
     achievement_tracker.RecordVictory(islands, GetDifficulty());
 }
 

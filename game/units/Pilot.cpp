@@ -400,6 +400,9 @@ void Pilot::VisitFields(V& v)
     v("starting", starting);
     v.When(powerCost > 0, "power", power.slots);
     v.Optional("last_end", last_end, -1);
+    // A promotion not yet announced: the card is made when the mission-end window closes, so a run
+    // saved with that window open would otherwise come back with the level and without its card.
+    v.Optional("leveled_up", leveledUp, false);
 }
 
 void Pilot::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }

@@ -129,6 +129,25 @@ TEST_F(PrepareProgramTest, AWritableUserFolderGetsTheProbeAndTheLogs)
     EXPECT_FALSE(fs::exists(install + "io_test.txt"));
 }
 
+// A damaged profile or run save that its backup stands in for is checked before the logs become
+// files: that start's log.txt and error.txt still say so, and a good file adds no error line.
+TEST_F(PrepareProgramTest, AUserFileReplacedByItsBackupIsReportedInTheLogFiles)
+{
+    fs::create_directories(userFolder + "profile_Runner");
+    const std::string profile = userFolder + "profile_Runner/profile.lua";
+    const std::string run = userFolder + "profile_Runner/saveData.lua";
+    test_support::WriteWholeFile(profile, "Profile = { name = ");
+    test_support::WriteWholeFile(profile + ".backup", "Profile = { name = 'Runner' }");
+    test_support::WriteWholeFile(run, "GameData = { good = 1 }");
+    RunPrepare({"vornholt"}, 0, userFolder);
+    const std::string line = "Save game cache: File " + profile + " failed its check. Using its backup.\n";
+    const std::string log = test_support::ReadWholeFile(userFolder + "log.txt");
+    const std::string errors = test_support::ReadWholeFile(userFolder + "error.txt");
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(run), std::string::npos) << "a good file is no error: " << errors;
+}
+
 TEST_F(PrepareProgramTest, EachStartTruncatesTheLogs)
 {
     test_support::WriteWholeFile(userFolder + "log.txt", "old log of an earlier start\n");

@@ -495,6 +495,113 @@ TEST_F(CampaignOperationsTest, OnlyARunWithoutALostMechEarnsItAtTheFourthIsland)
     }
 }
 
+// The "win a campaign without ..." challenges wait for the won run: securing the third island
+// unlocks none of them, a win with three islands or more unlocks those nothing counted against, a
+// win with two islands none.
+TEST_F(CampaignOperationsTest, TheCampaignChallengesAreJudgedAtTheWinNotAtTheThirdIsland)
+{
+    const char* const challenges[] = {"Global_Challenge_New", "Global_Challenge_Perfect", "Global_Challenge_Power",
+                                      "Global_Challenge_Mods", "Global_Challenge_Pods"};
+    struct Case {
+        const char* name;
+        int islands;              // secured at the win
+        const char* countedOnce;  // a challenge broken during the run, or none
+    };
+    const Case cases[] = {
+        {"three islands, nothing broken", 3, nullptr},
+        {"four islands, an upgrade powered", 4, "Global_Challenge_Mods"},
+        {"two islands", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetProfiles();
+        ASSERT_TRUE(CreateProfile("Challenger", false));
+        game->StartNewGame(game->mainMenu.GetSelectedSquad());
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        GameMap& map = *game->map;
+        for (int i = 0; i < 3; ++i) {
+            map.sector = i;
+            map.SecureIsland();
+        }
+        ASSERT_EQ(map.sector, 3);
+        if (c.countedOnce)
+            profile->UpdateTracker(1, 0, c.countedOnce);
+        for (const char* name : challenges)
+            EXPECT_FALSE(profile->achievement_tracker.IsUnlocked(-1, name)) << name << " at the third island";
+        profile->EndGame(c.islands, true);
+        for (const char* name : challenges) {
+            const bool expected = c.islands >= 3 && (!c.countedOnce || std::string(name) != c.countedOnce);
+            EXPECT_EQ(profile->achievement_tracker.IsUnlocked(-1, name), expected) << name << " at the win";
+        }
+    }
+}
+
+// A pilot promoted in a mission whose end window was open when the run was saved still gets the
+// "Pilot Promoted" card once the window closes after a Continue, and only once.
+TEST_F(CampaignOperationsTest, APromotionSavedBeforeItsCardStillShowsItOnce)
+{
+    std::shared_ptr<Pilot> pilot = GetCurrentSquad().mechs.at(0)->GetPilot();
+    ASSERT_TRUE(pilot && !pilot->artificial);
+    bool promoted = false;
+    for (int i = 0; i < 500 && !promoted; ++i)
+        promoted = pilot->AddXp(1);
+    ASSERT_TRUE(promoted);
+    PilotNews& news = GetPilotNews();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "promoted, card not shown yet" : "card already shown");
+        game->SaveGame("saveData.lua", false);
+        ASSERT_TRUE(game->LoadGame("saveData.lua"));
+        const std::shared_ptr<Pilot> loaded = GetCurrentSquad().mechs.at(0)->GetPilot();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetLevel(), pilot->GetLevel());
+        game->map->squad.OnMissionEnd(false);
+        std::vector<std::shared_ptr<Pilot>> shown;
+        for (int frame = 0; frame < 10; ++frame) {
+            if (news.open) {
+                shown.push_back(news.pilot);
+                news.Close();
+            }
+            news.Update();
+        }
+        if (round == 0) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], loaded);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
+// The map editor opened from a battle and left again hands the scripts the battle's board back:
+// the enemy turn and the objectives read the board the squad fights on, not the editor's.
+TEST_F(CampaignOperationsTest, LeavingTheMapEditorGivesTheScriptsTheBattlesBoardBack)
+{
+    BoardPlayer& battle = LaunchBattle();
+    auto scriptUnits = [this]() {
+        EXPECT_EQ(Lua("local n = 0 for i = 0, 60 do if Board:GetPawn(i) then n = n + 1 end end "
+                      "ScriptBoardUnits = tostring(n)"),
+                  "");
+        return g_ActiveLua.GetGlobalString("ScriptBoardUnits", "");
+    };
+    const std::string before = scriptUnits();
+    ASSERT_NE(before, "0");
+    for (bool test : {false, true}) {
+        SCOPED_TRACE(test ? "after a test battle in the editor" : "straight back");
+        game->ToggleMapEditor();
+        ASSERT_EQ(game->mode, Game::MODE_EDITOR);
+        if (test) {
+            game->ToggleEditorTest();
+            EXPECT_EQ(scriptUnits(), "0") << "the test battle runs on the editor's empty board";
+            game->ToggleEditorTest();
+        }
+        game->ToggleMapEditor();
+        ASSERT_EQ(game->mode, Game::MODE_CAMPAIGN);
+        ASSERT_EQ(game->map->GetActiveBattle(), &battle);
+        EXPECT_EQ(scriptUnits(), before);
+    }
+}
+
 TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
 {
     // A pod reward with a pilot, resolved once (experience rolled), then saved with the island and

@@ -290,6 +290,89 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     (void)owned;
 }
 
+// A weapon or pilot sold off a mech comes back onto that mech (the weapon into its own slot, also
+// after a save and load) when the undo runs: a mech left without its weapon or pilot would go into
+// the next battle unarmed. When its place has been filled meanwhile, it goes to the storage.
+TEST_F(RewardsTest, UndoPutsAnItemSoldOffAMechBackInItsPlace)
+{
+    struct Case {
+        const char* name;
+        bool pilot;
+        int slot;     // the weapon slot sold from
+        bool reload;  // a save and load between the sale and the undo
+        bool taken;   // the place is filled again before the undo
+    };
+    const Case cases[] = {
+        {"first weapon", false, 0, false, false}, {"second weapon", false, 1, false, false},
+        {"first weapon, reloaded", false, 0, true, false}, {"pilot", true, 0, false, false},
+        {"pilot, reloaded", true, 0, true, false}, {"pilot, seat taken", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().RollStock(1);
+        ResearchControl& research = SquadCtl().research;
+        ASSERT_FALSE(research.mechs.empty());
+        Pawn* mech = research.mechs[0];
+        auto weaponIds = [](const Pawn* m) {
+            std::vector<std::string> ids;
+            for (const std::shared_ptr<Skill>& w : m->GetWeapons(false))
+                ids.push_back(w->GetId());
+            return ids;
+        };
+        std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(false);
+        ASSERT_GE(weapons.size(), 2u);
+        if (weapons.size() < 3)
+            mech->ReplaceWeapons(weapons[1], std::make_shared<Skill>(nullptr, TEAM_PLAYER, Store().stock[0].effect.weapon));
+        mech->UpdatePower();
+        research.SelectMech(0);
+        const std::vector<std::string> before = weaponIds(mech);
+        const std::shared_ptr<Pilot> seated = mech->GetPilot();
+        ASSERT_TRUE(seated);
+        const size_t stored = Stored().size();
+        const int reputation = Reputation();
+        Store().Refresh();
+        StoreItem* entry = nullptr;
+        for (StoreItem& e : c.pilot ? Store().pilotsForSale : Store().weaponsForSale)
+            if ((c.pilot && e.soldPilot == seated) ||
+                (!c.pilot && e.soldWeapon == mech->GetWeapons(false)[static_cast<size_t>(c.slot) + 1]))
+                entry = &e;
+        ASSERT_TRUE(entry);
+        Store().Transact(entry);
+        if (c.pilot) {
+            ASSERT_FALSE(mech->HasPilot()) << "the sale took the pilot";
+        } else {
+            ASSERT_EQ(weaponIds(mech).size(), before.size() - 1) << "the sale took the weapon";
+        }
+        if (c.reload) {
+            SaveAndLoadSquad();
+            mech = research.mechs[0];
+            research.SelectMech(0);
+        }
+        if (c.taken)
+            mech->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+        Store().Undo();
+        EXPECT_EQ(Reputation(), reputation);
+        if (c.taken) {
+            EXPECT_TRUE(Stores(seated)) << "a filled seat sends the pilot to the storage";
+            continue;
+        }
+        EXPECT_EQ(weaponIds(mech), before) << "each weapon in its own slot";
+        ASSERT_TRUE(mech->HasPilot());
+        EXPECT_EQ(mech->GetPilot()->GetId(), seated->GetId());
+        if (!c.reload) {
+            EXPECT_EQ(mech->GetPilot(), seated);
+        }
+        EXPECT_EQ(Stored().size(), stored) << "nothing lands in the storage";
+        // The upgrade screen's slots show the mech's items again.
+        if (c.pilot) {
+            EXPECT_EQ(research.items[2]->GetPilot(), mech->GetPilot());
+        } else {
+            EXPECT_EQ(research.items[static_cast<size_t>(c.slot)]->GetWeapon(),
+                      mech->GetWeapons(false)[static_cast<size_t>(c.slot) + 1]);
+        }
+    }
+}
+
 TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
 {
     struct Case {
