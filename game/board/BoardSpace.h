@@ -408,6 +408,35 @@ private:
     void ResetMarkedDamage() { markedDamage = SpaceDamage(); }
     void ApplyHeal();
 
+    // The steps of ApplyDamage, in the order it runs them (BoardSpaceDamage.cpp).
+    void ReportDamageAnimation(const SpaceDamage& d, Pawn* unit);
+    void AbsorbDamage(SpaceDamage& d, Pawn* unit);
+    bool DamageUnits(const SpaceDamage& d, int bump);
+    void StartRepairGlow(Pawn* unit, int damage);
+    void DamageGroundOrBuilding(const SpaceDamage& d, int bump);
+    void BreakCrackedGround();
+    void DamageBuilding(int damage);
+    void ReportBuildingResisted(int hit);
+    void LosePeople(int hit);
+    void CollapseBuilding(int hit);
+    void ChangeTerrainByDamage(const SpaceDamage& d);
+    void ApplyDamageStatuses(const SpaceDamage& d, bool unitHere);
+    void ApplyEvacuationWebAndItem(const SpaceDamage& d);
+
+    // The steps of Update, in the order it runs them (BoardSpaceUpdate.cpp).
+    void AdvanceTimersAndBounce();
+    void ReportSpaceTutorials();
+    void UpdateHoleLavaAndFall();
+    void ClearPreviewMarks();
+    void ConsumeGroundAndPod();
+    void UpdateFireAndAcidParticles();
+    void ClearMarkedDamageAndPath();
+    void AdvanceAddedAnimations();
+    void UpdateStandingUnits();
+    void ApplyIdleUnitRules(Pawn* unit);
+    void KeepOrReleaseHolds();
+    void AdvancePopulationText();
+
     Board* ownerBoard = nullptr;
 };
 

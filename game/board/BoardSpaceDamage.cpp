@@ -24,14 +24,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     AddAnimation(d.sAnimation, d.iAnimFlags);
 
     Pawn* unit = GetFirstPawn();
-    // What the animation shows (a belt, a bolt, a gust) is for the listener to read.
-    if (!d.sAnimation.empty()) {
-        FeedbackEvent animated(FeedbackKind::SpaceAnimated, location, d.iPush);
-        animated.cue = d.sAnimation;
-        animated.unit = unit;
-        animated.space = this;
-        FeedbackOf(ownerBoard).Report(animated);
-    }
+    ReportDamageAnimation(d, unit);
 
     bChanged = true;
 
@@ -40,47 +33,83 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     else if (d.iShield < 0)
         RemoveShield();
 
-    // Shields and ice take the hit; death damage breaks them and goes on.
+    AbsorbDamage(d, unit);
+    bool unitHere = DamageUnits(d, bump);
+    DamageGroundOrBuilding(d, bump);
+    ChangeTerrainByDamage(d);
+    ApplyDamageStatuses(d, unitHere);
+    ApplyEvacuationWebAndItem(d);
+}
+
+// What the animation shows (a belt, a bolt, a gust) is for the listener to read.
+void BoardSpace::ReportDamageAnimation(const SpaceDamage& d, Pawn* unit)
+{
+    if (d.sAnimation.empty())
+        return;
+    FeedbackEvent animated(FeedbackKind::SpaceAnimated, location, d.iPush);
+    animated.cue = d.sAnimation;
+    animated.unit = unit;
+    animated.space = this;
+    FeedbackOf(ownerBoard).Report(animated);
+}
+
+// Shields and ice take the hit; death damage breaks them and goes on.
+void BoardSpace::AbsorbDamage(SpaceDamage& d, Pawn* unit)
+{
     bool shielded = IsShielded();
     bool turnShield = unit && unit->IsMech() && unit->IsCoveredByTurnShield();
-    if (shielded || bFrozen || (unit && unit->IsFrozen()) || turnShield) {
-        if (d.iDamage > 0 && d.iDamage != DAMAGE_ZERO) {
-            if (shielded) {
-                RemoveShield();
-                Report(FeedbackKind::SpaceShieldBroke, d.iDamage != DAMAGE_DEATH ? 1 : 0);
-            } else {
-                SetFrozen(false);
-            }
-            if (d.iDamage != DAMAGE_DEATH)
-                d.iDamage = 0;
+    if (!(shielded || bFrozen || (unit && unit->IsFrozen()) || turnShield))
+        return;
+    if (d.iDamage > 0 && d.iDamage != DAMAGE_ZERO) {
+        if (shielded) {
+            RemoveShield();
+            Report(FeedbackKind::SpaceShieldBroke, d.iDamage != DAMAGE_DEATH ? 1 : 0);
+        } else {
+            SetFrozen(false);
         }
-        if (shielded)
-            d.iFrozen = 0;
+        if (d.iDamage != DAMAGE_DEATH)
+            d.iDamage = 0;
     }
+    if (shielded)
+        d.iFrozen = 0;
+}
 
-    bool unitHere = HasPawn(true);
-    if (unitHere) {
-        std::vector<Pawn*> units = pawns;
-        for (Pawn* p : units) {
-            ApplyStandingEffects(p);
-            if (d.iDamage < 0) {
-                repairTimer.duration = 1.5f;
-                repairTimer.Start(0.0f);
-                if (!repairEmitter) {
-                    AddEmitter("Emitter_Repair");
-                    repairEmitter = emitters.back().get();
-                    for (int i = 0; i < 5; ++i)
-                        repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
-                }
-                flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
-                int missing = p->GetMaxHealth() - p->GetHealth();
-                if (p->IsMech() && missing > 0)
-                    Report(FeedbackKind::MechRegenerated, std::min(missing, std::abs(d.iDamage)));
-            }
-            p->ApplyDamage(d, bump);
-        }
+// The space's standing effects, a repair's glow and the (possibly absorbed) hit reach every unit
+// here. True when a unit stood here.
+bool BoardSpace::DamageUnits(const SpaceDamage& d, int bump)
+{
+    if (!HasPawn(true))
+        return false;
+    std::vector<Pawn*> units = pawns;
+    for (Pawn* p : units) {
+        ApplyStandingEffects(p);
+        if (d.iDamage < 0)
+            StartRepairGlow(p, d.iDamage);
+        p->ApplyDamage(d, bump);
     }
+    return true;
+}
 
+void BoardSpace::StartRepairGlow(Pawn* unit, int damage)
+{
+    repairTimer.duration = 1.5f;
+    repairTimer.Start(0.0f);
+    if (!repairEmitter) {
+        AddEmitter("Emitter_Repair");
+        repairEmitter = emitters.back().get();
+        for (int i = 0; i < 5; ++i)
+            repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
+    }
+    flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
+    int missing = unit->GetMaxHealth() - unit->GetHealth();
+    if (unit->IsMech() && missing > 0)
+        Report(FeedbackKind::MechRegenerated, std::min(missing, std::abs(damage)));
+}
+
+// The hit on the ground itself: what lies here, cracked ground, soft terrain, a mountain or the
+// building with its people. A bump (a blocked push) only reaches mountains and buildings.
+void BoardSpace::DamageGroundOrBuilding(const SpaceDamage& d, int bump)
+{
     int v = d.iDamage == DAMAGE_ZERO ? 0 : d.iDamage;
     if (v > 0 && bump != 1) {
         if (state.item != "Item_Repair_Mine")
@@ -93,15 +122,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     // Read after the item went off: its own effect may have changed the ground.
     int t = state.terrain;
     if (v > 0 && bump != 1 && state.cracked) {
-        std::string action = GetActionContext().action;
-        if (action != "Armored_Train_Move" && action != "Train_Move") {
-            SetTerrain(TERRAIN_HOLE);
-            animTileDestroyed = Animation("TileDestroyed");
-            UseTilesetShatter(animTileDestroyed);
-            animTileDestroyed.Restart();
-            Report(FeedbackKind::TileDestroyed);
-            Report(TutorialReport("Tutorial_Shattered", location));
-        }
+        BreakCrackedGround();
     } else if (v > 0 && t == TERRAIN_ICE && bump != 1) {
         DamageTerrain(v);
     } else if (v > 0 && t == TERRAIN_FOREST && bump != 1 && d.iTerrain == TERRAIN_NO_CHANGE) {
@@ -115,86 +136,128 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
     } else if (v < 0 && t == TERRAIN_RUBBLE) {
         // Rubble is not repaired.
     } else if (v > 0 && t == TERRAIN_BUILDING) {
-        bool populated = IsPopulated();
-        int hit = std::min(v, health.GetValue());
-        if (hit > 0) {
-            bool goesThrough = true;
-            // A preview's board rolls none of the grid's resistance.
-            if (populated && !IsPreviewBoard(ownerBoard)) {
-                PowerBar* grid = ownerBoard ? ownerBoard->GetGrid() : nullptr;
-                goesThrough = grid ? grid->RollResist(hit) : true;
-                if (!goesThrough) {
-                    Report(TutorialReport("Tutorial_GridDefense", location));
-                    Report(NamedCounterReport("bldg_damage", hit));
-                    ShowAlert("Alert_Resisted");
-                    Report(FeedbackKind::BuildingResisted);
-                    Flash(GL_Color(50.0f, 255.0f, 50.0f, 1.0f));
-                } else {
-                    int before = health.GetValue();
-                    iPeopleLost = before > 0 ? static_cast<int>(static_cast<long long>(hit) * iPeople / before) : 0;
-                    iPeople -= iPeopleLost;
-                    peopleLostTimer.duration = 2.0f;
-                    peopleLostTimer.Start(0.0f);
-                    Report(TutorialReport("Tutorial_BuildingDamage", location));
-                    Report(NamedCounterReport("power_damage", hit));
-                    ShowAlert("Alert_Power");
-                    Report(FeedbackKind::BuildingHit, hit);
-                    if (sUnique == "str_solar1")
-                        Report(GameEventReport(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE));
-                    else if (sUnique == "str_power1")
-                        Report(GameEventReport(EVENT_POWER_DESTROYED, GAME_EVENT_NO_VALUE));
-                    else if (sUnique == "str_timelab1")
-                        Report(GameEventReport(EVENT_FACTORY_DESTROYED, GAME_EVENT_NO_VALUE));
-                }
-            } else {
-                Report(NamedCounterReport("bldg_damage", hit));
-            }
-            if (goesThrough) {
-                int before = health.GetValue();
-                health.ChangeValue(-hit);
-                RefreshTile();
-                if (sUnique.empty()) {
-                    for (int level = health.GetValue(); level < before; ++level) {
-                        Animation collapse("BuildingA_Collapse");
-                        UseTilesetSheet(collapse, "building_collapse.png");
-                        collapse.Restart();
-                        Point loc = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(health.GetMax()) + "_" +
-                                                   std::to_string(level));
-                        collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
-                        collapseAnims.push_back(std::move(collapse));
-                    }
-                }
-                Report(FeedbackKind::BuildingDamaged, health.GetValue() == 0 ? 1 : 0);
-                if (IsPassiveSkill("Auto_Shield") && health.GetValue() > 0)
-                    AddShield();
-            }
-        }
+        DamageBuilding(v);
     }
+    // Whatever hit it, an ordinary building with no health left is rubble; a unique one stays.
     if (health.GetValue() == 0 && state.terrain == TERRAIN_BUILDING && sUnique.empty())
         SetTerrain(TERRAIN_RUBBLE);
+}
 
-    if (d.iTerrain != TERRAIN_NO_CHANGE) {
-        bool wasWater = state.terrain == TERRAIN_WATER;
-        if ((d.iTerrain == TERRAIN_WATER && !wasWater && d.iAcid > 0) || (d.iTerrain == TERRAIN_LAVA && !wasWater)) {
-            Bounce(-7, 0, 2.0f, 0.0f);
-            bounce.tracker.time = bounce.tracker.duration * 0.5f;
-            SetTerrain(d.iTerrain);
-        } else if (d.iTerrain == TERRAIN_HOLE && state.terrain != TERRAIN_HOLE) {
-            // The tile falls first; it becomes a hole when the fall ends.
-            Bounce(25, 1, 0.5f, 0.0f);
-            Report(GameEventReport(EVENT_CATACLYSM, GAME_EVENT_NO_VALUE));
-        } else if (d.iTerrain == TERRAIN_BUILDING) {
-            std::vector<Pawn*> units = pawns;
-            for (Pawn* p : units)
-                p->Kill(false);
-            AddBuilding();
-        } else {
-            // A hole made a hole again still goes through the change (fire out, pads and
-            // devices gone).
-            SetTerrain(d.iTerrain);
+// A train rolling over cracked ground does not break it.
+void BoardSpace::BreakCrackedGround()
+{
+    std::string action = GetActionContext().action;
+    if (action == "Armored_Train_Move" || action == "Train_Move")
+        return;
+    SetTerrain(TERRAIN_HOLE);
+    animTileDestroyed = Animation("TileDestroyed");
+    UseTilesetShatter(animTileDestroyed);
+    animTileDestroyed.Restart();
+    Report(FeedbackKind::TileDestroyed);
+    Report(TutorialReport("Tutorial_Shattered", location));
+}
+
+void BoardSpace::DamageBuilding(int v)
+{
+    bool populated = IsPopulated();
+    int hit = std::min(v, health.GetValue());
+    if (hit <= 0)
+        return;
+    bool goesThrough = true;
+    // A preview's board rolls none of the grid's resistance.
+    if (populated && !IsPreviewBoard(ownerBoard)) {
+        PowerBar* grid = ownerBoard ? ownerBoard->GetGrid() : nullptr;
+        goesThrough = grid ? grid->RollResist(hit) : true;
+        if (!goesThrough)
+            ReportBuildingResisted(hit);
+        else
+            LosePeople(hit);
+    } else {
+        Report(NamedCounterReport("bldg_damage", hit));
+    }
+    if (goesThrough)
+        CollapseBuilding(hit);
+}
+
+void BoardSpace::ReportBuildingResisted(int hit)
+{
+    Report(TutorialReport("Tutorial_GridDefense", location));
+    Report(NamedCounterReport("bldg_damage", hit));
+    ShowAlert("Alert_Resisted");
+    Report(FeedbackKind::BuildingResisted);
+    Flash(GL_Color(50.0f, 255.0f, 50.0f, 1.0f));
+}
+
+// The people lost go with the share of the building's health that the hit takes.
+void BoardSpace::LosePeople(int hit)
+{
+    int before = health.GetValue();
+    iPeopleLost = before > 0 ? static_cast<int>(static_cast<long long>(hit) * iPeople / before) : 0;
+    iPeople -= iPeopleLost;
+    peopleLostTimer.duration = 2.0f;
+    peopleLostTimer.Start(0.0f);
+    Report(TutorialReport("Tutorial_BuildingDamage", location));
+    Report(NamedCounterReport("power_damage", hit));
+    ShowAlert("Alert_Power");
+    Report(FeedbackKind::BuildingHit, hit);
+    if (sUnique == "str_solar1")
+        Report(GameEventReport(EVENT_SOLAR_DESTROYED, GAME_EVENT_NO_VALUE));
+    else if (sUnique == "str_power1")
+        Report(GameEventReport(EVENT_POWER_DESTROYED, GAME_EVENT_NO_VALUE));
+    else if (sUnique == "str_timelab1")
+        Report(GameEventReport(EVENT_FACTORY_DESTROYED, GAME_EVENT_NO_VALUE));
+}
+
+// The building loses the hit; an ordinary one shows one collapsing storey per health point lost.
+void BoardSpace::CollapseBuilding(int hit)
+{
+    int before = health.GetValue();
+    health.ChangeValue(-hit);
+    RefreshTile();
+    if (sUnique.empty()) {
+        for (int level = health.GetValue(); level < before; ++level) {
+            Animation collapse("BuildingA_Collapse");
+            UseTilesetSheet(collapse, "building_collapse.png");
+            collapse.Restart();
+            Point loc = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(health.GetMax()) + "_" +
+                                       std::to_string(level));
+            collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
+            collapseAnims.push_back(std::move(collapse));
         }
     }
+    Report(FeedbackKind::BuildingDamaged, health.GetValue() == 0 ? 1 : 0);
+    if (IsPassiveSkill("Auto_Shield") && health.GetValue() > 0)
+        AddShield();
+}
 
+void BoardSpace::ChangeTerrainByDamage(const SpaceDamage& d)
+{
+    if (d.iTerrain == TERRAIN_NO_CHANGE)
+        return;
+    bool wasWater = state.terrain == TERRAIN_WATER;
+    if ((d.iTerrain == TERRAIN_WATER && !wasWater && d.iAcid > 0) || (d.iTerrain == TERRAIN_LAVA && !wasWater)) {
+        Bounce(-7, 0, 2.0f, 0.0f);
+        bounce.tracker.time = bounce.tracker.duration * 0.5f;
+        SetTerrain(d.iTerrain);
+    } else if (d.iTerrain == TERRAIN_HOLE && state.terrain != TERRAIN_HOLE) {
+        // The tile falls first; it becomes a hole when the fall ends.
+        Bounce(25, 1, 0.5f, 0.0f);
+        Report(GameEventReport(EVENT_CATACLYSM, GAME_EVENT_NO_VALUE));
+    } else if (d.iTerrain == TERRAIN_BUILDING) {
+        std::vector<Pawn*> units = pawns;
+        for (Pawn* p : units)
+            p->Kill(false);
+        AddBuilding();
+    } else {
+        // A hole made a hole again still goes through the change (fire out, pads and
+        // devices gone).
+        SetTerrain(d.iTerrain);
+    }
+}
+
+// Crack, fire, acid, push, smoke and ice, in that order.
+void BoardSpace::ApplyDamageStatuses(const SpaceDamage& d, bool unitHere)
+{
     if (d.iCrack == 1)
         SetCracked(true);
 
@@ -208,6 +271,7 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         PutOutFire();
     }
 
+    // An unshielded unit took the acid itself.
     if (d.iAcid == 1 && (!unitHere || IsShielded()))
         SetAcid(true);
 
@@ -222,7 +286,10 @@ void BoardSpace::ApplyDamage(SpaceDamage d, int bump)
         SetFrozen(true);
     else if (d.iFrozen == 2)
         SetFrozen(false);
+}
 
+void BoardSpace::ApplyEvacuationWebAndItem(const SpaceDamage& d)
+{
     if (d.bEvacuate && HasPawn(true)) {
         std::vector<Pawn*> units = pawns;
         for (Pawn* p : units) {

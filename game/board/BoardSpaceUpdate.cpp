@@ -85,6 +85,38 @@ void BoardSpace::UpdateAnimations()
 
 void BoardSpace::Update()
 {
+    AdvanceTimersAndBounce();
+    UpdateEmitters();
+    ReportSpaceTutorials();
+    UpdateHoleLavaAndFall();
+    ClearPreviewMarks();
+    ConsumeGroundAndPod();
+    UpdateFireAndAcidParticles();
+    ClearMarkedDamageAndPath();
+    UpdateAnimations();
+    AdvanceAddedAnimations();
+    UpdateStandingUnits();
+    OnPawnEnter();
+
+    if (state.fire != 0 && !state.item.empty())
+        TriggerItem();
+
+    if (IsFrozen())
+        ReleaseHolds(1, false);
+    KeepOrReleaseHolds();
+
+    alert.Update();
+    AdvancePopulationText();
+
+    if (iGrappled > 0) {
+        Pawn* unit = GetFirstPawn();
+        if (unit && !unit->IsBusy())
+            unit->OnWebbed(true);
+    }
+}
+
+void BoardSpace::AdvanceTimersAndBounce()
+{
     // The preview's terrain hints step here, once a frame, whether the board is drawn (the preview
     // layer is drawn twice a frame) or not (no time passes under the escape menu).
     drawState.animForestFire.Update();
@@ -106,9 +138,10 @@ void BoardSpace::Update()
     } else {
         bounce.tracker.Update();
     }
+}
 
-    UpdateEmitters();
-
+void BoardSpace::ReportSpaceTutorials()
+{
     // A unit the battle is still placing does not count as standing on the shield yet.
     if (IsShielded()) {
         Pawn* standing = GetFirstPawn();
@@ -117,7 +150,12 @@ void BoardSpace::Update()
     }
     if (IsCracked())
         Report(TutorialReport("Tutorial_Cracked", location));
+}
 
+// An empty hole thaws, the column light sinks, lava cools off anything but water and ice, and a
+// falling tile becomes a hole when its bounce ends.
+void BoardSpace::UpdateHoleLavaAndFall()
+{
     if (state.terrain == TERRAIN_HOLE && IsFrozen() && !HasPawn(true))
         bFrozen = false;
 
@@ -128,7 +166,6 @@ void BoardSpace::Update()
     if (bLava && !(IsWater() || state.terrain == TERRAIN_ICE || IsAnimationRunning(animTentacleGrab)))
         bLava = false;
 
-    // A falling tile becomes a hole when its bounce ends.
     if (bounce.mode == 1 && !bounce.IsRunning()) {
         SetTerrain(TERRAIN_HOLE);
         Pawn* unit = GetFirstPawn();
@@ -138,7 +175,12 @@ void BoardSpace::Update()
         }
         bounce.mode = 0;
     }
+}
 
+// The marks of the last frame go; the board, the combat screen and the weapon preview mark the
+// space anew after the update.
+void BoardSpace::ClearPreviewMarks()
+{
     sMarkImage.clear();
     markImageColor = WHITE;
     for (int d = 0; d < 4; ++d) {
@@ -158,7 +200,12 @@ void BoardSpace::Update()
     SetSelected(false);
     for (bool& edge : selectEdges)
         edge = false;
+}
 
+// Holes and mountains hold no acid, hard ground no crack; acid eats forest, sand and a lying pod,
+// and fire turns sand to road.
+void BoardSpace::ConsumeGroundAndPod()
+{
     int t = state.terrain;
     if (t == TERRAIN_HOLE || t == TERRAIN_MOUNTAIN)
         SetAcid(false);
@@ -173,7 +220,10 @@ void BoardSpace::Update()
     }
     if (state.fire != 0 && state.terrain == TERRAIN_SAND)
         SetTerrain(TERRAIN_ROAD);
+}
 
+void BoardSpace::UpdateFireAndAcidParticles()
+{
     if (state.fire != 0 && !fireEmitter) {
         auto emitter = std::make_unique<ParticleEmitter>();
         emitter->Load("Emitter_Fire");
@@ -196,7 +246,10 @@ void BoardSpace::Update()
         acidEmitter->emitting = false;
         acidEmitter = nullptr;
     }
+}
 
+void BoardSpace::ClearMarkedDamageAndPath()
+{
     ResetMarkedDamage();
     previewPawn = nullptr;
     bPreviewFlag = false;
@@ -206,9 +259,10 @@ void BoardSpace::Update()
     drawState.pulseMedium.Update();
     drawState.pulseShort.Update();
     drawState.pulseLong.Update();
+}
 
-    UpdateAnimations();
-
+void BoardSpace::AdvanceAddedAnimations()
+{
     for (size_t i = 0; i < addedAnims.size();) {
         addedAnims[i].Update();
         if (addedAnims[i].IsDone()) {
@@ -225,7 +279,12 @@ void BoardSpace::Update()
         else
             ++i;
     }
+}
 
+// A unit whose death has played out leaves the space; an idle one feels the space; every unit's
+// flash colour passes to the space once the unit's own flash is done.
+void BoardSpace::UpdateStandingUnits()
+{
     std::vector<Pawn*> units = pawns;
     for (Pawn* unit : units) {
         if (unit->IsDead() && unit->IsDeathDone() && !unit->IsCorpse()) {
@@ -233,29 +292,8 @@ void BoardSpace::Update()
             bChanged = true;
             continue;
         }
-        if (!unit->IsBusy()) {
-            if (IsWater() && unit->IsAbility("Freeze_Walk"))
-                SetTerrain(TERRAIN_ICE);
-            if (state.pod == 1 && !unit->IsDead()) {
-                if (unit->GetTeam() == TEAM_PLAYER) {
-                    SetPod(3, 0);
-                } else {
-                    DestroyPod();
-                    state.pod = 2;
-                }
-            }
-            if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == TEAM_PLAYER) {
-                Report(VoiceReport("Secret_DeviceUsed", unit->GetId()));
-                state.secret = 4;
-                health.value = std::min(health.max, 1);
-            }
-            ApplyStandingEffects(unit);
-            unit->vines = !bVines ? 0 : (iActiveLeader == LEADER_VINES ? 2 : 1);
-            if (state.smoke)
-                unit->SetFire(false);
-            if (unit->IsFire() && state.terrain == TERRAIN_FOREST)
-                SetFire(true);
-        }
+        if (!unit->IsBusy())
+            ApplyIdleUnitRules(unit);
         // The unit shows its own flash first; the space takes the colour over once it is done.
         if (!unit->buffTracker.running && !unit->flashColor.IsNone()) {
             GL_Color colour = unit->flashColor;
@@ -263,15 +301,39 @@ void BoardSpace::Update()
             Flash(colour);
         }
     }
+}
 
-    OnPawnEnter();
+// A walker freezes water, a pod is secured or crushed, a secret device is used, and the space's
+// smoke, fire, acid, spikes and vines act on the unit.
+void BoardSpace::ApplyIdleUnitRules(Pawn* unit)
+{
+    if (IsWater() && unit->IsAbility("Freeze_Walk"))
+        SetTerrain(TERRAIN_ICE);
+    if (state.pod == 1 && !unit->IsDead()) {
+        if (unit->GetTeam() == TEAM_PLAYER) {
+            SetPod(3, 0);
+        } else {
+            DestroyPod();
+            state.pod = 2;
+        }
+    }
+    if (state.secret == 2 && !unit->IsDead() && unit->GetTeam() == TEAM_PLAYER) {
+        Report(VoiceReport("Secret_DeviceUsed", unit->GetId()));
+        state.secret = 4;
+        health.value = std::min(health.max, 1);
+    }
+    ApplyStandingEffects(unit);
+    unit->vines = !bVines ? 0 : (iActiveLeader == LEADER_VINES ? 2 : 1);
+    if (state.smoke)
+        unit->SetFire(false);
+    if (unit->IsFire() && state.terrain == TERRAIN_FOREST)
+        SetFire(true);
+}
 
-    if (state.fire != 0 && !state.item.empty())
-        TriggerItem();
-
-    if (IsFrozen())
-        ReleaseHolds(1, false);
-
+// An enemy keeps hold of a neighbour only while it stands here and the neighbour still holds a
+// building or a unit; an idle unit immune to holds breaks free.
+void BoardSpace::KeepOrReleaseHolds()
+{
     for (size_t i = 0; i < holdDirs.size();) {
         int d = holdDirs[i];
         BoardSpace* n = GetNeighbour(d);
@@ -291,9 +353,11 @@ void BoardSpace::Update()
         AddAnimation("Hold_" + std::to_string(d), ANIM_DELAY);
         holdDirs.erase(holdDirs.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
 
-    alert.Update();
-
+// Only a building keeps its population bubble; it shows after its delay.
+void BoardSpace::AdvancePopulationText()
+{
     if (state.terrain != TERRAIN_BUILDING) {
         popTextTracker.Stop();
         popText.clear();
@@ -302,12 +366,6 @@ void BoardSpace::Update()
         popTextDelay -= g_fFrameDelta * 0.0625f;
     else
         popTextTracker.Update();
-
-    if (iGrappled > 0) {
-        Pawn* unit = GetFirstPawn();
-        if (unit && !unit->IsBusy())
-            unit->OnWebbed(true);
-    }
 }
 
 void BoardSpace::OnPawnEnter()

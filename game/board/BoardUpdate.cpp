@@ -27,6 +27,224 @@ void RecomputeEffects(Pawn* pawn)
 // Whether a unit takes the board's psion effect; with no psion (0) every unit's effect is cleared.
 bool HasMutation(const Pawn* pawn, int leader) { return pawn->HasMutation(leader); }
 
+// The steps of the board's frame, in the order Board::Update runs them.
+
+// The grid fell to its last power: with the squad's defence every building takes a shield.
+void ShieldBuildingsAtLastPower(Board& board)
+{
+    if (GetGameEventCount(EVENT_GRID_LAST_POWER) > 0 && IsPassiveSkill("Passive_CritDefense"))
+        for (const Point& p : board.buildings)
+            if (board.GetSpace(p).GetTerrain() == TERRAIN_BUILDING)
+                board.GetSpace(p).AddShield();
+}
+
+void ReportQueuedVoiceLines(Board& board)
+{
+    std::vector<std::string> events;
+    events.swap(board.voiceEvents);
+    // Dropped, not delayed, while voice lines are muted (a load, a lost game, a tooltip preview).
+    if (!s_bPopupsDisabled)
+        for (const std::string& id : events)
+            board.Report(VoiceReport(id));
+}
+
+// Every space steps; a burning pod is lost; the burning spaces are counted for the listener. When a
+// space changed, the ground's edges follow and the shown previews are computed again.
+void StepSpaces(Board& board)
+{
+    // While the attack order is shown every unit shows its health bar, so that the numbered
+    // attacks can be read against the health they will take.
+    board.iBarMark = board.turnOrderStart;
+    board.spacesChanged = false;
+    board.anyZoneFlag = false;
+    int burning = 0;
+    for (auto& column : board.spaces) {
+        for (BoardSpace& space : column) {
+            space.iActiveLeader = board.activeLeader;
+            space.Update();
+            if (!board.spacesChanged) {
+                board.spacesChanged = space.bChanged;
+                space.bChanged = false;
+            }
+            if (space.state.pod == 1 && space.IsFire())
+                space.SetPod(2, 0);
+            if (space.IsFire())
+                ++burning;
+            if (space.bWaterfallShown)
+                board.anyZoneFlag = true;
+        }
+    }
+    board.Report(FeedbackEvent(FeedbackKind::BurningCount, Point(-1, -1), burning));
+
+    if (board.spacesChanged) {
+        board.UpdateNeighbourTerrain();
+        if (board.previewMoves.empty())
+            for (Pawn* pawn : board.pawns)
+                RecomputeEffects(pawn);
+    }
+}
+
+// A unit whose death has played out leaves the board; the others take the psion's effect and step.
+void StepUnits(Board& board)
+{
+    board.Report(FeedbackEvent(FeedbackKind::EnemyBurningReset));
+    for (Pawn* pawn : std::vector<Pawn*>(board.pawns)) {
+        if (std::find(board.pawns.begin(), board.pawns.end(), pawn) == board.pawns.end())
+            continue;
+        if (pawn->IsDead() && pawn->IsDeathDone() && !pawn->IsCorpse() && !pawn->IsMech()) {
+            board.RemovePawn(pawn);
+            continue;
+        }
+        if (HasMutation(pawn, board.activeLeader) && !board.gameOver)
+            pawn->SetMutation(board.activeLeader);
+        if (!pawn->IsDead() && pawn->GetTeam() == TEAM_ENEMY && pawn->IsFire())
+            board.Report(FeedbackEvent(FeedbackKind::EnemyBurning, pawn->GetSpace()));
+        // The unit's own step: slides, walks, landings, a pending death.
+        pawn->OnLanded();
+    }
+}
+
+// The moves previewed this frame: each unit stands on its target for a moment, so that the other
+// units' shown effects (when the moves changed) are computed as if it had moved.
+void TryPreviewMoves(Board& board)
+{
+    std::vector<PreviewMove>& moves = board.previewMoves;
+    std::vector<PreviewMove>& last = board.previewMovesLast;
+    bool changed = moves.size() != last.size();
+    for (size_t i = 0; !changed && i < moves.size(); ++i)
+        changed = moves[i].from != last[i].from || moves[i].to != last[i].to;
+    last = moves;
+    for (const PreviewMove& move : std::vector<PreviewMove>(moves)) {
+        Pawn* unit = move.pawn;
+        if (!unit || unit->GetSpace() != move.from || unit->IsBusy())
+            continue;
+        board.GetSpace(move.to).previewPawn = unit;
+        board.GetSpace(move.from).bPreviewFlag = true;
+        // The move clears the unit's hold (a web or a grapple); the trial move must not free it.
+        const bool webbed = unit->bWebbed;
+        const bool grappled = unit->bGrappled;
+        unit->SetSpace(move.to.x, move.to.y, true);
+        if (changed) {
+            for (Pawn* other : board.pawns) {
+                Point at = other->GetSpace();
+                if (other != unit && !board.IsCursorSpace(at.x, at.y))
+                    RecomputeEffects(other);
+            }
+        }
+        unit->SetSpace(move.from.x, move.from.y, true);
+        unit->bWebbed = webbed;
+        unit->bGrappled = grappled;
+    }
+    moves.clear();
+}
+
+// The spawn points show as emerging ground until their markers stand; a point that became water or
+// a hole is given up with its queued unit.
+void KeepSpawnPoints(Board& board)
+{
+    if (board.spawnMarkers.empty())
+        for (const Point& p : board.spawnPoints)
+            if (board.IsValid(p))
+                board.GetSpace(p).bEmerging = true;
+    for (size_t i = board.spawnPoints.size(); i-- > 0;) {
+        int terrain = board.GetSpace(board.spawnPoints[i]).GetTerrain();
+        if (terrain != TERRAIN_WATER && terrain != TERRAIN_HOLE)
+            continue;
+        if (board.IsValid(board.spawnPoints[i]))
+            board.GetSpace(board.spawnPoints[i]).bEmerging = false;
+        board.spawnPoints.erase(board.spawnPoints.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < board.spawnQueue.size())
+            board.spawnQueue.erase(board.spawnQueue.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// Once the board has settled: the caches, the psion, the kills' rewards and death effects, and a
+// teleporter pad whose occupant changed.
+void RunSettledSteps(Board& board, bool busyAtStart)
+{
+    if (busyAtStart)
+        board.ClearCache();
+    board.UpdateActiveMutation();
+    // Each unit takes the rewards of the kills it has made before its own death effects run: a
+    // kill is rewarded in the frame the board settles, even while another death's effects go on,
+    // and a leeching mech healed by its kill no longer runs the death effect it had queued.
+    for (Pawn* pawn : std::vector<Pawn*>(board.pawns)) {
+        pawn->CollectKillRewards();
+        pawn->RunDeathEffects();
+    }
+
+    for (size_t i = 0; i < board.teleports.size() && i < board.teleHistory.size(); ++i) {
+        Pawn* unit = board.GetPawn(board.teleports[i]);
+        if (unit && !unit->IsDead()) {
+            if (unit->GetId() != board.teleHistory[i]) {
+                board.Teleport(static_cast<int>(i));
+                break;
+            }
+        } else {
+            board.teleHistory[i] = -1;
+        }
+    }
+}
+
+// The squad's void shock: a unit that moved (or, enraged, the unit it focused) without a queued
+// shot and without hitting a building takes one point and a bolt.
+void ApplyVoidShock(Board& board, const ActionContext& context, Pawn* actor)
+{
+    bool enrage = context.action.find("TC_Enrage") != std::string::npos;
+    if (context.damagedBuilding || !IsPassiveSkill("Passive_VoidShock") ||
+        !(actor->GetTeam() == TEAM_ENEMY || enrage) || actor->HasQueuedShot() || actor->IsVoidShockImmune())
+        return;
+    Pawn* victim = enrage ? board.GetPawn(context.focus) : actor;
+    if (!victim)
+        return;
+    bool wasDead = victim->IsDead();
+    // Through the unit's health rules: a burrower burrows, a retaliating unit strikes back.
+    victim->ModifyHealth(-1, true, 0);
+    BoardSpace& space = board.GetSpace(victim->GetSpace());
+    space.AddAnimation("LightningBolt_Animated", 2);
+    board.Report(FeedbackEvent(FeedbackKind::VoidShock, victim->GetSpace()));
+    space.ShowAlert("Passive_VoidShock_Name");
+    if (!wasDead && victim->IsDead())
+        victim->deathPending = true;
+}
+
+// A loop pad under a unit that moved: a mech gets a bonus action, an enemy without a queued shot
+// repeats its action; either way the pad is used up.
+void ApplyLooper(Board& board, const ActionContext& context, Pawn* actor)
+{
+    BoardSpace& loop = board.GetSpace(actor->GetSpace());
+    if (loop.iLooper != 1)
+        return;
+    if (actor->GetTeam() == TEAM_PLAYER) {
+        actor->GrantBonusAction();
+        loop.iLooper = 0;
+    } else if (!actor->HasQueuedShot()) {
+        loop.iLooper = 0;
+        actor->RepeatSkill(context.action);
+    }
+}
+
+// The action in progress ends once the board has settled; a move then meets the void shock and the
+// loop pads.
+void FinishSettledAction(Board& board)
+{
+    ActionContext context = GetActionContext();
+    if (context.pawnId == -1 || !IsSettledState(board.GetBusyState()))
+        return;
+    Pawn* actor = board.GetPawn(context.pawnId);
+    {
+        FeedbackEvent finished(FeedbackKind::ActionFinished);
+        finished.unit = actor;
+        board.Report(finished);
+    }
+    ResetActionContext();
+    board.Report(FeedbackEvent(FeedbackKind::ActionEnded));
+    if (!actor || context.action != "Move")
+        return;
+    ApplyVoidShock(board, context, actor);
+    ApplyLooper(board, context, actor);
+}
+
 }  // namespace
 
 void Board::Update()
@@ -40,176 +258,20 @@ void Board::Update()
     electricSmoke = IsPassiveSkill("Electric_Smoke");
     Shaker::Update();
     UpdateFlyingAnimations();
-
-    if (GetGameEventCount(EVENT_GRID_LAST_POWER) > 0 && IsPassiveSkill("Passive_CritDefense"))
-        for (const Point& p : buildings)
-            if (GetSpace(p).GetTerrain() == TERRAIN_BUILDING)
-                GetSpace(p).AddShield();
+    ShieldBuildingsAtLastPower(*this);
     arcPreviews.clear();
     RunDebugCommands();
-
-    std::vector<std::string> events;
-    events.swap(voiceEvents);
-    // Dropped, not delayed, while voice lines are muted (a load, a lost game, a tooltip preview).
-    if (!s_bPopupsDisabled)
-        for (const std::string& id : events)
-            Report(VoiceReport(id));
-
-    // While the attack order is shown every unit shows its health bar, so that the numbered
-    // attacks can be read against the health they will take.
-    iBarMark = turnOrderStart;
-    spacesChanged = false;
-    anyZoneFlag = false;
-    int burning = 0;
-    for (auto& column : spaces) {
-        for (BoardSpace& space : column) {
-            space.iActiveLeader = activeLeader;
-            space.Update();
-            if (!spacesChanged) {
-                spacesChanged = space.bChanged;
-                space.bChanged = false;
-            }
-            if (space.state.pod == 1 && space.IsFire())
-                space.SetPod(2, 0);
-            if (space.IsFire())
-                ++burning;
-            if (space.bWaterfallShown)
-                anyZoneFlag = true;
-        }
-    }
-    Report(FeedbackEvent(FeedbackKind::BurningCount, Point(-1, -1), burning));
-
-    if (spacesChanged) {
-        UpdateNeighbourTerrain();
-        if (previewMoves.empty())
-            for (Pawn* pawn : pawns)
-                RecomputeEffects(pawn);
-    }
-
-    Report(FeedbackEvent(FeedbackKind::EnemyBurningReset));
-    for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
-        if (std::find(pawns.begin(), pawns.end(), pawn) == pawns.end())
-            continue;
-        if (pawn->IsDead() && pawn->IsDeathDone() && !pawn->IsCorpse() && !pawn->IsMech()) {
-            RemovePawn(pawn);
-            continue;
-        }
-        if (HasMutation(pawn, activeLeader) && !gameOver)
-            pawn->SetMutation(activeLeader);
-        if (!pawn->IsDead() && pawn->GetTeam() == TEAM_ENEMY && pawn->IsFire())
-            Report(FeedbackEvent(FeedbackKind::EnemyBurning, pawn->GetSpace()));
-        // The unit's own step: slides, walks, landings, a pending death.
-        pawn->OnLanded();
-    }
-
+    ReportQueuedVoiceLines(*this);
+    StepSpaces(*this);
+    StepUnits(*this);
     ProcessEffects();
-
-    bool changed = previewMoves.size() != previewMovesLast.size();
-    for (size_t i = 0; !changed && i < previewMoves.size(); ++i)
-        changed = previewMoves[i].from != previewMovesLast[i].from || previewMoves[i].to != previewMovesLast[i].to;
-    previewMovesLast = previewMoves;
-    for (const PreviewMove& move : std::vector<PreviewMove>(previewMoves)) {
-        Pawn* unit = move.pawn;
-        if (!unit || unit->GetSpace() != move.from || unit->IsBusy())
-            continue;
-        GetSpace(move.to).previewPawn = unit;
-        GetSpace(move.from).bPreviewFlag = true;
-        // The move clears the unit's hold (a web or a grapple); the trial move must not free it.
-        const bool webbed = unit->bWebbed;
-        const bool grappled = unit->bGrappled;
-        unit->SetSpace(move.to.x, move.to.y, true);
-        if (changed) {
-            for (Pawn* other : pawns) {
-                Point at = other->GetSpace();
-                if (other != unit && !IsCursorSpace(at.x, at.y))
-                    RecomputeEffects(other);
-            }
-        }
-        unit->SetSpace(move.from.x, move.from.y, true);
-        unit->bWebbed = webbed;
-        unit->bGrappled = grappled;
-    }
-    previewMoves.clear();
-
-    if (spawnMarkers.empty())
-        for (const Point& p : spawnPoints)
-            if (IsValid(p))
-                GetSpace(p).bEmerging = true;
-    for (size_t i = spawnPoints.size(); i-- > 0;) {
-        int terrain = GetSpace(spawnPoints[i]).GetTerrain();
-        if (terrain != TERRAIN_WATER && terrain != TERRAIN_HOLE)
-            continue;
-        if (IsValid(spawnPoints[i]))
-            GetSpace(spawnPoints[i]).bEmerging = false;
-        spawnPoints.erase(spawnPoints.begin() + static_cast<std::ptrdiff_t>(i));
-        if (i < spawnQueue.size())
-            spawnQueue.erase(spawnQueue.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    TryPreviewMoves(*this);
+    KeepSpawnPoints(*this);
 
     if (!IsSettledState(GetBusyState()) || emergingIndex != -1)
         return;
-    if (busyAtStart)
-        ClearCache();
-    UpdateActiveMutation();
-    // Each unit takes the rewards of the kills it has made before its own death effects run: a
-    // kill is rewarded in the frame the board settles, even while another death's effects go on,
-    // and a leeching mech healed by its kill no longer runs the death effect it had queued.
-    for (Pawn* pawn : std::vector<Pawn*>(pawns)) {
-        pawn->CollectKillRewards();
-        pawn->RunDeathEffects();
-    }
-
-    for (size_t i = 0; i < teleports.size() && i < teleHistory.size(); ++i) {
-        Pawn* unit = GetPawn(teleports[i]);
-        if (unit && !unit->IsDead()) {
-            if (unit->GetId() != teleHistory[i]) {
-                Teleport(static_cast<int>(i));
-                break;
-            }
-        } else {
-            teleHistory[i] = -1;
-        }
-    }
-
-    ActionContext context = GetActionContext();
-    if (context.pawnId == -1 || !IsSettledState(GetBusyState()))
-        return;
-    Pawn* actor = GetPawn(context.pawnId);
-    {
-        FeedbackEvent finished(FeedbackKind::ActionFinished);
-        finished.unit = actor;
-        Report(finished);
-    }
-    ResetActionContext();
-    Report(FeedbackEvent(FeedbackKind::ActionEnded));
-    if (!actor || context.action != "Move")
-        return;
-    bool enrage = context.action.find("TC_Enrage") != std::string::npos;
-    if (!context.damagedBuilding && IsPassiveSkill("Passive_VoidShock") &&
-        (actor->GetTeam() == TEAM_ENEMY || enrage) && !actor->HasQueuedShot() && !actor->IsVoidShockImmune()) {
-        Pawn* victim = enrage ? GetPawn(context.focus) : actor;
-        if (victim) {
-            bool wasDead = victim->IsDead();
-            // Through the unit's health rules: a burrower burrows, a retaliating unit strikes back.
-            victim->ModifyHealth(-1, true, 0);
-            BoardSpace& space = GetSpace(victim->GetSpace());
-            space.AddAnimation("LightningBolt_Animated", 2);
-            Report(FeedbackEvent(FeedbackKind::VoidShock, victim->GetSpace()));
-            space.ShowAlert("Passive_VoidShock_Name");
-            if (!wasDead && victim->IsDead())
-                victim->deathPending = true;
-        }
-    }
-    BoardSpace& loop = GetSpace(actor->GetSpace());
-    if (loop.iLooper == 1) {
-        if (actor->GetTeam() == TEAM_PLAYER) {
-            actor->GrantBonusAction();
-            loop.iLooper = 0;
-        } else if (!actor->HasQueuedShot()) {
-            loop.iLooper = 0;
-            actor->RepeatSkill(context.action);
-        }
-    }
+    RunSettledSteps(*this, busyAtStart);
+    FinishSettledAction(*this);
 }
 
 void Board::AddPawnPreviewMove(Pawn* pawn, const Point& to)

@@ -632,6 +632,25 @@ public:
     Animation animTimeTravel{"Mech_TimeTravel"};
     // Cleared first thing in the destructor; the references to this unit share it.
     PawnLifeline lifeline{this};
+
+private:
+    // The steps of Update, in the order it runs them (PawnUpdate.cpp).
+    void AdvanceLooks(float delta);
+    void ApplyFireRules();
+    void FinishSlide(float delta);
+    void FinishArrivalOrExit(float delta);
+    void LandFromAbove();
+    void ReportStateTutorials();
+    void ProcessPendingDeath(bool onBoard);
+    void KeepScreenPosition();
+    void AdvanceWalk(float delta);
+    void AdvanceFlight();
+    void AdvanceTimeTravel();
+    void AdvanceTeleport(float delta);
+    void UpdateStatusParticles();
+    void AdvanceIdleAndDeath(float delta);
+    void AdvanceEmergeOrBurrow();
+    void CancelUnfireableQueuedShot();
 };
 
 // Identity: two handles on one unit compare equal, two units never do (the scripts compare

@@ -33,14 +33,37 @@ bool Finished(AnimTracker& tracker, float delta)
 void Pawn::Update()
 {
     const float delta = g_fFrameDelta;
-    bool onBoard = board != nullptr;
+    // Whether the unit stood on a board when the frame began: a step below may take it off.
+    const bool onBoard = board != nullptr;
+    AdvanceLooks(delta);
+    ApplyFireRules();
+    FinishSlide(delta);
+    FinishArrivalOrExit(delta);
     if (onBoard)
+        ReportStateTutorials();
+    ProcessPendingDeath(onBoard);
+    KeepScreenPosition();
+    AdvanceWalk(delta);
+    AdvanceFlight();
+    AdvanceTimeTravel();
+    AdvanceTeleport(delta);
+    UpdateStatusParticles();
+    AdvanceIdleAndDeath(delta);
+    AdvanceEmergeOrBurrow();
+    CancelUnfireableQueuedShot();
+    if (busyFrames > 0)
+        --busyFrames;
+}
+
+void Pawn::AdvanceLooks(float delta)
+{
+    if (board)
         tint = GL_Color(255, 255, 255, 1.0f);
-    // 2. The preview is rebuilt every frame by the board's preview pass.
+    // The preview is rebuilt every frame by the board's preview pass.
     ResetPrediction();
-    // 3. The pilot's face: destroyed, critical or normal.
+    // The pilot's face: destroyed, critical or normal.
     GetPilot()->SetPortraitMode(IsDead() ? PORTRAIT_DESTROYED : IsCritical() ? PORTRAIT_CRITICAL : PORTRAIT_NORMAL);
-    // 4-5. Status animations, the overlays of the statuses, and the pulse.
+    // Status animations, the overlays of the statuses, and the pulse.
     for (Animation* status : {&animGuarding, &animRadio, &animSupply, &animOnFire, &animBlocking, &animAcid})
         status->Update();
     UpdateStatusOverlays();
@@ -57,7 +80,10 @@ void Pawn::Update()
     }
     // The unit's own shake (a hit) moves on once per frame; drawing adds its offset.
     Shaker::Update();
-    // 6. Fire rules.
+}
+
+void Pawn::ApplyFireRules()
+{
     if (state.bOnFire && mech && IsPassiveSkill("Passive_FireBoost")) {
         SetFire(false);
         SetBoosted(true);
@@ -66,65 +92,82 @@ void Pawn::Update()
         SetFire(false);
     if (state.bOnFire && IsInWater() && !IsInLava())
         SetFire(false);
-    // 7. Slide of a push or a melee lunge.
-    if (Finished(pushTracker, delta)) {
-        if (pendingMelee && pendingMelee->iMoveType == MOVE_MELEE) {
-            SpaceDamage hit = *pendingMelee;
-            pendingMelee.reset();
-            if (board)
-                board->DamageSpace(hit);
-        } else {
-            pendingMelee.reset();
-            FinishPush();
-        }
+}
+
+// The slide of a push or a melee lunge: a lunge hits its target when it arrives.
+void Pawn::FinishSlide(float delta)
+{
+    if (!Finished(pushTracker, delta))
+        return;
+    if (pendingMelee && pendingMelee->iMoveType == MOVE_MELEE) {
+        SpaceDamage hit = *pendingMelee;
+        pendingMelee.reset();
+        if (board)
+            board->DamageSpace(hit);
+    } else {
+        pendingMelee.reset();
+        FinishPush();
     }
-    // 8. Arrival and exit.
-    if (Finished(exitTracker, delta)) {
-        switch (exitState) {
-        case EXIT_LANDING: {
-            if (!board)
-                break;
-            std::string prefix = "exploout0_";
-            if (GetPilot()->HasSkill("Deploy_Anywhere")) {
-                for (const Point& step : DIR_VECTORS) {
-                    Point p = location + step;
-                    if (board->IsValid(p) && !board->IsPawnTeam(p, TEAM_PLAYER) && !board->IsBuilding(p))
-                        board->DamageSpace(SpaceDamage(p, 1));
-                }
-                prefix = "explopush1_";
-            }
-            for (int dir = 0; dir < 4; ++dir)
-                board->AddAnimation(location + DIR_VECTORS[dir], prefix + std::to_string(dir), 0);
-            Tremble(*board, 0.2f);
-            board->Report(ShakeReport(0.2f));
-            break;
-        }
-        case EXIT_EMERGING:
-            if (iMutation > 0)
-                ShowBuff(true, GetBuffIcon(), COLOR_NONE);
-            break;
-        case EXIT_FALLING:
-        case EXIT_FALLING_LATE: Vanish(); break;
-        case EXIT_FLYING_AWAY: KillQuiet(); break;
-        default: break;
-        }
-        exitTracker.Stop();
+}
+
+void Pawn::FinishArrivalOrExit(float delta)
+{
+    if (!Finished(exitTracker, delta))
+        return;
+    switch (exitState) {
+    case EXIT_LANDING: LandFromAbove(); break;
+    case EXIT_EMERGING:
+        if (iMutation > 0)
+            ShowBuff(true, GetBuffIcon(), COLOR_NONE);
+        break;
+    case EXIT_FALLING:
+    case EXIT_FALLING_LATE: Vanish(); break;
+    case EXIT_FLYING_AWAY: KillQuiet(); break;
+    default: break;
     }
-    // 9. What the unit's state teaches, once per profile.
-    if (onBoard) {
-        if (mech && !IsDead() && IsInWater()) {
-            bool undo = IsUndoPossible();
-            Report(TutorialReport(undo ? "Tutorial_WaterUndo" : "Tutorial_Water", location));
-            FeedbackEvent seen(FeedbackKind::TutorialSeen, location);
-            seen.cue = undo ? "Tutorial_Water" : "Tutorial_WaterUndo";
-            Report(seen);
+    exitTracker.Stop();
+}
+
+// A unit dropped from above lands: the dust blows out to the four sides, and a pilot who may
+// deploy anywhere knocks the neighbours with it.
+void Pawn::LandFromAbove()
+{
+    if (!board)
+        return;
+    std::string prefix = "exploout0_";
+    if (GetPilot()->HasSkill("Deploy_Anywhere")) {
+        for (const Point& step : DIR_VECTORS) {
+            Point p = location + step;
+            if (board->IsValid(p) && !board->IsPawnTeam(p, TEAM_PLAYER) && !board->IsBuilding(p))
+                board->DamageSpace(SpaceDamage(p, 1));
         }
-        if (IsFrozen())
-            Report(TutorialReport(mech ? "Tutorial_Frozen_Mech" : "Tutorial_Frozen", location));
-        if (IsArmored())
-            Report(TutorialReport("Tutorial_Armor", location));
+        prefix = "explopush1_";
     }
-    // 10. Death, after any slide.
+    for (int dir = 0; dir < 4; ++dir)
+        board->AddAnimation(location + DIR_VECTORS[dir], prefix + std::to_string(dir), 0);
+    Tremble(*board, 0.2f);
+    board->Report(ShakeReport(0.2f));
+}
+
+// What the unit's state teaches, once per profile.
+void Pawn::ReportStateTutorials()
+{
+    if (mech && !IsDead() && IsInWater()) {
+        bool undo = IsUndoPossible();
+        Report(TutorialReport(undo ? "Tutorial_WaterUndo" : "Tutorial_Water", location));
+        FeedbackEvent seen(FeedbackKind::TutorialSeen, location);
+        seen.cue = undo ? "Tutorial_Water" : "Tutorial_WaterUndo";
+        Report(seen);
+    }
+    if (IsFrozen())
+        Report(TutorialReport(mech ? "Tutorial_Frozen_Mech" : "Tutorial_Frozen", location));
+    if (IsArmored())
+        Report(TutorialReport("Tutorial_Armor", location));
+}
+
+// A death is processed after any slide, and its scripted effect once the board has settled.
+void Pawn::ProcessPendingDeath(bool onBoard)
+{
     if (deathPending && onBoard && !pushTracker.running)
         OnDeath();
     if (deathEffectPending && onBoard) {
@@ -132,12 +175,18 @@ void Pawn::Update()
         if (busy != 8 && busy != 2 && busy != 1 && busy != 6 && !board->HasPendingStep())
             PlayDeathEffect();
     }
-    // 11. The space's screen position.
+}
+
+void Pawn::KeepScreenPosition()
+{
     if (board) {
         Point at = board->ToScreen(location.x, location.y);
         screenPos = {static_cast<float>(at.x), static_cast<float>(at.y)};
     }
-    // 12. Walking.
+}
+
+void Pawn::AdvanceWalk(float delta)
+{
     if (walkTimer.running)
         walkTimer.elapsed += delta * 0.0625f;
     RefreshAfterLanding();
@@ -148,49 +197,65 @@ void Pawn::Update()
             walkTimer.running = false;
         WalkStep();
     }
-    // 13. Landing of a leap or a charge.
+}
+
+// The landing of a leap or a charge.
+void Pawn::AdvanceFlight()
+{
     bool landed = false;
     if (flightAnim.IsActive()) {
         // The landing sound plays as the arc comes down (the flight's own impact sound).
         flightAnim.Update();
         landed = !flightAnim.IsActive();
     }
-    if (landed) {
-        Report(FeedbackKind::UnitLanded,
-               IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) ? 1 : 0);
-        // A unit that comes down lets go of the neighbours it held.
-        if (board && board->IsValid(location))
-            board->ReleaseHoldsAt(location.x, location.y);
-        if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
-            Fall(EXIT_FALLING);
+    if (!landed)
+        return;
+    Report(FeedbackKind::UnitLanded,
+           IsMassive() && board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER) ? 1 : 0);
+    // A unit that comes down lets go of the neighbours it held.
+    if (board && board->IsValid(location))
+        board->ReleaseHoldsAt(location.x, location.y);
+    if (board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_HOLE))
+        Fall(EXIT_FALLING);
+}
+
+// Time travel out of the timeline.
+void Pawn::AdvanceTimeTravel()
+{
+    if (animTimeTravel.empty || !animTimeTravel.tracker.running || !animTimeTravel.IsPlaying())
+        return;
+    int before = animTimeTravel.currentFrame;
+    animTimeTravel.Update();
+    if (before == 13 && animTimeTravel.currentFrame == 14)
+        Report(FeedbackKind::TimeTravel);
+    if (animTimeTravel.IsDone())
+        animTimeTravel.tracker.Stop();
+    if (animTimeTravel.currentFrame >= 13)
+        bHidden = true;
+}
+
+// Teleport: the leaving half moves the unit, the arriving half enters the space.
+void Pawn::AdvanceTeleport(float delta)
+{
+    if (!Finished(animRift, delta))
+        return;
+    if (board && board->IsValid(riftPoint)) {
+        board->LeaveSpace(location.x, location.y);
+        MoveWithQueuedShot(riftPoint);
+        riftPoint = Point(-1, -1);
+        animRift.Start(0.0f);
+    } else if (board) {
+        riftPoint = Point(-1, -1);
+        if (board->IsValid(location))
+            board->EnterSpace(location.x, location.y);
+        board->AddDelay(0.1f);
     }
-    // 14. Time travel out of the timeline.
-    if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying()) {
-        int before = animTimeTravel.currentFrame;
-        animTimeTravel.Update();
-        if (before == 13 && animTimeTravel.currentFrame == 14)
-            Report(FeedbackKind::TimeTravel);
-        if (animTimeTravel.IsDone())
-            animTimeTravel.tracker.Stop();
-        if (animTimeTravel.currentFrame >= 13)
-            bHidden = true;
-    }
-    // 15. Teleport: the leaving half moves the unit, the arriving half enters the space.
-    if (Finished(animRift, delta)) {
-        if (board && board->IsValid(riftPoint)) {
-            board->LeaveSpace(location.x, location.y);
-            MoveWithQueuedShot(riftPoint);
-            riftPoint = Point(-1, -1);
-            animRift.Start(0.0f);
-        } else if (board) {
-            riftPoint = Point(-1, -1);
-            if (board->IsValid(location))
-                board->EnterSpace(location.x, location.y);
-            board->AddDelay(0.1f);
-        }
-    }
-    // The status particles: the boost's sparks and its glow keep coming while the unit is
-    // boosted, the infection's motes while it is infected, and each dies out after.
+}
+
+// The status particles: the boost's sparks and its glow keep coming while the unit is boosted,
+// the infection's motes while it is infected, and each dies out after.
+void Pawn::UpdateStatusParticles()
+{
     const bool boosted = IsBoosted() && !IsDead();
     if (boosted && !emitterBoost2) {
         emitterBoost2 = std::make_unique<ParticleEmitter>();
@@ -213,7 +278,10 @@ void Pawn::Update()
         emitterInfected->emitting = infected;
         emitterInfected->Update();
     }
-    // 16. Idle.
+}
+
+void Pawn::AdvanceIdleAndDeath(float delta)
+{
     idleTracker.Advance(delta);
     if (!anims.empty())
         anims[0].Update();
@@ -233,7 +301,10 @@ void Pawn::Update()
     rewardAnims.erase(std::remove_if(rewardAnims.begin(), rewardAnims.end(),
                                      [](const XpMarker& m) { return m.IsDone(); }),
                       rewardAnims.end());
-    // 17. Emerging and burrowing.
+}
+
+void Pawn::AdvanceEmergeOrBurrow()
+{
     Animation& emerge = anims[kVariantEmerge];
     if (!emerge.empty && emerge.tracker.running) {
         bool backwards = emerge.backwards;
@@ -263,20 +334,22 @@ void Pawn::Update()
             board->EnterSpace(burrowTarget.x, burrowTarget.y);
         burrowTarget = kNoTarget;
     }
-    // 18. A queued attack the unit can no longer make.
-    if (HasQueuedShot()) {
-        bool smoked = IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity");
-        bool water = IsInWater();
-        if (smoked || IsDead() || state.bFrozen || water) {
-            bool submerged = water && (!IsMassive() || (IsDead() && !bCorpse));
-            if (!IsDead() && !submerged)
-                ShowAlert("Alert_Cleared");
-            if (smoked && !IsDead())
-                Report(GameEventReport(EVENT_VEK_SMOKE, GAME_EVENT_NO_VALUE));
-            piTarget = Point(-1, -1);
-            iQueuedSkill = -1;
-        }
+}
+
+// A queued attack the unit can no longer make is called off.
+void Pawn::CancelUnfireableQueuedShot()
+{
+    if (!HasQueuedShot())
+        return;
+    bool smoked = IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity");
+    bool water = IsInWater();
+    if (smoked || IsDead() || state.bFrozen || water) {
+        bool submerged = water && (!IsMassive() || (IsDead() && !bCorpse));
+        if (!IsDead() && !submerged)
+            ShowAlert("Alert_Cleared");
+        if (smoked && !IsDead())
+            Report(GameEventReport(EVENT_VEK_SMOKE, GAME_EVENT_NO_VALUE));
+        piTarget = Point(-1, -1);
+        iQueuedSkill = -1;
     }
-    if (busyFrames > 0)
-        --busyFrames;
 }

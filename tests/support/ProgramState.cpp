@@ -65,28 +65,10 @@
 
 namespace test_support {
 
-// The test main checks after the tests that this reset puts every plain global the program keeps
-// back as it was at the start (support/ProgramStateCheck.h): a new global this misses fails there.
-void ResetProgramState()
+// The records the unit tests build on, which their fixture also resets around each test.
+void ResetUnitRecords()
 {
-    // A fresh user folder: files another test wrote (maps, profiles, saves) are gone, and the
-    // folder, the save-file cache and the open handles forget the old one.
-    RemoveHome();
-    MakeFreshHome();
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DOCUMENTS_DIR");
-    ResetFileHandles();
-    FileReadPosition = 0;
-    ResetSaveThread();
-    GetSaveGameCache().Reset();
-    ResetUserFolder();
-
-    // Scripts: the game's environment and the maps' environment, closed as at start-up.
-    g_ActiveLua.Close();
-    Board::ResetMaps();
-    GetMapBudget() = MapBudget();
-
-    // Units, squad and campaign records.
+    ResetTextTables();
     GetPawnFactory().Reset();
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
@@ -109,6 +91,31 @@ void ResetProgramState()
     FlushWeaponPropertyCache();
     ResetChainBudgets();
     SetPlannedShotCounter(1);
+}
+
+// The test main checks after the tests that this reset puts every plain global the program keeps
+// back as it was at the start (support/ProgramStateCheck.h): a new global this misses fails there.
+void ResetProgramState()
+{
+    // A fresh user folder: files another test wrote (maps, profiles, saves) are gone, and the
+    // folder, the save-file cache and the open handles forget the old one.
+    RemoveHome();
+    MakeFreshHome();
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    ResetFileHandles();
+    FileReadPosition = 0;
+    ResetSaveThread();
+    GetSaveGameCache().Reset();
+    ResetUserFolder();
+
+    // Scripts: the game's environment and the maps' environment, closed as at start-up.
+    g_ActiveLua.Close();
+    Board::ResetMaps();
+    GetMapBudget() = MapBudget();
+
+    // Units, squad and campaign records, and the text tables.
+    ResetUnitRecords();
 
     // Events, profiles and trackers.
     ResetGameEvents();
@@ -140,7 +147,6 @@ void ResetProgramState()
     ClearAnimationDefinitions();
     ForgetMissingParticleTables();
     ResetSpaceBackground();
-    ResetTextTables();
     ForgetScriptNamedValues();
     // The GL state the program keeps (render path, programs, shader constants, render target,
     // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/RecordingFeedback.h"
+#include "support/ScopedState.h"
 #include "support/TestContent.h"
 #include "support/TestHome.h"
 #include "game/units/UnitTestSupport.h"
@@ -45,17 +47,16 @@ protected:
         LuaEnv::AllowInDataFiles("CreateEffect");
         SetTileset("grass");
         // A quarter of a second per frame keeps the battles short in frames.
-        savedDelta = g_fFrameDelta;
-        g_fFrameDelta = 4.0f;
+        battleFrameDelta.emplace(g_fFrameDelta, 4.0f);
         // The scripted players end their turns without the question about units that could still act.
-        SetSetting("no_confirm", 1);
+        noConfirm.emplace("no_confirm", 1);
     }
     void TearDown() override
     {
         battles.clear();
         recorders.clear();
-        g_fFrameDelta = savedDelta;
-        SetSetting("no_confirm", 0);
+        battleFrameDelta.reset();
+        noConfirm.reset();
         UnitFixture::TearDown();
     }
 
@@ -285,7 +286,9 @@ protected:
     // Declared before the battles: they outlive them.
     std::map<const BoardPlayer*, std::unique_ptr<RecordingFeedback>> recorders;
     std::vector<std::unique_ptr<BoardPlayer>> battles;
-    float savedDelta = 1.0f;
+    // The frame length and the setting the battles run with, put back when the test ends.
+    std::optional<test_support::ScopedValue<float>> battleFrameDelta;
+    std::optional<test_support::ScopedSetting> noConfirm;
     int saveRequests = 0;
 };
 

@@ -545,26 +545,32 @@ TEST_F(BattleTest, TheCareerTotalsAddEachRunsRecordHoweverTheRunEnds)
     }
 }
 
-// Damaged or hostile battle saves (kept as files) load with one message each and the enemy phase
-// still ends: a pause that is not a number, below zero or absurdly long, and a mission the scripts
-// do not know.
+// Damaged or hostile battle saves load with one message each and the enemy phase still ends: a
+// pause that is not a number, below zero or absurdly long, and a mission the scripts do not know.
+// Each case breaks one field of one good save kept as a file.
 TEST_F(BattleTest, HostileBattleSavesLoadWithAMessageAndPlayOn)
 {
+    const std::string good =
+        test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/battle_enemy_phase.lua");
+    ASSERT_FALSE(good.empty());
     struct Case {
-        const char* file;
+        const char* field;
+        const char* broken;
         const char* message;
     };
     const Case cases[] = {
-        {"battle_delay_nan.lua", "Error: the saved enemy pause"},
-        {"battle_delay_negative.lua", "Error: the saved enemy pause"},
-        {"battle_delay_huge.lua", "Error: the saved enemy pause"},
-        {"battle_unknown_mission.lua", "Error: the saved battle's mission Mission_Nowhere is unknown"},
+        {"[\"aiDelay\"] = 0.500000", "[\"aiDelay\"] = 0/0", "Error: the saved enemy pause"},
+        {"[\"aiDelay\"] = 0.500000", "[\"aiDelay\"] = -1e30", "Error: the saved enemy pause"},
+        {"[\"aiDelay\"] = 0.500000", "[\"aiDelay\"] = 1e999", "Error: the saved enemy pause"},
+        {"[\"sMission\"] = \"Mission_Purge\"", "[\"sMission\"] = \"Mission_Nowhere\"",
+         "Error: the saved battle's mission Mission_Nowhere is unknown"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string text;
-        text = test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/" + c.file);
-        ASSERT_FALSE(text.empty());
+        SCOPED_TRACE(c.broken);
+        std::string text = good;
+        size_t at = text.find(c.field);
+        ASSERT_NE(at, std::string::npos) << c.field;
+        text.replace(at, std::string(c.field).size(), c.broken);
         BoardPlayer* loaded = &EmptyBattle();
         std::string log = Logged([&] { loaded->LoadBattle(ReadSave(text)); });
         size_t first = log.find(c.message);

@@ -29,6 +29,7 @@
 #include "game/units/PilotNames.h"
 #include "game/units/Squad.h"
 #include "support/HeadlessCampaign.h"
+#include "support/ProgramState.h"
 #include "support/TestContent.h"
 #include "support/LogCapture.h"
 
@@ -48,13 +49,8 @@ protected:
         }
         currentLanguage = 1;
         currentLanguageName = "English";
-        ResetTextTables();
-        ResetPilotNameLists();
-        ResetCurrentSquad();
-        Corporation::ResetCurrent();
-        Pawn::ResetIdCounter();
+        test_support::ResetUnitRecords();
         GetProfile("")->achievement_tracker.counters.clear();
-        ClearPassiveSkills();
         SeedRandom(12345);
         test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
@@ -70,11 +66,9 @@ protected:
     }
     void TearDown() override
     {
-        ResetCurrentSquad();
-        GetPawnFactory().DeleteAllPawns({});
-        ResetPilotNameLists();
+        // The units go while the scripts they hold still run.
+        test_support::ResetUnitRecords();
         g_ActiveLua.Close();
-        ResetTextTables();
         currentLanguage = 1;
         testContent.reset();
     }
