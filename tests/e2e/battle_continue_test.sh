@@ -49,9 +49,18 @@ shot() {
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
   check_log "$1"
 }
-# Each start: the title's first second, then the chooser.
-title_wait=1
-chooser="$helper"
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+}
 ask() { console_answer "$1" 30; }
 click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
 # "<x y> <active>" of the unit with the id, or "none".

@@ -12,9 +12,16 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 
-game_settings() { printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n'; }
-# The title's landscape slides in, then its buttons.
-title_wait=4.5
+start_game() {
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The title's landscape slides in, then its buttons.
+  sleep 4.5
+}
 # The escape menu's "Main Menu" leaves a run for the title screen (the run save on disk); the
 # window's close button then quits.
 quit_game() {

@@ -18,7 +18,14 @@ printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/
 settings="$user/settings.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$settings"
 
-title_wait=1.5
+start_game() {
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  sleep 1.5
+}
 quit_game() {
   close_game
   wait_exit "$pid" 20

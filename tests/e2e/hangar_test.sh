@@ -14,11 +14,16 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 
-game_settings() {
-  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["language"] = %s,\n}\n' "${language:-1}"
+start_game() {
+  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["language"] = %s,\n}\n' "${language:-1}" > "$user/settings.lua"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The landscape slides in over three seconds, then the buttons one by one.
+  sleep 4.5
 }
-# The landscape slides in over three seconds, then the buttons one by one.
-title_wait=4.5
 # Escape opens the options on the title and the escape menu on the map; a player leaves through
 # the window's close button.
 quit_game() {

@@ -115,32 +115,6 @@ wait_exit() {
   wait "$pid"; EXIT_CODE=$?
 }
 
-# Starts the game in the background ($pid, its output added to $home/stdout.txt), waits for its
-# frame loop and its window ($win), brings the window forward and gives the title $title_wait
-# seconds (1.5 unless the test sets it) to slide in. What a test may add to every start:
-# - game_settings, a function: its output is written as the settings file before the start;
-# - keep_log, a function: keeps the log of the start before; the starts are counted in $starts
-#   and each start begins a new log;
-# - $chooser, a script: the console loads it once the title is up, $chooser_wait seconds follow.
-start_game() {
-  if declare -F game_settings > /dev/null; then game_settings > "$user/settings.lua"; fi
-  if declare -F keep_log > /dev/null; then
-    keep_log
-    starts=$((starts + 1))
-    rm -f "$log"
-  fi
-  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
-  pid=$!
-  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-  win=$(wait_for_window) || fail "no window titled Vornholt"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-  sleep "${title_wait:-1.5}"
-  if [ -n "${chooser:-}" ]; then
-    [ "$(console_answer "dofile('$chooser')" 30)" = loaded ] || fail "the chooser did not load"
-    sleep "${chooser_wait:-0}"
-  fi
-}
-
 # Starts the game with its "debug" setting in the background ($pid) and waits for its window
 # ($win), which the editor tests' clicks expect at 1280x720.
 e2e_start_debug_game() {

@@ -56,8 +56,18 @@ shot() {
   [ -z "$(script_errors)" ] || fail "$1 follows a script error: $(script_errors)"
 }
 
-# The title's landscape slides in, then its buttons.
-title_wait=4
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The title's landscape slides in, then its buttons.
+  sleep 4
+}
 # "Continue" heads the title's column.
 continue_run() {
   hold_click 150 232

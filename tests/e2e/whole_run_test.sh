@@ -84,10 +84,20 @@ shot() {
   check_log "$1"
 }
 
-# The title's landscape slides in, then its buttons; meanwhile the chooser is loaded.
-title_wait=2
-chooser="$helper"
-chooser_wait=1
+start_game() {
+  keep_log
+  starts=$((starts + 1))
+  rm -f "$log"
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  # The title's landscape slides in, then its buttons; meanwhile the chooser is loaded.
+  sleep 2
+  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
+  sleep 1
+}
 # The window's close button; the program flushes its saves on the way out.
 quit_game() {
   check_log "before quitting"
