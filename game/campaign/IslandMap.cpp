@@ -639,10 +639,12 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
     const int tabX = box.x + box.w / 2 - titleW / 2;
     const int tabTop = box.y - 24;
     DrawRect(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(titleW), 24.0f, kFrame);
+    // The triangles take their colour in the 0..1 range, where the rectangle takes the palette's.
     DrawTriangle(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(tabX), static_cast<float>(box.y),
-                 static_cast<float>(tabX - 20), static_cast<float>(box.y), kFrame);
+                 static_cast<float>(tabX - 20), static_cast<float>(box.y), kFrame.Normalize());
     DrawTriangle(static_cast<float>(tabX + titleW), static_cast<float>(tabTop), static_cast<float>(tabX + titleW),
-                 static_cast<float>(box.y), static_cast<float>(tabX + titleW + 20), static_cast<float>(box.y), kFrame);
+                 static_cast<float>(box.y), static_cast<float>(tabX + titleW + 20), static_cast<float>(box.y),
+                 kFrame.Normalize());
     DrawTextCentered(FONT_BOLD, tabX + titleW / 2, tabTop + 4, title, kWhite);
     int x = box.x + box.w / 2 - rowW / 2;
     const int mid = box.y + box.h / 2;

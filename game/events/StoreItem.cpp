@@ -164,8 +164,9 @@ void DrawSectionCaption(const std::string& textId, int x, int y)
     const float left = static_cast<float>(x - w / 2);
     const float right = static_cast<float>(x + w / 2);
     DrawRect(left, top, static_cast<float>(w), h, kFrame);
-    DrawTriangle(left, top, left - h / 2.0f, top + h / 2.0f, left, top + h, kFrame);
-    DrawTriangle(right, top, right + h / 2.0f, top + h / 2.0f, right, top + h, kFrame);
+    // The triangles take their colour in the 0..1 range, where the rectangle takes the palette's.
+    DrawTriangle(left, top, left - h / 2.0f, top + h / 2.0f, left, top + h, kFrame.Normalize());
+    DrawTriangle(right, top, right + h / 2.0f, top + h / 2.0f, right, top + h, kFrame.Normalize());
     DrawTextOutlinedCentered(FONT_BOLD_13, x, y + 1, text, kWhite, GL_Color(35, 42, 59, 1.0f));
 }
 

@@ -41,6 +41,7 @@
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
+#include "game/events/StoreItem.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/PowerBar.h"
@@ -446,7 +447,7 @@ TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
 {
     Store().RollStock(2);
     SquadCtl().bank.reputation = 7;
-    for (const int language : {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_JAPANESE, LANGUAGE_KOREAN, LANGUAGE_ARABIC}) {
+    for (const int language : {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_JAPANESE, LANGUAGE_KOREAN, LANGUAGE_ARABIC, LANGUAGE_THAI}) {
         SetLanguage(language);
         const std::string where = GetLanguageName(language);
         DrawRecorder rec;
@@ -503,6 +504,32 @@ TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
 
 // The reward window's line under its title stands in the strip beside the title's tab, left to
 // right and right to left (where the tab stands at the strip's right end), never over the title.
+// A store section's caption is one shape in the frame's colour: its pointed ends are drawn in the
+// colour of its middle (they came out white, given the palette's 0..255 values where 0..1 go).
+TEST_F(RewardsScreenTest, AStoreCaptionsEndsTakeItsColour)
+{
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        DrawSectionCaption("Store_Weapons", 400, 200);
+    }
+    const DrawCall* middle = nullptr;
+    int ends = 0;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind == DRAWCALL_RECT && !middle) {
+            middle = &c;
+        } else if (c.kind == DRAWCALL_TRIANGLE && middle) {
+            ++ends;
+            EXPECT_NEAR(c.colour.r, middle->colour.r, 0.01f);
+            EXPECT_NEAR(c.colour.g, middle->colour.g, 0.01f);
+            EXPECT_NEAR(c.colour.b, middle->colour.b, 0.01f);
+        }
+    }
+    ASSERT_TRUE(middle);
+    EXPECT_LT(middle->colour.r, 1.0f) << "the frame's colour is no white";
+    EXPECT_EQ(ends, 2);
+}
+
 TEST_F(RewardsScreenTest, TheRewardWindowsSubheadingStandsBesideItsTitleInEitherDirection)
 {
     CorpReward& reward = SquadCtl().reward;
