@@ -264,6 +264,14 @@ protected:
             Check(std::string(squad.name) + ", controller");
             SetMouseInputMode();
         }
+        // The custom squad's editor, opened as its Customize button opens it: its mech pages and
+        // its class tabs along the bottom.
+        menu.hangar.SelectSquad(9);
+        menu.hangar.OpenCustomEditor(false);
+        Quiet([this] { DrawnFrame(); });
+        Check("custom squad editor");
+        LargeText([this] { Check("custom squad editor, large text"); });
+        menu.hangar.CloseCustomEditor();
         menu.hangar.SelectSquad(0);
     }
 
@@ -538,7 +546,7 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
 
 TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 {
-    VisitEverywhere(false, 13);
+    VisitEverywhere(false, 15);
 }
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)
