@@ -258,6 +258,10 @@ void BoardPlayer::UpdateAmbience()
 {
     if (battle_type == BATTLE_FIRST_PART)
         objectives.finalLook = true;
+    // The second board is the final battle too. Played on it inherits the first board's look, but
+    // loaded back after a quit on it nothing set either flag and the box said "Objective".
+    if (battle_type == BATTLE_SECOND_PART)
+        objectives.finalLookSecond = true;
     std::string ambience = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetAmbience");
     if (ambience.empty())
         ambience = "/ambience/amb_" + Setup().tileset;

@@ -10,6 +10,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
@@ -116,10 +117,15 @@ void CorpWindow::Render()
     PopMatrix();
     radio.widthOverride = w - 200;
     // The welcome line, once per opening: a briefing stays in the box until the next opening.
+    // A language change empties the radio box for good; without this the CEO and the welcome line
+    // were gone until the next opening.
+    if (welcomeShown && welcomeLanguage != currentLanguage)
+        welcomeShown = false;
     const bool boxIdle = (!radio.displayTimer.IsRunning() || radio.displayTimer.finished) &&
                          (!radio.slideTimer.IsRunning() || radio.slideTimer.finished) && !radio.briefingShown;
     if (!growTimer.IsRunning() && Finished(barTimer) && boxIdle && !welcome.empty() && !welcomeShown) {
         welcomeShown = true;
+        welcomeLanguage = currentLanguage;
         radio.ShowOfficeLine(welcome);
     }
     radio.owner = this;

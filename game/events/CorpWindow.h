@@ -45,8 +45,10 @@ public:
     Corporation corporation;
     ImageData* office = nullptr;
     std::string welcome;
-    // The welcome line shows once per opening.
+    // The welcome line shows once per opening, and once more in a language chosen while the
+    // window is open (the radio box empties itself on a language change).
     bool welcomeShown = false;
+    int welcomeLanguage = 0;
     RadioWindow radio;
     TamselContinue doneButton{"victory_done"};
     Rect2D pictureRect{-1, -1, 0, 0};

@@ -744,12 +744,20 @@ void Hangar::DrawCustomEditor()
         tabsW += widths.back();
     }
     int n = static_cast<int>(classHeaderButtons.size());
-    int spare = n > 0 ? (box.w - tabsW) / n : 0;
-    int rest = n > 0 ? (box.w - tabsW) - spare * n : 0;
+    // Labels too wide for the row together would make the shared spare negative: every tab then
+    // shrinks below its own label and the tabs draw over each other and past the window. Such a
+    // row gives each tab an equal part of the window and sets each label in the largest size that
+    // fits its tab instead.
+    const bool crowded = tabsW > box.w;
+    if (crowded)
+        std::fill(widths.begin(), widths.end(), 0);
+    int spare = n > 0 ? (box.w - (crowded ? 0 : tabsW)) / n : 0;
+    int rest = n > 0 ? (box.w - (crowded ? 0 : tabsW)) - spare * n : 0;
     for (int i = 0; i < n; ++i) {
         TamselButton& t = classHeaderButtons[static_cast<size_t>(i)];
         int w = widths[static_cast<size_t>(i)] + spare + (i == n - 1 ? rest : 0);
-        t.SetFont(FONT_TITLE);
+        t.SetFont(crowded ? std::min(static_cast<int>(FONT_TITLE), FitFontSize(FONT_TITLE, GetText(t.textKey), w - 20))
+                          : static_cast<int>(FONT_TITLE));
         t.hitRect = Rect2D(tx, box.y + box.h - 200, w, 60);
         t.SetSelected(i == selectedClass);
         t.Render();

@@ -154,7 +154,9 @@ void TipWindow::BuildText()
     if (key == "Tutorial_CombatPunch_Touch")
         MarkTutorialSeen("Tutorial_TouchAgain");
     body = ::GetText(key + "_Text", argument);
-    title = ::GetText(key + "_Title", argument);
+    // Most tips go without a title: asking for one that does not exist would log a missing text
+    // for every such tip, so its presence is asked first.
+    title = IsText(key + "_Title") ? ::GetText(key + "_Title", argument) : std::string();
     if (title == key + "_Title")
         title.clear();
 }

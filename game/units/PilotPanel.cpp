@@ -435,7 +435,9 @@ std::string Pilot::GetXpText() const
         return GetText("Pilot_XpMax");
     std::string value = std::to_string(GetXp());
     std::string max = std::to_string(GetXpMax());
-    // Right-to-left text reads the two numbers the other way round.
+    // The right-to-left language gets the two numbers the other way round, and its table puts them
+    // back ("$2/$1"): a right-to-left line keeps a number run such as "25/50" in its written order,
+    // so a table written "$1/$2" showed the maximum before the pilot's experience ("50/25").
     if (currentLanguage == kLanguageRightToLeft)
         return GetText("Pilot_XpString", max, value);
     return GetText("Pilot_XpString", value, max);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/BattleTestSupport.h"
+#include "Utilities/DrawRecorder.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Localization.h"
 #include "game/units/Pawn.h"
@@ -235,3 +236,48 @@ TEST_F(BattleContinueTest, AnEnvironmentWithoutTextMethodsStillNamesItsPanel)
 }
 
 }  // namespace
+
+// The final battle's objective box is titled "Final Objectives" on both of its boards, played on
+// or loaded back after a quit on that board.
+TEST_F(BattleContinueTest, TheFinalBattlesBoardsKeepTheirFinalTitleWhenLoaded)
+{
+    const std::string finalTitle = GetText("Objective_Title_Final");
+    auto title = [&](BoardPlayer& b) {
+        Frame(b);
+        // The box draws its title only over a list (a mission of the sample may have none).
+        if (b.objectives.entries.empty())
+            b.objectives.AddObjective("Bonus_Test", 0, 0, 1, 0);
+        b.objectives.collapsed = false;
+        DrawRecorder rec;
+        rec.texts = true;
+        {
+            ScopedDrawRecording recording(rec);
+            b.objectives.Render();
+        }
+        for (const std::string& text : rec.Texts())
+            if (text == finalTitle)
+                return true;
+        return false;
+    };
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    b->battle_type = BATTLE_FIRST_PART;
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    EXPECT_TRUE(title(*b)) << "first board";
+    EXPECT_TRUE(title(Reload(*b))) << "first board, loaded";
+    ASSERT_TRUE(RunUntil(*b, [&] {
+        if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
+            b->EndTurnPressed();
+        return b->battle_type == BATTLE_SECOND_PART;
+    }));
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    EXPECT_TRUE(title(*b)) << "second board";
+    BoardPlayer& loaded = Reload(*b);
+    ASSERT_EQ(loaded.battle_type, BATTLE_SECOND_PART);
+    EXPECT_TRUE(title(loaded)) << "second board, loaded";
+    // An ordinary battle keeps the ordinary title.
+    BoardPlayer& ordinary = NewBattle("Mission_Crossing");
+    Deploy(ordinary);
+    ASSERT_TRUE(ReachPlayerTurn(ordinary));
+    EXPECT_FALSE(title(ordinary));
+}

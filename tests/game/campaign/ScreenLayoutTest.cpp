@@ -298,6 +298,22 @@ protected:
             Check(std::string(squad.name) + ", controller");
             SetMouseInputMode();
         }
+        // The custom squad's editor, opened as its Customize button opens it: its mech pages and
+        // its class tabs along the bottom, with every squad unlocked for this look only (the fifth
+        // class's tab shows then), so the hangar's other screens stay as a new profile sees them.
+        Profile* profile = GetProfile("");
+        ASSERT_TRUE(profile);
+        const std::vector<bool> unlocked = profile->squads;
+        profile->squads.assign(std::max<size_t>(unlocked.size(), 16), true);
+        menu.hangar.BuildCustomOptions();
+        menu.hangar.SelectSquad(9);
+        menu.hangar.OpenCustomEditor(false);
+        Quiet([this] { DrawnFrame(); });
+        Check("custom squad editor");
+        LargeText([this] { Check("custom squad editor, large text"); });
+        menu.hangar.CloseCustomEditor();
+        profile->squads = unlocked;
+        menu.hangar.BuildCustomOptions();
         menu.hangar.SelectSquad(0);
     }
 
@@ -757,7 +773,7 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
 
 TEST_F(ScreenLayoutTest, TheTitleItsWindowsAndTheHangarKeepTheirLayout)
 {
-    VisitEverywhere(false, 13);
+    VisitEverywhere(false, 15);
 }
 
 TEST_F(ScreenLayoutTest, TheRunsScreensFromTheWorldMapToTheGameOverKeepTheirLayout)

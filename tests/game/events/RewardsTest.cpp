@@ -1859,6 +1859,32 @@ TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineOncePerOpening)
     EXPECT_EQ(frames(80), 1);
 }
 
+// A language chosen while the office is open empties its radio box: the CEO speaks the welcome
+// line again, in the new language and then back in the first.
+TEST_F(RewardsTest, OfficeSpeaksTheWelcomeLineAgainAfterALanguageChange)
+{
+    CorpWindow& office = SquadCtl().office;
+    ASSERT_TRUE(office.IsOpen());
+    ASSERT_FALSE(office.welcome.empty());
+    auto frames = [&office](int n) {
+        DrawRecorder rec;
+        for (int i = 0; i < n; ++i) {
+            ScopedDrawRecording recording(rec);
+            office.Render();
+            rec.Clear();
+        }
+    };
+    frames(80);
+    ASSERT_TRUE(office.radio.briefingShown);
+    for (int language : {LANGUAGE_ARABIC, 1}) {
+        SCOPED_TRACE(language);
+        SetLanguage(language);
+        frames(80);
+        EXPECT_TRUE(office.radio.briefingShown) << "the welcome line is gone";
+        EXPECT_EQ(office.radio.GetCurrent().text, GetDialogText(office.welcome));
+    }
+}
+
 // The office's title names the corporation: the longest name of the content still stands inside
 // the office picture once its bar has slid across.
 TEST_F(RewardsScreenTest, TheOfficeTitleStaysInsideThePictureForEveryCorporation)

@@ -1083,3 +1083,36 @@ TEST_F(HangarTest, TheSquadEditorActsOnTheReleaseOverWhatWasPressed)
     hangar.MouseButton(2, 1);
     EXPECT_FALSE(hangar.editorOpen);
 }
+
+TEST_F(HangarTest, TheSquadEditorsClassTabsShareTheWindowAndHoldTheirLabels)
+{
+    UnlockAll();
+    for (int large : {0, 1}) {
+        SCOPED_TRACE("large text " + std::to_string(large));
+        SetSetting("large_font", large);
+        Hangar hangar;
+        hangar.Open();
+        SetMouseInputMode();
+        hangar.openTimer.time = hangar.openTimer.duration;
+        hangar.openTimer.running = false;
+        hangar.SelectSquad(9);
+        hangar.OpenCustomEditor(false);
+        Draw(hangar);
+        ASSERT_EQ(hangar.classHeaderButtons.size(), 5u) << "every class is unlocked";
+        const Rect2D box = hangar.selectBox.GetRect();
+        int right = box.x;
+        for (TamselButton& tab : hangar.classHeaderButtons) {
+            SCOPED_TRACE(tab.textKey);
+            const Rect2D r = tab.hitRect;
+            EXPECT_EQ(r.x, right) << "the tabs stand side by side, none over its neighbour";
+            EXPECT_GT(r.w, 0);
+            right = r.x + r.w;
+            const DrawCall* label = FindText(GetText(tab.textKey));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->bx, static_cast<float>(r.x)) << "the label starts left of its tab";
+            EXPECT_LE(label->bx + label->w, static_cast<float>(r.x + r.w)) << "the label runs out of its tab";
+        }
+        EXPECT_EQ(right, box.x + box.w) << "the row fills the window's width and stays in it";
+    }
+    SetSetting("large_font", 0);
+}

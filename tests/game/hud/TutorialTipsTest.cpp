@@ -17,6 +17,10 @@
 #include "game/hud/TutorialAnim.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "game/profile/ProfileScreenTestSupport.h"
+#include "engine/core/Language.h"
+#include "engine/ui/Localization.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -240,6 +244,38 @@ TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
         EXPECT_LE(edge.rect.x + edge.rect.w + 7, ScreenSizeX());
         EXPECT_LE(edge.rect.y + edge.rect.h + 7, ScreenSizeY());
     }
+}
+
+// The world map's first tip has no title, the training offer has one: in every language the
+// sample ships, a tip without a title shows none and logs no missing text.
+class TipTextsTest : public profile_screens::ProfileScreenTest {};
+
+TEST_F(TipTextsTest, ATipWithoutATitleShowsNoneAndLogsNoMissingText)
+{
+    const int languages[] = {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_JAPANESE,
+                             LANGUAGE_KOREAN, LANGUAGE_THAI, LANGUAGE_ARABIC};
+    const struct {
+        const char* id;
+        bool titled;
+    } tips[] = {{"Tutorial_IslandNewGame", false}, {"Tutorial_Combat", true}};
+    for (int language : languages) {
+        SetLanguage(language);
+        for (const auto& tip : tips) {
+            SCOPED_TRACE(std::string(tip.id) + " in language " + std::to_string(language));
+            TipWindow window(false, Point(600, 300), tip.id, Point(-1, -1));
+            test_support::LogCapture logged;
+            window.BuildText();
+            const std::string log = logged.Take();
+            EXPECT_EQ(log.find("Text not found"), std::string::npos) << log;
+            EXPECT_EQ(window.body, GetText(std::string(tip.id) + "_Text"));
+            EXPECT_NE(window.body, std::string(tip.id) + "_Text");
+            if (tip.titled)
+                EXPECT_EQ(window.title, GetText(std::string(tip.id) + "_Title"));
+            else
+                EXPECT_TRUE(window.title.empty()) << window.title;
+        }
+    }
+    SetLanguage(1);
 }
 
 TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)

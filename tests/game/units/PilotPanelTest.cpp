@@ -5,6 +5,9 @@
 
 #include "Utilities/FontControl.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/Language.h"
+#include "engine/core/TextUtil.h"
+#include "engine/ui/ArabicShaping.h"
 #include "engine/core/Screen.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Cursor.h"
@@ -349,3 +352,24 @@ TEST_F(PilotPanelTest, SkillTooltipsAndExperienceTexts)
 }
 
 }  // namespace
+
+// A right-to-left line keeps a number run such as "25/50" in its written order, so the experience
+// text must put the pilot's experience first in every language, Arabic too.
+TEST_F(PilotPanelTest, TheExperienceTextReadsExperienceBeforeTheMaximumInEveryLanguage)
+{
+    Pilot welder("Pilot_Welder");
+    welder.AddXp(welder.GetXpMax() / 2);
+    const std::string value = std::to_string(welder.GetXp());
+    const std::string max = std::to_string(welder.GetXpMax());
+    ASSERT_NE(value, max);
+    for (int language : {1, 17}) {
+        SCOPED_TRACE(language);
+        currentLanguage = language;
+        currentLanguageName = language == 17 ? "Arabic" : "English";
+        const std::u32string text = Utf8ToUtf32(welder.GetXpText());
+        const std::u32string shown = IsRightToLeftLanguage(language) ? ReorderRightToLeft(text) : text;
+        EXPECT_NE(shown.find(Utf8ToUtf32(value + "/" + max)), std::u32string::npos) << Utf32ToUtf8(shown);
+    }
+    currentLanguage = 1;
+    currentLanguageName = "English";
+}
