@@ -303,6 +303,10 @@ protected:
     // The hangar's squad list and pilot list, opened by their buttons in a new game's hangar.
     void VisitHangarLists()
     {
+        // The last language's walk ended a run at its summary without choosing a pilot, which the
+        // next start would ask for again before the title: this start is a player's who chose.
+        if (Profile* profile = GetProfile(""))
+            profile->ClearPendingPilotChoice();
         game = std::make_unique<Game>();
         screen = "title";
         {
