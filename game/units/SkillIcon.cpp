@@ -58,14 +58,19 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
         int strip = currentLanguage == 2 || currentLanguage == 12 ? 12 : 10;
         // The strip holds the whole label: the Japanese, Korean, Thai and Chinese labels reach a
         // row or three below the strip's given height, and their lower half would stand on the
-        // icon under the strip's line.
+        // icon under the strip's line; Thai marks over the letters rise above the line's top,
+        // where the label then starts lower. The strip's line stands under the label's last row.
+        // A label the given strip holds (the Latin ones) keeps the strip as it is.
         const TextInk ink = MeasureTextInk(font, text);
-        strip = std::max(strip, static_cast<int>(std::ceil(ink.bottom)));
+        const bool outgrows = ink.bottom > ink.top && static_cast<int>(std::ceil(ink.bottom)) > strip;
+        const int rise = outgrows ? std::max(0, static_cast<int>(std::ceil(-ink.top))) : 0;
+        if (outgrows)
+            strip = rise + static_cast<int>(std::ceil(ink.bottom)) + 1;
         DrawRect(static_cast<float>(x), static_cast<float>(top), static_cast<float>(iconWidth), static_cast<float>(strip),
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),
                  static_cast<float>(top + strip), 1.0f, COLOR_BLUE_LIGHT);
-        DrawTextCentered(font, x + iconWidth / 2, top, text, kWhite);
+        DrawTextCentered(font, x + iconWidth / 2, top + rise, text, kWhite);
         return;
     }
     static const ImageRef kTitleBox("ui/upgrade/passive_titlebox.png");

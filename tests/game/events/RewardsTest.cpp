@@ -530,6 +530,43 @@ TEST_F(RewardsScreenTest, AStoreCaptionsEndsTakeItsColour)
     EXPECT_EQ(ends, 2);
 }
 
+// A passive weapon's label that outgrows its strip (the Chinese, Japanese, Korean, Thai and Arabic
+// ones hang lower than a Latin one) makes the strip hold it whole: under the strip's top and above
+// the strip's line. The English label keeps the strip of 10 its layout gives.
+TEST_F(RewardsScreenTest, APassiveLabelStandsInsideItsStripInEveryLanguage)
+{
+    const std::shared_ptr<Skill> passive = MakeSkill(nullptr, "Passive_Skirmish", TEAM_PLAYER);
+    ASSERT_TRUE(passive && passive->IsPassive());
+    for (const int language : {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_JAPANESE,
+                               LANGUAGE_KOREAN, LANGUAGE_THAI, LANGUAGE_ARABIC}) {
+        SetLanguage(language);
+        DrawRecorder rec;
+        rec.texts = true;
+        {
+            ScopedDrawRecording recording(rec);
+            passive->DrawIcon(100, 100, 1, GL_Color(255, 255, 255, 1.0f));
+        }
+        const DrawCall* strip = nullptr;
+        const DrawCall* line = nullptr;
+        const DrawCall* label = rec.FindText(GetText("Skill_Passive"));
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_RECT && !strip)
+                strip = &c;
+            if (c.kind == DRAWCALL_LINE && !line)
+                line = &c;
+        }
+        ASSERT_TRUE(strip && line && label) << GetLanguageName(language);
+        if (language == 1) {
+            EXPECT_EQ(strip->ey - strip->sy, 10.0f);
+            continue;
+        }
+        EXPECT_GE(label->by, strip->sy) << GetLanguageName(language) << ": the label rises above its strip";
+        // The line is a band of one row centred on its place: the label's last row stays above it.
+        EXPECT_LT(label->by + label->h, line->sy) << GetLanguageName(language) << ": the strip's line is drawn over the label";
+    }
+    SetLanguage(1);
+}
+
 TEST_F(RewardsScreenTest, TheRewardWindowsSubheadingStandsBesideItsTitleInEitherDirection)
 {
     CorpReward& reward = SquadCtl().reward;
