@@ -71,6 +71,33 @@ protected:
         }
     }
 
+    // The application's window resized as the application resizes it (the scripts' layouts follow).
+    void ResizeWindow(int w, int h)
+    {
+        test_support::LogCapture logged;
+        app->OnWindowResize(w, h);
+        ReloadLayoutData();
+        logged.Take();
+    }
+
+    // A new run of the game made last, as the title's second action starts it, its first frames
+    // stepped.
+    void StartNewRun()
+    {
+        game->Initialize();
+        Frames(2);
+        game->RunTitleAction(1);
+        Frames(200);
+    }
+
+    // The game closed between two walks: the console and the saves it left settled.
+    void EndGame()
+    {
+        game.reset();
+        Console::Reset();
+        WaitForSaveThread();
+    }
+
     std::string profileName;
     unsigned int nextTexture = 0;
     std::unique_ptr<CApp> app;

@@ -106,15 +106,6 @@ class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
     ScreenLayoutTest() : GameScreensFixture("Layout") {}
 
-    // The window resized as the application resizes it (the layouts of the scripts follow).
-    void Resize(const WindowSize& s)
-    {
-        test_support::LogCapture logged;
-        app->OnWindowResize(s.w, s.h);
-        ReloadLayoutData();
-        logged.Take();
-    }
-
     // A frame of the whole game: its update, then its drawing checked as the console's check does.
     // A frame updated and drawn (into a recording: nothing reaches GL), for what moves as it is drawn.
     void DrawnFrame()
@@ -323,10 +314,7 @@ protected:
     {
         Quiet([this] {
             game = std::make_unique<Game>();
-            game->Initialize();
-            Frames(2);
-            game->RunTitleAction(1);
-            Frames(200);
+            StartNewRun();
         });
         GameMap* map = game->map.get();
         ASSERT_TRUE(map);
@@ -603,10 +591,7 @@ protected:
     {
         Quiet([this] {
             game = std::make_unique<Game>();
-            game->Initialize();
-            Frames(2);
-            game->RunTitleAction(1);
-            Frames(200);
+            StartNewRun();
         });
         GameMap* map = game->map.get();
         ASSERT_TRUE(map);
@@ -741,7 +726,7 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
 {
     app = std::make_unique<CApp>();
     for (const WindowSize& size : kSizes) {
-        Resize(size);
+        ResizeWindow(size.w, size.h);
         for (const Language& language : kLanguages) {
             SetLanguage(language.id);
             where = std::string(language.name) + ", " + std::to_string(size.w) + "x" + std::to_string(size.h) + ", ";
@@ -755,9 +740,7 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
             if (HasFatalFailure())
                 return;
             EXPECT_EQ(checked.size(), screens) << where;
-            game.reset();
-            Console::Reset();
-            WaitForSaveThread();
+            EndGame();
         }
     }
     EXPECT_TRUE(findings.empty()) << findings;
@@ -800,7 +783,7 @@ TEST_F(ScreenLayoutTest, TheOfficeUpgradesMissionEndPodAndEndingKeepTheirLayout)
 TEST_F(ScreenLayoutTest, TheConsoleWordLayoutLogsWhatTheCheckFindsOnTheSameFrame)
 {
     app = std::make_unique<CApp>();
-    Resize(kSizes[0]);
+    ResizeWindow(kSizes[0].w, kSizes[0].h);
     test_support::LogCapture logged;
     game = std::make_unique<Game>();
     game->Initialize();

@@ -213,10 +213,7 @@ protected:
         screen = "new run";
         {
             test_support::LogCapture logged;
-            game->Initialize();
-            Frames(2);
-            game->RunTitleAction(1);
-            Frames(200);
+            StartNewRun();
             Judge("starting a run", logged.Take(), {});
         }
         GameMap* map = game->map.get();
@@ -348,10 +345,7 @@ protected:
         screen = "new run";
         {
             test_support::LogCapture logged;
-            game->Initialize();
-            Frames(2);
-            game->RunTitleAction(1);
-            Frames(200);
+            StartNewRun();
             Judge("starting a run", logged.Take(), {});
         }
         GameMap* map = game->map.get();
@@ -448,11 +442,7 @@ TEST(ScreenTextsRuleTest, AWordShapedLikeATextIdIsToldFromAPlayersText)
 TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
 {
     app = std::make_unique<CApp>();
-    {
-        test_support::LogCapture logged;
-        app->OnWindowResize(1280, 720);
-        ReloadLayoutData();
-    }
+    ResizeWindow(1280, 720);
     for (const Language& language : kLanguages) {
         SetLanguage(language.id);
         where = std::string(language.name) + ", ";
@@ -461,17 +451,13 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
         if (HasFatalFailure())
             return;
         EXPECT_GE(checked, 10) << where;
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
+        EndGame();
         checked = 0;
         VisitRunScreens();
         if (HasFatalFailure())
             return;
         EXPECT_GE(checked, 7) << where;
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
+        EndGame();
     }
     EXPECT_TRUE(faults.empty()) << faults;
 }
@@ -479,11 +465,7 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
 TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsWithoutARawTextId)
 {
     app = std::make_unique<CApp>();
-    {
-        test_support::LogCapture logged;
-        app->OnWindowResize(1280, 720);
-        ReloadLayoutData();
-    }
+    ResizeWindow(1280, 720);
     for (const Language& language : kLanguages) {
         SetLanguage(language.id);
         where = std::string(language.name) + ", ";
@@ -491,16 +473,12 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsW
         VisitHangarLists();
         if (HasFatalFailure())
             return;
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
+        EndGame();
         VisitLaterRunScreens();
         if (HasFatalFailure())
             return;
         EXPECT_EQ(checked, 8) << where;
-        game.reset();
-        Console::Reset();
-        WaitForSaveThread();
+        EndGame();
     }
     EXPECT_TRUE(faults.empty()) << faults;
 }
