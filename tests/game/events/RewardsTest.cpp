@@ -496,6 +496,54 @@ TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
     }
 }
 
+// What breaks each of the three challenges whose texts name a rule of their own: any store
+// purchase breaks the random squad's "no store purchases"; only fitting gear the squad did not start
+// with breaks "only the starting weapons and pilots" (buying a core or a weapon left in the storage
+// does not); only a grid below 4 breaks "never below 4".
+TEST_F(RewardsTest, EachChallengeIsBrokenByWhatItsTextNames)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->achievement_tracker.squadPrefix = "Random";
+    const char* const names[] = {"Random_2", "Global_Challenge_New", "Global_Challenge_Power"};
+    ResearchControl& research = SquadCtl().research;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<int> counted;  // per name above: 1 when the act breaks it
+    };
+    const Case cases[] = {
+        {"a reactor core bought", [&] { Store().Transact(&Store().stock[4]); }, {1, 0, 0}},
+        {"a weapon bought into the storage", [&] { Store().Transact(&Store().stock[0]); }, {1, 0, 0}},
+        {"the bought weapon fitted on a mech",
+         [&] {
+             int stored = -1;
+             for (size_t i = ResearchControl::kFirstStored; i < research.items.size(); ++i)
+                 if (research.items[i]->GetWeapon() && !research.items[i]->GetWeapon()->bStarting)
+                     stored = static_cast<int>(i);
+             ASSERT_GE(stored, 0);
+             research.SelectMech(0);
+             research.InstallItem(stored, 1);
+         },
+         {0, 1, 0}},
+        {"the squad's own weapons swapped", [&] { research.SelectMech(1); research.InstallItem(0, 1); }, {0, 0, 0}},
+        {"the grid down to 4", [&] { Map().grid.ChangePower(4 - Map().grid.GetValue(), false); }, {0, 0, 0}},
+        {"the grid down to 3", [&] { Map().grid.ChangePower(-1, false); }, {0, 0, 1}},
+    };
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 20;
+    SquadCtl().bank.cores = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> before;
+        for (const char* name : names)
+            before.push_back(profile->GetTrackerValue(name));
+        c.act();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(profile->GetTrackerValue(names[i]) > before[i], c.counted[i] == 1) << names[i];
+    }
+}
+
 TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
 {
     Store().RollStock(1);
