@@ -374,6 +374,100 @@ TEST_F(RewardsTest, UndoPutsAnItemSoldOffAMechBackInItsPlace)
     }
 }
 
+// The undo of a sale off a mech gives the mech back the power its item drew: the sale refunded
+// it to the mech's reactor, and a pilot back in its seat without it would fly with its ability
+// switched off. Power the reactor has spent since stays where it went; nothing is paid twice.
+TEST_F(RewardsTest, UndoPowersAnItemSoldOffAMechAgainWhereItsPowerIsStillFree)
+{
+    struct Case {
+        const char* name;
+        bool pilot;
+        bool reload;          // a save and load between the sale and the undo
+        bool spentMeanwhile;  // the refunded core powers the health upgrade before the undo
+        const char* damaged = nullptr;  // the saved power list replaced by this one
+    };
+    const Case cases[] = {
+        {"pilot", true, false, false},
+        {"pilot, reloaded", true, true, false},
+        {"pilot, its core spent meanwhile", true, false, true},
+        {"weapon", false, false, false},
+        {"weapon, reloaded", false, true, false},
+        {"pilot, reloaded from an unknown kind of power", true, true, false, "{ 7 }"},
+        {"pilot, reloaded from a list too long", true, true, false, "{ 1, 1, 1 }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().RollStock(1);
+        ResearchControl& research = SquadCtl().research;
+        Pawn* mech = research.mechs.at(0);
+        // A pilot whose ability draws one core, powered from a core of the mech's own.
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+        ASSERT_EQ(mech->GetPilot()->GetPowerSlots().slots.size(), 1u);
+        // Exactly that core is free (whatever an earlier case left).
+        mech->ResetHealthPower();
+        mech->UpdatePower();
+        mech->GetReactor().iNormalPower = 1;
+        mech->GetReactor().iUndoPower = 0;
+        ASSERT_EQ(mech->GetReactor().GetFreePower(), 1);
+        PowerSlotList paid;
+        paid.slots = mech->GetReactor().Spend(1);
+        mech->GetPilot()->SetPowerSlots(paid);
+        mech->UpdatePower();
+        research.SelectMech(0);
+        const std::shared_ptr<Skill> weapon = mech->GetWeapons(false).at(1);
+        ASSERT_TRUE(weapon->GetPowerSlots().IsPowered() || weapon->GetPowerCost() == 0);
+        ASSERT_TRUE(mech->GetPilot()->GetPowerSlots().IsPowered());
+        const Reactor before = mech->GetReactor();
+        Store().Refresh();
+        StoreItem* entry = nullptr;
+        for (StoreItem& e : c.pilot ? Store().pilotsForSale : Store().weaponsForSale)
+            if (c.pilot ? e.soldPilot == mech->GetPilot() : e.soldWeapon == weapon)
+                entry = &e;
+        ASSERT_TRUE(entry);
+        Store().Transact(entry);
+        if (c.pilot) {
+            ASSERT_GE(mech->GetReactor().GetFreePower(), 1) << "the sale refunded the pilot's core";
+        }
+        if (c.reload) {
+            std::string text = SquadCtl().Save(false);
+            if (c.damaged) {
+                const size_t key = text.find("[\"sold_pilot_power\"]");
+                ASSERT_NE(key, std::string::npos);
+                const size_t open = text.find('{', key), close = text.find('}', key);
+                text.replace(open, close - open + 1, c.damaged);
+            }
+            ASSERT_TRUE(g_ActiveLua.RunDataString(text, "squad"));
+            SquadCtl().Load();
+            mech = research.mechs.at(0);
+            research.SelectMech(0);
+        }
+        if (c.spentMeanwhile) {
+            PowerSlotList health;
+            health.slots = mech->GetReactor().Spend(1);
+            mech->SetHealthPower(health);
+            mech->UpdatePower();
+            ASSERT_TRUE(mech->GetHealthPower().IsPowered());
+        }
+        const int free = mech->GetReactor().GetFreePower();
+        Store().Undo();
+        ASSERT_TRUE(mech->HasPilot());
+        if (c.spentMeanwhile || c.damaged) {
+            EXPECT_FALSE(mech->GetPilot()->GetPowerSlots().IsPowered()) << "no core is spent twice or made up";
+            EXPECT_EQ(mech->GetHealthPower().IsPowered(), c.spentMeanwhile);
+            EXPECT_EQ(mech->GetReactor().GetFreePower(), free);
+            continue;
+        }
+        EXPECT_TRUE(mech->GetPilot()->GetPowerSlots().IsPowered()) << "the pilot's ability is powered again";
+        EXPECT_TRUE(mech->GetPilot()->HasSkill("Flying"));
+        const std::shared_ptr<Skill> back = mech->GetWeapons(false).at(1);
+        EXPECT_TRUE(back->GetPowerSlots().IsPowered() || back->GetPowerCost() == 0) << "the weapon is powered again";
+        const Reactor& after = mech->GetReactor();
+        EXPECT_EQ(after.iNormalPower, before.iNormalPower);
+        EXPECT_EQ(after.iUsedPower, before.iUsedPower);
+        EXPECT_EQ(after.GetFreePower(), before.GetFreePower()) << "the reactor as before the sale";
+    }
+}
+
 TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
 {
     struct Case {
@@ -399,6 +493,54 @@ TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
         EXPECT_EQ(Map().grid.GetValue(), c.value) << c.difficulty << " " << c.value;
         EXPECT_EQ(Map().grid.overflow, 0) << c.difficulty << " " << c.value;
         EXPECT_EQ(Reputation(), 5);
+    }
+}
+
+// What breaks each of the three challenges whose texts name a rule of their own: any store
+// purchase breaks the random squad's "no store purchases"; only fitting gear the squad did not start
+// with breaks "only the starting weapons and pilots" (buying a core or a weapon left in the storage
+// does not); only a grid below 4 breaks "never below 4".
+TEST_F(RewardsTest, EachChallengeIsBrokenByWhatItsTextNames)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->achievement_tracker.squadPrefix = "Random";
+    const char* const names[] = {"Random_2", "Global_Challenge_New", "Global_Challenge_Power"};
+    ResearchControl& research = SquadCtl().research;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<int> counted;  // per name above: 1 when the act breaks it
+    };
+    const Case cases[] = {
+        {"a reactor core bought", [&] { Store().Transact(&Store().stock[4]); }, {1, 0, 0}},
+        {"a weapon bought into the storage", [&] { Store().Transact(&Store().stock[0]); }, {1, 0, 0}},
+        {"the bought weapon fitted on a mech",
+         [&] {
+             int stored = -1;
+             for (size_t i = ResearchControl::kFirstStored; i < research.items.size(); ++i)
+                 if (research.items[i]->GetWeapon() && !research.items[i]->GetWeapon()->bStarting)
+                     stored = static_cast<int>(i);
+             ASSERT_GE(stored, 0);
+             research.SelectMech(0);
+             research.InstallItem(stored, 1);
+         },
+         {0, 1, 0}},
+        {"the squad's own weapons swapped", [&] { research.SelectMech(1); research.InstallItem(0, 1); }, {0, 0, 0}},
+        {"the grid down to 4", [&] { Map().grid.ChangePower(4 - Map().grid.GetValue(), false); }, {0, 0, 0}},
+        {"the grid down to 3", [&] { Map().grid.ChangePower(-1, false); }, {0, 0, 1}},
+    };
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 20;
+    SquadCtl().bank.cores = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> before;
+        for (const char* name : names)
+            before.push_back(profile->GetTrackerValue(name));
+        c.act();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(profile->GetTrackerValue(names[i]) > before[i], c.counted[i] == 1) << names[i];
     }
 }
 
