@@ -7,9 +7,9 @@
 -- 10 to spare at the right of a window of 1280. A narrower window (the options go down to 1024)
 -- would cut both off at its edges, so there the two stand 1008 wide and centred: the panel 114
 -- narrower (its pilots, the line after them and the people saved closer together, the pod nearer
--- its left side and its contents' box narrower) and the thumbnail 60 narrower, with the board set
--- further left in it. Every place below is counted from the panel's left edge (s) or the
--- thumbnail's (m).
+-- its left side and its contents' box narrower) and the thumbnail 60 narrower, the board (449
+-- wide, from 30 right of its point) centred in it. Every place below is counted from the panel's
+-- left edge (s) or the thumbnail's (m).
 local function victoryFrame()
 	local c = ScreenSizeX() / 2
 	if ScreenSizeX() >= 1280 then

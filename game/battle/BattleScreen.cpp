@@ -248,9 +248,9 @@ void BoardPlayer::Draw()
     DrawInterface();
     PopColor();
     // After the frame's own pass, so that whatever the drawing starts once (a warning's sound, a
-    // pulse) has started there and the check only looks.
-    // From the 30th frame on, each frame is recorded until one shows the interface as the frame
-    // before it did (judged), or for at most 30 frames while something keeps moving.
+    // pulse) has started there and the check only looks. From the 30th frame on, each frame is
+    // recorded until one shows the interface as the frame before it did (judged), or for at most
+    // 30 frames while something keeps moving.
     if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
         if (CheckLayout() || iLayoutCheckFrames >= 60) {
             iLayoutCheckFrames = 0;
