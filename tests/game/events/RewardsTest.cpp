@@ -18,6 +18,7 @@
 #include "Utilities/FileHelper.h"
 #include "Utilities/LayoutBox.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -1047,6 +1048,109 @@ TEST_F(RewardsScreenTest, ThePodsPanelStaysBelowTheTopBar)
         ScriptLine separator("pod_line");
         EXPECT_LE(title->by + title->h, static_cast<float>(separator.GetFirstPoint().y))
             << "the title ends above the separator";
+    }
+}
+
+// The mission-end window at each window size the options offer (the narrowest 1024, a size between,
+// the first window and a full screen): the stats panel, the board's thumbnail and the pod's panel
+// stand inside the screen side by side, the board (drawn as scenery, which the layout walk leaves
+// alone) inside its thumbnail, the pod and its door inside the pod's panel, and the CEO's line
+// under the thumbnail on the screen.
+TEST_F(RewardsScreenTest, TheMissionEndAndThePodStandOnTheScreenAtEveryWindowWidth)
+{
+    CApp app;
+    auto resize = [&app](int w, int h) {
+        test_support::LogCapture logged;
+        app.OnWindowResize(w, h);
+        ReloadLayoutData();
+        logged.Take();
+    };
+    struct Restore {
+        std::function<void()> back;
+        ~Restore() { back(); }
+    } restore{[&resize] { resize(1280, 720); }};
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    struct Edges {
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        void Add(const DrawCall& c)
+        {
+            left = std::min({left, c.sx, c.ex});
+            right = std::max({right, c.sx, c.ex});
+            top = std::min({top, c.sy, c.ey});
+            bottom = std::max({bottom, c.sy, c.ey});
+        }
+        std::string Text() const
+        {
+            return std::to_string(static_cast<int>(left)) + ".." + std::to_string(static_cast<int>(right)) + " x " +
+                   std::to_string(static_cast<int>(top)) + ".." + std::to_string(static_cast<int>(bottom));
+        }
+    };
+    const Point sizes[] = {{1024, 720}, {1152, 720}, {1280, 720}, {1920, 1080}};
+    for (const Point& size : sizes) {
+        resize(size.x, size.y);
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_EQ(ScreenSizeX(), size.x);
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1), RepObj("Mission_Purge_Obj", 1, 1),
+                              RepObj("Mission_Purge_Obj", 1, 1)});
+        Effect pod;
+        pod.cores = 1;
+        pod.weapon = "Ranged_Railbolt";
+        screen.SetMission(1, pod, false);
+        screen.SetCeoLine(GetText("Victory_SimulationText"));
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        RunUntilRewardsDone(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+
+        const float W = static_cast<float>(ScreenSizeX());
+        const Rect2D stats = LayoutBox("victory_stats").GetRect();
+        const Rect2D map = LayoutBox("victory_map").GetRect();
+        EXPECT_GE(stats.x, 2) << "the stats panel runs past the screen's left edge";
+        EXPECT_LE(map.x + map.w + 2, ScreenSizeX()) << "the thumbnail runs past the screen's right edge";
+        EXPECT_LT(stats.x + stats.w, map.x) << "the panel and the thumbnail overlap";
+        // The board and the whole of what the window draws besides it.
+        Edges board, window;
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_STENCIL || c.kind == DRAWCALL_TEXT)
+                continue;
+            (c.scenery ? board : window).Add(c);
+        }
+        EXPECT_GE(board.left, static_cast<float>(map.x) + 2.0f) << "board " << board.Text();
+        EXPECT_LE(board.right, static_cast<float>(map.x + map.w) - 2.0f) << "board " << board.Text();
+        EXPECT_GE(board.top, static_cast<float>(map.y)) << "board " << board.Text();
+        EXPECT_LE(board.bottom, static_cast<float>(map.y + map.h)) << "board " << board.Text();
+        EXPECT_GE(window.left, 0.0f) << "window " << window.Text();
+        EXPECT_LE(window.right, W) << "window " << window.Text();
+        EXPECT_LE(window.bottom, static_cast<float>(ScreenSizeY())) << "window " << window.Text();
+
+        // The pod's panel, opened: the pod, its door and its contents' box inside it.
+        screen.GamepadInput(1, 0);
+        ASSERT_TRUE(screen.podShown);
+        screen.OpenPod();
+        for (int i = 0; i < 200 && !screen.doneButton.IsEnabled(); ++i)
+            RecordFrame(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+        const Rect2D door = LayoutBox("pod_door").GetRect();
+        const Rect2D box = LayoutBox("pod_box").GetRect();
+        const DrawCall* back = rec.Find("ui/combat/pod_back.png");
+        ASSERT_NE(back, nullptr);
+        EXPECT_GE(back->sx, static_cast<float>(stats.x)) << "the pod stands past the panel's left side";
+        EXPECT_GT(door.x, stats.x);
+        EXPECT_LT(back->ex, static_cast<float>(box.x)) << "the pod stands under its contents' box";
+        EXPECT_LT(door.x + door.w, box.x) << "the door stands under the contents' box";
+        EXPECT_LE(box.x + box.w, stats.x + stats.w - 2) << "the contents' box runs past the panel";
+        Edges podPanel;
+        for (const DrawCall& c : rec.calls)
+            if (!c.scenery && c.kind != DRAWCALL_STENCIL && c.kind != DRAWCALL_TEXT && c.overlay == 0)
+                podPanel.Add(c);
+        EXPECT_GE(podPanel.left, 0.0f) << podPanel.Text();
+        EXPECT_LE(podPanel.right, W) << podPanel.Text();
     }
 }
 
