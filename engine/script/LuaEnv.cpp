@@ -108,8 +108,10 @@ LuaEnv::~LuaEnv()
 lua_State* LuaEnv::NewState()
 {
     LuaMemoryBudget* budget = new LuaMemoryBudget();
+    budget->pool = new LuaSmallBlocks();
     lua_State* L = lua_newstate(LuaBudgetAlloc, budget);
     if (!L) {
+        delete budget->pool;
         delete budget;
         return nullptr;
     }
@@ -124,7 +126,9 @@ void LuaEnv::CloseState(lua_State* L)
     void* ud = nullptr;
     lua_getallocf(L, &ud);
     lua_close(L);
-    delete static_cast<LuaMemoryBudget*>(ud);
+    LuaMemoryBudget* budget = static_cast<LuaMemoryBudget*>(ud);
+    delete budget->pool;
+    delete budget;
 }
 
 bool LuaEnv::IsStateAlive(lua_State* L, unsigned generation)
