@@ -108,7 +108,11 @@ LuaEnv::~LuaEnv()
 lua_State* LuaEnv::NewState()
 {
     LuaMemoryBudget* budget = new LuaMemoryBudget();
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer every block comes from the heap, so that a script object used
+    // after the collector freed it is still found.
     budget->pool = new LuaSmallBlocks();
+#endif
     lua_State* L = lua_newstate(LuaBudgetAlloc, budget);
     if (!L) {
         delete budget->pool;
