@@ -491,6 +491,9 @@ void DrawRectOutline(int x, int y, int w, int h, int width, const GL_Color& colo
         DrawRectInt(x, y, w, h, fill, COLOR_NONE);
     RecordDrawCall(DRAWCALL_OUTLINE, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                    static_cast<float>(h), MultiplyColor255(colour, s_gl.draw.drawColors.Top()));
+    if (DrawRecorder* recorder = GetDrawRecorder())
+        if (!recorder->calls.empty() && recorder->calls.back().kind == DRAWCALL_OUTLINE)
+            recorder->calls.back().line = static_cast<float>(width);
     ColoredVertex v[24];
     const int count = BuildRectOutlineVertices(v, x, y, w, h, width,
                                                MultiplyColor255(colour, s_gl.draw.drawColors.Top()), GetScreenScale());

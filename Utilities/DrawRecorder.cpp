@@ -2,8 +2,11 @@
 
 #include "Utilities/DrawRecorderRows.h"
 #include "Utilities/DrawAttached.h"
+#include "Utilities/DrawRecorderLines.h"
 
 #include "Utilities/CSurface.h"
+
+#include <algorithm>
 
 namespace {
 // The recorder drawing goes to, the layer and overlay depth stamped on each call, and the picture
@@ -29,6 +32,9 @@ struct RecordingState {
     // The attached piece of each call of the same recorder, index for index (0: none).
     const DrawRecorder* piecesOf = nullptr;
     std::vector<int> pieces;
+    // The lines of each text call of the same recorder, index for index (empty: none kept).
+    const DrawRecorder* linesOf = nullptr;
+    std::vector<std::vector<RecordedTextLine>> lines;
 };
 
 RecordingState s_recording;
@@ -218,6 +224,12 @@ void RecordDrawCall(int kind, float x, float y, float w, float h, const GL_Color
     }
     pieces.resize(index, 0);
     pieces.push_back(s_recording.attached);
+    std::vector<std::vector<RecordedTextLine>>& lines = s_recording.lines;
+    if (s_recording.linesOf != s_recording.recorder || lines.size() > index) {
+        lines.clear();
+        s_recording.linesOf = s_recording.recorder;
+    }
+    lines.resize(index + 1);
     call.colour = colour;
     s_recording.recorder->calls.push_back(call);
 }
@@ -252,6 +264,31 @@ void RecordDrawText(const std::string& text, float x, float y, const GL_Color& c
     call.h = m.m[1] * (left + width) + m.m[5] * (top + height) + m.m[13] - call.by;
     s_recording.pendingImage = keptImage;
     s_recording.pendingFrame = keptFrame;
+}
+
+void RecordDrawTextLines(const std::vector<RecordedTextLine>& lines)
+{
+    DrawRecorder* recorder = s_recording.recorder;
+    if (!recorder || !recorder->texts || recorder->calls.empty() || recorder->calls.back().kind != DRAWCALL_TEXT ||
+        s_recording.linesOf != recorder || s_recording.lines.size() != recorder->calls.size())
+        return;
+    const Matrix4& m = GetModelViewMatrix();
+    std::vector<RecordedTextLine>& kept = s_recording.lines.back();
+    kept.clear();
+    for (const RecordedTextLine& line : lines) {
+        const float x0 = m.m[0] * line.l + m.m[4] * line.t + m.m[12];
+        const float y0 = m.m[1] * line.l + m.m[5] * line.t + m.m[13];
+        const float x1 = m.m[0] * line.r + m.m[4] * line.b + m.m[12];
+        const float y1 = m.m[1] * line.r + m.m[5] * line.b + m.m[13];
+        kept.push_back(RecordedTextLine{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
+    }
+}
+
+std::vector<RecordedTextLine> RecordedTextLines(const DrawRecorder& recorder, size_t call)
+{
+    if (s_recording.linesOf != &recorder || call >= s_recording.lines.size() || call >= recorder.calls.size())
+        return {};
+    return s_recording.lines[call];
 }
 
 namespace {

@@ -32,6 +32,8 @@ struct DrawCall {
     int frame = -1;        // the sheet column of an animation frame, else -1
     // Texts: the box their glyphs cover on screen (through the matrix); w and h hold its size.
     float bx = 0, by = 0;
+    // Outlines: the width of the frame line, drawn inside the rectangle (a text must keep off it).
+    float line = 0;
     // How many boxes drawn over everything before them (tooltips) this call is part of; 0 for the
     // interface itself.
     int overlay = 0;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Utilities/DrawAttached.h"
+#include "Utilities/DrawRecorderLines.h"
 #include "Utilities/DrawState.h"
 #include "engine/core/Screen.h"
 #include "platform/os/Log.h"
@@ -83,6 +84,9 @@ struct Box {
     int anchor = -1;
     // The call that drew it first.
     size_t call = 0;
+    // How far in from its edges its frame lines reach (0 for a plain filled box): a frame and the
+    // second line inside it count as one thick frame.
+    float line = 0;
 };
 
 }  // namespace
@@ -190,12 +194,17 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
                      a.W() >= 6.0f && a.H() >= 6.0f;
         if (!isBox)
             continue;
+        const float line = c.kind == DRAWCALL_OUTLINE ? c.line : 0.0f;
         bool known = false;
-        for (const Box& b : boxes)
-            if (b.layer == layer && b.area.Same(a, same))
+        for (Box& b : boxes)
+            if (b.layer == layer && b.area.Same(a, same)) {
                 known = true;
+                const float inset = std::max({0.0f, a.l - b.area.l, a.t - b.area.t, b.area.r - a.r, b.area.b - a.b});
+                if (line > 0.0f)
+                    b.line = std::max(b.line, inset + line);
+            }
         if (!known)
-            boxes.push_back(Box{a, layer, -1, Name(c, a), -1, i});
+            boxes.push_back(Box{a, layer, -1, Name(c, a), -1, i, line});
     }
 
     auto Covered = [coveredUntil](size_t i) { return i < coveredUntil; };
@@ -274,7 +283,16 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         // A picture larger than the box it is centred on is the backdrop the box stands on.
         if (!home || (c.kind == DRAWCALL_IMAGE && a.W() > home->area.W() && a.H() > home->area.H()))
             continue;
-        if (!home->area.Holds(a, tol))
+        // A text broken over lines keeps a unit clear of its box's frame lines: its drawer chose
+        // the lines by width alone, and a last line that sits on the frame's lower line reads as
+        // crossing it, which the lines' own tolerance would let pass.
+        const bool wrapped = c.kind == DRAWCALL_TEXT && RecordedTextLines(recorder, i).size() > 1;
+        const bool held = wrapped && home->line > 0.0f
+                              ? Area{home->area.l + home->line, home->area.t + home->line, home->area.r - home->line,
+                                     home->area.b - home->line}
+                                    .Holds(a, -1.0f)
+                              : home->area.Holds(a, tol);
+        if (!held)
             faults.push_back({"out of its box", Name(c, a) + " in " + home->name});
     }
 
@@ -298,6 +316,23 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             for (const LayoutFault& f : l.LayoutFaults())
                 if (f.what == "texts overlap")
                     faults.push_back(f);
+        // The lines of one wrapped text over each other: the text's one box holds them both, so
+        // only its lines' own boxes show it. As between texts, a few units are the font's spacing.
+        for (size_t i = 0; i < recorder.calls.size(); ++i) {
+            const DrawCall& c = recorder.calls[i];
+            Area a;
+            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a))
+                continue;
+            const std::vector<RecordedTextLine> lines = RecordedTextLines(recorder, i);
+            for (size_t j = 0; j < lines.size(); ++j)
+                for (size_t k = j + 1; k < lines.size(); ++k) {
+                    const Area p{lines[j].l, lines[j].t, lines[j].r, lines[j].b};
+                    const Area q{lines[k].l, lines[k].t, lines[k].r, lines[k].b};
+                    if (p.Overlaps(q, 3.0f))
+                        faults.push_back({"texts overlap", "lines " + std::to_string(j + 1) + " and " +
+                                                               std::to_string(k + 1) + " of \"" + c.image + "\""});
+                }
+        }
     }
     return faults;
 }

@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderLines.h"
 #include "Utilities/CSurfaceTarget.h"
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
@@ -61,6 +62,45 @@ TextSize Scaled(TextSize size, float scale)
     size.y *= scale;
     return size;
 }
+// The box each line's glyphs cover. The geometry holds one quad per glyph that has a picture, in
+// the layout's line order, so each line's quads are the next ones of the batches.
+std::vector<RecordedTextLine> LineBoxes(const Font& font, const TextLayout& layout, const TextGeometry& geometry,
+                                        const TextStyle& style)
+{
+    const std::vector<GlyphQuad>& quads =
+        style.outline && !font.outlineGlyphs.empty() ? font.outlineGlyphs : font.glyphs;
+    std::vector<RecordedTextLine> boxes;
+    size_t batch = 0, vertex = 0;
+    for (const TextLine& line : layout.lines) {
+        RecordedTextLine box;
+        bool any = false;
+        for (char32_t g : line.glyphs) {
+            if (g >= quads.size())
+                continue;
+            const GlyphQuad& q = quads[g];
+            if (q.page < 0 || static_cast<size_t>(q.page) >= font.textures.size() || q.Width() <= 0.0f)
+                continue;
+            while (batch < geometry.batches.size() && vertex >= geometry.batches[batch].vertices.size()) {
+                ++batch;
+                vertex = 0;
+            }
+            if (batch >= geometry.batches.size())
+                break;
+            const std::vector<float>& v = geometry.batches[batch].vertices;
+            for (size_t i = vertex; i < vertex + 24 && i + 1 < v.size(); i += 4) {
+                box.l = any ? std::min(box.l, v[i]) : v[i];
+                box.r = any ? std::max(box.r, v[i]) : v[i];
+                box.t = any ? std::min(box.t, v[i + 1]) : v[i + 1];
+                box.b = any ? std::max(box.b, v[i + 1]) : v[i + 1];
+                any = true;
+            }
+            vertex += 24;
+        }
+        if (any)
+            boxes.push_back(box);
+    }
+    return boxes;
+}
 }  // namespace
 
 TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id, float spacing,
@@ -85,6 +125,9 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
                 bottom = std::max(bottom, vy);
             }
         RecordDrawText(text, x, y, GetTextColor(), left, top, right - left, bottom - top);
+        const TextLayout& layout = LayoutText(font, width, id, text, spacing, style);
+        if (layout.lines.size() > 1)
+            RecordDrawTextLines(LineBoxes(font, layout, geometry, style));
     }
     GL_Color colour = GetTextColor();
     for (const TextBatch& batch : geometry.batches) {
@@ -116,10 +159,10 @@ TextSize RenderTextLayout(const Font& font, float x, float y, int width, int id,
     return geometry.size;
 }
 
-TextInk MeasureTextInk(int id, const std::string& text)
+TextInk MeasureTextInk(int id, const std::string& text, int width)
 {
     const Font& font = FontControl::GetFont(id, textLanguageOverride);
-    const TextGeometry geometry = BuildTextGeometry(font, 0.0f, 0.0f, kNoWrap, id, GetTextSpacing(), text);
+    const TextGeometry geometry = BuildTextGeometry(font, 0.0f, 0.0f, width, id, GetTextSpacing(), text);
     TextInk ink;
     bool any = false;
     for (const TextBatch& batch : geometry.batches)

@@ -10,5 +10,6 @@ struct TextInk {
     float bottom = 0.0f;
 };
 
-// The rows the glyphs of the text in the font id cover when it is drawn unwrapped.
-TextInk MeasureTextInk(int id, const std::string& text);
+// The rows the glyphs of the text in the font id cover when it is drawn unwrapped, or wrapped at
+// the width (all its lines).
+TextInk MeasureTextInk(int id, const std::string& text, int width = 2147483647);

@@ -100,11 +100,15 @@ Point DrawUiWindow(int type, int tabExtraWidth, int textIndent, const Rect2D& r,
     }
     PopMatrix();
     if (!subtitle.empty()) {
-        int size = FitFontSize(16, subtitle, r.w - t);
         // The line stands centred in the strip beside the tab: right of it, or left of it where a
         // right-to-left title puts the tab at the strip's right end (centred as for the left, it
         // would stand over the title).
         const int offset = 17 + t + (r.w - t) / 2;
+        // Fitted to the room its centre leaves on both sides, between the tab's slanted end and
+        // the strip's far edge, less a margin: fitted to the whole width beside the tab, a long
+        // subtitle (Arabic) ended 17 past the window's edge.
+        const int reach = std::min(offset - (e + half), r.w - offset) - 6;
+        int size = FitFontSize(16, subtitle, 2 * std::max(reach, 0));
         DrawTextCentered(size, arabic ? r.x + r.w - offset : r.x + offset, r.y + vOffset + 14, subtitle, White);
     }
     return Point(e, headerH);

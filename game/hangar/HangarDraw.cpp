@@ -22,6 +22,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/hangar/Hangar.h"
@@ -50,6 +51,23 @@ const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};
 const Point kBayShadow[3] = {Point(213, 163), Point(168, 197), Point(123, 231)};
 
 int ImageWidth(const std::string& name) { return ResourceControl::GetImage(name)->GetWidth(); }
+
+// A mech row's class name: the room it has (right of the row's stats, under them, above the row's
+// lower frame), the wrap it takes in a font and the rows its glyphs cover drawn from y = 0.
+struct ClassNameFit {
+    int wrap = kNoWrap;
+    TextInk ink;
+    bool fits = false;
+};
+ClassNameFit FitClassName(int font, const std::string& name, int room, int height)
+{
+    ClassNameFit fit;
+    fit.wrap = GetTextSizeForStyle(font, kNoWrap, name).x > static_cast<float>(room) ? room : kNoWrap;
+    fit.ink = MeasureTextInk(font, name, fit.wrap);
+    fit.fits = GetTextSizeForStyle(font, fit.wrap, name).x <= static_cast<float>(room) &&
+               fit.ink.bottom - fit.ink.top <= static_cast<float>(height);
+    return fit;
+}
 }  // namespace
 
 void Hangar::ResetLaunch()
@@ -443,6 +461,28 @@ void Hangar::DrawSquadPanel()
     duplicateHovered = false;
     Skill* hoveredSkill = nullptr;
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+    // The rows' class names share one font (one face for the three rows): the largest of the small
+    // sizes in which every name fits its row's room, broken onto a second line where the width
+    // asks for it, with its glyphs between the stats above and the row's lower frame line (4 wide
+    // while the row is lit) below. The smallest size (the digits face in the Latin languages) is
+    // the last resort, for all three rows alike.
+    const int rowW = IsGamepad() ? 338 : px + 420 - 8 - cx;
+    const int classTop = 25;
+    const int classHeight = 95 - 5 - (currentLanguage == 17 ? 37 : 42) - classTop;
+    int classFont = FONT_SMALL;
+    if (hasMechs) {
+        for (int font : {FONT_SMALL, FONT_TINY, FONT_DIGITS}) {
+            classFont = font;
+            bool all = true;
+            for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
+                Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+                const int boxes = mech->GetWeapons(true).size() < 3 ? 1 : 2;
+                all = all && FitClassName(font, mech->GetClassName(), rowW - 105 - 67 * boxes, classHeight).fits;
+            }
+            if (all)
+                break;
+        }
+    }
     if (hasMechs) {
         SeatPilots();
         std::set<std::string> passives;
@@ -514,14 +554,21 @@ void Hangar::DrawSquadPanel()
             std::string className = mech->GetClassName();
             Button& cb = classButtons[static_cast<size_t>(i)];
             // A long class name (Japanese, Thai) in the small font ran past the row's frame and
-            // the panel's edge: it takes the next smaller font that fits the row's room, and one
-            // still too long in the smallest breaks onto a second line.
-            const int room = r.x + r.w - 4 - (sx + 2);
-            const int classFont = FitFontSize(FONT_SMALL, className, room);
-            const int wrap = GetTextSizeForStyle(classFont, kNoWrap, className).x > static_cast<float>(room) ? room : kNoWrap;
-            TextSize cs = GetTextSizeForStyle(classFont, wrap, className);
-            cb.hitRect = Rect2D(sx + 2, sy + 25, static_cast<int>(cs.x), static_cast<int>(cs.y));
-            DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(sy + 25), wrap, className,
+            // the panel's edge, and one broken onto a second line ran over the row's lower frame:
+            // it takes the rows' shared font chosen above, breaks where its room asks for it, and
+            // stands up to the stats' foot where its glyphs would reach the frame line.
+            // The room runs to a unit inside the frame's line (the glyphs end short of the
+            // advance the width counts).
+            const int room = r.x + r.w - 3 - (sx + 2);
+            const ClassNameFit fit = FitClassName(classFont, className, room, classHeight);
+            const int bottom = r.y + r.h - 5;
+            int classY = sy + classTop;
+            if (static_cast<float>(classY) + fit.ink.bottom > static_cast<float>(bottom))
+                classY = std::max(sy + classTop - static_cast<int>(std::ceil(fit.ink.top)),
+                                  bottom - static_cast<int>(std::ceil(fit.ink.bottom)));
+            TextSize cs = GetTextSizeForStyle(classFont, fit.wrap, className);
+            cb.hitRect = Rect2D(sx + 2, classY, static_cast<int>(cs.x), static_cast<int>(cs.y));
+            DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(classY), fit.wrap, className,
                             cb.IsHovered() ? kGreen : kYellow);
             std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
                                                 : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");

@@ -25,6 +25,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/hud/PawnList.h"
@@ -75,9 +76,10 @@ void DrawKeyBadge(const Rect2D& box, const std::string& letter)
 }
 // A hint over a slot, fitted to the slot's width less 5 from size 12 down. Where even the smallest
 // size is too wide (a long key name, a wide face) the hint wraps at that width instead, each line
-// centred, its middle where the single line's would be, so that it never leaves the slot.
-// STAND-IN: in Arabic the armed slot's hint was seen with its two lines over each other; the
-// cause is not traced yet, and the battle's layout check over every language finds no overlap here.
+// centred, its middle where the single line's would be, so that it never leaves the slot. The
+// wrapped hint takes the largest size whose lines fit the slot's height: the smallest size (the
+// digits face) steps its lines closer than its outlined glyphs are tall, and its two lines stood
+// over each other; and the block is kept a unit inside the slot's frame lines, which it rose onto.
 void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
 {
     const int width = slot.w - 5;
@@ -88,13 +90,29 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
         DrawTextOutlinedCentered(font, cx, top, text, kWhite, kFill);
         return;
     }
-    const TextSize wrapped = GetTextSizeForStyle(font, width, text);
-    const float y = static_cast<float>(top) - (wrapped.y - line.y) / 2.0f;
+    // A unit inside the frame lines, and the outline pass's two beyond the glyphs measured.
+    const float lowest = static_cast<float>(slot.y + slot.h - 5);
+    const float highest = static_cast<float>(slot.y + 5);
+    int wrapFont = FONT_TINY;
+    for (int f : {12, 11, 10, 9}) {
+        const TextInk ink = MeasureTextInk(f, text, width);
+        if (GetTextSizeForStyle(f, width, text).x <= static_cast<float>(width) && ink.bottom - ink.top <= lowest - highest) {
+            wrapFont = f;
+            break;
+        }
+    }
+    const TextSize single = GetTextSizeForStyle(wrapFont, kNoWrap, text);
+    const TextSize wrapped = GetTextSizeForStyle(wrapFont, width, text);
+    const TextInk ink = MeasureTextInk(wrapFont, text, width);
+    float y = static_cast<float>(top) - (wrapped.y - single.y) / 2.0f;
+    y = std::min(y, lowest - ink.bottom);
+    y = std::max(y, highest - ink.top);
+    y = std::round(y);
     TextStyle style = TextStyle::Centred();
     style.outline = true;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kFill, style);
+    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, kFill, style);
     style.outline = false;
-    DrawTextWrapped(font, static_cast<float>(cx), y, width, text, kWhite, style);
+    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, kWhite, style);
 }
 }  // namespace
 

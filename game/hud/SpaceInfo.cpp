@@ -1,6 +1,7 @@
 #include "game/hud/SpaceInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Utilities/CSurface.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/board/Board.h"
@@ -41,6 +43,18 @@ const ImageRef kGridIconOff("combat/icons/icon_gridpower_gray.png");
 int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 int Width(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).x); }
 int Height(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).y); }
+
+// How much further down a body must stand than its place, so that its first line's marks keep
+// two units from the title's lowest glyphs; `apart` is how far below the title's point the body's
+// point is. The gap between them is the same for every script, and Thai with large text (tall
+// marks above the body's first line, marks hanging below the title) filled it.
+int BodyClearance(int titleFont, const std::string& title, int textFont, const std::string& body, int wrap, int apart)
+{
+    const TextInk above = MeasureTextInk(titleFont, title);
+    const TextInk below = MeasureTextInk(textFont, body, wrap);
+    const float gap = static_cast<float>(apart) + below.top - above.bottom;
+    return gap >= 2.0f ? 0 : static_cast<int>(std::ceil(2.0f - gap));
+}
 
 // Titles in white at a point, or right-aligned at it in Arabic; the drawn size.
 TextSize DrawInfoTitle(const std::string& text, int x, int y, bool arabic)
@@ -91,8 +105,6 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     if (large)
         bw += 20;
     int textFont = Style("TooltipText");
-    // STAND-IN: with large text in Thai the title's tall marks touch the first line of the body (the
-    // gap between them is the same for every script).
     int titleFont = Style("TooltipTitle");
     int spawnFont = Style("VekSpawning");
 
@@ -148,6 +160,20 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         H = H - 42 + d + (entries.size() > 1 ? 10 : 0);
     if (volcano)
         W += IsLargeFont() ? 60 : 30;
+    // Each body's move down from its title (see BodyClearance); the box grows by all of them.
+    const std::string mark = board.GetMarkImage(x, y);
+    std::vector<int> clearance(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string title = GetText(entries[i].first);
+        const std::string body = GetText(entries[i].second);
+        const int titleH = Height(titleFont, kNoWrap, title);
+        const int indent = mark.empty() ? 0 : 65;
+        const int wrap = i == 0 ? W - tilePad - volcanoPad - 20 : bw - indent - 20;
+        const int apart = i == 0 ? titleH + (d < 25 ? 10 : 0) + 2
+                                 : titleH + 10 + (Height(textFont, wrap, body) < 35 ? 10 : 0);
+        clearance[i] = BodyClearance(titleFont, title, textFont, body, wrap, apart);
+        H += clearance[i];
+    }
     // The large font's 20 units widen the texts' room, not the box's reach: the box keeps the
     // layout's right edge, as its empty frame does, where bx + bw put its right frame off screen.
     const int right = bx + box.w;
@@ -220,7 +246,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
                 gridImage->Render(std::max(gx + gridText + 25, gx + gridImage->GetWidth() + 10 + gridText), ty + 10,
                                   false, kWhite);
             }
-            ty += static_cast<int>(ts.y) + (d < 25 ? 10 : 0);
+            ty += static_cast<int>(ts.y) + (d < 25 ? 10 : 0) + clearance[i];
             TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 17, W - tilePad - volcanoPad - 20, arabic);
             ty += static_cast<int>(bs.y) + 25;
             if (entries.size() > 1) {
@@ -232,7 +258,6 @@ void SpaceInfo::Draw(Board& board, int x, int y)
             continue;
         }
         int indent = 0;
-        std::string mark = board.GetMarkImage(x, y);
         if (!mark.empty()) {
             DrawImageAt(mark, x0 + 15, ty + 25, kMarkTint);
             indent = 65;
@@ -242,6 +267,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         ty += 10 + static_cast<int>(ts.y);
         if (Height(textFont, bw - indent - 20, body) < 35)
             ty += 10;
+        ty += clearance[i];
         TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 10, bw - indent - 20, arabic);
         ty += static_cast<int>(bs.y) + 20;
     }

@@ -15,6 +15,7 @@
 #include "BattleTestSupport.h"
 #include "Utilities/DrawAttached.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderLines.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/CApp.h"
 #include "engine/core/GameOptions.h"
@@ -511,6 +512,30 @@ TEST(HudLayoutCheckTest, FindsWhatLeavesTheScreenItsFrameOrOverlapsItsNeighbour)
     DrawRect(0, 0, 1280, 720, GL_Color(0, 0, 0, 0.6f));
     DrawRectOutline(60, 40, 80, 40, 2, white);
     EXPECT_TRUE(HudLayoutFaults(rec, options).empty());
+}
+
+// A wrapped text is recorded as one text over the box of all its lines: two of its own lines drawn
+// over each other show only in its lines' boxes. Lines a step apart are no fault; lines closer
+// than their glyphs are tall are.
+TEST(HudLayoutCheckTest, TwoLinesOfOneTextOverEachOtherAreFound)
+{
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    for (const float step : {14.0f, 6.0f}) {
+        DrawRecorder rec;
+        rec.texts = true;
+        ScopedDrawRecording recording(rec);
+        DrawRectOutline(0, 0, 300, 100, 2, white);
+        RecordDrawText("Right click or Q to disarm", 20, 20, white, 20, 20, 120, 14 + step);
+        RecordDrawTextLines({{20, 20, 140, 34}, {40, 20 + step, 120, 34 + step}});
+        const std::vector<LayoutFault> faults = ScreenLayoutFaults(rec, HudLayoutOptions());
+        if (step == 14.0f) {
+            EXPECT_TRUE(faults.empty()) << DescribeLayoutFaults(faults, "a step apart");
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << DescribeLayoutFaults(faults, "over each other");
+            EXPECT_EQ(faults[0].what, "texts overlap");
+            EXPECT_EQ(faults[0].detail, "lines 1 and 2 of \"Right click or Q to disarm\"");
+        }
+    }
 }
 
 // A box's drop shadow hangs past its box's edges into whatever lies beside it: set on the box's

@@ -949,6 +949,67 @@ TEST_F(BattleScreenTest, TheTileBoxsHighlightedLinesStayInsideItInArabicToo)
     b.board->spawnPoints.pop_back();
 }
 
+// A space's first title and the body under it keep two units apart in every script and text
+// size: Thai's marks hang below its title and stack above its body's first line, and with large
+// text they met. The sample's own tiles, then a Thai title with marks under its line over a text
+// with marks stacked over its first.
+TEST_F(BattleScreenTest, TheTileBoxsBodyKeepsClearOfItsTitle)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.board->SetSmoke(Point(1, 1), true, true);
+    b.board->SetAcid(Point(2, 2), true);
+    b.board->SetFrozen(Point(5, 3), true);
+    Point building(-1, -1);
+    std::vector<Point> spaces;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            spaces.push_back(Point(x, y));
+            if (building.x < 0 && b.board->IsPowered(Point(x, y)))
+                building = Point(x, y);
+        }
+    ASSERT_GE(building.x, 0);
+    auto check = [&](const std::vector<Point>& at, const std::vector<int>& languages) {
+        for (int language : languages)
+            for (int large : {0, 1}) {
+                SetLanguage(language);
+                SetSetting("large_font", large);
+                FontControl::ClearStyleCache();
+                for (const Point& p : at) {
+                    const auto entries = b.board->GetTileImage(p);
+                    ASSERT_FALSE(entries.empty());
+                    SCOPED_TRACE(entries.front().first + " in language " + std::to_string(language) +
+                                 (large ? ", large text" : ""));
+                    rec.Clear();
+                    {
+                        ScopedDrawRecording recording(rec);
+                        b.spaceInfoBox.Draw(*b.board, p.x, p.y);
+                    }
+                    const DrawCall* title = rec.FindText(GetText(entries.front().first));
+                    const DrawCall* body = rec.FindText(GetText(entries.front().second));
+                    ASSERT_NE(title, nullptr);
+                    ASSERT_NE(body, nullptr);
+                    EXPECT_GE(body->by, title->by + title->h + 2.0f)
+                        << "the body's glyphs from " << body->by << ", the title's down to " << title->by + title->h;
+                    const Rect2D r = b.spaceInfoBox.rect;
+                    EXPECT_LE(body->by + body->h, static_cast<float>(r.y + r.h - 2)) << "the body inside the box";
+                }
+            }
+    };
+    check(spaces, {1, LANGUAGE_THAI, LANGUAGE_ARABIC});
+    Run("KeptGetText = GetText\n"
+        "local base = GetText\n"
+        "function GetText(id, ...)\n"
+        "  if id == 'Tile_powered_Title' then return 'ผู้ดูแลกู้ภัย' end\n"
+        "  if id == 'Tile_powered_Text' then return 'ปิ่นปั่นที่นี่ ปิ่นปั่นที่นี่' end\n"
+        "  return base(id, ...)\n"
+        "end\n");
+    check({building}, {LANGUAGE_THAI});
+    Run("GetText = KeptGetText\nKeptGetText = nil\n");
+    SetSetting("large_font", 0);
+    FontControl::ClearStyleCache();
+    SetLanguage(1);
+}
+
 // ---------------------------------------------------------------- statuses and their words
 
 TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)

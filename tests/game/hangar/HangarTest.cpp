@@ -17,6 +17,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
 #include "game/hangar/Hangar.h"
 #include "game/hud/SharedDrawing.h"
@@ -30,6 +31,7 @@
 #include "game/units/Skill.h"
 #include "game/hangar/SquadList.h"
 #include "support/LogCapture.h"
+#include "Utilities/FontIds.h"
 
 namespace {
 
@@ -1116,3 +1118,39 @@ TEST_F(HangarTest, TheSquadEditorsClassTabsShareTheWindowAndHoldTheirLabels)
     }
     SetSetting("large_font", 0);
 }
+
+namespace {
+// The rows' class names in one face: a name that needs a smaller size takes the other rows down
+// with it (the sample squad's "Science class" alone in the tiny face beside two in the small one).
+TEST_F(HangarTest, TheMechRowsClassNamesShareOneFont)
+{
+    Hangar hangar;
+    hangar.Open();
+    ASSERT_EQ(hangar.currentSquad.mechs.size(), 3u);
+    Draw(hangar);
+    // The font a one-line text was drawn in: the size whose glyphs cover the same box.
+    auto drawnIn = [](const DrawCall& c) {
+        for (int font : {FONT_SMALL, FONT_TINY, FONT_DIGITS}) {
+            DrawRecorder alone;
+            alone.texts = true;
+            {
+                ScopedDrawRecording recording(alone);
+                DrawText(font, 0, 0, c.image, GL_Color(255, 255, 255, 1.0f));
+            }
+            const DrawCall* t = alone.FindText(c.image);
+            if (t && std::fabs(t->w - c.w) < 0.5f && std::fabs(t->h - c.h) < 0.5f)
+                return font;
+        }
+        return -1;
+    };
+    std::set<int> fonts;
+    for (Pawn* mech : hangar.currentSquad.mechs) {
+        const DrawCall* name = FindText(mech->GetClassName());
+        ASSERT_NE(name, nullptr) << mech->GetClassName();
+        const int font = drawnIn(*name);
+        EXPECT_NE(font, -1) << mech->GetClassName() << " is drawn on one line in one of the small sizes";
+        fonts.insert(font);
+    }
+    EXPECT_EQ(fonts.size(), 1u) << "the three class names in " << fonts.size() << " fonts";
+}
+}  // namespace
