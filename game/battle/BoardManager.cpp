@@ -30,6 +30,10 @@ void BoardManager::DrawGrid()
         // The grid option labels the board's last row and column with their coordinates.
         const bool grid = GetSetting("grid", 0) == 1;
         SetBoardCoordinatesShown(grid);
+        // STAND-IN: the board's ground goes to GL as about 80 picture runs (the texture changes at
+        // nearly every space), each text as its own draw and the tooltip's small board behind a
+        // mask; a tile atlas or a ground layer drawn texture by texture, and texts gathered by font
+        // page, would bring the battle's 140-265 draws a frame down to a few dozen.
         board->Render(0);
         SetBoardCoordinatesShown(false);
         PopMatrix();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "Utilities/LayoutBox.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ConfirmBox.h"
@@ -294,6 +295,7 @@ public:
     Rect2D topBarRect{0, 0, 0, 0};
     int topFocus = -1;
     Point backgroundBuiltFor{0, 0};
+    LayerCache seaLayer;  // the sea under the world and island maps
     AnimTracker resistFlash{1.5f, false, false};
     float darkBackground = 0.0f;
     float mapDim = 1.0f;

@@ -221,13 +221,22 @@ void GameMap::RenderBackground()
             DrawTiled("combat/background_warning.png", glow);
     } else {
         ImageData* water = ResourceControl::GetImage("strategy/waterbg.png");
-        const float sx = static_cast<float>(Wv) / std::max(1, water->GetWidth());
-        const float sy = static_cast<float>(Hv) / std::max(1, water->GetHeight());
-        const float s = std::max(sx, sy);
-        const int w = static_cast<int>(water->GetWidth() * s);
-        const int h = static_cast<int>(water->GetHeight() * s);
-        DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, kWhite, s);
-        DrawTiled("strategy/watertile.png", 1.0f);
+        const ImageData* crests = ResourceControl::GetImage("strategy/watertile.png");
+        // The sea is two full-screen layers that only change with the window or the pictures:
+        // drawn once into a picture of the screen, it costs one opaque copy a frame.
+        const TextureRecord* a = water->Normal();
+        const TextureRecord* b = crests->Normal();
+        const std::string look = std::to_string(Wv) + "x" + std::to_string(Hv) + " " +
+                                 std::to_string(a ? a->id : 0) + " " + std::to_string(b ? b->id : 0);
+        seaLayer.Draw(look, [&] {
+            const float sx = static_cast<float>(Wv) / std::max(1, water->GetWidth());
+            const float sy = static_cast<float>(Hv) / std::max(1, water->GetHeight());
+            const float s = std::max(sx, sy);
+            const int w = static_cast<int>(water->GetWidth() * s);
+            const int h = static_cast<int>(water->GetHeight() * s);
+            DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, kWhite, s);
+            DrawTiled("strategy/watertile.png", 1.0f);
+        });
     }
     if (!battle)
         return;

@@ -367,6 +367,9 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();
             TranslateInt(shift.x, shift.y);
+            // STAND-IN: the regions' fills and outlines are drawn afresh every frame; they belong in a
+            // cached picture (as the sea is) painted again only when a region's state, the hover,
+            // the language or the window size changes, drawn under the camera's zoom and shake.
             for (auto& r : regions)
                 r->Render("", "");
             DrawRegionSpread();

@@ -11,6 +11,7 @@
 
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlTestWindow.h"
+#include "Utilities/LayerCache.h"
 #include "Utilities/ShaderProgram.h"
 #include "support/LogCapture.h"
 
@@ -714,4 +715,92 @@ TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
     for (GLuint id : {tex.id, other.id})
         glDeleteTextures(1, &id);
     ReleaseShaderProgram();
+}
+
+namespace {
+// A backdrop drawn as the sea is: an opaque ground over the whole screen and a part-transparent
+// picture tiled over it.
+void DrawBackdrop(const TextureRecord& ground, const TextureRecord& crest)
+{
+    const int w = ScreenSizeX();
+    const int h = ScreenSizeY();
+    GL_BlitImageCommon(&ground, false, 0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1, 1, 1, 1, false);
+    for (int y = 0; y < h; y += 96)
+        for (int x = 0; x < w; x += 96)
+            GL_BlitImageCommon(&crest, false, static_cast<float>(x + 10), static_cast<float>(y + 10), 40, 40, 0, 1, 1, 1,
+                               0.4f, false);
+}
+
+// A frame with the backdrop under a slide (as the map's intro moves the sea in) and a
+// part-transparent box over it, which shows whether blending came back after the backdrop.
+std::vector<uint8_t> DrawSlidFrame(const std::function<void()>& backdrop, float slide,
+                                   const std::function<std::vector<uint8_t>()>& read)
+{
+    BeginFrame(nullptr, false);
+    PushMatrix();
+    Translate(0, slide, 0);
+    backdrop();
+    DrawRect(100, 100, 200, 100, GL_Color(255, 255, 255, 0.5f));
+    PopMatrix();
+    EndFrameScissor();
+    return read();
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, CachedBackdropLooksAsWhenDrawnAfreshAndIsPaintedAgainOnlyWhenItsLookChanges)
+{
+    if (!GLEW_ARB_framebuffer_object)
+        GTEST_SKIP() << "no framebuffer objects";
+    const uint8_t sea[4][3] = {{22, 52, 78}, {12, 30, 48}, {30, 60, 90}, {10, 20, 40}};
+    const uint8_t crests[4][3] = {{120, 170, 200}, {255, 255, 255}, {200, 120, 170}, {0, 255, 0}};
+    const uint8_t dusk[4][3] = {{90, 40, 30}, {60, 20, 10}, {120, 60, 40}, {30, 10, 5}};
+    for (bool gl2 : {true, false}) {
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord ground = MakeQuarters(sea);
+        const TextureRecord crest = MakeQuarters(crests);
+        const TextureRecord evening = MakeQuarters(dusk);
+        // The full-size window, and a low one whose virtual screen is scaled down.
+        for (int renderH : {kHeight, 600}) {
+            const std::string what = std::string(gl2 ? "OpenGL 2.0" : "OpenGL 1") + ", " + std::to_string(renderH) + " high";
+            SetScreen(kWidth, renderH, kWidth, renderH);
+            auto read = [&] { return ReadFrame(kWidth, renderH); };
+            auto differing = [](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) {
+                size_t n = 0;
+                for (size_t p = 0; p < x.size(); ++p)
+                    n += x[p] != y[p];
+                return n;
+            };
+            LayerCache cache;
+            for (float slide : {0.0f, 150.0f}) {
+                const auto fresh = DrawSlidFrame([&] { DrawBackdrop(ground, crest); }, slide, read);
+                const auto cached =
+                    DrawSlidFrame([&] { cache.Draw("sea", [&] { DrawBackdrop(ground, crest); }); }, slide, read);
+                EXPECT_EQ(differing(fresh, cached), 0u) << what << ", slid " << slide;
+                EXPECT_TRUE(Near(Pixel(200, 150 + static_cast<int>(slide * renderH / kHeight), renderH), 139, 154, 167, 40))
+                    << what << ": the box over the backdrop is blended";
+            }
+            EXPECT_EQ(cache.GetPaintCount(), 1) << what << ": two frames of one look paint it once";
+
+            // A new look is painted again and shows (a stale picture would keep the old ground).
+            const auto fresh = DrawSlidFrame([&] { DrawBackdrop(evening, crest); }, 0.0f, read);
+            const auto cached =
+                DrawSlidFrame([&] { cache.Draw("dusk", [&] { DrawBackdrop(evening, crest); }); }, 0.0f, read);
+            EXPECT_EQ(differing(fresh, cached), 0u) << what << ", new look";
+            EXPECT_EQ(cache.GetPaintCount(), 2) << what;
+
+            // Recorded drawing keeps every call of the backdrop, as a screen test reads them.
+            DrawRecorder recorder;
+            {
+                ScopedDrawRecording recording(recorder);
+                cache.Draw("dusk", [&] { DrawBackdrop(evening, crest); });
+            }
+            EXPECT_GT(recorder.Size(), 1u) << what;
+            EXPECT_EQ(cache.GetPaintCount(), 2) << what;
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << what;
+        }
+        for (GLuint id : {ground.id, crest.id, evening.id})
+            glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
+        SetScreen(kWidth, kHeight, kWidth, kHeight);
+    }
 }

@@ -1,0 +1,70 @@
+#include "Utilities/LayerCache.h"
+
+#include <GL/glew.h>
+
+#include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/PictureBatch.h"
+#include "engine/core/Screen.h"
+
+LayerCache::~LayerCache() { Release(); }
+
+void LayerCache::Release()
+{
+    if (target)
+        DestroyRenderTarget(target);
+    target = nullptr;
+    paintedLook.clear();
+}
+
+void LayerCache::Draw(const std::string& look, const std::function<void()>& paint)
+{
+    // The recorder keeps each call a screen makes; a copied picture would hide them.
+    if (IsDrawRecording() || !GLEW_ARB_framebuffer_object) {
+        paint();
+        return;
+    }
+    if (target && (target->width != g_RenderWidth || target->height != g_RenderHeight))
+        Release();
+    if (!target) {
+        target = CreateRenderTarget();
+        if (!target) {
+            paint();
+            return;
+        }
+    }
+    if (paintedLook != look) {
+        FlushImageBatch();
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+        glDisable(GL_SCISSOR_TEST);
+        // The frame starts from black; so does the picture, so that it holds the same pixels.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Painted with the frame's own starting matrix: the picture lines up with the screen.
+        PushMatrix();
+        SetModelViewMatrix(Matrix4());
+        const float s = GetScreenScale();
+        Scale(s, s, 1.0f);
+        paint();
+        FlushImageBatch();
+        PopMatrix();
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        paintedLook = look;
+        ++paintCount;
+    }
+    // One pixel of the picture to one pixel of the render size, moved as the current matrix moves
+    // the screen (the intro slides the sea in). The picture is opaque: nothing under it is read.
+    PushMatrix();
+    const float s = GetScreenScale();
+    Scale(1.0f / s, 1.0f / s, 1.0f);
+    FlushImageBatch();
+    glDisable(GL_BLEND);
+    DrawRenderTarget(target, false, g_RenderWidth, g_RenderHeight);
+    EnableAlphaBlend();
+    PopMatrix();
+}

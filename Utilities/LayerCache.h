@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct RenderTarget;
+
+// A layer that covers the whole screen and changes rarely (the sea under the world map), kept as
+// one offscreen picture of the render size and copied each frame in a single opaque draw. The
+// software rasteriser pays for every pixel of every layer it blends, so a backdrop of several
+// full-screen pictures costs several screens' worth of work a frame when drawn afresh.
+class LayerCache {
+public:
+    LayerCache() = default;
+    ~LayerCache();
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+
+    // Draws the layer: `paint` draws it afresh into the offscreen picture when `look` (everything
+    // the layer's pixels depend on) or the render size changed since the last time, then the
+    // picture is copied to the screen under the current matrix. Where no offscreen picture can be
+    // had (no framebuffer objects, or the drawing is being recorded), `paint` draws straight to
+    // the screen every time, as it would without the cache.
+    void Draw(const std::string& look, const std::function<void()>& paint);
+
+    // Forgets the picture (the next Draw paints it again); its GL objects go with it.
+    void Release();
+
+    // How many times the layer was painted into the picture (tests read it).
+    int GetPaintCount() const { return paintCount; }
+
+private:
+    RenderTarget* target = nullptr;
+    std::string paintedLook;
+    int paintCount = 0;
+};
