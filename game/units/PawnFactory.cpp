@@ -9,12 +9,9 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
+#include "game/campaign/RunContext.h"
 
-PawnFactory& GetPawnFactory()
-{
-    static PawnFactory factory;
-    return factory;
-}
+PawnFactory& GetPawnFactory() { return GetRunContext().pawnFactory; }
 
 PawnFactory::~PawnFactory() { DeleteAllPawns({}); }
 

@@ -22,6 +22,7 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
 constexpr int kVariantDeath = 6;
@@ -451,12 +452,7 @@ void Pawn::Load(const LuaTable& table)
 bool Pawn::CheckNameFont() const { return name.empty() || CanDisplayText(name, currentLanguage); }
 
 namespace {
-// Never destroyed: units freed at the program's exit still look here.
-std::unordered_map<const Pawn*, KeptSaveFields>& KeptTable()
-{
-    static auto* table = new std::unordered_map<const Pawn*, KeptSaveFields>();
-    return *table;
-}
+std::unordered_map<const Pawn*, KeptSaveFields>& KeptTable() { return GetRunContext().keptSaveFields; }
 }  // namespace
 
 const KeptSaveFields& GetKeptSaveFields(const Pawn& unit)

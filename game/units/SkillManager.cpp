@@ -15,10 +15,9 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
-
-int g_plannedShotCounter = 1;
 
 bool HasPoint(const Point& p) { return p.x != -1 && p.y != -1; }
 
@@ -40,8 +39,8 @@ void VisitQueuedShot(V& v, S& shot, int& queuedSkill, int missingSkill)
 
 }  // namespace
 
-int GetPlannedShotCounter() { return g_plannedShotCounter; }
-void SetPlannedShotCounter(int value) { g_plannedShotCounter = value; }
+int GetPlannedShotCounter() { return GetRunContext().plannedShotCounter; }
+void SetPlannedShotCounter(int value) { GetRunContext().plannedShotCounter = value; }
 
 SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair"))
 {
@@ -405,8 +404,8 @@ int SkillManager::UseWeapon(int i, const Point& target)
     if (i != SPECIAL_WEAPON && !weapon->GetEffect().q_effect.empty()) {
         SetQueuedShot(i, piTarget);
         if (pBoard)
-            pBoard->Report(FeedbackEvent(FeedbackKind::ShotPlanned, piTarget, g_plannedShotCounter));
-        g_plannedShotCounter = std::min(g_plannedShotCounter + 1, 10);
+            pBoard->Report(FeedbackEvent(FeedbackKind::ShotPlanned, piTarget, GetPlannedShotCounter()));
+        SetPlannedShotCounter(std::min(GetPlannedShotCounter() + 1, 10));
     }
     // A unit with other weapons does not remember its moves.
     if (i != 0 || weapons.size() == 1) {

@@ -8,6 +8,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
+#include "game/campaign/RunContext.h"
 
 Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::shared_ptr<Pilot>>& pilots)
     : source(sourceList)
@@ -84,11 +85,7 @@ void MakeSquadSummary(SquadSummary& summary)
     }
 }
 
-Squad& GetCurrentSquad()
-{
-    static Squad current;
-    return current;
-}
+Squad& GetCurrentSquad() { return GetRunContext().squad; }
 
 void ResetCurrentSquad() { GetCurrentSquad() = Squad(); }
 

@@ -4,13 +4,10 @@
 
 #include "game/units/TipImage.h"
 #include "game/units/Squad.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
-std::set<std::string>& Passives()
-{
-    static std::set<std::string> passives;
-    return passives;
-}
+std::set<std::string>& Passives() { return GetRunContext().passiveSkills; }
 }
 
 bool IsPassiveSkill(const std::string& name)

@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/GameEvents.h"
+#include "game/campaign/RunContext.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
@@ -27,23 +28,9 @@ constexpr int kWindowH = TipImage::kWindowH;
 // Queued keys name their shot with one digit: "Queued1" .. "Queued9".
 constexpr int kMaxQueued = 9;
 
-// The pictures drawn so far (by weapon id), the preview unit table and the passive of the picture
-// being drawn: one state for the whole program, so that one call puts all of it back.
-struct TipImageState {
-    std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
-    std::vector<std::string> previewNames;
-    std::vector<std::string> previewTypes;
-    std::string previewedPassive;
-};
-
-TipImageState& State()
-{
-    // The pictures' units belong to the unit registry: made before the cache, the registry is
-    // destroyed after it at exit, so a picture still cached then deletes its units from a live one.
-    GetPawnFactory();
-    static TipImageState state;
-    return state;
-}
+// The run's pictures; the run context tears them down before the unit registry, so a picture
+// still cached then deletes its units from a live one.
+TipImageState& State() { return GetRunContext().tipImages; }
 
 std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache() { return State().cache; }
 

@@ -39,6 +39,7 @@
 #include "game/board/MapBudget.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/Corporation.h"
+#include "game/campaign/RunContext.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
@@ -69,13 +70,12 @@ namespace test_support {
 void ResetUnitRecords()
 {
     ResetTextTables();
-    GetPawnFactory().Reset();
+    // The run's own state (units, squad, tooltip pictures, ...) is made anew as one.
+    ResetRunContext();
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
-    ResetCurrentSquad();
     Corporation::ResetCurrent();
     QuestTracker::Reset();
-    ClearPassiveSkills();
     {
         // The pilots' cards: none shown, none queued.
         PilotNews& news = GetPilotNews();
@@ -86,11 +86,9 @@ void ResetUnitRecords()
         news.continueLogged = false;
         news.cardKind = PilotNews::CARD_LOST;
     }
-    ClearTipImages();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
     ResetChainBudgets();
-    SetPlannedShotCounter(1);
 }
 
 // The test main checks after the tests that this reset puts every plain global the program keeps

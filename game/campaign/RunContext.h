@@ -1,0 +1,48 @@
+#pragma once
+// The run's context: what the game keeps for the whole program run and every module reaches
+// without a handle of its own (the unit registry, the current squad, the tooltip pictures, ...),
+// held in one record instead of one hidden static per module. The modules keep their own free
+// functions (GetPawnFactory, GetCurrentSquad, ...) as the way in; those forward here, so callers
+// never name the context.
+//
+// It is made on first use and lives to the program's end: the profiles are read before the game
+// object exists, and tools, benchmarks and tests run the modules without one. A fresh context
+// puts every piece of it back at once (ResetRunContext), which is how the tests start clean.
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "game/units/PawnFactory.h"
+#include "game/units/PawnKeptSave.h"
+#include "game/units/Squad.h"
+#include "game/units/TipImage.h"
+
+class Pawn;
+
+class RunContext {
+public:
+    RunContext() = default;
+    // Tears the units down in the order they need: the tooltip pictures before the registry that
+    // owns their units, the units while the tables they leave are still there.
+    ~RunContext();
+    RunContext(const RunContext&) = delete;
+    RunContext& operator=(const RunContext&) = delete;
+
+    // --- units (game/units)
+    // Save fields a unit read but does not use, written back unchanged; a unit forgets its own
+    // when it is destroyed, so this outlives the registry below.
+    std::unordered_map<const Pawn*, KeptSaveFields> keptSaveFields;
+    // Every unit of the run.
+    PawnFactory pawnFactory;
+    Squad squad;
+    // The passives switched on by scripts, beside the squad's powered ones.
+    std::set<std::string> passiveSkills;
+    TipImageState tipImages;
+    // The number the next planned enemy shot shows (1 to 10).
+    int plannedShotCounter = 1;
+};
+
+// The program's one context.
+RunContext& GetRunContext();
+// Replaces the context with a fresh one: every piece of run state as at the program's start.
+void ResetRunContext();
