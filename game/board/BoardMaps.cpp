@@ -22,6 +22,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -652,11 +653,7 @@ void Board::LoadMapsFrom(const std::string& folder)
     AddMapsFrom(folder);
 }
 
-MapBudget& GetMapBudget()
-{
-    static MapBudget budget;
-    return budget;
-}
+MapBudget& GetMapBudget() { return GetRunContext().mapBudget; }
 
 void Board::AddMapsFrom(const std::string& folder)
 {

@@ -6,25 +6,19 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/VoiceEvents.h"
 #include "game/units/Pawn.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
 
-struct GameEventState {
-    ActionContext context;
-};
-
-GameEventState& State()
-{
-    static GameEventState state;
-    return state;
-}
+// The action the events of the moment belong to.
+ActionContext& Current() { return GetRunContext().actionContext; }
 
 bool IsValidId(int id) { return id >= 0 && id < GAME_EVENT_COUNT; }
 
 // Every raise the bus counts is also counted in the current context.
 void CountInContext(int id, int value)
 {
-    ActionContext& context = State().context;
+    ActionContext& context = Current();
     ++context.counts[id];
     context.values[id] = value;
 }
@@ -57,21 +51,21 @@ void InitGameEvents() { ResetGameEvents(); }
 void DestroyGameEvents()
 {
     ClearNamedEvents();
-    State().context = ActionContext();
+    Current() = ActionContext();
 }
 
 void ResetGameEvents()
 {
     SetGameEventObserver(&CountInContext);
     ResetGameEventBus();
-    State() = GameEventState();
+    Current() = ActionContext();
 }
 
-int GetGameEventValue(int id) { return State().context.GetValue(id); }
+int GetGameEventValue(int id) { return Current().GetValue(id); }
 
 void SetActionContext(const ActionContext& context)
 {
-    ActionContext& current = State().context;
+    ActionContext& current = Current();
     // A context without a unit never replaces the action of a unit.
     if (context.pawnId == -1 && current.pawnId != -1)
         return;
@@ -82,13 +76,13 @@ void SetActionContext(const ActionContext& context)
     current = context;
 }
 
-ActionContext GetActionContext() { return State().context; }
+ActionContext GetActionContext() { return Current(); }
 
-void RestoreActionContext(const ActionContext& context) { State().context = context; }
+void RestoreActionContext(const ActionContext& context) { Current() = context; }
 
 void ResetActionContext()
 {
-    ActionContext& current = State().context;
+    ActionContext& current = Current();
     current.pawnId = -1;
     current.team = -1;
     current.action.clear();
@@ -97,9 +91,9 @@ void ResetActionContext()
 
 void TriggerActionVoice(const Pawn* actor)
 {
-    if (State().context.pawnId == -1)
+    if (Current().pawnId == -1)
         return;
-    ChooseActionVoiceEvent(State().context, actor);
+    ChooseActionVoiceEvent(Current(), actor);
     ResetActionContext();
 }
 

@@ -3,13 +3,10 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/script/LuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
-std::vector<TriggeredVoiceEvent>& Triggered()
-{
-    static std::vector<TriggeredVoiceEvent> events;
-    return events;
-}
+std::vector<TriggeredVoiceEvent>& Triggered() { return GetRunContext().triggeredVoiceEvents; }
 }  // namespace
 
 void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
@@ -33,11 +30,7 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return Triggered(); }
 void ClearTriggeredVoiceEvents() { Triggered().clear(); }
 
-std::vector<VoicePopup>& GetVoicePopupQueue()
-{
-    static std::vector<VoicePopup> queue;
-    return queue;
-}
+std::vector<VoicePopup>& GetVoicePopupQueue() { return GetRunContext().voicePopups; }
 
 void AddVoicePopup(const VoicePopup& popup)
 {

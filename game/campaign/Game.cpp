@@ -42,14 +42,11 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/profile/Profile.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
-std::string& RequestedConfirm()
-{
-    static std::string text;
-    return text;
-}
+std::string& RequestedConfirm() { return GetRunContext().requestedConfirm; }
 }  // namespace
 
 void RequestConfirm(const std::string& textId) { RequestedConfirm() = textId; }

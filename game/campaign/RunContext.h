@@ -12,6 +12,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/board/GameEvents.h"
+#include "game/board/MapBudget.h"
+#include "game/board/VoiceEvents.h"
+#include "game/campaign/Corporation.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Squad.h"
@@ -40,6 +44,23 @@ public:
     TipImageState tipImages;
     // The number the next planned enemy shot shows (1 to 10).
     int plannedShotCounter = 1;
+
+    // --- board (game/board)
+    // The action the game events of the moment belong to.
+    ActionContext actionContext;
+    // The voice events raised, and the lines waiting for the radio windows.
+    std::vector<TriggeredVoiceEvent> triggeredVoiceEvents;
+    std::vector<VoicePopup> voicePopups;
+    // The tile set the spaces are drawn from; empty until an island's tiles are chosen.
+    std::string tilesetName;
+    // What reading map files may cost.
+    MapBudget mapBudget;
+
+    // --- campaign (game/campaign)
+    // The current island's corporation.
+    Corporation corporation;
+    // A question waiting for the game's confirmation box ("" none).
+    std::string requestedConfirm;
 };
 
 // The program's one context.

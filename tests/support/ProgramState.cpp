@@ -74,7 +74,6 @@ void ResetUnitRecords()
     ResetRunContext();
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
-    Corporation::ResetCurrent();
     QuestTracker::Reset();
     {
         // The pilots' cards: none shown, none queued.
@@ -110,7 +109,6 @@ void ResetProgramState()
     // Scripts: the game's environment and the maps' environment, closed as at start-up.
     g_ActiveLua.Close();
     Board::ResetMaps();
-    GetMapBudget() = MapBudget();
 
     // Units, squad and campaign records, and the text tables.
     ResetUnitRecords();
@@ -118,8 +116,6 @@ void ResetProgramState()
     // Events, profiles and trackers.
     ResetGameEvents();
     ResetActionContext();
-    ClearTriggeredVoiceEvents();
-    ClearVoicePopupQueue();
     s_bPopupsDisabled = false;
     ResetProfiles();
     TrackingDisabled = false;
