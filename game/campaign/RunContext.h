@@ -11,17 +11,31 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/board/GameEvents.h"
 #include "game/board/MapBudget.h"
 #include "game/board/VoiceEvents.h"
 #include "game/campaign/Corporation.h"
+#include "game/profile/Profile.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
 
 class Pawn;
+
+// The profile table: every profile found in the user folder and the current one (its functions
+// are in game/profile/ProfileTable.h).
+struct ProfileTable {
+    std::unordered_map<std::string, Profile> table;
+    std::string currentId;
+    // The windows' slots: ids and visible names in the same order.
+    std::vector<std::string> ids;
+    std::vector<std::string> names;
+    // What GetProfile gives when there is no such profile; never saved.
+    Profile standby;
+};
 
 class RunContext {
 public:
@@ -55,6 +69,10 @@ public:
     std::string tilesetName;
     // What reading map files may cost.
     MapBudget mapBudget;
+
+    // --- profiles (game/profile)
+    // Every profile found in the user folder and the current one.
+    ProfileTable profiles;
 
     // --- campaign (game/campaign)
     // The current island's corporation.

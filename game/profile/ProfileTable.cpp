@@ -12,6 +12,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/Profile.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -30,21 +31,9 @@ const SquadEntry kSquads[] = {
     {"Squad_Cataclysm", 4}, {"Squad_Advanced6", 4},
 };
 
-std::unordered_map<std::string, Profile>& Table()
-{
-    static std::unordered_map<std::string, Profile> table;
-    return table;
-}
-
-std::string s_currentId;
-std::vector<std::string> s_ids;
-std::vector<std::string> s_names;
-
-Profile& DefaultProfile()
-{
-    static Profile profile;
-    return profile;
-}
+ProfileTable& Profiles() { return GetRunContext().profiles; }
+std::unordered_map<std::string, Profile>& Table() { return Profiles().table; }
+Profile& DefaultProfile() { return Profiles().standby; }
 
 // A log-safe form of a name that came from outside (a folder, a setting, a typed text).
 std::string Quoted(const std::string& text) { return LuaWriter::QuoteString(text); }
@@ -107,20 +96,20 @@ bool IsInsideUserFolder(const std::string& path)
 
 Profile* GetProfile(const std::string& id)
 {
-    const std::string& key = id.empty() ? s_currentId : id;
+    const std::string& key = id.empty() ? Profiles().currentId : id;
     auto it = Table().find(key);
     return it == Table().end() ? &DefaultProfile() : &it->second;
 }
 
-bool HasCurrentProfile() { return Table().count(s_currentId) != 0; }
+bool HasCurrentProfile() { return Table().count(Profiles().currentId) != 0; }
 
-const std::string& GetCurrentProfileId() { return s_currentId; }
+const std::string& GetCurrentProfileId() { return Profiles().currentId; }
 
 std::string GetProfileFolder() { return HasCurrentProfile() ? GetProfile("")->GetFolder() : ""; }
 
-std::vector<std::string> GetProfileIds() { return s_ids; }
+std::vector<std::string> GetProfileIds() { return Profiles().ids; }
 
-std::vector<std::string> GetProfileNames() { return s_names; }
+std::vector<std::string> GetProfileNames() { return Profiles().names; }
 
 bool ProfileNameExists(const std::string& name)
 {
@@ -133,8 +122,8 @@ bool ProfileNameExists(const std::string& name)
 void ScanProfiles()
 {
     Table().clear();
-    s_ids.clear();
-    s_names.clear();
+    Profiles().ids.clear();
+    Profiles().names.clear();
     std::string user = GetUserFolder(false);
     for (const std::string& name : ListFolder(user)) {
         if (name.compare(0, 8, "profile_") != 0)
@@ -159,7 +148,7 @@ void ScanProfiles()
     } else {
         Log("Error: the last profile %s was not found\n", Quoted(last).c_str());
         GetProfile("")->FlushBufferedSave();
-        s_currentId.clear();
+        Profiles().currentId.clear();
     }
     std::fflush(stdout);
 }
@@ -174,12 +163,12 @@ void LoadProfileFolder(const std::string& id)
     profile = Profile();
     profile.Init(false, id, id);
     profile.Load();
-    auto at = std::find(s_ids.begin(), s_ids.end(), id);
-    if (at == s_ids.end()) {
-        s_ids.push_back(id);
-        s_names.push_back(profile.visible_name);
-    } else if (static_cast<size_t>(at - s_ids.begin()) < s_names.size()) {
-        s_names[static_cast<size_t>(at - s_ids.begin())] = profile.visible_name;
+    auto at = std::find(Profiles().ids.begin(), Profiles().ids.end(), id);
+    if (at == Profiles().ids.end()) {
+        Profiles().ids.push_back(id);
+        Profiles().names.push_back(profile.visible_name);
+    } else if (static_cast<size_t>(at - Profiles().ids.begin()) < Profiles().names.size()) {
+        Profiles().names[static_cast<size_t>(at - Profiles().ids.begin())] = profile.visible_name;
     }
 }
 
@@ -205,8 +194,8 @@ bool CreateProfile(const std::string& name, bool tips)
     profile = Profile();
     profile.Init(tips, id, name);
     profile.Save();
-    s_ids.push_back(id);
-    s_names.push_back(name);
+    Profiles().ids.push_back(id);
+    Profiles().names.push_back(name);
     bool saved = profile.Save();
     SetCurrentProfile(id);
     return saved;
@@ -215,8 +204,8 @@ bool CreateProfile(const std::string& name, bool tips)
 void SetCurrentProfile(const std::string& id)
 {
     GetProfile("")->FlushBufferedSave();
-    s_currentId = Table().count(id) != 0 ? id : std::string();
-    GetSettingsStore().lastProfile = s_currentId;
+    Profiles().currentId = Table().count(id) != 0 ? id : std::string();
+    GetSettingsStore().lastProfile = Profiles().currentId;
     SaveSettings();
 }
 
@@ -251,15 +240,15 @@ bool DeleteProfileFiles(const std::string& id)
         return false;
     // Both lists by the id's position, so that they stay parallel even when two profiles show
     // the same name.
-    auto at = std::find(s_ids.begin(), s_ids.end(), id);
-    if (at != s_ids.end()) {
-        size_t index = static_cast<size_t>(at - s_ids.begin());
-        s_ids.erase(at);
-        if (index < s_names.size())
-            s_names.erase(s_names.begin() + static_cast<long>(index));
+    auto at = std::find(Profiles().ids.begin(), Profiles().ids.end(), id);
+    if (at != Profiles().ids.end()) {
+        size_t index = static_cast<size_t>(at - Profiles().ids.begin());
+        Profiles().ids.erase(at);
+        if (index < Profiles().names.size())
+            Profiles().names.erase(Profiles().names.begin() + static_cast<long>(index));
     }
     Table().erase(id);
-    if (s_currentId == id)
+    if (Profiles().currentId == id)
         SetCurrentProfile("");
     RequestSave();
     return true;
@@ -267,11 +256,7 @@ bool DeleteProfileFiles(const std::string& id)
 
 void ResetProfiles()
 {
-    Table().clear();
-    s_ids.clear();
-    s_names.clear();
-    s_currentId.clear();
-    DefaultProfile() = Profile();
+    Profiles() = ProfileTable();
 }
 
 std::string GetSquadPrefix(int squad)

@@ -117,7 +117,6 @@ void ResetProgramState()
     ResetGameEvents();
     ResetActionContext();
     s_bPopupsDisabled = false;
-    ResetProfiles();
     TrackingDisabled = false;
     StatsDisabled = false;
     OverlayHelper::Reset();
