@@ -19,19 +19,10 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
-// What the battles of one run share: the campaign's tile set and the maps already played.
-struct BattleSetupState {
-    std::string tileset = "grass";
-    int tilesetLoads = 0;
-    std::set<std::string> usedMaps;
-};
-BattleSetupState& Setup()
-{
-    static BattleSetupState state;
-    return state;
-}
+BattleSetupState& Setup() { return GetRunContext().battleSetup; }
 
 // The board's spaces draw with the tile set loaded last; loading again only when it changed.
 void LoadTileImages(const std::string& fullName)

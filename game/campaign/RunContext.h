@@ -17,6 +17,8 @@
 #include "game/board/MapBudget.h"
 #include "game/board/VoiceEvents.h"
 #include "game/campaign/Corporation.h"
+#include "game/hangar/PilotNews.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/profile/Profile.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnKeptSave.h"
@@ -24,6 +26,13 @@
 #include "game/units/TipImage.h"
 
 class Pawn;
+
+// What the battles of one run share: the campaign's tile set and the maps already played.
+struct BattleSetupState {
+    std::string tileset = "grass";
+    int tilesetLoads = 0;
+    std::set<std::string> usedMaps;
+};
 
 // The profile table: every profile found in the user folder and the current one (its functions
 // are in game/profile/ProfileTable.h).
@@ -79,6 +88,21 @@ public:
     Corporation corporation;
     // A question waiting for the game's confirmation box ("" none).
     std::string requestedConfirm;
+
+    // --- battle (game/battle)
+    BattleSetupState battleSetup;
+
+    // --- hangar (game/hangar): the windows a run fills between battles
+    PilotNews pilotNews;
+    UnlockWindow unlockWindow;
+
+    // --- HUD (game/hud)
+    // The tutorial-mute flag (the map editor's board updates) and the grid-down flag (the
+    // campaign's grid power is 0): either stops every tutorial.
+    bool tutorialMute = false;
+    bool gridDown = false;
+    // Set by the unit panel while it draws: its weapon tooltips centre on their y.
+    bool centerWeaponTooltip = false;
 };
 
 // The program's one context.

@@ -18,6 +18,7 @@
 #include "game/units/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -25,11 +26,7 @@ const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
-PilotNews& GetPilotNews()
-{
-    static PilotNews news;
-    return news;
-}
+PilotNews& GetPilotNews() { return GetRunContext().pilotNews; }
 
 PilotNews::PilotNews()
 {

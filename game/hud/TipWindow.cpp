@@ -22,10 +22,13 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
-bool g_TutorialMute = false;
-bool g_GridDown = false;
+bool IsTutorialMuted() { return GetRunContext().tutorialMute; }
+void SetTutorialMute(bool mute) { GetRunContext().tutorialMute = mute; }
+bool IsGridDown() { return GetRunContext().gridDown; }
+void SetGridDown(bool down) { GetRunContext().gridDown = down; }
 
 namespace {
 // The tip's pointer picture, by its name, drawn every frame the tip shows.
@@ -61,7 +64,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 {
     // A preview (a tooltip's tip image, the planner's probe) teaches nothing: its rules report
     // their tips to a board nobody listens to.
-    if (g_TutorialMute || g_GridDown)
+    if (IsTutorialMuted() || IsGridDown())
         return;
     if (IsTutorialSeen(textId) && !force)
         return;
@@ -82,7 +85,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
 {
     auto box = std::make_unique<ChoiceBox>();
-    if (g_TutorialMute || g_GridDown || IsTutorialSeen(textId))
+    if (IsTutorialMuted() || IsGridDown() || IsTutorialSeen(textId))
         return box;
     std::vector<ChoiceOption> options;
     if (textId == "Tutorial_Combat") {

@@ -17,9 +17,10 @@
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
-bool g_bCenterWeaponTooltip = false;
+void SetCenterWeaponTooltip(bool centre) { GetRunContext().centerWeaponTooltip = centre; }
 
 namespace {
 
@@ -277,7 +278,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         width += 40;
     const std::vector<std::string> upgradeNames = UpgradeRowNames(table, c.upgrades);
     Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
-    if (g_bCenterWeaponTooltip)
+    if (GetRunContext().centerWeaponTooltip)
         y -= l.height / 2;
     Rect2D box = GetLayoutBox("ui_box");
     if (box.h > 0 && y + l.height > box.h)

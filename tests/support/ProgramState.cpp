@@ -75,16 +75,6 @@ void ResetUnitRecords()
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
     QuestTracker::Reset();
-    {
-        // The pilots' cards: none shown, none queued.
-        PilotNews& news = GetPilotNews();
-        news.Close();
-        news.pilot.reset();
-        news.promotedQueue.clear();
-        news.lostQueue.clear();
-        news.continueLogged = false;
-        news.cardKind = PilotNews::CARD_LOST;
-    }
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
     ResetChainBudgets();
@@ -120,11 +110,8 @@ void ResetProgramState()
     TrackingDisabled = false;
     StatsDisabled = false;
     OverlayHelper::Reset();
-    g_TutorialMute = false;
-    g_GridDown = false;
 
-    // Battle set-up.
-    ResetBattleSetup();
+    // The tile images of the battles.
     ResetTileImages();
 
     // Drawing, text and resources: the images and fonts, and every cache that points into them.
