@@ -96,6 +96,13 @@ public:
     PilotNews pilotNews;
     UnlockWindow unlockWindow;
 
+    // The upgrade screen's layout names found missing, each logged once.
+    std::set<std::string> missingUpgradeLocations;
+
+    // --- menus (game/menus)
+    // Which tiles of the space and water backgrounds are drawn mirrored, chosen once per tile.
+    std::vector<bool> spaceTileMirrors;
+
     // --- HUD (game/hud)
     // The tutorial-mute flag (the map editor's board updates) and the grid-down flag (the
     // campaign's grid power is 0): either stops every tutorial.

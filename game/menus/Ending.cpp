@@ -22,6 +22,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/BoardTypes.h"
 #include "game/events/StencilClip.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -35,11 +36,7 @@ const char* const kSections[] = {"Studio", "Created",  "Music",     "Writing", "
                                  "QA_2",   "loc",      "Testers",   "Thanks",    "Babies"};
 const char* const kLocCodes[] = {"project", "fr", "it", "de", "es", "pl", "pt_BR", "ru"};
 
-std::vector<bool>& MirrorBits()
-{
-    static std::vector<bool> bits;
-    return bits;
-}
+std::vector<bool>& MirrorBits() { return GetRunContext().spaceTileMirrors; }
 
 float Progress(const AnimTracker& t) { return std::clamp(t.GetTime() / t.duration, 0.0f, 1.0f); }
 

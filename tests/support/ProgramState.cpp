@@ -126,7 +126,6 @@ void ResetProgramState()
     ClearUpperTextCache();
     ClearAnimationDefinitions();
     ForgetMissingParticleTables();
-    ResetSpaceBackground();
     ForgetScriptNamedValues();
     // The GL state the program keeps (render path, programs, shader constants, render target,
     // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.
