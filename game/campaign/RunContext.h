@@ -7,7 +7,7 @@
 //
 // It is made on first use and lives to the program's end: the profiles are read before the game
 // object exists, and tools, benchmarks and tests run the modules without one. A fresh context
-// puts every piece of it back at once (ResetRunContext), which is how the tests start clean.
+// puts all of it back at once (ResetRunContext), which is how the tests start clean.
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -114,5 +114,5 @@ public:
 
 // The program's one context.
 RunContext& GetRunContext();
-// Replaces the context with a fresh one: every piece of run state as at the program's start.
+// Replaces the context with a fresh one: all run state as at the program's start.
 void ResetRunContext();

@@ -1,5 +1,5 @@
 // A fresh run context is how a test starts clean: it must free the run's units in an order that
-// touches nothing freed, and leave no piece of the run behind.
+// touches nothing freed, and leave nothing of the run behind.
 #include "game/campaign/Game.h"
 #include "game/campaign/RunContext.h"
 #include "game/hud/TipWindow.h"
