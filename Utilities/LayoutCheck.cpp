@@ -347,3 +347,39 @@ std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const s
         text += state + ": " + f.what + ": " + f.detail + "\n";
     return text;
 }
+
+bool SameLayout(const DrawRecorder& first, const DrawRecorder& second)
+{
+    // What the layout check judges: the interface's calls, scenery left out.
+    auto judged = [](const std::vector<DrawCall>& all) {
+        std::vector<const DrawCall*> kept;
+        for (const DrawCall& c : all)
+            if (!c.scenery)
+                kept.push_back(&c);
+        return kept;
+    };
+    const std::vector<const DrawCall*> a = judged(first.calls);
+    const std::vector<const DrawCall*> b = judged(second.calls);
+    if (a.size() != b.size() || first.restingFrames.size() != second.restingFrames.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const DrawCall& p = *a[i];
+        const DrawCall& q = *b[i];
+        if (p.kind != q.kind || p.image != q.image || p.overlay != q.overlay || p.sx != q.sx || p.sy != q.sy ||
+            p.ex != q.ex || p.ey != q.ey || p.w != q.w || p.h != q.h || p.bx != q.bx || p.by != q.by)
+            return false;
+        // An image is judged only by whether it is seen (the check's own threshold); a glow that
+        // pulses on a standing window keeps it standing.
+        const bool same = p.kind == DRAWCALL_IMAGE ? (p.colour.a < 0.05f) == (q.colour.a < 0.05f)
+                                                   : p.colour.a == q.colour.a;
+        if (!same)
+            return false;
+    }
+    for (size_t i = 0; i < first.restingFrames.size(); ++i) {
+        const DrawCall& p = first.restingFrames[i];
+        const DrawCall& q = second.restingFrames[i];
+        if (p.sx != q.sx || p.sy != q.sy || p.ex != q.ex || p.ey != q.ey)
+            return false;
+    }
+    return true;
+}

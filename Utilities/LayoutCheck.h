@@ -54,3 +54,9 @@ std::vector<LayoutFault> CheckFrameLayout(const std::function<void()>& draw);
 
 // The faults as lines for a test's message, each prefixed with the state the frame shows.
 std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const std::string& state);
+
+// Whether two recorded frames show the same interface standing still: the same calls in the same
+// order and places, their texts, frames and boxes at the same alpha. A window or a tip in flight,
+// sliding or fading differs between two frames; an image's pulse (only whether it is seen
+// counts), an animation's next picture and the scenery under the interface do not.
+bool SameLayout(const DrawRecorder& first, const DrawRecorder& second);

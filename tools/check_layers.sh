@@ -3,6 +3,18 @@
 #   platform/                                  includes only platform/
 #   engine/ Utilities/ imgui/ (the engine)     includes the engine and platform/
 #   game/                                      includes the game, the engine and platform/
+# Inside game/ the folders stand in one order, each including only its own and the ones below it:
+#   board/ units/     the battle's rules and its units: one layer, as a board holds units and a
+#                     unit acts on its board. The run's records that the rules read stand with
+#                     them though declared with their own screens: the grid (hud/PowerBar.h), the
+#                     effects and their applier and the corporation (campaign/Effect.h,
+#                     EffectApplier.h, Corporation.h).
+#   profile/          the player's records, achievements and trackers
+#   hud/              the battle's and the map's widgets (and campaign/CounterLabel.h, a widget)
+#   hangar/ events/ battle/ menus/   the screens, in this order
+#   campaign/         the run and the program's game object, which hold the screens
+#   scriptapi/        the script binding, which reaches everything; its ActiveLua.h (the script
+#                     environment the game runs in) and ScriptPawnGone.h stand below every folder
 # engine/core/main.cpp is the program's top (it links the game) and may include anything of the
 # program; nothing of the program includes tests/ or tools/. Crossings still to be removed are
 # listed in tools/layers/exceptions.txt.
@@ -18,6 +30,25 @@ layer_of() {
     game/*) echo 2 ;;
     tests/* | tools/*) echo 9 ;;
     *) echo -1 ;;
+  esac
+}
+
+# The rank of a game/ header or source in the game folders' order; empty outside game/.
+game_rank() {
+  case "$1" in
+    game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) echo 0 ;;
+    game/board/* | game/units/* | game/hud/PowerBar.h | game/campaign/Effect.h | \
+      game/campaign/EffectApplier.h | game/campaign/Corporation.h) echo 1 ;;
+    game/campaign/CounterLabel.h) echo 3 ;;
+    game/profile/*) echo 2 ;;
+    game/hud/*) echo 3 ;;
+    game/hangar/*) echo 4 ;;
+    game/events/*) echo 5 ;;
+    game/battle/*) echo 6 ;;
+    game/menus/*) echo 7 ;;
+    game/campaign/*) echo 8 ;;
+    game/scriptapi/*) echo 9 ;;
+    game/*) echo 10 ;;
   esac
 }
 
@@ -42,12 +73,18 @@ while IFS= read -r match; do
   from="$(layer_of "$file")"
   to="$(layer_of "$header")"
   [ "$to" -ge 0 ] || continue
+  reason="a lower layer includes a higher one"
+  if [ "$to" -eq 2 ] && [ "$from" -eq 2 ]; then
+    from="$(game_rank "$file")"
+    to="$(game_rank "$header")"
+    reason="a game folder includes one above it"
+  fi
   if [ "$to" -gt "$from" ]; then
     key="$file -> $header"
     if [ -n "${listed[$key]:-}" ]; then
       seen["$key"]=1
     else
-      echo "layer check: $key (a lower layer includes a higher one)"
+      echo "layer check: $key ($reason)"
       bad=1
     fi
   fi
@@ -70,7 +107,7 @@ done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/script/
            --include='*.h' --include='*.hpp' --include='*.inl' --include='*.cpp' | grep -E '^game/|\.(h|hpp|inl)$' || true)
 
 if [ "$bad" -ne 0 ]; then
-  echo "layer check: FAILED (platform -> engine -> game; see tools/check_layers.sh)"
+  echo "layer check: FAILED (platform -> engine -> game, and the game folders' order; see tools/check_layers.sh)"
   exit 1
 fi
 echo "layer check: no include runs against the layers (${#listed[@]} listed exception(s))"

@@ -108,8 +108,14 @@ LuaEnv::~LuaEnv()
 lua_State* LuaEnv::NewState()
 {
     LuaMemoryBudget* budget = new LuaMemoryBudget();
+#if !defined(__SANITIZE_ADDRESS__)
+    // Under the address sanitizer every block comes from the heap, so that a script object used
+    // after the collector freed it is still found.
+    budget->pool = new LuaSmallBlocks();
+#endif
     lua_State* L = lua_newstate(LuaBudgetAlloc, budget);
     if (!L) {
+        delete budget->pool;
         delete budget;
         return nullptr;
     }
@@ -124,7 +130,9 @@ void LuaEnv::CloseState(lua_State* L)
     void* ud = nullptr;
     lua_getallocf(L, &ud);
     lua_close(L);
-    delete static_cast<LuaMemoryBudget*>(ud);
+    LuaMemoryBudget* budget = static_cast<LuaMemoryBudget*>(ud);
+    delete budget->pool;
+    delete budget;
 }
 
 bool LuaEnv::IsStateAlive(lua_State* L, unsigned generation)

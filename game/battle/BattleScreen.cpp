@@ -14,6 +14,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageRef.h"
+#include "Utilities/LayoutCheck.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
@@ -247,20 +248,26 @@ void BoardPlayer::Draw()
     DrawInterface();
     PopColor();
     // After the frame's own pass, so that whatever the drawing starts once (a warning's sound, a
-    // pulse) has started there and the check only looks.
+    // pulse) has started there and the check only looks. From the 30th frame on, each frame is
+    // recorded until one shows the interface as the frame before it did (judged), or for at most
+    // 30 frames while something keeps moving.
     if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
-        iLayoutCheckFrames = 0;
-        CheckLayout();
+        if (CheckLayout() || iLayoutCheckFrames >= 60) {
+            iLayoutCheckFrames = 0;
+            lastLayoutFrame.Clear();
+        }
     }
 }
 
-void BoardPlayer::CheckLayout()
+bool BoardPlayer::CheckLayout()
 {
     // Only a fully faded-in interface is judged; nothing of this pass reaches the screen. A turn's
     // banner passes over the board for a moment and covers what stands there (a space's alert)
     // on purpose: the frames it shows are not judged either.
-    if (fInterfaceAlpha < 1.0f || IsBannerShowing())
-        return;
+    if (fInterfaceAlpha < 1.0f || IsBannerShowing()) {
+        lastLayoutFrame.Clear();
+        return false;
+    }
     DrawRecorder recorder;
     recorder.texts = true;
     {
@@ -279,7 +286,14 @@ void BoardPlayer::CheckLayout()
         StartDrawRecording(&recorder);
         DrawInterface();
     }
-    for (const LayoutFault& fault : recorder.LayoutFaults()) {
+    // A frame in motion (a tip flying in, a window sliding or fading, the panels shaking) shows
+    // its boxes between their places, and what it shows differs from run to run: only a frame
+    // that stands as the one before it is judged.
+    const bool settled = !lastLayoutFrame.calls.empty() && SameLayout(recorder, lastLayoutFrame);
+    lastLayoutFrame = std::move(recorder);
+    if (!settled)
+        return false;
+    for (const LayoutFault& fault : lastLayoutFrame.LayoutFaults()) {
         if (IsTileBoxRestingFrame(fault))
             continue;
         std::string line = fault.what + " " + fault.detail;
@@ -288,6 +302,7 @@ void BoardPlayer::CheckLayout()
         loggedLayoutFaults.push_back(line);
         Log("Layout fault: %s\n", line.c_str());
     }
+    return true;
 }
 
 bool BoardPlayer::IsTileBoxRestingFrame(const LayoutFault& fault) const

@@ -110,12 +110,15 @@ public:
     void DrawInterface();
     // With the debug setting on, every 30th frame the interface is also drawn into a recording and
     // what a screen must never show (a text over another, a frame with nothing in it) is logged,
-    // each fault once: "Layout fault: <what> <detail>".
-    void CheckLayout();
+    // each fault once: "Layout fault: <what> <detail>". A frame is judged only when its interface
+    // stands as in the frame before (nothing flying, sliding or fading); true when it was judged.
+    bool CheckLayout();
     // Whether a layout fault is the tile box standing as its empty frame while no space is
     // described: the one frame that is empty on purpose.
     bool IsTileBoxRestingFrame(const LayoutFault& fault) const;
     int iLayoutCheckFrames = 0;
+    // The interface as the last check recorded it, to tell a frame in motion from a settled one.
+    DrawRecorder lastLayoutFrame;
     std::vector<std::string> loggedLayoutFaults;
     void MarkBoard();
     void UpdateOrderOverlay();

@@ -8,7 +8,7 @@
 #include "engine/core/Point.h"
 #include "engine/ui/ValueBar.h"
 #include "game/campaign/Effect.h"
-#include "game/events/Choice.h"
+struct Choice;
 
 class EffectApplier {
 public:

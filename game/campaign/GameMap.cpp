@@ -24,6 +24,7 @@
 #include "game/board/GameEvents.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/board/VoiceEvents.h"
+#include "game/events/Choice.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"

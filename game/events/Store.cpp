@@ -79,6 +79,7 @@ void NoteWhereSold(const ResearchControl& research, StoreItem& record)
             continue;
         if (record.soldPilot && mech->HasPilot() && mech->GetPilot() == record.soldPilot) {
             record.soldFromMech = static_cast<int>(m);
+            record.soldPilotPower = record.soldPilot->GetPowerSlots();
             return;
         }
         if (record.soldWeapon) {
@@ -93,6 +94,23 @@ void NoteWhereSold(const ResearchControl& research, StoreItem& record)
     }
 }
 
+// A saved sale record's pilot power, kept only when it is a list the pilot can hold: one slot per
+// core its ability needs, each a kind of power. Anything else (a damaged or hostile save) is
+// dropped with a line in the log, and the undo seats the pilot unpowered.
+PowerSlotList ReadSoldPilotPower(const std::vector<int>& slots, const Pilot& pilot)
+{
+    PowerSlotList list;
+    const bool kinds =
+        std::all_of(slots.begin(), slots.end(), [](int s) { return s >= POWER_OFF && s <= POWER_UNDO; });
+    if (!kinds || slots.size() != pilot.GetPowerSlots().slots.size()) {
+        Log("Error: the store's sale record holds a pilot power list the pilot %s cannot hold; it is dropped\n",
+            pilot.GetId().c_str());
+        return list;
+    }
+    list.slots = slots;
+    return list;
+}
+
 // Puts a sold item back on the mech it was sold from, when that mech is still there and its place
 // is free; answers false when it must go to the storage instead.
 bool PutBackOnMech(ResearchControl& research, const StoreItem& record)
@@ -105,6 +123,12 @@ bool PutBackOnMech(ResearchControl& research, const StoreItem& record)
     if (record.soldPilot) {
         if (mech->HasPilot() || mech->IsTechnoVek())
             return false;
+        // The sale refunded the power the pilot's ability drew to this mech's reactor: seated
+        // without it, the pilot would fly with the ability off after an undo that promises the
+        // mech as it was. The mech's power update keeps the list only where the reactor still has
+        // that power free; what was spent on something else since stays there.
+        if (record.soldPilotPower.IsPowered())
+            record.soldPilot->SetPowerSlots(record.soldPilotPower);
         mech->SetPilot(record.soldPilot);
     } else if (record.soldWeapon) {
         std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(false);
@@ -394,6 +418,8 @@ void CorpStore::Save(LuaWriter& w) const
             w.AddInt("sold_from_mech", record.soldFromMech);
             w.AddInt("sold_from_slot", record.soldFromSlot);
         }
+        if (record.soldPilot && record.soldPilotPower.IsPowered())
+            w.AddIntArray("sold_pilot_power", record.soldPilotPower.slots);
         w.AddField("Effect", record.effect.Serialize());
         // Which stored item the purchase brought, so that undo after a load takes back that one.
         if (research && (record.effect.weaponObject || record.effect.pilotObject)) {
@@ -440,6 +466,8 @@ void CorpStore::Load(const LuaTable& t)
             record.soldFromMech = sub.GetInt("sold_from_mech", -1);
             record.soldFromSlot = sub.GetInt("sold_from_slot", -1);
         }
+        if (record.soldPilot && sub.IsTrue("sold_pilot_power"))
+            record.soldPilotPower = ReadSoldPilotPower(sub.GetIntList("sold_pilot_power"), *record.soldPilot);
         const int slot = sub.GetInt("storage_slot", -1);
         if (research && slot >= ResearchControl::kFirstStored && slot < static_cast<int>(research->items.size())) {
             const InventoryItem& stored = *research->items[static_cast<size_t>(slot)];

@@ -9,6 +9,7 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/StoreItemView.h"
 #include "game/campaign/Effect.h"
+#include "game/units/Reactor.h"
 
 class Pilot;
 class Skill;
@@ -56,6 +57,9 @@ public:
     // item and, for a weapon, its slot on that mech (0 or 1); -1 when it came from the storage.
     int soldFromMech = -1;
     int soldFromSlot = -1;
+    // In the sale record of a pilot sold out of a mech's seat: the power its ability drew from that
+    // mech's reactor (the sale refunds it there), so that an undo can draw it again.
+    PowerSlotList soldPilotPower;
 };
 
 // The entry box of a kind at (x, y): frame, top strip and footer; dimmed when not available.

@@ -246,9 +246,8 @@ void VictoryScreen::Update()
 
 Rect2D VictoryScreen::StatsBox() const
 {
-    // STAND-IN: the stats panel and the map thumbnail beside it (the pod's panel too) need 1190
-    // units side by side; a window narrower than that (1024 x 720) puts the panel's left part and
-    // the thumbnail's right part past the screen's edges. A narrow layout of the window is missing.
+    // The layout gives the panel and the thumbnail narrower places in a window too narrow for
+    // both at their full widths.
     const LayoutBox stats("victory_stats");
     Rect2D box = stats.GetRect();
     const int n = static_cast<int>(objectives.size());

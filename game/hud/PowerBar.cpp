@@ -1,5 +1,4 @@
 #include "game/hud/PowerBar.h"
-#include "game/hud/PowerBarStep.h"
 
 #include <algorithm>
 #include <climits>
@@ -171,16 +170,4 @@ void PowerBar::Load(const LuaTable& table)
     // A grid of billions of cells would take every frame to draw.
     max = savebounds::Clamp(max, 0, savebounds::kMaxPower, "networkMax", "run save's grid");
     value = std::min(value, max);
-}
-
-void StepPowerBar(PowerBar& grid)
-{
-    grid.alert.Update();
-    grid.UpdateFades();
-    grid.gainFlash.Update();
-    if (!grid.gainFlash.IsRunning())
-        grid.gainedShown = 0;
-    grid.resistFlashBar.Update();
-    if (!grid.resistFlashBar.IsRunning())
-        grid.resistedShown = 0;
 }

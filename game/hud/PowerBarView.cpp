@@ -1,4 +1,5 @@
 #include "game/hud/PowerBarView.h"
+#include "game/hud/PowerBarStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,4 +208,16 @@ void PowerBarView::MouseMove(int x, int y)
         PlaySound("/ui/general/highlight_button");
     hoverPower = power;
     hoverDefense = defense;
+}
+
+void StepPowerBar(PowerBar& grid)
+{
+    grid.alert.Update();
+    grid.UpdateFades();
+    grid.gainFlash.Update();
+    if (!grid.gainFlash.IsRunning())
+        grid.gainedShown = 0;
+    grid.resistFlashBar.Update();
+    if (!grid.resistFlashBar.IsRunning())
+        grid.resistedShown = 0;
 }

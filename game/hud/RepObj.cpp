@@ -1,7 +1,5 @@
 #include "game/hud/RepObj.h"
 
-#include <luabind/luabind.hpp>
-
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ImageData.h"
@@ -12,7 +10,6 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
-#include "game/scriptapi/GameScriptAPI.h"
 
 RepObj::RepObj(const std::string& t, int n) : text(t), category(REWARD_REP), rep(n), potential(n) {}
 
@@ -160,24 +157,4 @@ TextSize RepObj::Draw(int wrapWidth, int count, float textScale, int cx, int y, 
 void RepObj::GetCategoryName() const
 {
     DrawTooltipByKey(drawnBox.x + drawnBox.w + 35, drawnBox.y - 10, GetCategoryKey(category));
-}
-
-void RegisterScriptObjective(lua_State* L)
-{
-    using namespace luabind;
-    module(L)[class_<RepObj>("Objective")
-                  .def(constructor<const std::string&, int>())
-                  .def(constructor<const std::string&, const std::string&, const std::string&, int>())
-                  .def(constructor<const std::string&, int, int>())
-                  .def(constructor<const std::string&, const std::string&, const std::string&, int, int>())
-                  .def(constructor<const std::string&, const std::string&>())
-                  .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&>())
-                  .def("Failed", &RepObj::Failed)
-                  .def_readwrite("rep", &RepObj::rep)
-                  .def_readwrite("potential", &RepObj::potential)
-                  .def_readwrite("text", &RepObj::text)
-                  .def_readwrite("param1", &RepObj::param1)
-                  .def_readwrite("param2", &RepObj::param2)
-                  .def_readwrite("category", &RepObj::category)
-                  .def("GetLuaString", &RepObj::GetLuaString)];
 }

@@ -18,6 +18,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"
+#include "game/hud/RepObj.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -272,4 +273,24 @@ void RegisterScriptCorporation(lua_State* L)
                   .def_readwrite("name", &Corporation::name)
                   .def_readwrite("bark_name", &Corporation::bark_name)
                   .def_readwrite("ceo_name", &Corporation::ceo_name)];
+}
+
+void RegisterScriptObjective(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<RepObj>("Objective")
+                  .def(constructor<const std::string&, int>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, int>())
+                  .def(constructor<const std::string&, int, int>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, int, int>())
+                  .def(constructor<const std::string&, const std::string&>())
+                  .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&>())
+                  .def("Failed", &RepObj::Failed)
+                  .def_readwrite("rep", &RepObj::rep)
+                  .def_readwrite("potential", &RepObj::potential)
+                  .def_readwrite("text", &RepObj::text)
+                  .def_readwrite("param1", &RepObj::param1)
+                  .def_readwrite("param2", &RepObj::param2)
+                  .def_readwrite("category", &RepObj::category)
+                  .def("GetLuaString", &RepObj::GetLuaString)];
 }

@@ -15,7 +15,6 @@
 #include "game/board/SpaceDamage.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
-#include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnLimits.h"

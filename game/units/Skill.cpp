@@ -13,7 +13,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/BattleFeedback.h"
-#include "game/profile/Profile.h"
+#include "game/profile/AchievementTracker.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"

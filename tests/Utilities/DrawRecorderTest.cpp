@@ -226,6 +226,82 @@ TEST_F(DrawRecorderTest, TheScreenCheckPassesOverSceneryAndJudgesTheInterfaceAro
                           "boxes overlap: box 600,100 100x60 and box 650,120 100x60\n");
 }
 
+// The battle judges its interface only in a frame that stands as the one before it: two frames
+// of a window in flight, sliding or fading differ; a glow's pulse, an animation's next picture or
+// the board moving under the interface leave the interface standing.
+TEST_F(DrawRecorderTest, TwoFramesShowTheSameLayoutOnlyWhenNothingOfTheInterfaceMoves)
+{
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const GL_Color fill(0.05f, 0.06f, 0.09f, 1.0f);
+    // One frame of a small screen: a unit on the board, a framed tip with its text and a glow.
+    struct Frame {
+        float tipX = 300.0f;
+        float textAlpha = 1.0f;
+        float glowAlpha = 1.0f;
+        float unitX = 100.0f;
+        int sheetColumn = 0;
+        bool resting = false;
+        std::string text = "Push the unit";
+    };
+    auto draw = [&](const Frame& f, DrawRecorder& into) {
+        into.texts = true;
+        ScopedDrawRecording recording(into);
+        {
+            ScopedDrawScenery scenery;
+            SetPendingDrawImage("units/mech.png");
+            RecordDrawCall(DRAWCALL_IMAGE, f.unitX, 300.0f, 56.0f, 42.0f, white);
+        }
+        DrawRectOutlineEx(Rect2D(static_cast<int>(f.tipX), 100, 200, 80), 2, white, fill);
+        RecordDrawText(f.text, f.tipX + 10, 110, GL_Color(1.0f, 1.0f, 1.0f, f.textAlpha), f.tipX + 10, 110, 120, 16);
+        SetPendingDrawImage("ui/glow.png", f.sheetColumn);
+        RecordDrawCall(DRAWCALL_IMAGE, f.tipX, 100, 200, 80, GL_Color(1.0f, 1.0f, 1.0f, f.glowAlpha));
+        if (f.resting)
+            MarkRestingFrame(600, 100, 100, 60);
+    };
+    struct Case {
+        const char* what;
+        Frame next;
+        bool same;
+    };
+    Frame moved;
+    moved.tipX = 301.5f;
+    Frame fading;
+    fading.textAlpha = 0.97f;
+    Frame faded;
+    faded.glowAlpha = 0.01f;
+    Frame pulsing;
+    pulsing.glowAlpha = 0.6f;
+    Frame boardMoved;
+    boardMoved.unitX = 140.0f;
+    Frame nextPicture;
+    nextPicture.sheetColumn = 3;
+    Frame resting;
+    resting.resting = true;
+    Frame reworded;
+    reworded.text = "Push the enemy";
+    const Case cases[] = {
+        {"the same frame again", Frame(), true},
+        {"the tip a unit and a half further in its flight", moved, false},
+        {"the tip's text fading", fading, false},
+        {"the glow gone from sight", faded, false},
+        {"the glow pulsing but seen", pulsing, true},
+        {"the board under the interface moved", boardMoved, true},
+        {"the glow's animation at its next picture", nextPicture, true},
+        {"a frame kept empty on purpose appeared", resting, false},
+        {"the tip's text changed", reworded, false},
+    };
+    StopDrawRecording();
+    DrawRecorder before;
+    draw(Frame(), before);
+    ASSERT_FALSE(before.calls.empty());
+    for (const Case& c : cases) {
+        DrawRecorder after;
+        draw(c.next, after);
+        EXPECT_EQ(SameLayout(after, before), c.same) << c.what;
+        EXPECT_EQ(SameLayout(before, after), c.same) << c.what << " (compared the other way)";
+    }
+}
+
 // A title tab set on its header strip's top edge and a handle on its slider's bar belong to the
 // box they stand on; the same shapes not marked, or a piece over a box it does not stand on, are
 // boxes over each other.

@@ -28,21 +28,24 @@ e2e_begin() {
 }
 
 e2e_cleanup() {
-  e2e_collect_layout
+  local layout_failed=0
+  e2e_collect_layout || layout_failed=1
   if [ -n "${pid:-}" ]; then kill -9 "$pid" 2>/dev/null; fi
   if [ -n "${xdo_pid:-}" ]; then exec 8>&- 9<&-; kill "$xdo_pid" 2>/dev/null; fi
   rm -rf "$home"
+  # Run from the EXIT trap: exiting here turns a test that passed its own checks into a failure.
+  if [ "$layout_failed" = 1 ]; then
+    echo "FAIL: the program found layout faults on screens it showed" >&2
+    exit 1
+  fi
 }
 
 # The layout findings the program logged while the test ran: the console's "layout" ("Layout: ")
-# and, with the debug setting, the battle's own check of its interface ("Layout fault: "). They
-# are kept beside the screenshots as build/screens/<test>_layout.txt, and those not in the
-# allow-list (tests/e2e/layout_allowed.txt: one fixed part of a finding a line, each with the
-# fault it names in a comment above it) are named in the test's output. STAND-IN: they do not yet
-# fail the test: the battle's own check judges frames in motion, so its findings vary from run to
-# run (the training battle's tip boxes are reported empty at other places each run, and a sliding
-# tooltip's text over the XP label only some runs); that check should judge a frame once its
-# windows stand still before a finding can fail a test.
+# and, with the debug setting, the battle's own check of its interface ("Layout fault: "; it judges
+# only frames whose interface stands still, so a tip in flight or a fading window is never
+# judged). They are kept beside the screenshots as build/screens/<test>_layout.txt; those not in
+# the allow-list (tests/e2e/layout_allowed.txt: one fixed part of a finding a line, each with the
+# fault it names in a comment above it) are named in the test's output and fail it (returns 1).
 e2e_collect_layout() {
   [ -n "${log:-}" ] && [ -f "$log" ] && [ -n "${game_dir:-}" ] || return 0
   local found allowed kept name
@@ -56,6 +59,7 @@ e2e_collect_layout() {
   [ -z "$kept" ] && return 0
   echo "Layout findings (build/screens/${name}_layout.txt):" >&2
   printf '%s\n' "$kept" | head -n 12 >&2
+  return 1
 }
 
 # On a loaded machine each start of xdotool takes a second or more (it waits its turn for the

@@ -1804,7 +1804,9 @@ TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
         const int warnings = Count(b, "/ui/battle/enemy_activity_warning");
         for (int i = 0; i < frames; ++i)
             Record(b);
-        EXPECT_EQ(b.iLayoutCheckFrames, 1) << c.what << ": the check ran on the 30th frame";
+        // The 30th and 31st frames were recorded and found moving (the sliding buttons, the
+        // warning fading in): the check goes on trying the next frames.
+        EXPECT_EQ(b.iLayoutCheckFrames, frames) << c.what << ": the check ran from the 30th frame";
         const bool player = c.phase == PHASE_PLAYER;
         EXPECT_NEAR(b.fUndoSlide, player ? frames * seconds * 1.5f : 0.0f, 1e-4f) << c.what;
         EXPECT_NEAR(b.endTurnPulse.GetTime(), player ? frames * seconds : 0.0f, 1e-4f) << c.what;
@@ -1812,6 +1814,41 @@ TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
         EXPECT_EQ(Count(b, "/ui/battle/enemy_activity_warning") - warnings, player ? 0 : 1) << c.what;
     }
     b.iState = PHASE_PLAYER;
+}
+
+// A tip unfolds over a few frames as a frame with nothing in it yet: the check, tried on every one
+// of them, judges none (a run's timing decides which of them it would meet), and judges the frame
+// once the tip stands with its text, finding nothing.
+TEST_F(BattleScreenTest, TheLayoutCheckJudgesATipOnlyOnceItStands)
+{
+    struct Restore {
+        ~Restore() { SetSetting("debug", 0); }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("debug", 1);
+    b.fInterfaceAlpha = 1.0f;
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    TipWindow& tip = b.tips.front();
+    test_support::LogCapture logged;
+    int emptyWhileOpening = 0;
+    for (int i = 0; i < 200 && tip.openAnim.IsRunning(); ++i) {
+        tip.Update();
+        b.iLayoutCheckFrames = 29;
+        Record(b);
+        for (const LayoutFault& f : rec.LayoutFaults())
+            emptyWhileOpening += f.what == "empty frame" ? 1 : 0;
+        EXPECT_EQ(b.iLayoutCheckFrames, 30) << "frame " << i << " of the tip's flight was judged";
+    }
+    ASSERT_FALSE(tip.openAnim.IsRunning());
+    ASSERT_GT(emptyWhileOpening, 0) << "the unfolding tip shows an empty frame";
+    // Standing: the first frame is compared with the last of the flight, the next is judged.
+    for (int i = 0; i < 3 && b.iLayoutCheckFrames != 0; ++i) {
+        tip.Update();
+        Record(b);
+    }
+    EXPECT_EQ(b.iLayoutCheckFrames, 0) << "the standing tip's frame was judged";
+    ASSERT_TRUE(Drew("Environment"));
+    EXPECT_EQ(logged.Take().find("Layout fault"), std::string::npos);
 }
 
 TEST_F(BattleScreenTest, InfoModeOverAnEmptySpaceSaysSo)

@@ -739,4 +739,120 @@ TEST_F(EnemyAITest, DebugAiTogglesAnOverlayThatChangesNothing)
     EXPECT_FALSE(ai.planner.debugDraw);
 }
 
+// ---------------------------------------------------------------- the sample content's plans
+
+// The sample's own enemies on a fixed board laid like the orchard, with the squad's three mechs
+// whose turn is over: what each plans, and what a whole phase of six decides, are pinned here so
+// that a change meant only to make planning cheaper cannot quietly make enemies plan otherwise.
+class SamplePlansTest : public UnitFixture {
+protected:
+    void SetUp() override
+    {
+        UnitFixture::SetUp();
+        ResetGameEvents();
+        board.width = 8;
+        board.height = 8;
+        board.ResetBoard();
+        for (Point p : {Point(1, 1), Point(2, 2), Point(2, 5), Point(2, 7), Point(4, 4)}) {
+            BoardSpace& space = board.GetSpace(p);
+            space.SetTerrain(TERRAIN_BUILDING);
+            space.health.SetMax(2);
+            space.health.value = 2;
+        }
+        for (Point p : {Point(1, 4), Point(4, 1), Point(4, 6), Point(6, 3)})
+            board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
+        for (Point p : {Point(5, 2), Point(6, 5)})
+            board.GetSpace(p).SetTerrain(TERRAIN_MOUNTAIN);
+        board.RecountBuildings();
+        board.ClearCache();
+        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+        const char* mechs[] = {"PunchMech", "BoltMech", "MortarMech"};
+        const Point places[] = {Point(3, 2), Point(3, 4), Point(2, 6)};
+        for (int i = 0; i < 3; ++i) {
+            Pawn* mech = GetPawnFactory().CreatePawn(mechs[i], TEAM_PLAYER);
+            mech->SetMech();
+            board.AddPawn(mech, places[i]);
+            mech->bActive = false;
+        }
+        ai.aiBoard = &board;
+        ai.clockSeed = &FixedClock;
+    }
+    void TearDown() override
+    {
+        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+        g_ActiveLua.keptBoard = nullptr;
+        board.DetachPawns();
+        UnitFixture::TearDown();
+    }
+    Pawn* Enemy(const std::string& type, const Point& p)
+    {
+        Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_ENEMY);
+        board.AddPawn(pawn, p);
+        return pawn;
+    }
+
+    Board board;
+    EnemyAI ai;
+};
+
+TEST_F(SamplePlansTest, EachKindOfEnemyPlansAsBefore)
+{
+    struct Case {
+        const char* type;
+        Point at;
+        int seed;
+        const char* plan;
+    };
+    const Case cases[] = {
+        {"Scuttler", {6, 3}, 4321, "plan: move = Point( 3, 3 )/3, action = Point( 3, 4 )/6"},
+        {"Gnatwing", {6, 2}, 4321, "plan: move = Point( 1, 2 )/3, action = Point( 2, 2 )/5"},
+        {"Spitter", {6, 4}, 4321, "plan: move = Point( 5, 4 )/1, action = Point( 3, 4 )/5"},
+        {"Scuttler", {6, 3}, 77, "plan: move = Point( 3, 3 )/3, action = Point( 3, 2 )/6"},
+        {"Gnatwing", {6, 2}, 77, "plan: move = Point( 4, 2 )/3, action = Point( 3, 2 )/6"},
+        {"Spitter", {6, 4}, 77, "plan: move = Point( 5, 4 )/1, action = Point( 3, 4 )/5"},
+    };
+    for (const Case& c : cases) {
+        Pawn* unit = Enemy(c.type, c.at);
+        Pawn* other = Enemy("Scuttler", {6, 6});
+        ai.BeginTurn(1);
+        SeedRandom(static_cast<uint32_t>(c.seed));
+        unit->ReadWeaponType();
+        ai.CollectMoves(unit);
+        ai.EvaluateAll(false);
+        EXPECT_EQ(EnemyAI::PlanToString(ai.ChoosePlan()), c.plan) << c.type << " seed " << c.seed;
+        board.RemovePawn(unit);
+        board.RemovePawn(other);
+    }
+}
+
+TEST_F(SamplePlansTest, APhaseOfSixEnemiesDecidesAsBefore)
+{
+    Enemy("Scuttler", {6, 1});
+    Enemy("Scuttler", {7, 4});
+    Enemy("Gnatwing", {5, 6});
+    Enemy("Spitter", {7, 6});
+    Enemy("Delver", {5, 5});
+    Enemy("Skipper", {7, 2});
+    ai.aiSeed = 99;
+    ai.BeginTurn(1);
+    ai.NextUnit();
+    std::vector<std::string> decided;
+    while (ai.aiUnit) {
+        decided.push_back(ai.aiHistory.back());
+        if (board.IsValid(ai.aiDest) && ai.aiUnit->GetSpace() != ai.aiDest)
+            ai.aiUnit->SetSpace(ai.aiDest);
+        ai.RunStep(2);
+        ai.RunStep(3);
+    }
+    const std::vector<std::string> expected = {
+        "Scuttler plan: move = Point( 4, 2 )/3, action = Point( 3, 2 )/6 from Point( 6, 1 ) \n",
+        "Scuttler plan: move = Point( 5, 3 )/2, action = Point( 5, 2 )/1 from Point( 7, 4 ) \n",
+        "Gnatwing plan: move = Point( 1, 5 )/3, action = Point( 2, 5 )/5 from Point( 5, 6 ) \n",
+        "Spitter plan: move = Point( 5, 6 )/3, action = Point( 2, 6 )/4 from Point( 7, 6 ) \n",
+        "Delver plan: move = Point( 3, 5 )/3, action = Point( 3, 4 )/6 from Point( 5, 5 ) \n",
+        "Skipper plan: move = Point( 4, 3 )/3, action = Point( -1, -1 )/0 from Point( 7, 2 ) \n",
+    };
+    EXPECT_EQ(decided, expected);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/campaign/CounterLabel.h"
 #include "game/campaign/Effect.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/events/Choice.h"
 #include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"

@@ -128,12 +128,19 @@ protected:
 
     // Quit from the escape menu, then a new start of the program on the same profile, and the
     // title's "Continue".
-    void QuitAndContinue()
+    // With closeWindow the window is closed instead: the run keeps its last save, nothing is
+    // saved at the quit.
+    void QuitAndContinue(bool closeWindow = false)
     {
-        if (!game->gameMenu)
-            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
-        game->RunGameMenuAction(GameMenu::ACTION_QUIT);
-        ASSERT_TRUE(game->IsQuitRequested());
+        if (closeWindow) {
+            RequestSave();
+            FinishSavesBeforeExit();
+        } else {
+            if (!game->gameMenu)
+                game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+            game->RunGameMenuAction(GameMenu::ACTION_QUIT);
+            ASSERT_TRUE(game->IsQuitRequested());
+        }
         WaitForSaveThread();
         const std::string id = GetCurrentProfileId();
         game.reset();
@@ -1407,4 +1414,63 @@ TEST_F(RunSaveTest, TheMapsGridKeepsNoFadeRecordPerFrame)
         GameFrame();
     EXPECT_EQ(game->map->grid.pending, 0);
     EXPECT_LE(game->map->grid.changes.size(), 1u);
+}
+
+// The experience a mission gave stays through a quit at its end window: a Continue shows each
+// pilot's gain and promotion again and keeps the pilot's own experience, whether the run was saved
+// at the quit or the window was closed, also after a second quit, and after the window.
+TEST_F(RunSaveTest, AMissionsExperienceSurvivesAQuitAtItsEndWindow)
+{
+    for (const bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "window closed" : "quit from the escape menu");
+        StartRun();
+        EnterIsland(0);
+        LaunchBattle();
+        GameMap* map = game->map.get();
+        BoardPlayer* battle = map->GetActiveBattle();
+        Deploy(*battle);
+        ASSERT_TRUE(ReachPlayerTurn(*battle));
+        std::vector<Pawn*> mechs = battle->board->GetTeamPawns(TEAM_MECH);
+        ASSERT_EQ(mechs.size(), 3u);
+        // Each mech earns a different amount; the third pilot just reaches a new level.
+        const std::shared_ptr<Pilot> third = mechs[2]->GetPilot();
+        ASSERT_EQ(third->GetLevel(), 0);
+        const std::vector<int> gains = {3, 0, third->GetXpMax() - third->GetXp()};
+        const std::vector<bool> promoted = {false, false, true};
+        std::vector<int> xpAfter;
+        for (size_t i = 0; i < mechs.size(); ++i) {
+            mechs[i]->AddExperience(gains[i]);
+            xpAfter.push_back(mechs[i]->GetPilot()->GetXp());
+        }
+        ASSERT_EQ(third->GetLevel(), 1);
+        battle->iForcedResult = VICTORY_WON;
+        for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+            GameFrame();
+        ASSERT_TRUE(map->victoryInUse);
+        EXPECT_EQ(map->victoryInUse->missionXp, gains);
+        // The window has played its rows and offers its button when the player quits.
+        for (int i = 0; i < 600 && !map->victoryInUse->AreRewardsDone(); ++i)
+            GameFrame();
+        ASSERT_TRUE(map->victoryInUse->AreRewardsDone());
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first Continue" : "second Continue");
+            QuitAndContinue(closeWindow);
+            map = game->map.get();
+            for (int i = 0; i < 5 && !map->victoryInUse; ++i)
+                GameFrame();
+            ASSERT_TRUE(map->victoryInUse);
+            EXPECT_EQ(map->victoryInUse->missionXp, gains);
+            EXPECT_EQ(map->victoryInUse->promoted, promoted);
+            for (size_t i = 0; i < map->victoryInUse->mechs.size(); ++i)
+                EXPECT_EQ(map->victoryInUse->mechs[i]->GetPilot()->GetXp(), xpAfter[i]) << i;
+        }
+        map->victoryInUse->Close();
+        for (int i = 0; i < 600 && (map->victoryInUse || map->GetActiveBattle()); ++i)
+            GameFrame();
+        ASSERT_FALSE(map->GetActiveBattle());
+        for (size_t i = 0; i < GetCurrentSquad().mechs.size(); ++i)
+            EXPECT_EQ(GetCurrentSquad().mechs[i]->GetPilot()->GetXp(), xpAfter[i]) << "kept past the window " << i;
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
 }

@@ -86,22 +86,6 @@ struct AllowedFinding {
 };
 const std::vector<AllowedFinding> kAllowed = {};
 
-// STAND-IN: findings of one kind on a screen at one window width, listed (in the test's output) but
-// failing nothing yet, each still to be mended: the mission-end window and its pod panel are wider
-// (1190) than the window of 1024 x 720, and run past both of its edges (the window's buttons then
-// also stand over its squeezed boxes).
-struct NotYetMended {
-    const char* screen;
-    const char* what;
-    int width;
-};
-const NotYetMended kNotYetMended[] = {
-    {"victory screen", "off screen", 1024},
-    {"victory screen", "boxes overlap", 1024},
-    {"pod panel", "off screen", 1024},
-    {"pod panel, opened", "off screen", 1024},
-};
-
 class ScreenLayoutTest : public screen_test::GameScreensFixture {
 protected:
     ScreenLayoutTest() : GameScreensFixture("Layout") {}
@@ -130,21 +114,10 @@ protected:
         for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions())) {
             if (Allowed(screen, f))
                 continue;
-            if (IsNotYetMended(screen, f)) {
-                notYetMended += where + screen + ": " + f.what + ": " + f.detail + "\n";
-                continue;
-            }
             findings += where + screen + ": " + f.what + ": " + f.detail + "\n";
         }
         if (std::find(checked.begin(), checked.end(), screen) == checked.end())
             checked.push_back(screen);
-    }
-    static bool IsNotYetMended(const std::string& screen, const LayoutFault& f)
-    {
-        for (const NotYetMended& n : kNotYetMended)
-            if (screen == n.screen && f.what == n.what && ScreenSizeX() == n.width)
-                return true;
-        return false;
     }
     // A finding of the allow-list below: counted, so that an entry no screen needs any more fails.
     bool Allowed(const std::string& screen, const LayoutFault& f)
@@ -717,7 +690,6 @@ protected:
     std::map<size_t, int> allowedSeen;
     std::string where;
     std::string findings;
-    std::string notYetMended;
     std::vector<std::string> checked;
 };
 
@@ -744,8 +716,6 @@ void ScreenLayoutTest::VisitEverywhere(bool run, size_t screens)
         }
     }
     EXPECT_TRUE(findings.empty()) << findings;
-    if (!notYetMended.empty())
-        std::printf("Findings not yet mended:\n%s", notYetMended.c_str());
     for (size_t i = 0; i < kAllowed.size(); ++i) {
         if (std::find(checked.begin(), checked.end(), kAllowed[i].screen) != checked.end()) {
             EXPECT_GT(allowedSeen[i], 0) << "no screen shows the allowed finding " << kAllowed[i].screen << ": "

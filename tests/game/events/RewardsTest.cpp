@@ -18,6 +18,7 @@
 #include "Utilities/FileHelper.h"
 #include "Utilities/LayoutBox.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/CApp.h"
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -374,6 +375,100 @@ TEST_F(RewardsTest, UndoPutsAnItemSoldOffAMechBackInItsPlace)
     }
 }
 
+// The undo of a sale off a mech gives the mech back the power its item drew: the sale refunded
+// it to the mech's reactor, and a pilot back in its seat without it would fly with its ability
+// switched off. Power the reactor has spent since stays where it went; nothing is paid twice.
+TEST_F(RewardsTest, UndoPowersAnItemSoldOffAMechAgainWhereItsPowerIsStillFree)
+{
+    struct Case {
+        const char* name;
+        bool pilot;
+        bool reload;          // a save and load between the sale and the undo
+        bool spentMeanwhile;  // the refunded core powers the health upgrade before the undo
+        const char* damaged = nullptr;  // the saved power list replaced by this one
+    };
+    const Case cases[] = {
+        {"pilot", true, false, false},
+        {"pilot, reloaded", true, true, false},
+        {"pilot, its core spent meanwhile", true, false, true},
+        {"weapon", false, false, false},
+        {"weapon, reloaded", false, true, false},
+        {"pilot, reloaded from an unknown kind of power", true, true, false, "{ 7 }"},
+        {"pilot, reloaded from a list too long", true, true, false, "{ 1, 1, 1 }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().RollStock(1);
+        ResearchControl& research = SquadCtl().research;
+        Pawn* mech = research.mechs.at(0);
+        // A pilot whose ability draws one core, powered from a core of the mech's own.
+        mech->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+        ASSERT_EQ(mech->GetPilot()->GetPowerSlots().slots.size(), 1u);
+        // Exactly that core is free (whatever an earlier case left).
+        mech->ResetHealthPower();
+        mech->UpdatePower();
+        mech->GetReactor().iNormalPower = 1;
+        mech->GetReactor().iUndoPower = 0;
+        ASSERT_EQ(mech->GetReactor().GetFreePower(), 1);
+        PowerSlotList paid;
+        paid.slots = mech->GetReactor().Spend(1);
+        mech->GetPilot()->SetPowerSlots(paid);
+        mech->UpdatePower();
+        research.SelectMech(0);
+        const std::shared_ptr<Skill> weapon = mech->GetWeapons(false).at(1);
+        ASSERT_TRUE(weapon->GetPowerSlots().IsPowered() || weapon->GetPowerCost() == 0);
+        ASSERT_TRUE(mech->GetPilot()->GetPowerSlots().IsPowered());
+        const Reactor before = mech->GetReactor();
+        Store().Refresh();
+        StoreItem* entry = nullptr;
+        for (StoreItem& e : c.pilot ? Store().pilotsForSale : Store().weaponsForSale)
+            if (c.pilot ? e.soldPilot == mech->GetPilot() : e.soldWeapon == weapon)
+                entry = &e;
+        ASSERT_TRUE(entry);
+        Store().Transact(entry);
+        if (c.pilot) {
+            ASSERT_GE(mech->GetReactor().GetFreePower(), 1) << "the sale refunded the pilot's core";
+        }
+        if (c.reload) {
+            std::string text = SquadCtl().Save(false);
+            if (c.damaged) {
+                const size_t key = text.find("[\"sold_pilot_power\"]");
+                ASSERT_NE(key, std::string::npos);
+                const size_t open = text.find('{', key), close = text.find('}', key);
+                text.replace(open, close - open + 1, c.damaged);
+            }
+            ASSERT_TRUE(g_ActiveLua.RunDataString(text, "squad"));
+            SquadCtl().Load();
+            mech = research.mechs.at(0);
+            research.SelectMech(0);
+        }
+        if (c.spentMeanwhile) {
+            PowerSlotList health;
+            health.slots = mech->GetReactor().Spend(1);
+            mech->SetHealthPower(health);
+            mech->UpdatePower();
+            ASSERT_TRUE(mech->GetHealthPower().IsPowered());
+        }
+        const int free = mech->GetReactor().GetFreePower();
+        Store().Undo();
+        ASSERT_TRUE(mech->HasPilot());
+        if (c.spentMeanwhile || c.damaged) {
+            EXPECT_FALSE(mech->GetPilot()->GetPowerSlots().IsPowered()) << "no core is spent twice or made up";
+            EXPECT_EQ(mech->GetHealthPower().IsPowered(), c.spentMeanwhile);
+            EXPECT_EQ(mech->GetReactor().GetFreePower(), free);
+            continue;
+        }
+        EXPECT_TRUE(mech->GetPilot()->GetPowerSlots().IsPowered()) << "the pilot's ability is powered again";
+        EXPECT_TRUE(mech->GetPilot()->HasSkill("Flying"));
+        const std::shared_ptr<Skill> back = mech->GetWeapons(false).at(1);
+        EXPECT_TRUE(back->GetPowerSlots().IsPowered() || back->GetPowerCost() == 0) << "the weapon is powered again";
+        const Reactor& after = mech->GetReactor();
+        EXPECT_EQ(after.iNormalPower, before.iNormalPower);
+        EXPECT_EQ(after.iUsedPower, before.iUsedPower);
+        EXPECT_EQ(after.GetFreePower(), before.GetFreePower()) << "the reactor as before the sale";
+    }
+}
+
 TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
 {
     struct Case {
@@ -399,6 +494,54 @@ TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
         EXPECT_EQ(Map().grid.GetValue(), c.value) << c.difficulty << " " << c.value;
         EXPECT_EQ(Map().grid.overflow, 0) << c.difficulty << " " << c.value;
         EXPECT_EQ(Reputation(), 5);
+    }
+}
+
+// What breaks each of the three challenges whose texts name a rule of their own: any store
+// purchase breaks the random squad's "no store purchases"; only fitting gear the squad did not start
+// with breaks "only the starting weapons and pilots" (buying a core or a weapon left in the storage
+// does not); only a grid below 4 breaks "never below 4".
+TEST_F(RewardsTest, EachChallengeIsBrokenByWhatItsTextNames)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->achievement_tracker.squadPrefix = "Random";
+    const char* const names[] = {"Random_2", "Global_Challenge_New", "Global_Challenge_Power"};
+    ResearchControl& research = SquadCtl().research;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<int> counted;  // per name above: 1 when the act breaks it
+    };
+    const Case cases[] = {
+        {"a reactor core bought", [&] { Store().Transact(&Store().stock[4]); }, {1, 0, 0}},
+        {"a weapon bought into the storage", [&] { Store().Transact(&Store().stock[0]); }, {1, 0, 0}},
+        {"the bought weapon fitted on a mech",
+         [&] {
+             int stored = -1;
+             for (size_t i = ResearchControl::kFirstStored; i < research.items.size(); ++i)
+                 if (research.items[i]->GetWeapon() && !research.items[i]->GetWeapon()->bStarting)
+                     stored = static_cast<int>(i);
+             ASSERT_GE(stored, 0);
+             research.SelectMech(0);
+             research.InstallItem(stored, 1);
+         },
+         {0, 1, 0}},
+        {"the squad's own weapons swapped", [&] { research.SelectMech(1); research.InstallItem(0, 1); }, {0, 0, 0}},
+        {"the grid down to 4", [&] { Map().grid.ChangePower(4 - Map().grid.GetValue(), false); }, {0, 0, 0}},
+        {"the grid down to 3", [&] { Map().grid.ChangePower(-1, false); }, {0, 0, 1}},
+    };
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 20;
+    SquadCtl().bank.cores = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> before;
+        for (const char* name : names)
+            before.push_back(profile->GetTrackerValue(name));
+        c.act();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(profile->GetTrackerValue(names[i]) > before[i], c.counted[i] == 1) << names[i];
     }
 }
 
@@ -905,6 +1048,109 @@ TEST_F(RewardsScreenTest, ThePodsPanelStaysBelowTheTopBar)
         ScriptLine separator("pod_line");
         EXPECT_LE(title->by + title->h, static_cast<float>(separator.GetFirstPoint().y))
             << "the title ends above the separator";
+    }
+}
+
+// The mission-end window at each window size the options offer (the narrowest 1024, a size between,
+// the first window and a full screen): the stats panel, the board's thumbnail and the pod's panel
+// stand inside the screen side by side, the board (drawn as scenery, which the layout walk leaves
+// alone) inside its thumbnail, the pod and its door inside the pod's panel, and the CEO's line
+// under the thumbnail on the screen.
+TEST_F(RewardsScreenTest, TheMissionEndAndThePodStandOnTheScreenAtEveryWindowWidth)
+{
+    CApp app;
+    auto resize = [&app](int w, int h) {
+        test_support::LogCapture logged;
+        app.OnWindowResize(w, h);
+        ReloadLayoutData();
+        logged.Take();
+    };
+    struct Restore {
+        std::function<void()> back;
+        ~Restore() { back(); }
+    } restore{[&resize] { resize(1280, 720); }};
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    struct Edges {
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        void Add(const DrawCall& c)
+        {
+            left = std::min({left, c.sx, c.ex});
+            right = std::max({right, c.sx, c.ex});
+            top = std::min({top, c.sy, c.ey});
+            bottom = std::max({bottom, c.sy, c.ey});
+        }
+        std::string Text() const
+        {
+            return std::to_string(static_cast<int>(left)) + ".." + std::to_string(static_cast<int>(right)) + " x " +
+                   std::to_string(static_cast<int>(top)) + ".." + std::to_string(static_cast<int>(bottom));
+        }
+    };
+    const Point sizes[] = {{1024, 720}, {1152, 720}, {1280, 720}, {1920, 1080}};
+    for (const Point& size : sizes) {
+        resize(size.x, size.y);
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_EQ(ScreenSizeX(), size.x);
+        VictoryScreen screen;
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = battle.board.get();
+        screen.victory = VICTORY_WON;
+        screen.ComputeReward({RepObj("Mission_Purge_Obj", 1, 1), RepObj("Mission_Purge_Obj", 1, 1),
+                              RepObj("Mission_Purge_Obj", 1, 1)});
+        Effect pod;
+        pod.cores = 1;
+        pod.weapon = "Ranged_Railbolt";
+        screen.SetMission(1, pod, false);
+        screen.SetCeoLine(GetText("Victory_SimulationText"));
+        screen.Open();
+        g_fFrameDelta = 1.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        RunUntilRewardsDone(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+
+        const float W = static_cast<float>(ScreenSizeX());
+        const Rect2D stats = LayoutBox("victory_stats").GetRect();
+        const Rect2D map = LayoutBox("victory_map").GetRect();
+        EXPECT_GE(stats.x, 2) << "the stats panel runs past the screen's left edge";
+        EXPECT_LE(map.x + map.w + 2, ScreenSizeX()) << "the thumbnail runs past the screen's right edge";
+        EXPECT_LT(stats.x + stats.w, map.x) << "the panel and the thumbnail overlap";
+        // The board and the whole of what the window draws besides it.
+        Edges board, window;
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_STENCIL || c.kind == DRAWCALL_TEXT)
+                continue;
+            (c.scenery ? board : window).Add(c);
+        }
+        EXPECT_GE(board.left, static_cast<float>(map.x) + 2.0f) << "board " << board.Text();
+        EXPECT_LE(board.right, static_cast<float>(map.x + map.w) - 2.0f) << "board " << board.Text();
+        EXPECT_GE(board.top, static_cast<float>(map.y)) << "board " << board.Text();
+        EXPECT_LE(board.bottom, static_cast<float>(map.y + map.h)) << "board " << board.Text();
+        EXPECT_GE(window.left, 0.0f) << "window " << window.Text();
+        EXPECT_LE(window.right, W) << "window " << window.Text();
+        EXPECT_LE(window.bottom, static_cast<float>(ScreenSizeY())) << "window " << window.Text();
+
+        // The pod's panel, opened: the pod, its door and its contents' box inside it.
+        screen.GamepadInput(1, 0);
+        ASSERT_TRUE(screen.podShown);
+        screen.OpenPod();
+        for (int i = 0; i < 200 && !screen.doneButton.IsEnabled(); ++i)
+            RecordFrame(screen, rec);
+        ASSERT_TRUE(screen.doneButton.IsEnabled());
+        const Rect2D door = LayoutBox("pod_door").GetRect();
+        const Rect2D box = LayoutBox("pod_box").GetRect();
+        const DrawCall* back = rec.Find("ui/combat/pod_back.png");
+        ASSERT_NE(back, nullptr);
+        EXPECT_GE(back->sx, static_cast<float>(stats.x)) << "the pod stands past the panel's left side";
+        EXPECT_GT(door.x, stats.x);
+        EXPECT_LT(back->ex, static_cast<float>(box.x)) << "the pod stands under its contents' box";
+        EXPECT_LT(door.x + door.w, box.x) << "the door stands under the contents' box";
+        EXPECT_LE(box.x + box.w, stats.x + stats.w - 2) << "the contents' box runs past the panel";
+        Edges podPanel;
+        for (const DrawCall& c : rec.calls)
+            if (!c.scenery && c.kind != DRAWCALL_STENCIL && c.kind != DRAWCALL_TEXT && c.overlay == 0)
+                podPanel.Add(c);
+        EXPECT_GE(podPanel.left, 0.0f) << podPanel.Text();
+        EXPECT_LE(podPanel.right, W) << podPanel.Text();
     }
 }
 

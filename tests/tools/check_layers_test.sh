@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The layer check on a small tree of its own: an include up the game folders' order fails it with
+# the include named, includes down the order (and of the run's records the rules read) pass, and a
+# listed exception passes until its include is gone.
+set -euo pipefail
+check="$1"
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/tools/layers" "$tree/game/board" "$tree/game/units" "$tree/game/campaign" "$tree/game/hud" \
+  "$tree/game/events" "$tree/engine/core" "$tree/platform" "$tree/Utilities" "$tree/imgui"
+cp "$check" "$tree/tools/check_layers.sh"
+: > "$tree/tools/layers/exceptions.txt"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Down the order only.
+echo '#include "game/board/Board.h"' > "$tree/game/campaign/GameMap.cpp"
+echo '#include "game/hud/PowerBar.h"' > "$tree/game/board/BoardSpace.cpp"
+echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
+echo '#include "game/hud/PowerBar.h"' > "$tree/game/events/Store.cpp"
+out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "an include down the order failed the check: $out"
+
+# Up the order: the board reaching the campaign's screen, the hud reaching a screen.
+echo '#include "game/campaign/GameMap.h"' > "$tree/game/board/Board.cpp"
+echo '#include "game/events/Store.h"' > "$tree/game/hud/Bar.cpp"
+if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "an include up the game folders' order passed: $out"; fi
+for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/hud/Bar.cpp -> game/events/Store.h"; do
+  grep -qF "$expected (a game folder includes one above it)" <<<"$out" || fail "not named: $expected; output: $out"
+done
+
+# Listed, they pass; a listed include that is gone fails.
+printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/hud/Bar.cpp -> game/events/Store.h" \
+  > "$tree/tools/layers/exceptions.txt"
+out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions failed the check: $out"
+rm "$tree/game/hud/Bar.cpp"
+if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi
+grep -qF "no longer found" <<<"$out" || fail "the gone exception is not named: $out"
+echo "check_layers: every case behaved"
