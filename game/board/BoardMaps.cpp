@@ -22,7 +22,6 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
-#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -652,8 +651,6 @@ void Board::LoadMapsFrom(const std::string& folder)
     env.LoadAndRunFile(false, folder + "maphelper.lua");
     AddMapsFrom(folder);
 }
-
-MapBudget& GetMapBudget() { return GetRunContext().mapBudget; }
 
 void Board::AddMapsFrom(const std::string& folder)
 {

@@ -14,14 +14,10 @@
 #include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
-#include "game/campaign/RunContext.h"
 
 namespace {
 const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
 }
-
-void SetCurrentTileset(const std::string& name) { GetRunContext().tilesetName = name; }
-const std::string& GetCurrentTileset() { return GetRunContext().tilesetName; }
 
 void UseTilesetSheet(Animation& animation, const std::string& picture)
 {

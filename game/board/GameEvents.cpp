@@ -6,19 +6,15 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/VoiceEvents.h"
 #include "game/units/Pawn.h"
-#include "game/campaign/RunContext.h"
 
 namespace {
-
-// The action the events of the moment belong to.
-ActionContext& Current() { return GetRunContext().actionContext; }
 
 bool IsValidId(int id) { return id >= 0 && id < GAME_EVENT_COUNT; }
 
 // Every raise the bus counts is also counted in the current context.
 void CountInContext(int id, int value)
 {
-    ActionContext& context = Current();
+    ActionContext& context = CurrentActionContext();
     ++context.counts[id];
     context.values[id] = value;
 }
@@ -51,21 +47,21 @@ void InitGameEvents() { ResetGameEvents(); }
 void DestroyGameEvents()
 {
     ClearNamedEvents();
-    Current() = ActionContext();
+    CurrentActionContext() = ActionContext();
 }
 
 void ResetGameEvents()
 {
     SetGameEventObserver(&CountInContext);
     ResetGameEventBus();
-    Current() = ActionContext();
+    CurrentActionContext() = ActionContext();
 }
 
-int GetGameEventValue(int id) { return Current().GetValue(id); }
+int GetGameEventValue(int id) { return CurrentActionContext().GetValue(id); }
 
 void SetActionContext(const ActionContext& context)
 {
-    ActionContext& current = Current();
+    ActionContext& current = CurrentActionContext();
     // A context without a unit never replaces the action of a unit.
     if (context.pawnId == -1 && current.pawnId != -1)
         return;
@@ -76,13 +72,13 @@ void SetActionContext(const ActionContext& context)
     current = context;
 }
 
-ActionContext GetActionContext() { return Current(); }
+ActionContext GetActionContext() { return CurrentActionContext(); }
 
-void RestoreActionContext(const ActionContext& context) { Current() = context; }
+void RestoreActionContext(const ActionContext& context) { CurrentActionContext() = context; }
 
 void ResetActionContext()
 {
-    ActionContext& current = Current();
+    ActionContext& current = CurrentActionContext();
     current.pawnId = -1;
     current.team = -1;
     current.action.clear();
@@ -91,9 +87,9 @@ void ResetActionContext()
 
 void TriggerActionVoice(const Pawn* actor)
 {
-    if (Current().pawnId == -1)
+    if (CurrentActionContext().pawnId == -1)
         return;
-    ChooseActionVoiceEvent(Current(), actor);
+    ChooseActionVoiceEvent(CurrentActionContext(), actor);
     ResetActionContext();
 }
 

@@ -3,18 +3,13 @@
 #include "engine/core/EngineCommands.h"
 #include "engine/script/LuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
-#include "game/campaign/RunContext.h"
-
-namespace {
-std::vector<TriggeredVoiceEvent>& Triggered() { return GetRunContext().triggeredVoiceEvents; }
-}  // namespace
 
 void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
 {
     if (s_bPopupsDisabled)
         return;
     // Only the recent events are kept: a long session must not grow the record without end.
-    std::vector<TriggeredVoiceEvent>& record = Triggered();
+    std::vector<TriggeredVoiceEvent>& record = TriggeredVoiceEvents();
     if (record.size() >= kTriggeredVoiceEventsKept)
         record.erase(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(kTriggeredVoiceEventsKept / 2));
     record.push_back(TriggeredVoiceEvent{id, pawn1, pawn2, extra});
@@ -27,10 +22,8 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
         CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event);
 }
 
-const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return Triggered(); }
-void ClearTriggeredVoiceEvents() { Triggered().clear(); }
-
-std::vector<VoicePopup>& GetVoicePopupQueue() { return GetRunContext().voicePopups; }
+const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return TriggeredVoiceEvents(); }
+void ClearTriggeredVoiceEvents() { TriggeredVoiceEvents().clear(); }
 
 void AddVoicePopup(const VoicePopup& popup)
 {

@@ -2,8 +2,9 @@
 // The run's context: what the game keeps for the whole program run and every module reaches
 // without a handle of its own (the unit registry, the current squad, the tooltip pictures, ...),
 // held in one record instead of one hidden static per module. The modules keep their own free
-// functions (GetPawnFactory, GetCurrentSquad, ...) as the way in; those forward here, so callers
-// never name the context.
+// functions (GetPawnFactory, GetCurrentSquad, ...) as the way in, declared in their own headers;
+// those that reach the context are defined in RunContext.cpp, so that no module below the
+// campaign includes this header and callers never name the context.
 //
 // It is made on first use and lives to the program's end: the profiles are read before the game
 // object exists, and tools, benchmarks and tests run the modules without one. A fresh context
@@ -13,38 +14,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/battle/BattleSetup.h"
 #include "game/board/GameEvents.h"
 #include "game/board/MapBudget.h"
 #include "game/board/VoiceEvents.h"
 #include "game/campaign/Corporation.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
-#include "game/profile/Profile.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
 
 class Pawn;
-
-// What the battles of one run share: the campaign's tile set and the maps already played.
-struct BattleSetupState {
-    std::string tileset = "grass";
-    int tilesetLoads = 0;
-    std::set<std::string> usedMaps;
-};
-
-// The profile table: every profile found in the user folder and the current one (its functions
-// are in game/profile/ProfileTable.h).
-struct ProfileTable {
-    std::unordered_map<std::string, Profile> table;
-    std::string currentId;
-    // The windows' slots: ids and visible names in the same order.
-    std::vector<std::string> ids;
-    std::vector<std::string> names;
-    // What GetProfile gives when there is no such profile; never saved.
-    Profile standby;
-};
 
 class RunContext {
 public:

@@ -21,7 +21,6 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/campaign/RunContext.h"
 
 namespace {
 const GL_Color kGold(217, 199, 136, 1.0f);
@@ -99,7 +98,7 @@ Point UpgradeLoc(const std::string& name)
 {
     Point p = LuaGetImageLoc(g_ActiveLua, name);
     if (p.IsNone()) {
-        if (GetRunContext().missingUpgradeLocations.insert(name).second)
+        if (MissingUpgradeLocations().insert(name).second)
             Log("Upgrade screen: no layout location \"%s\"\n", name.c_str());
     }
     return SafeLayoutPoint(p);

@@ -18,15 +18,12 @@
 #include "game/units/SquadPassives.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
-#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
 const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
-
-PilotNews& GetPilotNews() { return GetRunContext().pilotNews; }
 
 PilotNews::PilotNews()
 {

@@ -1,5 +1,4 @@
 #include "game/hangar/UnlockWindow.h"
-#include "game/campaign/RunContext.h"
 
 #include <algorithm>
 
@@ -19,8 +18,6 @@ namespace {
 const char* const kIslandNames[4] = {"", "Island_1", "Island_2", "Island_3"};
 const char* const kCorporations[4] = {"Corp_Grass_Name", "Corp_Desert_Name", "Corp_Snow_Name", "Corp_Factory_Name"};
 }  // namespace
-
-UnlockWindow& GetUnlockWindow() { return GetRunContext().unlockWindow; }
 
 UnlockWindow::UnlockWindow() = default;
 

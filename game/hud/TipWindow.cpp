@@ -22,13 +22,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
-#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
-
-bool IsTutorialMuted() { return GetRunContext().tutorialMute; }
-void SetTutorialMute(bool mute) { GetRunContext().tutorialMute = mute; }
-bool IsGridDown() { return GetRunContext().gridDown; }
-void SetGridDown(bool down) { GetRunContext().gridDown = down; }
 
 namespace {
 // The tip's pointer picture, by its name, drawn every frame the tip shows.

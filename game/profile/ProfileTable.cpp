@@ -12,7 +12,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/Profile.h"
-#include "game/campaign/RunContext.h"
+#include "game/profile/ProfileTableState.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -31,9 +31,8 @@ const SquadEntry kSquads[] = {
     {"Squad_Cataclysm", 4}, {"Squad_Advanced6", 4},
 };
 
-ProfileTable& Profiles() { return GetRunContext().profiles; }
-std::unordered_map<std::string, Profile>& Table() { return Profiles().table; }
-Profile& DefaultProfile() { return Profiles().standby; }
+std::unordered_map<std::string, Profile>& Table() { return GetProfileTable().table; }
+Profile& DefaultProfile() { return GetProfileTable().standby; }
 
 // A log-safe form of a name that came from outside (a folder, a setting, a typed text).
 std::string Quoted(const std::string& text) { return LuaWriter::QuoteString(text); }
@@ -96,20 +95,20 @@ bool IsInsideUserFolder(const std::string& path)
 
 Profile* GetProfile(const std::string& id)
 {
-    const std::string& key = id.empty() ? Profiles().currentId : id;
+    const std::string& key = id.empty() ? GetProfileTable().currentId : id;
     auto it = Table().find(key);
     return it == Table().end() ? &DefaultProfile() : &it->second;
 }
 
-bool HasCurrentProfile() { return Table().count(Profiles().currentId) != 0; }
+bool HasCurrentProfile() { return Table().count(GetProfileTable().currentId) != 0; }
 
-const std::string& GetCurrentProfileId() { return Profiles().currentId; }
+const std::string& GetCurrentProfileId() { return GetProfileTable().currentId; }
 
 std::string GetProfileFolder() { return HasCurrentProfile() ? GetProfile("")->GetFolder() : ""; }
 
-std::vector<std::string> GetProfileIds() { return Profiles().ids; }
+std::vector<std::string> GetProfileIds() { return GetProfileTable().ids; }
 
-std::vector<std::string> GetProfileNames() { return Profiles().names; }
+std::vector<std::string> GetProfileNames() { return GetProfileTable().names; }
 
 bool ProfileNameExists(const std::string& name)
 {
@@ -122,8 +121,8 @@ bool ProfileNameExists(const std::string& name)
 void ScanProfiles()
 {
     Table().clear();
-    Profiles().ids.clear();
-    Profiles().names.clear();
+    GetProfileTable().ids.clear();
+    GetProfileTable().names.clear();
     std::string user = GetUserFolder(false);
     for (const std::string& name : ListFolder(user)) {
         if (name.compare(0, 8, "profile_") != 0)
@@ -148,7 +147,7 @@ void ScanProfiles()
     } else {
         Log("Error: the last profile %s was not found\n", Quoted(last).c_str());
         GetProfile("")->FlushBufferedSave();
-        Profiles().currentId.clear();
+        GetProfileTable().currentId.clear();
     }
     std::fflush(stdout);
 }
@@ -163,12 +162,12 @@ void LoadProfileFolder(const std::string& id)
     profile = Profile();
     profile.Init(false, id, id);
     profile.Load();
-    auto at = std::find(Profiles().ids.begin(), Profiles().ids.end(), id);
-    if (at == Profiles().ids.end()) {
-        Profiles().ids.push_back(id);
-        Profiles().names.push_back(profile.visible_name);
-    } else if (static_cast<size_t>(at - Profiles().ids.begin()) < Profiles().names.size()) {
-        Profiles().names[static_cast<size_t>(at - Profiles().ids.begin())] = profile.visible_name;
+    auto at = std::find(GetProfileTable().ids.begin(), GetProfileTable().ids.end(), id);
+    if (at == GetProfileTable().ids.end()) {
+        GetProfileTable().ids.push_back(id);
+        GetProfileTable().names.push_back(profile.visible_name);
+    } else if (static_cast<size_t>(at - GetProfileTable().ids.begin()) < GetProfileTable().names.size()) {
+        GetProfileTable().names[static_cast<size_t>(at - GetProfileTable().ids.begin())] = profile.visible_name;
     }
 }
 
@@ -194,8 +193,8 @@ bool CreateProfile(const std::string& name, bool tips)
     profile = Profile();
     profile.Init(tips, id, name);
     profile.Save();
-    Profiles().ids.push_back(id);
-    Profiles().names.push_back(name);
+    GetProfileTable().ids.push_back(id);
+    GetProfileTable().names.push_back(name);
     bool saved = profile.Save();
     SetCurrentProfile(id);
     return saved;
@@ -204,8 +203,8 @@ bool CreateProfile(const std::string& name, bool tips)
 void SetCurrentProfile(const std::string& id)
 {
     GetProfile("")->FlushBufferedSave();
-    Profiles().currentId = Table().count(id) != 0 ? id : std::string();
-    GetSettingsStore().lastProfile = Profiles().currentId;
+    GetProfileTable().currentId = Table().count(id) != 0 ? id : std::string();
+    GetSettingsStore().lastProfile = GetProfileTable().currentId;
     SaveSettings();
 }
 
@@ -240,15 +239,15 @@ bool DeleteProfileFiles(const std::string& id)
         return false;
     // Both lists by the id's position, so that they stay parallel even when two profiles show
     // the same name.
-    auto at = std::find(Profiles().ids.begin(), Profiles().ids.end(), id);
-    if (at != Profiles().ids.end()) {
-        size_t index = static_cast<size_t>(at - Profiles().ids.begin());
-        Profiles().ids.erase(at);
-        if (index < Profiles().names.size())
-            Profiles().names.erase(Profiles().names.begin() + static_cast<long>(index));
+    auto at = std::find(GetProfileTable().ids.begin(), GetProfileTable().ids.end(), id);
+    if (at != GetProfileTable().ids.end()) {
+        size_t index = static_cast<size_t>(at - GetProfileTable().ids.begin());
+        GetProfileTable().ids.erase(at);
+        if (index < GetProfileTable().names.size())
+            GetProfileTable().names.erase(GetProfileTable().names.begin() + static_cast<long>(index));
     }
     Table().erase(id);
-    if (Profiles().currentId == id)
+    if (GetProfileTable().currentId == id)
         SetCurrentProfile("");
     RequestSave();
     return true;
@@ -256,7 +255,7 @@ bool DeleteProfileFiles(const std::string& id)
 
 void ResetProfiles()
 {
-    Profiles() = ProfileTable();
+    GetProfileTable() = ProfileTable();
 }
 
 std::string GetSquadPrefix(int squad)

@@ -9,9 +9,6 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
-#include "game/campaign/RunContext.h"
-
-PawnFactory& GetPawnFactory() { return GetRunContext().pawnFactory; }
 
 PawnFactory::~PawnFactory() { DeleteAllPawns({}); }
 

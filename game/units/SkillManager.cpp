@@ -15,7 +15,6 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
-#include "game/campaign/RunContext.h"
 
 namespace {
 
@@ -38,9 +37,6 @@ void VisitQueuedShot(V& v, S& shot, int& queuedSkill, int missingSkill)
 }
 
 }  // namespace
-
-int GetPlannedShotCounter() { return GetRunContext().plannedShotCounter; }
-void SetPlannedShotCounter(int value) { GetRunContext().plannedShotCounter = value; }
 
 SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair"))
 {

@@ -8,7 +8,6 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
-#include "game/campaign/RunContext.h"
 
 Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::shared_ptr<Pilot>>& pilots)
     : source(sourceList)
@@ -84,8 +83,6 @@ void MakeSquadSummary(SquadSummary& summary)
         summary.pilots.push_back(mech->GetPilot());
     }
 }
-
-Squad& GetCurrentSquad() { return GetRunContext().squad; }
 
 void ResetCurrentSquad() { GetCurrentSquad() = Squad(); }
 

@@ -91,6 +91,9 @@ struct TipImageState {
     std::vector<std::string> previewTypes;
     std::string previewedPassive;
 };
+// The run's pictures, which the functions here keep. The run context holds them and tears them
+// down before the unit registry, so a picture still cached then deletes its units from a live one.
+TipImageState& GetTipImageState();
 
 // The cached picture of a weapon id, built on first use.
 TipImage* GetTipImage(const std::string& weaponId);

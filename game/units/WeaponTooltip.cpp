@@ -17,10 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
-#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
-
-void SetCenterWeaponTooltip(bool centre) { GetRunContext().centerWeaponTooltip = centre; }
 
 namespace {
 
@@ -278,7 +275,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         width += 40;
     const std::vector<std::string> upgradeNames = UpgradeRowNames(table, c.upgrades);
     Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
-    if (GetRunContext().centerWeaponTooltip)
+    if (IsWeaponTooltipCentered())
         y -= l.height / 2;
     Rect2D box = GetLayoutBox("ui_box");
     if (box.h > 0 && y + l.height > box.h)

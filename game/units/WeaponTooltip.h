@@ -45,3 +45,4 @@ std::vector<int> ReadScriptIntList(const std::string& table, const std::string& 
 
 // Set by the unit panel while it draws: its tooltips are centred vertically on their y.
 void SetCenterWeaponTooltip(bool centre);
+bool IsWeaponTooltipCentered();
