@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
+#include "game/battle/BattleSetup.h"
 #include "game/battle/BoardEditor.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
@@ -21,39 +22,27 @@
 #include "game/units/Squad.h"
 
 namespace {
-// What the battles of one run share: the campaign's tile set and the maps already played.
-struct BattleSetupState {
-    std::string tileset = "grass";
-    int tilesetLoads = 0;
-    std::set<std::string> usedMaps;
-};
-BattleSetupState& Setup()
-{
-    static BattleSetupState state;
-    return state;
-}
-
 // The board's spaces draw with the tile set loaded last; loading again only when it changed.
 void LoadTileImages(const std::string& fullName)
 {
     if (fullName == GetCurrentTileset())
         return;
     BoardSpace::LoadTileset(fullName);
-    ++Setup().tilesetLoads;
+    ++GetBattleSetupState().tilesetLoads;
 }
 }  // namespace
 
-const std::string& GetTilesetName() { return Setup().tileset; }
+const std::string& GetTilesetName() { return GetBattleSetupState().tileset; }
 void SetTileset(const std::string& name)
 {
-    Setup().tileset = name;
+    GetBattleSetupState().tileset = name;
     LoadTileImages("tiles_" + name);
 }
-void SetTilesetName(const std::string& name) { Setup().tileset = name; }
-int GetTilesetLoadCount() { return Setup().tilesetLoads; }
-void ClearUsedMaps() { Setup().usedMaps.clear(); }
-void ResetBattleSetup() { Setup() = BattleSetupState(); }
-bool IsMapUsed(const std::string& name) { return Setup().usedMaps.count(name) != 0; }
+void SetTilesetName(const std::string& name) { GetBattleSetupState().tileset = name; }
+int GetTilesetLoadCount() { return GetBattleSetupState().tilesetLoads; }
+void ClearUsedMaps() { GetBattleSetupState().usedMaps.clear(); }
+void ResetBattleSetup() { GetBattleSetupState() = BattleSetupState(); }
+bool IsMapUsed(const std::string& name) { return GetBattleSetupState().usedMaps.count(name) != 0; }
 
 // ---------------------------------------------------------------- mission set-up
 
@@ -79,25 +68,26 @@ std::string BoardPlayer::ChooseMap(const std::string& map)
     std::string candidate;
     for (int attempt = 0; attempt < 10; ++attempt) {
         candidate = tag.empty() ? CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetMap")
-                                : CallLuaFunction<std::string>(g_ActiveLua, "RandomMap", tag, Setup().tileset);
+                                : CallLuaFunction<std::string>(g_ActiveLua, "RandomMap", tag, GetTilesetName());
         bool vetoed = std::find(vetoes.begin(), vetoes.end(), candidate) != vetoes.end();
         if (!vetoed && !IsMapUsed(candidate))
             break;
     }
     if (!candidate.empty())
-        Setup().usedMaps.insert(candidate);
+        GetBattleSetupState().usedMaps.insert(candidate);
     return candidate;
 }
 
 void BoardPlayer::SetupEnvironment()
 {
     for (int terrain : {TERRAIN_FOREST, TERRAIN_SAND, TERRAIN_ICE, TERRAIN_ACID})
-        board->RandomizeTerrain(terrain, CallLuaFunction<int>(g_ActiveLua, "getEnvironmentChance", Setup().tileset, terrain));
+        board->RandomizeTerrain(terrain,
+                                CallLuaFunction<int>(g_ActiveLua, "getEnvironmentChance", GetTilesetName(), terrain));
     if (CallLuaMethod<bool>(g_ActiveLua, sMission, "IsCracksAllowed"))
-        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>(g_ActiveLua, "getCrackChance", Setup().tileset));
-    int rain = CallLuaFunction<int>(g_ActiveLua, "getRainChance", Setup().tileset);
+        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>(g_ActiveLua, "getCrackChance", GetTilesetName()));
+    int rain = CallLuaFunction<int>(g_ActiveLua, "getRainChance", GetTilesetName());
     if (EngineRand() % 100 < rain) {
-        int kind = Setup().tileset == "snow" ? 2 : Setup().tileset == "acid" ? 1 : 0;
+        int kind = GetTilesetName() == "snow" ? 2 : GetTilesetName() == "acid" ? 1 : 0;
         board->SetWeather(3, kind, Point(0, 0), Point(8, 8), -1.0f);
     }
 }
@@ -241,7 +231,7 @@ void BoardPlayer::LoadCustomTiles()
 {
     sCustomTile = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCustomTile");
     if (sCustomTile.empty())
-        sCustomTile = "tiles_" + Setup().tileset;
+        sCustomTile = "tiles_" + GetTilesetName();
     if (sCustomTile == "tiles_lava") {
         // The final board's cave border; its tentacle pieces take their enemy-turn look while the
         // enemies act.
@@ -249,7 +239,7 @@ void BoardPlayer::LoadCustomTiles()
         board->SetCaveTileState(iState == PHASE_END_TURN || iState == PHASE_ENEMY);
         objectives.finalLook = true;
     }
-    if (bTutorial && Setup().tileset == "volcano")
+    if (bTutorial && GetTilesetName() == "volcano")
         sCustomTile = "tiles_grass";
     LoadTileImages(sCustomTile);
 }
@@ -264,7 +254,7 @@ void BoardPlayer::UpdateAmbience()
         objectives.finalLookSecond = true;
     std::string ambience = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetAmbience");
     if (ambience.empty())
-        ambience = "/ambience/amb_" + Setup().tileset;
+        ambience = "/ambience/amb_" + GetTilesetName();
     if (sCustomTile == "tiles_lava")
         ambience = iState == PHASE_OVER || iState == PHASE_LEFT ? "" : "/ambience/amb_final_2";
     else if (sCustomTile == "tiles_volcano")

@@ -652,12 +652,6 @@ void Board::LoadMapsFrom(const std::string& folder)
     AddMapsFrom(folder);
 }
 
-MapBudget& GetMapBudget()
-{
-    static MapBudget budget;
-    return budget;
-}
-
 void Board::AddMapsFrom(const std::string& folder)
 {
     LuaEnv& env = GetMapEnv();

@@ -16,17 +16,12 @@
 #include "game/units/Pawn.h"
 
 namespace {
-// The tileset the spaces are drawn from; empty until an island's tiles are chosen.
-std::string g_TilesetName;
 const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
 }
 
-void SetCurrentTileset(const std::string& name) { g_TilesetName = name; }
-const std::string& GetCurrentTileset() { return g_TilesetName; }
-
 void UseTilesetSheet(Animation& animation, const std::string& picture)
 {
-    const ImageData* sheet = GetTilesetImage(picture, g_TilesetName);
+    const ImageData* sheet = GetTilesetImage(picture, GetCurrentTileset());
     if (sheet && animation.definition.image != sheet)
         animation.SetSheet(sheet->name, sheet);
 }
@@ -856,7 +851,7 @@ void BoardSpace::AddBurst(int dir, const std::string& name)
     // Before any set is loaded (a battle played headless) a picture of the set is the grass
     // set's, which every set borrows from (GetTilesetImage): so is the dust, rather than a table
     // named after no set at all.
-    const std::string tileset = g_TilesetName.empty() ? "tiles_grass" : g_TilesetName;
+    const std::string tileset = GetCurrentTileset().empty() ? "tiles_grass" : GetCurrentTileset();
     std::string table = name;
     for (size_t at = table.find("$tile"); at != std::string::npos; at = table.find("$tile"))
         table.replace(at, 5, tileset);
@@ -927,11 +922,11 @@ void BoardSpace::AddAnimation(const std::string& name, int flags)
     addedAnimBusy.push_back((flags & ANIM_DELAY) != 0);
 }
 
-std::string BoardSpace::GetTilesetName() const { return g_TilesetName; }
+std::string BoardSpace::GetTilesetName() const { return GetCurrentTileset(); }
 
 bool BoardSpace::IsOrdinaryTileset() const
 {
-    return g_TilesetName != "tiles_lava" && g_TilesetName != "tiles_volcano";
+    return GetCurrentTileset() != "tiles_lava" && GetCurrentTileset() != "tiles_volcano";
 }
 
 // ---------------------------------------------------------------- holds

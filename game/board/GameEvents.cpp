@@ -9,22 +9,12 @@
 
 namespace {
 
-struct GameEventState {
-    ActionContext context;
-};
-
-GameEventState& State()
-{
-    static GameEventState state;
-    return state;
-}
-
 bool IsValidId(int id) { return id >= 0 && id < GAME_EVENT_COUNT; }
 
 // Every raise the bus counts is also counted in the current context.
 void CountInContext(int id, int value)
 {
-    ActionContext& context = State().context;
+    ActionContext& context = CurrentActionContext();
     ++context.counts[id];
     context.values[id] = value;
 }
@@ -57,21 +47,21 @@ void InitGameEvents() { ResetGameEvents(); }
 void DestroyGameEvents()
 {
     ClearNamedEvents();
-    State().context = ActionContext();
+    CurrentActionContext() = ActionContext();
 }
 
 void ResetGameEvents()
 {
     SetGameEventObserver(&CountInContext);
     ResetGameEventBus();
-    State() = GameEventState();
+    CurrentActionContext() = ActionContext();
 }
 
-int GetGameEventValue(int id) { return State().context.GetValue(id); }
+int GetGameEventValue(int id) { return CurrentActionContext().GetValue(id); }
 
 void SetActionContext(const ActionContext& context)
 {
-    ActionContext& current = State().context;
+    ActionContext& current = CurrentActionContext();
     // A context without a unit never replaces the action of a unit.
     if (context.pawnId == -1 && current.pawnId != -1)
         return;
@@ -82,13 +72,13 @@ void SetActionContext(const ActionContext& context)
     current = context;
 }
 
-ActionContext GetActionContext() { return State().context; }
+ActionContext GetActionContext() { return CurrentActionContext(); }
 
-void RestoreActionContext(const ActionContext& context) { State().context = context; }
+void RestoreActionContext(const ActionContext& context) { CurrentActionContext() = context; }
 
 void ResetActionContext()
 {
-    ActionContext& current = State().context;
+    ActionContext& current = CurrentActionContext();
     current.pawnId = -1;
     current.team = -1;
     current.action.clear();
@@ -97,9 +87,9 @@ void ResetActionContext()
 
 void TriggerActionVoice(const Pawn* actor)
 {
-    if (State().context.pawnId == -1)
+    if (CurrentActionContext().pawnId == -1)
         return;
-    ChooseActionVoiceEvent(State().context, actor);
+    ChooseActionVoiceEvent(CurrentActionContext(), actor);
     ResetActionContext();
 }
 

@@ -132,6 +132,9 @@ int GetGameEventValue(int id);
 // rules in the source).
 void SetActionContext(const ActionContext& context);
 ActionContext GetActionContext();
+// The action the events of the moment belong to, which the functions here keep (the run context
+// holds it).
+ActionContext& CurrentActionContext();
 // Puts a saved context back as it was, counts included (the end of a damage preview).
 void RestoreActionContext(const ActionContext& context);
 // Keeps the action context and puts it back, counts included, when it goes: a preview that runs

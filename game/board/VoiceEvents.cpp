@@ -4,20 +4,12 @@
 #include "engine/script/LuaCall.h"
 #include "game/scriptapi/ActiveLua.h"
 
-namespace {
-std::vector<TriggeredVoiceEvent>& Triggered()
-{
-    static std::vector<TriggeredVoiceEvent> events;
-    return events;
-}
-}  // namespace
-
 void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
 {
     if (s_bPopupsDisabled)
         return;
     // Only the recent events are kept: a long session must not grow the record without end.
-    std::vector<TriggeredVoiceEvent>& record = Triggered();
+    std::vector<TriggeredVoiceEvent>& record = TriggeredVoiceEvents();
     if (record.size() >= kTriggeredVoiceEventsKept)
         record.erase(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(kTriggeredVoiceEventsKept / 2));
     record.push_back(TriggeredVoiceEvent{id, pawn1, pawn2, extra});
@@ -30,14 +22,8 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
         CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event);
 }
 
-const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return Triggered(); }
-void ClearTriggeredVoiceEvents() { Triggered().clear(); }
-
-std::vector<VoicePopup>& GetVoicePopupQueue()
-{
-    static std::vector<VoicePopup> queue;
-    return queue;
-}
+const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return TriggeredVoiceEvents(); }
+void ClearTriggeredVoiceEvents() { TriggeredVoiceEvents().clear(); }
 
 void AddVoicePopup(const VoicePopup& popup)
 {

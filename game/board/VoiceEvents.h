@@ -56,6 +56,8 @@ struct TriggeredVoiceEvent {
 // unless it is -1). A script error there is logged and play goes on.
 void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra);
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents();
+// The run's record of raised events, which the functions here keep (the run context holds it).
+std::vector<TriggeredVoiceEvent>& TriggeredVoiceEvents();
 void ClearTriggeredVoiceEvents();
 
 // The program-wide queue of lines waiting for a radio window.

@@ -5,13 +5,10 @@
 #include "engine/ui/Localization.h"
 #include "game/campaign/Island.h"
 #include "game/scriptapi/ActiveLua.h"
+#include "game/campaign/RunContext.h"
 
 namespace {
-Corporation& CurrentRecord()
-{
-    static Corporation current;
-    return current;
-}
+Corporation& CurrentRecord() { return GetRunContext().corporation; }
 }  // namespace
 
 void Corporation::Load(Island& island, const std::string& id)

@@ -42,14 +42,11 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/profile/Profile.h"
+#include "game/campaign/RunContext.h"
 #include "platform/os/Log.h"
 
 namespace {
-std::string& RequestedConfirm()
-{
-    static std::string text;
-    return text;
-}
+std::string& RequestedConfirm() { return GetRunContext().requestedConfirm; }
 }  // namespace
 
 void RequestConfirm(const std::string& textId) { RequestedConfirm() = textId; }
@@ -76,7 +73,7 @@ void CloseRunWindows()
     news.promotedQueue.clear();
     news.lostQueue.clear();
     // A lost run's fallen grid mutes tutorials only while that run lasts.
-    g_GridDown = false;
+    SetGridDown(false);
 }
 }  // namespace
 
@@ -211,7 +208,7 @@ void Game::Update()
         if (code != -1)
             RunTitleAction(code);
     } else if (mode == MODE_CAMPAIGN && map) {
-        g_GridDown = map->grid.GetValue() == 0;
+        SetGridDown(map->grid.GetValue() == 0);
         map->Update();
         GetPilotNews().Update();
         // The battle's menu button asks for the escape menu.
@@ -222,11 +219,11 @@ void Game::Update()
         RunSaveTriggers();
     }
     if (mode == MODE_EDITOR && editorBoard && !(gameMenu && gameMenu->open)) {
-        g_TutorialMute = true;
+        SetTutorialMute(true);
         editorBoard->Update();
         if (editorBoard->IsLeaving())
             ToggleEditorTest();
-        g_TutorialMute = false;
+        SetTutorialMute(false);
     }
     if (gameMenu && gameMenu->action != -1) {
         const int action = gameMenu->action;

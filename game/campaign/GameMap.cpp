@@ -381,7 +381,7 @@ void GameMap::StartTutorialMission()
         ActivateBattle(std::move(battle), false);
         activeBattle->AddSquad(single);
         activeBattle->StartTutorial();
-        g_TutorialMute = true;
+        SetTutorialMute(true);
         Log("Campaign: mech test started\n");
     } else if (tutorialRequest) {
         battle = std::make_unique<BoardPlayer>();
@@ -419,7 +419,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
     // pilot, as one lost in the mech test does.
     squad.OnMissionEnd(tutorial || banner);
     if (tutorial)
-        g_TutorialMute = false;
+        SetTutorialMute(false);
     if (banner)
         MarkTutorialSeen("Tutorial_Combat");
     if (battle && !tutorial && !banner) {

@@ -98,8 +98,7 @@ Point UpgradeLoc(const std::string& name)
 {
     Point p = LuaGetImageLoc(g_ActiveLua, name);
     if (p.IsNone()) {
-        static std::set<std::string> logged;
-        if (logged.insert(name).second)
+        if (MissingUpgradeLocations().insert(name).second)
             Log("Upgrade screen: no layout location \"%s\"\n", name.c_str());
     }
     return SafeLayoutPoint(p);

@@ -4,6 +4,7 @@
 // mech's slot shows one toggle per upgrade under it. The screen's pilot-power, health and move
 // switches are toggles too.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,3 +127,5 @@ public:
 // screen instead of the no-point marker, so offsets added to it never overflow.
 Point UpgradeLoc(const std::string& name);
 Point SafeLayoutPoint(const Point& p);
+// The layout names UpgradeLoc found missing, each logged once (the run context holds them).
+std::set<std::string>& MissingUpgradeLocations();

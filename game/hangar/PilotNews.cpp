@@ -25,12 +25,6 @@ const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
-PilotNews& GetPilotNews()
-{
-    static PilotNews news;
-    return news;
-}
-
 PilotNews::PilotNews()
 {
     skillPlate.SetEnabled(false);

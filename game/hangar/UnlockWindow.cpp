@@ -19,12 +19,6 @@ const char* const kIslandNames[4] = {"", "Island_1", "Island_2", "Island_3"};
 const char* const kCorporations[4] = {"Corp_Grass_Name", "Corp_Desert_Name", "Corp_Snow_Name", "Corp_Factory_Name"};
 }  // namespace
 
-UnlockWindow& GetUnlockWindow()
-{
-    static UnlockWindow window;
-    return window;
-}
-
 UnlockWindow::UnlockWindow() = default;
 
 UnlockWindow::~UnlockWindow() = default;

@@ -878,7 +878,7 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
         return;
     statusPanel.unit = u;
     // While the hover info shows, a weapon tooltip centres itself on the point it is given.
-    g_bCenterWeaponTooltip = true;
+    SetCenterWeaponTooltip(true);
     statusPanel.SetStatuses(u->GetStatusList());
     Point savedPosition = statusPanel.position;
     statusPanel.position = Point(x + 20, y + 10);
@@ -893,5 +893,5 @@ void PawnBox::DrawHoverInfo(Pawn* u, int x, int y)
     }
     statusPanel.unit = unit;
     statusPanel.position = savedPosition;
-    g_bCenterWeaponTooltip = false;
+    SetCenterWeaponTooltip(false);
 }

@@ -24,9 +24,6 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
-bool g_TutorialMute = false;
-bool g_GridDown = false;
-
 namespace {
 // The tip's pointer picture, by its name, drawn every frame the tip shows.
 const ImageRefsByKey kArrows("", "");
@@ -61,7 +58,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 {
     // A preview (a tooltip's tip image, the planner's probe) teaches nothing: its rules report
     // their tips to a board nobody listens to.
-    if (g_TutorialMute || g_GridDown)
+    if (IsTutorialMuted() || IsGridDown())
         return;
     if (IsTutorialSeen(textId) && !force)
         return;
@@ -82,7 +79,7 @@ void ShowTutorial(const std::string& textId, const Point& anchor, bool force)
 std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
 {
     auto box = std::make_unique<ChoiceBox>();
-    if (g_TutorialMute || g_GridDown || IsTutorialSeen(textId))
+    if (IsTutorialMuted() || IsGridDown() || IsTutorialSeen(textId))
         return box;
     std::vector<ChoiceOption> options;
     if (textId == "Tutorial_Combat") {

@@ -16,8 +16,10 @@ class Board;
 
 // The two flags of the game object that stop every tutorial: the tutorial-mute flag (raised while
 // the map editor's board updates) and the grid-down flag (the campaign's grid power is 0).
-extern bool g_TutorialMute;
-extern bool g_GridDown;
+bool IsTutorialMuted();
+void SetTutorialMute(bool mute);
+bool IsGridDown();
+void SetGridDown(bool down);
 
 // Whoever keeps the tips of the running screen (the battle while one runs).
 class TipHost {

@@ -35,12 +35,6 @@ const char* const kSections[] = {"Studio", "Created",  "Music",     "Writing", "
                                  "QA_2",   "loc",      "Testers",   "Thanks",    "Babies"};
 const char* const kLocCodes[] = {"project", "fr", "it", "de", "es", "pl", "pt_BR", "ru"};
 
-std::vector<bool>& MirrorBits()
-{
-    static std::vector<bool> bits;
-    return bits;
-}
-
 float Progress(const AnimTracker& t) { return std::clamp(t.GetTime() / t.duration, 0.0f, 1.0f); }
 
 int TextHeight(int font, int width, const std::string& text)
@@ -57,7 +51,7 @@ int Column(int font, int cx, int y, const std::string& text)
 
 }  // namespace
 
-void ResetSpaceBackground() { MirrorBits().clear(); }
+void ResetSpaceBackground() { SpaceTileMirrors().clear(); }
 
 void DrawSpaceBackground(bool water)
 {
@@ -73,7 +67,7 @@ void DrawSpaceBackground(bool water)
     const float scale = static_cast<float>(std::max(GetDefaultScale() - 1, 2));
     const int tw = std::max(1, static_cast<int>(tile->GetWidth() * scale));
     const int th = std::max(1, static_cast<int>(tile->GetHeight() * scale));
-    std::vector<bool>& bits = MirrorBits();
+    std::vector<bool>& bits = SpaceTileMirrors();
     size_t i = 0;
     for (int y = 0; y < H; y += th) {
         for (int x = 0; x < W; x += tw, ++i) {

@@ -56,3 +56,5 @@ private:
 void DrawSpaceBackground(bool water);
 // Forgets which background tiles are drawn mirrored, as a fresh start of the program has it.
 void ResetSpaceBackground();
+// Which background tiles are drawn mirrored, one flag a tile (the run context holds it).
+std::vector<bool>& SpaceTileMirrors();

@@ -12,6 +12,7 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/Profile.h"
+#include "game/profile/ProfileTableState.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -30,21 +31,8 @@ const SquadEntry kSquads[] = {
     {"Squad_Cataclysm", 4}, {"Squad_Advanced6", 4},
 };
 
-std::unordered_map<std::string, Profile>& Table()
-{
-    static std::unordered_map<std::string, Profile> table;
-    return table;
-}
-
-std::string s_currentId;
-std::vector<std::string> s_ids;
-std::vector<std::string> s_names;
-
-Profile& DefaultProfile()
-{
-    static Profile profile;
-    return profile;
-}
+std::unordered_map<std::string, Profile>& Table() { return GetProfileTable().table; }
+Profile& DefaultProfile() { return GetProfileTable().standby; }
 
 // A log-safe form of a name that came from outside (a folder, a setting, a typed text).
 std::string Quoted(const std::string& text) { return LuaWriter::QuoteString(text); }
@@ -107,20 +95,20 @@ bool IsInsideUserFolder(const std::string& path)
 
 Profile* GetProfile(const std::string& id)
 {
-    const std::string& key = id.empty() ? s_currentId : id;
+    const std::string& key = id.empty() ? GetProfileTable().currentId : id;
     auto it = Table().find(key);
     return it == Table().end() ? &DefaultProfile() : &it->second;
 }
 
-bool HasCurrentProfile() { return Table().count(s_currentId) != 0; }
+bool HasCurrentProfile() { return Table().count(GetProfileTable().currentId) != 0; }
 
-const std::string& GetCurrentProfileId() { return s_currentId; }
+const std::string& GetCurrentProfileId() { return GetProfileTable().currentId; }
 
 std::string GetProfileFolder() { return HasCurrentProfile() ? GetProfile("")->GetFolder() : ""; }
 
-std::vector<std::string> GetProfileIds() { return s_ids; }
+std::vector<std::string> GetProfileIds() { return GetProfileTable().ids; }
 
-std::vector<std::string> GetProfileNames() { return s_names; }
+std::vector<std::string> GetProfileNames() { return GetProfileTable().names; }
 
 bool ProfileNameExists(const std::string& name)
 {
@@ -133,8 +121,8 @@ bool ProfileNameExists(const std::string& name)
 void ScanProfiles()
 {
     Table().clear();
-    s_ids.clear();
-    s_names.clear();
+    GetProfileTable().ids.clear();
+    GetProfileTable().names.clear();
     std::string user = GetUserFolder(false);
     for (const std::string& name : ListFolder(user)) {
         if (name.compare(0, 8, "profile_") != 0)
@@ -159,7 +147,7 @@ void ScanProfiles()
     } else {
         Log("Error: the last profile %s was not found\n", Quoted(last).c_str());
         GetProfile("")->FlushBufferedSave();
-        s_currentId.clear();
+        GetProfileTable().currentId.clear();
     }
     std::fflush(stdout);
 }
@@ -174,12 +162,12 @@ void LoadProfileFolder(const std::string& id)
     profile = Profile();
     profile.Init(false, id, id);
     profile.Load();
-    auto at = std::find(s_ids.begin(), s_ids.end(), id);
-    if (at == s_ids.end()) {
-        s_ids.push_back(id);
-        s_names.push_back(profile.visible_name);
-    } else if (static_cast<size_t>(at - s_ids.begin()) < s_names.size()) {
-        s_names[static_cast<size_t>(at - s_ids.begin())] = profile.visible_name;
+    auto at = std::find(GetProfileTable().ids.begin(), GetProfileTable().ids.end(), id);
+    if (at == GetProfileTable().ids.end()) {
+        GetProfileTable().ids.push_back(id);
+        GetProfileTable().names.push_back(profile.visible_name);
+    } else if (static_cast<size_t>(at - GetProfileTable().ids.begin()) < GetProfileTable().names.size()) {
+        GetProfileTable().names[static_cast<size_t>(at - GetProfileTable().ids.begin())] = profile.visible_name;
     }
 }
 
@@ -205,8 +193,8 @@ bool CreateProfile(const std::string& name, bool tips)
     profile = Profile();
     profile.Init(tips, id, name);
     profile.Save();
-    s_ids.push_back(id);
-    s_names.push_back(name);
+    GetProfileTable().ids.push_back(id);
+    GetProfileTable().names.push_back(name);
     bool saved = profile.Save();
     SetCurrentProfile(id);
     return saved;
@@ -215,8 +203,8 @@ bool CreateProfile(const std::string& name, bool tips)
 void SetCurrentProfile(const std::string& id)
 {
     GetProfile("")->FlushBufferedSave();
-    s_currentId = Table().count(id) != 0 ? id : std::string();
-    GetSettingsStore().lastProfile = s_currentId;
+    GetProfileTable().currentId = Table().count(id) != 0 ? id : std::string();
+    GetSettingsStore().lastProfile = GetProfileTable().currentId;
     SaveSettings();
 }
 
@@ -251,15 +239,15 @@ bool DeleteProfileFiles(const std::string& id)
         return false;
     // Both lists by the id's position, so that they stay parallel even when two profiles show
     // the same name.
-    auto at = std::find(s_ids.begin(), s_ids.end(), id);
-    if (at != s_ids.end()) {
-        size_t index = static_cast<size_t>(at - s_ids.begin());
-        s_ids.erase(at);
-        if (index < s_names.size())
-            s_names.erase(s_names.begin() + static_cast<long>(index));
+    auto at = std::find(GetProfileTable().ids.begin(), GetProfileTable().ids.end(), id);
+    if (at != GetProfileTable().ids.end()) {
+        size_t index = static_cast<size_t>(at - GetProfileTable().ids.begin());
+        GetProfileTable().ids.erase(at);
+        if (index < GetProfileTable().names.size())
+            GetProfileTable().names.erase(GetProfileTable().names.begin() + static_cast<long>(index));
     }
     Table().erase(id);
-    if (s_currentId == id)
+    if (GetProfileTable().currentId == id)
         SetCurrentProfile("");
     RequestSave();
     return true;
@@ -267,11 +255,7 @@ bool DeleteProfileFiles(const std::string& id)
 
 void ResetProfiles()
 {
-    Table().clear();
-    s_ids.clear();
-    s_names.clear();
-    s_currentId.clear();
-    DefaultProfile() = Profile();
+    GetProfileTable() = ProfileTable();
 }
 
 std::string GetSquadPrefix(int squad)

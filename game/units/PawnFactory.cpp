@@ -10,12 +10,6 @@
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
 
-PawnFactory& GetPawnFactory()
-{
-    static PawnFactory factory;
-    return factory;
-}
-
 PawnFactory::~PawnFactory() { DeleteAllPawns({}); }
 
 Pawn* PawnFactory::NewPawn(int team, const std::string& type)

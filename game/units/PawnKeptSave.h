@@ -4,6 +4,7 @@
 // its next save writes the keys back unchanged until a weapon or pilot of the content takes the
 // slot. Filled and written by the unit's save record (PawnSave.cpp).
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,3 +17,5 @@ const KeptSaveFields& GetKeptSaveFields(const Pawn& unit);
 void SetKeptSaveFields(const Pawn& unit, KeptSaveFields fields);
 // The unit is gone: what was kept for it goes too.
 void ForgetKeptSaveFields(const Pawn& unit);
+// Every unit's kept keys, which the functions above keep (the run context holds the table).
+std::unordered_map<const Pawn*, KeptSaveFields>& KeptSaveFieldTable();

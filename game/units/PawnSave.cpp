@@ -450,28 +450,19 @@ void Pawn::Load(const LuaTable& table)
 
 bool Pawn::CheckNameFont() const { return name.empty() || CanDisplayText(name, currentLanguage); }
 
-namespace {
-// Never destroyed: units freed at the program's exit still look here.
-std::unordered_map<const Pawn*, KeptSaveFields>& KeptTable()
-{
-    static auto* table = new std::unordered_map<const Pawn*, KeptSaveFields>();
-    return *table;
-}
-}  // namespace
-
 const KeptSaveFields& GetKeptSaveFields(const Pawn& unit)
 {
     static const KeptSaveFields none;
-    auto it = KeptTable().find(&unit);
-    return it == KeptTable().end() ? none : it->second;
+    auto it = KeptSaveFieldTable().find(&unit);
+    return it == KeptSaveFieldTable().end() ? none : it->second;
 }
 
 void SetKeptSaveFields(const Pawn& unit, KeptSaveFields fields)
 {
     if (fields.empty())
-        KeptTable().erase(&unit);
+        KeptSaveFieldTable().erase(&unit);
     else
-        KeptTable()[&unit] = std::move(fields);
+        KeptSaveFieldTable()[&unit] = std::move(fields);
 }
 
-void ForgetKeptSaveFields(const Pawn& unit) { KeptTable().erase(&unit); }
+void ForgetKeptSaveFields(const Pawn& unit) { KeptSaveFieldTable().erase(&unit); }

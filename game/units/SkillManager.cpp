@@ -18,8 +18,6 @@
 
 namespace {
 
-int g_plannedShotCounter = 1;
-
 bool HasPoint(const Point& p) { return p.x != -1 && p.y != -1; }
 
 // The queued shot's keys in a unit's table. Its aim is written only for a unit on a board; reading
@@ -39,9 +37,6 @@ void VisitQueuedShot(V& v, S& shot, int& queuedSkill, int missingSkill)
 }
 
 }  // namespace
-
-int GetPlannedShotCounter() { return g_plannedShotCounter; }
-void SetPlannedShotCounter(int value) { g_plannedShotCounter = value; }
 
 SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair"))
 {
@@ -405,8 +400,8 @@ int SkillManager::UseWeapon(int i, const Point& target)
     if (i != SPECIAL_WEAPON && !weapon->GetEffect().q_effect.empty()) {
         SetQueuedShot(i, piTarget);
         if (pBoard)
-            pBoard->Report(FeedbackEvent(FeedbackKind::ShotPlanned, piTarget, g_plannedShotCounter));
-        g_plannedShotCounter = std::min(g_plannedShotCounter + 1, 10);
+            pBoard->Report(FeedbackEvent(FeedbackKind::ShotPlanned, piTarget, GetPlannedShotCounter()));
+        SetPlannedShotCounter(std::min(GetPlannedShotCounter() + 1, 10));
     }
     // A unit with other weapons does not remember its moves.
     if (i != 0 || weapons.size() == 1) {

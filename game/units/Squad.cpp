@@ -84,12 +84,6 @@ void MakeSquadSummary(SquadSummary& summary)
     }
 }
 
-Squad& GetCurrentSquad()
-{
-    static Squad current;
-    return current;
-}
-
 void ResetCurrentSquad() { GetCurrentSquad() = Squad(); }
 
 bool SquadHasPoweredPassive(const std::string& passiveId)

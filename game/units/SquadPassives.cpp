@@ -5,14 +5,6 @@
 #include "game/units/TipImage.h"
 #include "game/units/Squad.h"
 
-namespace {
-std::set<std::string>& Passives()
-{
-    static std::set<std::string> passives;
-    return passives;
-}
-}
-
 bool IsPassiveSkill(const std::string& name)
 {
     // A passive weapon shown in its tooltip picture acts as if the squad had it (its upgraded
@@ -20,15 +12,15 @@ bool IsPassiveSkill(const std::string& name)
     const std::string& previewed = GetPreviewedPassive();
     if (!name.empty() && !previewed.empty() && previewed.rfind(name, 0) == 0)
         return true;
-    return Passives().count(name) != 0 || SquadHasPoweredPassive(name);
+    return ScriptPassiveSkills().count(name) != 0 || SquadHasPoweredPassive(name);
 }
 
 void SetPassiveSkill(const std::string& name, bool on)
 {
     if (on)
-        Passives().insert(name);
+        ScriptPassiveSkills().insert(name);
     else
-        Passives().erase(name);
+        ScriptPassiveSkills().erase(name);
 }
 
-void ClearPassiveSkills() { Passives().clear(); }
+void ClearPassiveSkills() { ScriptPassiveSkills().clear(); }

@@ -4,8 +4,11 @@
 // powered weapon whose passive begins with the name. Script-visible as "IsPassiveSkill".
 // Forced passives: a set the board, unit and weapon tests fill to give a battle a passive without
 // building a squad that carries it; it starts empty and nothing in the game fills it.
+#include <set>
 #include <string>
 
 bool IsPassiveSkill(const std::string& name);
 void SetPassiveSkill(const std::string& name, bool on);
 void ClearPassiveSkills();
+// The forced passives, which the functions above keep (the run context holds the set).
+std::set<std::string>& ScriptPassiveSkills();

@@ -27,25 +27,7 @@ constexpr int kWindowH = TipImage::kWindowH;
 // Queued keys name their shot with one digit: "Queued1" .. "Queued9".
 constexpr int kMaxQueued = 9;
 
-// The pictures drawn so far (by weapon id), the preview unit table and the passive of the picture
-// being drawn: one state for the whole program, so that one call puts all of it back.
-struct TipImageState {
-    std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
-    std::vector<std::string> previewNames;
-    std::vector<std::string> previewTypes;
-    std::string previewedPassive;
-};
-
-TipImageState& State()
-{
-    // The pictures' units belong to the unit registry: made before the cache, the registry is
-    // destroyed after it at exit, so a picture still cached then deletes its units from a live one.
-    GetPawnFactory();
-    static TipImageState state;
-    return state;
-}
-
-std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache() { return State().cache; }
+std::unordered_map<std::string, std::unique_ptr<TipImage>>& Cache() { return GetTipImageState().cache; }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -57,7 +39,7 @@ std::string DefinedType(const std::string& type)
 {
     if (type.empty() || g_ActiveLua.GlobalExists(type))
         return type;
-    for (const std::string& t : State().previewTypes)
+    for (const std::string& t : GetTipImageState().previewTypes)
         if (g_ActiveLua.GlobalExists(t))
             return t;
     return "PunchMech";
@@ -229,7 +211,7 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
             if (carrierType == "SatelliteRocket")
                 pBoard->SetCustomTile(p, "square_missilesilo2.png");
             friends.clear();
-            for (const std::string& t : State().previewTypes)
+            for (const std::string& t : GetTipImageState().previewTypes)
                 if (t != carrierType)
                     friends.push_back(t);
         } else if (StartsWith(key, "Ene") || StartsWith(key, "Spa")) {
@@ -416,7 +398,7 @@ void TipImage::Step(int x, int y)
     bool voices = s_bPopupsDisabled;
     SoundSuppressed = true;
     s_bPopupsDisabled = true;
-    State().previewedPassive = skill ? skill->GetPassive() : std::string();
+    GetTipImageState().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
         ScriptGlobalsGuard globals;
         g_ActiveLua.CallFunction<void>("SetBoard", pBoard.get());
@@ -432,7 +414,7 @@ void TipImage::Step(int x, int y)
         pBoard->Update();
         Advance(g_fFrameDelta);
     }
-    State().previewedPassive.clear();
+    GetTipImageState().previewedPassive.clear();
     s_bPopupsDisabled = voices;
     SoundSuppressed = suppressed;
 }
@@ -494,32 +476,32 @@ void ClearTipImages()
     // The old pictures die after the state is fresh, so that nothing they do on the way out
     // meets a half-cleared table.
     TipImageState old;
-    std::swap(old, State());
+    std::swap(old, GetTipImageState());
 }
 
 void SetTipImageUnit(const std::string& name, const std::string& type)
 {
-    for (size_t i = 0; i < State().previewNames.size(); ++i) {
-        if (State().previewNames[i] == name) {
-            State().previewTypes[i] = type;
+    for (size_t i = 0; i < GetTipImageState().previewNames.size(); ++i) {
+        if (GetTipImageState().previewNames[i] == name) {
+            GetTipImageState().previewTypes[i] = type;
             return;
         }
     }
-    State().previewNames.push_back(name);
-    State().previewTypes.push_back(type);
+    GetTipImageState().previewNames.push_back(name);
+    GetTipImageState().previewTypes.push_back(type);
 }
 
 void ClearTipImageUnits()
 {
-    State().previewNames.clear();
-    State().previewTypes.clear();
+    GetTipImageState().previewNames.clear();
+    GetTipImageState().previewTypes.clear();
 }
 
 std::string GetTipImageUnit(const std::string& name)
 {
-    for (size_t i = 0; i < State().previewNames.size(); ++i)
-        if (State().previewNames[i] == name)
-            return State().previewTypes[i];
+    for (size_t i = 0; i < GetTipImageState().previewNames.size(); ++i)
+        if (GetTipImageState().previewNames[i] == name)
+            return GetTipImageState().previewTypes[i];
     if (name == "Prime")
         return "PunchMech";
     if (name == "Brute")
@@ -541,9 +523,9 @@ std::string GetTipImageUnit(const std::string& name)
 
 bool IsTechnoVekSquad()
 {
-    if (State().previewNames.empty())
+    if (GetTipImageState().previewNames.empty())
         return false;
-    for (const std::string& n : State().previewNames)
+    for (const std::string& n : GetTipImageState().previewNames)
         if (n != "TechnoVek")
             return false;
     return true;
@@ -553,10 +535,10 @@ bool SquadHasClass(const std::string& cls)
 {
     if (cls == "Any")
         return !IsTechnoVekSquad();
-    for (const std::string& n : State().previewNames)
+    for (const std::string& n : GetTipImageState().previewNames)
         if (n == cls)
             return true;
     return false;
 }
 
-const std::string& GetPreviewedPassive() { return State().previewedPassive; }
+const std::string& GetPreviewedPassive() { return GetTipImageState().previewedPassive; }

@@ -5,6 +5,7 @@
 // advanced while a tooltip draws it. Nothing it does may reach the real game: see Step.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Point.h"
@@ -81,6 +82,18 @@ private:
     Pawn* Place(const std::string& type, const Point& p, const std::string& key);
     std::string id;
 };
+
+// The pictures drawn so far (by weapon id), the preview unit table and the passive of the picture
+// being drawn: one state for the run, so that one call puts all of it back.
+struct TipImageState {
+    std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
+    std::vector<std::string> previewNames;
+    std::vector<std::string> previewTypes;
+    std::string previewedPassive;
+};
+// The run's pictures, which the functions here keep. The run context holds them and tears them
+// down before the unit registry, so a picture still cached then deletes its units from a live one.
+TipImageState& GetTipImageState();
 
 // The cached picture of a weapon id, built on first use.
 TipImage* GetTipImage(const std::string& weaponId);

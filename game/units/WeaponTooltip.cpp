@@ -19,8 +19,6 @@
 #include "game/units/TipImage.h"
 #include "platform/os/Log.h"
 
-bool g_bCenterWeaponTooltip = false;
-
 namespace {
 
 constexpr int kLanguageEnglish = 1;
@@ -277,7 +275,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         width += 40;
     const std::vector<std::string> upgradeNames = UpgradeRowNames(table, c.upgrades);
     Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
-    if (g_bCenterWeaponTooltip)
+    if (IsWeaponTooltipCentered())
         y -= l.height / 2;
     Rect2D box = GetLayoutBox("ui_box");
     if (box.h > 0 && y + l.height > box.h)

@@ -44,4 +44,5 @@ void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, 
 std::vector<int> ReadScriptIntList(const std::string& table, const std::string& key);
 
 // Set by the unit panel while it draws: its tooltips are centred vertically on their y.
-extern bool g_bCenterWeaponTooltip;
+void SetCenterWeaponTooltip(bool centre);
+bool IsWeaponTooltipCentered();

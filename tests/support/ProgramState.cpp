@@ -39,6 +39,7 @@
 #include "game/board/MapBudget.h"
 #include "game/board/Tileset.h"
 #include "game/campaign/Corporation.h"
+#include "game/campaign/RunContext.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
@@ -69,28 +70,14 @@ namespace test_support {
 void ResetUnitRecords()
 {
     ResetTextTables();
-    GetPawnFactory().Reset();
+    // The run's own state (units, squad, tooltip pictures, ...) is made anew as one.
+    ResetRunContext();
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
-    ResetCurrentSquad();
-    Corporation::ResetCurrent();
     QuestTracker::Reset();
-    ClearPassiveSkills();
-    {
-        // The pilots' cards: none shown, none queued.
-        PilotNews& news = GetPilotNews();
-        news.Close();
-        news.pilot.reset();
-        news.promotedQueue.clear();
-        news.lostQueue.clear();
-        news.continueLogged = false;
-        news.cardKind = PilotNews::CARD_LOST;
-    }
-    ClearTipImages();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
     ResetChainBudgets();
-    SetPlannedShotCounter(1);
 }
 
 // The test main checks after the tests that this reset puts every plain global the program keeps
@@ -112,7 +99,6 @@ void ResetProgramState()
     // Scripts: the game's environment and the maps' environment, closed as at start-up.
     g_ActiveLua.Close();
     Board::ResetMaps();
-    GetMapBudget() = MapBudget();
 
     // Units, squad and campaign records, and the text tables.
     ResetUnitRecords();
@@ -120,18 +106,12 @@ void ResetProgramState()
     // Events, profiles and trackers.
     ResetGameEvents();
     ResetActionContext();
-    ClearTriggeredVoiceEvents();
-    ClearVoicePopupQueue();
     s_bPopupsDisabled = false;
-    ResetProfiles();
     TrackingDisabled = false;
     StatsDisabled = false;
     OverlayHelper::Reset();
-    g_TutorialMute = false;
-    g_GridDown = false;
 
-    // Battle set-up.
-    ResetBattleSetup();
+    // The tile images of the battles.
     ResetTileImages();
 
     // Drawing, text and resources: the images and fonts, and every cache that points into them.
@@ -146,7 +126,6 @@ void ResetProgramState()
     ClearUpperTextCache();
     ClearAnimationDefinitions();
     ForgetMissingParticleTables();
-    ResetSpaceBackground();
     ForgetScriptNamedValues();
     // The GL state the program keeps (render path, programs, shader constants, render target,
     // framebuffer, stacks), as before the first window; the window tests' contexts are gone by now.

@@ -4,8 +4,8 @@
 // test so that no test sees what another one left behind.
 namespace test_support {
 void ResetProgramState();
-// The part of it that the unit tests' fixture runs around each of its tests: the unit registry, ids,
-// pilot names, squad, corporation, quests, squad passives, tip pictures, weapon-script caches and
-// the text tables.
+// The part of it that the unit tests' fixture runs around each of its tests: a fresh run context
+// (the unit registry, squad, corporation, profiles, tip pictures and the rest of the run), ids,
+// pilot names, quests, weapon-script caches and the text tables.
 void ResetUnitRecords();
 }

@@ -45,14 +45,14 @@ protected:
         ASSERT_TRUE(CreateProfile("Tester", true));
         SetCurrentProfile(GetProfileIds().front());
         SetTipHost(&host);
-        g_TutorialMute = false;
-        g_GridDown = false;
+        SetTutorialMute(false);
+        SetGridDown(false);
     }
     void TearDown() override
     {
         SetTipHost(nullptr);
-        g_TutorialMute = false;
-        g_GridDown = false;
+        SetTutorialMute(false);
+        SetGridDown(false);
         ProfileFolderTest::TearDown();
     }
     RecordingHost host;
@@ -69,12 +69,12 @@ TEST_F(TutorialTipsTest, ShownOncePerProfileUnlessForced)
     EXPECT_EQ(host.shown.size(), 2u);
 
     // Forcing does not get past the two flags.
-    g_TutorialMute = true;
+    SetTutorialMute(true);
     ShowTutorial("Tutorial_Other", Point(0, 0), true);
-    g_TutorialMute = false;
-    g_GridDown = true;
+    SetTutorialMute(false);
+    SetGridDown(true);
     ShowTutorial("Tutorial_Other", Point(0, 0), true);
-    g_GridDown = false;
+    SetGridDown(false);
     EXPECT_EQ(host.shown.size(), 2u);
     EXPECT_FALSE(IsTutorialSeen("Tutorial_Other"));
 }

@@ -98,8 +98,8 @@ protected:
         ASSERT_TRUE(CreateProfile("Marker", true));
         SetCurrentProfile(GetProfileIds().front());
         SetTipHost(&host);
-        g_TutorialMute = false;
-        g_GridDown = false;
+        SetTutorialMute(false);
+        SetGridDown(false);
         test_support::LogCapture logged;
         bool failed = g_ActiveLua.Init();
         logged.Take();
