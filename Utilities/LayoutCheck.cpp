@@ -93,41 +93,36 @@ struct Box {
 
 namespace {
 
-std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOptions& o, bool textsApart)
-{
-    std::vector<LayoutFault> faults;
-    const Area screen{0.0f, 0.0f, o.screenW, o.screenH};
-    const float tol = o.tolerance;
+// What the judging steps share: the recording, the screen, and what the first passes found in it.
+struct Scene {
+    const DrawRecorder& recorder;
+    const HudLayoutOptions& o;
+    Area screen;
+    float tol = 0.0f;
     // A rectangle and its inset, or a frame and its second line, are one box.
-    const float same = 2.0f * tol + 0.5f;
-
-    std::vector<Box> boxes;
-    std::vector<int> callLayer(recorder.calls.size(), 0);
-    int layer = 0;
+    float same = 0.0f;
     // What is drawn while the stencil is being written marks a clip and shows nothing; what is
     // drawn while it is tested shows only inside the last rectangle written (the clips here are
     // rectangles).
-    std::vector<bool> mask(recorder.calls.size(), false);
-    std::vector<int> clip(recorder.calls.size(), -1);
-    bool writing = false;
-    bool testing = false;
-    int clipRect = -1;
-    for (size_t i = 0; i < recorder.calls.size(); ++i) {
-        const DrawCall& c = recorder.calls[i];
-        if (c.kind == DRAWCALL_STENCIL) {
-            const int mode = static_cast<int>(c.x);
-            if (mode == STENCIL_WRITE && !writing)
-                clipRect = -1;
-            writing = mode == STENCIL_WRITE;
-            testing = mode == STENCIL_TEST;
-        } else if (writing && c.kind == DRAWCALL_RECT) {
-            clipRect = static_cast<int>(i);
-        }
-        mask[i] = writing;
-        clip[i] = testing ? clipRect : -1;
+    std::vector<bool> mask;
+    std::vector<int> clip;
+    std::vector<Box> boxes;
+    std::vector<int> callLayer;
+    // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
+    int lastLayer = 0;
+    // The calls before the last dim that hides most of the screen (a window's backdrop): the
+    // screen the window covers, judged when it shows by itself, not under the window.
+    size_t coveredUntil = 0;
+
+    Scene(const DrawRecorder& r, const HudLayoutOptions& options)
+        : recorder(r), o(options), screen{0.0f, 0.0f, options.screenW, options.screenH}, tol(options.tolerance),
+          same(2.0f * options.tolerance + 0.5f), mask(r.calls.size(), false), clip(r.calls.size(), -1),
+          callLayer(r.calls.size(), 0)
+    {
     }
     // A call's extent as it shows: cut to its clip.
-    auto Visible = [&recorder, &clip](size_t i, Area& a) {
+    bool Visible(size_t i, Area& a) const
+    {
         if (!Extent(recorder.calls[i], a))
             return false;
         if (clip[i] < 0)
@@ -137,57 +132,80 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             return true;
         a = Area{std::max(a.l, m.l), std::max(a.t, m.t), std::min(a.r, m.r), std::min(a.b, m.b)};
         return a.W() > 0.0f && a.H() > 0.0f;
-    };
-    // A tooltip is a layer of its own while it is drawn; after it the layer under it goes on.
-    int lastLayer = 0;
-    // The calls before the last dim that hides most of the screen (a window's backdrop): the
-    // screen the window covers, judged when it shows by itself, not under the window.
-    size_t coveredUntil = 0;
+    }
+    bool Covered(size_t i) const { return i < coveredUntil; }
+};
+
+void MarkClips(Scene& s)
+{
+    bool writing = false;
+    bool testing = false;
+    int clipRect = -1;
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
+        if (c.kind == DRAWCALL_STENCIL) {
+            const int mode = static_cast<int>(c.x);
+            if (mode == STENCIL_WRITE && !writing)
+                clipRect = -1;
+            writing = mode == STENCIL_WRITE;
+            testing = mode == STENCIL_TEST;
+        } else if (writing && c.kind == DRAWCALL_RECT) {
+            clipRect = static_cast<int>(i);
+        }
+        s.mask[i] = writing;
+        s.clip[i] = testing ? clipRect : -1;
+    }
+}
+
+// The boxes of each layer, and each call's layer (-1 for a dim over the whole screen).
+void CollectBoxes(Scene& s)
+{
+    int layer = 0;
     std::vector<int> under;
     // An attached piece's shapes make one box, which belongs to the last box drawn before it that
     // it overlaps.
     std::map<int, size_t> pieces;
-    for (size_t i = 0; i < recorder.calls.size(); ++i) {
-        const DrawCall& c = recorder.calls[i];
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
         while (static_cast<int>(under.size()) < c.overlay) {
             under.push_back(layer);
-            layer = ++lastLayer;
+            layer = ++s.lastLayer;
         }
         while (static_cast<int>(under.size()) > c.overlay) {
             layer = under.back();
             under.pop_back();
         }
         Area a;
-        if (mask[i] || !Shown(c) || !Visible(i, a)) {
-            callLayer[i] = layer;
+        if (s.mask[i] || !Shown(c) || !s.Visible(i, a)) {
+            s.callLayer[i] = layer;
             continue;
         }
-        if (c.kind == DRAWCALL_RECT && a.Holds(screen, 0.0f) && screen.Holds(a, 1.0f)) {
-            layer = ++lastLayer;
-            callLayer[i] = -1;
+        if (c.kind == DRAWCALL_RECT && a.Holds(s.screen, 0.0f) && s.screen.Holds(a, 1.0f)) {
+            layer = ++s.lastLayer;
+            s.callLayer[i] = -1;
             if (c.colour.a >= kCoveringDim)
-                coveredUntil = i;
+                s.coveredUntil = i;
             continue;
         }
-        callLayer[i] = layer;
-        const int attached = RecordedDrawPiece(recorder, i);
+        s.callLayer[i] = layer;
+        const int attached = RecordedDrawPiece(s.recorder, i);
         if (attached != 0 && (c.kind == DRAWCALL_OUTLINE || c.kind == DRAWCALL_TRIANGLE ||
                                 (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f))) {
             auto piece = pieces.find(attached);
-            if (piece != pieces.end() && boxes[piece->second].layer == layer) {
-                Area& u = boxes[piece->second].area;
+            if (piece != pieces.end() && s.boxes[piece->second].layer == layer) {
+                Area& u = s.boxes[piece->second].area;
                 u = Area{std::min(u.l, a.l), std::min(u.t, a.t), std::max(u.r, a.r), std::max(u.b, a.b)};
-                boxes[piece->second].name = "piece " + u.Text();
+                s.boxes[piece->second].name = "piece " + u.Text();
                 continue;
             }
             Box box{a, layer, -1, "piece " + a.Text(), -1, i};
-            for (size_t b = boxes.size(); b-- > 0;)
-                if (boxes[b].layer == layer && boxes[b].anchor < 0 && boxes[b].area.Overlaps(a, 0.0f)) {
+            for (size_t b = s.boxes.size(); b-- > 0;)
+                if (s.boxes[b].layer == layer && s.boxes[b].anchor < 0 && s.boxes[b].area.Overlaps(a, 0.0f)) {
                     box.anchor = static_cast<int>(b);
                     break;
                 }
-            pieces[attached] = boxes.size();
-            boxes.push_back(box);
+            pieces[attached] = s.boxes.size();
+            s.boxes.push_back(box);
             continue;
         }
         bool isBox = (c.kind == DRAWCALL_OUTLINE || (c.kind == DRAWCALL_RECT && c.colour.a >= 0.5f)) &&
@@ -196,33 +214,35 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
             continue;
         const float line = c.kind == DRAWCALL_OUTLINE ? c.line : 0.0f;
         bool known = false;
-        for (Box& b : boxes)
-            if (b.layer == layer && b.area.Same(a, same)) {
+        for (Box& b : s.boxes)
+            if (b.layer == layer && b.area.Same(a, s.same)) {
                 known = true;
                 const float inset = std::max({0.0f, a.l - b.area.l, a.t - b.area.t, b.area.r - a.r, b.area.b - a.b});
                 if (line > 0.0f)
                     b.line = std::max(b.line, inset + line);
             }
         if (!known)
-            boxes.push_back(Box{a, layer, -1, Name(c, a), -1, i, line});
+            s.boxes.push_back(Box{a, layer, -1, Name(c, a), -1, i, line});
     }
+}
 
-    auto Covered = [coveredUntil](size_t i) { return i < coveredUntil; };
-
+void FindOffScreen(const Scene& s, std::vector<LayoutFault>& faults)
+{
     // Nothing of the interface past the screen's edges: texts, boxes, the shapes that end them
     // (triangles), and the pictures that sit in a box. A picture in no box, or larger than the box
     // it is centred on, is scenery (a scrolling landscape, the board, the islands): the screen's
     // edge cuts it by design. A filled box and its outline drawn together are reported once.
     std::vector<Area> offScreen;
-    for (size_t i = 0; i < recorder.calls.size(); ++i) {
-        const DrawCall& c = recorder.calls[i];
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
         Area a;
-        if (mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a) || screen.Holds(a, tol))
+        if (s.mask[i] || !Shown(c) || s.callLayer[i] < 0 || s.Covered(i) || !s.Visible(i, a) ||
+            s.screen.Holds(a, s.tol))
             continue;
         if (c.kind == DRAWCALL_IMAGE) {
             const Box* home = nullptr;
-            for (const Box& b : boxes)
-                if (b.layer == callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
+            for (const Box& b : s.boxes)
+                if (b.layer == s.callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
                     (!home || b.area.Size() < home->area.Size()))
                     home = &b;
             if (!home || (a.W() > home->area.W() && a.H() > home->area.H()))
@@ -230,54 +250,62 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         }
         bool reported = false;
         for (const Area& before : offScreen)
-            reported = reported || before.Same(a, same);
+            reported = reported || before.Same(a, s.same);
         if (reported)
             continue;
         offScreen.push_back(a);
         faults.push_back({"off screen", Name(c, a)});
     }
+}
 
+void FindOverlaps(Scene& s, std::vector<LayoutFault>& faults)
+{
     // Each box's parent: the smallest larger box of its layer that holds it.
-    for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t i = 0; i < s.boxes.size(); ++i) {
         float best = 0.0f;
-        for (size_t j = 0; j < boxes.size(); ++j) {
-            if (i == j || boxes[j].layer != boxes[i].layer || !boxes[j].area.Holds(boxes[i].area, tol) ||
-                boxes[j].area.Size() <= boxes[i].area.Size())
+        for (size_t j = 0; j < s.boxes.size(); ++j) {
+            const Box& inner = s.boxes[i];
+            const Box& outer = s.boxes[j];
+            if (i == j || outer.layer != inner.layer || !outer.area.Holds(inner.area, s.tol) ||
+                outer.area.Size() <= inner.area.Size())
                 continue;
-            if (boxes[i].parent == -1 || boxes[j].area.Size() < best) {
-                boxes[i].parent = static_cast<int>(j);
-                best = boxes[j].area.Size();
+            if (s.boxes[i].parent == -1 || s.boxes[j].area.Size() < best) {
+                s.boxes[i].parent = static_cast<int>(j);
+                best = s.boxes[j].area.Size();
             }
         }
     }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& a = boxes[i];
-            const Box& b = boxes[j];
-            if (a.layer != b.layer || a.parent != b.parent || Covered(a.call) || !a.area.Overlaps(b.area, tol))
+    for (size_t i = 0; i < s.boxes.size(); ++i)
+        for (size_t j = i + 1; j < s.boxes.size(); ++j) {
+            const Box& a = s.boxes[i];
+            const Box& b = s.boxes[j];
+            if (a.layer != b.layer || a.parent != b.parent || s.Covered(a.call) || !a.area.Overlaps(b.area, s.tol))
                 continue;
-            if (a.area.Holds(b.area, tol) || b.area.Holds(a.area, tol))
+            if (a.area.Holds(b.area, s.tol) || b.area.Holds(a.area, s.tol))
                 continue;
             if (a.anchor == static_cast<int>(j) || b.anchor == static_cast<int>(i))
                 continue;
             faults.push_back({"boxes overlap", a.name + " and " + b.name});
         }
+}
 
+void FindOutOfBox(const Scene& s, std::vector<LayoutFault>& faults)
+{
     // Texts and images inside the box they are drawn in.
-    for (size_t i = 0; i < recorder.calls.size(); ++i) {
-        const DrawCall& c = recorder.calls[i];
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
         Area a;
-        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || mask[i] || !Shown(c) || !Visible(i, a) ||
-            callLayer[i] < 0 || Covered(i))
+        if ((c.kind != DRAWCALL_TEXT && c.kind != DRAWCALL_IMAGE) || s.mask[i] || !Shown(c) || !s.Visible(i, a) ||
+            s.callLayer[i] < 0 || s.Covered(i))
             continue;
-        if (c.kind == DRAWCALL_IMAGE && o.mayStandOut && o.mayStandOut(c))
+        if (c.kind == DRAWCALL_IMAGE && s.o.mayStandOut && s.o.mayStandOut(c))
             continue;
         // A picture set on a box's edge (a box's drop shadow) hangs past that box by design.
-        if (c.kind == DRAWCALL_IMAGE && RecordedDrawPiece(recorder, i) != 0)
+        if (c.kind == DRAWCALL_IMAGE && RecordedDrawPiece(s.recorder, i) != 0)
             continue;
         const Box* home = nullptr;
-        for (const Box& b : boxes)
-            if (b.layer == callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
+        for (const Box& b : s.boxes)
+            if (b.layer == s.callLayer[i] && b.area.HoldsPoint(a.Cx(), a.Cy()) &&
                 (!home || b.area.Size() < home->area.Size()))
                 home = &b;
         // A picture larger than the box it is centred on is the backdrop the box stands on.
@@ -286,54 +314,70 @@ std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOpti
         // A text broken over lines keeps a unit clear of its box's frame lines: its drawer chose
         // the lines by width alone, and a last line that sits on the frame's lower line reads as
         // crossing it, which the lines' own tolerance would let pass.
-        const bool wrapped = c.kind == DRAWCALL_TEXT && RecordedTextLines(recorder, i).size() > 1;
+        const bool wrapped = c.kind == DRAWCALL_TEXT && RecordedTextLines(s.recorder, i).size() > 1;
         const bool held = wrapped && home->line > 0.0f
                               ? Area{home->area.l + home->line, home->area.t + home->line, home->area.r - home->line,
                                      home->area.b - home->line}
                                     .Holds(a, -1.0f)
-                              : home->area.Holds(a, tol);
+                              : home->area.Holds(a, s.tol);
         if (!held)
             faults.push_back({"out of its box", Name(c, a) + " in " + home->name});
     }
+}
 
+void FindTextsOverTexts(const Scene& s, std::vector<LayoutFault>& faults)
+{
     // Texts over texts, judged within each layer by the recorder's own rule, on the part of each
     // text that shows.
-    if (textsApart) {
-        std::vector<DrawRecorder> layers(static_cast<size_t>(lastLayer) + 1);
-        for (size_t i = 0; i < recorder.calls.size(); ++i) {
-            const DrawCall& c = recorder.calls[i];
-            Area a;
-            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a))
-                continue;
-            DrawCall shown = c;
-            shown.bx = a.l;
-            shown.by = a.t;
-            shown.w = a.W();
-            shown.h = a.H();
-            layers[static_cast<size_t>(callLayer[i])].calls.push_back(shown);
-        }
-        for (const DrawRecorder& l : layers)
-            for (const LayoutFault& f : l.LayoutFaults())
-                if (f.what == "texts overlap")
-                    faults.push_back(f);
-        // The lines of one wrapped text over each other: the text's one box holds them both, so
-        // only its lines' own boxes show it. As between texts, a few units are the font's spacing.
-        for (size_t i = 0; i < recorder.calls.size(); ++i) {
-            const DrawCall& c = recorder.calls[i];
-            Area a;
-            if (c.kind != DRAWCALL_TEXT || mask[i] || !Shown(c) || callLayer[i] < 0 || Covered(i) || !Visible(i, a))
-                continue;
-            const std::vector<RecordedTextLine> lines = RecordedTextLines(recorder, i);
-            for (size_t j = 0; j < lines.size(); ++j)
-                for (size_t k = j + 1; k < lines.size(); ++k) {
-                    const Area p{lines[j].l, lines[j].t, lines[j].r, lines[j].b};
-                    const Area q{lines[k].l, lines[k].t, lines[k].r, lines[k].b};
-                    if (p.Overlaps(q, 3.0f))
-                        faults.push_back({"texts overlap", "lines " + std::to_string(j + 1) + " and " +
-                                                               std::to_string(k + 1) + " of \"" + c.image + "\""});
-                }
-        }
+    std::vector<DrawRecorder> layers(static_cast<size_t>(s.lastLayer) + 1);
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
+        Area a;
+        if (c.kind != DRAWCALL_TEXT || s.mask[i] || !Shown(c) || s.callLayer[i] < 0 || s.Covered(i) ||
+            !s.Visible(i, a))
+            continue;
+        DrawCall shown = c;
+        shown.bx = a.l;
+        shown.by = a.t;
+        shown.w = a.W();
+        shown.h = a.H();
+        layers[static_cast<size_t>(s.callLayer[i])].calls.push_back(shown);
     }
+    for (const DrawRecorder& l : layers)
+        for (const LayoutFault& f : l.LayoutFaults())
+            if (f.what == "texts overlap")
+                faults.push_back(f);
+    // The lines of one wrapped text over each other: the text's one box holds them both, so only
+    // its lines' own boxes show it. As between texts, a few units are the font's spacing.
+    for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
+        const DrawCall& c = s.recorder.calls[i];
+        Area a;
+        if (c.kind != DRAWCALL_TEXT || s.mask[i] || !Shown(c) || s.callLayer[i] < 0 || s.Covered(i) ||
+            !s.Visible(i, a))
+            continue;
+        const std::vector<RecordedTextLine> lines = RecordedTextLines(s.recorder, i);
+        for (size_t j = 0; j < lines.size(); ++j)
+            for (size_t k = j + 1; k < lines.size(); ++k) {
+                const Area p{lines[j].l, lines[j].t, lines[j].r, lines[j].b};
+                const Area q{lines[k].l, lines[k].t, lines[k].r, lines[k].b};
+                if (p.Overlaps(q, 3.0f))
+                    faults.push_back({"texts overlap", "lines " + std::to_string(j + 1) + " and " +
+                                                           std::to_string(k + 1) + " of \"" + c.image + "\""});
+            }
+    }
+}
+
+std::vector<LayoutFault> Judge(const DrawRecorder& recorder, const HudLayoutOptions& o, bool textsApart)
+{
+    std::vector<LayoutFault> faults;
+    Scene s(recorder, o);
+    MarkClips(s);
+    CollectBoxes(s);
+    FindOffScreen(s, faults);
+    FindOverlaps(s, faults);
+    FindOutOfBox(s, faults);
+    if (textsApart)
+        FindTextsOverTexts(s, faults);
     return faults;
 }
 

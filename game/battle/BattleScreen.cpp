@@ -364,34 +364,91 @@ void BoardPlayer::DrawInterface()
         DrawTextOutlinedCentered(FONT_BOLD, at.x, y, GetText("Enemy_Activity_2"), c, edge);
     }
     // 6. The environment, left of the attack order and the turn box (as last drawn).
-    if (!tutorialBattle) {
-        envWarning.keepClearOf = {objectives.turnBox};
-        if (!gamepad)
-            envWarning.keepClearOf.push_back(orderOverlay.GetRect());
-        // The deployment panel and its row of waiting mechs stand at the top of the screen too,
-        // drawn over the notice: a long or large name, or a narrow window, would put it under them.
-        if (deployment) {
-            for (Rect2D r : {deployBoxRect.GetRect(), deployRemainingBox.GetRect()}) {
-                r.x += TouchPanelShift();
-                envWarning.keepClearOf.push_back(r);
-            }
-        }
-        DrawBox(envWarning);
-    }
+    if (!tutorialBattle)
+        DrawEnvironmentNotice(deployment, gamepad);
     // 7. Deployment panels.
     if (deployment)
         DrawDeployment();
     // 8. The exit button of the tutorial and the editor test.
-    if (!exitButton.empty()) {
-        // Placed with its size here too: before the pointer first moves over the battle it had none.
-        Point exitAt = LuaGetImageLoc(g_ActiveLua, exitButton);
-        if (exitAt.x >= 0 || exitAt.y >= 0)
-            exitBattleButton.hitRect = Rect2D(exitAt.x, exitAt.y, 150, 40);
-        exitBattleButton.Render();
-        if (gamepad)
-            DrawTextOutlined(FONT_BOLD, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
-                             GetText("Gamepad_Done_Testing"), kWhite, kBlack);
+    DrawExitButton(gamepad);
+    // 9. and 10. Overlay marks, the tile box, the unit panel, the order button and the objectives,
+    // then the gamepad hints.
+    DrawBoardPanels(deployment, tutorialBattle);
+    DrawGamepadHints();
+    if (tutorialBattle) {
+        pawnBox.DrawOverlays();
+        return;
     }
+    // The interface fades out once the battle is over, but a fallen campaign grid ends the whole
+    // run: its bar, the banner saying so and the radio's last words keep full strength over the
+    // fade, or the player never sees why the run was lost.
+    const bool gridDown = IsCampaignGridDown();
+    if (gridDown)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    // 11. The banner.
+    DrawBanner();
+    if (gridDown)
+        PopColor();
+    // 12. The touch swipe menu.
+    DrawSwipeMenu();
+    if (bSwipeMode)
+        return;
+    // 13. A fallen grid stays readable over everything else, and the radio speaks over the board but
+    // under the tips, tooltips, the question and the slideshow, which must stay answerable.
+    DrawRadios(deployment, gridDown);
+    // 14. The first open tip, held back while the radio speaks so the two are not read at once.
+    bool enemyBusy = enemyPhase && !IsBannerShowing();
+    if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
+        tips.front().Render();
+    // 15. Info mode.
+    DrawInfoMode(deployment);
+    // 16. to 18. Tooltips of the buttons and panels.
+    DrawInterfaceTooltips();
+    // 19. The confirmation box.
+    if (confirmBox.IsOpen()) {
+        confirmBox.Render();
+        if (iConfirmKind == 2)
+            DrawActiveUnitsTooltip();
+    }
+    // 20. The tutorial slideshow.
+    if (tutorialAnim.IsOpen())
+        tutorialAnim.Render();
+}
+
+// The environment notice, left of the attack order and the turn box (as last drawn).
+void BoardPlayer::DrawEnvironmentNotice(bool deployment, bool gamepad)
+{
+    envWarning.keepClearOf = {objectives.turnBox};
+    if (!gamepad)
+        envWarning.keepClearOf.push_back(orderOverlay.GetRect());
+    // The deployment panel and its row of waiting mechs stand at the top of the screen too,
+    // drawn over the notice: a long or large name, or a narrow window, would put it under them.
+    if (deployment) {
+        for (Rect2D r : {deployBoxRect.GetRect(), deployRemainingBox.GetRect()}) {
+            r.x += TouchPanelShift();
+            envWarning.keepClearOf.push_back(r);
+        }
+    }
+    DrawBox(envWarning);
+}
+
+// The exit button of the tutorial and the editor test, when this battle has one.
+void BoardPlayer::DrawExitButton(bool gamepad)
+{
+    if (exitButton.empty())
+        return;
+    // Placed with its size here too: before the pointer first moves over the battle it had none.
+    Point exitAt = LuaGetImageLoc(g_ActiveLua, exitButton);
+    if (exitAt.x >= 0 || exitAt.y >= 0)
+        exitBattleButton.hitRect = Rect2D(exitAt.x, exitAt.y, 150, 40);
+    exitBattleButton.Render();
+    if (gamepad)
+        DrawTextOutlined(FONT_BOLD, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
+                         GetText("Gamepad_Done_Testing"), kWhite, kBlack);
+}
+
+void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
+{
     // 9. Overlay marks, the tile box and the unit panel.
     PushMatrix();
     Point origin = GetOrigin();
@@ -418,7 +475,7 @@ void BoardPlayer::DrawInterface()
     DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
         gridBox.GetTooltip(-1);
-    // 10. The order button and the objectives, then the gamepad hints.
+    // 10. The order button and the objectives.
     if (!tutorialBattle) {
         orderOverlay.Render();
         if (!orderOverlay.IsHovered() && !orderOverlay.clicked) {
@@ -434,47 +491,36 @@ void BoardPlayer::DrawInterface()
         if (!bHoldBanner && grid && !deployment)
             gridBox.GetTooltip(-1);
     }
-    DrawGamepadHints();
-    if (tutorialBattle) {
-        pawnBox.DrawOverlays();
+}
+
+// The turn banner and, while it is held, the button that starts the turn.
+void BoardPlayer::DrawBanner()
+{
+    if (sBannerText.empty() || !(bannerAnim.IsRunning() || bHoldBanner))
         return;
+    float p = bannerAnim.GetProgress();
+    float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;
+    if (bHoldBanner)
+        a = 1.0f;
+    GL_Color c(255, 255, 255, a);
+    ImageData* band = kTurnBandImage.Get();
+    int y = ScreenSizeY() / 2 - 60;
+    band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
+    // The title stands higher when a line goes under it.
+    const TextData& title = (sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
+    DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
+    if (!sBannerSubText.empty()) {
+        const TextData& line = subTurnBoxText.GetData();
+        DrawTextOutlinedCentered(line.size, line.pos.x, line.pos.y, sBannerSubText, c, GL_Color(0, 0, 0, a));
     }
-    // The interface fades out once the battle is over, but a fallen campaign grid ends the whole
-    // run: its bar, the banner saying so and the radio's last words keep full strength over the
-    // fade, or the player never sees why the run was lost.
-    const bool gridDown = IsCampaignGridDown();
-    if (gridDown)
-        PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-    // 11. The banner.
-    if (!sBannerText.empty() && (bannerAnim.IsRunning() || bHoldBanner)) {
-        float p = bannerAnim.GetProgress();
-        float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;
-        if (bHoldBanner)
-            a = 1.0f;
-        GL_Color c(255, 255, 255, a);
-        ImageData* band = kTurnBandImage.Get();
-        int y = ScreenSizeY() / 2 - 60;
-        band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
-        // The title stands higher when a line goes under it.
-        const TextData& title = (sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
-        DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
-        if (!sBannerSubText.empty()) {
-            const TextData& line = subTurnBoxText.GetData();
-            DrawTextOutlinedCentered(line.size, line.pos.x, line.pos.y, sBannerSubText, c, GL_Color(0, 0, 0, a));
-        }
-        if (bHoldBanner) {
-            victoryDoneButton.SetText("Button_Start_Turn");
-            victoryDoneButton.Render();
-        }
+    if (bHoldBanner) {
+        victoryDoneButton.SetText("Button_Start_Turn");
+        victoryDoneButton.Render();
     }
-    if (gridDown)
-        PopColor();
-    // 12. The touch swipe menu.
-    DrawSwipeMenu();
-    if (bSwipeMode)
-        return;
-    // 13. A fallen grid stays readable over everything else, and the radio speaks over the board but
-    // under the tips, tooltips, the question and the slideshow, which must stay answerable.
+}
+
+void BoardPlayer::DrawRadios(bool deployment, bool gridDown)
+{
     if (gridDown) {
         PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         DrawBox(gridBox);
@@ -496,26 +542,30 @@ void BoardPlayer::DrawInterface()
             objectives.radio.keepClearOf.push_back(r);
         }
     objectives.radio.Render();
-    // 14. The first open tip, held back while the radio speaks so the two are not read at once.
-    bool enemyBusy = enemyPhase && !IsBannerShowing();
-    if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
-        tips.front().Render();
-    // 15. Info mode.
-    if (bInfoHeld && !IsBannerShowing() && (iState == PHASE_PLAYER || deployment)) {
-        int armed = selectedPawn ? selectedPawn->GetArmedWeapon() : -1;
-        if (armed > 0 && armed != 50)
-            pawnBox.DrawWeaponTooltip(armed - 1);
-        else if (armed == 50)
-            pawnBox.DrawWeaponTooltip(50);
-        else if (board->IsValid(hover)) {
-            Pawn* there = board->GetPawn(hover);
-            Point c = board->SpaceCenter(hover.x, hover.y);
-            if (there)
-                pawnBox.DrawHoverInfo(there, c.x, c.y);
-            else
-                DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
-        }
+}
+
+// Info mode: the armed weapon's tooltip, else what stands on the hovered space.
+void BoardPlayer::DrawInfoMode(bool deployment)
+{
+    if (!bInfoHeld || IsBannerShowing() || !(iState == PHASE_PLAYER || deployment))
+        return;
+    int armed = selectedPawn ? selectedPawn->GetArmedWeapon() : -1;
+    if (armed > 0 && armed != 50)
+        pawnBox.DrawWeaponTooltip(armed - 1);
+    else if (armed == 50)
+        pawnBox.DrawWeaponTooltip(50);
+    else if (board->IsValid(hover)) {
+        Pawn* there = board->GetPawn(hover);
+        Point c = board->SpaceCenter(hover.x, hover.y);
+        if (there)
+            pawnBox.DrawHoverInfo(there, c.x, c.y);
+        else
+            DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
     }
+}
+
+void BoardPlayer::DrawInterfaceTooltips()
+{
     // 16. The options button's tooltip.
     if (!IsTouch() && optionsButton.IsHovered())
         DrawTooltipByKey(optionsButton.hitRect.x, optionsButton.hitRect.y + 60, "Menu");
@@ -536,15 +586,6 @@ void BoardPlayer::DrawInterface()
     envWarning.DrawTooltip();
     objectives.DrawTooltips();
     orderOverlay.DrawPanel();
-    // 19. The confirmation box.
-    if (confirmBox.IsOpen()) {
-        confirmBox.Render();
-        if (iConfirmKind == 2)
-            DrawActiveUnitsTooltip();
-    }
-    // 20. The tutorial slideshow.
-    if (tutorialAnim.IsOpen())
-        tutorialAnim.Render();
 }
 
 void BoardPlayer::DrawSwipeMenu()

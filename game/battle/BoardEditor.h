@@ -144,6 +144,10 @@ private:
     void RefreshBoard();
     void DrawSaveLoadWindow();
     void DrawEditorWindow();
+    // The parts of the editor window by mode.
+    void DrawPawnBrushes(int n);
+    void DrawTerrainBrushes(Board& board, int n);
+    void DrawZoneList(Board& board);
     void MarkZones();
 
     // The screen that owns the board (the test battle).

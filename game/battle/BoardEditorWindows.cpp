@@ -163,128 +163,146 @@ void BoardEditor::DrawEditorWindow()
 
     const int n = static_cast<int>(pawnTypes.size());
     if (mode == MODE_OBJECTS) {
-        if (ImGui::CollapsingHeader("Edit Pawns")) {
-            ImGui::Text("Owner");
-            ImGui::RadioButton("Default", &owner, OWNER_DEFAULT);
-            ImGui::SameLine();
-            ImGui::RadioButton("Player", &owner, OWNER_PLAYER);
-            ImGui::SameLine();
-            ImGui::RadioButton("Enemy", &owner, OWNER_ENEMY);
-            ImGui::SameLine();
-            ImGui::RadioButton("Spawn", &owner, OWNER_SPAWN);
-            ImGui::Text("Manual");
-            RadioBrush("Pawn", brush, BRUSH_MANUAL);
-            ImGui::SameLine();
-            ImGui::PushItemWidth(200.0f);
-            ImGui::InputText("##manual", manualType, kTextField);
-            ImGui::PopItemWidth();
-            ImGui::Text("Pawn List");
-            for (int i = 0; i < n; ++i) {
-                if (i % 3 != 0)
-                    ImGui::SameLine();
-                RadioBrush(pawnTypes[static_cast<size_t>(i)].c_str(), brush, BRUSH_PAWNS + i);
-            }
-        }
-        if (ImGui::CollapsingHeader("Edit Terrain", ImGuiTreeNodeFlags_DefaultOpen)) {
-            ImGui::Text("Terrain");
-            RadioBrush("Building", brush, TERRAIN_BUILDING);
-            ImGui::SameLine();
-            ImGui::PushItemWidth(150.0f);
-            ImGui::SliderInt("HP", &buildingHP, 1, 4);
-            ImGui::PopItemWidth();
-            RadioBrush("Asset", brush, 8);
-            ImGui::SameLine();
-            ImGui::PushItemWidth(200.0f);
-            ImGui::InputText("##asset", assetName, kTextField);
-            ImGui::PopItemWidth();
-            RadioBrush("Empty", brush, TERRAIN_ROAD);
-            ImGui::SameLine();
-            RadioBrush("Rubble", brush, TERRAIN_RUBBLE);
-            ImGui::SameLine();
-            RadioBrush("Mountain", brush, TERRAIN_MOUNTAIN);
-            ImGui::SameLine();
-            RadioBrush("Water", brush, TERRAIN_WATER);
-            RadioBrush("Ice", brush, TERRAIN_ICE);
-            ImGui::SameLine();
-            RadioBrush("Forest", brush, TERRAIN_FOREST);
-            ImGui::SameLine();
-            RadioBrush("Sand", brush, TERRAIN_SAND);
-            ImGui::SameLine();
-            RadioBrush("Hole", brush, TERRAIN_HOLE);
-            RadioBrush("Custom Terrain", brush, n + BRUSH_CUSTOM);
-            ImGui::SameLine();
-            ImGui::PushItemWidth(150.0f);
-            ImGui::InputText("Image Name", customImage, kTextField);
-            ImGui::PopItemWidth();
-            ImGui::Text("Effects");
-            RadioBrush("Fire", brush, n + BRUSH_FIRE);
-            ImGui::SameLine();
-            RadioBrush("Populated", brush, n + BRUSH_POPULATED);
-            ImGui::SameLine();
-            RadioBrush("Smoke", brush, n + BRUSH_SMOKE);
-            ImGui::SameLine();
-            RadioBrush("Acid", brush, n + BRUSH_ACID);
-            RadioBrush("Vines", brush, n + BRUSH_VINES);
-            ImGui::SameLine();
-            RadioBrush("Lava", brush, n + BRUSH_LAVA);
-            ImGui::SameLine();
-            RadioBrush("Wall Down", brush, n + BRUSH_WALL_DOWN);
-            ImGui::SameLine();
-            RadioBrush("Wall Right", brush, n + BRUSH_WALL_RIGHT);
-            ImGui::Text("Randomizer");
-            ImGui::SliderInt("Density", &randomDensity, 0, 100);
-            if (ImGui::Button("Add Forests"))
-                board->RandomizeTerrain(TERRAIN_FOREST, randomDensity);
-            ImGui::SameLine();
-            if (ImGui::Button("Add Ice"))
-                board->RandomizeTerrain(TERRAIN_ICE, randomDensity);
-            ImGui::SameLine();
-            if (ImGui::Button("Add Sand"))
-                board->RandomizeTerrain(TERRAIN_SAND, randomDensity);
-        }
+        DrawPawnBrushes(n);
+        DrawTerrainBrushes(*board, n);
     } else {
-        if (ImGui::Button("Hide All"))
-            for (bool& flag : hideZones)
-                flag = true;
-        ImGui::SameLine();
-        if (ImGui::Button("Show All"))
-            for (bool& flag : hideZones)
-                flag = false;
-        std::vector<std::string> zones = board->GetZoneNames();
-        for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
-            ImGui::PushID(i);
-            int zoneBrush = ZoneBrush(i);
-            if (ImGui::RadioButton(zones[static_cast<size_t>(i)].c_str(), brush == zoneBrush))
-                SelectZone(i);
-            ImGui::SameLine();
-            ImGui::TextColored(ToImColour(ZoneColour(i)), "%s", ZoneColourName(i));
-            if (i < kZoneHideFlags) {
-                ImGui::SameLine();
-                ImGui::Checkbox("Hide", &hideZones[i]);
-            }
-            if (brush == zoneBrush) {
-                ImGui::PushItemWidth(150.0f);
-                ImGui::InputText("##rename", renameText, kTextField);
-                ImGui::PopItemWidth();
-                ImGui::SameLine();
-                if (ImGui::Button("Rename"))
-                    RenameSelectedZone(renameText);
-                ImGui::SameLine();
-                if (ImGui::Button("Delete"))
-                    DeleteSelectedZone();
-            }
-            ImGui::PopID();
-        }
-        ImGui::Separator();
-        ImGui::PushItemWidth(150.0f);
-        ImGui::InputText("New Zone", newZoneName, kTextField);
-        ImGui::PopItemWidth();
-        ImGui::SameLine();
-        if (ImGui::Button("Add Zone"))
-            AddZone(newZoneName);
+        DrawZoneList(*board);
     }
     ImGui::Separator();
     if (ImGui::Button("Play!", ImVec2(120.0f, 40.0f)))
         Play();
     ImGui::End();
+}
+
+// The owner and the pawn brushes: a typed type or one from the list.
+void BoardEditor::DrawPawnBrushes(int n)
+{
+    if (ImGui::CollapsingHeader("Edit Pawns")) {
+        ImGui::Text("Owner");
+        ImGui::RadioButton("Default", &owner, OWNER_DEFAULT);
+        ImGui::SameLine();
+        ImGui::RadioButton("Player", &owner, OWNER_PLAYER);
+        ImGui::SameLine();
+        ImGui::RadioButton("Enemy", &owner, OWNER_ENEMY);
+        ImGui::SameLine();
+        ImGui::RadioButton("Spawn", &owner, OWNER_SPAWN);
+        ImGui::Text("Manual");
+        RadioBrush("Pawn", brush, BRUSH_MANUAL);
+        ImGui::SameLine();
+        ImGui::PushItemWidth(200.0f);
+        ImGui::InputText("##manual", manualType, kTextField);
+        ImGui::PopItemWidth();
+        ImGui::Text("Pawn List");
+        for (int i = 0; i < n; ++i) {
+            if (i % 3 != 0)
+                ImGui::SameLine();
+            RadioBrush(pawnTypes[static_cast<size_t>(i)].c_str(), brush, BRUSH_PAWNS + i);
+        }
+    }
+}
+
+// The terrain and effect brushes and the randomizer; custom brushes are numbered after the n pawns.
+void BoardEditor::DrawTerrainBrushes(Board& board, int n)
+{
+    if (ImGui::CollapsingHeader("Edit Terrain", ImGuiTreeNodeFlags_DefaultOpen)) {
+        ImGui::Text("Terrain");
+        RadioBrush("Building", brush, TERRAIN_BUILDING);
+        ImGui::SameLine();
+        ImGui::PushItemWidth(150.0f);
+        ImGui::SliderInt("HP", &buildingHP, 1, 4);
+        ImGui::PopItemWidth();
+        RadioBrush("Asset", brush, 8);
+        ImGui::SameLine();
+        ImGui::PushItemWidth(200.0f);
+        ImGui::InputText("##asset", assetName, kTextField);
+        ImGui::PopItemWidth();
+        RadioBrush("Empty", brush, TERRAIN_ROAD);
+        ImGui::SameLine();
+        RadioBrush("Rubble", brush, TERRAIN_RUBBLE);
+        ImGui::SameLine();
+        RadioBrush("Mountain", brush, TERRAIN_MOUNTAIN);
+        ImGui::SameLine();
+        RadioBrush("Water", brush, TERRAIN_WATER);
+        RadioBrush("Ice", brush, TERRAIN_ICE);
+        ImGui::SameLine();
+        RadioBrush("Forest", brush, TERRAIN_FOREST);
+        ImGui::SameLine();
+        RadioBrush("Sand", brush, TERRAIN_SAND);
+        ImGui::SameLine();
+        RadioBrush("Hole", brush, TERRAIN_HOLE);
+        RadioBrush("Custom Terrain", brush, n + BRUSH_CUSTOM);
+        ImGui::SameLine();
+        ImGui::PushItemWidth(150.0f);
+        ImGui::InputText("Image Name", customImage, kTextField);
+        ImGui::PopItemWidth();
+        ImGui::Text("Effects");
+        RadioBrush("Fire", brush, n + BRUSH_FIRE);
+        ImGui::SameLine();
+        RadioBrush("Populated", brush, n + BRUSH_POPULATED);
+        ImGui::SameLine();
+        RadioBrush("Smoke", brush, n + BRUSH_SMOKE);
+        ImGui::SameLine();
+        RadioBrush("Acid", brush, n + BRUSH_ACID);
+        RadioBrush("Vines", brush, n + BRUSH_VINES);
+        ImGui::SameLine();
+        RadioBrush("Lava", brush, n + BRUSH_LAVA);
+        ImGui::SameLine();
+        RadioBrush("Wall Down", brush, n + BRUSH_WALL_DOWN);
+        ImGui::SameLine();
+        RadioBrush("Wall Right", brush, n + BRUSH_WALL_RIGHT);
+        ImGui::Text("Randomizer");
+        ImGui::SliderInt("Density", &randomDensity, 0, 100);
+        if (ImGui::Button("Add Forests"))
+            board.RandomizeTerrain(TERRAIN_FOREST, randomDensity);
+        ImGui::SameLine();
+        if (ImGui::Button("Add Ice"))
+            board.RandomizeTerrain(TERRAIN_ICE, randomDensity);
+        ImGui::SameLine();
+        if (ImGui::Button("Add Sand"))
+            board.RandomizeTerrain(TERRAIN_SAND, randomDensity);
+    }
+}
+
+// The zones: each to select, hide, rename or delete, and a new one to add.
+void BoardEditor::DrawZoneList(Board& board)
+{
+    if (ImGui::Button("Hide All"))
+        for (bool& flag : hideZones)
+            flag = true;
+    ImGui::SameLine();
+    if (ImGui::Button("Show All"))
+        for (bool& flag : hideZones)
+            flag = false;
+    std::vector<std::string> zones = board.GetZoneNames();
+    for (int i = 0; i < static_cast<int>(zones.size()); ++i) {
+        ImGui::PushID(i);
+        int zoneBrush = ZoneBrush(i);
+        if (ImGui::RadioButton(zones[static_cast<size_t>(i)].c_str(), brush == zoneBrush))
+            SelectZone(i);
+        ImGui::SameLine();
+        ImGui::TextColored(ToImColour(ZoneColour(i)), "%s", ZoneColourName(i));
+        if (i < kZoneHideFlags) {
+            ImGui::SameLine();
+            ImGui::Checkbox("Hide", &hideZones[i]);
+        }
+        if (brush == zoneBrush) {
+            ImGui::PushItemWidth(150.0f);
+            ImGui::InputText("##rename", renameText, kTextField);
+            ImGui::PopItemWidth();
+            ImGui::SameLine();
+            if (ImGui::Button("Rename"))
+                RenameSelectedZone(renameText);
+            ImGui::SameLine();
+            if (ImGui::Button("Delete"))
+                DeleteSelectedZone();
+        }
+        ImGui::PopID();
+    }
+    ImGui::Separator();
+    ImGui::PushItemWidth(150.0f);
+    ImGui::InputText("New Zone", newZoneName, kTextField);
+    ImGui::PopItemWidth();
+    ImGui::SameLine();
+    if (ImGui::Button("Add Zone"))
+        AddZone(newZoneName);
 }

@@ -108,6 +108,14 @@ public:
     // --- the battle screen over the board (BattleScreen.cpp, BattleButtons.cpp)
     void Draw() override;
     void DrawInterface();
+    // The layers of DrawInterface, in the order it draws them.
+    void DrawEnvironmentNotice(bool deployment, bool gamepad);
+    void DrawExitButton(bool gamepad);
+    void DrawBoardPanels(bool deployment, bool tutorialBattle);
+    void DrawBanner();
+    void DrawRadios(bool deployment, bool gridDown);
+    void DrawInfoMode(bool deployment);
+    void DrawInterfaceTooltips();
     // With the debug setting on, every 30th frame the interface is also drawn into a recording and
     // what a screen must never show (a text over another, a frame with nothing in it) is logged,
     // each fault once: "Layout fault: <what> <detail>". A frame is judged only when its interface

@@ -118,6 +118,11 @@ public:
     int RemoveCores(int n);
     bool SetWeaponPowered(bool on, const std::shared_ptr<Skill>& weapon);
     void ClickPower();
+    // The steps of ClickPower; each but the last is true when a touch only chose its toggle.
+    bool ClickWeaponPower(bool touch);
+    bool ClickHealthPower(bool touch);
+    bool ClickMovePower(bool touch);
+    void ClickPilotPower(bool touch);
     // The power toggle the pointer lights, as ClickPower would pick it (-1 none): a weapon slot d's
     // power 10 d, its upgrade w 10 d + 1 + w, the health 1001, the move 1002, the pilot 1003.
     int HighlightedPowerToggle();

@@ -339,13 +339,60 @@ void SquadList::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kBlack);
     Rect2D box = windowBox.GetRect();
     windowRect = Rect2D(box.x, box.y + 25, box.w, box.h - 170);
-    const int x = windowRect.x, y = windowRect.y, w = windowRect.w, h = windowRect.h;
+    const int x = windowRect.x, y = windowRect.y;
     DrawUiWindowTitled(windowRect, GetText("Hangar_Select"));
     if (!IsGamepad()) {
         infoHeld = false;
         SetCursor(-1);
     }
-    // Coins left to spend, in a tab above the window's top right.
+    DrawCoinTab();
+
+    Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
+    Point touchCardAt(x + 25, y + 25);
+    int bx = x + 25, by = y + 25;
+    const GL_Color highlight = IsGamepad() ? kGold : kPale;
+    for (int k = 0; k < 8; ++k) {
+        TamselButton& card = cards[static_cast<size_t>(k)];
+        int s = GetSquadAtSlot(k);
+        if (s == -1) {
+            card.SetEnabled(false);
+            continue;
+        }
+        card.SetEnabled(true);
+        if (!IsGamepad())
+            card.SetSelected(false);
+        // The card's frame holds its name row, mechs and coins; only the name row is its hit area.
+        const Rect2D hit(bx, by, cardBox.w, kCardHitHeight);
+        if (k == touchSlot)
+            touchCardAt = Point(bx, by);
+        if (k != touchSlot) {
+            card.hitRect = Rect2D(bx, by, cardBox.w, kCardFrameHeight);
+            card.Render();
+            DrawSquadCard(card, s, bx, by, hit, highlight);
+        }
+        card.hitRect = hit;
+        if (k % 2 == 0) {
+            bx += 475;
+        } else {
+            bx = x + 25;
+            by += 100;
+        }
+    }
+
+    DrawPageBar();
+    if (touchSlot != -1 && GetSquadAtSlot(touchSlot) != -1)
+        DrawPurchasePopup(touchCardAt, cardBox);
+    DrawTotalsPanel();
+    DrawSquadTooltips();
+    for (FocusWindow* child : childWindows)
+        if (child->open)
+            child->Render();
+}
+
+// Coins left to spend, in a tab above the window's top right.
+void SquadList::DrawCoinTab()
+{
+    const int x = windowRect.x, y = windowRect.y, w = windowRect.w;
     int d = availableCoins >= 10 ? 25 : 0;
     if (availableCoins < 0)
         d = availableCoins <= -10 ? 50 : 10;
@@ -390,117 +437,95 @@ void SquadList::Render()
         DrawText(FONT_SMALL, boxX + d + 100 + 40, y - 30, GetText("Hangar_Coins"), kWhite);
     else
         DrawTextRight(FONT_SMALL, boxX - 40, y - 30, GetText("Hangar_Coins"), kWhite);
+}
 
-    Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
-    Point touchCardAt(x + 25, y + 25);
-    int bx = x + 25, by = y + 25;
-    const GL_Color highlight = IsGamepad() ? kGold : kPale;
-    for (int k = 0; k < 8; ++k) {
-        TamselButton& card = cards[static_cast<size_t>(k)];
-        int s = GetSquadAtSlot(k);
-        if (s == -1) {
-            card.SetEnabled(false);
-            continue;
-        }
-        card.SetEnabled(true);
-        if (!IsGamepad())
-            card.SetSelected(false);
-        // The card's frame holds its name row, mechs and coins; only the name row is its hit area.
-        const Rect2D hit(bx, by, cardBox.w, kCardHitHeight);
-        if (k == touchSlot)
-            touchCardAt = Point(bx, by);
-        if (k != touchSlot) {
-            card.hitRect = Rect2D(bx, by, cardBox.w, kCardFrameHeight);
-            card.Render();
-            const int g = bx + 50;
-            bool lit = card.IsHighlighted();
-            bool unlocked = IsUnlocked(s);
-            GL_Color outline = lit ? highlight : kFrameBlue;
-            const std::vector<std::string>& list = startingSquads.size() > static_cast<size_t>(s)
-                                                       ? startingSquads[static_cast<size_t>(s)]
-                                                       : std::vector<std::string>();
-            // The random and custom squads open with the first other squad bought. Until then they
-            // are drawn locked like any other, with what opens them under their name: drawn as
-            // available, a click on them did nothing and only a tooltip said why.
-            const bool pickLocked = (s == 8 || s == 9) && !unlocked;
-            if (s == 8 || s == 9) {
-                for (int i = 0; i < 3; ++i) {
-                    const std::string mark = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
-                    DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
-                               pickLocked && lit && !IsTouch() ? kBlack : outline);
-                    if (pickLocked) {
-                        PushColor(kBlack);
-                        DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
-                        PopColor();
-                    }
-                }
-            } else if (unlocked || s != 10) {
-                for (int i = 0; i < 3; ++i) {
-                    if (list.size() <= static_cast<size_t>(i + 1))
-                        continue;
-                    const std::string& type = list[static_cast<size_t>(i + 1)];
-                    DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
-                               !unlocked && lit && !IsTouch() ? kBlack : outline);
-                    if (!unlocked) {
-                        PushColor(kBlack);
-                        DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
-                        PopColor();
-                    }
-                }
-            }
-            int cost = GetSquadUnlockCost(s);
-            if (!unlocked && s != 8 && s != 9 && cost >= 1)
-                DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
-            int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
-            if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
-                DrawRect(static_cast<float>(hit.x), static_cast<float>(hit.y), static_cast<float>(hit.w),
-                         static_cast<float>(hit.h), GL_Color(0, 0, 0, 0.5f));
-                bool afford = availableCoins >= cost;
-                std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
-                                          : GetText("Hangar_Achievements");
-                DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kRed);
-            } else {
-                std::string label;
-                if (s == 8)
-                    label = GetText("Hangar_Randomized");
-                else if (s == 9)
-                    label = GetText("Hangar_Customized");
-                else if (!unlocked)
-                    label = GetText(s == 10 ? "TipTitle_Secret" : "Hangar_Locked");
-                else if (!list.empty())
-                    label = IsText(list[0]) ? GetText(list[0]) : list[0];
-                int lx = g + 200 - (s == 7 ? 7 : 0) - (!unlocked && s == 10 ? 135 : 0);
-                int maxW = (unlocked || s == 8 || s == 9) ? 195 : (s == 10 ? 250 : 135);
-                int font = nameStyle;
-                if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW)
-                    font = FONT_BOLD;
-                if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW) {
-                    PushMatrix();
-                    Translate(static_cast<float>(lx), static_cast<float>(by + 5), 0.0f);
-                    Scale(0.8f, 0.8f, 1.0f);
-                    DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), 1.0f, label, kWhite);
-                    PopMatrix();
-                } else {
-                    DrawText(font, lx, by + 13, label, kWhite);
-                }
-            }
-            if (unlocked) {
-                DrawSquadCoins(s, g + 210, by + 50);
-            } else if (pickLocked) {
-                const std::string why = GetText("Squad_List_Purchase_Custom");
-                DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth, 1.0f,
-                               why, kRed);
+// One squad card's mechs, unlock cost, name (or what opens it) and coins; the card's frame is drawn.
+void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const Rect2D& hit, const GL_Color& highlight)
+{
+    const int g = bx + 50;
+    bool lit = card.IsHighlighted();
+    bool unlocked = IsUnlocked(s);
+    GL_Color outline = lit ? highlight : kFrameBlue;
+    const std::vector<std::string>& list = startingSquads.size() > static_cast<size_t>(s)
+                                               ? startingSquads[static_cast<size_t>(s)]
+                                               : std::vector<std::string>();
+    // The random and custom squads open with the first other squad bought. Until then they
+    // are drawn locked like any other, with what opens them under their name: drawn as
+    // available, a click on them did nothing and only a tooltip said why.
+    const bool pickLocked = (s == 8 || s == 9) && !unlocked;
+    if (s == 8 || s == 9) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string mark = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
+            DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
+                       pickLocked && lit && !IsTouch() ? kBlack : outline);
+            if (pickLocked) {
+                PushColor(kBlack);
+                DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
+                PopColor();
             }
         }
-        card.hitRect = hit;
-        if (k % 2 == 0) {
-            bx += 475;
-        } else {
-            bx = x + 25;
-            by += 100;
+    } else if (unlocked || s != 10) {
+        for (int i = 0; i < 3; ++i) {
+            if (list.size() <= static_cast<size_t>(i + 1))
+                continue;
+            const std::string& type = list[static_cast<size_t>(i + 1)];
+            DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
+                       !unlocked && lit && !IsTouch() ? kBlack : outline);
+            if (!unlocked) {
+                PushColor(kBlack);
+                DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
+                PopColor();
+            }
         }
     }
+    int cost = GetSquadUnlockCost(s);
+    if (!unlocked && s != 8 && s != 9 && cost >= 1)
+        DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
+    int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
+    if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
+        DrawRect(static_cast<float>(hit.x), static_cast<float>(hit.y), static_cast<float>(hit.w),
+                 static_cast<float>(hit.h), GL_Color(0, 0, 0, 0.5f));
+        bool afford = availableCoins >= cost;
+        std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
+                                  : GetText("Hangar_Achievements");
+        DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kRed);
+    } else {
+        std::string label;
+        if (s == 8)
+            label = GetText("Hangar_Randomized");
+        else if (s == 9)
+            label = GetText("Hangar_Customized");
+        else if (!unlocked)
+            label = GetText(s == 10 ? "TipTitle_Secret" : "Hangar_Locked");
+        else if (!list.empty())
+            label = IsText(list[0]) ? GetText(list[0]) : list[0];
+        int lx = g + 200 - (s == 7 ? 7 : 0) - (!unlocked && s == 10 ? 135 : 0);
+        int maxW = (unlocked || s == 8 || s == 9) ? 195 : (s == 10 ? 250 : 135);
+        int font = nameStyle;
+        if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW)
+            font = FONT_BOLD;
+        if (GetTextSizeForStyle(font, kNoWrap, label).x > maxW) {
+            PushMatrix();
+            Translate(static_cast<float>(lx), static_cast<float>(by + 5), 0.0f);
+            Scale(0.8f, 0.8f, 1.0f);
+            DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), 1.0f, label, kWhite);
+            PopMatrix();
+        } else {
+            DrawText(font, lx, by + 13, label, kWhite);
+        }
+    }
+    if (unlocked) {
+        DrawSquadCoins(s, g + 210, by + 50);
+    } else if (pickLocked) {
+        const std::string why = GetText("Squad_List_Purchase_Custom");
+        DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth, 1.0f,
+                       why, kRed);
+    }
+}
 
+void SquadList::DrawPageBar()
+{
+    const int x = windowRect.x, y = windowRect.y, w = windowRect.w, h = windowRect.h;
     // Page bar.
     std::string pageText = GetText("Upgrade_Page", std::to_string(page + 1), std::to_string(GetPageCount()));
     int pw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText("Upgrade_Page", "10", "10")).x);
@@ -531,10 +556,12 @@ void SquadList::Render()
     pageRightDrawn = rightDrawn;
     WidenPageButton(pageLeftButton, leftDrawn, -10);
     WidenPageButton(pageRightButton, rightDrawn, 10);
-    if (touchSlot != -1 && GetSquadAtSlot(touchSlot) != -1)
-        DrawPurchasePopup(touchCardAt, cardBox);
+}
 
-    // Totals panel: coins earned of the seventy, and the achievements button.
+// Coins earned of the seventy, and the achievements button.
+void SquadList::DrawTotalsPanel()
+{
+    const int x = windowRect.x, y = windowRect.y, w = windowRect.w, h = windowRect.h;
     std::string label = GetText("Hangar_Total_Ach");
     int labelFont = GetTextSizeForStyle(FONT_LARGE, kNoWrap, label).x > 225 ? FONT_BOLD : FONT_LARGE;
     int lw = static_cast<int>(GetTextSizeForStyle(labelFont, kNoWrap, label).x);
@@ -574,7 +601,10 @@ void SquadList::Render()
         hints.Add(1, GetText("Gamepad_Cancel"));
         DrawGamepadHints(true, FONT_LARGE, hints, x + w / 2, y + h + 130);
     }
-    // Tooltips.
+}
+
+void SquadList::DrawSquadTooltips()
+{
     for (int k = 0; k < 8; ++k) {
         TamselButton& card = cards[static_cast<size_t>(k)];
         int s = GetSquadAtSlot(k);
@@ -586,9 +616,6 @@ void SquadList::Render()
             continue;
         DrawTooltipByKeyBesideRect(card.GetRect(), false, GetSquadPrefix(s));
     }
-    for (FocusWindow* child : childWindows)
-        if (child->open)
-            child->Render();
 }
 
 void SquadList::RestorePageButton(Button& button, const Rect2D& drawn)

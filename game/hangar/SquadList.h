@@ -59,6 +59,11 @@ private:
     FocusWindow* OpenChild();
     // The touch purchase popup of the card at touchSlot (whose place in the grid is cardAt).
     void DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox);
+    void DrawCoinTab();
+    void DrawSquadCard(TamselButton& card, int s, int bx, int by, const Rect2D& hit, const GL_Color& highlight);
+    void DrawPageBar();
+    void DrawTotalsPanel();
+    void DrawSquadTooltips();
     bool IsUnlocked(int squad) const;
     // The page buttons' clicks land in a square around each, wider than what they draw.
     static void RestorePageButton(Button& button, const Rect2D& drawn);

@@ -137,6 +137,19 @@ void ResearchControl::ClickPower()
     if (!selectedMech || !reactor)
         return;
     const bool touch = IsTouch();
+    // A touch first only chooses what it touched; the click ends there.
+    if (ClickWeaponPower(touch))
+        return;
+    if (ClickHealthPower(touch))
+        return;
+    if (ClickMovePower(touch))
+        return;
+    ClickPilotPower(touch);
+}
+
+// A weapon's power or one of its upgrades; true when a touch only chose it.
+bool ResearchControl::ClickWeaponPower(bool touch)
+{
     for (int d = 0; d < 3; ++d) {
         InventoryItem& item = *items[static_cast<size_t>(d)];
         std::shared_ptr<Skill> weapon = item.GetWeapon();
@@ -147,7 +160,7 @@ void ResearchControl::ClickPower()
             if (touch && touchChoice == -1) {
                 touchChoice = d;
                 touchSubChoice = -1;
-                return;
+                return true;
             }
             if (touch)
                 ResetMousePosition();
@@ -172,7 +185,7 @@ void ResearchControl::ClickPower()
         if (touch && touchChoice == -1) {
             touchChoice = d;
             touchSubChoice = w;
-            return;
+            return true;
         }
         if (touch)
             ResetMousePosition();
@@ -202,14 +215,18 @@ void ResearchControl::ClickPower()
             Flash(6);
         }
     }
+    return false;
+}
 
-    // Health upgrade.
+// The health upgrade; true when a touch only chose it.
+bool ResearchControl::ClickHealthPower(bool touch)
+{
     const bool healthChosen = (healthToggle.IsHighlighted() && healthToggle.IsEnabled() && touchChoice == -1) ||
                               (touch && touchChoice == 1001);
     if (healthChosen) {
         if (touch && touchChoice == -1) {
             touchChoice = 1001;
-            return;
+            return true;
         }
         if (touch)
             ResetMousePosition();
@@ -234,13 +251,17 @@ void ResearchControl::ClickPower()
             DeleteTips();
         }
     }
+    return false;
+}
 
-    // Move upgrade.
+// The move upgrade; true when a touch only chose it.
+bool ResearchControl::ClickMovePower(bool touch)
+{
     const bool moveChosen = (moveToggle.IsHighlighted() && touchChoice == -1) || (touch && touchChoice == 1002);
     if (moveChosen) {
         if (touch && touchChoice == -1) {
             touchChoice = 1002;
-            return;
+            return true;
         }
         if (touch)
             ResetMousePosition();
@@ -262,8 +283,12 @@ void ResearchControl::ClickPower()
             GamepadRumbleByName("power_something");
         }
     }
+    return false;
+}
 
-    // The pilot's ability.
+// The pilot's ability.
+void ResearchControl::ClickPilotPower(bool touch)
+{
     std::shared_ptr<Pilot> pilot = selectedMech->GetPilot();
     const bool pilotChosen = (GetOwnPilot() && touchChoice == -1) || (touch && touchChoice == 1000);
     if (pilotChosen && !pilot->GetAbility().empty() && pilot->GetPowerCost() >= 1 && pilotPowerToggle.IsHighlighted()) {

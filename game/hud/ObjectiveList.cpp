@@ -83,22 +83,7 @@ void ObjectiveList::Render()
     int timerOffset = 0;
     bool timer = GetSetting("timer_ui", 0) == 1 && !timerHidden;
     if (timer) {
-        timerBox = Rect2D(turnBox.x, turnBox.y, turnBox.w, 30);
-        DrawRectOutlineEx(timerBox, 2, timerBoxHovered ? kGold : kFrame, kFill);
-        int font = GetHudFontStyle("TooltipTitle") - 2;
-        std::string label = GetText("Stats_ScoreTimer");
-        Profile* profile = HasCurrentProfile() ? GetProfile("") : nullptr;
-        std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
-        // Right to left, the label stands to the right of the time; an English fallback label
-        // still reads left to right.
-        if (language == 17 && IsTranslatedText("Stats_ScoreTimer"))
-            std::swap(label, time);
-        int lw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, label).x);
-        int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, time).x);
-        int sx = timerBox.x + (timerBox.w - lw - tw - 10) / 2;
-        DrawText(font, sx, timerBox.y + 6, label, kWhite);
-        DrawText(font, sx + lw + 10, timerBox.y + 6, time, kWhite);
-        timerOffset = timerBox.h + 10;
+        timerOffset = DrawTimerBox(language);
         turnBox.y += timerOffset;
     }
     // A hidden counter (a battle without a turn limit, such as the editor's test battle) leaves
@@ -110,41 +95,15 @@ void ObjectiveList::Render()
     if (timer)
         rectangles.push_back(timerBox);
 
-    if (turnsLeft != -1) {
-        int textFont = GetHudFontStyle("TooltipText");
-        std::string first = TextOrEmpty("Objective_EnemyRetreat");
-        std::string last = TextOrEmpty(turnsLeft == 1 ? "Objective_EnemyRetreat3" : "Objective_EnemyRetreat2");
-        if (language == 8)
-            last.clear();
-        // An Arabic sentence runs from the right, so its first half is drawn last; halves that
-        // fell back to English keep the English order.
-        if (language == 17 && IsTranslatedText("Objective_EnemyRetreat"))
-            std::swap(first, last);
-        std::string number = TurnsText(turnsLeft);
-        int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);
-        int n = static_cast<int>(GetTextSizeForStyle(FONT_FIXED_TITLE, 1000, number).x);
-        int b = static_cast<int>(GetTextSizeForStyle(textFont, 1000, last).x);
-        int cx = turnBox.x + turnBox.w / 2;
-        int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
-        int start = cx - (a + n + b + 25) / 2 + 5;
-        DrawText(textFont, start, y, first, kWhite);
-        DrawText(FONT_FIXED_TITLE, start + a + 10, y - 5, number, kWhite);
-        DrawText(textFont, start + a + 15 + n, y, last, kWhite);
-    }
+    if (turnsLeft != -1)
+        DrawTurnsLeft(gamepad, language);
 
     if (entries.empty()) {
         rectangles.push_back(box);
         return;
     }
     if (collapsed) {
-        Point loc = LuaGetImageLoc(g_ActiveLua, "button_objectives");
-        expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
-        expandButton.SetFont(FONT_BOLD);
-        expandButton.SetText("Button_Button_Objectives");
-        expandButton.Render();
-        Rect2D r = expandButton.hitRect;
-        Triangle(static_cast<float>(r.x + r.w - 22), static_cast<float>(r.y + r.h / 2), false);
-        rectangles.push_back(r);
+        DrawExpandButton(timerOffset);
         return;
     }
     int wrap = turnBox.w - 100;
@@ -170,25 +129,8 @@ void ObjectiveList::Render()
                                                       : "Objective_Title";
     std::string title = GetText(titleId);
     collapseButton.SetText(title + "     ");
-    if (!IsNarrowLayout()) {
-        TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
-        int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
-        int tx = box.x + (box.w - tw) / 2;
-        GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
-        // The tab stands on the box's top edge by design, half over it.
-        ScopedDrawAttached onBox;
-        DrawRect(tx, box.y - th / 2, tw, th, kFrame);
-        DrawTriangle(static_cast<float>(tx), static_cast<float>(box.y - th / 2), static_cast<float>(tx - th),
-                     static_cast<float>(box.y - th / 2), static_cast<float>(tx), static_cast<float>(box.y + th / 2), tab);
-        DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
-                     static_cast<float>(tx + tw + th), static_cast<float>(box.y - th / 2),
-                     static_cast<float>(tx + tw), static_cast<float>(box.y + th / 2), tab);
-        // Thai marks over the letters reach above the line's top: the title stands lower to keep
-        // them on the tab.
-        DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2,
-                                 box.y - th / 2 - (language == 17 ? 3 : 0) + (language == 15 ? 4 : 0), title, kWhite,
-                                 kFill);
-    }
+    if (!IsNarrowLayout())
+        DrawTitleTab(title, language);
     // The first line hangs from the title placement, not from the box (whose top already holds
     // the timer offset): the offset counts once.
     int y = titleLabel.GetData().pos.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsNarrowLayout() ? 25 : 0);
@@ -211,30 +153,113 @@ void ObjectiveList::Render()
         }
         y += static_cast<int>(sizes[i].y) + 15;
     }
-    if (!gamepad) {
-        Rect2D c = collapseButton.GetRect();
-        collapseButton.SetPosition(box.x + box.w - c.w, box.y + box.h - 1);
-        collapseButton.SetSelected(boxHovered);
-        // The same marks would stand above the low button's top edge.
-        collapseButton.SetTextOffset(0, language == 15 ? 3 : 0);
-        collapseButton.Render();
-        Rect2D r = collapseButton.GetRect();
-        // The label is the title and the room after it, centred on the button as a whole: the
-        // arrow stands in that room, past the title's end, not on the button's centre (which is
-        // inside the title's word). A right-to-left title ends at its left: its room, and the
-        // arrow, are left of it (an English fallback title still reads left to right).
-        const int size = collapseButton.textSize;
-        const float labelW = GetTextSizeForStyle(size, kNoWrap, title + "     ").x;
-        const float titleW = GetTextSizeForStyle(size, kNoWrap, title).x;
-        const float labelLeft = static_cast<float>(GetLabelAnchor(size, r, Point(0, 0)).x) - labelW / 2.0f;
-        const float gap = std::max(12.0f, (labelW - titleW) / 2.0f);
-        float arrowX;
-        if (language == 17 && IsTranslatedText(titleId))
-            arrowX = std::max(labelLeft + labelW - titleW - gap, static_cast<float>(r.x + 9));
-        else
-            arrowX = std::min(labelLeft + titleW + gap, static_cast<float>(r.x + r.w - 9));
-        Triangle(arrowX, static_cast<float>(r.y + r.h / 2), true);
-    }
+    if (!gamepad)
+        DrawCollapseButton(title, titleId, language);
+}
+
+// The run timer's box over the turn box; the room it takes above the rest.
+int ObjectiveList::DrawTimerBox(int language)
+{
+    timerBox = Rect2D(turnBox.x, turnBox.y, turnBox.w, 30);
+    DrawRectOutlineEx(timerBox, 2, timerBoxHovered ? kGold : kFrame, kFill);
+    int font = GetHudFontStyle("TooltipTitle") - 2;
+    std::string label = GetText("Stats_ScoreTimer");
+    Profile* profile = HasCurrentProfile() ? GetProfile("") : nullptr;
+    std::string time = FormatTimeString(profile ? profile->timer : 0.0f, true);
+    // Right to left, the label stands to the right of the time; an English fallback label
+    // still reads left to right.
+    if (language == 17 && IsTranslatedText("Stats_ScoreTimer"))
+        std::swap(label, time);
+    int lw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, label).x);
+    int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, time).x);
+    int sx = timerBox.x + (timerBox.w - lw - tw - 10) / 2;
+    DrawText(font, sx, timerBox.y + 6, label, kWhite);
+    DrawText(font, sx + lw + 10, timerBox.y + 6, time, kWhite);
+    return timerBox.h + 10;
+}
+
+// The turns left until the enemy retreats, as one sentence around the number.
+void ObjectiveList::DrawTurnsLeft(bool gamepad, int language)
+{
+    int textFont = GetHudFontStyle("TooltipText");
+    std::string first = TextOrEmpty("Objective_EnemyRetreat");
+    std::string last = TextOrEmpty(turnsLeft == 1 ? "Objective_EnemyRetreat3" : "Objective_EnemyRetreat2");
+    if (language == 8)
+        last.clear();
+    // An Arabic sentence runs from the right, so its first half is drawn last; halves that
+    // fell back to English keep the English order.
+    if (language == 17 && IsTranslatedText("Objective_EnemyRetreat"))
+        std::swap(first, last);
+    std::string number = TurnsText(turnsLeft);
+    int a = static_cast<int>(GetTextSizeForStyle(textFont, 1000, first).x);
+    int n = static_cast<int>(GetTextSizeForStyle(FONT_FIXED_TITLE, 1000, number).x);
+    int b = static_cast<int>(GetTextSizeForStyle(textFont, 1000, last).x);
+    int cx = turnBox.x + turnBox.w / 2;
+    int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
+    int start = cx - (a + n + b + 25) / 2 + 5;
+    DrawText(textFont, start, y, first, kWhite);
+    DrawText(FONT_FIXED_TITLE, start + a + 10, y - 5, number, kWhite);
+    DrawText(textFont, start + a + 15 + n, y, last, kWhite);
+}
+
+// The collapsed list: only the button that opens it.
+void ObjectiveList::DrawExpandButton(int timerOffset)
+{
+    Point loc = LuaGetImageLoc(g_ActiveLua, "button_objectives");
+    expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
+    expandButton.SetFont(FONT_BOLD);
+    expandButton.SetText("Button_Button_Objectives");
+    expandButton.Render();
+    Rect2D r = expandButton.hitRect;
+    Triangle(static_cast<float>(r.x + r.w - 22), static_cast<float>(r.y + r.h / 2), false);
+    rectangles.push_back(r);
+}
+
+void ObjectiveList::DrawTitleTab(const std::string& title, int language)
+{
+    TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
+    int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
+    int tx = box.x + (box.w - tw) / 2;
+    GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
+    // The tab stands on the box's top edge by design, half over it.
+    ScopedDrawAttached onBox;
+    DrawRect(tx, box.y - th / 2, tw, th, kFrame);
+    DrawTriangle(static_cast<float>(tx), static_cast<float>(box.y - th / 2), static_cast<float>(tx - th),
+                 static_cast<float>(box.y - th / 2), static_cast<float>(tx), static_cast<float>(box.y + th / 2), tab);
+    DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
+                 static_cast<float>(tx + tw + th), static_cast<float>(box.y - th / 2),
+                 static_cast<float>(tx + tw), static_cast<float>(box.y + th / 2), tab);
+    // Thai marks over the letters reach above the line's top: the title stands lower to keep
+    // them on the tab.
+    DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2,
+                             box.y - th / 2 - (language == 17 ? 3 : 0) + (language == 15 ? 4 : 0), title, kWhite,
+                             kFill);
+}
+
+void ObjectiveList::DrawCollapseButton(const std::string& title, const char* titleId, int language)
+{
+    Rect2D c = collapseButton.GetRect();
+    collapseButton.SetPosition(box.x + box.w - c.w, box.y + box.h - 1);
+    collapseButton.SetSelected(boxHovered);
+    // The same marks would stand above the low button's top edge.
+    collapseButton.SetTextOffset(0, language == 15 ? 3 : 0);
+    collapseButton.Render();
+    Rect2D r = collapseButton.GetRect();
+    // The label is the title and the room after it, centred on the button as a whole: the
+    // arrow stands in that room, past the title's end, not on the button's centre (which is
+    // inside the title's word). A right-to-left title ends at its left: its room, and the
+    // arrow, are left of it (an English fallback title still reads left to right).
+    const int size = collapseButton.textSize;
+    const float labelW = GetTextSizeForStyle(size, kNoWrap, title + "     ").x;
+    const float titleW = GetTextSizeForStyle(size, kNoWrap, title).x;
+    const float labelLeft = static_cast<float>(GetLabelAnchor(size, r, Point(0, 0)).x) - labelW / 2.0f;
+    const float gap = std::max(12.0f, (labelW - titleW) / 2.0f);
+    float arrowX;
+    if (language == 17 && IsTranslatedText(titleId))
+        arrowX = std::max(labelLeft + labelW - titleW - gap, static_cast<float>(r.x + 9));
+    else
+        arrowX = std::min(labelLeft + titleW + gap, static_cast<float>(r.x + r.w - 9));
+    Triangle(arrowX, static_cast<float>(r.y + r.h / 2), true);
 }
 
 void ObjectiveList::MouseMove(int x, int y)

@@ -62,6 +62,12 @@ public:
     void DrawContents() override { Render(); }
     std::vector<Rect2D> GetRects() override { return rectangles; }
     void Render();
+    // The parts of Render, in the order it draws them.
+    int DrawTimerBox(int language);
+    void DrawTurnsLeft(bool gamepad, int language);
+    void DrawExpandButton(int timerOffset);
+    void DrawTitleTab(const std::string& title, int language);
+    void DrawCollapseButton(const std::string& title, const char* titleId, int language);
     void MouseMove(int x, int y);
     bool MouseButton(int button, int action);
     void DrawTooltips();

@@ -121,16 +121,7 @@ void PawnList::DrawContents()
     cycleFlash.Update();
     pulse.Update();
     if (collapsed && !touch) {
-        std::string label = GetText(openButton.textKey.empty() ? "Button_PawnList" : openButton.textKey);
-        int labelW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, label).x);
-        openButton.hitRect.w = std::max(169, labelW + 40);
-        openButton.SetTextOffset(8, 0);
-        openButton.Render();
-        Rect2D r = openButton.hitRect;
-        int sx = r.x + (r.w - labelW) / 2 - 2;
-        float my = static_cast<float>(r.y + r.h / 2 + 4);
-        DrawTriangle(static_cast<float>(sx - 14), my - 7, static_cast<float>(sx), my - 7, static_cast<float>(sx - 7),
-                     my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        DrawOpenButton();
         return;
     }
     bool compact = IsCompact();
@@ -143,99 +134,8 @@ void PawnList::DrawContents()
     // The row limit belongs to the compact strip; the normal list always shows every row, also on
     // windows between 1100 and 1280 units wide.
     int limit = compact ? GetRowLimit() : 2147483647;
-    if (!compact) {
-        int n = std::min(mechCount, 3);
-        int h = 67 * n + 2 + (units.size() == 1 ? 2 : units.size() == 2 ? 1 : 0);
-        // Without a mech row (a map editor's test battle places plain units) the list box is only
-        // the top edge of the second box, so it takes that box's width: a 126-wide bar over a
-        // 63-wide column reads as a frame left half empty.
-        listBox = Rect2D(x, y, n == 0 && unownedCount > 0 ? 63 : 126, h);
-    } else {
-        int m = std::min(limit, mechCount);
-        listBox = Rect2D(x, y, 52 * m + 6, 58);
-    }
-    DrawRectOutline(listBox.x, listBox.y, listBox.w, listBox.h, 2, kFrame, kListFill);
-    if (unownedCount > 0) {
-        secondBox = Rect2D(x, y + listBox.h - 2, 63, 67 * unownedCount);
-        DrawRect(secondBox.x, secondBox.y, secondBox.w, secondBox.h, kListFill);
-        float l = static_cast<float>(secondBox.x), r = static_cast<float>(secondBox.x + secondBox.w);
-        float t = static_cast<float>(secondBox.y), b = static_cast<float>(secondBox.y + secondBox.h);
-        DrawLine(l, t, l, b, 2.0f, kFrame);
-        DrawLine(l, b, r, b, 2.0f, kFrame);
-        DrawLine(r, t, r, b, 2.0f, kFrame);
-    }
-    rowRects.clear();
-    int rx = x + 4, ry = y + 4;
-    std::vector<int> ownedSeen(3, 0);
-    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
-        if (i == limit)
-            break;
-        Pawn* u = units[static_cast<size_t>(i)];
-        bool plus = IsPlusRow(i);
-        bool mech = u->IsMech();
-        int ownerRow = -1;
-        if (!compact && !mech && u->owner >= 0 && u->owner <= 2 && IsMechOwner(units, u->owner)) {
-            for (int j = 0; j < static_cast<int>(rowRects.size()); ++j)
-                if (units[static_cast<size_t>(j)]->IsMech() && units[static_cast<size_t>(j)]->GetId() == u->owner)
-                    ownerRow = j;
-        }
-        Rect2D r;
-        if (compact) {
-            r = Rect2D(rx, ry, 50, 50);
-        } else if (mech) {
-            r = Rect2D(rx, ry, 118, 63);
-        } else if (ownerRow != -1) {
-            const Rect2D& m = rowRects[static_cast<size_t>(ownerRow)];
-            int k = ownedSeen[static_cast<size_t>(u->owner)]++;
-            r = Rect2D(m.x + m.w + 6 + 61 * k, m.y, 59, 63);
-        } else {
-            r = Rect2D(rx, ry, secondBox.w - 6, 63);
-        }
-        rowRects.push_back(r);
-        GL_Color frame = plus && i != hoveredRow ? kFrame : GetRowColor(i);
-        GL_Color fill = kRowFill;
-        if (shadeInactive && !plus) {
-            if (!CanAct(u))
-                fill = kInactive;
-            else if (u->IsSelected())
-                fill = kSelectedActive;
-        }
-        DrawRect(r.x, r.y, r.w, r.h, frame);
-        Rect2D in = r.Inset(1);
-        DrawRect(in.x, in.y, in.w, in.h, fill);
-        if (LowHealth(u)) {
-            float p = 1.0f - std::fabs(pulse.GetTime() - 0.5f) / 0.5f;
-            DrawRect(in.x, in.y, in.w, in.h, GL_Color(255, 50, 50, 0.35f * p));
-        }
-        Point anchor = compact ? r.GetCenter()
-                               : mech ? Point(r.x + 91, r.y + 25) : Point(r.x + 28, r.y + 25);
-        if (plus) {
-            std::string text = "+" + std::to_string(mechCount - limit + 1);
-            DrawTextCentered(FONT_LARGE, anchor.x, anchor.y + 7, text, kWhite);
-        } else {
-            u->DrawSprite(anchor.x, anchor.y, 1.0f, frame, -2);
-        }
-        if (!compact) {
-            u->DrawHealthBar(anchor.x - 17, anchor.y + 25, 0, LowHealth(u) ? kRed : kGreen);
-            if (mech)
-                DrawRowXp(r.x, r.y, i);
-        }
-        if (u->IsDead()) {
-            DrawRect(r.x, r.y, r.w, r.h, GL_Color(0, 0, 0, 0.65f));
-            if (!compact) {
-                std::string text = GetText("Pilot_Disabled");
-                int w = static_cast<int>(GetTextSizeForStyle(FONT_SMALL, kNoWrap, text).x);
-                DrawTextOutlinedCentered(FONT_SMALL, r.x + r.w / 2, r.y + r.h / 2 - (w > 30 ? 15 : 5), text,
-                                         GL_Color(127.5f, 127.5f, 127.5f, 1.0f), GL_Color(0, 0, 0, 1.0f));
-            }
-        } else if (!CanAct(u) && shadeInactive) {
-            DrawRect(in.x, in.y, in.w, in.h, GL_Color(0, 0, 0, 0.45f));
-        }
-        if (compact)
-            rx += 52;
-        else if (u->owner == -1 || ownerRow == -1)
-            ry += 66;
-    }
+    DrawListBoxes(x, y, compact, limit);
+    const int ry = DrawRows(x, y, compact, limit);
     collapseButton.SetEnabled(!compact);
     collapseButton.SetPosition(x + 1, ry);
     // Under a list of plain units only (no mech row) the button is as narrow as their column.
@@ -273,6 +173,134 @@ void PawnList::DrawContents()
         const std::string caption = GetText("PawnList_Units");
         DrawHeaderTag(caption, listBox.x, listBox.y + listBox.h, 12, std::max(listBox.w, HeaderTagWidth(caption, 12)),
                       false);
+    }
+}
+
+// The collapsed list: only its open button, with an arrow before its label.
+void PawnList::DrawOpenButton()
+{
+    std::string label = GetText(openButton.textKey.empty() ? "Button_PawnList" : openButton.textKey);
+    int labelW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, kNoWrap, label).x);
+    openButton.hitRect.w = std::max(169, labelW + 40);
+    openButton.SetTextOffset(8, 0);
+    openButton.Render();
+    Rect2D r = openButton.hitRect;
+    int sx = r.x + (r.w - labelW) / 2 - 2;
+    float my = static_cast<float>(r.y + r.h / 2 + 4);
+    DrawTriangle(static_cast<float>(sx - 14), my - 7, static_cast<float>(sx), my - 7, static_cast<float>(sx - 7),
+                 my, GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+// The box of the mech rows and, under it, the column of units no mech owns.
+void PawnList::DrawListBoxes(int x, int y, bool compact, int limit)
+{
+    if (!compact) {
+        int n = std::min(mechCount, 3);
+        int h = 67 * n + 2 + (units.size() == 1 ? 2 : units.size() == 2 ? 1 : 0);
+        // Without a mech row (a map editor's test battle places plain units) the list box is only
+        // the top edge of the second box, so it takes that box's width: a 126-wide bar over a
+        // 63-wide column reads as a frame left half empty.
+        listBox = Rect2D(x, y, n == 0 && unownedCount > 0 ? 63 : 126, h);
+    } else {
+        int m = std::min(limit, mechCount);
+        listBox = Rect2D(x, y, 52 * m + 6, 58);
+    }
+    DrawRectOutline(listBox.x, listBox.y, listBox.w, listBox.h, 2, kFrame, kListFill);
+    if (unownedCount > 0) {
+        secondBox = Rect2D(x, y + listBox.h - 2, 63, 67 * unownedCount);
+        DrawRect(secondBox.x, secondBox.y, secondBox.w, secondBox.h, kListFill);
+        float l = static_cast<float>(secondBox.x), r = static_cast<float>(secondBox.x + secondBox.w);
+        float t = static_cast<float>(secondBox.y), b = static_cast<float>(secondBox.y + secondBox.h);
+        DrawLine(l, t, l, b, 2.0f, kFrame);
+        DrawLine(l, b, r, b, 2.0f, kFrame);
+        DrawLine(r, t, r, b, 2.0f, kFrame);
+    }
+}
+
+// Lays out and draws every row; the height under the last one, where the button goes.
+int PawnList::DrawRows(int x, int y, bool compact, int limit)
+{
+    rowRects.clear();
+    int rx = x + 4, ry = y + 4;
+    std::vector<int> ownedSeen(3, 0);
+    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+        if (i == limit)
+            break;
+        Pawn* u = units[static_cast<size_t>(i)];
+        bool mech = u->IsMech();
+        int ownerRow = -1;
+        if (!compact && !mech && u->owner >= 0 && u->owner <= 2 && IsMechOwner(units, u->owner)) {
+            for (int j = 0; j < static_cast<int>(rowRects.size()); ++j)
+                if (units[static_cast<size_t>(j)]->IsMech() && units[static_cast<size_t>(j)]->GetId() == u->owner)
+                    ownerRow = j;
+        }
+        Rect2D r;
+        if (compact) {
+            r = Rect2D(rx, ry, 50, 50);
+        } else if (mech) {
+            r = Rect2D(rx, ry, 118, 63);
+        } else if (ownerRow != -1) {
+            const Rect2D& m = rowRects[static_cast<size_t>(ownerRow)];
+            int k = ownedSeen[static_cast<size_t>(u->owner)]++;
+            r = Rect2D(m.x + m.w + 6 + 61 * k, m.y, 59, 63);
+        } else {
+            r = Rect2D(rx, ry, secondBox.w - 6, 63);
+        }
+        rowRects.push_back(r);
+        DrawRow(i, r, compact, limit);
+        if (compact)
+            rx += 52;
+        else if (u->owner == -1 || ownerRow == -1)
+            ry += 66;
+    }
+    return ry;
+}
+
+// One row in its rectangle: frame and fill, the unit (or the count of those left out), health,
+// experience and shades.
+void PawnList::DrawRow(int i, const Rect2D& r, bool compact, int limit)
+{
+    Pawn* u = units[static_cast<size_t>(i)];
+    bool plus = IsPlusRow(i);
+    bool mech = u->IsMech();
+    GL_Color frame = plus && i != hoveredRow ? kFrame : GetRowColor(i);
+    GL_Color fill = kRowFill;
+    if (shadeInactive && !plus) {
+        if (!CanAct(u))
+            fill = kInactive;
+        else if (u->IsSelected())
+            fill = kSelectedActive;
+    }
+    DrawRect(r.x, r.y, r.w, r.h, frame);
+    Rect2D in = r.Inset(1);
+    DrawRect(in.x, in.y, in.w, in.h, fill);
+    if (LowHealth(u)) {
+        float p = 1.0f - std::fabs(pulse.GetTime() - 0.5f) / 0.5f;
+        DrawRect(in.x, in.y, in.w, in.h, GL_Color(255, 50, 50, 0.35f * p));
+    }
+    Point anchor = compact ? r.GetCenter()
+                           : mech ? Point(r.x + 91, r.y + 25) : Point(r.x + 28, r.y + 25);
+    if (plus) {
+        std::string text = "+" + std::to_string(mechCount - limit + 1);
+        DrawTextCentered(FONT_LARGE, anchor.x, anchor.y + 7, text, kWhite);
+    } else {
+        u->DrawSprite(anchor.x, anchor.y, 1.0f, frame, -2);
+    }
+    if (!compact) {
+        u->DrawHealthBar(anchor.x - 17, anchor.y + 25, 0, LowHealth(u) ? kRed : kGreen);
+        if (mech)
+            DrawRowXp(r.x, r.y, i);
+    }
+    if (u->IsDead()) {
+        DrawRect(r.x, r.y, r.w, r.h, GL_Color(0, 0, 0, 0.65f));
+        if (!compact) {
+            std::string text = GetText("Pilot_Disabled");
+            int w = static_cast<int>(GetTextSizeForStyle(FONT_SMALL, kNoWrap, text).x);
+            DrawTextOutlinedCentered(FONT_SMALL, r.x + r.w / 2, r.y + r.h / 2 - (w > 30 ? 15 : 5), text,
+                                     GL_Color(127.5f, 127.5f, 127.5f, 1.0f), GL_Color(0, 0, 0, 1.0f));
+        }
+    } else if (!CanAct(u) && shadeInactive) {
+        DrawRect(in.x, in.y, in.w, in.h, GL_Color(0, 0, 0, 0.45f));
     }
 }
 

@@ -61,6 +61,11 @@ public:
     bool shifted = false;
 
 private:
+    // The parts of DrawContents, in the order it draws them.
+    void DrawOpenButton();
+    void DrawListBoxes(int x, int y, bool compact, int limit);
+    int DrawRows(int x, int y, bool compact, int limit);
+    void DrawRow(int i, const Rect2D& r, bool compact, int limit);
     void DrawRowXp(int x, int y, int row);
     bool IsPlusRow(int row) const;
 };
