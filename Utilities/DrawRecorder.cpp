@@ -5,6 +5,9 @@
 #include "Utilities/DrawRecorderLines.h"
 
 #include "Utilities/CSurface.h"
+#include "engine/core/Screen.h"
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -301,15 +304,39 @@ struct Box {
     bool Holds(float px, float py) const { return px > x && px < x + w && py > y && py < y + h; }
 };
 bool Near(float a, float b) { return a - b <= 4.0f && b - a <= 4.0f; }
+// A shade over the whole screen at least this dark hides what lies under it (the screen check's
+// own measure of a window's backdrop).
+constexpr float kCoveringShade = 0.75f;
 }  // namespace
 
 std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
 {
     std::vector<LayoutFault> faults;
+    // A shade over the whole screen (a question's or a window's backdrop) lays what follows over
+    // what it dims: a text under it and one over it are not neighbours. A dark one hides what lies
+    // under it, which is judged on the frames where it shows by itself, not dimmed under a window.
+    std::vector<int> layerOf(calls.size(), 0);
+    size_t coveredUntil = 0;
+    {
+        const float screenW = static_cast<float>(ScreenSizeX());
+        const float screenH = static_cast<float>(ScreenSizeY());
+        int layer = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const DrawCall& c = calls[i];
+            if (c.kind == DRAWCALL_RECT && !c.scenery && c.colour.a >= 0.05f && std::min(c.sx, c.ex) <= 0.0f &&
+                std::min(c.sy, c.ey) <= 0.0f && std::max(c.sx, c.ex) >= screenW && std::max(c.sy, c.ey) >= screenH) {
+                ++layer;
+                if (c.colour.a >= kCoveringShade)
+                    coveredUntil = i;
+            }
+            layerOf[i] = layer;
+        }
+    }
     // Texts: an outlined text is drawn twice at one place, which is one text on screen. Faded
     // texts (alpha near 0) are not seen and are skipped.
     std::vector<const DrawCall*> shown;
-    for (const DrawCall& c : calls) {
+    for (size_t i = coveredUntil; i < calls.size(); ++i) {
+        const DrawCall& c = calls[i];
         if (c.kind != DRAWCALL_TEXT || c.w <= 0.0f || c.h <= 0.0f || c.colour.a < 0.05f || c.scenery)
             continue;
         // The outline pass may cover a pixel or two more than the text itself.
@@ -325,13 +352,16 @@ std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
     // overlap are the font's own spacing, not texts over each other.
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (layerOf[static_cast<size_t>(shown[i] - calls.data())] != layerOf[static_cast<size_t>(shown[j] - calls.data())])
+                continue;
             Box a{shown[i]->bx, shown[i]->by, shown[i]->w, shown[i]->h};
             Box b{shown[j]->bx, shown[j]->by, shown[j]->w, shown[j]->h};
             if (a.Overlaps(b, 3.0f))
                 faults.push_back({"texts overlap", "\"" + shown[i]->image + "\" and \"" + shown[j]->image + "\""});
         }
     // Frames: an outline with nothing inside it but its own fill and shade.
-    for (const DrawCall& frame : calls) {
+    for (size_t f = coveredUntil; f < calls.size(); ++f) {
+        const DrawCall& frame = calls[f];
         if (frame.kind != DRAWCALL_OUTLINE || frame.w < 24.0f || frame.h < 24.0f || frame.colour.a < 0.05f)
             continue;
         // A small square frame is a check box, rightly empty while it is not ticked.

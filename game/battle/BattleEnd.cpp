@@ -196,8 +196,7 @@ void BoardPlayer::CreateNextPhase()
         squad.AddPawn(mech);
         if (mech->HasPilot() && mech->IsDead()) {
             std::shared_ptr<Pilot> pilot = mech->GetPilot();
-            if (!pilot->HasSkill("Survive_Death") && !IsPassiveSkill("Passive_Medical") &&
-                !mech->IsAbility("Invulnerable"))
+            if (!pilot->SurvivesMechLoss(IsPassiveSkill("Passive_Medical")))
                 mech->SetPilot(nullptr);
         }
         if (mech->GetTeam() == TEAM_PLAYER)

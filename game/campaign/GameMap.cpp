@@ -228,6 +228,11 @@ void GameMap::Update()
             squad.bank.AddReputation(-1000);
         }
         squad.storePending = turn == 5 && !worldView;
+        // A tip waits on the map through a battle (the power-grid tip of the training's offer); the
+        // player may have turned the tips off in that battle's options, and then it never shows.
+        if (!tips.empty())
+            if (Profile* profile = GetProfile(""); profile && profile->hide_tutorials)
+                ClearTips();
         // A dismissed tip goes once its closing has played (a staying tip is only ever cleared).
         if (!tips.empty()) {
             tips.front().Update();

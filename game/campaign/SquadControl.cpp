@@ -244,7 +244,7 @@ void SquadControl::ResolvePilotFates()
         pilot->leveledUp = false;
         if (!pilot->mechLost)
             continue;
-        if (IsPassiveSkill("Passive_Medical") || pilot->HasSkill("Survive_Death") || pilot->HasSkill("Invulnerable")) {
+        if (pilot->SurvivesMechLoss(IsPassiveSkill("Passive_Medical"))) {
             pilot->OnMechLost(false);
         } else {
             mech->SetPilot(nullptr);

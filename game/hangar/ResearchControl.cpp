@@ -351,7 +351,10 @@ std::vector<std::shared_ptr<Pilot>> ResearchControl::GetStoredPilots(bool all) c
             continue;
         if (!all && (mech->IsTechnoVek() || !mech->HasPilot()))
             continue;
-        if (mech->IsDead() && !medical && !mech->IsAbility("Invulnerable"))
+        // A destroyed mech's pilot is listed when it lives on by the rule the end of a mission
+        // keeps it by; asking only the medical passive and "Invulnerable" here left a pilot with
+        // "Survive_Death" out of the game over's offer to carry on, though any mission's end keeps her.
+        if (mech->IsDead() && !mech->GetPilot()->SurvivesMechLoss(medical))
             continue;
         pilots.push_back(mech->GetPilot());
     }

@@ -134,6 +134,11 @@ PilotSkill Pilot::GetAbilityInfo() const
     return info;
 }
 
+bool Pilot::SurvivesMechLoss(bool squadHasMedical) const
+{
+    return squadHasMedical || HasSkill("Survive_Death") || HasSkill("Invulnerable");
+}
+
 bool Pilot::HasSkill(const std::string& skillId) const
 {
     // No ability and an empty skill slot both have the empty id; neither is a skill to have.

@@ -127,6 +127,9 @@ public:
     // A reward record's experience.
     void ApplyEffect(Effect effect) override { AddXp(effect.xp); }
     void OnMechLost(bool tutorial);
+    // Whether the pilot lives on once its mech is destroyed: the squad's medical passive, or a skill
+    // of its own. The end of a mission and the game over's offer to carry on ask the same rule.
+    bool SurvivesMechLoss(bool squadHasMedical) const;
 
     // Power of the ability.
     PowerSlotList GetPowerSlots() const { return power; }

@@ -9,6 +9,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/LayoutCheck.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Animation.h"
 
 namespace {
@@ -179,6 +180,52 @@ TEST_F(DrawRecorderTest, LayoutFaultsFindTextsOverTextsAndEmptyFrames)
     EXPECT_EQ(faults[1].detail, "400,100 100x60");
     recorder.Clear();
     EXPECT_TRUE(recorder.restingFrames.empty());
+}
+
+// A question box darkens the screen behind it: a tip and an empty frame left under that shade are
+// not judged against the question's own texts, nor on their own. A light shade only parts the
+// layers: texts on either side of it are still judged among themselves.
+TEST_F(DrawRecorderTest, LayoutFaultsPassOverWhatLiesUnderAWholeScreenShade)
+{
+    recorder.texts = true;
+    ResetScreen();
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const float w = static_cast<float>(ScreenSizeX()), h = static_cast<float>(ScreenSizeY());
+    auto text = [&](const std::string& t, float x, float y, float tw, float th) {
+        RecordDrawText(t, x, y, white, x, y, tw, th);
+    };
+    auto under = [&] {
+        text("Pushing", 500, 300, 100, 20);
+        DrawRectOutline(163, 564, 334, 157, 2, white);
+    };
+    auto question = [&] { text("End the turn anyway?", 480, 305, 300, 20); };
+    struct Case {
+        const char* name;
+        float shade;
+        std::string faults;
+    };
+    // Without a shade the question's text over the tip's and the empty frame are both faults.
+    for (const Case& c : {Case{"no shade", 0.0f, "texts overlap;empty frame;"}, Case{"dark shade", 0.85f, ""},
+                          Case{"light shade", 0.4f, "empty frame;"}}) {
+        recorder.Clear();
+        under();
+        if (c.shade > 0.0f)
+            DrawRect(0.0f, 0.0f, w, h, GL_Color(0.0f, 0.0f, 0.0f, c.shade));
+        question();
+        std::string found;
+        for (const LayoutFault& f : recorder.LayoutFaults())
+            found += f.what + ";";
+        EXPECT_EQ(found, c.faults) << c.name;
+    }
+    // Texts over each other above the shade are still found.
+    recorder.Clear();
+    under();
+    DrawRect(0.0f, 0.0f, w, h, GL_Color(0.0f, 0.0f, 0.0f, 0.85f));
+    question();
+    text("Over the question", 500, 308, 200, 20);
+    const std::vector<LayoutFault> faults = recorder.LayoutFaults();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].what, "texts overlap");
 }
 
 // Scenery (the board's tiles, the islands, a landscape) overlaps itself and leaves the screen by

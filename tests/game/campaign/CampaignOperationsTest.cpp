@@ -342,6 +342,37 @@ TEST_F(CampaignOperationsTest, ThePictureTutorialsUnitsOutliveTheRegistryClearin
     map.tutorialAnim.Close();
 }
 
+// A run lost in a battle offers to carry on the pilots whose mechs fell there by the rule a
+// mission's end keeps them by: the pilot whose skill survives the loss is offered, the pilot
+// without one is not; the end of a mission then keeps and loses the same two.
+TEST_F(CampaignOperationsTest, TheGameOverOffersThePilotsAMissionsEndKeeps)
+{
+    GameMap& map = *game->map;
+    Pawn* first = GetCurrentSquad().mechs.at(0);
+    Pawn* second = GetCurrentSquad().mechs.at(1);
+    const std::shared_ptr<Pilot> hardy = std::make_shared<Pilot>("Pilot_Veteran");
+    const std::shared_ptr<Pilot> plain = std::make_shared<Pilot>("Pilot_Welder");
+    first->SetPilot(hardy);
+    second->SetPilot(plain);
+    ASSERT_TRUE(hardy->HasSkill("Survive_Death"));
+    ASSERT_FALSE(plain->HasSkill("Survive_Death") || plain->HasSkill("Invulnerable"));
+    ASSERT_FALSE(IsPassiveSkill("Passive_Medical"));
+    first->ModifyHealth(-first->GetHealth(), false, 0);
+    second->ModifyHealth(-second->GetHealth(), false, 0);
+    ASSERT_TRUE(first->IsDead() && second->IsDead());
+
+    const std::vector<std::shared_ptr<Pilot>> offered = map.GetSquadPilots();
+    auto isOffered = [&offered](const std::shared_ptr<Pilot>& p) {
+        return std::find(offered.begin(), offered.end(), p) != offered.end();
+    };
+    EXPECT_TRUE(isOffered(hardy)) << "her skill keeps her alive";
+    EXPECT_FALSE(isOffered(plain));
+
+    map.squad.OnMissionEnd(false);
+    EXPECT_EQ(first->GetPilot(), hardy);
+    EXPECT_NE(second->GetPilot(), plain);
+}
+
 // Two pilots die in one mission: their cards come in squad order and each death counts once. The
 // mech that lost its pilot flies on with a stand-in; losing that wreck again brings no card and no
 // death, mission after mission.

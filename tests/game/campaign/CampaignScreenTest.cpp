@@ -1604,6 +1604,39 @@ TEST_F(CampaignScreenTest, ThePowerGridTipHangsUnderTheGridOnScreen)
     EXPECT_GT(box.y, tip.anchor.y);
 }
 
+// Playing the training queues the power grid tip for the map; tips turned off in the training's
+// options mean it is not shown when the squad comes back.
+TEST_F(CampaignScreenTest, ThePowerGridTipQueuedBeforeTheTrainingStaysHiddenOnceTipsAreOff)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Rewards", "Tutorial_Final", "Tutorial_Money"};
+    EnterFirstIsland();
+    for (int i = 0; i < 30 && !map->squad.tutorialOffer.open; ++i)
+        Frames(1);
+    ASSERT_TRUE(map->squad.tutorialOffer.open);
+    map->squad.tutorialOffer.chosen = 0;  // play the training
+    for (int i = 0; i < 10 && !map->GetActiveBattle(); ++i)
+        Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(map->tips.size(), 1u) << "the tip waits for the map";
+    profile->hide_tutorials = true;  // what the options' tips toggle does
+    battle->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+        Frames(1);
+    ASSERT_NE(map->victoryInUse, nullptr);
+    map->victoryInUse->Close();
+    for (int i = 0; i < 600 && map->GetActiveBattle(); ++i)
+        Frames(1);
+    ASSERT_EQ(map->GetActiveBattle(), nullptr);
+    Frames(5);
+    Record();
+    EXPECT_TRUE(map->tips.empty());
+    EXPECT_FALSE(Drew(GetText("Tutorial_PowerGrid_Title")));
+}
+
 // The campaign's grid is drawn in the map's layout only by the map's own top bar; a battle of the
 // campaign draws the same grid as its boxed bar at the battle's place.
 TEST_F(CampaignScreenTest, OnlyTheMapsTopBarDrawsTheGridInTheMapsLayout)

@@ -482,3 +482,20 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsW
     }
     EXPECT_TRUE(faults.empty()) << faults;
 }
+
+// A squad is picked in the hangar by one name and looked up later on the achievements and
+// statistics screens by the same name, in every language: the hangar reads the squad list's name
+// text, those screens the squad's record title.
+TEST_F(ScreenTextsTest, EveryLanguageGivesEachSquadOneNameInTheHangarAndItsRecords)
+{
+    app = std::make_unique<CApp>();
+    for (const Language& language : kLanguages) {
+        SetLanguage(language.id);
+        for (int squad = 0; squad < 16; ++squad) {
+            const std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);
+            ASSERT_FALSE(list.empty()) << language.name << ", squad " << squad;
+            EXPECT_EQ(GetText(list[0]), GetSquadDisplayName(squad)) << language.name << ", squad " << squad;
+        }
+    }
+    SetLanguage(1);
+}
