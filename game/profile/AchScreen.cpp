@@ -72,6 +72,22 @@ std::string AchScreen::GetTitle(int forPage)
     return title;
 }
 
+namespace {
+
+// Every frame clears the buttons' hover before placing them; a button placed under a pointer that
+// has not moved since takes its hover back here, or no achievement's tooltip would stay past the
+// frame after the pointer came to rest on it. Quietly: the highlight sound played when the pointer
+// entered, and the hover it had then is the same one.
+void HoverUnderPointer(AchButton& button, bool gamepad)
+{
+    if (gamepad || !button.IsEnabled())
+        return;
+    const Point pointer = GetMousePosition();
+    button.hovered = button.Contains(pointer.x, pointer.y);
+}
+
+}  // namespace
+
 void AchScreen::Render()
 {
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
@@ -117,6 +133,7 @@ void AchScreen::Render()
                 buttons[index].SetEnabled(unlocked);
                 if (unlocked) {
                     buttons[index].SetPosition(x + 8 + 72 * j, y + 30);
+                    HoverUnderPointer(buttons[index], gamepad);
                     buttons[index].Draw(ACH_MODE_HANGAR, 1);
                 }
             }
@@ -138,6 +155,7 @@ void AchScreen::Render()
                 if (index >= buttons.size())
                     break;
                 buttons[index].SetPosition(x + 8 + 72 * j, y + 30);
+                HoverUnderPointer(buttons[index], gamepad);
                 buttons[index].Draw(mode == 2 ? ACH_MODE_HANGAR : ACH_MODE_PLAIN, 1);
             }
             if (k == 1 || k == 3) {

@@ -323,6 +323,29 @@ TEST_F(AchievementScreensTest, ScreenMouseClosesOutsideAndSwitchesByTabs)
     EXPECT_FALSE(screen.open);
 }
 
+TEST_F(AchievementScreensTest, AnAchievementsTooltipStaysWhileThePointerRestsOnIt)
+{
+    AchScreen screen;
+    screen.Show(2);
+    screen.Key(1, SDLK_LEFT);
+    Draw(screen);
+    AchButton& button = screen.buttons[screen.buttons.size() - 1];
+    const std::string title = button.GetTooltipTitle();
+    ASSERT_FALSE(title.empty());
+    const Rect2D r = button.hitRect;
+    SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+    screen.MouseMove(r.x + r.w / 2, r.y + r.h / 2);
+    // The pointer then rests: frame after frame with no move between them.
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw(screen);
+        EXPECT_TRUE(Drew(title)) << "frame " << frame;
+    }
+    SetMousePosition(Point(5, 5));
+    screen.MouseMove(5, 5);
+    Draw(screen);
+    EXPECT_FALSE(Drew(title)) << "the tooltip goes with the pointer";
+}
+
 TEST_F(AchievementScreensTest, ScreenGamepadWrapsSkipsLockedSquadsAndShowsTooltipsOnlyWhileHeld)
 {
     Profile* p = GetProfile("");
