@@ -105,6 +105,8 @@ void ProfileSelector::Open()
 {
     FocusWindow::Open();
     creating = false;
+    // The next pointer report lights the slot under the pointer afresh.
+    lastPointer = Point(-2, -2);
     // The current profile is in view, also when it comes after the first three.
     firstShown = 0;
     std::vector<std::string> ids = GetProfileIds();
@@ -387,11 +389,14 @@ void ProfileSelector::MouseMove(int x, int y)
         x = -1;
         y = -1;
     }
-    selected = -1;
+    const bool moved = Point(x, y) != lastPointer;
+    lastPointer = Point(x, y);
+    if (moved)
+        selected = -1;
     for (int i = 0; i < kSlots; ++i) {
         profileButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
         deleteButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
-        if (profileButtons[static_cast<size_t>(i)]->IsHovered())
+        if (moved && profileButtons[static_cast<size_t>(i)]->IsHovered())
             selected = firstShown + i;
     }
 }

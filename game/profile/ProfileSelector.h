@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Utilities/LayoutBox.h"
+#include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/ConfirmBox.h"
 #include "engine/ui/FocusWindow.h"
@@ -56,6 +57,9 @@ public:
     int selected = -1;
     // The entry shown in the top slot.
     int firstShown = 0;
+    // Where the pointer stood at the last move: the frame loop repeats the pointer's place every
+    // frame, and only a real move lights the slot under it instead of the one the keys lit.
+    Point lastPointer = Point(-2, -2);
     // The scroll bar's track beside the slots, (-1, -1, 0, 0) while every entry fits the slots.
     Rect2D scrollTrack = Rect2D(-1, -1, 0, 0);
     bool creating = false;

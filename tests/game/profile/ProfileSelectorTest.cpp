@@ -103,8 +103,13 @@ TEST_F(ProfileSelectorTest, MoreProfilesThanSlotsScrollIntoViewAndCanBeChosen)
         EXPECT_GE(menu.selector.scrollTrack.x, DeleteButton(menu, 0).x + DeleteButton(menu, 0).w);
         switch (way) {
         case ARROWS:
-            for (int i = 0; i < 6; ++i)
+            // The frame loop tells the window the pointer's unchanged place every frame; that
+            // does not put out what the keys lit.
+            menu.MouseMove(5, 5);
+            for (int i = 0; i < 6; ++i) {
                 PressKey(menu, SDLK_DOWN);
+                menu.MouseMove(5, 5);
+            }
             EXPECT_EQ(menu.selector.selected, 4);
             break;
         case WHEEL:
