@@ -13,6 +13,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/ConfirmKey.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -856,13 +857,21 @@ void BoardPlayer::OnKey(int state, int key)
     // The slideshow takes every other key. The held keys above follow it even so: a release while
     // it is open would otherwise be lost, leaving the info cursor, every health bar or the attack
     // order on after it closed.
-    if (tutorialAnim.IsOpen())
+    if (tutorialAnim.IsOpen()) {
+        // Return or Space close it as the controller's A does.
+        if (pressed && IsConfirmKey(key))
+            tutorialAnim.ControllerButton(INPUT_PRESSED, 0);
         return;
+    }
     // An open question takes the key before any panel: Escape must not disarm a weapon under it.
     if (confirmBox.IsOpen()) {
         confirmBox.Key(state, key);
         return;
     }
+    // Return or Space close the tip the player may dismiss, as the controller's A does, also in the
+    // enemy turn that waits for it; with Space as the end-turn key the same press ends nothing.
+    if (IsConfirmKey(key) && !tips.empty() && tips.front().Dismiss(state, false))
+        return;
     if (ScreenKey(state, key))
         return;
     if (IsBoardBusy() || iState == PHASE_END_TURN || iState == PHASE_ENEMY) {

@@ -12,6 +12,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "engine/core/ConfirmKey.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/TextUtil.h"
@@ -645,10 +646,19 @@ void Game::KeyDown(int state, int key)
         overlay->Key(state, key);
         return;
     }
-    // An open squad window keeps the keys, Escape among them, which closes it.
+    // An open squad window keeps the keys, Escape among them, which closes it. The office's
+    // greeting is closed by Return or Space, as by the controller's A; it has no cancel of its own,
+    // so Escape there opens the escape menu over it, as on the map.
     if (FocusWindow* window = GetSquadWindow()) {
-        window->Key(state, key);
-        return;
+        const bool office = window == &map->squad.office;
+        if (office && state == INPUT_PRESSED && IsConfirmKey(key)) {
+            window->ControllerButton(INPUT_PRESSED, 0);
+            return;
+        }
+        if (!office || (key != SDLK_ESCAPE && key != SDLK_AC_BACK)) {
+            window->Key(state, key);
+            return;
+        }
     }
     // A region's open mission window takes Escape first.
     if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {

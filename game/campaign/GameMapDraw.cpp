@@ -16,6 +16,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/ConfirmKey.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -524,15 +525,28 @@ void GameMap::KeyDown(int state, int key)
         confirm.Key(state, key);
         return;
     }
+    // For a keyboard player Return or Space act on the rewards page, the mission-end window and a
+    // tip as the controller's A does.
+    const bool confirmKey = state == INPUT_PRESSED && IsConfirmKey(key);
+    if (tutorialAnim.IsOpen()) {
+        if (confirmKey)
+            tutorialAnim.ControllerButton(INPUT_PRESSED, 0);
+        return;
+    }
     if (IsBattleRunning()) {
         activeBattle->OnKey(state, key);
         return;
     }
     if (victoryInUse) {
-        victoryInUse->Key(state, key);
+        if (confirmKey)
+            victoryInUse->GamepadInput(INPUT_PRESSED, 0);
+        else
+            victoryInUse->Key(state, key);
         return;
     }
     if (state == INPUT_RELEASED)
+        return;
+    if (confirmKey && !tips.empty() && tips.front().Dismiss(state, false))
         return;
     IslandKeyDown(key);
     if (!pendingRegion && !islandPreview)

@@ -473,5 +473,8 @@ void GameMenu::Key(int state, int key)
             confirm.Close();
         else
             Close();
+    } else if (confirm.open) {
+        // Return answers the abandon question yes, as it answers every other question.
+        confirm.Key(state, key);
     }
 }

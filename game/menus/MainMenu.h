@@ -127,6 +127,5 @@ private:
     // Queues the five opening lines once per profile (during the new-run slide-out).
     void PlayOpeningIfDue();
     int heldKey = 0;
-    int passedKey = 0;
     bool askedNewGame = false;
 };

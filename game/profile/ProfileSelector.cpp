@@ -1,5 +1,7 @@
 #include "game/profile/ProfileSelector.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "Utilities/CSurface.h"
@@ -37,6 +39,27 @@ void DarkenScreen()
 {
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f));
 }
+
+// A profile's name as its slot shows it: whole, or cut with dots so that a wide name (fourteen
+// capital Ws) stays inside its slot instead of running over the frame and the delete button.
+std::string FitName(const std::string& name, int font, int maxWidth)
+{
+    auto width = [font](const std::string& text) {
+        return static_cast<int>(GetTextSizeForStyle(font, kNoWrap, text).x);
+    };
+    if (width(name) <= maxWidth)
+        return name;
+    std::string shown = name;
+    while (!shown.empty()) {
+        size_t end = shown.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80)
+            --end;
+        shown.erase(end);
+        if (width(shown + "...") <= maxWidth)
+            break;
+    }
+    return shown + "...";
+}
 }  // namespace
 
 ProfileSelector::ProfileSelector()
@@ -59,15 +82,40 @@ ProfileSelector::~ProfileSelector()
 
 int ProfileSelector::ProfileCount() const { return static_cast<int>(GetProfileIds().size()); }
 
+int ProfileSelector::EntryCount() const
+{
+    const int count = ProfileCount();
+    return count < kSlots ? count + 1 : count;
+}
+
+void ProfileSelector::ScrollTo(int first)
+{
+    firstShown = std::clamp(first, 0, std::max(0, EntryCount() - kSlots));
+}
+
+void ProfileSelector::ShowSelected()
+{
+    if (selected >= 0 && selected < firstShown)
+        ScrollTo(selected);
+    else if (selected >= firstShown + kSlots)
+        ScrollTo(selected - kSlots + 1);
+}
+
 void ProfileSelector::Open()
 {
     FocusWindow::Open();
     creating = false;
-    if (IsGamepad()) {
-        std::vector<std::string> ids = GetProfileIds();
-        auto it = std::find(ids.begin(), ids.end(), GetCurrentProfileId());
-        if (HasCurrentProfile() && it != ids.end())
-            selected = static_cast<int>(it - ids.begin());
+    // The next pointer report lights the slot under the pointer afresh.
+    lastPointer = Point(-2, -2);
+    // The current profile is in view, also when it comes after the first three.
+    firstShown = 0;
+    std::vector<std::string> ids = GetProfileIds();
+    auto it = std::find(ids.begin(), ids.end(), GetCurrentProfileId());
+    if (HasCurrentProfile() && it != ids.end()) {
+        const int at = static_cast<int>(it - ids.begin());
+        ScrollTo(at - kSlots + 1);
+        if (IsGamepad())
+            selected = at;
     }
 }
 
@@ -197,19 +245,23 @@ void ProfileSelector::RenderList()
         selected = 0;
     DrawUiWindowTitled(w, GetText("Profile_Title"));
     std::vector<std::string> names = GetProfileNames();
+    // The list may have shrunk since the last draw (a profile deleted).
+    ScrollTo(firstShown);
     const int s = (w.h - 80) / 3;
     int y = w.y + 20;
     for (int i = 0; i < kSlots; ++i) {
+        const int entry = firstShown + i;
         TamselButton& slot = *profileButtons[static_cast<size_t>(i)];
         // Lit as the chosen slot, not by its own hover; a press on it is kept for its release.
         slot.hovered = false;
-        slot.SetSelected(i == selected);
-        slot.SetEnabled(i <= count);
+        slot.SetSelected(entry == selected);
+        slot.SetEnabled(entry <= count);
         slot.hitRect = Rect2D(w.x + 20, y, w.w - 40 - s + (gamepad ? 75 : 0), s);
         // A profile's name is shown as typed, never looked up as a text id.
-        slot.labelText = i < count ? names[static_cast<size_t>(i)] : std::string();
-        if (i < count) {
-            slot.SetText(names[static_cast<size_t>(i)]);
+        slot.labelText = entry < count ? FitName(names[static_cast<size_t>(entry)], FONT_TITLE, slot.hitRect.w - 30)
+                                       : std::string();
+        if (entry < count) {
+            slot.SetText(names[static_cast<size_t>(entry)]);
             slot.SetFont(FONT_TITLE);
             if (!gamepad) {
                 TamselButton& del = *deleteButtons[static_cast<size_t>(i)];
@@ -217,7 +269,7 @@ void ProfileSelector::RenderList()
                 del.Render();
                 DrawImage("ui/x.png", kWhite, del.hitRect.x + 15, del.hitRect.y + 15);
             }
-        } else if (i == count) {
+        } else if (entry == count) {
             slot.SetText("Button_Profile");
             slot.SetFont(FONT_BOLD);
         } else {
@@ -225,6 +277,20 @@ void ProfileSelector::RenderList()
         }
         slot.Render();
         y += s + 20;
+    }
+    // More entries than slots: a scroll bar in the margin right of the slots, its thumb standing
+    // for the three entries in view.
+    const int entries = EntryCount();
+    if (entries > kSlots) {
+        scrollTrack = Rect2D(w.x + w.w - 15, w.y + 20, 8, kSlots * s + (kSlots - 1) * 20);
+        DrawRect(static_cast<float>(scrollTrack.x), static_cast<float>(scrollTrack.y), static_cast<float>(scrollTrack.w),
+                 static_cast<float>(scrollTrack.h), GL_Color(73, 92, 121, 0.6f));
+        const int thumbY = scrollTrack.y + scrollTrack.h * firstShown / entries;
+        const int thumbH = scrollTrack.h * kSlots / entries;
+        DrawRect(static_cast<float>(scrollTrack.x), static_cast<float>(thumbY), static_cast<float>(scrollTrack.w),
+                 static_cast<float>(thumbH), kGold);
+    } else {
+        scrollTrack = Rect2D(-1, -1, 0, 0);
     }
     if (gamepad) {
         GamepadHintList hints;
@@ -323,12 +389,15 @@ void ProfileSelector::MouseMove(int x, int y)
         x = -1;
         y = -1;
     }
-    selected = -1;
+    const bool moved = Point(x, y) != lastPointer;
+    lastPointer = Point(x, y);
+    if (moved)
+        selected = -1;
     for (int i = 0; i < kSlots; ++i) {
         profileButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
         deleteButtons[static_cast<size_t>(i)]->MouseMove(x, y, false);
-        if (profileButtons[static_cast<size_t>(i)]->IsHovered())
-            selected = i;
+        if (moved && profileButtons[static_cast<size_t>(i)]->IsHovered())
+            selected = firstShown + i;
     }
 }
 
@@ -341,6 +410,17 @@ void ProfileSelector::MouseButton(int action, int button)
             confirm.answer = ConfirmBox::ANSWER_PENDING;
             FocusWindow::Close();
         }
+        return;
+    }
+    if (button == MOUSE_WHEEL) {
+        // The wheel (pressed for up, released for down) scrolls the list; the slot under the
+        // pointer stays lit for the entry that moved under it.
+        if (creating)
+            return;
+        ScrollTo(firstShown + (action == INPUT_PRESSED ? -1 : 1));
+        for (int i = 0; i < kSlots; ++i)
+            if (profileButtons[static_cast<size_t>(i)]->IsHovered())
+                selected = firstShown + i;
         return;
     }
     // The buttons act on the release over the button that was pressed; the name field, the toggle
@@ -360,18 +440,24 @@ void ProfileSelector::MouseButton(int action, int button)
     const int slot = FeedMouseButtonList(profileButtons, action, button);
     const int removal = FeedMouseButtonList(deleteButtons, action, button);
     if (removal != -1) {
-        ConfirmDelete(removal);
+        ConfirmDelete(firstShown + removal);
         if (confirm.open)
             return;
     }
     if (slot != -1) {
-        selected = slot;
+        selected = firstShown + slot;
         SelectSlot();
         return;
     }
     if (action != INPUT_PRESSED || button != MOUSE_LEFT)
         return;
     Point p = GetMousePosition();
+    // A press on the scroll bar's track pages towards it.
+    if (scrollTrack.w > 0 && scrollTrack.Contains(p.x, p.y)) {
+        const int thumbY = scrollTrack.y + scrollTrack.h * firstShown / EntryCount();
+        ScrollTo(firstShown + (p.y < thumbY ? -kSlots : kSlots));
+        return;
+    }
     if (!selectorWindow.GetRect().Contains(p.x, p.y) && HasCurrentProfile())
         FocusWindow::Close();
 }
@@ -382,10 +468,11 @@ void ProfileSelector::MoveSelection(int button)
         return;
     int before = selected;
     int next = selected + (button == 20 ? 1 : -1);
-    next = std::min(next, kSlots - 1);
+    // Up to the last entry: the new-profile entry while there is one, else the last profile.
+    next = std::min(next, EntryCount() - 1);
     next = std::max(next, 0);
-    next = std::min(next, ProfileCount());
     selected = next;
+    ShowSelected();
     if (selected != before)
         PlayUiSound("/ui/general/highlight_button");
 }
@@ -461,6 +548,11 @@ void ProfileSelector::Key(int action, int key)
         }
         return;
     }
+    // Return answers the delete question yes, as every question of the game.
+    if (confirm.open) {
+        confirm.Key(action, key);
+        return;
+    }
     if (key == kKeyEnter && creating) {
         // Characters typed in the same frame as Enter are still queued: take them first.
         UpdateNameField();
@@ -470,5 +562,28 @@ void ProfileSelector::Key(int action, int key)
         // The same path as the create button: a profile that could not be saved says so instead of
         // closing as if it had been saved.
         CreateFromInput();
+        return;
+    }
+    if (creating)
+        return;
+    // The list by keyboard, as the controller walks it: the arrows light an entry, Return or Space
+    // take it and Delete asks to delete it. Return with nothing lit lights the top entry, or opens
+    // the new-profile form at once when that is the only entry.
+    switch (key) {
+    case SDLK_UP: MoveSelection(19); break;
+    case SDLK_DOWN: MoveSelection(20); break;
+    case SDLK_DELETE: ConfirmDelete(selected); break;
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        if (selected == -1 && ProfileCount() > 0) {
+            MoveSelection(20);
+            break;
+        }
+        if (selected == -1)
+            selected = 0;
+        PlayUiSound("/ui/general/button_confirm");
+        SelectSlot();
+        break;
+    default: break;
     }
 }

@@ -2,11 +2,14 @@
 // The window in which the player chooses, creates and deletes profiles: three slots (a filled slot
 // selects its profile, the first empty one starts a new profile whose name is typed or entered on
 // the on-screen keyboard), a delete button beside each filled slot behind a yes/no question.
-// While no profile is current the window cannot be left without choosing or creating one.
+// While no profile is current the window cannot be left without choosing or creating one. Profile
+// folders brought from elsewhere can make more profiles than slots: the three slots then scroll
+// over the list (wheel, arrow keys, the scroll bar beside them).
 #include <string>
 #include <vector>
 
 #include "Utilities/LayoutBox.h"
+#include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/ConfirmBox.h"
 #include "engine/ui/FocusWindow.h"
@@ -49,7 +52,16 @@ public:
     ConfirmBox confirm;
     std::string pendingDelete;
     bool saveFailed = false;
+    // The entry of the list (a profile, or the new-profile entry after the last) that is lit: the
+    // slot's index plus firstShown.
     int selected = -1;
+    // The entry shown in the top slot.
+    int firstShown = 0;
+    // Where the pointer stood at the last move: the frame loop repeats the pointer's place every
+    // frame, and only a real move lights the slot under it instead of the one the keys lit.
+    Point lastPointer = Point(-2, -2);
+    // The scroll bar's track beside the slots, (-1, -1, 0, 0) while every entry fits the slots.
+    Rect2D scrollTrack = Rect2D(-1, -1, 0, 0);
     bool creating = false;
     OnScreenRename keyboard;
     // The name the new-profile view proposed, while the field still holds it untouched: the first
@@ -67,4 +79,10 @@ private:
     void UpdateNameField();
     void MoveSelection(int button);
     int ProfileCount() const;
+    // The entries of the list: the profiles, and the new-profile entry while there are fewer
+    // profiles than slots.
+    int EntryCount() const;
+    // Moves the top slot to the entry (kept within the list) and the lit entry into view.
+    void ScrollTo(int first);
+    void ShowSelected();
 };

@@ -1780,6 +1780,51 @@ TEST_F(BattleScreenTest, TheResetKeyAndTheControllersBackAskTheResetQuestion)
     }
 }
 
+// A keyboard player closes the battle's tip with Return or Space, as the controller's A does, also
+// in the enemy turn that waits for it; the Space that closes a tip ends no turn, and a tip that must
+// stay leaves Space to end the turn. The slideshow closes on the same keys.
+TEST_F(BattleScreenTest, ReturnOrSpaceCloseTheTipAndTheSlideshow)
+{
+    struct Case {
+        const char* name;
+        SDL_Keycode key;
+        bool stays;
+        int phase;
+        bool closed;
+        int after;
+    };
+    const Case cases[] = {
+        {"Return", SDLK_RETURN, false, PHASE_PLAYER, true, PHASE_PLAYER},
+        {"Space, the end-turn key", SDLK_SPACE, false, PHASE_PLAYER, true, PHASE_PLAYER},
+        {"Return in the enemy turn", SDLK_RETURN, false, PHASE_ENEMY, true, PHASE_ENEMY},
+        // (The turn's end then takes the tip away.)
+        {"Space over a tip that stays", SDLK_SPACE, true, PHASE_PLAYER, true, PHASE_END_TURN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        SetSetting("no_confirm", 1);
+        b.tips.clear();
+        if (c.stays)
+            b.AddPermaTip("Tutorial_Pod", Point(2, 2));
+        else
+            b.AddTip("Tutorial_Pod", Point(2, 2));
+        ASSERT_EQ(b.tips.size(), 1u);
+        b.iState = c.phase;
+        b.OnKey(INPUT_PRESSED, c.key);
+        b.OnKey(INPUT_RELEASED, c.key);
+        EXPECT_EQ(b.tips.front().IsClosed(), c.closed);
+        EXPECT_EQ(b.iState, c.after);
+        b.tips.clear();
+        b.iState = PHASE_PLAYER;
+        b.tutorialAnim.Open(1);
+        b.OnKey(INPUT_PRESSED, c.key);
+        b.OnKey(INPUT_RELEASED, c.key);
+        EXPECT_FALSE(b.tutorialAnim.IsOpen());
+    }
+    SetSetting("no_confirm", 0);
+}
+
 TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");

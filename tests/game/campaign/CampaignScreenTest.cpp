@@ -1119,6 +1119,62 @@ TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReacha
     game->gameMenu->Close();
 }
 
+// A keyboard player closes each of the map's notices with Return or Space through the game's own
+// key entry, as the controller's A does: the office's greeting, the mission-end window, the
+// rewards page and a map tip. Escape over the office opens the escape menu, as on the map.
+TEST_F(CampaignScreenTest, ReturnOrSpaceCloseTheMapsNoticesAndEscapeOverTheOfficeOpensTheMenu)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    std::unique_ptr<VictoryScreen> screen;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"office", [&] { map->squad.office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2); },
+         [&] { return map->squad.office.IsOpen(); }},
+        {"mission-end window",
+         [&] {
+             screen = std::make_unique<VictoryScreen>();
+             screen->Open();
+             screen->doneButton.SetEnabled(true);
+             map->victoryInUse = screen.get();
+         },
+         [&] { return !screen->closed; }},
+        {"rewards page", [&] { map->tutorialAnim.Open(2); }, [&] { return map->tutorialAnim.IsOpen(); }},
+        {"map tip", [&] { map->tips.emplace_back(false, Point(400, 300), "Tutorial_PowerGrid", Point(-1, -1)); },
+         [&] { return !map->tips.empty() && !map->tips.front().IsClosed(); }},
+    };
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (key == SDLK_RETURN ? ", Return" : ", Space"));
+            c.open();
+            Frames(1);
+            ASSERT_TRUE(c.shown());
+            game->KeyDown(1, key);
+            game->KeyDown(2, key);
+            EXPECT_FALSE(c.shown());
+            EXPECT_FALSE(game->gameMenu->open);
+            map->victoryInUse = nullptr;
+            map->tips.clear();
+        }
+    }
+
+    map->squad.office.SetCorporation(ScreenSizeX() / 2, ScreenSizeY() / 2);
+    Frames(1);
+    game->KeyDown(1, SDLK_ESCAPE);
+    game->KeyDown(2, SDLK_ESCAPE);
+    EXPECT_TRUE(game->gameMenu->open) << "Escape opens the escape menu over the office";
+    EXPECT_TRUE(map->squad.office.IsOpen());
+    game->gameMenu->Close();
+    map->squad.office.Close();
+}
+
 // On the island a lifted finger leaves no region hovered (its mission window does not stay up
 // after the tap); a finger still down, or the mouse, keep the point.
 TEST_F(CampaignScreenTest, ALiftedFingerLeavesNoRegionHoveredOnTheIsland)

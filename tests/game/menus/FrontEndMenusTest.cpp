@@ -583,6 +583,23 @@ TEST_F(FrontEndMenusTest, EscapeMenuMouseChoosesAndClicksOutsideClose)
     Draw(menu);
     EXPECT_EQ(menu.action, GameMenu::ACTION_ABANDON);
     EXPECT_EQ(widget_test::Played("/ui/battle/abandon_timeline_confirm"), 1);
+
+    // By the keyboard, as every question: Escape leaves the question, Return answers it yes.
+    menu.action = -1;
+    menu.Show(false, {});
+    Draw(menu);
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()));
+    ASSERT_TRUE(menu.confirm.open);
+    Press(menu, SDLK_ESCAPE);
+    Draw(menu);
+    EXPECT_FALSE(menu.confirm.open);
+    EXPECT_TRUE(menu.open);
+    EXPECT_EQ(menu.action, -1);
+    ClickAt(menu, Centre(menu.allButtons[GameMenu::ACTION_ABANDON]->GetRect()));
+    ASSERT_TRUE(menu.confirm.open);
+    Press(menu, SDLK_RETURN);
+    Draw(menu);
+    EXPECT_EQ(menu.action, GameMenu::ACTION_ABANDON) << "Return answers the abandon question";
 }
 
 // The pointer resting on one of the squad's achievement coins in the escape menu shows that

@@ -42,6 +42,8 @@ public:
         menu.MouseMove(x, y);
     }
     void OnMouseButton(int state, int button) override { menu.MouseButton(state, button); }
+    // The wheel reaches the windows as the wheel button: pressed for up, released for down.
+    void OnMouseWheel(int direction) override { menu.MouseButton(direction == 1 ? 2 : 1, 2); }
     void OnControllerButton(int, int button, int type) override
     {
         // The d-pad reaches the windows as the direction codes, as the application sends them.
@@ -169,6 +171,13 @@ protected:
         SDL_Event up = MakeEvent(SDL_MOUSEBUTTONUP);
         up.button.button = SDL_BUTTON_LEFT;
         Send(menu, up);
+    }
+    // One notch of the wheel, down or up.
+    void Wheel(MainMenu& menu, bool down)
+    {
+        SDL_Event ev = MakeEvent(SDL_MOUSEWHEEL);
+        ev.wheel.y = down ? -1 : 1;
+        Send(menu, ev);
     }
     void Pad(MainMenu& menu, int button)
     {

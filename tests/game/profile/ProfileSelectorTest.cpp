@@ -48,13 +48,117 @@ TEST_F(ProfileSelectorTest, FirstStartShowsOnlyTheEmptySlotAndCannotBeLeftWithou
     }
     EXPECT_EQ(rec.Count("ui/x.png"), 0) << "no delete button without profiles";
 
-    // Escape still leaves the program (the title screen passes it on), but never closes the window.
-    EXPECT_FALSE(menu.Key(1, SDLK_ESCAPE));
-    EXPECT_FALSE(menu.Key(2, SDLK_ESCAPE));
+    // Escape leaves the program (the title's quit), not to the options over the window, and never
+    // closes the window.
+    EXPECT_TRUE(menu.Key(1, SDLK_ESCAPE)) << "the title screen keeps the key: the game would open the options";
+    EXPECT_TRUE(menu.Key(2, SDLK_ESCAPE));
+    EXPECT_EQ(menu.pendingAction, MainMenu::BUTTON_QUIT);
+    menu.pendingAction = -1;
     Pad(menu, SDL_CONTROLLER_BUTTON_B);
     Click(menu, 5, 5);
     EXPECT_TRUE(menu.selector.open);
     EXPECT_FALSE(menu.selector.creating);
+
+    // The keyboard alone gets past the window: Return opens the new-profile form, and Return there
+    // creates the typed profile.
+    SetMouseInputMode();
+    menu.MouseMove(-1, -1);
+    Draw(menu.selector);
+    PressKey(menu, SDLK_RETURN);
+    ASSERT_TRUE(menu.selector.creating) << "Return takes the only entry, the new profile";
+    TypeText(menu, "Keys");
+    Draw(menu.selector);
+    PressKey(menu, SDLK_RETURN);
+    EXPECT_FALSE(menu.selector.open);
+    ASSERT_TRUE(HasCurrentProfile());
+    EXPECT_EQ(GetProfile("")->GetVisibleName(), "Keys");
+    EXPECT_EQ(menu.pendingAction, -1);
+}
+
+// Profile folders brought from elsewhere can make more profiles than the three slots: the slots
+// scroll over the list by the arrow keys, the wheel and the scroll bar, and the last profile can be
+// chosen; reopened, the window shows the current profile.
+TEST_F(ProfileSelectorTest, MoreProfilesThanSlotsScrollIntoViewAndCanBeChosen)
+{
+    for (const char* name : {"Ash", "Birch", "Cedar", "Dogwood", "Elm"})
+        ASSERT_TRUE(CreateProfile(name, true));
+    const std::vector<std::string> ids = GetProfileIds();
+    const std::vector<std::string> names = GetProfileNames();
+    ASSERT_EQ(ids.size(), 5u);
+    enum Way { ARROWS, WHEEL, SCROLL_BAR };
+    for (Way way : {ARROWS, WHEEL, SCROLL_BAR}) {
+        SCOPED_TRACE(way);
+        MainMenu menu;
+        SetMouseInputMode();
+        menu.selector.Open();
+        menu.selector.firstShown = 0;
+        Draw(menu.selector);
+        EXPECT_TRUE(Drew(names[0]));
+        EXPECT_FALSE(Drew(names[3]));
+        EXPECT_FALSE(Drew(names[4]));
+        EXPECT_FALSE(Drew("New Profile")) << "no new-profile entry with three profiles or more";
+        ASSERT_GT(menu.selector.scrollTrack.w, 0) << "a scroll bar shows that there is more";
+        const Rect2D window = menu.selector.selectorWindow.GetRect();
+        EXPECT_LE(menu.selector.scrollTrack.x + menu.selector.scrollTrack.w, window.x + window.w);
+        EXPECT_GE(menu.selector.scrollTrack.x, DeleteButton(menu, 0).x + DeleteButton(menu, 0).w);
+        switch (way) {
+        case ARROWS:
+            // The frame loop tells the window the pointer's unchanged place every frame; that
+            // does not put out what the keys lit.
+            menu.MouseMove(5, 5);
+            for (int i = 0; i < 6; ++i) {
+                PressKey(menu, SDLK_DOWN);
+                menu.MouseMove(5, 5);
+            }
+            EXPECT_EQ(menu.selector.selected, 4);
+            break;
+        case WHEEL:
+            for (int i = 0; i < 4; ++i)
+                Wheel(menu, true);
+            break;
+        case SCROLL_BAR: {
+            const Rect2D bar = menu.selector.scrollTrack;
+            Click(menu, bar.x + bar.w / 2, bar.y + bar.h - 2);
+            break;
+        }
+        }
+        EXPECT_EQ(menu.selector.firstShown, 2) << "the last profile stands in the bottom slot";
+        Draw(menu.selector);
+        EXPECT_TRUE(Drew(names[4]));
+        EXPECT_FALSE(Drew(names[1]));
+        if (way == ARROWS)
+            PressKey(menu, SDLK_RETURN);
+        else
+            Click(menu, Centre(Slot(menu, 2)).x, Centre(Slot(menu, 2)).y);
+        EXPECT_FALSE(menu.selector.open);
+        EXPECT_EQ(GetCurrentProfileId(), ids[4]);
+        // And back up: the wheel and the arrows stop at the first entry.
+        menu.selector.Open();
+        EXPECT_EQ(menu.selector.firstShown, 2) << "the current profile is in view";
+        for (int i = 0; i < 4; ++i)
+            Wheel(menu, false);
+        EXPECT_EQ(menu.selector.firstShown, 0);
+    }
+}
+
+// A name as wide as a name may be (fourteen capital Ws) stays inside its slot, clear of the delete
+// button beside it.
+TEST_F(ProfileSelectorTest, AWideNameStaysInsideItsSlot)
+{
+    ASSERT_TRUE(CreateProfile("WWWWWWWWWWWWWW", true));
+    ProfileSelector s;
+    SetMouseInputMode();
+    s.Open();
+    Draw(s);
+    const Rect2D slot = s.profileButtons[0]->hitRect;
+    const DrawCall* name = nullptr;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && c.image.rfind("WWW", 0) == 0)
+            name = &c;
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(name->bx, slot.x) << name->image;
+    EXPECT_LE(name->bx + name->w, slot.x + slot.w) << name->image;
+    EXPECT_LT(name->bx + name->w, s.deleteButtons[0]->hitRect.x);
 }
 
 TEST_F(ProfileSelectorTest, TypedProfileIsCreatedWithEnterAndChosenAgainAfterARestart)
