@@ -1147,7 +1147,12 @@ TEST_F(CampaignScreenTest, ReturnOrSpaceCloseTheMapsNoticesAndEscapeOverTheOffic
          },
          [&] { return !screen->closed; }},
         {"rewards page", [&] { map->tutorialAnim.Open(2); }, [&] { return map->tutorialAnim.IsOpen(); }},
-        {"map tip", [&] { map->tips.emplace_back(false, Point(400, 300), "Tutorial_PowerGrid", Point(-1, -1)); },
+        {"map tip",
+         [&] {
+             // A profile that hides the tips drops a waiting one: this one is shown.
+             GetProfile("")->hide_tutorials = false;
+             map->tips.emplace_back(false, Point(400, 300), "Tutorial_PowerGrid", Point(-1, -1));
+         },
          [&] { return !map->tips.empty() && !map->tips.front().IsClosed(); }},
     };
     for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE}) {
