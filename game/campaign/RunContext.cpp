@@ -68,8 +68,21 @@ bool IsGridDown() { return GetRunContext().gridDown; }
 void SetGridDown(bool down) { GetRunContext().gridDown = down; }
 
 // --- hangar
-PilotNews& GetPilotNews() { return GetRunContext().pilotNews; }
-UnlockWindow& GetUnlockWindow() { return GetRunContext().unlockWindow; }
+PilotNews& GetPilotNews()
+{
+    std::unique_ptr<PilotNews>& news = GetRunContext().pilotNews;
+    if (!news)
+        news = std::make_unique<PilotNews>();
+    return *news;
+}
+
+UnlockWindow& GetUnlockWindow()
+{
+    std::unique_ptr<UnlockWindow>& window = GetRunContext().unlockWindow;
+    if (!window)
+        window = std::make_unique<UnlockWindow>();
+    return *window;
+}
 std::set<std::string>& MissingUpgradeLocations() { return GetRunContext().missingUpgradeLocations; }
 
 // --- battle

@@ -9,6 +9,7 @@
 // It is made on first use and lives to the program's end: the profiles are read before the game
 // object exists, and tools, benchmarks and tests run the modules without one. A fresh context
 // puts all of it back at once (ResetRunContext), which is how the tests start clean.
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -75,9 +76,11 @@ public:
     // --- battle (game/battle)
     BattleSetupState battleSetup;
 
-    // --- hangar (game/hangar): the windows a run fills between battles
-    PilotNews pilotNews;
-    UnlockWindow unlockWindow;
+    // --- hangar (game/hangar): the windows a run fills between battles. Made when first asked
+    // for: their layout boxes read the scripts' layout, which the context (made as the scripts'
+    // binding starts) comes before.
+    std::unique_ptr<PilotNews> pilotNews;
+    std::unique_ptr<UnlockWindow> unlockWindow;
 
     // The upgrade screen's layout names found missing, each logged once.
     std::set<std::string> missingUpgradeLocations;
