@@ -258,6 +258,9 @@ void FindOffScreen(const Scene& s, std::vector<LayoutFault>& faults)
     }
 }
 
+// STAND-IN: an overlap the layout means (the compact unit panel's portrait over its name bar, a
+// pod's contents tooltip over both panels) is reported like any other: nothing marks a box as
+// drawn over another on purpose, so a walk that meets one has to allow it by name.
 void FindOverlaps(Scene& s, std::vector<LayoutFault>& faults)
 {
     // Each box's parent: the smallest larger box of its layer that holds it.
@@ -289,6 +292,8 @@ void FindOverlaps(Scene& s, std::vector<LayoutFault>& faults)
         }
 }
 
+// STAND-IN: only a wrapped text must keep clear of its box's frame lines; a single line may still
+// sit on one (the battle's top-left box's percentage does), which the lines' tolerance lets pass.
 void FindOutOfBox(const Scene& s, std::vector<LayoutFault>& faults)
 {
     // Texts and images inside the box they are drawn in.
@@ -427,6 +432,9 @@ std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const s
     return text;
 }
 
+// STAND-IN: texts and boxes compare their alpha exactly, so an interface that keeps pulsing (an
+// emerging enemy's tile text, a frozen unit's glow) never shows two equal frames and the battle's
+// own check judges none of it, without saying so.
 bool SameLayout(const DrawRecorder& first, const DrawRecorder& second)
 {
     // What the layout check judges: the interface's calls, scenery left out.

@@ -84,6 +84,9 @@ local REWARD_TEXTS = {
 	-- panel's separator ("pod_line"). Arabic's marks above the letters reach 6 above the point and
 	-- its lines are 35 high: at 68 they clear the panel's top frame (60, 2 wide), and the separator
 	-- at 98 stays under them.
+	-- STAND-IN: Thai with large text hangs its marks below the title across the separator under it,
+	-- at every width; and below 1280 the map's region labels show through the gap between the
+	-- narrowed stats panel and its thumbnail.
 	pod_title = function() local f = victoryFrame() return Text("", Point(f.s + f.w / 2, 68), 18, ALIGN_CENTER) end,
 	-- The heading of the pod's contents, centred at the top of "pod_box" (in the panel's
 	-- coordinates, like the box).

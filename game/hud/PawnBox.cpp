@@ -90,6 +90,9 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
         DrawTextOutlinedCentered(font, cx, top, text, kWhite, kFill);
         return;
     }
+    // STAND-IN: in Arabic the space beside the key letter of the disarm hint lands on the wrong
+    // side (the line's right-to-left ordering of a Latin letter between words); a hint too tall
+    // even at size 9 runs out of the slot's bottom.
     // A unit inside the frame lines, and the outline pass's two beyond the glyphs measured.
     const float lowest = static_cast<float>(slot.y + slot.h - 5);
     const float highest = static_cast<float>(slot.y + 5);

@@ -42,6 +42,9 @@ void DarkenScreen()
 
 // A profile's name as its slot shows it: whole, or cut with dots so that a wide name (fourteen
 // capital Ws) stays inside its slot instead of running over the frame and the delete button.
+// STAND-IN: a name's letters that no shipped font has (Greek) show as "#"; letters typed in
+// Chinese, Thai or Arabic were seen lost on the way into the name field (not traced: the test
+// display's input or the field).
 std::string FitName(const std::string& name, int font, int maxWidth)
 {
     auto width = [font](const std::string& text) {

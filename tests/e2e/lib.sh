@@ -46,6 +46,8 @@ e2e_cleanup() {
 # judged). They are kept beside the screenshots as build/screens/<test>_layout.txt; those not in
 # the allow-list (tests/e2e/layout_allowed.txt: one fixed part of a finding a line, each with the
 # fault it names in a comment above it) are named in the test's output and fail it (returns 1).
+# STAND-IN: the program empties log.txt at every start, so a test that starts the program more
+# than once is judged on its last start's findings only.
 e2e_collect_layout() {
   [ -n "${log:-}" ] && [ -f "$log" ] && [ -n "${game_dir:-}" ] || return 0
   local found allowed kept name
