@@ -599,7 +599,12 @@ bool MainMenu::Key(int action, int key)
         return true;
     }
     if (action != INPUT_PRESSED) {
-        // The release of a key whose press a window took stays with the window.
+        // The release of a key whose press a window took stays with the window; Escape's release
+        // that no window wanted still goes to the game (which opens the options, or quits).
+        if (key == passedKey) {
+            passedKey = 0;
+            return false;
+        }
         if (key == heldKey) {
             heldKey = 0;
             if (FocusWindow* child = GetOpenChild())
@@ -636,14 +641,12 @@ bool MainMenu::Key(int action, int key)
         heldKey = key;
         return true;
     }
-    // The selector that must stay until a profile is chosen does not keep the player in the
-    // program: Escape in its list quits, as the title's Quit button under it would. (Passed on to
-    // the game, the key opened the options over the selector instead, and a keyboard player had
-    // no way out of the first window.)
+    // The selector that must stay until a profile is chosen does not close on Escape: the key goes
+    // on to the game, which opens the options over it (from where the program can be left); the
+    // list itself is left by Return on "New Profile".
     if (child == &selector && IsLeaveKey(key) && !HasCurrentProfile() && !selector.creating && !selector.confirm.open) {
-        pendingAction = BUTTON_QUIT;
-        heldKey = key;
-        return true;
+        passedKey = key;
+        return false;
     }
     child->Key(action, key);
     heldKey = key;

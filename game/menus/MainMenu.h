@@ -127,5 +127,6 @@ private:
     // Queues the five opening lines once per profile (during the new-run slide-out).
     void PlayOpeningIfDue();
     int heldKey = 0;
+    int passedKey = 0;
     bool askedNewGame = false;
 };

@@ -48,12 +48,11 @@ TEST_F(ProfileSelectorTest, FirstStartShowsOnlyTheEmptySlotAndCannotBeLeftWithou
     }
     EXPECT_EQ(rec.Count("ui/x.png"), 0) << "no delete button without profiles";
 
-    // Escape leaves the program (the title's quit), not to the options over the window, and never
-    // closes the window.
-    EXPECT_TRUE(menu.Key(1, SDLK_ESCAPE)) << "the title screen keeps the key: the game would open the options";
-    EXPECT_TRUE(menu.Key(2, SDLK_ESCAPE));
-    EXPECT_EQ(menu.pendingAction, MainMenu::BUTTON_QUIT);
-    menu.pendingAction = -1;
+    // Escape goes on to the game (which opens the options over the window) and never closes the
+    // window.
+    EXPECT_FALSE(menu.Key(1, SDLK_ESCAPE)) << "the game takes the key and opens the options";
+    EXPECT_FALSE(menu.Key(2, SDLK_ESCAPE));
+    EXPECT_EQ(menu.pendingAction, -1);
     Pad(menu, SDL_CONTROLLER_BUTTON_B);
     Click(menu, 5, 5);
     EXPECT_TRUE(menu.selector.open);
