@@ -44,8 +44,7 @@ check_log() {
 shot() {
   import -window "$win" "$screens/battle_continue_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/battle_continue_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$screens/battle_continue_$1.png")
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
   check_log "$1"
 }

@@ -144,7 +144,7 @@ pid=""
 # Every screenshot is checked, not a chosen few: no null image anywhere.
 bad=""
 for f in "$screens"/battle2t_*.png; do
-  n=$(convert "$f" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:)
+  n=$(null_image_pixels "$f")
   [ "$n" = 0 ] || bad="$bad $(basename "$f" .png):$n"
 done
 missing=$(grep -E "^(Image|Text) not found: " "$log" | sort -u)
