@@ -334,12 +334,16 @@ void FindTextsOverTexts(const Scene& s, std::vector<LayoutFault>& faults)
 {
     // Texts over texts, judged within each layer by the recorder's own rule, on the part of each
     // text that shows.
+    auto shownText = [&s](size_t i, Area& a) {
+        const DrawCall& c = s.recorder.calls[i];
+        return c.kind == DRAWCALL_TEXT && !s.mask[i] && Shown(c) && s.callLayer[i] >= 0 && !s.Covered(i) &&
+               s.Visible(i, a);
+    };
     std::vector<DrawRecorder> layers(static_cast<size_t>(s.lastLayer) + 1);
     for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
         const DrawCall& c = s.recorder.calls[i];
         Area a;
-        if (c.kind != DRAWCALL_TEXT || s.mask[i] || !Shown(c) || s.callLayer[i] < 0 || s.Covered(i) ||
-            !s.Visible(i, a))
+        if (!shownText(i, a))
             continue;
         DrawCall shown = c;
         shown.bx = a.l;
@@ -357,8 +361,7 @@ void FindTextsOverTexts(const Scene& s, std::vector<LayoutFault>& faults)
     for (size_t i = 0; i < s.recorder.calls.size(); ++i) {
         const DrawCall& c = s.recorder.calls[i];
         Area a;
-        if (c.kind != DRAWCALL_TEXT || s.mask[i] || !Shown(c) || s.callLayer[i] < 0 || s.Covered(i) ||
-            !s.Visible(i, a))
+        if (!shownText(i, a))
             continue;
         const std::vector<RecordedTextLine> lines = RecordedTextLines(s.recorder, i);
         for (size_t j = 0; j < lines.size(); ++j)
