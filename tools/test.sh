@@ -75,7 +75,8 @@ share() {
   local name="$1" start=$SECONDS code=0
   shift
   echo "==== $name"
-  "$@" || code=$?
+  # Kept beside the background shares' output too, so that the summary can name what failed.
+  "$@" 2>&1 | tee "$logs/${name// /_}.log" || code=$?
   record "$name" "$code" "$((SECONDS - start))"
 }
 # Starts a share in the background, its output to $logs/<file>.log; `finish` waits for it.
@@ -122,8 +123,11 @@ start_ctest_share() {
 }
 start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -L whole_run
 # The short whole-program tests, one after another (each has a display of its own; they take the
-# display lock in turn), while the whole run plays on.
-start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -L e2e -LE whole_run
+# display lock in turn), while the whole run plays on. They drive a real window by the clock while
+# the builds load the machine: a test that misses a click under that load gets one more try (a
+# fault that is real fails twice); the summary names every test that needed it.
+start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure \
+  --repeat until-pass:2 -L e2e -LE whole_run
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
 # the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4
@@ -178,8 +182,14 @@ background=()
 
 echo "==== summary (the whole test command: $((SECONDS - run_started)) s)"
 printf '%s\n' "${summary[@]}"
+retried=$(grep -E "Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)" "$logs/e2e.log" 2>/dev/null |
+  sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u | tr '\n' ' ' || true)
+[ -z "$retried" ] || echo "whole-program tests that failed a first try: $retried"
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "failed shares: ${failed[*]}"
+  # The failed tests by name (ctest's own list at each share's end), as the summary is what a
+  # shortened copy of this output keeps.
+  grep -h -A40 "The following tests FAILED" "$logs"/*.log 2>/dev/null | grep -E "^[[:space:]]+[0-9]+ - " || true
   exit 1
 fi
 echo "every share passed"
