@@ -353,6 +353,31 @@ TEST_F(LocalizationTest, EverySampleUpgradeHasADescription)
     text_test::CloseScripts();
 }
 
+// The options' d-pad button reads "D-pad: <mode>" and its tooltip's title names the same mode, in
+// every language: the title once called the unit mode "quick" under a button that said "units".
+TEST_F(LocalizationTest, TheDpadTooltipsTitleNamesTheModeItsButtonShows)
+{
+    ASSERT_TRUE(text_test::InitScripts());
+    test_support::LogCapture logged;
+    LoadTextTables();
+    logged.Take();
+    const std::pair<const char*, const char*> modes[] = {{"TipTitle_DPAD_Quick", "Gamepad_Mode_Quick_Select"},
+                                                         {"TipTitle_DPAD_Tile", "Gamepad_Mode_Tile_Select"},
+                                                         {"TipTitle_DPAD_TileInvert", "Gamepad_Mode_Tile_invertes"}};
+    for (const char* language : {"English", "Chinese_Simplified", "Chinese_Traditional", "Japanese", "Korean", "Thai",
+                                 "Arabic"}) {
+        std::string button = GetLanguageText(language, "Gamepad_Mode");
+        const size_t value = button.find("$1");
+        ASSERT_NE(value, std::string::npos) << language;
+        for (const auto& [title, mode] : modes) {
+            std::string expected = button;
+            expected.replace(value, 2, GetLanguageText(language, mode));
+            EXPECT_EQ(GetLanguageText(language, title), expected) << language << " " << title;
+        }
+    }
+    text_test::CloseScripts();
+}
+
 // Every line of the English tables is in each translated table of the sample, with the same
 // values ($1 .. $9) and line breaks as the English line, and shows with the language's own fonts:
 // a line a table lacks is shown in English in the middle of the language's screens. The language
