@@ -508,7 +508,7 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
             PushMatrix();
             Translate(static_cast<float>(lx), static_cast<float>(by + 5), 0.0f);
             Scale(0.8f, 0.8f, 1.0f);
-            DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), 1.0f, label, kWhite);
+            DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), GetTextSpacing(), label, kWhite);
             PopMatrix();
         } else {
             DrawText(font, lx, by + 13, label, kWhite);
@@ -518,8 +518,8 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
         DrawSquadCoins(s, g + 210, by + 50);
     } else if (pickLocked) {
         const std::string why = GetText("Squad_List_Purchase_Custom");
-        DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth, 1.0f,
-                       why, kRed);
+        DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth,
+                       GetTextSpacing(), why, kRed);
     }
 }
 
@@ -681,7 +681,7 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
     DrawLine(static_cast<float>(sx / 2 - 100), static_cast<float>(py + 65), static_cast<float>(sx / 2 + 100),
              static_cast<float>(py + 65), 2.0f, kFrameBlue);
     const int tipTop = py + 65 + (rc ? 25 : 105);
-    DrawTextColumn(confirmStyle, static_cast<float>(px + (pw - tipW) / 2), static_cast<float>(tipTop), wrap, 1.0f, tip,
+    DrawTextColumn(confirmStyle, static_cast<float>(px + (pw - tipW) / 2), static_cast<float>(tipTop), wrap, GetTextSpacing(), tip,
                    kWhite);
     confirmButton.hitRect = Rect2D(sx / 2 - w0 / 2, tipTop + tipH + 20, w0, 50);
     confirmButton.SetEnabled(canAfford && !rc);
