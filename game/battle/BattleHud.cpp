@@ -123,12 +123,18 @@ void BoardPlayer::ClearTips()
 
 bool BoardPlayer::IsInputBlocked() const { return bInputBlocked || tutorialAnim.IsOpen(); }
 
+// Elsewhere an open tip stops the turn banner where it stands; the training's banner slides on under
+// its tips (its tips come at the turn's start), so there the tip waits until the banner has passed.
+bool BoardPlayer::TipWaitsForBanner() const { return bTutorialMission && bannerAnim.IsRunning() && !bHoldBanner; }
+
 void BoardPlayer::UpdateTips()
 {
     // Only the tip on show opens and counts down its controller delay; the ones queued behind it
-    // wait for their turn, and closing ones play out.
+    // wait for their turn, and closing ones play out. A tip waiting for the training's turn banner
+    // is not drawn, so it does not open yet either.
+    const bool frontWaits = TipWaitsForBanner() && !tips.empty() && !tips.front().IsClosed();
     for (size_t i = 0; i < tips.size(); ++i)
-        if (i == 0 || tips[i].IsClosed())
+        if ((i == 0 && !frontWaits) || tips[i].IsClosed())
             tips[i].Update();
     if (!tips.empty() && tips.front().IsClosed() && !tips.front().IsClosingRunning()) {
         // The push demonstration that went with the push tip ends with it, and the weapons page

@@ -398,7 +398,8 @@ void BoardPlayer::DrawInterface()
     DrawRadios(deployment, gridDown);
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
-    if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && (!enemyBusy || !IsBoardBusy()))
+    if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && !TipWaitsForBanner() &&
+        (!enemyBusy || !IsBoardBusy()))
         tips.front().Render();
     // 15. Info mode.
     DrawInfoMode(deployment);

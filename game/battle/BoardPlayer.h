@@ -161,6 +161,7 @@ public:
     void OnBannerDone();
     void StartBanner();
     bool IsBannerShowing() const { return bannerAnim.IsRunning() || bHoldBanner; }
+    bool TipWaitsForBanner() const;
     void ConfirmDeployment();
     // The player ends the turn (the end-turn button and its hotkey).
     void EndTurnPressed();
