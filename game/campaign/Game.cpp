@@ -375,7 +375,10 @@ void Game::DeleteSaves()
         return;
     profile->buffered_run_text.erase("saveData.lua");
     const std::string folder = GetProfileFolder();
-    for (const char* name : {"saveData.lua", "saveData.lua.old", "saveData.lua.backup"})
+    // The turn-start undo points go with the run: a later run whose own saves are all damaged falls
+    // back on "undoSave.lua", and an ended run's undo point brought the ended run back to play.
+    for (const char* name : {"saveData.lua", "saveData.lua.old", "saveData.lua.backup", "undoSave.lua",
+                             "undoLastSave.lua"})
         if (FileExists(folder + name))
             DeleteUserFile(folder + name);
     profile->FlushBufferedSave();

@@ -363,6 +363,30 @@ TEST_F(RunSaveTest, LoadingFallsBackOverDamagedEmptyAndMissingFiles)
     }
 }
 
+// An abandoned run takes its turn-start undo points with it: a later Continue whose run saves are
+// all damaged found the ended run's "undoSave.lua" and played the ended run again.
+TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
+{
+    StartRun();
+    EnterIsland(0);
+    const std::string ended = Text();
+    WriteUserFile(Path("undoSave.lua"), ended);
+    WriteUserFile(Path("undoLastSave.lua"), ended);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();
+    game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
+    for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
+        GameFrame();
+    ASSERT_NE(game->mode, Game::MODE_CAMPAIGN) << "the abandoned run ended";
+    WaitForSaveThread();
+    EXPECT_FALSE(FileExists(Path("undoSave.lua")));
+    EXPECT_FALSE(FileExists(Path("undoLastSave.lua")));
+    // The next run's only save is damaged: Continue finds nothing to play, not the ended run.
+    WriteUserFile(Path("saveData.lua"), "GameData = { [\"networkMax\"] = 7, ");
+    test_support::LogCapture logged;
+    EXPECT_FALSE(game->LoadGame("saveData.lua")) << logged.Take();
+}
+
 // A load clears the copies that earlier loads set aside, except the one that ran; a file without
 // a backup that fails to run says so and fails without trying any other file.
 TEST_F(RunSaveTest, ALoadClearsTheCopiesEarlierLoadsSetAsideButKeepsTheOneThatRan)
