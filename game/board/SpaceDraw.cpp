@@ -308,95 +308,103 @@ void BoardSpace::Draw(int pass, bool isolated)
 
 // ---------------------------------------------------------------- layer 0
 
-void BoardSpace::DrawGround(bool isolated)
+namespace {
+// The steps of BoardSpace::DrawGround, in the order it draws them.
+
+// Waterfalls pour from the water neighbours into a hole or a falling tile, following the water's
+// own bounce rather than this space's fade.
+void DrawWaterfalls(BoardSpace& space)
 {
-    const TileImages& tiles = GetTileImages();
-    const std::string& tileset = GetCurrentTileset();
-    const int parity = Parity(*this);
-    const int t = state.terrain;
-    bWaterfallShown = false;
-
-    // Waterfalls pour from the water neighbours into a hole or a falling tile, following the
-    // water's own bounce rather than this space's fade.
-    if (t == TERRAIN_HOLE || bounce.mode == 1) {
-        float ownAlpha = std::min(GetBounceAlpha(), 1.0f);
-        if (ownAlpha != 1.0f)
+    float ownAlpha = std::min(space.GetBounceAlpha(), 1.0f);
+    if (ownAlpha != 1.0f)
+        PopColor();
+    float ownOffset = space.bounce.IsRunning() ? space.GetBounceOffset() : 0.0f;
+    for (int dir : {DIR_LEFT, DIR_UP, DIR_RIGHT, DIR_DOWN}) {
+        BoardSpace* n = space.neighbours[dir];
+        if (!n || !n->IsWater() || n->bLava)
+            continue;
+        float na = n->bounce.IsRunning() ? std::min(n->GetBounceAlpha(), 1.0f) : 1.0f;
+        float no = n->bounce.IsRunning() ? n->GetBounceOffset() : 0.0f;
+        PushMatrix();
+        if (na != 1.0f)
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
+        Translate(0.0f, no - ownOffset, 0.0f);
+        Animation& fall = space.drawState.animWaterfall[dir];
+        static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
+        Use(fall, kFallNames[dir & 3]);
+        fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
+        space.bWaterfallShown = true;
+        if (na != 1.0f)
             PopColor();
-        float ownOffset = bounce.IsRunning() ? GetBounceOffset() : 0.0f;
-        for (int dir : {DIR_LEFT, DIR_UP, DIR_RIGHT, DIR_DOWN}) {
-            BoardSpace* n = neighbours[dir];
-            if (!n || !n->IsWater() || n->bLava)
-                continue;
-            float na = n->bounce.IsRunning() ? std::min(n->GetBounceAlpha(), 1.0f) : 1.0f;
-            float no = n->bounce.IsRunning() ? n->GetBounceOffset() : 0.0f;
-            PushMatrix();
-            if (na != 1.0f)
-                PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
-            Translate(0.0f, no - ownOffset, 0.0f);
-            Animation& fall = drawState.animWaterfall[dir];
-            static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
-            Use(fall, kFallNames[dir & 3]);
-            fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
-            bWaterfallShown = true;
-            if (na != 1.0f)
-                PopColor();
-            PopMatrix();
-        }
-        if (ownAlpha != 1.0f)
-            PushColor(GL_Color(1.0f, 1.0f, 1.0f, ownAlpha));
+        PopMatrix();
     }
-    if (previewFlags[PREVIEW_COLUMN_LIGHT])
-        At("main_menus/final_column_light.png", -38, static_cast<int>(fFallOffset), COLOR_WHITE);
+    if (ownAlpha != 1.0f)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, ownAlpha));
+}
 
-    // The tile.
-    if (t == TERRAIN_WATER || t == TERRAIN_ICE || iRubbleType == 2 || IsAnimationRunning(animTentacleGrab)) {
-        DrawLiquid();
+// The tile itself (liquid, sand, the set's or the space's own ground; a hole has none), a
+// teleporter's pad and the crack of cracked ground.
+void DrawTile(BoardSpace& space, const TileImages& tiles, const std::string& tileset, int parity)
+{
+    const int t = space.state.terrain;
+    if (t == TERRAIN_WATER || t == TERRAIN_ICE || space.iRubbleType == 2 || IsAnimationRunning(space.animTentacleGrab)) {
+        space.DrawLiquid();
     } else if (t == TERRAIN_SAND) {
         Own(tiles.sand[parity], COLOR_WHITE);
     } else if (t != TERRAIN_HOLE) {
         const ImageData* ground = t == TERRAIN_BUILDING ? tiles.buildingGround : tiles.ground;
-        if (!sCustom.empty() && !Contains(sCustom, "supervolcano"))
-            ground = GetTilesetImage(sCustom, tileset);
+        const std::string& custom = space.sCustom;
+        if (!custom.empty() && !Contains(custom, "supervolcano"))
+            ground = GetTilesetImage(custom, tileset);
         OwnOr(ground, -28, 1, COLOR_WHITE);
     }
-    if (iTeleport == 1)
+    if (space.iTeleport == 1)
         At("combat/tele_A.png", -27, 2, COLOR_WHITE);
-    else if (iTeleport == 2)
+    else if (space.iTeleport == 2)
         At("combat/tele_B.png", -27, 2, COLOR_WHITE);
-    if (state.cracked)
+    if (space.state.cracked)
         Own(kGroundCrack.Get(), COLOR_WHITE);
-    if (IsShielded() && !HasPawn(true))
-        Own(tiles.shieldBack[GetShieldImageIndex()], COLOR_WHITE);
+}
+
+// What lies on the tile: the back of a shield without a unit, the fire's back, spikes, forest,
+// the base of rubble or a building, a looper, a pod and an acid pool.
+void DrawOnTile(BoardSpace& space, const TileImages& tiles)
+{
+    const SpaceState& state = space.state;
+    const int t = state.terrain;
+    if (space.IsShielded() && !space.HasPawn(true))
+        Own(tiles.shieldBack[space.GetShieldImageIndex()], COLOR_WHITE);
     if (state.fire != 0) {
         std::string fire = state.fire == 2 ? "FireForest" : "FireBack";
         if (GetSetting("colorblind", 0) == 1)
             fire += "_cb";
-        Use(drawState.animFire, fire);
-        drawState.animFire.Draw(COLOR_WHITE);
+        Use(space.drawState.animFire, fire);
+        space.drawState.animFire.Draw(COLOR_WHITE);
     }
     if (state.spikes)
         Own(kSpikeBack.Get(), COLOR_WHITE);
     if (t == TERRAIN_FOREST) {
-        if (sCustom == "snow.png")
+        if (space.sCustom == "snow.png")
             Own("combat/tiles_snow/forest_0.png", COLOR_WHITE);
         else
             Own(tiles.forest, COLOR_WHITE);
     }
     if (t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
-        if (t == TERRAIN_RUBBLE && iRubbleType == 1) {
-            if (!animMountainCollapse.empty)
-                animMountainCollapse.DrawFrame(12);
-        } else if (iRubbleType != 2) {
+        if (t == TERRAIN_RUBBLE && space.iRubbleType == 1) {
+            if (!space.animMountainCollapse.empty)
+                space.animMountainCollapse.DrawFrame(12);
+        } else if (space.iRubbleType != 2) {
             // A building standing on water keeps the water under it: no base tile.
-            int max = health.GetMax();
+            int max = space.health.GetMax();
             if (max >= 1 && max <= 3)
                 Own(tiles.buildingTile[max - 1], COLOR_WHITE);
-            if (t == TERRAIN_RUBBLE && tileBatches.building)
-                DrawMultiImageWhite(tileBatches.building.get());
+            if (t == TERRAIN_RUBBLE && space.tileBatches.building)
+                DrawMultiImageWhite(space.tileBatches.building.get());
         }
     }
-    if (iLooper != -1)
-        At(iLooper == 0 ? "combat/looper_off.png" : iLooper == 2 ? "combat/looper_ready.png" : "combat/looper_on.png",
+    const int looper = space.iLooper;
+    if (looper != -1)
+        At(looper == 0 ? "combat/looper_off.png" : looper == 2 ? "combat/looper_ready.png" : "combat/looper_on.png",
            -28, 1, COLOR_WHITE);
     if (t != TERRAIN_WATER && t != TERRAIN_HOLE && t != TERRAIN_MOUNTAIN && t != TERRAIN_ICE && state.pod != 0) {
         if (state.pod == 1)
@@ -405,112 +413,148 @@ void BoardSpace::DrawGround(bool isolated)
             Own(tiles.emptyPod, COLOR_WHITE);
     }
     if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
-        Own("effects/acid_pool" + std::to_string(iVariant) + ".png", COLOR_WHITE);
-        UseAcidTile(drawState.animAcidTile, location);
-        Show(drawState.animAcidTile, COLOR_WHITE);
+        Own("effects/acid_pool" + std::to_string(space.iVariant) + ".png", COLOR_WHITE);
+        UseAcidTile(space.drawState.animAcidTile, space.location);
+        Show(space.drawState.animAcidTile, COLOR_WHITE);
     }
+}
 
-    // The highlight square.
-    const int h = GetTileSink().y;
-    GL_Color c = markColors[0];
+// The highlight square in the space's mark colour (its unit's, a unit being placed, the damage
+// marked on it), a second colour's half over it when the space has two.
+void DrawHighlightSquare(BoardSpace& space, const TileImages& tiles, int parity, int sink, bool isolated)
+{
+    const int t = space.state.terrain;
+    GL_Color* marks = space.markColors;
+    GL_Color c = marks[0];
     if (IsWhite(c))
-        c = markColors[2];
-    Pawn* standing = GetFirstPawn();
+        c = marks[2];
+    Pawn* standing = space.GetFirstPawn();
     // A unit still flying to this space (a leap or a charge) does not colour it before it lands.
     if (IsWhite(c) && standing && standing->HasSpaceColor() && !standing->IsDead() && !standing->IsInvisible() &&
         !standing->flightAnim.IsActive())
         c = standing->GetSpaceColor();
-    if (previewPawn && previewPawn->deployState != 0)
-        c = previewPawn->GetSpaceColor();
+    if (space.previewPawn && space.previewPawn->deployState != 0)
+        c = space.previewPawn->GetSpaceColor();
     if (!IsWhite(c) && t == TERRAIN_ICE)
         c = GL_Color(c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a);
-    if (!markedDamage.bSimpleMark && markedDamage.iDamage > 0 && markedDamage.iDamage != DAMAGE_ZERO)
-        c = GetDamageColor();
+    const SpaceDamage& m = space.markedDamage;
+    if (!m.bSimpleMark && m.iDamage > 0 && m.iDamage != DAMAGE_ZERO)
+        c = space.GetDamageColor();
     if (isolated)
         c = COLOR_WHITE;
-    if (!IsWhite(c)) {
-        auto squareAlpha = [t](GL_Color& k) {
-            if (k.a >= 0.75f)
-                k.a = 0.5f;
-            if (t == TERRAIN_ICE)
-                k.a = 0.75f;
-        };
-        squareAlpha(c);
-        const ImageData* const* set = tiles.squares[t == TERRAIN_SAND ? 1 + parity : 0];
-        if (IsWhite(markColors[1])) {
-            if (set[0])
-                set[0]->Render(-27, h + 2, false, c);
-        } else {
-            squareAlpha(markColors[1]);
-            if (set[1])
-                set[1]->Render(-27, h + 2, false, c);
-            if (set[2])
-                set[2]->Render(-27, h + 2, false, markColors[1]);
+    if (IsWhite(c))
+        return;
+    auto squareAlpha = [t](GL_Color& k) {
+        if (k.a >= 0.75f)
+            k.a = 0.5f;
+        if (t == TERRAIN_ICE)
+            k.a = 0.75f;
+    };
+    squareAlpha(c);
+    const ImageData* const* set = tiles.squares[t == TERRAIN_SAND ? 1 + parity : 0];
+    if (IsWhite(marks[1])) {
+        if (set[0])
+            set[0]->Render(-27, sink + 2, false, c);
+    } else {
+        squareAlpha(marks[1]);
+        if (set[1])
+            set[1]->Render(-27, sink + 2, false, c);
+        if (set[2])
+            set[2]->Render(-27, sink + 2, false, marks[1]);
+    }
+}
+
+// Border lines on the up and left sides: black against other ground, in the mark colour where
+// the neighbour's differs, yellow for the selection.
+void DrawBorderLines(BoardSpace& space, int parity, int sink)
+{
+    const int t = space.state.terrain;
+    const int sand = parity & 1;
+    auto sideImage = [&](int dir) -> const ImageRef& {
+        if (t == TERRAIN_SAND)
+            return dir == DIR_UP ? kSandLineUp[sand] : kSandLineLeft[sand];
+        return dir == DIR_UP ? kLineUp : kLineLeft;
+    };
+    if (t == TERRAIN_ROAD || t == TERRAIN_FOREST || t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
+        for (int dir : {DIR_UP, DIR_LEFT}) {
+            int e = space.edgeTerrain[dir];
+            bool edge = dir == DIR_UP ? space.location.y == 0 : space.location.x == 0;
+            if (edge || e == TERRAIN_SAND || e == TERRAIN_WATER || e == TERRAIN_ICE || e == TERRAIN_MOUNTAIN ||
+                e == TERRAIN_HOLE)
+                At(sideImage(dir), -28, sink + 1, COLOR_BLACK);
         }
     }
+    for (int dir : {DIR_UP, DIR_LEFT}) {
+        const BoardSpace* n = space.neighbours[dir];
+        if (!n || t == TERRAIN_HOLE || n->markedDamage.iPush != DIR_NONE)
+            continue;
+        const GL_Color& mine = space.markColors[0];
+        const GL_Color& theirs = n->markColors[0];
+        if (mine.r == theirs.r && mine.g == theirs.g && mine.b == theirs.b && mine.a == theirs.a)
+            continue;
+        GL_Color line = IsWhite(mine) ? theirs : mine;
+        line.a = line.a < 0.25f ? 0.75f : 1.0f;
+        if (!IsWhite(line))
+            At(sideImage(dir), -28, sink + 1, line);
+    }
+    if (GetInputMode() == 0) {
+        if (space.bSelected) {
+            At(t == TERRAIN_SAND ? kSandLine[sand] : kLine, -28, sink, COLOR_YELLOW);
+        } else if (t != TERRAIN_HOLE) {
+            for (int dir : {DIR_UP, DIR_LEFT})
+                if (space.selectEdges[dir])
+                    At(sideImage(dir), -28, sink, COLOR_YELLOW);
+        }
+    }
+}
 
+// Queued marks: the push box, and the queued shot's mark of a simple mark.
+void DrawQueuedMarks(BoardSpace& space, const std::string& tileset, int sink)
+{
+    const SpaceDamage& m = space.markedDamage;
+    PushMatrix();
+    Translate(0.0f, static_cast<float>(sink), 0.0f);
+    if (m.iPush != DIR_NONE) {
+        Pawn* unit = space.GetFirstPawn();
+        if (unit && unit->IsPushable() && !m.bSimpleMark)
+            At(kPushBox, -28, 1, GL_Color(213.0f, 200.0f, 60.0f, 1.0f));
+        else
+            At(kPushBox, -28, 1, GL_Color(149.0f, 143.0f, 130.0f, m.bSimpleMark ? 0.3f : 0.7f));
+    }
+    int damage = m.GetDamage();
+    if (m.bSimpleMark && (m.iPush == DIR_NONE || damage >= 1)) {
+        GL_Color mark = damage >= 1 ? space.GetDamageColor()
+                                    : (Contains(tileset, "snow") ? COLOR_GRAY : COLOR_LIGHT_GRAY);
+        if (space.bDamageMarked && !space.previewPawn)
+            mark.a = 0.25f;
+        Animation& shot = space.drawState.animQueuedShot;
+        Use(shot, "QueuedShot");
+        shot.Update();
+        shot.Draw(Norm(mark));
+    }
+    PopMatrix();
+}
+}  // namespace
+
+void BoardSpace::DrawGround(bool isolated)
+{
+    const TileImages& tiles = GetTileImages();
+    const std::string& tileset = GetCurrentTileset();
+    const int parity = Parity(*this);
+    const int t = state.terrain;
+    bWaterfallShown = false;
+
+    if (t == TERRAIN_HOLE || bounce.mode == 1)
+        DrawWaterfalls(*this);
+    if (previewFlags[PREVIEW_COLUMN_LIGHT])
+        At("main_menus/final_column_light.png", -38, static_cast<int>(fFallOffset), COLOR_WHITE);
+    DrawTile(*this, tiles, tileset, parity);
+    DrawOnTile(*this, tiles);
+    const int h = GetTileSink().y;
+    DrawHighlightSquare(*this, tiles, parity, h, isolated);
     if (!isolated) {
-        // Border lines on the up and left sides.
-        const int sand = parity & 1;
-        auto sideImage = [&](int dir) -> const ImageRef& {
-            if (t == TERRAIN_SAND)
-                return dir == DIR_UP ? kSandLineUp[sand] : kSandLineLeft[sand];
-            return dir == DIR_UP ? kLineUp : kLineLeft;
-        };
-        if (t == TERRAIN_ROAD || t == TERRAIN_FOREST || t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
-            for (int dir : {DIR_UP, DIR_LEFT}) {
-                int e = edgeTerrain[dir];
-                bool edge = dir == DIR_UP ? location.y == 0 : location.x == 0;
-                if (edge || e == TERRAIN_SAND || e == TERRAIN_WATER || e == TERRAIN_ICE || e == TERRAIN_MOUNTAIN ||
-                    e == TERRAIN_HOLE)
-                    At(sideImage(dir), -28, h + 1, COLOR_BLACK);
-            }
-        }
-        for (int dir : {DIR_UP, DIR_LEFT}) {
-            const BoardSpace* n = neighbours[dir];
-            if (!n || t == TERRAIN_HOLE || n->markedDamage.iPush != DIR_NONE)
-                continue;
-            const GL_Color& mine = markColors[0];
-            const GL_Color& theirs = n->markColors[0];
-            if (mine.r == theirs.r && mine.g == theirs.g && mine.b == theirs.b && mine.a == theirs.a)
-                continue;
-            GL_Color line = IsWhite(mine) ? theirs : mine;
-            line.a = line.a < 0.25f ? 0.75f : 1.0f;
-            if (!IsWhite(line))
-                At(sideImage(dir), -28, h + 1, line);
-        }
-        if (GetInputMode() == 0) {
-            if (bSelected) {
-                At(t == TERRAIN_SAND ? kSandLine[sand] : kLine, -28, h, COLOR_YELLOW);
-            } else if (t != TERRAIN_HOLE) {
-                for (int dir : {DIR_UP, DIR_LEFT})
-                    if (selectEdges[dir])
-                        At(sideImage(dir), -28, h, COLOR_YELLOW);
-            }
-        }
-
-        // Queued marks.
-        PushMatrix();
-        Translate(0.0f, static_cast<float>(h), 0.0f);
-        if (markedDamage.iPush != DIR_NONE) {
-            Pawn* unit = GetFirstPawn();
-            if (unit && unit->IsPushable() && !markedDamage.bSimpleMark)
-                At(kPushBox, -28, 1, GL_Color(213.0f, 200.0f, 60.0f, 1.0f));
-            else
-                At(kPushBox, -28, 1,
-                   GL_Color(149.0f, 143.0f, 130.0f, markedDamage.bSimpleMark ? 0.3f : 0.7f));
-        }
-        int damage = markedDamage.GetDamage();
-        if (markedDamage.bSimpleMark && (markedDamage.iPush == DIR_NONE || damage >= 1)) {
-            GL_Color mark = damage >= 1 ? GetDamageColor()
-                                        : (Contains(tileset, "snow") ? COLOR_GRAY : COLOR_LIGHT_GRAY);
-            if (bDamageMarked && !previewPawn)
-                mark.a = 0.25f;
-            Use(drawState.animQueuedShot, "QueuedShot");
-            drawState.animQueuedShot.Update();
-            drawState.animQueuedShot.Draw(Norm(mark));
-        }
-        PopMatrix();
+        DrawBorderLines(*this, parity, h);
+        DrawQueuedMarks(*this, tileset, h);
     }
     DrawAddedAnims(3);
     // These play on in the space's own update; the drawing only shows their current frame.

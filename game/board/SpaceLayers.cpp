@@ -121,231 +121,280 @@ void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
     PopMatrix();
 }
 
-}  // namespace
+// How the smoke follows the space's bounce this frame: its lift, and the alpha the bounce fades
+// the space to (the smoke keeps its own). A flying unit's space does not bounce its smoke.
+struct SmokeLift {
+    float offset = 0.0f;
+    float lift = 0.0f;
+    float alpha = 1.0f;
+};
 
-void BoardSpace::DrawBuildingsAndUnits(bool isolated)
+SmokeLift GetSmokeLift(BoardSpace& space, const Pawn* standing)
 {
-    const TileImages& tiles = GetTileImages();
-    const int t = state.terrain;
-    const int h = GetTileSink().y;
-    Pawn* standing = GetFirstPawn();
-    float offset = GetBounceOffset();
-    float d = offset > 0.0f ? -offset : 0.0f;
-    float a = std::min(GetBounceAlpha(), 1.0f);
+    SmokeLift s;
+    s.offset = space.GetBounceOffset();
+    s.lift = s.offset > 0.0f ? -s.offset : 0.0f;
+    s.alpha = std::min(space.GetBounceAlpha(), 1.0f);
     if (standing && !standing->IsDead() && standing->IsFlying()) {
-        d = 0.0f;
-        a = 1.0f;
+        s.lift = 0.0f;
+        s.alpha = 1.0f;
     }
-    const bool pad = IsGamepad() || IsTouch();
+    return s;
+}
 
-    if (IsCursorHighlighted() && !isolated)
-        DrawSelectedEdges(*this, h, DIR_LEFT, DIR_UP);
-    if (pad && bSelected && !isolated && !IsCursorHighlighted())
-        At("combat/joy_box.png", -28, h + 1, COLOR_YELLOW);
-    DrawAddedAnims(2);
-    DrawEmitters(2);
+void DrawSmoke(const SmokeLift& s, const Pawn* standing, Animation& smoke)
+{
+    PushMatrix();
+    Translate(0.0f, s.lift, 0.0f);
+    GL_Color c = standing && standing->IsAbility("Disable_Immunity") ? GL_Color(1.0f, 1.0f, 1.0f, 0.5f)
+                                                                   : GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
+    bool opaque = s.alpha < 1.0f && s.offset > 0.0f;
+    if (opaque)
+        SetColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    smoke.Draw(c);
+    if (opaque)
+        SetColor(GL_Color(1.0f, 1.0f, 1.0f, s.alpha));
+    PopMatrix();
+}
 
-    float glowAlpha = 0.0f, pulse = 0.0f;
-    const bool glow = !isolated && GlowValues(*this, glowAlpha, pulse);
-    if (glow) {
-        GL_Color c = flashColor.Normalize().WithAlpha(glowAlpha);
-        Own("effects/poweron_back.png", c);
-        PushMatrix();
-        Translate(0.0f, -30.0f * pulse, 0.0f);
-        Own("effects/poweron_back.png", c);
-        PopMatrix();
+// The power-on glow: its colour and the pulse that lifts its second copy.
+struct PowerGlow {
+    bool on = false;
+    float alpha = 0.0f;
+    float pulse = 0.0f;
+};
+
+void DrawGlowPicture(const BoardSpace& space, const PowerGlow& glow, const char* picture)
+{
+    GL_Color c = space.flashColor.Normalize().WithAlpha(glow.alpha);
+    Own(picture, c);
+    PushMatrix();
+    Translate(0.0f, -30.0f * glow.pulse, 0.0f);
+    Own(picture, c);
+    PopMatrix();
+}
+
+// The glow's front: the outline of the building or of the unit's body, then the glow picture.
+void DrawGlowFront(BoardSpace& space, const PowerGlow& glow, Pawn* standing)
+{
+    GL_Color c = space.flashColor.Normalize().WithAlpha(glow.alpha);
+    if (space.IsBuilding()) {
+        if (!space.sUnique.empty() && space.drawState.uniqueImages[0])
+            space.drawState.uniqueImages[0]->RenderOutline(c);
+        else if (space.tileBatches.outline)
+            DrawMultiImage(space.tileBatches.outline.get(), c.r, c.g, c.b, c.a);
+    } else if (standing) {
+        if (Animation* body = standing->GetAnim(0))
+            body->DrawOutline(c);
     }
-    if (bEmerging) {
-        if (IsAnimationRunning(animEmergeStart)) {
-            animEmergeStart.Draw(COLOR_WHITE);
-        } else {
-            Use(drawState.animEmerge, "Emerge");
-            drawState.animEmerge.Draw(COLOR_WHITE);
-        }
-    }
-    auto drawSmoke = [&](Animation& smoke) {
-        PushMatrix();
-        Translate(0.0f, d, 0.0f);
-        GL_Color c = standing && standing->IsAbility("Disable_Immunity") ? GL_Color(1.0f, 1.0f, 1.0f, 0.5f)
-                                                                       : GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
-        bool opaque = a < 1.0f && offset > 0.0f;
-        if (opaque)
-            SetColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        smoke.Draw(c);
-        if (opaque)
-            SetColor(GL_Color(1.0f, 1.0f, 1.0f, a));
-        PopMatrix();
-    };
-    if (state.smoke && !IsAnimationRunning(animSmokeAppear))
-        drawSmoke(GetSmokeAnimation(2));
+    DrawGlowPicture(space, glow, "effects/poweron_front.png");
+}
 
-    // The unit tint of this frame's marks.
-    GL_Color tint = markColors[0];
-    bool tinted = !IsWhite(tint) && !isolated;
+void DrawEmergeMark(BoardSpace& space)
+{
+    if (!space.bEmerging)
+        return;
+    if (IsAnimationRunning(space.animEmergeStart)) {
+        space.animEmergeStart.Draw(COLOR_WHITE);
+    } else {
+        Use(space.drawState.animEmerge, "Emerge");
+        space.drawState.animEmerge.Draw(COLOR_WHITE);
+    }
+}
+
+// The outline colour of this frame's marks, and whether there is one.
+struct MarkOutline {
+    GL_Color tint;
+    bool tinted = false;
+};
+
+// Tints the units by the damage marked on the space; the outline the ground's pictures get.
+MarkOutline TintMarkedUnits(BoardSpace& space, bool isolated)
+{
+    MarkOutline o;
+    o.tint = space.markColors[0];
+    o.tinted = !IsWhite(o.tint) && !isolated;
     // Units are not turned white here: their own update does that each frame, and a highlight set
     // since (the end-turn button's flash, the radio window's speaker) must survive to be drawn.
-    if (markedDamage.iDamage > 0 && markedDamage.iDamage != DAMAGE_ZERO) {
-        tint = COLOR_RED;
-        tinted = true;
-        for (Pawn* unit : pawns)
+    const SpaceDamage& m = space.markedDamage;
+    if (m.iDamage > 0 && m.iDamage != DAMAGE_ZERO) {
+        o.tint = COLOR_RED;
+        o.tinted = true;
+        for (Pawn* unit : space.pawns)
             unit->SetTint(COLOR_RED);
     }
-    const SpaceDamage& m = markedDamage;
     bool marksAnything = m.iDamage != 0 || m.iPush != DIR_NONE || m.iShield != 0 || m.iFire != 0 || m.iSmoke != 0 ||
                          !m.sPawn.empty() || m.iAcid != 0 || m.iFrozen != 0;
     if (marksAnything && !m.bSimpleMark)
-        for (Pawn* unit : pawns)
+        for (Pawn* unit : space.pawns)
             unit->SetTint(m.iPush != DIR_NONE && unit->IsPushable() ? COLOR_YELLOW : COLOR_LIGHT_GRAY);
+    return o;
+}
 
-    if (!state.item.empty())
-        Own(itemImage, COLOR_WHITE);
-    if (!state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && state.pod == 0)
-        Own(state.usedItem, COLOR_WHITE);
-    DrawAddedAnims(4);
-    if (IsAnimationRunning(animMountainCollapse)) {
+// On the ground: the item and the used item, the added animations of layer 4, a collapsing
+// mountain and a splash.
+void DrawItemsAndGroundAnims(BoardSpace& space, const Pawn* standing, int sink)
+{
+    const int t = space.state.terrain;
+    if (!space.state.item.empty())
+        Own(space.itemImage, COLOR_WHITE);
+    if (!space.state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && space.state.pod == 0)
+        Own(space.state.usedItem, COLOR_WHITE);
+    space.DrawAddedAnims(4);
+    if (IsAnimationRunning(space.animMountainCollapse)) {
         PushMatrix();
-        if (IsWater())
-            Translate(0.0f, static_cast<float>(h), 0.0f);
-        animMountainCollapse.Draw(state.acid ? GL_Color(0.0f, 1.0f, 0.0f, 1.0f) : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+        if (space.IsWater())
+            Translate(0.0f, static_cast<float>(sink), 0.0f);
+        space.animMountainCollapse.Draw(space.state.acid ? GL_Color(0.0f, 1.0f, 0.0f, 1.0f)
+                                                         : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         PopMatrix();
     }
-    if (IsAnimationRunning(animSplash)) {
-        bool acid = state.acid || (standing && standing->IsAcid());
-        GL_Color c = acid ? COLOR_GREEN : bLava ? GL_Color(255.0f, 255.0f, 0.0f, 1.0f) : COLOR_WHITE;
-        animSplash.Draw(c.Normalize());
+    if (IsAnimationRunning(space.animSplash)) {
+        bool acid = space.state.acid || (standing && standing->IsAcid());
+        GL_Color c = acid ? COLOR_GREEN : space.bLava ? GL_Color(255.0f, 255.0f, 0.0f, 1.0f) : COLOR_WHITE;
+        space.animSplash.Draw(c.Normalize());
     }
-    if (t == TERRAIN_MOUNTAIN) {
-        if (iMountainVariant < 0)
-            iMountainVariant = 0;
-        int v = std::min(iMountainVariant, 2);
-        const ImageData* image =
-            health.GetValue() != health.GetMax() ? tiles.mountainBroken[v] : tiles.mountain[v];
-        if (tinted && image)
-            image->RenderOutline(tint);
-        Own(image, COLOR_WHITE);
-        if (m.bSimpleMark && m.iPush != DIR_NONE && !isolated)
-            At(kPushBox, -28, h + 1,
-               standing ? GL_Color(213.0f, 200.0f, 60.0f, 0.5f) : GL_Color(149.0f, 143.0f, 130.0f, 0.5f));
-        if (Contains(sCustom, "supervolcano"))
-            Own(GetTilesetImage(sCustom, GetCurrentTileset()), COLOR_WHITE);
-    }
-    if (t == TERRAIN_BUILDING) {
-        if (bFlashing) {
-            float s = drawState.pulseShort.GetProgress();
-            if (m.iDamage > 0 && m.iDamage != DAMAGE_ZERO) {
-                if (s > 0.5f) {
-                    tint = COLOR_GOLD;
-                    tinted = true;
-                }
-            } else {
-                tint = COLOR_GOLD.WithAlpha(1.0f - std::fabs(2.0f * s - 1.0f));
-                tinted = true;
+}
+
+// The mountain (broken once hurt) in the marks' outline, its push box and a volcano on it.
+void DrawMountain(BoardSpace& space, const TileImages& tiles, const MarkOutline& o, const Pawn* standing, int sink,
+                  bool isolated)
+{
+    if (space.iMountainVariant < 0)
+        space.iMountainVariant = 0;
+    int v = std::min(space.iMountainVariant, 2);
+    const ImageData* image =
+        space.health.GetValue() != space.health.GetMax() ? tiles.mountainBroken[v] : tiles.mountain[v];
+    if (o.tinted && image)
+        image->RenderOutline(o.tint);
+    Own(image, COLOR_WHITE);
+    const SpaceDamage& m = space.markedDamage;
+    if (m.bSimpleMark && m.iPush != DIR_NONE && !isolated)
+        At(kPushBox, -28, sink + 1,
+           standing ? GL_Color(213.0f, 200.0f, 60.0f, 0.5f) : GL_Color(149.0f, 143.0f, 130.0f, 0.5f));
+    if (Contains(space.sCustom, "supervolcano"))
+        Own(GetTilesetImage(space.sCustom, GetCurrentTileset()), COLOR_WHITE);
+}
+
+// The building (a unique picture or the tileset's health bars) in the marks' outline, which a
+// flashing building turns gold.
+void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
+{
+    if (space.bFlashing) {
+        float s = space.drawState.pulseShort.GetProgress();
+        const SpaceDamage& m = space.markedDamage;
+        if (m.iDamage > 0 && m.iDamage != DAMAGE_ZERO) {
+            if (s > 0.5f) {
+                o.tint = COLOR_GOLD;
+                o.tinted = true;
             }
-        }
-        PushMatrix();
-        Translate(0.0f, static_cast<float>(h), 0.0f);
-        if (!sUnique.empty()) {
-            const ImageData* image = drawState.uniqueImages[health.GetValue() != health.GetMax() ? 1 : 0];
-            if (tinted && image)
-                image->RenderOutline(tint);
-            Own(image, COLOR_WHITE);
         } else {
-            bool adding = false;
-            for (const Animation& added : addedAnims)
-                adding = adding || Contains(added.GetName(), "_AddBuilding");
-            if (!adding) {
-                RefreshBuildingBatches(*this);
-                if (tinted && tileBatches.outline) {
-                    GL_Color n = tint.Normalize();
-                    DrawMultiImage(tileBatches.outline.get(), n.r, n.g, n.b, n.a);
-                }
-                if (tileBatches.building)
-                    DrawMultiImageWhite(tileBatches.building.get());
-            }
+            o.tint = COLOR_GOLD.WithAlpha(1.0f - std::fabs(2.0f * s - 1.0f));
+            o.tinted = true;
         }
-        PopMatrix();
     }
-    if (!collapseAnims.empty()) {
+    PushMatrix();
+    Translate(0.0f, static_cast<float>(sink), 0.0f);
+    if (!space.sUnique.empty()) {
+        const ImageData* image =
+            space.drawState.uniqueImages[space.health.GetValue() != space.health.GetMax() ? 1 : 0];
+        if (o.tinted && image)
+            image->RenderOutline(o.tint);
+        Own(image, COLOR_WHITE);
+    } else {
+        bool adding = false;
+        for (const Animation& added : space.addedAnims)
+            adding = adding || Contains(added.GetName(), "_AddBuilding");
+        if (!adding) {
+            RefreshBuildingBatches(space);
+            if (o.tinted && space.tileBatches.outline) {
+                GL_Color n = o.tint.Normalize();
+                DrawMultiImage(space.tileBatches.outline.get(), n.r, n.g, n.b, n.a);
+            }
+            if (space.tileBatches.building)
+                DrawMultiImageWhite(space.tileBatches.building.get());
+        }
+    }
+    PopMatrix();
+}
+
+// The floors of a hit building falling, and the pulsing sign of a secret under the ground.
+void DrawCollapsesAndSecret(BoardSpace& space, int sink)
+{
+    if (!space.collapseAnims.empty()) {
         PushMatrix();
-        Translate(0.0f, static_cast<float>(h), 0.0f);
-        for (Animation& c : collapseAnims)
+        Translate(0.0f, static_cast<float>(sink), 0.0f);
+        for (Animation& c : space.collapseAnims)
             if (IsAnimationRunning(c))
                 c.Draw(COLOR_WHITE);
         PopMatrix();
     }
-    if (state.secret == 1 || state.secret == 2) {
-        float s = drawState.pulseLong.GetProgress();
+    const int secret = space.state.secret, t = space.state.terrain;
+    if (secret == 1 || secret == 2) {
+        float s = space.drawState.pulseLong.GetProgress();
         GL_Color c(1.0f, 1.0f, 1.0f, 0.5f + 0.5f * (1.0f - std::fabs(2.0f * s - 1.0f)));
-        if (state.secret == 1 && t == TERRAIN_ICE)
+        if (secret == 1 && t == TERRAIN_ICE)
             At("combat/pod/secret_water.png", -8, 24, c);
-        else if (state.secret == 1 && t == TERRAIN_MOUNTAIN)
+        else if (secret == 1 && t == TERRAIN_MOUNTAIN)
             At("combat/pod/secret_mountain.png", -3, 16, c);
-        else if (state.secret == 2 && t == TERRAIN_WATER)
+        else if (secret == 2 && t == TERRAIN_WATER)
             At("combat/pod/secret_water.png", -8, 24, c);
-        else if (state.secret == 2)
+        else if (secret == 2)
             At("combat/pod/secret_rubble.png", -6, 18, c);
     }
-    DrawUnits();
-    if (state.fire != 0) {
+}
+
+// In front of the units: the fire's front (or the forest's or sand's over a unit), spikes, a
+// tentacle's grip, smoke, ice, the mark picture and the shield of a space without a unit.
+void DrawFronts(BoardSpace& space, const TileImages& tiles, const Pawn* standing, const SmokeLift& smoke,
+                bool isolated)
+{
+    const int t = space.state.terrain;
+    SpaceDrawState& ds = space.drawState;
+    if (space.state.fire != 0) {
         std::string front = GetSetting("colorblind", 0) == 1 ? "FireFront_cb" : "FireFront";
         // The front shows the frame the back of the fire reached in the space's update.
-        Animation frontAnim = drawState.animFire;
+        Animation frontAnim = ds.animFire;
         Use(frontAnim, front);
-        frontAnim.currentFrame = std::min(drawState.animFire.currentFrame, std::max(frontAnim.definition.frameCount - 1, 0));
+        frontAnim.currentFrame = std::min(ds.animFire.currentFrame, std::max(frontAnim.definition.frameCount - 1, 0));
         frontAnim.Draw(COLOR_WHITE);
     } else if (t == TERRAIN_FOREST && standing) {
-        if (sCustom == "snow.png")
+        if (space.sCustom == "snow.png")
             Own("combat/tiles_snow/forest_0_front.png", COLOR_WHITE);
         else
             Own(tiles.forestFront, COLOR_WHITE);
     } else if (t == TERRAIN_SAND && standing) {
-        Own(tiles.sandFront[Parity(*this)], COLOR_WHITE);
+        Own(tiles.sandFront[Parity(space)], COLOR_WHITE);
     }
-    if (state.spikes)
+    if (space.state.spikes)
         Own("combat/spike_front.png", COLOR_WHITE);
-    if (IsAnimationRunning(drawState.animTentacleGrabFront))
-        drawState.animTentacleGrabFront.Draw(COLOR_WHITE);
-    if (state.smoke || IsAnimationRunning(animSmokeAppear))
-        drawSmoke(IsAnimationRunning(animSmokeAppear) ? animSmokeAppear : GetSmokeAnimation(1));
-    if (!animIceBlock.empty && !animIceBlock.IsDone()) {
-        animIceBlock.Draw(COLOR_WHITE);
-    } else if (bFrozen && !standing && t != TERRAIN_HOLE) {
+    if (IsAnimationRunning(ds.animTentacleGrabFront))
+        ds.animTentacleGrabFront.Draw(COLOR_WHITE);
+    if (space.state.smoke || IsAnimationRunning(space.animSmokeAppear))
+        DrawSmoke(smoke, standing,
+                  IsAnimationRunning(space.animSmokeAppear) ? space.animSmokeAppear : space.GetSmokeAnimation(1));
+    if (!space.animIceBlock.empty && !space.animIceBlock.IsDone()) {
+        space.animIceBlock.Draw(COLOR_WHITE);
+    } else if (space.bFrozen && !standing && t != TERRAIN_HOLE) {
         Own("combat/iceblock.png", COLOR_WHITE);
     }
-    if (!sMarkImage.empty() && !isolated && (t == TERRAIN_MOUNTAIN || state.smoke))
-        Own(sMarkImage, markImageColor.WithAlpha(0.5f));
-    if (!animShield.empty && !animShield.IsDone()) {
-        animShield.Draw(COLOR_WHITE);
-    } else if (IsShielded() && !standing) {
-        Own(tiles.shieldFront[GetShieldImageIndex()], COLOR_WHITE);
+    if (!space.sMarkImage.empty() && !isolated && (t == TERRAIN_MOUNTAIN || space.state.smoke))
+        Own(space.sMarkImage, space.markImageColor.WithAlpha(0.5f));
+    if (!space.animShield.empty && !space.animShield.IsDone()) {
+        space.animShield.Draw(COLOR_WHITE);
+    } else if (space.IsShielded() && !standing) {
+        Own(tiles.shieldFront[space.GetShieldImageIndex()], COLOR_WHITE);
     }
-    if (glow) {
-        GL_Color c = flashColor.Normalize().WithAlpha(glowAlpha);
-        if (IsBuilding()) {
-            if (!sUnique.empty() && drawState.uniqueImages[0])
-                drawState.uniqueImages[0]->RenderOutline(c);
-            else if (tileBatches.outline)
-                DrawMultiImage(tileBatches.outline.get(), c.r, c.g, c.b, c.a);
-        } else if (standing) {
-            if (Animation* body = standing->GetAnim(0))
-                body->DrawOutline(c);
-        }
-        Own("effects/poweron_front.png", c);
-        PushMatrix();
-        Translate(0.0f, -30.0f * pulse, 0.0f);
-        Own("effects/poweron_front.png", c);
-        PopMatrix();
-    }
-    if (previewPawn && !isolated)
-        previewPawn->Render(false, IsWater() ? 1 : 2, location.x, location.y);
-    DrawAddedAnims(1);
-    DrawEmitters(1);
+}
 
-    // Walls and their poles.
-    auto wallAt = [this](int dir, int side) {
-        const BoardSpace* n = neighbours[dir];
+// Walls on the space's front sides, and a pole where a wall ends.
+void DrawWalls(BoardSpace& space)
+{
+    auto wallAt = [&space](int dir, int side) {
+        const BoardSpace* n = space.neighbours[dir];
         return n && n->walls[side];
     };
+    const bool* walls = space.walls;
     if (walls[DIR_DOWN]) {
         Own("effects/fence_0.png", COLOR_WHITE);
         if (!wallAt(DIR_LEFT, DIR_DOWN))
@@ -358,6 +407,50 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     }
     if ((walls[DIR_DOWN] && !wallAt(DIR_RIGHT, DIR_DOWN)) || (walls[DIR_RIGHT] && !wallAt(DIR_DOWN, DIR_RIGHT)))
         DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_down"), COLOR_WHITE);
+}
+
+}  // namespace
+
+void BoardSpace::DrawBuildingsAndUnits(bool isolated)
+{
+    const TileImages& tiles = GetTileImages();
+    const int t = state.terrain;
+    const int h = GetTileSink().y;
+    Pawn* standing = GetFirstPawn();
+    const SmokeLift smoke = GetSmokeLift(*this, standing);
+    const bool pad = IsGamepad() || IsTouch();
+
+    if (IsCursorHighlighted() && !isolated)
+        DrawSelectedEdges(*this, h, DIR_LEFT, DIR_UP);
+    if (pad && bSelected && !isolated && !IsCursorHighlighted())
+        At("combat/joy_box.png", -28, h + 1, COLOR_YELLOW);
+    DrawAddedAnims(2);
+    DrawEmitters(2);
+
+    PowerGlow glow;
+    glow.on = !isolated && GlowValues(*this, glow.alpha, glow.pulse);
+    if (glow.on)
+        DrawGlowPicture(*this, glow, "effects/poweron_back.png");
+    DrawEmergeMark(*this);
+    if (state.smoke && !IsAnimationRunning(animSmokeAppear))
+        DrawSmoke(smoke, standing, GetSmokeAnimation(2));
+
+    const MarkOutline outline = TintMarkedUnits(*this, isolated);
+    DrawItemsAndGroundAnims(*this, standing, h);
+    if (t == TERRAIN_MOUNTAIN)
+        DrawMountain(*this, tiles, outline, standing, h, isolated);
+    if (t == TERRAIN_BUILDING)
+        DrawBuilding(*this, outline, h);
+    DrawCollapsesAndSecret(*this, h);
+    DrawUnits();
+    DrawFronts(*this, tiles, standing, smoke, isolated);
+    if (glow.on)
+        DrawGlowFront(*this, glow, standing);
+    if (previewPawn && !isolated)
+        previewPawn->Render(false, IsWater() ? 1 : 2, location.x, location.y);
+    DrawAddedAnims(1);
+    DrawEmitters(1);
+    DrawWalls(*this);
     if (pad && bSelected && !isolated && !IsCursorHighlighted())
         At("combat/joy_box.png", -28, 1 + h, COLOR_YELLOW.WithAlpha(0.5f));
 }

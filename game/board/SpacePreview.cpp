@@ -155,147 +155,182 @@ void BoardSpace::DrawPreview()
     }
 }
 
+namespace {
+// The steps of BoardSpace::DrawDamageIcons, in the order it draws them.
+
+// The status icon of the marked damage (empty when none); a crack about to form shows the
+// cracking tile instead (crackAnim).
+std::string ChooseStatusIcon(const BoardSpace& space, const Pawn* standing, bool& crackAnim)
+{
+    const SpaceDamage& m = space.markedDamage;
+    crackAnim = false;
+    if (m.iDamage == DAMAGE_DEATH)
+        return "combat/icons/icon_kill_glow.png";
+    if (m.iPush == DIR_FLIP)
+        return standing && standing->CanFlip() ? "combat/icons/icon_swap_glow.png"
+                                               : "combat/icons/icon_swap_off_glow.png";
+    if (m.iCrack == 1) {
+        if (!space.state.cracked && space.IsCrackable()) {
+            crackAnim = true;
+            return std::string();
+        }
+        return "combat/icons/icon_crack_glow_off.png";
+    }
+    if (m.iInjure == 1)
+        return "combat/icons/icon_injured_glow.png";
+    if (m.iFire == 1)
+        return space.IsWater() && !(standing && standing->IsFlying()) ? "combat/icons/icon_fire_miss.png"
+                                                                      : "combat/icons/icon_fire_glow.png";
+    if (m.iFrozen == 1) {
+        bool takes = standing || space.IsBuilding() || space.IsMountain() || space.IsWater();
+        return takes && !space.IsShielded() ? "combat/icons/icon_frozen_glow.png"
+                                            : "combat/icons/icon_frozen_miss.png";
+    }
+    if (m.iSmoke == 1)
+        return "combat/icons/icon_smoke_glow.png";
+    if (m.iShield > 0)
+        return !standing && !space.IsBuilding() && !space.IsMountain() ? "combat/icons/icon_shield_miss.png"
+                                                                       : "combat/icons/icon_shield_glow.png";
+    if (m.iDamage < 0)
+        return "combat/icons/icon_heal_glow.png";
+    if (m.iAcid > 0)
+        return "combat/icons/icon_acid_glow.png";
+    return std::string();
+}
+
+// The tile cracking, a little higher on a space without a unit.
+void DrawCrackingTile(BoardSpace& space, const Pawn* standing)
+{
+    PushMatrix();
+    if (!standing)
+        Translate(0.0f, -10.0f, 0.0f);
+    Use(space.drawState.animCrackingTile, "CrackingTile");
+    space.drawState.animCrackingTile.Draw(COLOR_WHITE);
+    PopMatrix();
+}
+
+// The damage number of the marked damage (a shield or the ice takes its place when they would
+// absorb it), with the marks of armour, acid, a knock-out and a boost. True when it was drawn.
+bool DrawDamageNumber(BoardSpace& space, const Pawn* standing, bool hasIcon)
+{
+    const SpaceDamage& m = space.markedDamage;
+    const int d0 = m.GetDamage();
+    if (!(m.iDamage == DAMAGE_ZERO || (d0 != 0 && m.iDamage != DAMAGE_DEATH)))
+        return false;
+    const Pawn* preview = space.previewPawn;
+    int d = d0;
+    int sx = hasIcon && !m.bKO_Effect ? 8 : 0;
+    if (d > 0) {
+        if ((space.IsShielded() && !space.previewFlags[PREVIEW_LARGE_SHIELD_USED] && !preview) ||
+            (preview && preview->IsShield())) {
+            At("combat/icons/damage_shield.png", sx - 17, 3, COLOR_WHITE);
+            return false;
+        }
+        if ((space.IsFrozen() && !preview) || (preview && preview->IsFrozen())) {
+            At("combat/icons/damage_ice.png", sx - 17, 3, COLOR_WHITE);
+            return false;
+        }
+    }
+    GL_Color colour = d < 0 ? COLOR_GREEN : COLOR_YELLOW;
+    if (d >= 0) {
+        bool blob = preview && preview->GetType().find("BlobBoss") != std::string::npos;
+        bool acidDouble = preview && (preview->IsAcid() || space.IsAcidFor(preview)) && !preview->IsAbility("Thick") &&
+                          !blob;
+        if ((standing && standing->IsArmored() && !preview) || (preview && preview->IsArmored() && !acidDouble && !blob)) {
+            d = std::max(d - 1, 0);
+            colour = COLOR_WHITE;
+            At("combat/icons/damage_armor.png", sx - 16, 4, COLOR_WHITE);
+        }
+        if ((standing && standing->IsAcid() && !space.bPreviewFlag && (!preview || blob)) || acidDouble) {
+            colour = GL_Color(0.0f, 255.0f, 0.0f, 1.0f);
+            d = 2 * d;
+            At("combat/icons/damage_acid.png", sx - 20, 3, COLOR_WHITE);
+        }
+        if (m.bKO_Effect) {
+            colour = GL_Color(255.0f, 127.0f, 0.0f, 1.0f);
+            At("advanced/combat/icons/damage_KO.png", sx - 18, 6, COLOR_WHITE);
+        }
+        if (m.bBoosted)
+            colour = GL_Color(255.0f, 0.0f, 255.0f, 1.0f);
+    }
+    kDamageNumbers.Get(std::abs(d))->Render(sx - 9, 10, false, colour);
+    return true;
+}
+
+// What the hit does to the ground: a crack forming or a cracked tile shattering, a forest catching
+// fire, sand raising dust, thin ice breaking, a tile turning into a hole, ice melting in fire.
+void DrawHitTerrainEffects(BoardSpace& space, const Pawn* standing, bool numberDrawn)
+{
+    const SpaceDamage& m = space.markedDamage;
+    const int d0 = m.GetDamage();
+    const int t = space.state.terrain;
+    SpaceDrawState& ds = space.drawState;
+    if (numberDrawn && d0 > 0 && m.iTerrain == TERRAIN_NO_CHANGE) {
+        if (m.iCrack == 1 && !space.state.cracked) {
+            DrawCrackingTile(space, standing);
+        } else if (m.iDamage != DAMAGE_ZERO && space.state.cracked) {
+            Use(ds.animShatteringTile, "ShatteringTile");
+            ds.animShatteringTile.Draw(COLOR_WHITE);
+        }
+    }
+    if (numberDrawn && d0 > 0) {
+        if (t == TERRAIN_FOREST && m.iSmoke != 1 && m.iDamage != DAMAGE_ZERO) {
+            Use(ds.animForestFire, "ForestFire");
+            Show(ds.animForestFire, COLOR_WHITE);
+        } else if (t == TERRAIN_SAND) {
+            Use(ds.animDesertSmoke, "DesertSmoke");
+            Show(ds.animDesertSmoke, COLOR_WHITE);
+        } else if (t == TERRAIN_ICE && space.health.GetValue() == 1) {
+            Use(ds.animIceWater, "IceWater");
+            Show(ds.animIceWater, COLOR_WHITE);
+        }
+    }
+    if (m.iTerrain == TERRAIN_HOLE) {
+        PushMatrix();
+        if (!standing)
+            Translate(0.0f, -12.0f, 0.0f);
+        Use(ds.animShatteringTile, "ShatteringTile");
+        Show(ds.animShatteringTile, COLOR_WHITE);
+        PopMatrix();
+    }
+    if (m.iFire == 1 && t == TERRAIN_ICE) {
+        Use(ds.animIceWater, "IceWater");
+        Show(ds.animIceWater, COLOR_WHITE);
+    }
+}
+
+// The status icon, left of the damage number when there is one.
+void DrawStatusIcon(const SpaceDamage& m, const std::string& icon)
+{
+    if (icon.empty() || m.bKO_Effect)
+        return;
+    int x = -10;
+    if (m.iDamage == DAMAGE_DEATH)
+        x = -16;
+    else if (m.iDamage > 0)
+        x = -22;
+    if (icon == "combat/icons/icon_crack_glow_off.png")
+        At(icon, -13, 17, COLOR_WHITE);
+    else if (icon == "combat/icons/icon_heal_glow.png")
+        At(icon, x - 10, 9, COLOR_WHITE);
+    else
+        At(icon, x, 9, COLOR_WHITE);
+}
+}  // namespace
+
 void BoardSpace::DrawDamageIcons()
 {
     const SpaceDamage& m = markedDamage;
     DrawPushArrow(m.iPush, 1.0f);
     if (!m.bSimpleMark) {
         Pawn* standing = GetFirstPawn();
-        const int d0 = m.GetDamage();
-        std::string icon;
         bool crackAnim = false;
-        if (m.iDamage == DAMAGE_DEATH) {
-            icon = "combat/icons/icon_kill_glow.png";
-        } else if (m.iPush == DIR_FLIP) {
-            icon = standing && standing->CanFlip() ? "combat/icons/icon_swap_glow.png"
-                                                    : "combat/icons/icon_swap_off_glow.png";
-        } else if (m.iCrack == 1) {
-            if (!state.cracked && IsCrackable())
-                crackAnim = true;
-            else
-                icon = "combat/icons/icon_crack_glow_off.png";
-        } else if (m.iInjure == 1) {
-            icon = "combat/icons/icon_injured_glow.png";
-        } else if (m.iFire == 1) {
-            icon = IsWater() && !(standing && standing->IsFlying()) ? "combat/icons/icon_fire_miss.png"
-                                                                    : "combat/icons/icon_fire_glow.png";
-        } else if (m.iFrozen == 1) {
-            bool takes = standing || IsBuilding() || IsMountain() || IsWater();
-            icon = takes && !IsShielded() ? "combat/icons/icon_frozen_glow.png" : "combat/icons/icon_frozen_miss.png";
-        } else if (m.iSmoke == 1) {
-            icon = "combat/icons/icon_smoke_glow.png";
-        } else if (m.iShield > 0) {
-            icon = !standing && !IsBuilding() && !IsMountain() ? "combat/icons/icon_shield_miss.png"
-                                                               : "combat/icons/icon_shield_glow.png";
-        } else if (m.iDamage < 0) {
-            icon = "combat/icons/icon_heal_glow.png";
-        } else if (m.iAcid > 0) {
-            icon = "combat/icons/icon_acid_glow.png";
-        }
-        if (crackAnim) {
-            PushMatrix();
-            if (!standing)
-                Translate(0.0f, -10.0f, 0.0f);
-            Use(drawState.animCrackingTile, "CrackingTile");
-            drawState.animCrackingTile.Draw(COLOR_WHITE);
-            PopMatrix();
-        }
-
-        // The damage number.
-        bool numberDrawn = false;
-        if (m.iDamage == DAMAGE_ZERO || (d0 != 0 && m.iDamage != DAMAGE_DEATH)) {
-            int d = d0;
-            int sx = !icon.empty() && !m.bKO_Effect ? 8 : 0;
-            bool replaced = false;
-            if (d > 0) {
-                if ((IsShielded() && !previewFlags[PREVIEW_LARGE_SHIELD_USED] && !previewPawn) || (previewPawn && previewPawn->IsShield())) {
-                    At("combat/icons/damage_shield.png", sx - 17, 3, COLOR_WHITE);
-                    replaced = true;
-                } else if ((IsFrozen() && !previewPawn) || (previewPawn && previewPawn->IsFrozen())) {
-                    At("combat/icons/damage_ice.png", sx - 17, 3, COLOR_WHITE);
-                    replaced = true;
-                }
-            }
-            if (!replaced) {
-                GL_Color colour = d < 0 ? COLOR_GREEN : COLOR_YELLOW;
-                if (d >= 0) {
-                    bool blob = previewPawn && previewPawn->GetType().find("BlobBoss") != std::string::npos;
-                    bool acidDouble = previewPawn && (previewPawn->IsAcid() || IsAcidFor(previewPawn)) &&
-                                      !previewPawn->IsAbility("Thick") && !blob;
-                    if ((standing && standing->IsArmored() && !previewPawn) ||
-                        (previewPawn && previewPawn->IsArmored() && !acidDouble && !blob)) {
-                        d = std::max(d - 1, 0);
-                        colour = COLOR_WHITE;
-                        At("combat/icons/damage_armor.png", sx - 16, 4, COLOR_WHITE);
-                    }
-                    if ((standing && standing->IsAcid() && !bPreviewFlag && (!previewPawn || blob)) || acidDouble) {
-                        colour = GL_Color(0.0f, 255.0f, 0.0f, 1.0f);
-                        d = 2 * d;
-                        At("combat/icons/damage_acid.png", sx - 20, 3, COLOR_WHITE);
-                    }
-                    if (m.bKO_Effect) {
-                        colour = GL_Color(255.0f, 127.0f, 0.0f, 1.0f);
-                        At("advanced/combat/icons/damage_KO.png", sx - 18, 6, COLOR_WHITE);
-                    }
-                    if (m.bBoosted)
-                        colour = GL_Color(255.0f, 0.0f, 255.0f, 1.0f);
-                }
-                kDamageNumbers.Get(std::abs(d))->Render(sx - 9, 10, false, colour);
-                numberDrawn = true;
-            }
-        }
-        // Terrain effects of the hit.
-        if (numberDrawn && d0 > 0 && m.iTerrain == TERRAIN_NO_CHANGE) {
-            if (m.iCrack == 1 && !state.cracked) {
-                PushMatrix();
-                if (!standing)
-                    Translate(0.0f, -10.0f, 0.0f);
-                Use(drawState.animCrackingTile, "CrackingTile");
-                    drawState.animCrackingTile.Draw(COLOR_WHITE);
-                PopMatrix();
-            } else if (m.iDamage != DAMAGE_ZERO && state.cracked) {
-                Use(drawState.animShatteringTile, "ShatteringTile");
-                drawState.animShatteringTile.Draw(COLOR_WHITE);
-            }
-        }
-        if (numberDrawn && d0 > 0) {
-            if (state.terrain == TERRAIN_FOREST && m.iSmoke != 1 && m.iDamage != DAMAGE_ZERO) {
-                Use(drawState.animForestFire, "ForestFire");
-                Show(drawState.animForestFire, COLOR_WHITE);
-            } else if (state.terrain == TERRAIN_SAND) {
-                Use(drawState.animDesertSmoke, "DesertSmoke");
-                Show(drawState.animDesertSmoke, COLOR_WHITE);
-            } else if (state.terrain == TERRAIN_ICE && health.GetValue() == 1) {
-                Use(drawState.animIceWater, "IceWater");
-                Show(drawState.animIceWater, COLOR_WHITE);
-            }
-        }
-        if (m.iTerrain == TERRAIN_HOLE) {
-            PushMatrix();
-            if (!standing)
-                Translate(0.0f, -12.0f, 0.0f);
-            Use(drawState.animShatteringTile, "ShatteringTile");
-            Show(drawState.animShatteringTile, COLOR_WHITE);
-            PopMatrix();
-        }
-        if (m.iFire == 1 && state.terrain == TERRAIN_ICE) {
-            Use(drawState.animIceWater, "IceWater");
-            Show(drawState.animIceWater, COLOR_WHITE);
-        }
-        // The status icon.
-        if (!icon.empty() && !m.bKO_Effect) {
-            int x = -10;
-            if (m.iDamage == DAMAGE_DEATH)
-                x = -16;
-            else if (m.iDamage > 0)
-                x = -22;
-            if (icon == "combat/icons/icon_crack_glow_off.png")
-                At(icon, -13, 17, COLOR_WHITE);
-            else if (icon == "combat/icons/icon_heal_glow.png")
-                At(icon, x - 10, 9, COLOR_WHITE);
-            else
-                At(icon, x, 9, COLOR_WHITE);
-        }
+        const std::string icon = ChooseStatusIcon(*this, standing, crackAnim);
+        if (crackAnim)
+            DrawCrackingTile(*this, standing);
+        const bool numberDrawn = DrawDamageNumber(*this, standing, !icon.empty());
+        DrawHitTerrainEffects(*this, standing, numberDrawn);
+        DrawStatusIcon(m, icon);
         // The ghost of a unit the action would bring.
         if (!m.sPawn.empty()) {
             Animation ghost(CallLuaMethod<std::string>(g_ActiveLua, m.sPawn, "GetImage"));

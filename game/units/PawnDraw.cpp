@@ -294,241 +294,333 @@ bool Pawn::DrawIceBlock()
     return true;
 }
 
+namespace {
+// The layers of Pawn::Render, in the order it draws them.
+
+// 2. Position, hover and shake: moves the drawing matrix from the unit's space to where it is
+// drawn at (x, y) (its own space when both are -1).
+void PlaceForDrawing(Pawn& unit, int x, int y)
+{
+    if (x != -1 || y != -1) {
+        int dx = x - unit.location.x, dy = y - unit.location.y;
+        if (dx != 0 || dy != 0)
+            Translate(static_cast<float>((dx - dy) * 28), static_cast<float>((dx + dy) * 21), 0.0f);
+    }
+    // A unit that flies through its pilot bobs; a type that flies by itself does not.
+    if (unit.IsFlying() && !unit.bFlying && !unit.IsDead() && !unit.IsEmerging() && !unit.IsFrozen())
+        Translate(0.0f, unit.pulseTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
+    std::pair<float, float> shake = unit.GetOffset();
+    if (shake.first != 0.0f || shake.second != 0.0f)
+        Translate(shake.first, shake.second, 0.0f);
+    unit.UpdateStatusOverlays();
+}
+
+// 3. Flight: the unit already stands on its destination; it is drawn where the flight is.
+// A charge leaves afterimages of its last eight points; a leap's arc leaves none. True while a
+// flight runs.
+bool MoveAlongFlight(Pawn& unit)
+{
+    if (!unit.flightAnim.IsActive()) {
+        unit.flightTrail.clear();
+        return false;
+    }
+    std::pair<float, float> at = unit.GetFlightOffset();
+    std::vector<std::pair<float, float>>& trail = unit.flightTrail;
+    if (!unit.flightAnim.bArc) {
+        trail.push_back(at);
+        if (trail.size() > 8)
+            trail.erase(trail.begin());
+        const float count = static_cast<float>(trail.size());
+        for (size_t i = 0; i < trail.size(); ++i) {
+            PushMatrix();
+            Translate(trail[i].first, trail[i].second, 0.0f);
+            unit.anims[kBody].Draw(GL_Color(1.0f, 1.0f, 1.0f, static_cast<float>(i) / count * 0.75f));
+            PopMatrix();
+        }
+    }
+    Translate(at.first, at.second, 0.0f);
+    return true;
+}
+
+// 4. Arrival and exit: landing from above, rising out of the ground, sinking, flying off. True
+// when it pushed the fade colour, which the caller pops.
+bool MoveAlongArrivalOrExit(Pawn& unit)
+{
+    if (!unit.exitTracker.running) {
+        if (unit.exitState != EXIT_FALLING && unit.exitState != EXIT_FLYING_AWAY && unit.exitState != EXIT_FALLING_LATE)
+            unit.exitState = EXIT_NONE;
+        return false;
+    }
+    float t = unit.exitTracker.GetProgress();
+    float late = std::max(t - 0.7f, 0.0f) / 0.3f;
+    float alpha = 1.0f;
+    switch (unit.exitState) {
+    case EXIT_LANDING: case EXIT_EMERGING: alpha = 2.0f * t; break;
+    case EXIT_FALLING: case EXIT_FLYING_AWAY: alpha = 2.0f * (1.0f - t); break;
+    case EXIT_FALLING_LATE: alpha = 2.0f * (1.0f - late); break;
+    default: break;
+    }
+    Translate(0.0f, ExitLift(unit.exitState, t), 0.0f);
+    if (unit.IsDead())
+        return false;
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)));
+    return true;
+}
+
+// The sprite variant the living unit shows: in water, sunk out of sight, powered off, active or
+// its body.
+int ChooseDrawRow(Pawn& unit, int waterMode, bool onWater, bool exiting)
+{
+    const std::vector<Animation>& anims = unit.anims;
+    const bool wading = waterMode != 0 && onWater && !exiting && !unit.IsFlying() && !unit.IsAbility("Freeze_Walk");
+    if (waterMode == 1 && Has(anims, kWater))
+        return kWater;
+    if (wading && !unit.IsMassive())
+        return kNotDrawn;
+    if (wading && Has(anims, kWater))
+        return kWater;
+    if (!unit.IsPowered() && Has(anims, kOff))
+        return kOff;
+    if (Has(anims, kActive) && unit.IsPowered() && !unit.IsFrozen())
+        return kActive;
+    return kBody;
+}
+
+// How the living unit's body is drawn this frame: its tint and alpha, its shield, and the pulse
+// of its status tints.
+struct BodyLook {
+    GL_Color colour;
+    float alpha = 1.0f;
+    bool shielded = false;
+    GL_Color shieldColour;
+    std::string shieldName;
+    float pulse = 0.0f;
+};
+
+BodyLook GetBodyLook(Pawn& unit, bool ghost)
+{
+    BodyLook look;
+    look.colour = unit.tint;
+    if (unit.IsQueuedShotHovered() && !GameEventFired(EVENT_WEAPON_ARMED))
+        look.colour = COLOR_RED;
+    look.alpha = ghost ? 0.35f : 1.0f;
+    if (unit.animRift.running)
+        look.alpha = unit.riftPoint != Point(-1, -1) ? 1.0f - unit.animRift.GetProgress() : unit.animRift.GetProgress();
+    look.shielded = unit.IsShield() || unit.HasTurnShield();
+    look.shieldColour = unit.HasTurnShield() ? COLOR_YELLOW : unit.IsAbility("Ismer_Skill") ? COLOR_GREEN : COLOR_WHITE;
+    // The shield's shape: large, or for a unit over several spaces the train or dam shape.
+    look.shieldName = unit.HasLargeShield() ? "combat/shield2" : "combat/shield";
+    if (!unit.extraSpaces.empty()) {
+        const Point at = unit.location, extra = unit.extraSpaces[0];
+        Point delta = unit.board ? unit.board->ToScreenDelta(at.x, at.y, extra.x, extra.y) : Point(0, 0);
+        look.shieldName = GetDirection(at.x - delta.x, at.y - delta.y) == DIR_RIGHT ? "combat/shieldtrain"
+                                                                                    : "combat/shielddam";
+    }
+    look.pulse = unit.idleTracker.GetPulse();
+    return look;
+}
+
+// The body: rising out of the ground, or its variant with the selection outline, the status
+// tints and the flash of a hit.
+void DrawBody(Pawn& unit, const BodyLook& look, bool exiting)
+{
+    const float tri = look.pulse;
+    Animation& emerge = unit.anims[kEmerge];
+    const bool emerging = !emerge.empty && emerge.tracker.running && emerge.IsPlaying();
+    if (emerging && !unit.IsInvisible()) {
+        // Rising out of the ground (the per-frame update advances it).
+        emerge.Draw(GL_Color(1.0f, 1.0f, 1.0f, look.alpha));
+        if (unit.IsAcid())
+            emerge.Draw(Alpha(COLOR_GREEN, tri));
+        if (unit.IsFire())
+            emerge.Draw(Alpha(kOrange, 1.0f - tri));
+        return;
+    }
+    if (unit.IsInvisible() || unit.drawRow == kNotDrawn)
+        return;
+    Animation& variant = unit.anims[static_cast<size_t>(unit.drawRow)];
+    // The body advances in the per-frame update; the other variants here.
+    if (unit.drawRow != kBody)
+        variant.Update();
+    GL_Color select = unit.GetSelectColor();
+    if (!IsWhite(select) && !select.IsNone() && !exiting)
+        variant.DrawOutline(select.Normalize());
+    const int row = unit.GetImageOffset();
+    if (row >= 0 && row < variant.definition.rowCount)
+        variant.SetRow(row);
+    variant.Draw(look.colour.Normalize().WithAlpha(look.alpha));
+    if (unit.IsBoosted()) {
+        variant.Draw(Alpha(kMagenta, tri * 0.75f));
+    } else {
+        if (unit.IsAcid())
+            variant.Draw(Alpha(COLOR_GREEN, tri));
+        if (unit.IsFire())
+            variant.Draw(Alpha(kOrange, 1.0f - tri));
+        if (unit.IsInfected())
+            variant.Draw(Alpha(kPurple, 1.0f - tri));
+    }
+    if (unit.hitFlashTracker.running) {
+        float p = unit.hitFlashTracker.GetProgress();
+        GL_Color flash = unit.hitFlashAmount != 0 ? GL_Color(230.0f, 190.0f, 250.0f, 1.0f)
+                                                  : GL_Color(175.0f, 175.0f, 175.0f, 1.0f);
+        variant.Draw(Alpha(flash, 0.5f * (1.0f - std::fabs(2.0f * p - 1.0f))));
+    }
+}
+
+// In front of the body: the status particles, the fire, acid and infection overlays, and the ice
+// block (forming or breaking while that plays, else standing while frozen).
+void DrawStatusOverlays(Pawn& unit, float alpha, float tri)
+{
+    for (ParticleEmitter* particles : {unit.emitterBoost.get(), unit.emitterBoost2.get(), unit.emitterInfected.get()})
+        if (particles && particles->GetLiveCount() > 0)
+            particles->Draw();
+    const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
+    for (Animation& o : unit.fireOverlays) {
+        o.Update();
+        o.Draw(white);
+    }
+    if (!unit.IsFrozen())
+        for (Animation& o : unit.acidOverlays) {
+            o.Update();
+            o.Draw(white);
+        }
+    for (Animation& o : unit.infectOverlays) {
+        o.Update();
+        o.Draw(white);
+    }
+    if (!unit.IsInvisible() && !unit.DrawIceBlock() && unit.IsFrozen()) {
+        kIceBlock.Get()->Render(COLOR_WHITE);
+        if (unit.IsAcid())
+            kIceBlock.Get()->Render(Alpha(COLOR_GREEN, tri));
+        for (const Point& extra : unit.extraSpaces) {
+            std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
+            PushMatrix();
+            Translate(d.first, d.second, 0.0f);
+            kIceBlock.Get()->Render(COLOR_WHITE);
+            PopMatrix();
+        }
+    }
+}
+
+// The icons that rise from the sprite: a buff's (from its centre, fading over its last fifth)
+// and, when armour took a point off, the armour's, flashing up and fading.
+void DrawRisingIcons(Pawn& unit, bool flying)
+{
+    const Animation& body = unit.anims[kBody];
+    const int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
+    const int cy = body.posY + static_cast<int>(static_cast<float>(body.drawHeight) * body.scale / 2.0f);
+    const AnimTracker& buff = unit.buffTracker;
+    if (buff.running && unit.drawRow != kNotDrawn && !flying && !unit.buffIcon.empty()) {
+        float p = buff.GetProgress();
+        float a = p < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (p - 0.8f) / 0.2f);
+        ImageData* icon = kIcons.Get(unit.buffIcon);
+        GL_Color c = buff.reverse ? GL_Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, a)
+                                  : GL_Color(1.0f, 1.0f, 1.0f, a);
+        icon->Render(cx - icon->GetWidth() / 2, cy - icon->GetHeight() / 2 - static_cast<int>(p * 10.0f), false, c);
+    }
+    if (unit.hitFlashTracker.running && unit.hitFlashAmount == 0) {
+        float p = unit.hitFlashTracker.GetProgress();
+        kArmorIcon.Get()->Render(body.posX - 11, body.posY + 5, false,
+                                 GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)));
+    }
+}
+
+// 6. The living unit: the shield's back, the body (a faint copy for a ghost), and in front of it
+// its status overlays, ice, the shield's front and the icons that rise from it.
+void DrawLivingUnit(Pawn& unit, bool ghost, int waterMode, bool onWater, bool exiting, bool flying)
+{
+    unit.drawRow = ChooseDrawRow(unit, waterMode, onWater, exiting);
+    const BodyLook look = GetBodyLook(unit, ghost);
+    if (look.shielded && !unit.IsInvisible())
+        kShieldBacks.Get(look.shieldName)->Render(Alpha(look.shieldColour, look.alpha));
+    if (ghost) {
+        if (unit.drawRow != kNotDrawn)
+            unit.anims[static_cast<size_t>(unit.drawRow)].Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.35f));
+        return;
+    }
+    DrawBody(unit, look, exiting);
+    DrawStatusOverlays(unit, look.alpha, look.pulse);
+    if (!unit.animShield.empty && !unit.animShield.IsDone()) {
+        unit.animShield.Update();
+        unit.animShield.Draw(Alpha(look.shieldColour, look.alpha));
+    } else if (look.shielded) {
+        kShieldFronts.Get(look.shieldName)->Render(Alpha(look.shieldColour, look.alpha));
+    }
+    DrawRisingIcons(unit, flying);
+}
+
+// The jump out of the timeline, over the living unit or its wreck.
+void DrawTimeTravel(Pawn& unit)
+{
+    Animation& jump = unit.animTimeTravel;
+    if (!jump.empty && jump.tracker.running && jump.IsPlaying())
+        jump.Draw(COLOR_WHITE);
+}
+
+// The rift of a teleport, and the jump out of the timeline.
+void DrawRiftAndTimeTravel(Pawn& unit)
+{
+    if (unit.animRift.running) {
+        Animation rift("UnitRift");
+        if (!rift.empty) {
+            const float p = unit.animRift.GetProgress();
+            const int frames = std::max(rift.definition.frameCount, 1);
+            rift.currentFrame = std::min(frames - 1, static_cast<int>(p * static_cast<float>(frames)));
+            rift.Draw(GL_Color(1.0f, 1.0f, 1.0f, 1.0f - p));
+        }
+    }
+    DrawTimeTravel(unit);
+}
+
+// 7. The dead (or hidden) unit: its death while that plays, then its wreck (in ice when frozen),
+// and the jump out of the timeline.
+void DrawDeadUnit(Pawn& unit, bool onWater)
+{
+    const std::vector<Animation>& anims = unit.anims;
+    Animation& death = unit.anims[kDeath];
+    const bool hidden = unit.bHidden;
+    if (!death.empty && unit.IsDeathAnimPlaying()) {
+        death.Draw(unit.IsAcid() && !unit.IsCorpse() ? COLOR_GREEN.Normalize() : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
+    } else if (unit.IsCorpse() && !hidden) {
+        Animation* broken = unit.GetAnim(onWater && Has(anims, kWaterBroken) ? kWaterBroken : kBroken);
+        if (broken && !broken->empty) {
+            const int row = unit.GetImageOffset();
+            if (row >= 0 && row < broken->definition.rowCount)
+                broken->SetRow(row);
+            broken->Draw(unit.IsAffectedBy(LEADER_NECRO) ? COLOR_WHITE.Normalize() : COLOR_GRAY.Normalize());
+        }
+    }
+    if (!unit.DrawIceBlock() && unit.IsFrozen() && unit.IsCorpse() && !hidden)
+        kIceBlock.Get()->Render(COLOR_WHITE);
+    DrawTimeTravel(unit);
+}
+}  // namespace
+
 void Pawn::Render(bool ghost, int waterMode, int x, int y)
 {
     // 1. A unit being placed is drawn by the deployment screen; a mech waiting to be flown in is
     // not on the board yet.
     if (deployState != 0 || anims.empty() || IsAwaitingDrop(*this))
         return;
-    // 2. Position, hover and shake.
     PushMatrix();
-    if (x != -1 || y != -1) {
-        int dx = x - location.x, dy = y - location.y;
-        if (dx != 0 || dy != 0)
-            Translate(static_cast<float>((dx - dy) * 28), static_cast<float>((dx + dy) * 21), 0.0f);
-    }
-    // A unit that flies through its pilot bobs; a type that flies by itself does not.
-    if (IsFlying() && !bFlying && !IsDead() && !IsEmerging() && !IsFrozen())
-        Translate(0.0f, pulseTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
-    std::pair<float, float> shake = GetOffset();
-    if (shake.first != 0.0f || shake.second != 0.0f)
-        Translate(shake.first, shake.second, 0.0f);
-    UpdateStatusOverlays();
-
-    // 3. Flight: the unit already stands on its destination; it is drawn where the flight is.
-    // A charge leaves afterimages of its last eight points; a leap's arc leaves none.
-    const bool flying = flightAnim.IsActive();
-    if (flying) {
-        std::pair<float, float> at = GetFlightOffset();
-        if (!flightAnim.bArc) {
-            flightTrail.push_back(at);
-            if (flightTrail.size() > 8)
-                flightTrail.erase(flightTrail.begin());
-            const float count = static_cast<float>(flightTrail.size());
-            for (size_t i = 0; i < flightTrail.size(); ++i) {
-                PushMatrix();
-                Translate(flightTrail[i].first, flightTrail[i].second, 0.0f);
-                anims[kBody].Draw(GL_Color(1.0f, 1.0f, 1.0f, static_cast<float>(i) / count * 0.75f));
-                PopMatrix();
-            }
-        }
-        Translate(at.first, at.second, 0.0f);
-    } else {
-        flightTrail.clear();
-    }
-
-    // 4. Arrival and exit: landing from above, rising out of the ground, sinking, flying off.
-    bool exitAlpha = false;
+    PlaceForDrawing(*this, x, y);
+    const bool flying = MoveAlongFlight(*this);
     const bool exiting = exitTracker.running;
-    if (exiting) {
-        float t = exitTracker.GetProgress();
-        float late = std::max(t - 0.7f, 0.0f) / 0.3f;
-        float alpha = 1.0f;
-        switch (exitState) {
-        case EXIT_LANDING: case EXIT_EMERGING: alpha = 2.0f * t; break;
-        case EXIT_FALLING: case EXIT_FLYING_AWAY: alpha = 2.0f * (1.0f - t); break;
-        case EXIT_FALLING_LATE: alpha = 2.0f * (1.0f - late); break;
-        default: break;
-        }
-        Translate(0.0f, ExitLift(exitState, t), 0.0f);
-        if (!IsDead()) {
-            PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::clamp(alpha, 0.0f, 1.0f)));
-            exitAlpha = true;
-        }
-    } else if (exitState != EXIT_FALLING && exitState != EXIT_FLYING_AWAY && exitState != EXIT_FALLING_LATE) {
-        exitState = EXIT_NONE;
-    }
-
+    const bool exitAlpha = MoveAlongArrivalOrExit(*this);
     // 5. The slide of a push or a lunge.
     ApplyPushOffset();
-
-    const float tri = idleTracker.GetPulse();
     const bool onWater = board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER);
     if (!IsDead() && !bHidden) {
-        // 6. The living unit.
-        const bool wading = waterMode != 0 && onWater && !exiting && !IsFlying() && !IsAbility("Freeze_Walk");
-        if (waterMode == 1 && Has(anims, kWater))
-            drawRow = kWater;
-        else if (wading && !IsMassive())
-            drawRow = kNotDrawn;
-        else if (wading && Has(anims, kWater))
-            drawRow = kWater;
-        else if (!bPowered && Has(anims, kOff))
-            drawRow = kOff;
-        else if (Has(anims, kActive) && bPowered && !IsFrozen())
-            drawRow = kActive;
-        else
-            drawRow = kBody;
-        GL_Color colour = tint;
-        if (IsQueuedShotHovered() && !GameEventFired(EVENT_WEAPON_ARMED))
-            colour = COLOR_RED;
-        float alpha = ghost ? 0.35f : 1.0f;
-        if (animRift.running)
-            alpha = riftPoint != Point(-1, -1) ? 1.0f - animRift.GetProgress() : animRift.GetProgress();
-        const bool shielded = IsShield() || HasTurnShield();
-        GL_Color shieldColour = HasTurnShield() ? COLOR_YELLOW : IsAbility("Ismer_Skill") ? COLOR_GREEN : COLOR_WHITE;
-        // The shield's shape: large, or for a unit over several spaces the train or dam shape.
-        std::string shieldName = HasLargeShield() ? "combat/shield2" : "combat/shield";
-        if (!extraSpaces.empty()) {
-            Point delta = board ? board->ToScreenDelta(location.x, location.y, extraSpaces[0].x, extraSpaces[0].y)
-                                : Point(0, 0);
-            shieldName = GetDirection(location.x - delta.x, location.y - delta.y) == DIR_RIGHT ? "combat/shieldtrain"
-                                                                                               : "combat/shielddam";
-        }
-        if (shielded && !bInvisible)
-            kShieldBacks.Get(shieldName)->Render(Alpha(shieldColour, alpha));
-        Animation& emerge = anims[kEmerge];
-        const bool emerging = !emerge.empty && emerge.tracker.running && emerge.IsPlaying();
-        if (ghost) {
-            if (drawRow != kNotDrawn)
-                anims[static_cast<size_t>(drawRow)].Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.35f));
-        } else {
-            if (emerging && !bInvisible) {
-                // Rising out of the ground (the per-frame update advances it).
-                emerge.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));
-                if (IsAcid())
-                    emerge.Draw(Alpha(COLOR_GREEN, tri));
-                if (IsFire())
-                    emerge.Draw(Alpha(kOrange, 1.0f - tri));
-            } else if (!bInvisible && drawRow != kNotDrawn) {
-                Animation& variant = anims[static_cast<size_t>(drawRow)];
-                // The body advances in the per-frame update; the other variants here.
-                if (drawRow != kBody)
-                    variant.Update();
-                GL_Color select = GetSelectColor();
-                if (!IsWhite(select) && !select.IsNone() && !exiting)
-                    variant.DrawOutline(select.Normalize());
-                if (offset >= 0 && offset < variant.definition.rowCount)
-                    variant.SetRow(offset);
-                variant.Draw(colour.Normalize().WithAlpha(alpha));
-                if (IsBoosted()) {
-                    variant.Draw(Alpha(kMagenta, tri * 0.75f));
-                } else {
-                    if (IsAcid())
-                        variant.Draw(Alpha(COLOR_GREEN, tri));
-                    if (IsFire())
-                        variant.Draw(Alpha(kOrange, 1.0f - tri));
-                    if (IsInfected())
-                        variant.Draw(Alpha(kPurple, 1.0f - tri));
-                }
-                if (hitFlashTracker.running) {
-                    float p = hitFlashTracker.GetProgress();
-                    GL_Color flash = hitFlashAmount != 0 ? GL_Color(230.0f, 190.0f, 250.0f, 1.0f)
-                                                         : GL_Color(175.0f, 175.0f, 175.0f, 1.0f);
-                    variant.Draw(Alpha(flash, 0.5f * (1.0f - std::fabs(2.0f * p - 1.0f))));
-                }
-            }
-            for (ParticleEmitter* particles : {emitterBoost.get(), emitterBoost2.get(), emitterInfected.get()})
-                if (particles && particles->GetLiveCount() > 0)
-                    particles->Draw();
-            const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
-            for (Animation& o : fireOverlays) {
-                o.Update();
-                o.Draw(white);
-            }
-            if (!IsFrozen())
-                for (Animation& o : acidOverlays) {
-                    o.Update();
-                    o.Draw(white);
-                }
-            for (Animation& o : infectOverlays) {
-                o.Update();
-                o.Draw(white);
-            }
-            // The ice block: forming or breaking while that plays, else standing while frozen.
-            if (!bInvisible && !DrawIceBlock() && IsFrozen()) {
-                kIceBlock.Get()->Render(COLOR_WHITE);
-                if (IsAcid())
-                    kIceBlock.Get()->Render(Alpha(COLOR_GREEN, tri));
-                for (const Point& extra : extraSpaces) {
-                    std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
-                    PushMatrix();
-                    Translate(d.first, d.second, 0.0f);
-                    kIceBlock.Get()->Render(COLOR_WHITE);
-                    PopMatrix();
-                }
-            }
-            if (!animShield.empty && !animShield.IsDone()) {
-                animShield.Update();
-                animShield.Draw(Alpha(shieldColour, alpha));
-            } else if (shielded) {
-                kShieldFronts.Get(shieldName)->Render(Alpha(shieldColour, alpha));
-            }
-            const Animation& body = anims[kBody];
-            const int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
-            const int cy = body.posY + static_cast<int>(static_cast<float>(body.drawHeight) * body.scale / 2.0f);
-            // The buff icon rises from the sprite's centre and fades over its last fifth.
-            if (buffTracker.running && drawRow != kNotDrawn && !flying && !buffIcon.empty()) {
-                float p = buffTracker.GetProgress();
-                float a = p < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (p - 0.8f) / 0.2f);
-                ImageData* icon = kIcons.Get(buffIcon);
-                GL_Color c = buffTracker.reverse ? GL_Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, a)
-                                                 : GL_Color(1.0f, 1.0f, 1.0f, a);
-                icon->Render(cx - icon->GetWidth() / 2, cy - icon->GetHeight() / 2 - static_cast<int>(p * 10.0f),
-                             false, c);
-            }
-            // Armour took a point off: its icon flashes up and fades.
-            if (hitFlashTracker.running && hitFlashAmount == 0) {
-                float p = hitFlashTracker.GetProgress();
-                kArmorIcon.Get()->Render(body.posX - 11, body.posY + 5, false,
-                                         GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)));
-            }
-        }
+        // The fade of an arrival or exit covers the living unit but not its rift.
+        DrawLivingUnit(*this, ghost, waterMode, onWater, exiting, flying);
         if (exitAlpha)
             PopColor();
-        exitAlpha = false;
-        // The rift of a teleport, and the jump out of the timeline.
-        if (animRift.running) {
-            Animation rift("UnitRift");
-            if (!rift.empty) {
-                const float p = animRift.GetProgress();
-                const int frames = std::max(rift.definition.frameCount, 1);
-                rift.currentFrame = std::min(frames - 1, static_cast<int>(p * static_cast<float>(frames)));
-                rift.Draw(GL_Color(1.0f, 1.0f, 1.0f, 1.0f - p));
-            }
-        }
-        if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())
-            animTimeTravel.Draw(COLOR_WHITE);
+        DrawRiftAndTimeTravel(*this);
     } else {
-        // 7. The dead (or hidden) unit: its death while that plays, then its wreck.
-        Animation& death = anims[kDeath];
-        if (!death.empty && IsDeathAnimPlaying()) {
-            death.Draw(IsAcid() && !IsCorpse() ? COLOR_GREEN.Normalize() : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
-        } else if (IsCorpse() && !bHidden) {
-            Animation* broken = GetAnim(onWater && Has(anims, kWaterBroken) ? kWaterBroken : kBroken);
-            if (broken && !broken->empty) {
-                if (offset >= 0 && offset < broken->definition.rowCount)
-                    broken->SetRow(offset);
-                broken->Draw(IsAffectedBy(LEADER_NECRO) ? COLOR_WHITE.Normalize() : COLOR_GRAY.Normalize());
-            }
-        }
-        if (!DrawIceBlock() && IsFrozen() && IsCorpse() && !bHidden)
-            kIceBlock.Get()->Render(COLOR_WHITE);
-        if (!animTimeTravel.empty && animTimeTravel.tracker.running && animTimeTravel.IsPlaying())
-            animTimeTravel.Draw(COLOR_WHITE);
+        DrawDeadUnit(*this, onWater);
+        if (exitAlpha)
+            PopColor();
     }
-    if (exitAlpha)
-        PopColor();
     PopMatrix();
 }
 

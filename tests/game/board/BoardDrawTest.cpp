@@ -193,6 +193,18 @@ TEST_F(BoardDrawTest, BuildingAndUnitLayer)
     EXPECT_EQ(rec.calls[static_cast<size_t>(unit)].layer, 1);
     (void)scuttler;
 
+    // The power-on glow rings the unit: its back half under the sprite, its front half over it.
+    BoardSpace& glowing = f->board.GetSpace(4, 4);
+    glowing.flashColor = COLOR_GREEN;
+    glowing.flashTimer.Start();
+    rec.Clear();
+    glowing.DrawBuildingsAndUnits(false);
+    const int glowBack = rec.IndexOf("effects/poweron_back.png");
+    const int sprite = rec.IndexOf("units/aliens/scuttler.png");
+    ASSERT_GE(glowBack, 0);
+    EXPECT_GT(sprite, glowBack);
+    EXPECT_GT(rec.IndexOf("effects/poweron_front.png"), sprite);
+
     f->board.GetSpace(1, 1).SetTerrain(TERRAIN_BUILDING);
     f->board.GetSpace(1, 1).health = ValueBar(2, 3);
     rec.Clear();

@@ -212,6 +212,31 @@ TEST_F(PawnDrawTest, StatusMarksAndParticlesFollowTheUnitsState)
     EXPECT_EQ(mech->emitterInfected->GetLiveCount(), 0);
 }
 
+// A unit's layers from back to front: its shield's back half, its body, its status overlays, the
+// shield's front half, then the icons that rise from it (a buff's, the armour's).
+TEST_F(PawnDrawTest, AUnitStandsBetweenItsShieldsHalvesUnderTheIconsRisingFromIt)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    unit->SetAcid(true);
+    unit->SetShield(true);
+    for (int i = 0; i < 100 && !unit->animShield.empty && !unit->animShield.IsDone(); ++i)
+        Frame(unit);
+    ASSERT_TRUE(unit->animShield.empty || unit->animShield.IsDone()) << "the shield has formed";
+    unit->ShowBuff(true, "acid", COLOR_NONE);
+    unit->hitFlashAmount = 0;
+    unit->hitFlashTracker.Start();
+    rec.Clear();
+    unit->Render(false, 2);
+    int last = -1;
+    for (const char* image : {"combat/shield_back.png", "units/aliens/scuttler.png", "effects/unit_acid.png",
+                              "combat/shield_front.png", "combat/icons/icon_acid.png", "combat/icons/icon_armor.png"}) {
+        const int at = rec.IndexOf(image);
+        EXPECT_GT(at, last) << image << " drawn, and over what came before";
+        last = std::max(last, at);
+    }
+}
+
 // Freezing plays the ice block forming, through all its frames, then the standing block; thawing
 // plays it breaking and then no ice is left on the unit.
 TEST_F(PawnDrawTest, TheIceBlockFormsStandsAndBreaksAway)
