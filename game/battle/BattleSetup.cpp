@@ -111,7 +111,11 @@ void BoardPlayer::SetBuildingHealth(int level)
 
 void BoardPlayer::BeginBattle()
 {
+    // No touch carries over from the battle begun before on this object (a mission's first part,
+    // the editor's last test): no drag starts from where a finger pressed then.
     pointer = Point(-1, -1);
+    touchStart = Point(-1, -1);
+    bTouchSelected = false;
     feedback.SetTraining(bTutorial || bTutorialMission);
     board->BeginBattle();
     // The phase goes first: begun from a decided first part, the set-up phase is not entered (its

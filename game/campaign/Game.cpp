@@ -663,8 +663,8 @@ void Game::KeyDown(int state, int key)
             return;
         }
     }
-    // A region's open mission window takes Escape first.
-    if (CampaignTakesInput() && key == SDLK_ESCAPE && map->pendingRegion) {
+    // A region's open mission window takes Escape (and the back key) first.
+    if (CampaignTakesInput() && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && map->pendingRegion) {
         map->KeyDown(state, key);
         return;
     }

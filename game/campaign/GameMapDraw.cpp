@@ -477,6 +477,12 @@ void GameMap::MouseDrag(int x, int y)
 
 void GameMap::ControllerButton(int state, int button)
 {
+    // The campaign's message box (an old save's warning) takes the controller alone, as it takes
+    // the pointer and the keys: its A answers it, and nothing reaches the island under it.
+    if (confirm.open) {
+        confirm.ControllerButton(state, button);
+        return;
+    }
     if (tutorialAnim.IsOpen()) {
         tutorialAnim.ControllerButton(state, button);
         return;

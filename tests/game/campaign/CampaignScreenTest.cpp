@@ -307,13 +307,24 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     EXPECT_FALSE(region->IsInfoOpen());
     EXPECT_EQ(map->pendingRegion, nullptr);
 
-    // Escape closes it too.
-    Move(at);
-    Click(at);
-    ASSERT_EQ(map->pendingRegion, region);
-    game->KeyDown(1, SDLK_ESCAPE);
-    EXPECT_EQ(map->pendingRegion, nullptr);
-    Frames(6);
+    // Escape, the back key and the controller's B close it too (and open no escape menu).
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+    const std::pair<const char*, std::function<void()>> backs[] = {
+        {"Escape", [&] { game->KeyDown(1, SDLK_ESCAPE); }},
+        {"back key", [&] { game->KeyDown(1, SDLK_AC_BACK); }},
+        {"controller B", [&] { game->ControllerButton(1, 1); }}};
+    for (const auto& [name, back] : backs) {
+        Move(at);
+        Click(at);
+        ASSERT_EQ(map->pendingRegion, region) << name;
+        Frames(4);
+        back();
+        Frames(6);
+        EXPECT_EQ(map->pendingRegion, nullptr) << name;
+        EXPECT_FALSE(region->IsInfoOpen()) << name;
+        EXPECT_FALSE(game->gameMenu && game->gameMenu->open) << name;
+    }
 
     // The deploy button (the board preview) launches the battle once the zoom ends.
     Move(at);

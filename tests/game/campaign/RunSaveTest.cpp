@@ -1218,10 +1218,21 @@ TEST_F(RunSaveTest, AnOldSaveLoadsWithItsWarning)
         if (!c.warned)
             continue;
         EXPECT_EQ(game->map->confirm.text, "Warning_OldSave") << c.name;
-        // The box takes the input over the map: Enter answers it and the next frame closes it.
-        game->KeyDown(1, SDLK_RETURN);
-        GameFrame();
-        EXPECT_FALSE(game->map->confirm.open) << c.name;
+        // The box takes the input over the map: Enter, or the controller's A or B, answers it and
+        // the next frame closes it.
+        const std::function<void()> answers[] = {[&] { game->KeyDown(1, SDLK_RETURN); },
+                                                 [&] { game->ControllerButton(1, 0); },
+                                                 [&] { game->ControllerButton(1, 1); }};
+        for (size_t a = 0; a < std::size(answers); ++a) {
+            if (a > 0) {
+                WriteUserFile(Path("saveData.lua"), c.text);
+                ASSERT_TRUE(game->LoadGame("saveData.lua")) << c.name;
+                ASSERT_TRUE(game->map->confirm.open) << c.name;
+            }
+            answers[a]();
+            GameFrame();
+            EXPECT_FALSE(game->map->confirm.open) << c.name << ", answer " << a;
+        }
     }
 }
 
