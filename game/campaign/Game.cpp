@@ -459,7 +459,9 @@ bool Game::LoadGame(const std::string& file)
     // The file is good: a fresh campaign is built from it and replaces the live one.
     std::unique_ptr<GameMap> old = std::move(map);
     map = std::make_unique<GameMap>();
-    map->LoadGameData();
+    // Continue that fell back to the turn-start save resumes the battle as it stood then; it is
+    // not the player's turn reset, which stays to be used.
+    map->LoadGameData(!(main && ran == undo));
     mode = MODE_CAMPAIGN;
     old.reset();
     map->FreeUnusedPawns();

@@ -220,7 +220,7 @@ void GameMap::LoadRegions()
     }
 }
 
-void GameMap::LoadGameData()
+void GameMap::LoadGameData(bool turnReset)
 {
     ClearUsedMaps();
     ClearNamedEvents();
@@ -240,7 +240,7 @@ void GameMap::LoadGameData()
         Log("The run save has no version; it is loaded as an old save\n");
         confirm.Inform("Warning_OldSave");
     }
-    const bool undo = data.GetBool("undosave", false);
+    const bool undo = data.GetBool("undosave", false) && turnReset;
     grid.Load(data);
     // A damaged grid value never leaves the grid's range.
     grid.AddValue(std::clamp(grid.GetValue(), 0, grid.GetMax()) - grid.GetValue());
