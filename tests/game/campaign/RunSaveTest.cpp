@@ -659,6 +659,23 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
 }
 
+// The console's "final" opens the final island for the rest of the run: a quit and Continue keep
+// it and its mission. A run without it saves no trace of it.
+TEST_F(RunSaveTest, AForcedFinalIslandLastsThroughQuitAndContinue)
+{
+    StartRun();
+    EXPECT_EQ(Text().find("forced_final"), std::string::npos);
+    Command("final");
+    ASSERT_TRUE(game->map->IsFinalIslandAvailable());
+    ASSERT_TRUE(game->map->finalRegion);
+    const std::string mission = game->map->finalRegion->GetMission();
+    game->SaveGame("saveData.lua", false);
+    QuitAndContinue();
+    EXPECT_TRUE(game->map->IsFinalIslandAvailable());
+    ASSERT_TRUE(game->map->finalRegion);
+    EXPECT_EQ(game->map->finalRegion->GetMission(), mission);
+}
+
 // Also when the run is busy (a window that holds it open: the run file cannot be written then):
 // the time comes back from the profile written on the way out.
 TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosave)
