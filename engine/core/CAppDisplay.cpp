@@ -57,8 +57,18 @@ void CApp::ApplyDisplaySettings()
 
 void CApp::OnWindowResize(int width, int height)
 {
-    if (IsFullscreenOn())
+    if (IsFullscreenOn()) {
+        // A fullscreen window resized from outside (the window manager, a change of the display's
+        // mode) is drawn at its real size, or the picture would be cropped or leave a border. It
+        // is neither held to the ordinary window's least size nor remembered as that window's
+        // size; a size it already has (the answer to going fullscreen) changes nothing.
+        if (width < 1 || height < 1 || (width == g_WindowWidth && height == g_WindowHeight))
+            return;
+        Log("OnWindowResize %d, %d\n", width, height);
+        SetWindowValues(width, height);
+        OnScreenSizeChanged();
         return;
+    }
     Log("OnWindowResize %d, %d\n", width, height);
     if (width < 1024 || height < 720) {
         ClampWindowSize(width, height);

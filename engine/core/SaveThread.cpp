@@ -28,6 +28,28 @@ SaveFlushContext s_flushContext;
 std::atomic<bool> s_writerRunning{false};
 std::atomic<bool> s_lastFlushOk{true};
 
+// Main thread only. A write that fails during play must reach the player, who would otherwise go
+// on trusting a save that is not on the disk; but once per run of failures, not at every save
+// that fails after it. A write that succeeds ends the run.
+bool s_writesFailing = false;
+bool s_failureNoticeDue = false;
+
+void NoteWriteResult(bool ok)
+{
+    if (ok) {
+        if (s_writesFailing)
+            SaveCacheLog("The user files were written again.");
+        s_writesFailing = false;
+        s_failureNoticeDue = false;
+        return;
+    }
+    if (!s_writesFailing) {
+        SaveCacheLog("Writing the user files failed. The changes are kept and written again at the next save.");
+        s_failureNoticeDue = true;
+    }
+    s_writesFailing = true;
+}
+
 // The write thread, joined once its write is collected: a writer that has cleared its flag may
 // still be freeing its crash stack and ending, and a thread left to end by itself could hold an
 // allocator lock at a fork (a forked child would then never get that lock) or outlive main.
@@ -94,14 +116,29 @@ bool IsSaveThreadRunning() { return s_writerRunning.load(std::memory_order_acqui
 
 bool LastSaveSucceeded() { return s_lastFlushOk.load(std::memory_order_acquire); }
 
+bool TakeSaveFailureNotice()
+{
+    const bool due = s_failureNoticeDue;
+    s_failureNoticeDue = false;
+    return due;
+}
+
+void MarkSaveFailureKnown()
+{
+    s_writesFailing = true;
+    s_failureNoticeDue = false;
+}
+
 void UpdateSaveThread()
 {
     CSaveGameDir* live = GetSaveGameCache().GetRoot();
     if (s_snapshot && !s_writerRunning.load(std::memory_order_acquire)) {
         JoinFinishedWriter();
-        if (!s_lastFlushOk.load(std::memory_order_relaxed) && live)
+        const bool ok = s_lastFlushOk.load(std::memory_order_relaxed);
+        if (!ok && live)
             live->Merge(*s_snapshot);
         s_snapshot.reset();
+        NoteWriteResult(ok);
     }
     if (!s_saveRequested || s_snapshot)
         return;
@@ -152,4 +189,6 @@ void ResetSaveThread()
     s_writerFolder.clear();
     s_flushContext = SaveFlushContext();
     s_lastFlushOk.store(true);
+    s_writesFailing = false;
+    s_failureNoticeDue = false;
 }

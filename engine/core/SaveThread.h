@@ -16,6 +16,13 @@ void WaitForSaveThread();
 bool IsSaveThreadRunning();
 // The result of the last finished write.
 bool LastSaveSucceeded();
+// True once when collected writes begin to fail (the first failure after a good write, or after
+// the start), so that the player is told once per run of failures; a later good write re-arms it.
+// Main thread only.
+bool TakeSaveFailureNotice();
+// The player has already been told that the user folder cannot be written (the start-up probe):
+// the failures that follow belong to that same run until a write succeeds.
+void MarkSaveFailureKnown();
 // main's last step: waits for the running write, writes what was requested meanwhile, and
 // tries a failed last write again a bounded number of times (logging when it gives up).
 void FinishSavesBeforeExit();

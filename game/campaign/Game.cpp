@@ -86,8 +86,12 @@ void Game::Initialize()
     optionsMenu = std::make_unique<OptionsMenu>();
     gameMenu = std::make_unique<GameMenu>();
     mainMenu.Reset(0);
-    if (GetSetting("io_failed", 0) == 1)
+    if (GetSetting("io_failed", 0) == 1) {
         confirmBox.Inform("Warning_FileWriteIssue");
+        // The saves that fail after this warning are the same trouble: not told again until a
+        // write has succeeded.
+        MarkSaveFailureKnown();
+    }
 }
 
 FocusWindow* Game::GetInputOverlay()
@@ -187,6 +191,12 @@ void Game::Update()
     std::string requested = TakeRequestedConfirm();
     if (!requested.empty())
         AskConfirm(requested);
+    // A save that failed while playing is told over whatever screen is open, once per run of
+    // failures; a question already on screen is answered first, the warning waits for it.
+    if (!confirmBox.open && TakeSaveFailureNotice()) {
+        Log("Warning: the user files could not be saved; telling the player\n");
+        confirmBox.Inform("Warning_FileWriteIssue");
+    }
     if (confirmBox.open || confirmBox.answer != ConfirmBox::ANSWER_PENDING) {
         confirmBox.Update();
         // Some answers (the Deselect key, a message's OK) close the box at once; the answer is
@@ -452,7 +462,9 @@ bool Game::LoadGame(const std::string& file)
     // The file is good: a fresh campaign is built from it and replaces the live one.
     std::unique_ptr<GameMap> old = std::move(map);
     map = std::make_unique<GameMap>();
-    map->LoadGameData();
+    // Continue that fell back to the turn-start save resumes the battle as it stood then; it is
+    // not the player's turn reset, which stays to be used.
+    map->LoadGameData(!(main && ran == undo));
     mode = MODE_CAMPAIGN;
     old.reset();
     map->FreeUnusedPawns();

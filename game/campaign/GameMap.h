@@ -77,7 +77,10 @@ public:
 
     // --- the run save
     std::string SaveGameData(bool undo);
-    void LoadGameData();
+    // turnReset: the load is the player's turn reset, which spends one of the battle's resets when
+    // the file is a turn-start save. False when a turn-start save only stands in for a damaged
+    // run save: the player reset nothing.
+    void LoadGameData(bool turnReset = true);
     std::string SaveRegions();
     void LoadRegions();
 

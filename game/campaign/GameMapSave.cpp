@@ -101,6 +101,10 @@ std::string GameMap::SaveRegions()
     w.AddInt("sector", sector);
     w.AddInt("island", island);
     w.AddBool("secret", secret);
+    // The console's forced final island lasts the run: without it a Continue would drop the final
+    // mission written below. Written only when set, so that other saves keep their keys.
+    if (forcedFinal)
+        w.AddBool("forced_final", true);
     w.NewLine();
     for (int i = 0; i < kIslandCount; ++i) {
         w.BeginTable("island" + std::to_string(i));
@@ -159,6 +163,7 @@ void GameMap::LoadRegions()
         island = -1;
     }
     secret = t.GetBool("secret", false);
+    forcedFinal = t.GetBool("forced_final", false);
     for (int i = 0; i < kIslandCount; ++i) {
         LuaTable it = t.GetTable("island" + std::to_string(i));
         islands[i].id = it.GetInt("id", 0);
@@ -220,7 +225,7 @@ void GameMap::LoadRegions()
     }
 }
 
-void GameMap::LoadGameData()
+void GameMap::LoadGameData(bool turnReset)
 {
     ClearUsedMaps();
     ClearNamedEvents();
@@ -240,7 +245,7 @@ void GameMap::LoadGameData()
         Log("The run save has no version; it is loaded as an old save\n");
         confirm.Inform("Warning_OldSave");
     }
-    const bool undo = data.GetBool("undosave", false);
+    const bool undo = data.GetBool("undosave", false) && turnReset;
     grid.Load(data);
     // A damaged grid value never leaves the grid's range.
     grid.AddValue(std::clamp(grid.GetValue(), 0, grid.GetMax()) - grid.GetValue());

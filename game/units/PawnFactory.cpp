@@ -18,6 +18,11 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
     if (!g_ActiveLua.GlobalExists(typeName)) {
         Log("ERROR: Unit Type %s does not exist\n", typeName.c_str());
         typeName = "PunchMech";
+        // The missing type's team is unknown, and the stand-in's own default is the player's: a
+        // misspelt spawn would hand the player a fourth mech without a pilot. Units come from the
+        // scripts' spawns far more often as enemies, so the stand-in fights the player instead.
+        if (team == TEAM_NONE)
+            team = TEAM_ENEMY;
     }
     if (team == TEAM_NONE)
         team = CallLuaMethod<int>(g_ActiveLua, typeName, "GetDefaultTeam");

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/ui/Localization.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -18,8 +19,10 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
         Log("Error: squad %s lists %d mechs instead of 3\n", name.c_str(),
                     source.empty() ? 0 : static_cast<int>(source.size()) - 1);
     // Exactly the three listed mechs; a shorter list makes only the mechs it names.
+    // A listed type takes its own default team; the stand-in for a missing one is still one of the
+    // player's mechs (the registry makes such a stand-in an enemy unless told the team).
     for (size_t i = 1; i < source.size() && i <= 3; ++i)
-        AddPawn(GetPawnFactory().CreatePawn(source[i], TEAM_NONE));
+        AddPawn(GetPawnFactory().CreatePawn(source[i], g_ActiveLua.GlobalExists(source[i]) ? TEAM_NONE : TEAM_PLAYER));
     // Pilots beyond the mechs have no seat and are ignored.
     for (size_t i = 0; i < pilots.size() && i < mechs.size(); ++i) {
         if (mechs[i]->IsTechnoVek())

@@ -123,8 +123,18 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen");
     EXPECT_EQ(GetSetting("fullscreen_id", -1), 0);
     EXPECT_TRUE(FrameShows(*app, GL_Color(0, 0, 200, 1), display.w / 2, display.h / 2)) << "drawing goes on in fullscreen";
-    UserResize(*app, 900, 500);  // ignored while fullscreen
-    EXPECT_EQ(g_WindowHeight, display.h + 1);
+    // Resized from outside while fullscreen (the window manager, a new display mode): the picture
+    // follows the real size, neither cropped nor held to the ordinary window's least size, and the
+    // ordinary window's remembered size stays.
+    UserResize(*app, 900, 500);
+    EXPECT_EQ(g_WindowWidth, 900);
+    EXPECT_EQ(g_WindowHeight, 500);
+    // The canvas scale of so small a window rounds the render size down by a pixel.
+    EXPECT_NEAR(g_RenderWidth, 900, 1);
+    EXPECT_NEAR(g_RenderHeight, 500, 1);
+    EXPECT_TRUE(FrameShows(*app, GL_Color(200, 0, 200, 1), 890, 490)) << "the whole window is drawn";
+    UserResize(*app, display.w, display.h + 1);
+    ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen size again");
     app->OnWindowMoved();  // a fullscreen window only records its display
     EXPECT_EQ(GetSetting("max_id", -1), 0);
     EXPECT_EQ(GetSetting("windowpos_x", -1), 100);

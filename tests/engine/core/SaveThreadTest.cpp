@@ -224,6 +224,53 @@ TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
     EXPECT_EQ(Disk("p/saveData.lua.backup"), "GameData = { run = 0 }");
 }
 
+// A write that fails during play is to be told to the player once per run of failures: not at
+// every save that fails after it, and again after a good write.
+TEST_F(SaveThreadTest, FailingWritesAreNoticedOncePerRunOfFailures)
+{
+    Put("settings.lua", "Settings = { n = 0 }");
+    Scan();
+    const std::string blocker = folder + "settings.lua.tmp";
+    struct Step {
+        bool fails;
+        bool noticed;
+    };
+    const Step steps[] = {{false, false}, {true, true}, {true, false}, {true, false},
+                          {false, false}, {true, true}, {false, false}};
+    int n = 0;
+    for (const Step& step : steps) {
+        ++n;
+        if (step.fails)
+            fs::create_directories(blocker);
+        else
+            fs::remove(blocker);
+        ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { n = " + std::to_string(n) + " }"));
+        std::string log = SaveNow();
+        EXPECT_EQ(LastSaveSucceeded(), !step.fails) << n;
+        EXPECT_EQ(TakeSaveFailureNotice(), step.noticed) << n << "\n" << log;
+        EXPECT_FALSE(TakeSaveFailureNotice()) << n << ": taken once";
+        EXPECT_EQ(log.find("Writing the user files failed") != std::string::npos, step.noticed) << n << "\n" << log;
+    }
+    EXPECT_EQ(Disk("settings.lua"), "Settings = { n = 7 }");
+
+    // A notice nobody took yet goes when a write succeeds first: the trouble is over.
+    fs::create_directories(blocker);
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { n = 8 }"));
+    SaveNow();
+    fs::remove(blocker);
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { n = 9 }"));
+    SaveNow();
+    EXPECT_FALSE(TakeSaveFailureNotice());
+
+    // Failures the player was told of at the start (the folder probe) are that same run.
+    MarkSaveFailureKnown();
+    fs::create_directories(blocker);
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { n = 10 }"));
+    SaveNow();
+    EXPECT_FALSE(TakeSaveFailureNotice());
+    fs::remove(blocker);
+}
+
 TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)
 {
     Scan();

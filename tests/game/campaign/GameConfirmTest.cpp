@@ -4,9 +4,17 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
+#include "Utilities/FileHelper.h"
+#include "engine/core/SaveGameCache.h"
+#include "engine/core/SaveThread.h"
+#include "engine/core/Settings.h"
+
 #include "../../engine/ui/WidgetTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
 
 using namespace widget_test;
 
@@ -96,4 +104,71 @@ TEST_F(GameConfirmTest, ScriptsAskThroughAskConfirmAndTheAnswerIsLogged)
     EXPECT_NE(out.find("Confirmation box: asking Sample_Question\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Confirmation box: Sample_Question answered no\n"), std::string::npos) << out;
     EXPECT_FALSE(game.IsConfirmOpen());
+}
+
+// A save that fails while playing (a full disk, a folder made read-only) is told over the screen
+// that is open, once per run of failures; a question on screen is answered first, and a good
+// write lets the next failure be told again.
+TEST_F(GameConfirmTest, ASaveThatFailsDuringPlayIsToldOncePerRunOfFailures)
+{
+    namespace fs = std::filesystem;
+    ResetSaveThread();
+    GetSaveGameCache().Reset();
+    const std::string folder = GetUserFolder(false);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    InitSaveGameCache();
+    // The writer's temporary file cannot be made while a folder holds its name: the write fails
+    // as on a full disk (the tests may run as a user whom a read-only folder does not stop).
+    const std::string blocker = folder + "settings.lua.tmp";
+    int n = 0;
+    auto save = [&](bool fails) {
+        if (fails)
+            fs::create_directories(blocker);
+        else
+            fs::remove(blocker);
+        ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "Settings = { n = " + std::to_string(++n) + " }"));
+        RequestSave();
+        UpdateSaveThread();
+        WaitForSaveThread();
+        UpdateSaveThread();
+    };
+    auto answer = [](Game& game) {
+        game.KeyDown(1, SDLK_RETURN);
+        game.Update();
+        ASSERT_FALSE(game.IsConfirmOpen());
+    };
+    test_support::LogCapture logged;
+    Game game;
+    save(true);
+    game.Update();
+    ASSERT_TRUE(game.IsConfirmOpen());
+    EXPECT_EQ(game.confirmBox.text, "Warning_FileWriteIssue");
+    answer(game);
+    // The autosaves that fail after it are the same trouble.
+    save(true);
+    game.Update();
+    save(true);
+    game.Update();
+    EXPECT_FALSE(game.IsConfirmOpen());
+    // Good again; the next failure comes while a question is up and waits until it is answered.
+    save(false);
+    game.Update();
+    EXPECT_FALSE(game.IsConfirmOpen());
+    game.AskConfirm("Sample_Question");
+    save(true);
+    game.Update();
+    EXPECT_EQ(game.confirmBox.text, "Sample_Question");
+    answer(game);
+    game.Update();
+    ASSERT_TRUE(game.IsConfirmOpen());
+    EXPECT_EQ(game.confirmBox.text, "Warning_FileWriteIssue");
+    answer(game);
+    // Nothing was lost: the next good write puts the latest settings on the disk.
+    save(false);
+    EXPECT_EQ(test_support::ReadWholeFile(folder + "settings.lua"), "Settings = { n = 6 }");
+    logged.Take();
+    fs::remove_all(folder);
+    ResetSaveThread();
+    GetSaveGameCache().Reset();
 }

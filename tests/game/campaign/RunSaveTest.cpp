@@ -387,6 +387,33 @@ TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
     EXPECT_FALSE(game->LoadGame("saveData.lua")) << logged.Take();
 }
 
+// Continue that finds the run save damaged falls back to the turn-start save: the player reset
+// nothing, so the battle keeps its turn reset. A turn reset still
+// spends one.
+TEST_F(RunSaveTest, ContinueFromTheTurnStartSaveLeavesTheTurnResetUnspent)
+{
+    StartRun();
+    EnterIsland(0);
+    LaunchBattle();
+    BoardPlayer& b = *game->map->GetActiveBattle();
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    const int resets = b.iUndoTurn;
+    ASSERT_GE(resets, 1);
+    game->SaveGame("undoSave.lua", true);
+    for (const char* name : {"saveData.lua", "saveData.lua.backup", "saveData.lua.old", "saveData.lua.corrupted"})
+        if (FileExists(Path(name)))
+            DeleteUserFile(Path(name));
+    WriteUserFile(Path("saveData.lua"), "GameData = { [\"networkMax\"] = 7, ");
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    ASSERT_NE(game->map->GetActiveBattle(), nullptr);
+    EXPECT_EQ(game->map->GetActiveBattle()->iUndoTurn, resets);
+
+    ASSERT_TRUE(game->LoadGame("undoSave.lua"));
+    ASSERT_NE(game->map->GetActiveBattle(), nullptr);
+    EXPECT_EQ(game->map->GetActiveBattle()->iUndoTurn, resets - 1);
+}
+
 // A load clears the copies that earlier loads set aside, except the one that ran; a file without
 // a backup that fails to run says so and fails without trying any other file.
 TEST_F(RunSaveTest, ALoadClearsTheCopiesEarlierLoadsSetAsideButKeepsTheOneThatRan)
@@ -654,6 +681,23 @@ TEST_F(RunSaveTest, ANewRunWritesItsFirstSaveAndContinueNeedsOne)
     EXPECT_EQ(game->mode, Game::MODE_CAMPAIGN);
     ASSERT_TRUE(game->map);
     EXPECT_EQ(GetCurrentSquad().mechs.size(), 3u);
+}
+
+// The console's "final" opens the final island for the rest of the run: a quit and Continue keep
+// it and its mission. A run without it saves no trace of it.
+TEST_F(RunSaveTest, AForcedFinalIslandLastsThroughQuitAndContinue)
+{
+    StartRun();
+    EXPECT_EQ(Text().find("forced_final"), std::string::npos);
+    Command("final");
+    ASSERT_TRUE(game->map->IsFinalIslandAvailable());
+    ASSERT_TRUE(game->map->finalRegion);
+    const std::string mission = game->map->finalRegion->GetMission();
+    game->SaveGame("saveData.lua", false);
+    QuitAndContinue();
+    EXPECT_TRUE(game->map->IsFinalIslandAvailable());
+    ASSERT_TRUE(game->map->finalRegion);
+    EXPECT_EQ(game->map->finalRegion->GetMission(), mission);
 }
 
 // Also when the run is busy (a window that holds it open: the run file cannot be written then):

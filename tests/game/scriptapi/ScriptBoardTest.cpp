@@ -193,6 +193,17 @@ TEST_F(ScriptBoardTest, ScriptsPlaceFindAndRemoveUnits)
     EXPECT_GE(Int("Board:SpawnPawn('Scuttler', Point(6, 6))"), 0);
     EXPECT_EQ(board.spawnQueue.size(), 1u);
     EXPECT_EQ(Int("Board:GetEnemyCount()"), 1);
+    // A misspelt type in a mission's spawn is logged and its stand-in fights the player: it must
+    // not join the squad as a mech without a pilot.
+    {
+        test_support::LogCapture logged;
+        int typo = Int("Board:SpawnPawn('Scutler', Point(6, 5))");
+        EXPECT_EQ(logged.Take(), "ERROR: Unit Type Scutler does not exist\n");
+        Pawn* standIn = GetPawnFactory().GetPawn(typo);
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_EQ(standIn->GetTeam(), TEAM_ENEMY);
+        EXPECT_EQ(board.spawnQueue.size(), 2u) << "queued with the enemies, not placed as the player's";
+    }
     Run("Board:RemovePawn(Point(3, 3))");
     EXPECT_EQ(board.GetPawn(Point(3, 3)), nullptr);
     EXPECT_TRUE(board.pawns.empty());

@@ -30,9 +30,15 @@ TEST_F(PawnFactoryTest, AnUnknownTypeBecomesAPunchMechOnTheGivenTeam)
     EXPECT_EQ(pawn->GetTeam(), 6);
     EXPECT_EQ(WeaponIds(pawn).front(), "Move");
 
-    // With the default team, the fallback's default team.
+    // With the default team the missing type cannot say its team; the stand-in's own default
+    // would make it the player's, so it joins the enemies.
     Logged([&] { pawn = GetPawnFactory().CreatePawn("NoSuchBeast"); });
-    EXPECT_EQ(pawn->GetTeam(), 1);
+    EXPECT_EQ(pawn->GetType(), "PunchMech");
+    EXPECT_EQ(pawn->GetTeam(), TEAM_ENEMY);
+    Logged([&] { pawn = GetPawnFactory().NewPawn(TEAM_NONE, "NoSuchBeast"); });
+    EXPECT_EQ(pawn->GetTeam(), TEAM_ENEMY);
+    // A real type asked for by name still takes its own default.
+    EXPECT_EQ(GetPawnFactory().CreatePawn("PunchMech")->GetTeam(), TEAM_PLAYER);
 }
 
 TEST_F(PawnFactoryTest, DefaultTeamAndWeaponListComeFromTheType)

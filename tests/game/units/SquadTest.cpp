@@ -30,6 +30,14 @@ TEST_F(SquadTest, BuildsTheListedMechsAndSeatsThePilots)
         EXPECT_EQ(mech->GetTeam(), 1);
     EXPECT_EQ(GetPawnFactory().GetPawns().size(), 3u);
 
+    // A mech type the scripts lack is stood in for by one of the player's mechs, with its pilot.
+    std::string log = Logged([&] { squad = Squad({"Squad_Breakers", "NoSuchMech", "BoltMech", "MortarMech"}, {welder}); });
+    EXPECT_EQ(log, "ERROR: Unit Type NoSuchMech does not exist\n");
+    ASSERT_EQ(squad.mechs.size(), 3u);
+    EXPECT_EQ(squad.mechs[0]->GetType(), "PunchMech");
+    EXPECT_EQ(squad.mechs[0]->GetTeam(), TEAM_PLAYER);
+    EXPECT_EQ(squad.mechs[0]->GetPilot(), welder);
+
     Squad plain({"Not a text id", "PunchMech"}, {welder, courier});
     EXPECT_EQ(plain.GetName(), "Not a text id");
     EXPECT_EQ(plain.mechs.size(), 1u);
