@@ -98,6 +98,12 @@ public:
     static int FeedEditorButtons(List& buttons, int action, int button);
     void SelectFirstOptionOfClass();
     void DrawCustomEditor();
+    void DrawEditorOptions(const Rect2D& box);
+    void DrawEditorClassTabs(const Rect2D& box);
+    void DrawEditorPicks(const Rect2D& box);
+    void DrawEditorConfirm();
+    void DrawEditorGamepadHints();
+    void DrawEditorOptionCards();
 
     // Renaming.
     void CommitRename();

@@ -792,53 +792,73 @@ void Hangar::DrawCustomEditor()
     DrawUiBorder(box.x, box.y, box.w, box.h - 200);
     DrawUiWindow(0, 0, 0, Rect2D(box.x, box.y - 10, box.w, box.h - 200), GetText("Hangar_Custom"),
                  (!IsGamepad() && !IsTouch()) ? GetText("Customize_Instructions") : std::string());
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size()))
+        DrawEditorOptions(box);
+    DrawEditorClassTabs(box);
+    DrawEditorPicks(box);
+    DrawEditorConfirm();
+    if (IsTouch())
+        DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
+                      GetText("Customize_Instructions_Touch"), kWhite);
+    if (IsGamepad())
+        DrawEditorGamepadHints();
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size()))
+        DrawEditorOptionCards();
+}
+
+// The selected class's option buttons, six to a line: each mech's sprite (a locked one in
+// silhouette), lit while hovered or chosen, and how often it is picked.
+void Hangar::DrawEditorOptions(const Rect2D& box)
+{
     const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
-    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
-        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
-        Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
-        int ox = box.x + 60, oy = box.y + 20;
-        for (size_t i = 0; i < g.buttons.size(); ++i) {
-            if (i > 0 && i % 6 == 0) {
-                ox = box.x + 60;
-                oy += first.h + 85;
-            }
-            TamselButton& b = g.buttons[i];
-            const int option = g.optionIndexes[i];
-            const CustomMechOption& o = mechOptions[static_cast<size_t>(option)];
-            if (o.mechClass == "TechnoVek" && !lastUnlocked)
-                break;
-            b.SetSelected(option == gamepadOption);
-            b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
-            int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
-            bool lit = b.IsHovered() || b.IsHighlighted();
-            GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
-            GL_Color border = picked ? kPlate : kDark;
-            if (lit && !picked) {
-                fill = GL_Color(255, 255, 100, 1.0f);
-                border = kPlate;
-            }
-            GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
-            Rect2D r = b.hitRect;
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
-            DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, border);
-            if ((!picked && !lit) || (lit && !o.unlocked))
-                DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                         static_cast<float>(r.h), GL_Color(0, 0, 0, 0.35f));
-            if (o.preview) {
-                o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, fill, -2);
-                if (!o.unlocked) {
-                    PushColor(GL_Color(0, 0, 0, 1.0f));
-                    o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, COLOR_NONE, -2);
-                    PopColor();
-                }
-            }
-            if (picked)
-                DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
-                                 GL_Color(0, 0, 0, 1.0f));
-            ox += first.w + 25;
+    CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+    Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
+    int ox = box.x + 60, oy = box.y + 20;
+    for (size_t i = 0; i < g.buttons.size(); ++i) {
+        if (i > 0 && i % 6 == 0) {
+            ox = box.x + 60;
+            oy += first.h + 85;
         }
+        TamselButton& b = g.buttons[i];
+        const int option = g.optionIndexes[i];
+        const CustomMechOption& o = mechOptions[static_cast<size_t>(option)];
+        if (o.mechClass == "TechnoVek" && !lastUnlocked)
+            break;
+        b.SetSelected(option == gamepadOption);
+        b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
+        int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
+        bool lit = b.IsHovered() || b.IsHighlighted();
+        GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
+        GL_Color border = picked ? kPlate : kDark;
+        if (lit && !picked) {
+            fill = GL_Color(255, 255, 100, 1.0f);
+            border = kPlate;
+        }
+        GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
+        Rect2D r = b.hitRect;
+        DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
+        DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, border);
+        if ((!picked && !lit) || (lit && !o.unlocked))
+            DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                     static_cast<float>(r.h), GL_Color(0, 0, 0, 0.35f));
+        if (o.preview) {
+            o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, fill, -2);
+            if (!o.unlocked) {
+                PushColor(GL_Color(0, 0, 0, 1.0f));
+                o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, COLOR_NONE, -2);
+                PopColor();
+            }
+        }
+        if (picked)
+            DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
+                             GL_Color(0, 0, 0, 1.0f));
+        ox += first.w + 25;
     }
-    // Class tabs along the bottom of the window, sharing the spare width.
+}
+
+// The class tabs along the bottom of the window, sharing the spare width.
+void Hangar::DrawEditorClassTabs(const Rect2D& box)
+{
     int tx = box.x;
     int tabsW = 0;
     std::vector<int> widths;
@@ -866,6 +886,11 @@ void Hangar::DrawCustomEditor()
         t.Render();
         tx += w;
     }
+}
+
+// The panel of the (up to three) picked mechs; its unused slots take no clicks.
+void Hangar::DrawEditorPicks(const Rect2D& box)
+{
     // The picks panel reaches 10 past the window's right side; on the narrowest screen the window
     // spans the whole width, so the panel moves in to keep its third mech on the screen.
     editorArea = Rect2D(std::min(box.x + box.w - 290, ScreenSizeX() - 302), box.y + box.h - 100, 300, 105);
@@ -881,6 +906,12 @@ void Hangar::DrawCustomEditor()
     }
     for (size_t k = customPicks.size(); k < editorSlotButtons.size(); ++k)
         editorSlotButtons[k].hitRect = Rect2D(-1, -1, 0, 0);
+}
+
+// The confirm button left of the picks: drawn as a note until three mechs are picked, and as a
+// controller hint for the gamepad.
+void Hangar::DrawEditorConfirm()
+{
     const bool ready = customPicks.size() == 3;
     editorConfirmButton.SetEnabled(ready);
     editorConfirmButton.SetText("Button_Deployment_Done");
@@ -899,51 +930,55 @@ void Hangar::DrawCustomEditor()
     } else {
         editorConfirmButton.Render();
     }
-    if (IsTouch())
-        DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
-                      GetText("Customize_Instructions_Touch"), kWhite);
-    if (IsGamepad()) {
-        bool optionUnlocked = gamepadOption >= 0 && gamepadOption < static_cast<int>(mechOptions.size()) &&
-                              mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
-        bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
-        GamepadHintList hints;
-        hints.Add(0, GetText("Gamepad_Add"));
-        hints.back().active = optionUnlocked && customPicks.size() < 3;
-        hints.Add(2, GetText("Gamepad_Remove"));
-        hints.back().active = optionPicked;
-        hints.Add(9, GetText("Gamepad_Info"));
-        hints.Add(1, GetText("Gamepad_Cancel"));
-        hints.Add(17, GetText("Gamepad_Prev_Class"));
-        hints.Add(16, GetText("Gamepad_Next_Class"));
-        DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
-    }
-    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
-        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
-        for (size_t i = 0; i < g.buttons.size(); ++i) {
-            TamselButton& b = g.buttons[i];
-            const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
-            // A mouse always counts as held (IsTouchHold), so the card follows the pointer; a
-            // finger must rest on the option first, and the controller holds the left shoulder.
-            bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked)) ||
-                        (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
-            if (!show)
-                continue;
-            // The box stands right of the button, or left of it when its drawn width would pass the
-            // screen's edge.
-            Point pos(b.hitRect.x + 140, b.hitRect.y);
-            if (!o.unlocked) {
-                const std::string text = GetText("Hangar_Custom_Locked", GetText(o.squadName));
-                const std::string title = GetText("Hangar_Custom_Locked_Title");
-                const int w = MeasureTooltip(0, text, title).w;
-                if (pos.x + w > ScreenSizeX())
-                    pos.x = b.hitRect.x - (w + 25);
-                DrawTooltip(0, pos.x, pos.y, text, title);
-            } else {
-                const int w = MechCardWidth(o.preview);
-                if (pos.x + w > ScreenSizeX())
-                    pos.x = b.hitRect.x - (w + 15);
-                DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
-            }
+}
+
+// The controller's hints under the editor.
+void Hangar::DrawEditorGamepadHints()
+{
+    bool optionUnlocked = gamepadOption >= 0 && gamepadOption < static_cast<int>(mechOptions.size()) &&
+                          mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
+    bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
+    GamepadHintList hints;
+    hints.Add(0, GetText("Gamepad_Add"));
+    hints.back().active = optionUnlocked && customPicks.size() < 3;
+    hints.Add(2, GetText("Gamepad_Remove"));
+    hints.back().active = optionPicked;
+    hints.Add(9, GetText("Gamepad_Info"));
+    hints.Add(1, GetText("Gamepad_Cancel"));
+    hints.Add(17, GetText("Gamepad_Prev_Class"));
+    hints.Add(16, GetText("Gamepad_Next_Class"));
+    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
+}
+
+// The card of the option under the pointer (or the controller's, while the left shoulder is
+// held): the mech's card, or for a locked mech the squad that unlocks it.
+void Hangar::DrawEditorOptionCards()
+{
+    CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+    for (size_t i = 0; i < g.buttons.size(); ++i) {
+        TamselButton& b = g.buttons[i];
+        const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
+        // A mouse always counts as held (IsTouchHold), so the card follows the pointer; a
+        // finger must rest on the option first, and the controller holds the left shoulder.
+        bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked)) ||
+                    (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
+        if (!show)
+            continue;
+        // The box stands right of the button, or left of it when its drawn width would pass the
+        // screen's edge.
+        Point pos(b.hitRect.x + 140, b.hitRect.y);
+        if (!o.unlocked) {
+            const std::string text = GetText("Hangar_Custom_Locked", GetText(o.squadName));
+            const std::string title = GetText("Hangar_Custom_Locked_Title");
+            const int w = MeasureTooltip(0, text, title).w;
+            if (pos.x + w > ScreenSizeX())
+                pos.x = b.hitRect.x - (w + 25);
+            DrawTooltip(0, pos.x, pos.y, text, title);
+        } else {
+            const int w = MechCardWidth(o.preview);
+            if (pos.x + w > ScreenSizeX())
+                pos.x = b.hitRect.x - (w + 15);
+            DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
         }
     }
 }
