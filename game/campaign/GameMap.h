@@ -254,6 +254,12 @@ public:
     // The camera in the given mode at once, without its transition.
     void SnapCamera(int mode);
     void RenderIslands(bool busy, int filter, bool highlight);
+    void PlaceMapCamera();
+    void DrawWorldIslands(int filter, bool highlight, bool moving, float progress);
+    void DrawIslandView(bool moving, float progress);
+    void DrawIslandLabels();
+    void DrawRegionLabels();
+    void DrawOffensiveWarning();
     // The spread's per-frame step: lost regions leave it, and the wave pings the regions it reached.
     void UpdateRegionSpread();
     void DrawRegionSpread();

@@ -292,17 +292,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     (void)busy;
     if (filter == -1)
         islandBoxes.clear();
-    // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
-    if (cameraTimer.IsRunning()) {
-        const float p = Progress(cameraTimer);
-        cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;
-        cameraCentre = Point(cameraStartCentre.x + static_cast<int>((cameraTargetCentre.x - cameraStartCentre.x) * p),
-                             cameraStartCentre.y + static_cast<int>((cameraTargetCentre.y - cameraStartCentre.y) * p));
-    } else {
-        ComputeCameraTarget(cameraMode, cameraTargetZoom, cameraTargetCentre);
-        cameraZoom = cameraTargetZoom;
-        cameraCentre = cameraTargetCentre;
-    }
+    PlaceMapCamera();
     // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
     const std::pair<float, float> shake = mapShaker.GetOffset();
     const bool moving = cameraTimer.IsRunning();
@@ -317,7 +307,46 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     TranslateInt(o.x, o.y);
     ScaleUniform(cameraZoom);
     TranslateInt(-cameraCentre.x, -cameraCentre.y);
+    DrawWorldIslands(filter, highlight, moving, progress);
+    if (filter == -1)
+        DrawIslandView(moving, progress);
+    PopMatrix();
+    EndDrawScenery();
 
+    if (filter != -1)
+        return;
+    if (worldView && !moving && !islandPreview)
+        DrawIslandLabels();
+    if (!worldView && !moving)
+        DrawRegionLabels();
+    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f))
+        DrawOffensiveWarning();
+    if (!worldView)
+        DrawMapGamepadHints();
+    if (mapTutorialId == "Tutorial_IslandNewGame")
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
+}
+
+// The flight steps in UpdateCamera; the drawing places the camera where it has got to.
+void GameMap::PlaceMapCamera()
+{
+    if (cameraTimer.IsRunning()) {
+        const float p = Progress(cameraTimer);
+        cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;
+        cameraCentre = Point(cameraStartCentre.x + static_cast<int>((cameraTargetCentre.x - cameraStartCentre.x) * p),
+                             cameraStartCentre.y + static_cast<int>((cameraTargetCentre.y - cameraStartCentre.y) * p));
+    } else {
+        ComputeCameraTarget(cameraMode, cameraTargetZoom, cameraTargetCentre);
+        cameraZoom = cameraTargetZoom;
+        cameraCentre = cameraTargetCentre;
+    }
+}
+
+// The world's islands, faded with the flight between the world and an island, each outlined
+// while hovered, secured or previewed; the final island once it is open. A filter draws one
+// island alone (the island preview).
+void GameMap::DrawWorldIslands(int filter, bool highlight, bool moving, float progress)
+{
     float fade;
     if (cameraMode == 0 || cameraMode == 1)
         fade = 1.0f;
@@ -349,13 +378,17 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         if (hoveredIsland == kFinalIsland)
             WorldOutline(kFinalIsland)->Render(r.x, r.y, false, kYellow);
     }
-    // The island-view picture with its regions.
+}
+
+// The island-view picture with its regions: the island shown, or the one the camera leaves.
+void GameMap::DrawIslandView(bool moving, float progress)
+{
     int shown = -1;
     if (!worldView)
         shown = island;
     else if (moving && (cameraMode == 2 || cameraMode == 3))
         shown = previousIsland;
-    if (filter == -1 && shown >= 0 && shown < kIslandCount) {
+    if (shown >= 0 && shown < kIslandCount) {
         float alpha = moving ? progress : 1.0f;
         if (worldView)
             alpha = moving ? 1.0f - progress : 0.0f;
@@ -379,85 +412,86 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         }
         PopColor();
     }
-    PopMatrix();
-    EndDrawScenery();
+}
 
-    if (filter != -1)
-        return;
-    if (worldView && !moving && !islandPreview) {
-        // The panel of a hovered island hides the labels it stands over: none shows half beside it.
-        const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
-        const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
-        // The threat scanner under the panel, with its title tab, hides the labels it stands over too.
-        Rect2D scanner(0, 0, 0, 0);
-        if (panel.w > 0) {
-            const ScannerLayout layout = LayOutScanner(*this, hoveredIsland, panel);
-            if (!layout.types.empty())
-                scanner = Rect2D(layout.box.x, layout.box.y - 24, layout.box.w, layout.box.h + 24);
-        }
-        for (int i = 0; i < kIslandCount; ++i) {
-            const Rect2D r = GetIslandScreenRect(i);
-            const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
-            const std::string label = GetText(islands[i].secured ? "Island_Secured_Text" : "Island_Unavailable_Text");
-            const TextSize size = GetTextSizeForStyle(FONT_BOLD_13, 10000, label);
-            const int lx = r.x + r.w / 2 - static_cast<int>(size.x) / 2;
-            const int ly = r.y + r.h / 2 - lift;
-            // The label may reach a line above its point (a taller script's outline).
-            const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
-            if (Overlap(labelRect, panel) || Overlap(labelRect, scanner))
-                continue;
-            if (islands[i].secured)
-                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
-                                         GL_Color(0, 0, 0, 1.0f));
-            else if (!IsIslandSelectable(i))
-                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
-                                         kGrey, GL_Color(0, 0, 0, 1.0f));
+// The secured and unavailable islands' labels, but where a hovered island's panel or its
+// scanner stands over them.
+void GameMap::DrawIslandLabels()
+{
+    // The panel of a hovered island hides the labels it stands over: none shows half beside it.
+    const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
+    const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
+    // The threat scanner under the panel, with its title tab, hides the labels it stands over too.
+    Rect2D scanner(0, 0, 0, 0);
+    if (panel.w > 0) {
+        const ScannerLayout layout = LayOutScanner(*this, hoveredIsland, panel);
+        if (!layout.types.empty())
+            scanner = Rect2D(layout.box.x, layout.box.y - 24, layout.box.w, layout.box.h + 24);
+    }
+    for (int i = 0; i < kIslandCount; ++i) {
+        const Rect2D r = GetIslandScreenRect(i);
+        const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
+        const std::string label = GetText(islands[i].secured ? "Island_Secured_Text" : "Island_Unavailable_Text");
+        const TextSize size = GetTextSizeForStyle(FONT_BOLD_13, 10000, label);
+        const int lx = r.x + r.w / 2 - static_cast<int>(size.x) / 2;
+        const int ly = r.y + r.h / 2 - lift;
+        // The label may reach a line above its point (a taller script's outline).
+        const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
+        if (Overlap(labelRect, panel) || Overlap(labelRect, scanner))
+            continue;
+        if (islands[i].secured)
+            DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
+                                     GL_Color(0, 0, 0, 1.0f));
+        else if (!IsIslandSelectable(i))
+            DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
+                                     kGrey, GL_Color(0, 0, 0, 1.0f));
+    }
+}
+
+// The regions' name labels over the island view.
+void GameMap::DrawRegionLabels()
+{
+    for (auto& r : regions) {
+        const Rect2D rect = GetRegionScreenRect(r.get());
+        r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    }
+    // A region that changed hands says so over its name, over every label.
+    for (auto& r : regions) {
+        const Rect2D rect = GetRegionScreenRect(r.get());
+        r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    }
+}
+
+// The warning box of the island's last turn, before the final attack.
+void GameMap::DrawOffensiveWarning()
+{
+    const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
+    Rect2D box = GetLayoutBox("map_offensive");
+    box.x = corner.x;
+    box.y = corner.y - (island == 1 ? 5 : 0);
+    if (GetSetting("large_font", 0) == 1) {
+        const int need = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Incident_Warning_Title")).x) + 40;
+        if (need > box.w) {
+            box.x -= need - box.w;
+            box.w = need;
         }
     }
-    if (!worldView && !moving) {
-        for (auto& r : regions) {
-            const Rect2D rect = GetRegionScreenRect(r.get());
-            r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
-        }
-        // A region that changed hands says so over its name, over every label.
-        for (auto& r : regions) {
-            const Rect2D rect = GetRegionScreenRect(r.get());
-            r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
-        }
-    }
-    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
-        const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
-        Rect2D box = GetLayoutBox("map_offensive");
-        box.x = corner.x;
-        box.y = corner.y - (island == 1 ? 5 : 0);
-        if (GetSetting("large_font", 0) == 1) {
-            const int need = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Incident_Warning_Title")).x) + 40;
-            if (need > box.w) {
-                box.x -= need - box.w;
-                box.w = need;
-            }
-        }
-        TextData& title = ResourceControl::GetTextData("map_offensive_title");
-        TextData& text = ResourceControl::GetTextData("map_offensive_text");
-        // The body keeps the text's inset from both sides, and the box grows down to hold it: large
-        // or tall scripts (Thai) wrap to more lines than the box was drawn for.
-        const int inset = std::max(text.pos.x, 15);
-        int wrap = text.width > 0 && text.width < box.w ? text.width : box.w - 30;
-        wrap = std::min(wrap, box.w - 2 * inset);
-        const std::string body = GetText("Incident_Warning");
-        const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
-        box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
-        islandBoxes.push_back(box);
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
-        DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
-                         GL_Color(242, 82, 78, 1.0f));
-        DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
-                        kWhite);
-    }
-    if (!worldView)
-        DrawMapGamepadHints();
-    if (mapTutorialId == "Tutorial_IslandNewGame")
-        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
+    TextData& title = ResourceControl::GetTextData("map_offensive_title");
+    TextData& text = ResourceControl::GetTextData("map_offensive_text");
+    // The body keeps the text's inset from both sides, and the box grows down to hold it: large
+    // or tall scripts (Thai) wrap to more lines than the box was drawn for.
+    const int inset = std::max(text.pos.x, 15);
+    int wrap = text.width > 0 && text.width < box.w ? text.width : box.w - 30;
+    wrap = std::min(wrap, box.w - 2 * inset);
+    const std::string body = GetText("Incident_Warning");
+    const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
+    box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
+    islandBoxes.push_back(box);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+    DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
+                     GL_Color(242, 82, 78, 1.0f));
+    DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
+                    kWhite);
 }
 
 void GameMap::UpdateRegionSpread()

@@ -5,6 +5,7 @@
 // draws it every frame and takes the chosen squad when the launch request is raised.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 class Pawn;
 class Pilot;
+class Skill;
 
 // One mech option of the catalogue from which random and custom squads are made.
 struct CustomMechOption {
@@ -96,6 +98,12 @@ public:
     static int FeedEditorButtons(List& buttons, int action, int button);
     void SelectFirstOptionOfClass();
     void DrawCustomEditor();
+    void DrawEditorOptions(const Rect2D& box);
+    void DrawEditorClassTabs(const Rect2D& box);
+    void DrawEditorPicks(const Rect2D& box);
+    void DrawEditorConfirm();
+    void DrawEditorGamepadHints();
+    void DrawEditorOptionCards();
 
     // Renaming.
     void CommitRename();
@@ -112,6 +120,16 @@ public:
     int GetPilotPanelX() const;
     void DrawPilotPanel();
     void DrawSquadPanel();
+    void DrawSquadButtons(int px, int wy, int h, bool focused, bool hasMechs);
+    int ClassNameHeight() const;
+    int PickClassNameFont(int rowW) const;
+    void DrawMechRow(int i, Point at, int rowW, bool focused, int nameStyle, int classFont,
+                     std::set<std::string>& passives, Skill*& hoveredSkill);
+    int DrawRowWeapons(int i, Point at, std::set<std::string>& passives, Skill*& hoveredSkill);
+    void DrawRowStats(int i, const Rect2D& r, Point at, int classFont);
+    void DrawRowEditButtons(int i, const Rect2D& r);
+    void DrawSquadWeaponTooltip(Skill& skill);
+    void DrawSquadGamepadHints(int x, int y, bool focused);
     void DrawHoverTooltip();
 
     bool IsMechItemFocused() const { return gamepadItem >= 4 && gamepadItem <= 6; }

@@ -40,6 +40,8 @@ const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kPlate(35, 42, 59, 1.0f);
 const GL_Color kDark(24, 28, 41, 1.0f);
 const GL_Color kWindowFill = COLOR_BLUE_DARK;
+// Where a row's class name starts under its stats.
+const int kClassNameTop = 25;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGrey(125, 125, 125, 1.0f);
 const GL_Color kYellow(255, 255, 50, 1.0f);
@@ -422,32 +424,8 @@ void Hangar::DrawSquadPanel()
     const bool focused = IsSquadColumnFocused();
     DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, 420, h), currentSquad.GetName(), "");
     DrawRectOutline(px, wy, 420, h, 2, focused ? kGold : kFrameBlue, kWindowFill);
-    squadButton.SetText("Button_Hangar_Squad");
-    squadButton.SetFont(FONT_BOLD);
-    squadButton.hitRect = Rect2D(px + 4, wy + h - 40 - 4, 412, 40);
     const bool hasMechs = !currentSquad.mechs.empty();
-    if (IsGamepad()) {
-        if (squadIndex == 9 && !hasMechs && focused) {
-            GamepadHintList hints;
-            hints.emplace_back(3, GetText("Customize_Title"), true, 1000);
-            DrawGamepadHints(false, FONT_LARGE, hints, px + 130, wy + h / 2 + 20);
-        }
-    } else {
-        squadButton.Render();
-        if (squadIndex == 8) {
-            balancedRerollButton.SetEnabled(true);
-            chaosRerollButton.SetEnabled(true);
-            balancedRerollButton.hitRect = Rect2D(px + 211, wy + h - 88, 205, 40);
-            chaosRerollButton.hitRect = Rect2D(px + 4, wy + h - 88, 205, 40);
-            balancedRerollButton.Render();
-            chaosRerollButton.Render();
-        } else if (squadIndex == 9) {
-            recustomButton.SetEnabled(true);
-            recustomButton.hitRect =
-                hasMechs ? Rect2D(px + 4, wy + h - 88, 412, 40) : Rect2D(px + 110, wy + h / 2 - 35, 200, 75);
-            recustomButton.Render();
-        }
-    }
+    DrawSquadButtons(px, wy, h, focused, hasMechs);
     DrawTooltipBox(px, wy, 420, h);
     const Point A(px + 106, randomOrCustom ? wy + 15 : wy + 25);
     int cx = px + 65, cy = py + 115;
@@ -461,171 +439,21 @@ void Hangar::DrawSquadPanel()
     duplicateHovered = false;
     Skill* hoveredSkill = nullptr;
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
-    // The rows' class names share one font (one face for the three rows): the largest of the small
-    // sizes in which every name fits its row's room, broken onto a second line where the width
-    // asks for it, with its glyphs between the stats above and the row's lower frame line (4 wide
-    // while the row is lit) below. The smallest size (the digits face in the Latin languages) is
-    // the last resort, for all three rows alike.
     const int rowW = IsGamepad() ? 338 : px + 420 - 8 - cx;
-    const int classTop = 25;
-    const int classHeight = 95 - 5 - (currentLanguage == 17 ? 37 : 42) - classTop;
-    int classFont = FONT_SMALL;
-    if (hasMechs) {
-        for (int font : {FONT_SMALL, FONT_TINY, FONT_DIGITS}) {
-            classFont = font;
-            bool all = true;
-            for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
-                Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
-                const int boxes = mech->GetWeapons(true).size() < 3 ? 1 : 2;
-                all = all && FitClassName(font, mech->GetClassName(), rowW - 105 - 67 * boxes, classHeight).fits;
-            }
-            if (all)
-                break;
-        }
-    }
+    const int classFont = hasMechs ? PickClassNameFont(rowW) : static_cast<int>(FONT_SMALL);
     if (hasMechs) {
         SeatPilots();
         std::set<std::string> passives;
         for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
-            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
-            const int keptPalette = mech->GetImageOffset();
-            TamselButton& column = mechColumns[static_cast<size_t>(i)];
-            bool lit = IsGamepad() ? (focused && gamepadItem == 4 + i) : renameTarget == i;
-            column.SetEnabled(false);
-            column.disabledLineWidth = lit ? 4 : 2;
-            column.SetColors(lit ? kGold : kFrameBlue, lit ? kPlate : kDark);
-            // The row ends 8 in from the panel's right side, inside its frame and wide enough for
-            // the class name after three weapon boxes (the gamepad's rows, without the rename and
-            // colour buttons, start further left).
-            column.hitRect = Rect2D(cx, cy, IsGamepad() ? 338 : px + 420 - 8 - cx, 95);
-            column.Render();
-            Rect2D r = column.GetRect();
-            mech->DrawSprite(cx + r.h / 2, cy + r.h / 2, 2.0f, lit ? kGold : kFrameBlue, -2);
-            int nx = cx + 51 + r.h / 2;
-            int ny = cy - 35 + r.h / 2 - (currentLanguage == 17 ? 5 : 0);
-            if (renameTarget == i)
-                textBox.Render(nameStyle, nx, ny, kWhite);
-            else
-                DrawText(nameStyle, nx, ny, mech->GetMechName(), kWhite);
-            DrawLine(static_cast<float>(nx), static_cast<float>(ny + 22), static_cast<float>(nx + 165),
-                     static_cast<float>(ny + 22), 2.0f, kFrameBlue);
-            std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
-            int wx = nx + 2;
-            const int wy2 = ny + 30;
-            for (int j = 1; j <= 2; ++j) {
-                Button& wb = weaponBoxes[static_cast<size_t>(2 * i + j - 1)];
-                wb.hitRect = Rect2D(wx - 2, wy2 - 2, 64, 44);
-                if (j < static_cast<int>(weapons.size())) {
-                    Skill& skill = *weapons[static_cast<size_t>(j)];
-                    skill.DrawIcon(wx, wy2, 1, kWhite);
-                    DrawRectOutline(wb.hitRect.x, wb.hitRect.y, wb.hitRect.w, wb.hitRect.h, 2,
-                                    wb.IsHovered() ? kGold : kFrameBlue);
-                    bool duplicate = false;
-                    if (skill.IsPassive()) {
-                        duplicate = passives.count(skill.GetId()) > 0;
-                        passives.insert(skill.GetId());
-                    }
-                    if (duplicate) {
-                        DrawRect(static_cast<float>(wx), static_cast<float>(wy2), 60.0f, 40.0f, GL_Color(0, 0, 0, 0.35f));
-                        DrawImageAt("ui/weapon_box_duplicate.png", wx, wy2, kWhite);
-                    }
-                    if (wb.IsHovered()) {
-                        tooltipWeapon = 2 * i + j - 1;
-                        tooltipWeaponAt = wb.GetPosition();
-                        hoveredSkill = &skill;
-                        duplicateHovered = duplicate;
-                    }
-                }
-                wx += 67;
-            }
-            if (weapons.size() < 3)
-                wx -= 67;
-            const int sx = wx, sy = wy2;
-            // The stat spots keep the size their button description gives them; only their
-            // places follow the row.
-            healthButtons[static_cast<size_t>(i)].SetPosition(sx + 2, sy + 2);
-            movementButtons[static_cast<size_t>(i)].SetPosition(sx + 30, sy + 2);
-            flyingButtons[static_cast<size_t>(i)].SetPosition(sx + 55, sy + 2);
-            mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen,
-                                healthButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
-            DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,
-                                     GL_Color(0, 0, 0, 1.0f));
-            mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
-            std::string className = mech->GetClassName();
-            Button& cb = classButtons[static_cast<size_t>(i)];
-            // A long class name (Japanese, Thai) in the small font ran past the row's frame and
-            // the panel's edge, and one broken onto a second line ran over the row's lower frame:
-            // it takes the rows' shared font chosen above, breaks where its room asks for it, and
-            // stands up to the stats' foot where its glyphs would reach the frame line.
-            // The room runs to a unit inside the frame's line (the glyphs end short of the
-            // advance the width counts).
-            const int room = r.x + r.w - 3 - (sx + 2);
-            const ClassNameFit fit = FitClassName(classFont, className, room, classHeight);
-            const int bottom = r.y + r.h - 5;
-            int classY = sy + classTop;
-            if (static_cast<float>(classY) + fit.ink.bottom > static_cast<float>(bottom))
-                classY = std::max(sy + classTop - static_cast<int>(std::ceil(fit.ink.top)),
-                                  bottom - static_cast<int>(std::ceil(fit.ink.bottom)));
-            TextSize cs = GetTextSizeForStyle(classFont, fit.wrap, className);
-            cb.hitRect = Rect2D(sx + 2, classY, static_cast<int>(cs.x), static_cast<int>(cs.y));
-            DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(classY), fit.wrap, className,
-                            cb.IsHovered() ? kGreen : kYellow);
-            std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
-                                                : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
-            if (!icon.empty()) {
-                // The icon's outline (made at load) frames it: yellow while its button is hovered.
-                ImageData* image = ResourceControl::GetImage(icon);
-                PushMatrix();
-                Translate(static_cast<float>(sx + 53 - image->location.x), static_cast<float>(sy - image->location.y), 0.0f);
-                image->RenderOutline(flyingButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
-                PopMatrix();
-                DrawImageAt(icon, sx + 53, sy, kWhite);
-            }
-            if (IsGamepad() && lit) {
-                DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, kWhite);
-                DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,
-                                 GetText("Gamepad_Edit"), kWhite);
-            }
+            DrawMechRow(i, Point(cx, cy), rowW, focused, nameStyle, classFont, passives, hoveredSkill);
             cy += 105;
-            if (!IsGamepad()) {
-                TamselButton& nf = nameFields[static_cast<size_t>(i)];
-                TamselButton& colour = colourButtons[static_cast<size_t>(i)];
-                nf.SetEnabled(renameTarget != i);
-                colour.SetEnabled(true);
-                colour.SetText("");
-                colour.hitRect = Rect2D(r.x - 50, r.y + 50, 45, 45);
-                colour.Render();
-                Animation& patch = colourPatches[static_cast<size_t>(i)];
-                patch.SetPosition(static_cast<float>(r.x - 50 + 7), static_cast<float>(r.y + 50 + 7));
-                if (mech->GetImageOffset() < patch.definition.frameCount)
-                    patch.currentFrame = mech->GetImageOffset();
-                patch.Draw(kWhite);
-                nf.SetText("");
-                nf.hitRect = Rect2D(r.x - 50, r.y, 45, 45);
-                nf.Render();
-                DrawImageAt("ui/rename.png", r.x - 50 + 7, r.y + 8, kWhite);
-            }
-            mech->SetImageOffset(keptPalette);
         }
     }
     achievements.SetSelection(focused ? gamepadItem : -1);
     achievements.Render(A.x + 80, A.y, 10);
     achievements.RenderVictories(A.x - 100, A.y + 20);
-    if (hoveredSkill) {
-        Point p(tooltipWeaponAt.x + 100, tooltipWeaponAt.y);
-        if (IsTouch() || IsStretched()) {
-            p.x -= 450;
-            p.y -= 165;
-        }
-        if (duplicateHovered) {
-            DrawTooltipByKey(p.x - 50, p.y, "Repeat");
-        } else {
-            int tw = hoveredSkill->GetTooltipRect(false).w;
-            int x = p.x + 15 + tw > ScreenSizeX() ? tooltipWeaponAt.x - tw - 15 : p.x;
-            Point m = GetMousePosition();
-            hoverBlockArea = hoveredSkill->RenderTooltip(false, x, p.y, m.x, m.y);
-        }
-    }
+    if (hoveredSkill)
+        DrawSquadWeaponTooltip(*hoveredSkill);
     if (IsGamepad() && IsMechItemFocused() && gamepadItem - 4 < static_cast<int>(currentSquad.mechs.size())) {
         std::vector<std::shared_ptr<Skill>> weapons = currentSquad.mechs[static_cast<size_t>(gamepadItem - 4)]->GetWeapons(true);
         int n = static_cast<int>(weapons.size());
@@ -634,21 +462,249 @@ void Hangar::DrawSquadPanel()
             weapons[static_cast<size_t>(j)]->RenderTooltip(false, px + (1 - n) * tw + (j - 1) * tw, wy + 55, -1, -1);
     }
     achievements.RenderTooltips(A.x - 130, A.y, true);
-    if (IsGamepad() && !editorOpen) {
-        GamepadHintList hints;
-        if (focused) {
-            hints.Add(0, GetText("Gamepad_Change_Squad"));
-            if (squadIndex == 9)
-                hints.Add(3, GetText("Customize_Title"));
-            else if (squadIndex == 8)
-                hints.Add(3, GetText("Gamepad_Reroll"));
-            else
-                hints.Add(18, GetText("Gamepad_Examine"));
-        } else {
-            hints.Add(16, GetText("Gamepad_Edit_Squad"));
+    if (IsGamepad() && !editorOpen)
+        DrawSquadGamepadHints(px, wy + h + 10, focused);
+}
+
+// The squad button at the panel's foot and, for the random and custom squads, the reroll or
+// customise buttons (the controller shows a hint in their place).
+void Hangar::DrawSquadButtons(int px, int wy, int h, bool focused, bool hasMechs)
+{
+    squadButton.SetText("Button_Hangar_Squad");
+    squadButton.SetFont(FONT_BOLD);
+    squadButton.hitRect = Rect2D(px + 4, wy + h - 40 - 4, 412, 40);
+    if (IsGamepad()) {
+        if (squadIndex == 9 && !hasMechs && focused) {
+            GamepadHintList hints;
+            hints.emplace_back(3, GetText("Customize_Title"), true, 1000);
+            DrawGamepadHints(false, FONT_LARGE, hints, px + 130, wy + h / 2 + 20);
         }
-        DrawGamepadHints(true, FONT_LARGE, hints, px + 210, wy + h + 10);
+        return;
     }
+    squadButton.Render();
+    if (squadIndex == 8) {
+        balancedRerollButton.SetEnabled(true);
+        chaosRerollButton.SetEnabled(true);
+        balancedRerollButton.hitRect = Rect2D(px + 211, wy + h - 88, 205, 40);
+        chaosRerollButton.hitRect = Rect2D(px + 4, wy + h - 88, 205, 40);
+        balancedRerollButton.Render();
+        chaosRerollButton.Render();
+    } else if (squadIndex == 9) {
+        recustomButton.SetEnabled(true);
+        recustomButton.hitRect =
+            hasMechs ? Rect2D(px + 4, wy + h - 88, 412, 40) : Rect2D(px + 110, wy + h / 2 - 35, 200, 75);
+        recustomButton.Render();
+    }
+}
+
+// The height a row leaves its class name: from under the stats to the row's lower frame line.
+int Hangar::ClassNameHeight() const
+{
+    return 95 - 5 - (currentLanguage == 17 ? 37 : 42) - kClassNameTop;
+}
+
+// The rows' class names share one font (one face for the three rows): the largest of the small
+// sizes in which every name fits its row's room, broken onto a second line where the width asks
+// for it, with its glyphs between the stats above and the row's lower frame line (4 wide while the
+// row is lit) below. The smallest size (the digits face in the Latin languages) is the last resort,
+// for all three rows alike.
+int Hangar::PickClassNameFont(int rowW) const
+{
+    int classFont = FONT_SMALL;
+    for (int font : {FONT_SMALL, FONT_TINY, FONT_DIGITS}) {
+        classFont = font;
+        bool all = true;
+        for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
+            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+            const int boxes = mech->GetWeapons(true).size() < 3 ? 1 : 2;
+            all = all && FitClassName(font, mech->GetClassName(), rowW - 105 - 67 * boxes, ClassNameHeight()).fits;
+        }
+        if (all)
+            break;
+    }
+    return classFont;
+}
+
+// One mech's row: its frame, sprite and name, weapons, stats and class, and (mouse) its rename and
+// colour buttons beside it. The mech's palette is drawn as chosen and restored after.
+void Hangar::DrawMechRow(int i, Point at, int rowW, bool focused, int nameStyle, int classFont,
+                         std::set<std::string>& passives, Skill*& hoveredSkill)
+{
+    Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+    const int keptPalette = mech->GetImageOffset();
+    TamselButton& column = mechColumns[static_cast<size_t>(i)];
+    bool lit = IsGamepad() ? (focused && gamepadItem == 4 + i) : renameTarget == i;
+    column.SetEnabled(false);
+    column.disabledLineWidth = lit ? 4 : 2;
+    column.SetColors(lit ? kGold : kFrameBlue, lit ? kPlate : kDark);
+    // The row ends 8 in from the panel's right side, inside its frame and wide enough for the class
+    // name after three weapon boxes (the gamepad's rows, without the rename and colour buttons,
+    // start further left).
+    column.hitRect = Rect2D(at.x, at.y, rowW, 95);
+    column.Render();
+    Rect2D r = column.GetRect();
+    mech->DrawSprite(at.x + r.h / 2, at.y + r.h / 2, 2.0f, lit ? kGold : kFrameBlue, -2);
+    int nx = at.x + 51 + r.h / 2;
+    int ny = at.y - 35 + r.h / 2 - (currentLanguage == 17 ? 5 : 0);
+    if (renameTarget == i)
+        textBox.Render(nameStyle, nx, ny, kWhite);
+    else
+        DrawText(nameStyle, nx, ny, mech->GetMechName(), kWhite);
+    DrawLine(static_cast<float>(nx), static_cast<float>(ny + 22), static_cast<float>(nx + 165),
+             static_cast<float>(ny + 22), 2.0f, kFrameBlue);
+    const Point stats(DrawRowWeapons(i, Point(nx + 2, ny + 30), passives, hoveredSkill), ny + 30);
+    DrawRowStats(i, r, stats, classFont);
+    if (IsGamepad() && lit) {
+        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, kWhite);
+        DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,
+                         GetText("Gamepad_Edit"), kWhite);
+    }
+    if (!IsGamepad())
+        DrawRowEditButtons(i, r);
+    mech->SetImageOffset(keptPalette);
+}
+
+// A row's weapon boxes (a repeated passive is shaded and marked); notes the hovered one for its
+// tooltip. Returns where the stats start: after the second box, or the first when there is one.
+int Hangar::DrawRowWeapons(int i, Point at, std::set<std::string>& passives, Skill*& hoveredSkill)
+{
+    Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+    std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(true);
+    int wx = at.x;
+    const int wy2 = at.y;
+    for (int j = 1; j <= 2; ++j) {
+        Button& wb = weaponBoxes[static_cast<size_t>(2 * i + j - 1)];
+        wb.hitRect = Rect2D(wx - 2, wy2 - 2, 64, 44);
+        if (j < static_cast<int>(weapons.size())) {
+            Skill& skill = *weapons[static_cast<size_t>(j)];
+            skill.DrawIcon(wx, wy2, 1, kWhite);
+            DrawRectOutline(wb.hitRect.x, wb.hitRect.y, wb.hitRect.w, wb.hitRect.h, 2,
+                            wb.IsHovered() ? kGold : kFrameBlue);
+            bool duplicate = false;
+            if (skill.IsPassive()) {
+                duplicate = passives.count(skill.GetId()) > 0;
+                passives.insert(skill.GetId());
+            }
+            if (duplicate) {
+                DrawRect(static_cast<float>(wx), static_cast<float>(wy2), 60.0f, 40.0f, GL_Color(0, 0, 0, 0.35f));
+                DrawImageAt("ui/weapon_box_duplicate.png", wx, wy2, kWhite);
+            }
+            if (wb.IsHovered()) {
+                tooltipWeapon = 2 * i + j - 1;
+                tooltipWeaponAt = wb.GetPosition();
+                hoveredSkill = &skill;
+                duplicateHovered = duplicate;
+            }
+        }
+        wx += 67;
+    }
+    if (weapons.size() < 3)
+        wx -= 67;
+    return wx;
+}
+
+// A row's health, movement and flying or armour stats, and its class name under them.
+void Hangar::DrawRowStats(int i, const Rect2D& r, Point at, int classFont)
+{
+    Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+    const int sx = at.x, sy = at.y;
+    // The stat spots keep the size their button description gives them; only their places follow
+    // the row.
+    healthButtons[static_cast<size_t>(i)].SetPosition(sx + 2, sy + 2);
+    movementButtons[static_cast<size_t>(i)].SetPosition(sx + 30, sy + 2);
+    flyingButtons[static_cast<size_t>(i)].SetPosition(sx + 55, sy + 2);
+    mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen,
+                        healthButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
+    DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,
+                             GL_Color(0, 0, 0, 1.0f));
+    mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
+    std::string className = mech->GetClassName();
+    Button& cb = classButtons[static_cast<size_t>(i)];
+    // A long class name (Japanese, Thai) in the small font ran past the row's frame and the panel's
+    // edge, and one broken onto a second line ran over the row's lower frame: it takes the rows'
+    // shared font chosen above, breaks where its room asks for it, and stands up to the stats' foot
+    // where its glyphs would reach the frame line. The room runs to a unit inside the frame's line
+    // (the glyphs end short of the advance the width counts).
+    const int room = r.x + r.w - 3 - (sx + 2);
+    const ClassNameFit fit = FitClassName(classFont, className, room, ClassNameHeight());
+    const int bottom = r.y + r.h - 5;
+    int classY = sy + kClassNameTop;
+    if (static_cast<float>(classY) + fit.ink.bottom > static_cast<float>(bottom))
+        classY = std::max(sy + kClassNameTop - static_cast<int>(std::ceil(fit.ink.top)),
+                          bottom - static_cast<int>(std::ceil(fit.ink.bottom)));
+    TextSize cs = GetTextSizeForStyle(classFont, fit.wrap, className);
+    cb.hitRect = Rect2D(sx + 2, classY, static_cast<int>(cs.x), static_cast<int>(cs.y));
+    DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(classY), fit.wrap, className,
+                    cb.IsHovered() ? kGreen : kYellow);
+    std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
+                                        : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
+    if (!icon.empty()) {
+        // The icon's outline (made at load) frames it: yellow while its button is hovered.
+        ImageData* image = ResourceControl::GetImage(icon);
+        PushMatrix();
+        Translate(static_cast<float>(sx + 53 - image->location.x), static_cast<float>(sy - image->location.y), 0.0f);
+        image->RenderOutline(flyingButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
+        PopMatrix();
+        DrawImageAt(icon, sx + 53, sy, kWhite);
+    }
+}
+
+// The rename and colour buttons left of a row (mouse and touch only).
+void Hangar::DrawRowEditButtons(int i, const Rect2D& r)
+{
+    Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+    TamselButton& nf = nameFields[static_cast<size_t>(i)];
+    TamselButton& colour = colourButtons[static_cast<size_t>(i)];
+    nf.SetEnabled(renameTarget != i);
+    colour.SetEnabled(true);
+    colour.SetText("");
+    colour.hitRect = Rect2D(r.x - 50, r.y + 50, 45, 45);
+    colour.Render();
+    Animation& patch = colourPatches[static_cast<size_t>(i)];
+    patch.SetPosition(static_cast<float>(r.x - 50 + 7), static_cast<float>(r.y + 50 + 7));
+    if (mech->GetImageOffset() < patch.definition.frameCount)
+        patch.currentFrame = mech->GetImageOffset();
+    patch.Draw(kWhite);
+    nf.SetText("");
+    nf.hitRect = Rect2D(r.x - 50, r.y, 45, 45);
+    nf.Render();
+    DrawImageAt("ui/rename.png", r.x - 50 + 7, r.y + 8, kWhite);
+}
+
+// The hovered weapon's tooltip beside its box, or the note that a passive is repeated.
+void Hangar::DrawSquadWeaponTooltip(Skill& skill)
+{
+    Point p(tooltipWeaponAt.x + 100, tooltipWeaponAt.y);
+    if (IsTouch() || IsStretched()) {
+        p.x -= 450;
+        p.y -= 165;
+    }
+    if (duplicateHovered) {
+        DrawTooltipByKey(p.x - 50, p.y, "Repeat");
+    } else {
+        int tw = skill.GetTooltipRect(false).w;
+        int x = p.x + 15 + tw > ScreenSizeX() ? tooltipWeaponAt.x - tw - 15 : p.x;
+        Point m = GetMousePosition();
+        hoverBlockArea = skill.RenderTooltip(false, x, p.y, m.x, m.y);
+    }
+}
+
+// The controller's hints under the squad panel.
+void Hangar::DrawSquadGamepadHints(int x, int y, bool focused)
+{
+    GamepadHintList hints;
+    if (focused) {
+        hints.Add(0, GetText("Gamepad_Change_Squad"));
+        if (squadIndex == 9)
+            hints.Add(3, GetText("Customize_Title"));
+        else if (squadIndex == 8)
+            hints.Add(3, GetText("Gamepad_Reroll"));
+        else
+            hints.Add(18, GetText("Gamepad_Examine"));
+    } else {
+        hints.Add(16, GetText("Gamepad_Edit_Squad"));
+    }
+    DrawGamepadHints(true, FONT_LARGE, hints, x + 210, y);
 }
 
 void Hangar::DrawHoverTooltip()
@@ -736,53 +792,73 @@ void Hangar::DrawCustomEditor()
     DrawUiBorder(box.x, box.y, box.w, box.h - 200);
     DrawUiWindow(0, 0, 0, Rect2D(box.x, box.y - 10, box.w, box.h - 200), GetText("Hangar_Custom"),
                  (!IsGamepad() && !IsTouch()) ? GetText("Customize_Instructions") : std::string());
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size()))
+        DrawEditorOptions(box);
+    DrawEditorClassTabs(box);
+    DrawEditorPicks(box);
+    DrawEditorConfirm();
+    if (IsTouch())
+        DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
+                      GetText("Customize_Instructions_Touch"), kWhite);
+    if (IsGamepad())
+        DrawEditorGamepadHints();
+    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size()))
+        DrawEditorOptionCards();
+}
+
+// The selected class's option buttons, six to a line: each mech's sprite (a locked one in
+// silhouette), lit while hovered or chosen, and how often it is picked.
+void Hangar::DrawEditorOptions(const Rect2D& box)
+{
     const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
-    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
-        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
-        Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
-        int ox = box.x + 60, oy = box.y + 20;
-        for (size_t i = 0; i < g.buttons.size(); ++i) {
-            if (i > 0 && i % 6 == 0) {
-                ox = box.x + 60;
-                oy += first.h + 85;
-            }
-            TamselButton& b = g.buttons[i];
-            const int option = g.optionIndexes[i];
-            const CustomMechOption& o = mechOptions[static_cast<size_t>(option)];
-            if (o.mechClass == "TechnoVek" && !lastUnlocked)
-                break;
-            b.SetSelected(option == gamepadOption);
-            b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
-            int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
-            bool lit = b.IsHovered() || b.IsHighlighted();
-            GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
-            GL_Color border = picked ? kPlate : kDark;
-            if (lit && !picked) {
-                fill = GL_Color(255, 255, 100, 1.0f);
-                border = kPlate;
-            }
-            GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
-            Rect2D r = b.hitRect;
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
-            DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, border);
-            if ((!picked && !lit) || (lit && !o.unlocked))
-                DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
-                         static_cast<float>(r.h), GL_Color(0, 0, 0, 0.35f));
-            if (o.preview) {
-                o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, fill, -2);
-                if (!o.unlocked) {
-                    PushColor(GL_Color(0, 0, 0, 1.0f));
-                    o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, COLOR_NONE, -2);
-                    PopColor();
-                }
-            }
-            if (picked)
-                DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
-                                 GL_Color(0, 0, 0, 1.0f));
-            ox += first.w + 25;
+    CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+    Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
+    int ox = box.x + 60, oy = box.y + 20;
+    for (size_t i = 0; i < g.buttons.size(); ++i) {
+        if (i > 0 && i % 6 == 0) {
+            ox = box.x + 60;
+            oy += first.h + 85;
         }
+        TamselButton& b = g.buttons[i];
+        const int option = g.optionIndexes[i];
+        const CustomMechOption& o = mechOptions[static_cast<size_t>(option)];
+        if (o.mechClass == "TechnoVek" && !lastUnlocked)
+            break;
+        b.SetSelected(option == gamepadOption);
+        b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
+        int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
+        bool lit = b.IsHovered() || b.IsHighlighted();
+        GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
+        GL_Color border = picked ? kPlate : kDark;
+        if (lit && !picked) {
+            fill = GL_Color(255, 255, 100, 1.0f);
+            border = kPlate;
+        }
+        GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
+        Rect2D r = b.hitRect;
+        DrawRectOutline(r.x, r.y, r.w, r.h, 2, outline, fill);
+        DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, border);
+        if ((!picked && !lit) || (lit && !o.unlocked))
+            DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                     static_cast<float>(r.h), GL_Color(0, 0, 0, 0.35f));
+        if (o.preview) {
+            o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, fill, -2);
+            if (!o.unlocked) {
+                PushColor(GL_Color(0, 0, 0, 1.0f));
+                o.preview->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 2.0f, COLOR_NONE, -2);
+                PopColor();
+            }
+        }
+        if (picked)
+            DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
+                             GL_Color(0, 0, 0, 1.0f));
+        ox += first.w + 25;
     }
-    // Class tabs along the bottom of the window, sharing the spare width.
+}
+
+// The class tabs along the bottom of the window, sharing the spare width.
+void Hangar::DrawEditorClassTabs(const Rect2D& box)
+{
     int tx = box.x;
     int tabsW = 0;
     std::vector<int> widths;
@@ -810,6 +886,11 @@ void Hangar::DrawCustomEditor()
         t.Render();
         tx += w;
     }
+}
+
+// The panel of the (up to three) picked mechs; its unused slots take no clicks.
+void Hangar::DrawEditorPicks(const Rect2D& box)
+{
     // The picks panel reaches 10 past the window's right side; on the narrowest screen the window
     // spans the whole width, so the panel moves in to keep its third mech on the screen.
     editorArea = Rect2D(std::min(box.x + box.w - 290, ScreenSizeX() - 302), box.y + box.h - 100, 300, 105);
@@ -825,6 +906,12 @@ void Hangar::DrawCustomEditor()
     }
     for (size_t k = customPicks.size(); k < editorSlotButtons.size(); ++k)
         editorSlotButtons[k].hitRect = Rect2D(-1, -1, 0, 0);
+}
+
+// The confirm button left of the picks: drawn as a note until three mechs are picked, and as a
+// controller hint for the gamepad.
+void Hangar::DrawEditorConfirm()
+{
     const bool ready = customPicks.size() == 3;
     editorConfirmButton.SetEnabled(ready);
     editorConfirmButton.SetText("Button_Deployment_Done");
@@ -843,51 +930,55 @@ void Hangar::DrawCustomEditor()
     } else {
         editorConfirmButton.Render();
     }
-    if (IsTouch())
-        DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
-                      GetText("Customize_Instructions_Touch"), kWhite);
-    if (IsGamepad()) {
-        bool optionUnlocked = gamepadOption >= 0 && gamepadOption < static_cast<int>(mechOptions.size()) &&
-                              mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
-        bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
-        GamepadHintList hints;
-        hints.Add(0, GetText("Gamepad_Add"));
-        hints.back().active = optionUnlocked && customPicks.size() < 3;
-        hints.Add(2, GetText("Gamepad_Remove"));
-        hints.back().active = optionPicked;
-        hints.Add(9, GetText("Gamepad_Info"));
-        hints.Add(1, GetText("Gamepad_Cancel"));
-        hints.Add(17, GetText("Gamepad_Prev_Class"));
-        hints.Add(16, GetText("Gamepad_Next_Class"));
-        DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
-    }
-    if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size())) {
-        CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
-        for (size_t i = 0; i < g.buttons.size(); ++i) {
-            TamselButton& b = g.buttons[i];
-            const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
-            // A mouse always counts as held (IsTouchHold), so the card follows the pointer; a
-            // finger must rest on the option first, and the controller holds the left shoulder.
-            bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked)) ||
-                        (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
-            if (!show)
-                continue;
-            // The box stands right of the button, or left of it when its drawn width would pass the
-            // screen's edge.
-            Point pos(b.hitRect.x + 140, b.hitRect.y);
-            if (!o.unlocked) {
-                const std::string text = GetText("Hangar_Custom_Locked", GetText(o.squadName));
-                const std::string title = GetText("Hangar_Custom_Locked_Title");
-                const int w = MeasureTooltip(0, text, title).w;
-                if (pos.x + w > ScreenSizeX())
-                    pos.x = b.hitRect.x - (w + 25);
-                DrawTooltip(0, pos.x, pos.y, text, title);
-            } else {
-                const int w = MechCardWidth(o.preview);
-                if (pos.x + w > ScreenSizeX())
-                    pos.x = b.hitRect.x - (w + 15);
-                DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
-            }
+}
+
+// The controller's hints under the editor.
+void Hangar::DrawEditorGamepadHints()
+{
+    bool optionUnlocked = gamepadOption >= 0 && gamepadOption < static_cast<int>(mechOptions.size()) &&
+                          mechOptions[static_cast<size_t>(gamepadOption)].unlocked;
+    bool optionPicked = std::find(customPicks.begin(), customPicks.end(), gamepadOption) != customPicks.end();
+    GamepadHintList hints;
+    hints.Add(0, GetText("Gamepad_Add"));
+    hints.back().active = optionUnlocked && customPicks.size() < 3;
+    hints.Add(2, GetText("Gamepad_Remove"));
+    hints.back().active = optionPicked;
+    hints.Add(9, GetText("Gamepad_Info"));
+    hints.Add(1, GetText("Gamepad_Cancel"));
+    hints.Add(17, GetText("Gamepad_Prev_Class"));
+    hints.Add(16, GetText("Gamepad_Next_Class"));
+    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
+}
+
+// The card of the option under the pointer (or the controller's, while the left shoulder is
+// held): the mech's card, or for a locked mech the squad that unlocks it.
+void Hangar::DrawEditorOptionCards()
+{
+    CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
+    for (size_t i = 0; i < g.buttons.size(); ++i) {
+        TamselButton& b = g.buttons[i];
+        const CustomMechOption& o = mechOptions[static_cast<size_t>(g.optionIndexes[i])];
+        // A mouse always counts as held (IsTouchHold), so the card follows the pointer; a
+        // finger must rest on the option first, and the controller holds the left shoulder.
+        bool show = (b.IsHovered() && (IsTouchHold() || !o.unlocked)) ||
+                    (g.optionIndexes[i] == gamepadOption && leftShoulderHeld);
+        if (!show)
+            continue;
+        // The box stands right of the button, or left of it when its drawn width would pass the
+        // screen's edge.
+        Point pos(b.hitRect.x + 140, b.hitRect.y);
+        if (!o.unlocked) {
+            const std::string text = GetText("Hangar_Custom_Locked", GetText(o.squadName));
+            const std::string title = GetText("Hangar_Custom_Locked_Title");
+            const int w = MeasureTooltip(0, text, title).w;
+            if (pos.x + w > ScreenSizeX())
+                pos.x = b.hitRect.x - (w + 25);
+            DrawTooltip(0, pos.x, pos.y, text, title);
+        } else {
+            const int w = MechCardWidth(o.preview);
+            if (pos.x + w > ScreenSizeX())
+                pos.x = b.hitRect.x - (w + 15);
+            DrawMechCard(o.preview, pos.x, pos.y, kWindowFill);
         }
     }
 }

@@ -91,186 +91,257 @@ void SpaceInfo::Update()
         resizeTimer -= g_fFrameDelta * 0.0625f;
 }
 
+// What the box shows for a space and the size it takes, measured before anything is drawn.
+struct SpaceInfo::Contents {
+    std::vector<std::pair<std::string, std::string>> entries;
+    bool arabic = false;
+    bool large = false;
+    bool volcano = false;
+    bool chasm = false;
+    bool emerging = false;
+    bool powered = false;
+    bool grid = false;
+    int bw = 0;  // the layout's width, widened for the large font
+    int textFont = 0, titleFont = 0, spawnFont = 0;
+    ImageData* emergeImage = nullptr;
+    int emergeText = 0, emergeBlock = 0;
+    ImageData* gridImage = nullptr;
+    int gridText = 0, gridBlock = 0;
+    int W = 0, H = 0;
+    int volcanoPad = 0, tilePad = 0;
+    int d = 0;  // the first body's height in its room
+    std::string mark;
+    std::vector<int> clearance;
+};
+
 void SpaceInfo::Draw(Board& board, int x, int y)
 {
-    bool arabic = GetTextLanguage() == 17;
+    Contents c;
+    c.arabic = GetTextLanguage() == 17;
     Point p(x, y);
-    std::vector<std::pair<std::string, std::string>> entries = board.GetTileImage(p);
-    bool volcano = false;
-    for (const auto& e : entries)
-        volcano = volcano || e.first == "Tile_supervolcano_Title";
+    c.entries = board.GetTileImage(p);
+    for (const auto& e : c.entries)
+        c.volcano = c.volcano || e.first == "Tile_supervolcano_Title";
     Rect2D box = layout.GetRect();
-    int bx = box.x, by = box.y, bw = box.w, bh = box.h;
-    bool large = GetSetting("large_font", 0) == 1;
-    if (large)
-        bw += 20;
-    int textFont = Style("TooltipText");
-    int titleFont = Style("TooltipTitle");
-    int spawnFont = Style("VekSpawning");
+    int bx = box.x, by = box.y, bh = box.h;
+    c.bw = box.w;
+    c.large = GetSetting("large_font", 0) == 1;
+    if (c.large)
+        c.bw += 20;
+    c.textFont = Style("TooltipText");
+    c.titleFont = Style("TooltipTitle");
+    c.spawnFont = Style("VekSpawning");
 
-    if (entries.empty()) {
-        // No space under the pointer: the box stands as a shaded, narrower frame where it opens,
-        // so that the corner of the screen keeps its place while the pointer is off the board.
-        Rect2D r(bx + 100, by, bw - 100, bh);
-        if (IsNarrowScreen()) {
-            r.x += 75;
-            r.w -= 75;
-        }
-        if (large)
-            r.x -= 20;
-        DrawUiFrame(true, r.x, r.y, r.w, r.h);
-        rect = r;
+    if (c.entries.empty()) {
+        DrawEmptyFrame(Rect2D(bx, by, c.bw, bh), c.large);
         return;
     }
-    bool emerging = board.IsSpawning(p);
-    bool powered = board.IsPowered(p);
-    bool grid = powered || board.IsUniqueBuilding(p);
-    ImageData* emergeImage = (GetSetting("colorblind", 0) == 1 ? kEmergeIconColourblind : kEmergeIcon).Get();
-    int emergeText = Width(spawnFont, kNoWrap, GetText("Space_Info_Vek_Spawning"));
-    int emergeBlock = emergeText + 2 * (emergeImage->GetWidth() + 10);
-    ImageData* gridImage = (powered ? kGridIconOn : kGridIconOff).Get();
-    int gridText = Width(spawnFont, kNoWrap, GetText("Space_Info_Grid"));
-    int gridBlock = gridText + 2 * (gridImage->GetWidth() + 10);
-
-    int H = bh * (entries.size() > 1 ? 2 : 1) + (large ? 10 : 0);
-    bool chasm = board.GetTerrain(p) == TERRAIN_HOLE;
-    int widest = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        int title = Width(titleFont, 1000, GetText(entries[i].first));
-        if (grid)
-            title += 20 + gridBlock;
-        if (emerging)
-            title += emergeBlock;
-        widest = std::max(widest, title);
-        if (i == 0 && chasm)
-            widest -= 65;
-        widest = std::max(widest, Width(textFont, bw - 85, GetText(entries[i].second)));
-        if (i == 0 && chasm)
-            widest -= 65;
-    }
-    if (emerging)
-        widest = std::max(widest, emergeText + 30);
-    if (grid)
-        widest = std::max(widest, gridBlock);
-    int W = widest + 100;
-    int volcanoPad = volcano ? 30 : 0;
-    int tilePad = chasm ? 0 : 65;
-    int d = Height(textFont, W - tilePad - volcanoPad - 20, GetText(entries[0].second));
-    if (d > 46)
-        H = H - 42 + d + (entries.size() > 1 ? 10 : 0);
-    if (volcano)
-        W += IsLargeFont() ? 60 : 30;
-    // Each body's move down from its title (see BodyClearance); the box grows by all of them.
-    const std::string mark = board.GetMarkImage(x, y);
-    std::vector<int> clearance(entries.size(), 0);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string title = GetText(entries[i].first);
-        const std::string body = GetText(entries[i].second);
-        const int titleH = Height(titleFont, kNoWrap, title);
-        const int indent = mark.empty() ? 0 : 65;
-        const int wrap = i == 0 ? W - tilePad - volcanoPad - 20 : bw - indent - 20;
-        const int apart = i == 0 ? titleH + (d < 25 ? 10 : 0) + 2
-                                 : titleH + 10 + (Height(textFont, wrap, body) < 35 ? 10 : 0);
-        clearance[i] = BodyClearance(titleFont, title, textFont, body, wrap, apart);
-        H += clearance[i];
-    }
+    MeasureHighlights(board, p, c);
+    MeasureBox(board, p, bh, c);
     // The large font's 20 units widen the texts' room, not the box's reach: the box keeps the
     // layout's right edge, as its empty frame does, where bx + bw put its right frame off screen.
     const int right = bx + box.w;
-    Rect2D target(right - W, by + bh - H, W, H);
+    Rect2D target(right - c.W, by + bh - c.H, c.W, c.H);
 
     if (resizeTimer > 0.0f) {
-        float f = 1.0f - resizeTimer / 0.15f;
-        Rect2D r;
-        r.w = resizeStart.w + static_cast<int>((W - resizeStart.w) * f);
-        r.h = resizeStart.h + static_cast<int>((H - resizeStart.h) * f);
-        r.y = resizeStart.y - static_cast<int>((H - resizeStart.h) * f);
-        // The growing frame keeps its right edge where the box stands, as the box itself does; a
-        // frame placed from the interface box's width stood in the middle of the screen when the
-        // layout centres that box.
-        r.x = right - r.w;
-        DrawRectOutlineEx(r, 2, kFrame, kFill);
-        rect = r;
+        DrawResizing(right, c.W, c.H);
         return;
     }
     rect = target;
     hitRect = rect;
     DrawRectOutlineEx(rect, 2, IsHovered() ? kFrameHover : kFrame, kFill);
 
-    if (!chasm) {
-        PushMatrix();
-        Point at = LuaGetImageLoc(g_ActiveLua, "space_info_tile");
-        TranslateInt(rect.x + at.x, rect.y + at.y);
-        if (volcano) {
-            kVolcanoGround.Get()->Render(0, 0, false, kWhite);
-            kFadeaway.Get()->Render(-56, -21, false, kWhite);
-            kFadeaway.Get()->Render(0, -21, false, kWhite);
-        }
-        board.DrawSpaceTile(x, y);
-        if (volcano)
-            kSupervolcano.Get()->Render(kWhite);
-        PopMatrix();
-    }
+    if (!c.chasm)
+        DrawTilePicture(board, x, y, c.volcano);
 
-    int x0 = rect.x + volcanoPad;
-    int ty = rect.y;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        std::string title = GetText(entries[i].first);
-        std::string body = GetText(entries[i].second);
-        if (i == 0) {
-            int tx = arabic ? x0 + W - 20 : x0 + tilePad + 15;
-            TextSize ts = DrawInfoTitle(title, tx, ty + 15, arabic);
-            // In Arabic the title stands right-aligned at the right edge, so the highlighted
-            // lines mirror the left-to-right layout: they end a little left of the title instead
-            // of starting at its right end, which would run them out of the box. The box's width
-            // already holds the title and the line side by side; the tile picture's column is
-            // the furthest left they go.
-            const int titleLeft = tx - static_cast<int>(ts.x);
-            const int leftmost = x0 + tilePad;
-            if (emerging) {
-                int ex = arabic ? std::max(leftmost, titleLeft - 10 - emergeBlock) : rect.x + rect.w - emergeBlock;
-                emergeImage->Render(ex + 10, ty + 10, false, kWhite);
-                GL_Color c = kEmerge;
-                c.a = 0.5f + 0.5f * pulse.GetPulse();
-                DrawText(spawnFont, ex + emergeImage->GetWidth() + 10, ty + 15, GetText("Space_Info_Vek_Spawning"), c);
-                // The second icon follows the text's end (the text starts after the first
-                // icon, so an icon wider than 20 would otherwise cover the text's end).
-                emergeImage->Render(std::max(ex + emergeText + 30, ex + emergeImage->GetWidth() + 15 + emergeText),
-                                    ty + 10, false, kWhite);
-            }
-            if (grid) {
-                int gx = arabic ? std::max(leftmost, titleLeft - 20 - gridBlock) : rect.x + rect.w - gridBlock;
-                gridImage->Render(gx, ty + 10, false, kWhite);
-                DrawText(spawnFont, gx + gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
-                         powered ? kGridOn : kGridOff);
-                gridImage->Render(std::max(gx + gridText + 25, gx + gridImage->GetWidth() + 10 + gridText), ty + 10,
-                                  false, kWhite);
-            }
-            ty += static_cast<int>(ts.y) + (d < 25 ? 10 : 0) + clearance[i];
-            TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 17, W - tilePad - volcanoPad - 20, arabic);
-            ty += static_cast<int>(bs.y) + 25;
-            if (entries.size() > 1) {
-                ty += d < 25 ? 10 : 0;
-                DrawLine(static_cast<float>(x0 + 35), static_cast<float>(ty + 8), static_cast<float>(x0 + W - 35),
-                         static_cast<float>(ty + 8), 2.0f, kFrame);
-                ty += 15;
-            }
-            continue;
-        }
-        int indent = 0;
-        if (!mark.empty()) {
-            DrawImageAt(mark, x0 + 15, ty + 25, kMarkTint);
-            indent = 65;
-        }
-        int tx = arabic ? x0 + W - 20 : x0 + indent + 15;
-        TextSize ts = DrawInfoTitle(title, tx, ty + 10, arabic);
-        ty += 10 + static_cast<int>(ts.y);
-        if (Height(textFont, bw - indent - 20, body) < 35)
-            ty += 10;
-        ty += clearance[i];
-        TextSize bs = DrawInfoText(body, arabic ? tx - 5 : tx, ty + 10, bw - indent - 20, arabic);
-        ty += static_cast<int>(bs.y) + 20;
+    int ty = DrawFirstEntry(c);
+    for (size_t i = 1; i < c.entries.size(); ++i)
+        ty = DrawFurtherEntry(c, i, ty);
+}
+
+// No space under the pointer: the box stands as a shaded, narrower frame where it opens, so that
+// the corner of the screen keeps its place while the pointer is off the board.
+void SpaceInfo::DrawEmptyFrame(const Rect2D& box, bool large)
+{
+    Rect2D r(box.x + 100, box.y, box.w - 100, box.h);
+    if (IsNarrowScreen()) {
+        r.x += 75;
+        r.w -= 75;
     }
+    if (large)
+        r.x -= 20;
+    DrawUiFrame(true, r.x, r.y, r.w, r.h);
+    rect = r;
+}
+
+// Whether the space shows the emerging and grid lines, with their icons and widths.
+void SpaceInfo::MeasureHighlights(Board& board, Point p, Contents& c)
+{
+    c.emerging = board.IsSpawning(p);
+    c.powered = board.IsPowered(p);
+    c.grid = c.powered || board.IsUniqueBuilding(p);
+    c.emergeImage = (GetSetting("colorblind", 0) == 1 ? kEmergeIconColourblind : kEmergeIcon).Get();
+    c.emergeText = Width(c.spawnFont, kNoWrap, GetText("Space_Info_Vek_Spawning"));
+    c.emergeBlock = c.emergeText + 2 * (c.emergeImage->GetWidth() + 10);
+    c.gridImage = (c.powered ? kGridIconOn : kGridIconOff).Get();
+    c.gridText = Width(c.spawnFont, kNoWrap, GetText("Space_Info_Grid"));
+    c.gridBlock = c.gridText + 2 * (c.gridImage->GetWidth() + 10);
+}
+
+// The box's width and height: the widest title (with its highlighted lines) or body, the first
+// body's wrapped height, and every body's move down from its title.
+void SpaceInfo::MeasureBox(Board& board, Point p, int bh, Contents& c)
+{
+    const auto& entries = c.entries;
+    c.H = bh * (entries.size() > 1 ? 2 : 1) + (c.large ? 10 : 0);
+    c.chasm = board.GetTerrain(p) == TERRAIN_HOLE;
+    int widest = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        int title = Width(c.titleFont, 1000, GetText(entries[i].first));
+        if (c.grid)
+            title += 20 + c.gridBlock;
+        if (c.emerging)
+            title += c.emergeBlock;
+        widest = std::max(widest, title);
+        if (i == 0 && c.chasm)
+            widest -= 65;
+        widest = std::max(widest, Width(c.textFont, c.bw - 85, GetText(entries[i].second)));
+        if (i == 0 && c.chasm)
+            widest -= 65;
+    }
+    if (c.emerging)
+        widest = std::max(widest, c.emergeText + 30);
+    if (c.grid)
+        widest = std::max(widest, c.gridBlock);
+    c.W = widest + 100;
+    c.volcanoPad = c.volcano ? 30 : 0;
+    c.tilePad = c.chasm ? 0 : 65;
+    c.d = Height(c.textFont, c.W - c.tilePad - c.volcanoPad - 20, GetText(entries[0].second));
+    if (c.d > 46)
+        c.H = c.H - 42 + c.d + (entries.size() > 1 ? 10 : 0);
+    if (c.volcano)
+        c.W += IsLargeFont() ? 60 : 30;
+    // Each body's move down from its title (see BodyClearance); the box grows by all of them.
+    c.mark = board.GetMarkImage(p.x, p.y);
+    c.clearance.assign(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string title = GetText(entries[i].first);
+        const std::string body = GetText(entries[i].second);
+        const int titleH = Height(c.titleFont, kNoWrap, title);
+        const int indent = c.mark.empty() ? 0 : 65;
+        const int wrap = i == 0 ? c.W - c.tilePad - c.volcanoPad - 20 : c.bw - indent - 20;
+        const int apart = i == 0 ? titleH + (c.d < 25 ? 10 : 0) + 2
+                                 : titleH + 10 + (Height(c.textFont, wrap, body) < 35 ? 10 : 0);
+        c.clearance[i] = BodyClearance(c.titleFont, title, c.textFont, body, wrap, apart);
+        c.H += c.clearance[i];
+    }
+}
+
+// The frame alone while the box grows or shrinks towards its new size.
+void SpaceInfo::DrawResizing(int right, int W, int H)
+{
+    float f = 1.0f - resizeTimer / 0.15f;
+    Rect2D r;
+    r.w = resizeStart.w + static_cast<int>((W - resizeStart.w) * f);
+    r.h = resizeStart.h + static_cast<int>((H - resizeStart.h) * f);
+    r.y = resizeStart.y - static_cast<int>((H - resizeStart.h) * f);
+    // The growing frame keeps its right edge where the box stands, as the box itself does; a frame
+    // placed from the interface box's width stood in the middle of the screen when the layout
+    // centres that box.
+    r.x = right - r.w;
+    DrawRectOutlineEx(r, 2, kFrame, kFill);
+    rect = r;
+}
+
+// The small picture of the space (the supervolcano on its own ground) at the box's corner.
+void SpaceInfo::DrawTilePicture(Board& board, int x, int y, bool volcano)
+{
+    PushMatrix();
+    Point at = LuaGetImageLoc(g_ActiveLua, "space_info_tile");
+    TranslateInt(rect.x + at.x, rect.y + at.y);
+    if (volcano) {
+        kVolcanoGround.Get()->Render(0, 0, false, kWhite);
+        kFadeaway.Get()->Render(-56, -21, false, kWhite);
+        kFadeaway.Get()->Render(0, -21, false, kWhite);
+    }
+    board.DrawSpaceTile(x, y);
+    if (volcano)
+        kSupervolcano.Get()->Render(kWhite);
+    PopMatrix();
+}
+
+// The space's own title beside the picture, its highlighted lines, its body and, when more
+// entries follow, the line under it. Returns the height where the next entry starts.
+int SpaceInfo::DrawFirstEntry(const Contents& c)
+{
+    const int x0 = rect.x + c.volcanoPad;
+    int ty = rect.y;
+    const std::string title = GetText(c.entries[0].first);
+    const std::string body = GetText(c.entries[0].second);
+    int tx = c.arabic ? x0 + c.W - 20 : x0 + c.tilePad + 15;
+    TextSize ts = DrawInfoTitle(title, tx, ty + 15, c.arabic);
+    DrawHighlights(c, tx - static_cast<int>(ts.x), ty);
+    ty += static_cast<int>(ts.y) + (c.d < 25 ? 10 : 0) + c.clearance[0];
+    TextSize bs = DrawInfoText(body, c.arabic ? tx - 5 : tx, ty + 17, c.W - c.tilePad - c.volcanoPad - 20, c.arabic);
+    ty += static_cast<int>(bs.y) + 25;
+    if (c.entries.size() > 1) {
+        ty += c.d < 25 ? 10 : 0;
+        DrawLine(static_cast<float>(x0 + 35), static_cast<float>(ty + 8), static_cast<float>(x0 + c.W - 35),
+                 static_cast<float>(ty + 8), 2.0f, kFrame);
+        ty += 15;
+    }
+    return ty;
+}
+
+// The emerging enemy's and the grid building's lines on the first title's row.
+void SpaceInfo::DrawHighlights(const Contents& c, int titleLeft, int ty)
+{
+    // In Arabic the title stands right-aligned at the right edge, so the highlighted lines mirror
+    // the left-to-right layout: they end a little left of the title instead of starting at its
+    // right end, which would run them out of the box. The box's width already holds the title and
+    // the line side by side; the tile picture's column is the furthest left they go.
+    const int leftmost = rect.x + c.volcanoPad + c.tilePad;
+    if (c.emerging) {
+        int ex = c.arabic ? std::max(leftmost, titleLeft - 10 - c.emergeBlock) : rect.x + rect.w - c.emergeBlock;
+        c.emergeImage->Render(ex + 10, ty + 10, false, kWhite);
+        GL_Color colour = kEmerge;
+        colour.a = 0.5f + 0.5f * pulse.GetPulse();
+        DrawText(c.spawnFont, ex + c.emergeImage->GetWidth() + 10, ty + 15, GetText("Space_Info_Vek_Spawning"), colour);
+        // The second icon follows the text's end (the text starts after the first icon, so an
+        // icon wider than 20 would otherwise cover the text's end).
+        c.emergeImage->Render(std::max(ex + c.emergeText + 30, ex + c.emergeImage->GetWidth() + 15 + c.emergeText),
+                              ty + 10, false, kWhite);
+    }
+    if (c.grid) {
+        int gx = c.arabic ? std::max(leftmost, titleLeft - 20 - c.gridBlock) : rect.x + rect.w - c.gridBlock;
+        c.gridImage->Render(gx, ty + 10, false, kWhite);
+        DrawText(c.spawnFont, gx + c.gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
+                 c.powered ? kGridOn : kGridOff);
+        c.gridImage->Render(std::max(gx + c.gridText + 25, gx + c.gridImage->GetWidth() + 10 + c.gridText), ty + 10,
+                            false, kWhite);
+    }
+}
+
+// A further entry (a unit, a building, an effect on the space): its mark, title and body.
+int SpaceInfo::DrawFurtherEntry(const Contents& c, size_t i, int ty)
+{
+    const int x0 = rect.x + c.volcanoPad;
+    const std::string title = GetText(c.entries[i].first);
+    const std::string body = GetText(c.entries[i].second);
+    int indent = 0;
+    if (!c.mark.empty()) {
+        DrawImageAt(c.mark, x0 + 15, ty + 25, kMarkTint);
+        indent = 65;
+    }
+    int tx = c.arabic ? x0 + c.W - 20 : x0 + indent + 15;
+    TextSize ts = DrawInfoTitle(title, tx, ty + 10, c.arabic);
+    ty += 10 + static_cast<int>(ts.y);
+    if (Height(c.textFont, c.bw - indent - 20, body) < 35)
+        ty += 10;
+    ty += c.clearance[i];
+    TextSize bs = DrawInfoText(body, c.arabic ? tx - 5 : tx, ty + 10, c.bw - indent - 20, c.arabic);
+    ty += static_cast<int>(bs.y) + 20;
+    return ty;
 }
 
 void SpaceInfo::Click(Board& board, int x, int y)

@@ -38,4 +38,15 @@ public:
     AnimTracker pulse{1.0f, true, true};
     bool pinned = false;
     float resizeTimer = 0.0f;
+
+private:
+    struct Contents;
+    void DrawEmptyFrame(const Rect2D& box, bool large);
+    void MeasureHighlights(Board& board, Point p, Contents& c);
+    void MeasureBox(Board& board, Point p, int bh, Contents& c);
+    void DrawResizing(int right, int W, int H);
+    void DrawTilePicture(Board& board, int x, int y, bool volcano);
+    int DrawFirstEntry(const Contents& c);
+    void DrawHighlights(const Contents& c, int titleLeft, int ty);
+    int DrawFurtherEntry(const Contents& c, size_t i, int ty);
 };

@@ -1,0 +1,227 @@
+// The battle screen's interface layer as a whole: its drawing order and fade, the panels a battle
+// hides, overlapping texts and empty frames, and the layout check's cost and judgement.
+#include "BattleScreenFixture.h"
+
+namespace {
+
+using battle_test::BattleScreenTest;
+
+// Only the tutorial battle hides the grid, the environment and the objectives; a campaign mission
+// that teaches keeps them.
+TEST_F(BattleScreenTest, OnlyTheTutorialBattleHidesThePanels)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    b.AddObjective("Pod_Objective", 0, REWARD_POD, 1, 0);
+    struct Case {
+        bool tutorial, tutorialMission, shown;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{false, true, true}, Case{true, false, false}}) {
+        b.bTutorial = c.tutorial;
+        b.bTutorialMission = c.tutorialMission;
+        Record(b);
+        EXPECT_EQ(Drew("Rockfall"), c.shown) << c.tutorial << c.tutorialMission;
+        EXPECT_EQ(Drew("Objectives"), c.shown) << c.tutorial << c.tutorialMission;
+    }
+}
+
+// In the battle's main states the interface draws no text over another and no frame with nothing
+// in it: the player's turn with nothing selected and the pointer off the board, a hovered space,
+// a selected mech, and the enemies' turn with its warning.
+TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    auto check = [&](const char* state) {
+        for (const LayoutFault& f : rec.LayoutFaults())
+            if (!b.IsTileBoxRestingFrame(f))
+                ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
+    };
+    b.hover = Point(-1, -1);
+    b.hoverPawn = nullptr;
+    b.selectedPawn = nullptr;
+    Frame(b);
+    Record(b);
+    EXPECT_EQ(b.pawnBox.unit, nullptr);
+    check("nothing selected, pointer off the board");
+
+    b.hover = Point(3, 3);
+    b.board->cursorSpace = b.hover;
+    Frame(b);
+    Record(b);
+    EXPECT_GT(b.spaceInfoBox.rect.w, 0) << "a hovered space is described";
+    check("a space hovered");
+
+    Select(b, Mech(b, 0));
+    b.hover = Point(-1, -1);
+    Frame(b);
+    Record(b);
+    EXPECT_TRUE(Drew(Mech(b, 0)->GetMechName()));
+    check("a mech selected");
+
+    b.selectedPawn->SetSelected(false);
+    b.selectedPawn = nullptr;
+    SetSetting("no_confirm", 1);
+    b.EndTurnPressed();
+    bool warned = false;
+    for (int i = 0; i < 400 && !warned; ++i) {
+        Frame(b);
+        Record(b);
+        warned = b.fEnemyWarningAlpha >= 1.0f && Drew("Enemy Activity") && Drew("Watch the board");
+    }
+    ASSERT_TRUE(warned) << "the enemies' turn shows its warning";
+    check("the enemies' turn");
+}
+
+TEST_F(BattleScreenTest, InterfaceLayerDrawsInItsOrderAndFadesIn)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.fInterfaceAlpha = 0.0f;
+    b.fUndoSlide = 1.0f;
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    b.tips.front().openAnim.Stop();
+    b.tips.front().opened = true;
+    Record(b);
+    EXPECT_NEAR(b.fInterfaceAlpha, 4.0f * 0.0625f * 1.5f, 0.001f);
+    int undo = TextIndex("Undo Move");
+    int env = TextIndex("Rockfall");
+    int order = TextIndex("ATTACK");
+    int tip = TextIndex("Environment");
+    ASSERT_GE(undo, 0);
+    ASSERT_GE(env, 0);
+    ASSERT_GE(order, 0);
+    ASSERT_GE(tip, 0);
+    EXPECT_LT(undo, env);
+    EXPECT_LT(env, order);
+    EXPECT_LT(order, tip) << "tips come over the panels";
+
+    b.bHideInterface = true;
+    Record(b);
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+// With the debug setting every 30th frame also draws the interface into a layout check; the
+// undo buttons' slide, the end-turn pulse and the enemy-activity warning still move once a frame,
+// and the warning's sound plays once.
+TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
+{
+    struct Restore {
+        float delta = g_fFrameDelta;
+        ~Restore()
+        {
+            g_fFrameDelta = delta;
+            SetSetting("debug", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("debug", 1);
+    // A short frame, so that nothing reaches its end within the frames drawn.
+    g_fFrameDelta = 0.1f;
+    const float seconds = 0.1f * 0.0625f;
+    const int frames = 31;
+    // The player's turn after an action with every unit done: the buttons slide in and end turn pulses.
+    b.actions = 1;
+    b.EndUnitTurns();
+    struct Case {
+        const char* what;
+        int phase;
+    };
+    for (const Case& c : {Case{"player turn", PHASE_PLAYER}, Case{"enemy turn", PHASE_ENEMY}}) {
+        b.iState = c.phase;
+        b.fInterfaceAlpha = 1.0f;
+        b.fUndoSlide = 0.0f;
+        b.fEnemyWarningAlpha = 0.0f;
+        b.endTurnPulse.Stop();
+        b.iLayoutCheckFrames = 0;
+        const int warnings = Count(b, "/ui/battle/enemy_activity_warning");
+        for (int i = 0; i < frames; ++i)
+            Record(b);
+        // The 30th and 31st frames were recorded and found moving (the sliding buttons, the
+        // warning fading in): the check goes on trying the next frames.
+        EXPECT_EQ(b.iLayoutCheckFrames, frames) << c.what << ": the check ran from the 30th frame";
+        const bool player = c.phase == PHASE_PLAYER;
+        EXPECT_NEAR(b.fUndoSlide, player ? frames * seconds * 1.5f : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.endTurnPulse.GetTime(), player ? frames * seconds : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.fEnemyWarningAlpha, player ? 0.0f : frames * seconds * 1.5f, 1e-4f) << c.what;
+        EXPECT_EQ(Count(b, "/ui/battle/enemy_activity_warning") - warnings, player ? 0 : 1) << c.what;
+    }
+    b.iState = PHASE_PLAYER;
+}
+
+// A tip unfolds over a few frames as a frame with nothing in it yet: the check, tried on every one
+// of them, judges none (a run's timing decides which of them it would meet), and judges the frame
+// once the tip stands with its text, finding nothing.
+TEST_F(BattleScreenTest, TheLayoutCheckJudgesATipOnlyOnceItStands)
+{
+    struct Restore {
+        ~Restore() { SetSetting("debug", 0); }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("debug", 1);
+    b.fInterfaceAlpha = 1.0f;
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    TipWindow& tip = b.tips.front();
+    test_support::LogCapture logged;
+    int emptyWhileOpening = 0;
+    for (int i = 0; i < 200 && tip.openAnim.IsRunning(); ++i) {
+        tip.Update();
+        b.iLayoutCheckFrames = 29;
+        Record(b);
+        for (const LayoutFault& f : rec.LayoutFaults())
+            emptyWhileOpening += f.what == "empty frame" ? 1 : 0;
+        EXPECT_EQ(b.iLayoutCheckFrames, 30) << "frame " << i << " of the tip's flight was judged";
+    }
+    ASSERT_FALSE(tip.openAnim.IsRunning());
+    ASSERT_GT(emptyWhileOpening, 0) << "the unfolding tip shows an empty frame";
+    // Standing: the first frame is compared with the last of the flight, the next is judged.
+    for (int i = 0; i < 3 && b.iLayoutCheckFrames != 0; ++i) {
+        tip.Update();
+        Record(b);
+    }
+    EXPECT_EQ(b.iLayoutCheckFrames, 0) << "the standing tip's frame was judged";
+    ASSERT_TRUE(Drew("Environment"));
+    EXPECT_EQ(logged.Take().find("Layout fault"), std::string::npos);
+}
+
+// With the controller the turn's buttons become a row of hint boxes; on a stretched screen the last
+// one (the info box) gives way only when the unit-order box before it starts in the middle of the
+// screen, whatever the unit-order box's own width.
+TEST_F(BattleScreenTest, OnAStretchedScreenTheInfoHintGivesWayByWhereTheUnitOrderHintStarts)
+{
+    struct RestoreScreen {
+        ~RestoreScreen()
+        {
+            ResetScreen();
+            SetSetting("stretched", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    // The glyph of a box of the row, drawn 6 units in from the box's corner; null when not drawn.
+    auto rowGlyph = [&](const std::string& image) -> const DrawCall* {
+        for (const DrawCall* call : rec.FindAll("gamepad/" + image))
+            if (call->y == static_cast<float>(b.endTurnButton.hitRect.y - 47 + 6))
+                return call;
+        return nullptr;
+    };
+    Record(b);
+    const DrawCall* order = rowGlyph("button_rs.png");
+    ASSERT_NE(order, nullptr);
+    ASSERT_NE(rowGlyph("button_lb.png"), nullptr);
+    const int orderStart = static_cast<int>(order->x) - 6;
+    SetSetting("stretched", 1);
+    struct Case {
+        int middleLessFifty;  // the screen's middle less 50, against the unit-order box's start
+        bool infoShown;
+    };
+    for (const Case& c : {Case{orderStart + 2, true}, Case{orderStart - 2, false}}) {
+        const int width = 2 * (c.middleLessFifty + 50);
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        Record(b);
+        ASSERT_NE(rowGlyph("button_rs.png"), nullptr) << width;
+        EXPECT_EQ(rowGlyph("button_lb.png") != nullptr, c.infoShown) << width;
+    }
+}
+
+}  // namespace
