@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
@@ -285,13 +286,8 @@ Rect2D IslandInfoRect(GameMap& map, int i)
 }
 }  // namespace
 
-void GameMap::RenderIslands(bool busy, int filter, bool highlight)
+void GameMap::PlaceCamera()
 {
-    // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
-    // that nothing changes while the map is only drawn (under the escape menu).
-    (void)busy;
-    if (filter == -1)
-        islandBoxes.clear();
     // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
         const float p = Progress(cameraTimer);
@@ -303,21 +299,21 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         cameraZoom = cameraTargetZoom;
         cameraCentre = cameraTargetCentre;
     }
-    // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
-    const std::pair<float, float> shake = mapShaker.GetOffset();
-    const bool moving = cameraTimer.IsRunning();
-    const float progress = Progress(cameraTimer);
+}
 
+void GameMap::ApplyIslandCamera(const std::pair<float, float>& shake)
+{
     const Point o = GetMapOrigin();
-    // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
-    // are interface.
-    BeginDrawScenery();
-    PushMatrix();
     Translate(shake.first, shake.second, 0.0f);
     TranslateInt(o.x, o.y);
     ScaleUniform(cameraZoom);
     TranslateInt(-cameraCentre.x, -cameraCentre.y);
+}
 
+void GameMap::DrawIslandScenery(int filter, bool highlight)
+{
+    const bool moving = cameraTimer.IsRunning();
+    const float progress = Progress(cameraTimer);
     float fade;
     if (cameraMode == 0 || cameraMode == 1)
         fade = 1.0f;
@@ -367,16 +363,71 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();
             TranslateInt(shift.x, shift.y);
-            // STAND-IN: the regions' fills and outlines are drawn afresh every frame; they belong in a
-            // cached picture (as the sea is) painted again only when a region's state, the hover,
-            // the language or the window size changes, drawn under the camera's zoom and shake.
             for (auto& r : regions)
                 r->Render("", "");
-            DrawRegionSpread();
-            for (auto& r : regions)
-                r->RenderPing();
             PopMatrix();
         }
+        PopColor();
+    }
+}
+
+bool GameMap::IsIslandViewStill() const
+{
+    if (worldView || island < 0 || island >= kIslandCount || cameraMode != 2 || cameraTimer.IsRunning())
+        return false;
+    const std::pair<float, float> still(0.0f, 0.0f);
+    if (mapShaker.GetOffset() != still)
+        return false;
+    for (const auto& r : regions)
+        if (r->shaker.GetOffset() != still)
+            return false;
+    return true;
+}
+
+std::string GameMap::GetIslandViewLook() const
+{
+    // The world's pictures stand fully faded out under a still island view: only the island's
+    // own picture and its regions show.
+    char camera[64];
+    std::snprintf(camera, sizeof camera, "%.9g %d,%d", static_cast<double>(cameraZoom), cameraCentre.x, cameraCentre.y);
+    const ImageData* picture = kIslandPictures.Get(island);
+    const Point at = picture->location + GetIslandLayoutShift(island);
+    std::string look = "island " + std::to_string(island) + " " + camera + " " + LayerCache::PictureLook(picture) +
+                       " " + at.GetString();
+    for (const auto& r : regions)
+        look += " | " + r->GetShapeLook();
+    return look;
+}
+
+void GameMap::RenderIslands(bool busy, int filter, bool highlight)
+{
+    // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
+    // that nothing changes while the map is only drawn (under the escape menu).
+    (void)busy;
+    if (filter == -1)
+        islandBoxes.clear();
+    PlaceCamera();
+    // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
+    const bool moving = cameraTimer.IsRunning();
+    const float progress = Progress(cameraTimer);
+
+    // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
+    // are interface.
+    BeginDrawScenery();
+    PushMatrix();
+    ApplyIslandCamera(mapShaker.GetOffset());
+    if (filter != -1 || !islandWithSea)
+        DrawIslandScenery(filter, highlight);
+    // What moves over the regions' shapes: the spread's wave and the pings.
+    if (filter == -1 && !worldView && island >= 0 && island < kIslandCount) {
+        const Point shift = GetIslandLayoutShift(island);
+        PushColor(kWhite.WithAlpha(moving ? progress : 1.0f));
+        PushMatrix();
+        TranslateInt(shift.x, shift.y);
+        DrawRegionSpread();
+        for (auto& r : regions)
+            r->RenderPing();
+        PopMatrix();
         PopColor();
     }
     PopMatrix();
