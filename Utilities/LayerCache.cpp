@@ -2,7 +2,10 @@
 
 #include <GL/glew.h>
 
+#include <cstdio>
+
 #include "Utilities/CSurface.h"
+#include "Utilities/ImageData.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
@@ -67,4 +70,16 @@ void LayerCache::Draw(const std::string& look, const std::function<void()>& pain
     DrawRenderTarget(target, false, g_RenderWidth, g_RenderHeight);
     EnableAlphaBlend();
     PopMatrix();
+}
+
+std::string LayerCache::PictureLook(const ImageData* image)
+{
+    const TextureRecord* texture = image ? image->Normal() : nullptr;
+    if (!texture)
+        return "none";
+    char text[96];
+    std::snprintf(text, sizeof text, "%u %dx%d %.9g,%.9g,%.9g,%.9g", texture->id, texture->width, texture->height,
+                  static_cast<double>(texture->uOffset), static_cast<double>(texture->vOffset),
+                  static_cast<double>(texture->uScale), static_cast<double>(texture->vScale));
+    return text;
 }

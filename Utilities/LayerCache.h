@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+struct ImageData;
 struct RenderTarget;
 
 // A layer that covers the whole screen and changes rarely (the sea under the world map), kept as
@@ -25,6 +26,10 @@ public:
 
     // Forgets the picture (the next Draw paints it again); its GL objects go with it.
     void Release();
+
+    // What of a picture the pixels it draws depend on (its texture and the part of it the picture
+    // takes), for a layer's look: a reloaded picture paints the layer again.
+    static std::string PictureLook(const ImageData* image);
 
     // How many times the layer was painted into the picture (tests read it).
     int GetPaintCount() const { return paintCount; }

@@ -215,7 +215,9 @@ public:
     bool victoryShown = false;
 
     // --- the screen: drawing and input (GameMapDraw.cpp)
-    void RenderBackground();
+    // The sea (or the battle's backdrop). With `islandOver`, a still island view is painted into
+    // the sea's cached picture with it (see islandWithSea).
+    void RenderBackground(bool islandOver = false);
     void RenderTopBar();
     void DrawDimOverlay(float fade);
     void MouseMove(int x, int y);
@@ -254,12 +256,18 @@ public:
     // The camera in the given mode at once, without its transition.
     void SnapCamera(int mode);
     void RenderIslands(bool busy, int filter, bool highlight);
-    void PlaceMapCamera();
-    void DrawWorldIslands(int filter, bool highlight, bool moving, float progress);
-    void DrawIslandView(bool moving, float progress);
-    void DrawIslandLabels();
-    void DrawRegionLabels();
-    void DrawOffensiveWarning();
+    // The camera where its flight has got to, or at its target when it is not flying.
+    void PlaceCamera();
+    // The island view's camera on the current matrix, moved by the map's shake.
+    void ApplyIslandCamera(const std::pair<float, float>& shake);
+    // The islands' pictures and outlines and the island view's picture with its regions' shapes,
+    // under the island camera: all of the map's scenery but the spread's wave and the pings.
+    void DrawIslandScenery(int filter, bool highlight);
+    // The island view stands still: no camera flight, no shake of the map or of a region. Its
+    // scenery then changes only with the look below.
+    bool IsIslandViewStill() const;
+    // Everything the still island view's scenery depends on, as one text.
+    std::string GetIslandViewLook() const;
     // The spread's per-frame step: lost regions leave it, and the wave pings the regions it reached.
     void UpdateRegionSpread();
     void DrawRegionSpread();
@@ -304,7 +312,14 @@ public:
     Rect2D topBarRect{0, 0, 0, 0};
     int topFocus = -1;
     Point backgroundBuiltFor{0, 0};
-    LayerCache seaLayer;  // the sea under the world and island maps
+    // The sea under the world and island maps; over it, while the island view stands still, the
+    // island with its regions' shapes (the software renderer paid for the island picture and each
+    // region's fill and outline every frame, though they change only with a hover or a region's
+    // state).
+    LayerCache seaLayer;
+    // Set by RenderBackground for the frame when the island's scenery went into the sea's picture:
+    // RenderIslands then draws only what moves over it.
+    bool islandWithSea = false;
     AnimTracker resistFlash{1.5f, false, false};
     float darkBackground = 0.0f;
     float mapDim = 1.0f;

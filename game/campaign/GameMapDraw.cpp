@@ -108,9 +108,10 @@ void GameMap::Render()
     } else {
         const float introAlpha = fading ? Progress(introFade) : sliding ? 0.0f : 1.0f;
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
-        RenderBackground();
+        RenderBackground(true);
         // Under a mission-end window too: the map stands dimmed behind it.
         RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
+        islandWithSea = false;
         squad.Render(introAlpha, flag);
         RenderEndWarning();
         if (!squad.IsWindowOpen())
@@ -201,7 +202,7 @@ void GameMap::Render()
         CheckWindowOverlap();
 }
 
-void GameMap::RenderBackground()
+void GameMap::RenderBackground(bool islandOver)
 {
     // The sea, the battle's backdrop and their glows fill the screen under everything.
     ScopedDrawScenery scenery;
@@ -227,8 +228,14 @@ void GameMap::RenderBackground()
         // drawn once into a picture of the screen, it costs one opaque copy a frame.
         const TextureRecord* a = water->Normal();
         const TextureRecord* b = crests->Normal();
-        const std::string look = std::to_string(Wv) + "x" + std::to_string(Hv) + " " +
-                                 std::to_string(a ? a->id : 0) + " " + std::to_string(b ? b->id : 0);
+        std::string look = std::to_string(Wv) + "x" + std::to_string(Hv) + " " + std::to_string(a ? a->id : 0) + " " +
+                           std::to_string(b ? b->id : 0);
+        // A still island view goes into the same picture: its island and regions' shapes change
+        // only with a hover or a region's state, and the picture stays opaque (the sea is under it).
+        PlaceCamera();
+        islandWithSea = islandOver && IsIslandViewStill();
+        if (islandWithSea)
+            look += " with " + GetIslandViewLook();
         seaLayer.Draw(look, [&] {
             const float sx = static_cast<float>(Wv) / std::max(1, water->GetWidth());
             const float sy = static_cast<float>(Hv) / std::max(1, water->GetHeight());
@@ -237,6 +244,12 @@ void GameMap::RenderBackground()
             const int h = static_cast<int>(water->GetHeight() * s);
             DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, kWhite, s);
             DrawTiled("strategy/watertile.png", 1.0f);
+            if (islandWithSea) {
+                PushMatrix();
+                ApplyIslandCamera(mapShaker.GetOffset());
+                DrawIslandScenery(-1, false);
+                PopMatrix();
+            }
         });
     }
     if (!battle)

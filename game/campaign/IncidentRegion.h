@@ -118,6 +118,9 @@ public:
     void Ping();
     // The fill picture ("islands/" + image name) and its size; the traced outline of its shape.
     std::string GetImageName() const { return "islands/" + image + ".png"; }
+    // Everything the shape drawn by Render("", "") depends on (its picture, place and state
+    // colours) as one text: the island map keeps its painted shapes while the texts stay the same.
+    std::string GetShapeLook() const;
     Point GetImageSize() const;
     Point GetPictureCentre() const;
     void SetButtonPosition(const Point& p) { buttonPosition = p; }

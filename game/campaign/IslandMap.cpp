@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
@@ -285,51 +286,9 @@ Rect2D IslandInfoRect(GameMap& map, int i)
 }
 }  // namespace
 
-void GameMap::RenderIslands(bool busy, int filter, bool highlight)
+void GameMap::PlaceCamera()
 {
-    // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
-    // that nothing changes while the map is only drawn (under the escape menu).
-    (void)busy;
-    if (filter == -1)
-        islandBoxes.clear();
-    PlaceMapCamera();
-    // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
-    const std::pair<float, float> shake = mapShaker.GetOffset();
-    const bool moving = cameraTimer.IsRunning();
-    const float progress = Progress(cameraTimer);
-
-    const Point o = GetMapOrigin();
-    // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
-    // are interface.
-    BeginDrawScenery();
-    PushMatrix();
-    Translate(shake.first, shake.second, 0.0f);
-    TranslateInt(o.x, o.y);
-    ScaleUniform(cameraZoom);
-    TranslateInt(-cameraCentre.x, -cameraCentre.y);
-    DrawWorldIslands(filter, highlight, moving, progress);
-    if (filter == -1)
-        DrawIslandView(moving, progress);
-    PopMatrix();
-    EndDrawScenery();
-
-    if (filter != -1)
-        return;
-    if (worldView && !moving && !islandPreview)
-        DrawIslandLabels();
-    if (!worldView && !moving)
-        DrawRegionLabels();
-    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f))
-        DrawOffensiveWarning();
-    if (!worldView)
-        DrawMapGamepadHints();
-    if (mapTutorialId == "Tutorial_IslandNewGame")
-        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
-}
-
-// The flight steps in UpdateCamera; the drawing places the camera where it has got to.
-void GameMap::PlaceMapCamera()
-{
+    // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
         const float p = Progress(cameraTimer);
         cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;
@@ -342,11 +301,19 @@ void GameMap::PlaceMapCamera()
     }
 }
 
-// The world's islands, faded with the flight between the world and an island, each outlined
-// while hovered, secured or previewed; the final island once it is open. A filter draws one
-// island alone (the island preview).
-void GameMap::DrawWorldIslands(int filter, bool highlight, bool moving, float progress)
+void GameMap::ApplyIslandCamera(const std::pair<float, float>& shake)
 {
+    const Point o = GetMapOrigin();
+    Translate(shake.first, shake.second, 0.0f);
+    TranslateInt(o.x, o.y);
+    ScaleUniform(cameraZoom);
+    TranslateInt(-cameraCentre.x, -cameraCentre.y);
+}
+
+void GameMap::DrawIslandScenery(int filter, bool highlight)
+{
+    const bool moving = cameraTimer.IsRunning();
+    const float progress = Progress(cameraTimer);
     float fade;
     if (cameraMode == 0 || cameraMode == 1)
         fade = 1.0f;
@@ -378,17 +345,13 @@ void GameMap::DrawWorldIslands(int filter, bool highlight, bool moving, float pr
         if (hoveredIsland == kFinalIsland)
             WorldOutline(kFinalIsland)->Render(r.x, r.y, false, kYellow);
     }
-}
-
-// The island-view picture with its regions: the island shown, or the one the camera leaves.
-void GameMap::DrawIslandView(bool moving, float progress)
-{
+    // The island-view picture with its regions.
     int shown = -1;
     if (!worldView)
         shown = island;
     else if (moving && (cameraMode == 2 || cameraMode == 3))
         shown = previousIsland;
-    if (shown >= 0 && shown < kIslandCount) {
+    if (filter == -1 && shown >= 0 && shown < kIslandCount) {
         float alpha = moving ? progress : 1.0f;
         if (worldView)
             alpha = moving ? 1.0f - progress : 0.0f;
@@ -400,98 +363,152 @@ void GameMap::DrawIslandView(bool moving, float progress)
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();
             TranslateInt(shift.x, shift.y);
-            // STAND-IN: the regions' fills and outlines are drawn afresh every frame; they belong in a
-            // cached picture (as the sea is) painted again only when a region's state, the hover,
-            // the language or the window size changes, drawn under the camera's zoom and shake.
             for (auto& r : regions)
                 r->Render("", "");
-            DrawRegionSpread();
-            for (auto& r : regions)
-                r->RenderPing();
             PopMatrix();
         }
         PopColor();
     }
 }
 
-// The secured and unavailable islands' labels, but where a hovered island's panel or its
-// scanner stands over them.
-void GameMap::DrawIslandLabels()
+bool GameMap::IsIslandViewStill() const
 {
-    // The panel of a hovered island hides the labels it stands over: none shows half beside it.
-    const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
-    const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
-    // The threat scanner under the panel, with its title tab, hides the labels it stands over too.
-    Rect2D scanner(0, 0, 0, 0);
-    if (panel.w > 0) {
-        const ScannerLayout layout = LayOutScanner(*this, hoveredIsland, panel);
-        if (!layout.types.empty())
-            scanner = Rect2D(layout.box.x, layout.box.y - 24, layout.box.w, layout.box.h + 24);
-    }
-    for (int i = 0; i < kIslandCount; ++i) {
-        const Rect2D r = GetIslandScreenRect(i);
-        const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
-        const std::string label = GetText(islands[i].secured ? "Island_Secured_Text" : "Island_Unavailable_Text");
-        const TextSize size = GetTextSizeForStyle(FONT_BOLD_13, 10000, label);
-        const int lx = r.x + r.w / 2 - static_cast<int>(size.x) / 2;
-        const int ly = r.y + r.h / 2 - lift;
-        // The label may reach a line above its point (a taller script's outline).
-        const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
-        if (Overlap(labelRect, panel) || Overlap(labelRect, scanner))
-            continue;
-        if (islands[i].secured)
-            DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
-                                     GL_Color(0, 0, 0, 1.0f));
-        else if (!IsIslandSelectable(i))
-            DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
-                                     kGrey, GL_Color(0, 0, 0, 1.0f));
-    }
+    if (worldView || island < 0 || island >= kIslandCount || cameraMode != 2 || cameraTimer.IsRunning())
+        return false;
+    const std::pair<float, float> still(0.0f, 0.0f);
+    if (mapShaker.GetOffset() != still)
+        return false;
+    for (const auto& r : regions)
+        if (r->shaker.GetOffset() != still)
+            return false;
+    return true;
 }
 
-// The regions' name labels over the island view.
-void GameMap::DrawRegionLabels()
+std::string GameMap::GetIslandViewLook() const
 {
-    for (auto& r : regions) {
-        const Rect2D rect = GetRegionScreenRect(r.get());
-        r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
-    }
-    // A region that changed hands says so over its name, over every label.
-    for (auto& r : regions) {
-        const Rect2D rect = GetRegionScreenRect(r.get());
-        r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
-    }
+    // The world's pictures stand fully faded out under a still island view: only the island's
+    // own picture and its regions show.
+    char camera[64];
+    std::snprintf(camera, sizeof camera, "%.9g %d,%d", static_cast<double>(cameraZoom), cameraCentre.x, cameraCentre.y);
+    const ImageData* picture = kIslandPictures.Get(island);
+    const Point at = picture->location + GetIslandLayoutShift(island);
+    std::string look = "island " + std::to_string(island) + " " + camera + " " + LayerCache::PictureLook(picture) +
+                       " " + at.GetString();
+    for (const auto& r : regions)
+        look += " | " + r->GetShapeLook();
+    return look;
 }
 
-// The warning box of the island's last turn, before the final attack.
-void GameMap::DrawOffensiveWarning()
+void GameMap::RenderIslands(bool busy, int filter, bool highlight)
 {
-    const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
-    Rect2D box = GetLayoutBox("map_offensive");
-    box.x = corner.x;
-    box.y = corner.y - (island == 1 ? 5 : 0);
-    if (GetSetting("large_font", 0) == 1) {
-        const int need = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Incident_Warning_Title")).x) + 40;
-        if (need > box.w) {
-            box.x -= need - box.w;
-            box.w = need;
+    // The touch reset that goes with the busy flag is per-frame state: UpdateIslands does it, so
+    // that nothing changes while the map is only drawn (under the escape menu).
+    (void)busy;
+    if (filter == -1)
+        islandBoxes.clear();
+    PlaceCamera();
+    // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
+    const bool moving = cameraTimer.IsRunning();
+    const float progress = Progress(cameraTimer);
+
+    // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
+    // are interface.
+    BeginDrawScenery();
+    PushMatrix();
+    ApplyIslandCamera(mapShaker.GetOffset());
+    if (filter != -1 || !islandWithSea)
+        DrawIslandScenery(filter, highlight);
+    // What moves over the regions' shapes: the spread's wave and the pings.
+    if (filter == -1 && !worldView && island >= 0 && island < kIslandCount) {
+        const Point shift = GetIslandLayoutShift(island);
+        PushColor(kWhite.WithAlpha(moving ? progress : 1.0f));
+        PushMatrix();
+        TranslateInt(shift.x, shift.y);
+        DrawRegionSpread();
+        for (auto& r : regions)
+            r->RenderPing();
+        PopMatrix();
+        PopColor();
+    }
+    PopMatrix();
+    EndDrawScenery();
+
+    if (filter != -1)
+        return;
+    if (worldView && !moving && !islandPreview) {
+        // The panel of a hovered island hides the labels it stands over: none shows half beside it.
+        const bool mouse = (GetInputMode() != INPUT_GAMEPAD || !stickMoving) && !squad.IsWindowOpen();
+        const Rect2D panel = mouse && hoveredIsland >= 0 ? IslandInfoRect(*this, hoveredIsland) : Rect2D(0, 0, 0, 0);
+        // The threat scanner under the panel, with its title tab, hides the labels it stands over too.
+        Rect2D scanner(0, 0, 0, 0);
+        if (panel.w > 0) {
+            const ScannerLayout layout = LayOutScanner(*this, hoveredIsland, panel);
+            if (!layout.types.empty())
+                scanner = Rect2D(layout.box.x, layout.box.y - 24, layout.box.w, layout.box.h + 24);
+        }
+        for (int i = 0; i < kIslandCount; ++i) {
+            const Rect2D r = GetIslandScreenRect(i);
+            const int lift = i == 3 ? 20 : i == 2 ? 10 : 0;
+            const std::string label = GetText(islands[i].secured ? "Island_Secured_Text" : "Island_Unavailable_Text");
+            const TextSize size = GetTextSizeForStyle(FONT_BOLD_13, 10000, label);
+            const int lx = r.x + r.w / 2 - static_cast<int>(size.x) / 2;
+            const int ly = r.y + r.h / 2 - lift;
+            // The label may reach a line above its point (a taller script's outline).
+            const Rect2D labelRect(lx, ly - static_cast<int>(size.y), static_cast<int>(size.x), 2 * static_cast<int>(size.y));
+            if (Overlap(labelRect, panel) || Overlap(labelRect, scanner))
+                continue;
+            if (islands[i].secured)
+                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Secured_Text"), kGreen,
+                                         GL_Color(0, 0, 0, 1.0f));
+            else if (!IsIslandSelectable(i))
+                DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
+                                         kGrey, GL_Color(0, 0, 0, 1.0f));
         }
     }
-    TextData& title = ResourceControl::GetTextData("map_offensive_title");
-    TextData& text = ResourceControl::GetTextData("map_offensive_text");
-    // The body keeps the text's inset from both sides, and the box grows down to hold it: large
-    // or tall scripts (Thai) wrap to more lines than the box was drawn for.
-    const int inset = std::max(text.pos.x, 15);
-    int wrap = text.width > 0 && text.width < box.w ? text.width : box.w - 30;
-    wrap = std::min(wrap, box.w - 2 * inset);
-    const std::string body = GetText("Incident_Warning");
-    const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
-    box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
-    islandBoxes.push_back(box);
-    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
-    DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
-                     GL_Color(242, 82, 78, 1.0f));
-    DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
-                    kWhite);
+    if (!worldView && !moving) {
+        for (auto& r : regions) {
+            const Rect2D rect = GetRegionScreenRect(r.get());
+            r->RenderLabel(rect.x + rect.w / 2, rect.y + rect.h / 2);
+        }
+        // A region that changed hands says so over its name, over every label.
+        for (auto& r : regions) {
+            const Rect2D rect = GetRegionScreenRect(r.get());
+            r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
+        }
+    }
+    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
+        const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
+        Rect2D box = GetLayoutBox("map_offensive");
+        box.x = corner.x;
+        box.y = corner.y - (island == 1 ? 5 : 0);
+        if (GetSetting("large_font", 0) == 1) {
+            const int need = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText("Incident_Warning_Title")).x) + 40;
+            if (need > box.w) {
+                box.x -= need - box.w;
+                box.w = need;
+            }
+        }
+        TextData& title = ResourceControl::GetTextData("map_offensive_title");
+        TextData& text = ResourceControl::GetTextData("map_offensive_text");
+        // The body keeps the text's inset from both sides, and the box grows down to hold it: large
+        // or tall scripts (Thai) wrap to more lines than the box was drawn for.
+        const int inset = std::max(text.pos.x, 15);
+        int wrap = text.width > 0 && text.width < box.w ? text.width : box.w - 30;
+        wrap = std::min(wrap, box.w - 2 * inset);
+        const std::string body = GetText("Incident_Warning");
+        const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
+        box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
+        islandBoxes.push_back(box);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+        DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
+                         GL_Color(242, 82, 78, 1.0f));
+        DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
+                        kWhite);
+    }
+    if (!worldView)
+        DrawMapGamepadHints();
+    if (mapTutorialId == "Tutorial_IslandNewGame")
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
 }
 
 void GameMap::UpdateRegionSpread()

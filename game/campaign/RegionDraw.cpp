@@ -4,6 +4,7 @@
 // board preview whose deploy button zooms into the battle.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Utilities/CSurface.h"
@@ -11,6 +12,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/LayerCache.h"
 #include "Utilities/ResourceControl.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -174,15 +176,56 @@ Point IncidentRegion::GetVoicePortrait(int)
 
 // ---------------------------------------------------------------- the shape
 
+namespace {
+// The colours of a region's own shape: the state's fill and outline, or the highlight alone
+// while the pointer is over a region that is not free.
+struct ShapeStyle {
+    GL_Color fill;
+    bool outlined = false;
+    GL_Color outline;
+    // The highlight is no state fill: the region's remembered colour stays as it was.
+    bool stateFill = true;
+};
+
+ShapeStyle GetShapeStyle(int state, bool clicked)
+{
+    static const char* const kFillNames[] = {"region_dark", "region_red", "region_green", "region_lost"};
+    static const char* const kOutlineNames[] = {"", "region_red_OL", "region_green_OL", "region_lost_OL"};
+    static const char* const kHighlightNames[] = {"", "region_red_highlight", "region_green_highlight", "region_lost_OL"};
+    const std::string suffix = GetSetting("colorblind", 0) == 1 ? "_cb" : "";
+    const int s = std::clamp(state, 0, 3);
+    ShapeStyle style;
+    if (clicked && s != IncidentRegion::STATE_FREE) {
+        style.fill = LuaGetColor(g_ActiveLua, kHighlightNames[s] + suffix);
+        style.stateFill = false;
+        return style;
+    }
+    style.fill = LuaGetColor(g_ActiveLua, kFillNames[s] + suffix);
+    if (s != IncidentRegion::STATE_FREE) {
+        style.outlined = true;
+        style.outline = LuaGetColor(g_ActiveLua, kOutlineNames[s] + suffix);
+    }
+    return style;
+}
+
+void AppendColour(std::string& text, const GL_Color& c)
+{
+    char part[96];
+    std::snprintf(part, sizeof part, " %.9g,%.9g,%.9g,%.9g", static_cast<double>(c.r), static_cast<double>(c.g),
+                  static_cast<double>(c.b), static_cast<double>(c.a));
+    text += part;
+}
+}  // namespace
+
 void IncidentRegion::Render(const std::string& fillName, const std::string& outlineName)
 {
     PushMatrix();
     const std::pair<float, float> shake = shaker.GetOffset();
     Translate(shake.first, shake.second, 0.0f);
-    const std::string suffix = GetSetting("colorblind", 0) == 1 ? "_cb" : "";
     const std::string picture = GetImageName();
     const std::vector<Point> shape = ResourceControl::GetIslandOutline(picture);
     if (!fillName.empty()) {
+        const std::string suffix = GetSetting("colorblind", 0) == 1 ? "_cb" : "";
         colour = LuaGetColor(g_ActiveLua, fillName + suffix);
         DrawImage(picture, colour, position.x, position.y);
         if (!outlineName.empty())
@@ -190,19 +233,25 @@ void IncidentRegion::Render(const std::string& fillName, const std::string& outl
         PopMatrix();
         return;
     }
-    static const char* const kFillNames[] = {"region_dark", "region_red", "region_green", "region_lost"};
-    static const char* const kOutlineNames[] = {"", "region_red_OL", "region_green_OL", "region_lost_OL"};
-    static const char* const kHighlightNames[] = {"", "region_red_highlight", "region_green_highlight", "region_lost_OL"};
-    const int s = std::clamp(state, 0, 3);
-    if (IsClicked() && s != STATE_FREE) {
-        DrawImage(picture, LuaGetColor(g_ActiveLua, kHighlightNames[s] + suffix), position.x, position.y);
-    } else {
-        colour = LuaGetColor(g_ActiveLua, kFillNames[s] + suffix);
-        DrawImage(picture, colour, position.x, position.y);
-        if (s != STATE_FREE)
-            DrawShapeOutline(shape, position, LuaGetColor(g_ActiveLua, kOutlineNames[s] + suffix));
-    }
+    const ShapeStyle style = GetShapeStyle(state, IsClicked());
+    if (style.stateFill)
+        colour = style.fill;
+    DrawImage(picture, style.fill, position.x, position.y);
+    if (style.outlined)
+        DrawShapeOutline(shape, position, style.outline);
     PopMatrix();
+}
+
+std::string IncidentRegion::GetShapeLook() const
+{
+    const std::string picture = GetImageName();
+    std::string look = picture + " " + LayerCache::PictureLook(ResourceControl::GetImage(picture)) + " " +
+                       position.GetString();
+    const ShapeStyle style = GetShapeStyle(state, IsClicked());
+    AppendColour(look, style.fill);
+    if (style.outlined)
+        AppendColour(look, style.outline);
+    return look;
 }
 
 void IncidentRegion::Ping()

@@ -514,6 +514,54 @@ TEST_F(CampaignScreenTest, TheMissionPreviewShowsTheEmergingEnemiesAndAnimatesWi
     EXPECT_FALSE(DrewImage("combat/map_shadow.png")) << "no battle shadow under the preview";
 }
 
+// A still island view is painted once into the sea's picture and copied while its look stays the
+// same: the look must change with whatever changes the island's or its regions' pixels (a hover, a
+// region's state, the colour-blind colours), and the view is not still while the camera flies or
+// the map or a region shakes. Each frame draws the island once, whether into the picture or not.
+TEST_F(CampaignScreenTest, TheStillIslandViewIsDrawnOnceAndItsLookFollowsTheRegions)
+{
+    EnterFirstIsland();
+    ASSERT_TRUE(map->IsIslandViewStill());
+    Record();
+    EXPECT_EQ(rec.Count("strategy/island0.png"), 1);
+    const std::string still = map->GetIslandViewLook();
+    Frames(2);
+    EXPECT_EQ(map->GetIslandViewLook(), still) << "frames that change nothing keep the picture";
+
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    ASSERT_TRUE(region->IsClicked());
+    const std::string hovered = map->GetIslandViewLook();
+    EXPECT_NE(hovered, still) << "the hovered region is lit";
+    Record();
+    EXPECT_EQ(rec.Count("strategy/island0.png"), 1);
+    Move(Point(ScreenSizeX() - 5, ScreenSizeY() / 2));
+    ASSERT_FALSE(region->IsClicked());
+    EXPECT_EQ(map->GetIslandViewLook(), still);
+
+    SetSetting("colorblind", 1);
+    EXPECT_NE(map->GetIslandViewLook(), still) << "the colour-blind fills";
+    SetSetting("colorblind", 0);
+    region->SetState(IncidentRegion::STATE_SECURED, true);
+    EXPECT_NE(map->GetIslandViewLook(), still) << "a secured region is green";
+
+    map->mapShaker.Shake(2.0f, -1.0f);
+    map->mapShaker.Update();
+    EXPECT_FALSE(map->IsIslandViewStill()) << "the map shakes";
+    map->mapShaker = Shaker();
+    region->shaker.Shake(2.0f, -1.0f);
+    region->shaker.Update();
+    EXPECT_FALSE(map->IsIslandViewStill()) << "a region shakes";
+    Record();
+    EXPECT_EQ(rec.Count("strategy/island0.png"), 1) << "a shaking view is drawn afresh, once";
+    region->shaker = Shaker();
+    ASSERT_TRUE(map->IsIslandViewStill());
+    map->SetCameraMode(3);
+    EXPECT_FALSE(map->IsIslandViewStill()) << "the camera flies";
+}
+
 // The map ignores the pointer while it is busy; a pointer that came to rest over a region then
 // and has not moved since still opens the region with a press.
 TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhileTheMapWasBusy)
