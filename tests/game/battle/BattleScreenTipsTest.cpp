@@ -265,6 +265,25 @@ TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
     b.tutorialAnim.Close();
 }
 
+// The training's turn banner slides on under its tips (elsewhere an open tip stops the banner): a tip
+// the training adds at the turn's start waits, unopened, until the banner has passed, and then shows.
+TEST_F(BattleScreenTest, TheTrainingsTipWaitsForTheTurnBannerToPass)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.bTutorialMission = true;
+    b.StartBanner();
+    b.AddTip("Tutorial_Environment", Point(-1, -1));
+    Frame(b);
+    Record(b);
+    EXPECT_LT(TextIndex("Environment"), 0) << "the tip opened over the sliding banner";
+    EXPECT_FALSE(b.tips.front().opened);
+    ASSERT_TRUE(RunUntil(b, [&b] { return !b.IsBannerShowing(); }, 600)) << "the banner slid on under the tip";
+    ASSERT_TRUE(RunUntil(b, [&b] { return b.tips.front().opened; }, 120));
+    b.tips.front().openAnim.Stop();
+    Record(b);
+    EXPECT_GE(TextIndex("Environment"), 0);
+}
+
 // The first tip is not shown while the radio speaks; once the line is over, it is.
 TEST_F(BattleScreenTest, TheFirstTipWaitsForTheRadio)
 {
