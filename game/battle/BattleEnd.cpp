@@ -40,6 +40,16 @@ int BoardPlayer::GetTurnsLeft()
     return limit - iCurrentTurn + 1;
 }
 
+// The player turn banner's second line. A mission without a turn limit has no turns to count: its
+// banner said "-1 turns left".
+std::string BoardPlayer::TurnsLeftLine()
+{
+    const int left = GetTurnsLeft();
+    if (left < 0)
+        return "";
+    return left == 1 ? GetText("State_LastTurn") : GetText("State_Turns", std::to_string(left), "", "");
+}
+
 bool BoardPlayer::NoEnemiesLeft()
 {
     // Only living enemies keep a mission running: a corpse that stays on the board does not.

@@ -263,8 +263,7 @@ void BoardPlayer::RunConsoleCommand()
     } else if (Console::IsCommand("state")) {
         sBannerText = "State_Player";
         Sound("/ui/battle/player_turn");
-        sBannerSubText = GetTurnsLeft() == 1 ? GetText("State_LastTurn")
-                                             : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
+        sBannerSubText = TurnsLeftLine();
         StartBanner();
     }
 }

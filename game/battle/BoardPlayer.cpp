@@ -149,8 +149,7 @@ void BoardPlayer::SetPhase(int phase)
         StartBanner();
         sBannerText = "State_Player";
         Sound("/ui/battle/player_turn");
-        sBannerSubText = GetTurnsLeft() == 1 ? GetText("State_LastTurn")
-                                             : GetText("State_Turns", std::to_string(GetTurnsLeft()), "", "");
+        sBannerSubText = TurnsLeftLine();
         UpdateObjectives(false);
         iTeamTurn = TEAM_PLAYER;
         if (!sMission.empty() && CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)

@@ -240,6 +240,7 @@ public:
 
     // --- turn limit and battle end
     int GetTurnsLeft();
+    std::string TurnsLeftLine();
     bool IsTurnLimitWon();
     bool NoEnemiesLeft();
     // Plays the battle on this grid: building hits on its board act on it and its box shows it.

@@ -265,6 +265,17 @@ TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
     b.tutorialAnim.Close();
 }
 
+// The player turn banner counts the turns left under its title, and says nothing of turns where the
+// mission has no limit (it said "-1 turns left" in every battle without one).
+TEST_F(BattleScreenTest, ThePlayerTurnBannerCountsTurnsOnlyWhereTheMissionHasALimit)
+{
+    const std::pair<const char*, const char*> cases[] = {{"Mission_Hold", "3 turns left"}, {"Mission_Purge", ""}};
+    for (const auto& [mission, line] : cases) {
+        BoardPlayer& b = PlayerTurn(mission);
+        EXPECT_EQ(b.TurnsLeftLine(), line) << mission;
+    }
+}
+
 // The training's turn banner slides on under its tips (elsewhere an open tip stops the banner): a tip
 // the training adds at the turn's start waits, unopened, until the banner has passed, and then shows.
 TEST_F(BattleScreenTest, TheTrainingsTipWaitsForTheTurnBannerToPass)
