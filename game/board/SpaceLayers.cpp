@@ -446,8 +446,10 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     DrawFronts(*this, tiles, standing, smoke, isolated);
     if (glow.on)
         DrawGlowFront(*this, glow, standing);
+    // A previewed move's unit, drawn in this space's frame: it stands on its own space still, and
+    // asking for this space's place would move it on by the move's length a second time.
     if (previewPawn && !isolated)
-        previewPawn->Render(false, IsWater() ? 1 : 2, location.x, location.y);
+        previewPawn->Render(false, IsWater() ? 1 : 2);
     DrawAddedAnims(1);
     DrawEmitters(1);
     DrawWalls(*this);

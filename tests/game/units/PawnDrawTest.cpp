@@ -88,6 +88,24 @@ TEST_F(PawnDrawTest, EachMechIsDrawnOnceFromOneCopyOfItsColourSheet)
     }
 }
 
+// A move shown before it is made draws the mech's ghost on the space it would reach, where the
+// mech itself would stand: not pushed on by the move's length a second time (off the board).
+TEST_F(PawnDrawTest, AMovePreviewDrawsTheGhostOnItsTargetSpace)
+{
+    Pawn* mech = Sample(TEAM_PLAYER, Point(2, 3), "PunchMech");
+    mech->SetMech();
+    const Point to(4, 4);
+    f->board.previewMoves.push_back(PreviewMove{mech, mech->GetSpace(), to});
+    f->board.Update();
+    rec.Clear();
+    f->board.Render(0);
+    std::vector<const DrawCall*> sprites = MechSprites();
+    ASSERT_EQ(sprites.size(), 2u) << "the mech and its ghost";
+    const Point step = f->board.ToScreen(to.x, to.y) - f->board.ToScreen(2, 3);
+    EXPECT_FLOAT_EQ(sprites[1]->sx - sprites[0]->sx, static_cast<float>(step.x));
+    EXPECT_FLOAT_EQ(sprites[1]->sy - sprites[0]->sy, static_cast<float>(step.y));
+}
+
 // A push keeps the unit on its space while it slides over to the next one, then moves it there.
 TEST_F(PawnDrawTest, PushedUnitSlidesBetweenSpaces)
 {
