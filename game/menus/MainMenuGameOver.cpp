@@ -242,7 +242,9 @@ bool MainMenu::OnGameOverButton()
     pilot->travel += 1;
     pilot->last_end = gameOverResult;
     if (Profile* profile = GetProfile("")) {
-        // Saved with the chosen pilot just below: the choice is made once.
+        // Saved with the chosen pilot just below, so the choice is made once: into the save cache,
+        // on the disk at its next flush (a run's start, a quit); a program killed before that asks
+        // the same choice again at the next start, and nothing else is lost.
         profile->ClearPendingPilotChoice();
         profile->SetPilot(pilot);
         profile->stat_tracker.OnPilotCarriedOn();
