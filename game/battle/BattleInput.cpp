@@ -132,19 +132,20 @@ void BoardPlayer::UpdateHover(bool)
     optionsButton.MouseMove(mouse.x, mouse.y, false);
     if (grid && grid != &ownGrid)
         gridBox.MouseMove(mouse.x, mouse.y);
+    // A tip takes the pointer over its box; a controller's cursor is taken by any tip the player
+    // can dismiss, wherever it stands. The tip follows the pointer while the board is still busy
+    // too (a tip opens over the turn's start): it closes on a click that lands on it.
+    bool tipHit = false;
+    if (!tips.empty()) {
+        TipWindow& tip = tips.front();
+        tipHit = IsGamepad() ? !tip.bStays : tip.MouseMove(mouse.x, mouse.y);
+    }
     if (IsBoardBusy()) {
         board->SetHoveredSpace(-1, -1);
         return;
     }
     if (bAutoTurns)
         return;
-    // A tip takes the pointer over its box; a controller's cursor is taken by any tip the player
-    // can dismiss, wherever it stands.
-    bool tipHit = false;
-    if (!tips.empty()) {
-        TipWindow& tip = tips.front();
-        tipHit = IsGamepad() ? !tip.bStays : tip.MouseMove(mouse.x, mouse.y);
-    }
     if (iState == PHASE_DEPLOYMENT)
         deployDoneButton.MouseMove(mouse.x, mouse.y, false);
     if (bTutorial || bEditorTest)

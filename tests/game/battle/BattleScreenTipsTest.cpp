@@ -295,6 +295,27 @@ TEST_F(BattleScreenTest, TheTrainingsTipWaitsForTheTurnBannerToPass)
     EXPECT_GE(TextIndex("Environment"), 0);
 }
 
+// A tip shown while the board is still busy (the turn's start plays out under it) follows the
+// pointer all the same: the first click on it closes it (it took a second click).
+TEST_F(BattleScreenTest, ATipShownOverABusyBoardClosesAtTheFirstClick)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    b.tips.clear();
+    b.AddTip("Tutorial_Pod", Point(-1, -1));
+    ASSERT_TRUE(RunUntil(b, [&b] { return b.tips.front().opened; }, 120));
+    b.tips.front().openAnim.Stop();
+    Frame(b);
+    Record(b);
+    b.board->emergingIndex = 0;
+    ASSERT_TRUE(b.IsBoardBusy());
+    const Rect2D r = b.tips.front().rect;
+    ASSERT_GT(r.w, 0);
+    MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);
+    Click(b);
+    EXPECT_TRUE(b.tips.front().IsClosed());
+    b.board->emergingIndex = -1;
+}
+
 // The first tip is not shown while the radio speaks; once the line is over, it is.
 TEST_F(BattleScreenTest, TheFirstTipWaitsForTheRadio)
 {
