@@ -66,9 +66,11 @@ end
 
 -- The board as far as the weapons need it; without a board a weapon falls back to an open 8 x 8
 -- field. The enemy planner scores every target from every space an enemy could reach through
--- these, so they ask the board directly, once, and make no garbage of their own: a query through a
--- protected wrapper, or a board size made into a point for each space looked at, cost several
--- script calls more per space than the answer itself.
+-- these, so they ask the board directly (its methods looked up once, see BoardQueries) and make no
+-- garbage of their own: a query through a protected wrapper, or a board size made into a point for
+-- each space looked at, cost several script calls more per space than the answer itself.
+local B = BoardQueries
+
 local function BoardAsk(method, ...)
 	if Board == nil then return nil end
 	local ok, result = pcall(Board[method], Board, ...)
@@ -78,7 +80,7 @@ end
 
 local function BoardSize()
 	if Board == nil then return 8, 8 end
-	local size = Board:GetSize()
+	local size = B.GetSize(Board)
 	return size.x, size.y
 end
 
@@ -88,20 +90,20 @@ end
 
 local function OnBoard(p)
 	if Board == nil then return Inside(p, 8, 8) end
-	return Board:IsValid(p)
+	return B.IsValid(Board, p)
 end
 
 local function Blocks(p)
-	return Board ~= nil and Board:IsBlocked(p, PATH_PROJECTILE)
+	return Board ~= nil and B.IsBlocked(Board, p, PATH_PROJECTILE)
 end
 
 local function IsTeamSpace(p, team)
-	return Board ~= nil and Board:IsPawnTeam(p, team)
+	return Board ~= nil and B.IsPawnTeam(Board, p, team)
 end
 
 local function PawnAt(p)
 	if Board == nil then return nil end
-	return Board:GetPawn(p)
+	return B.GetPawn(Board, p)
 end
 
 -- Whether `unit`, the unit standing on `loc`, counts as one of `team` as the board's IsPawnTeam
@@ -153,7 +155,7 @@ function Skill:ScoreEffect(se, team)
 						if UnitIsTeam(unit, loc, TEAM_PLAYER) then score = score + 5 end
 						if UnitIsTeam(unit, loc, team) then score = score - 3 end
 					end
-				elseif Board ~= nil and Board:IsBuilding(loc) then
+				elseif Board ~= nil and B.IsBuilding(Board, loc) then
 					score = score + 4
 				end
 			end
