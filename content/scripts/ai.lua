@@ -13,14 +13,18 @@ AiPositionScores = {
 	Ranged = 3,	-- the distance a ranged unit keeps from its nearest mark
 }
 
+-- The planner asks these for every space an enemy could reach: the board's methods are looked up
+-- once (see BoardQueries).
+local B = BoardQueries
+
 -- The distance from a space to the nearest living unit of the squad, or to a building.
 local function NearestMark(point)
-	local nearest = Board:GetDistanceToBuilding(point)
-	local ids = Board:GetPawns(TEAM_PLAYER)
+	local nearest = B.GetDistanceToBuilding(Board, point)
+	local ids = B.GetPawns(Board, TEAM_PLAYER)
 	for i = 1, ids:size() do
 		local id = ids:index(i)
-		if Board:IsPawnAlive(id) then
-			local d = point:Manhattan(Board:GetPawnSpace(id))
+		if B.IsPawnAlive(Board, id) then
+			local d = point:Manhattan(B.GetPawnSpace(Board, id))
 			if d < nearest then nearest = d end
 		end
 	end
@@ -29,12 +33,12 @@ end
 
 local function IsDeadlyGround(point, pawn)
 	if pawn:IsFlying() then return false end
-	local terrain = Board:GetTerrain(point)
+	local terrain = B.GetTerrain(Board, point)
 	return terrain == TERRAIN_WATER or terrain == TERRAIN_HOLE or terrain == TERRAIN_LAVA
 end
 
 function ScorePositioning(point, pawn)
-	if Board == nil or pawn == nil or not Board:IsValid(point) then
+	if Board == nil or pawn == nil or not B.IsValid(Board, point) then
 		return AiPositionScores.Deadly
 	end
 	if IsDeadlyGround(point, pawn) then
@@ -42,15 +46,15 @@ function ScorePositioning(point, pawn)
 	end
 	-- A time pod that came down with the squad is not trampled before the squad's first turn: the
 	-- player could do nothing to save it.
-	if Board:GetTurn() == 0 and Board:IsPod(point) then
+	if B.GetTurn(Board) == 0 and B.IsPod(Board, point) then
 		return AiPositionScores.Deadly
 	end
 	local score = 0
-	if Board:IsFire(point) or Board:IsAcid(point) or Board:IsDangerous(point) or
-			Board:IsEnvironmentDanger(point) or Board:IsSpawning(point) then
+	if B.IsFire(Board, point) or B.IsAcid(Board, point) or B.IsDangerous(Board, point) or
+			B.IsEnvironmentDanger(Board, point) or B.IsSpawning(Board, point) then
 		score = score + AiPositionScores.Hazard
 	end
-	if Board:IsSmoke(point) then
+	if B.IsSmoke(Board, point) then
 		score = score + AiPositionScores.Smoke
 	end
 	local d = NearestMark(point)

@@ -13,6 +13,18 @@ function SetBoard(board)
 	Board = board
 end
 
+-- The board's methods, each looked up once: `BoardQueries.IsValid(Board, p)` asks what
+-- `Board:IsValid(p)` does. A method call on the board is a lookup in its class and then the call;
+-- the enemy planner asks the board a few thousand times a plan, and the lookup was half of it.
+-- Every board is of the one class, so a method found on one serves them all.
+BoardQueries = setmetatable({}, {
+	__index = function(methods, name)
+		local method = Board ~= nil and Board[name] or nil
+		if method ~= nil then rawset(methods, name, method) end
+		return method
+	end,
+})
+
 function SetGame(game)
 	Game = game
 end

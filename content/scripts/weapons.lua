@@ -49,6 +49,10 @@ function Skill:GetPowerCost() return self.PowerCost end
 function Skill:GetUpgradeCost(i) return self.UpgradeCost[i + 1] or 0 end
 
 local DIRS = { Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0) }
+-- The same steps as plain numbers: a field read of a point is two script calls, a sum of two
+-- points a new point, and the target areas are walked for every space an enemy could reach.
+local DIR_DX = { 0, 1, 0, -1 }
+local DIR_DY = { -1, 0, 1, 0 }
 
 -- The direction code (DIR_UP .. DIR_LEFT) from one space towards another in line with it.
 local function DirectionTo(from, to)
@@ -60,9 +64,13 @@ local function DirectionTo(from, to)
 	return dy > 0 and DIR_DOWN or DIR_UP
 end
 
--- The board as far as the weapons need it. The board's script face may not offer every query;
--- without one a weapon falls back to an open 8 x 8 field. The enemy planner scores every target
--- from every space an enemy could reach through these, so they make no garbage of their own.
+-- The board as far as the weapons need it; without a board a weapon falls back to an open 8 x 8
+-- field. The enemy planner scores every target from every space an enemy could reach through
+-- these, so they ask the board directly (its methods looked up once, see BoardQueries) and make no
+-- garbage of their own: a query through a protected wrapper, or a board size made into a point for
+-- each space looked at, cost several script calls more per space than the answer itself.
+local B = BoardQueries
+
 local function BoardAsk(method, ...)
 	if Board == nil then return nil end
 	local ok, result = pcall(Board[method], Board, ...)
@@ -71,9 +79,9 @@ local function BoardAsk(method, ...)
 end
 
 local function BoardSize()
-	local size = BoardAsk("GetSize")
-	if size ~= nil then return size.x, size.y end
-	return 8, 8
+	if Board == nil then return 8, 8 end
+	local size = B.GetSize(Board)
+	return size.x, size.y
 end
 
 local function Inside(p, w, h)
@@ -81,26 +89,50 @@ local function Inside(p, w, h)
 end
 
 local function OnBoard(p)
-	return Inside(p, BoardSize())
+	if Board == nil then return Inside(p, 8, 8) end
+	return B.IsValid(Board, p)
 end
 
 local function Blocks(p)
-	return BoardAsk("IsBlocked", p, PATH_PROJECTILE) == true
+	return Board ~= nil and B.IsBlocked(Board, p, PATH_PROJECTILE)
 end
 
 local function IsTeamSpace(p, team)
-	return BoardAsk("IsPawnTeam", p, team) == true
+	return Board ~= nil and B.IsPawnTeam(Board, p, team)
+end
+
+local function PawnAt(p)
+	if Board == nil then return nil end
+	return B.GetPawn(Board, p)
+end
+
+-- Whether `unit`, the unit standing on `loc`, counts as one of `team` as the board's IsPawnTeam
+-- judges it (any enemy kind counts as the enemy), asked of the unit in hand where that is plain.
+local function UnitIsTeam(unit, loc, team)
+	if team == TEAM_ENEMY then return unit:GetTeam() >= TEAM_ENEMY end
+	if team == TEAM_PLAYER then return unit:GetTeam() == TEAM_PLAYER end
+	return IsTeamSpace(loc, team)
+end
+
+-- Adds to `area` the spaces on the board in a line from `origin` in each of the four directions in
+-- turn, from `first` steps out up to `last` steps (nil: to the board's edge).
+local function AddLines(area, origin, first, last)
+	local w, h = BoardSize()
+	local ox, oy = origin.x, origin.y
+	for i = 1, 4 do
+		local dx, dy = DIR_DX[i], DIR_DY[i]
+		local x, y, n = ox + dx * first, oy + dy * first, first
+		while x >= 0 and y >= 0 and x < w and y < h and (last == nil or n <= last) do
+			area:push_back(Point(x, y))
+			x, y, n = x + dx, y + dy, n + 1
+		end
+	end
+	return area
 end
 
 -- The four neighbours of a space that are on the board.
 function Skill:GetTargetArea(origin)
-	local area = PointList()
-	local w, h = BoardSize()
-	for _, d in ipairs(DIRS) do
-		local p = origin + d
-		if Inside(p, w, h) then area:push_back(p) end
-	end
-	return area
+	return AddLines(PointList(), origin, 1, 1)
 end
 
 function Skill:GetSkillEffect(origin, target)
@@ -116,14 +148,14 @@ function Skill:ScoreEffect(se, team)
 			local d = list:index(i)
 			if d.iDamage > 0 then
 				local loc = d.loc
-				local unit = BoardAsk("GetPawn", loc)
+				local unit = PawnAt(loc)
 				if unit ~= nil then
 					-- A wreck is worth nothing: only a living unit counts.
 					if not unit:IsDead() then
-						if IsTeamSpace(loc, TEAM_PLAYER) then score = score + 5 end
-						if IsTeamSpace(loc, team) then score = score - 3 end
+						if UnitIsTeam(unit, loc, TEAM_PLAYER) then score = score + 5 end
+						if UnitIsTeam(unit, loc, team) then score = score - 3 end
 					end
-				elseif BoardAsk("IsBuilding", loc) == true then
+				elseif Board ~= nil and B.IsBuilding(Board, loc) then
 					score = score + 4
 				end
 			end
@@ -247,16 +279,7 @@ Ranged_Railbolt = Skill:new{
 }
 
 function Ranged_Railbolt:GetTargetArea(origin)
-	local area = PointList()
-	local w, h = BoardSize()
-	for _, d in ipairs(DIRS) do
-		local p = origin + d
-		while Inside(p, w, h) do
-			area:push_back(p)
-			p = p + d
-		end
-	end
-	return area
+	return AddLines(PointList(), origin, 1, nil)
 end
 
 function Ranged_Railbolt:GetSkillEffect(origin, target)
@@ -293,16 +316,7 @@ Science_Lobber = Skill:new{
 }
 
 function Science_Lobber:GetTargetArea(origin)
-	local area = PointList()
-	local w, h = BoardSize()
-	for _, d in ipairs(DIRS) do
-		local p = origin + d + d
-		while Inside(p, w, h) do
-			area:push_back(p)
-			p = p + d
-		end
-	end
-	return area
+	return AddLines(PointList(), origin, 2, nil)
 end
 
 function Science_Lobber:GetSkillEffect(origin, target)
@@ -345,7 +359,7 @@ function Ranged_Lancebeam:GetSkillEffect(origin, target)
 	local p = origin + step
 	while OnBoard(p) do
 		crossed[#crossed + 1] = p
-		if Blocks(p) and BoardAsk("GetPawn", p) == nil then break end
+		if Blocks(p) and PawnAt(p) == nil then break end
 		p = p + step
 	end
 	if #crossed == 0 then return se end
@@ -407,17 +421,7 @@ Prime_Rockfall = Skill:new{
 }
 
 function Prime_Rockfall:GetTargetArea(origin)
-	local area = PointList()
-	local w, h = BoardSize()
-	for _, d in ipairs(DIRS) do
-		local p = origin + d
-		for _ = 1, 3 do
-			if not Inside(p, w, h) then break end
-			area:push_back(p)
-			p = p + d
-		end
-	end
-	return area
+	return AddLines(PointList(), origin, 1, 3)
 end
 
 function Prime_Rockfall:GetSkillEffect(origin, target)
