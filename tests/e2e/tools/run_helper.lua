@@ -163,20 +163,32 @@ local function worth(skill, from, target, threats)
 					left = left - dmg
 				end
 				local kind = _G[unit:GetType()] or {}
-				if left > 0 and d.iPush ~= nil and d.iPush >= 0 and d.iPush <= 3 and kind.Pushable ~= false then
+				-- A shove moves the unit even when the blow kills it: its body still strikes what
+				-- stops it.
+				if d.iPush ~= nil and d.iPush >= 0 and d.iPush <= 3 and kind.Pushable ~= false then
 					local to = d.loc + STEP[d.iPush]
 					if Board:IsValid(to) then
 						if Board:IsBlocked(to, PATH_PROJECTILE) then
 							-- Both the shoved unit and what stops it take a blow.
-							left = left - 1
-							score = score + (enemy and 2 or -10)
+							if left > 0 then
+								left = left - 1
+								score = score + (enemy and 2 or -10)
+							end
 							local other = Board:GetPawn(to)
 							if standing_building(to) then
 								score = score - 30
 							elseif other ~= nil and not other:IsDead() then
-								score = score + (other:GetTeam() == TEAM_ENEMY and 3 or -10)
+								local oid = other:GetId()
+								local before = health[oid] or other:GetHealth()
+								health[oid] = before - 1
+								if other:GetTeam() == TEAM_ENEMY then
+									score = score + 3
+									if before == 1 then fate[oid] = "dead" score = score + 6 end
+								else
+									score = score - 10 - (before == 1 and 40 or 0)
+								end
 							end
-						else
+						elseif left > 0 then
 							local ground = Board:GetTerrain(to)
 							if not kind.Flying and (ground == TERRAIN_HOLE or (ground == TERRAIN_WATER and not kind.Massive)) then
 								left = 0
@@ -187,10 +199,10 @@ local function worth(skill, from, target, threats)
 						end
 					end
 				end
-				health[id] = left
-				if left <= 0 then
+				if left <= 0 and (health[id] == nil or health[id] > 0) then
 					if enemy then fate[id] = "dead" score = score + 6 else score = score - 40 end
 				end
+				health[id] = left
 			elseif dmg > 0 and standing_building(d.loc) then
 				score = score - 30
 			end
