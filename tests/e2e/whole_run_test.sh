@@ -358,11 +358,23 @@ fight() {
     shot "${name}_turn${turn}_done"
     players=$(count "Battle: player phase")
     readies=$(count "E2E: the mechs are ready")
+    local ends boxes bx by bw bh presses=0
+    ends=$(count "Battle: end of turn phase")
+    boxes=$(count "Confirm box: yes at")
     hold_click 125 675
     if [ "$ready" -gt 0 ]; then
-      # "Are you sure?": Yes stands left of the window's centre.
-      sleep 0.6
-      hold_click 555 394
+      # "Are you sure?": its Yes is pressed where the box logs it once it has opened. On a loaded
+      # machine a press that comes while the box still opens is lost (and the enemies' turn never
+      # came): it is made again until the turn ends.
+      wait_more "Confirm box: yes at" "$boxes" 10 || true
+      read -r bx by bw bh <<< "$(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*yes at //')"
+      [ -n "$bh" ] || { bx=495; by=374; bw=120; bh=40; }
+      until [ "$(count "Battle: end of turn phase")" -gt "$ends" ] || [ $presses -ge 4 ]; do
+        sleep 0.6
+        hold_click $((bx + bw / 2)) $((by + bh / 2))
+        wait_more "Battle: end of turn phase" "$ends" 4 || true
+        presses=$((presses + 1))
+      done
     fi
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
