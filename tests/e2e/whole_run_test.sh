@@ -112,7 +112,7 @@ quit_game() {
 ask() { console_answer "$1" 30; }
 space() { board_space "$1" "$2"; }
 click_space() { local x y; read -r x y <<< "$(space "$1" "$2")"; hold_click "$x" "$y"; }
-# "<turn> <player units> <ready> <enemies>".
+# "<turn> <player units> <ready> <enemies> <grid>/<most>".
 battle_state() { ask "E2E.State()"; }
 
 # The island map at 1280 x 720: where to click each region of the first island (its star, or the
@@ -160,7 +160,7 @@ open_region() {
 # Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
 # free spaces nearest the enemies; each click drops the next mech.
 deploy() {
-  local name="$1" spots placed=0 mine clicks=0
+  local name="$1" spots placed=0 mine clicks=0 grid=""
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
   # The deployment's banner plays first; the mechs may be dropped once it has gone.
   wait_more "E2E: the mechs are ready" "$deploy_ready_before" 15 || true
@@ -173,12 +173,14 @@ deploy() {
     click_space "$1" "$2"; shift 2
     clicks=$((clicks + 1))
     if [ "$clicks" -ge 3 ]; then
-      read -r _ placed _ _ <<< "$(battle_state)"
+      read -r _ placed _ _ grid <<< "$(battle_state)"
       [ -n "$placed" ] || fail "$name: the board did not answer in the deployment"
     fi
   done
   mine=$placed
   [ "$mine" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $mine mechs were dropped"; }
+  # The grid each battle starts with: over a run, what the battles cost it.
+  echo "grid: $grid at the start of $name"
   sleep 1
   shot "${name}_deployed"
   hold_click 125 675
@@ -189,6 +191,15 @@ deploy() {
 # its return to rest, and the next step waits for that (a lost click leaves the board at rest: the
 # wait ends at its bound and the chooser names the mech again).
 settled() { count "E2E: the board settled"; }
+# A lost run (the grid went dark in a battle) ends the test at once with its cause, rather than
+# with a window that does not open later.
+check_run_lost() {
+  grep -qF "The run is over: lost" "$log" || return 0
+  # The picture only: the cause is what the test reports.
+  import -window "$win" "$screens/run_$1_run_lost.png" 2>/dev/null || true
+  case "$1" in final*) fail "the run was lost in the final mission: $(grep -F "Battle:" "$log" | tail -n 2 | tr '\n' ' ')" ;; esac
+  fail "the run was lost: the grid went dark in mission $battles ($1)"
+}
 act() {
   local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
   click_space "$mx" "$my"
@@ -278,6 +289,7 @@ fight() {
     local i=0
     while [ "$(count "Battle: player phase")" -le "$players" ] && [ "$(count "Battle: over phase")" -le "$over_before" ]; do
       sleep 0.2; i=$((i + 1))
+      check_run_lost "$name"
       [ $i -lt 450 ] || { shot "${name}_stuck"; fail "$name: the enemies' turn did not end"; }
     done
     if [ "$(count "Battle: over phase")" -gt "$over_before" ]; then
@@ -346,14 +358,27 @@ fight() {
     shot "${name}_turn${turn}_done"
     players=$(count "Battle: player phase")
     readies=$(count "E2E: the mechs are ready")
+    local ends boxes bx by bw bh presses=0
+    ends=$(count "Battle: end of turn phase")
+    boxes=$(count "Confirm box: yes at")
     hold_click 125 675
     if [ "$ready" -gt 0 ]; then
-      # "Are you sure?": Yes stands left of the window's centre.
-      sleep 0.6
-      hold_click 555 394
+      # "Are you sure?": its Yes is pressed where the box logs it once it has opened. On a loaded
+      # machine a press that comes while the box still opens is lost (and the enemies' turn never
+      # came): it is made again until the turn ends.
+      wait_more "Confirm box: yes at" "$boxes" 10 || true
+      read -r bx by bw bh <<< "$(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*yes at //')"
+      [ -n "$bh" ] || { bx=495; by=374; bw=120; bh=40; }
+      until [ "$(count "Battle: end of turn phase")" -gt "$ends" ] || [ $presses -ge 4 ]; do
+        sleep 0.6
+        hold_click $((bx + bw / 2)) $((by + bh / 2))
+        wait_more "Battle: end of turn phase" "$ends" 4 || true
+        presses=$((presses + 1))
+      done
     fi
     [ $turn -lt 8 ] || fail "$name: the battle did not end in 8 turns"
   done
+  check_run_lost "$name"
   # The final mission has no mission-end window: the run ends with it.
   grep -qF "The run is over" "$log" && return 0
   wait_more "Victory screen: opened" "$victories" 60 || { shot "${name}_no_end"; fail "$name: no mission-end window"; }
