@@ -15,8 +15,16 @@
 
 namespace {
 
-void Add(const char* name, int value = 1) { GetProfile("")->UpdateTracker(name, value, 0); }
-void Set(const char* name, int value) { GetProfile("")->UpdateTracker(name, value, 1); }
+void Add(const char* name, int value = 1)
+{
+    if (Profile* profile = GetProfile(""))
+        profile->UpdateTracker(name, value, 0);
+}
+void Set(const char* name, int value)
+{
+    if (Profile* profile = GetProfile(""))
+        profile->UpdateTracker(name, value, 1);
+}
 // A counter whose unlock is saved at once (it can unlock in the middle of a turn).
 void AddAndSave(const char* name)
 {
@@ -216,6 +224,9 @@ void AchievementRules::Report(const FeedbackEvent& e)
     case FeedbackKind::UndoneFullHealth: Add("Global_Island_Mechs", -1); break;
     case FeedbackKind::UndoneBoost: Add("Squad_Heat_1", -1); break;
     case FeedbackKind::UndoneDeath: Add("Squad_Bomber_2", -1); break;
+    case FeedbackKind::PowerGained: Add("Global_Island_Power", e.value); break;
+    case FeedbackKind::PowerOverflowed: Add("Rust_A_1", e.value); break;
+    case FeedbackKind::PowerLow: Add("Global_Challenge_Power"); break;
     case FeedbackKind::WeaponFiring:
         if (e.effect)
             CountShotBefore(*e.effect, e.target);
