@@ -114,6 +114,7 @@ enum class FeedbackKind {
     UndoneFullHealth,   // the unit is whole again
     UndoneBoost,
     UndoneDeath,
+    MissionDamageUndone, // value: what the undo took off the unit's mission damage (either sign)
     // Weapons and what flies.
     ImpactSound,        // cue, param, value: a flying object's own sound (launch, arrival, fall)
     PylonDropped,       // cue: the dropped object's image
@@ -140,6 +141,9 @@ enum class FeedbackKind {
     PowerLost,          // value: the power a visible loss takes
     PowerLow,           // a change left the grid below 4
     GridResisted,       // value: the hit the defence roll resisted
+    // A pilot's and a mech's records, also off the board (reported to the listener the caller hands).
+    PilotTopLevel,      // a pilot reached its last level
+    UpgradeCommitted,   // a weapon with a powered upgrade was committed to its mech
 };
 
 struct FeedbackEvent {

@@ -11,6 +11,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
+#include "game/profile/QuestTracker.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -29,7 +30,7 @@ void Set(const char* name, int value)
 void AddAndSave(const char* name)
 {
     Profile* profile = GetProfile("");
-    if (profile->UpdateTracker(name, 1, 0))
+    if (profile && profile->UpdateTracker(name, 1, 0))
         profile->Save();
 }
 
@@ -227,6 +228,10 @@ void AchievementRules::Report(const FeedbackEvent& e)
     case FeedbackKind::PowerGained: Add("Global_Island_Power", e.value); break;
     case FeedbackKind::PowerOverflowed: Add("Rust_A_1", e.value); break;
     case FeedbackKind::PowerLow: Add("Global_Challenge_Power"); break;
+    case FeedbackKind::PilotTopLevel: Add("Global_Pilot_Max"); break;
+    case FeedbackKind::UpgradeCommitted: AddAndSave("Global_Challenge_Mods"); break;
+    // The run's quest with id 1 counts what the units' own mission damage counters count.
+    case FeedbackKind::MissionDamageUndone: QuestTracker::AddProgress(1, e.value); break;
     case FeedbackKind::WeaponFiring:
         if (e.effect)
             CountShotBefore(*e.effect, e.target);
