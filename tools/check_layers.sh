@@ -5,12 +5,13 @@
 #   game/                                      includes the game, the engine and platform/
 # Inside game/ the folders stand in one order, each including only its own and the ones below it:
 #   board/ units/     the battle's rules and its units: one layer, as a board holds units and a
-#                     unit acts on its board. The run's records that the rules read stand with
-#                     them though declared with their own screens: the grid (hud/PowerBar.h), the
-#                     effects and their applier and the corporation (campaign/Effect.h,
-#                     EffectApplier.h, Corporation.h).
+#                     unit acts on its board; the run's power grid (board/PowerBar.h) is one of
+#                     them. The run's records that the rules read stand with them though declared
+#                     with their own screens: the effects and their applier and the corporation
+#                     (campaign/Effect.h, EffectApplier.h, Corporation.h).
 #   profile/          the player's records, achievements and trackers
-#   hud/              the battle's and the map's widgets (and campaign/CounterLabel.h, a widget)
+#   hud/              the battle's and the map's widgets (and campaign/CounterLabel.h, a widget);
+#                     the grid's bar (PowerBarView) draws the grid and does nothing else
 #   hangar/ events/ battle/ menus/   the screens, in this order
 #   campaign/         the run and the program's game object, which hold the screens
 #   scriptapi/        the script binding, which reaches everything; its ActiveLua.h (the script
@@ -37,8 +38,8 @@ layer_of() {
 game_rank() {
   case "$1" in
     game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) echo 0 ;;
-    game/board/* | game/units/* | game/hud/PowerBar.h | game/campaign/Effect.h | \
-      game/campaign/EffectApplier.h | game/campaign/Corporation.h) echo 1 ;;
+    game/board/* | game/units/* | game/campaign/Effect.h | game/campaign/EffectApplier.h | \
+      game/campaign/Corporation.h) echo 1 ;;
     game/campaign/CounterLabel.h) echo 3 ;;
     game/profile/*) echo 2 ;;
     game/hud/*) echo 3 ;;

@@ -26,7 +26,8 @@
 #include "game/hud/OrderOverlay.h"
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
+#include "game/hud/GridFeedback.h"
 #include "game/hud/PowerBarView.h"
 #include "game/battle/BattleSounds.h"
 #include "game/battle/BattleVoiceHolder.h"
@@ -360,6 +361,7 @@ public:
     // board's as well. Set through SetGrid.
     PowerBar* grid = nullptr;
     PowerBar ownGrid{7};
+    GridFeedback ownGridFeedback{ownGrid};
     // The grid's box over the board.
     PowerBarView gridBox;
     ObjectiveList objectives;

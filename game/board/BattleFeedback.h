@@ -114,6 +114,7 @@ enum class FeedbackKind {
     UndoneFullHealth,   // the unit is whole again
     UndoneBoost,
     UndoneDeath,
+    MissionDamageUndone, // value: what the undo took off the unit's mission damage (either sign)
     // Weapons and what flies.
     ImpactSound,        // cue, param, value: a flying object's own sound (launch, arrival, fall)
     PylonDropped,       // cue: the dropped object's image
@@ -133,6 +134,16 @@ enum class FeedbackKind {
     VoiceLine,          // cue: the voice event, value and id: the units it names (-1: none)
     KillCounted,        // unit: the victim; value: TEAM_MECH or TEAM_ENEMY (the career statistics)
     ExperienceEarned,   // receiver: the unit whose pilot earns it, value: the experience
+    // The power grid's changes (reported to the grid's own listener, PowerBar::SetFeedback).
+    PowerGained,        // value: the power gained (after the difficulty's doubling)
+    PowerOverflowed,    // value: the gain's surplus over the maximum, id: the overpower now,
+                        // at: where the grid's bar was last drawn
+    PowerLost,          // value: the power a visible loss takes
+    PowerLow,           // a change left the grid below 4
+    GridResisted,       // value: the hit the defence roll resisted
+    // A pilot's and a mech's records, also off the board (reported to the listener the caller hands).
+    PilotTopLevel,      // a pilot reached its last level
+    UpgradeCommitted,   // a weapon with a powered upgrade was committed to its mech
 };
 
 struct FeedbackEvent {

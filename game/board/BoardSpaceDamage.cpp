@@ -12,7 +12,7 @@
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 

@@ -7,6 +7,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/campaign/EffectApplier.h"
+#include "game/profile/AchievementRules.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -130,7 +131,8 @@ void Effect::ResolveDrops(int storeFlag)
         }
         if (pilot_xp < 0)
             pilot_xp = Pilot::RollRecruitXp();
-        pilotObject->AddRecruitXp(pilot_xp);
+        AchievementRules achievements;
+        pilotObject->AddRecruitXp(pilot_xp, achievements);
         // The rolled skills are written with the effect, so that a saved reward brings back the
         // same pilot.
         if (skill1.empty()) {

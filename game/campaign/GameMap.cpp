@@ -30,6 +30,7 @@
 #include "game/hangar/UnlockWindow.h"
 #include "game/hud/PowerBarStep.h"
 #include "game/hud/TipWindow.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
@@ -438,9 +439,10 @@ void GameMap::EndBattle(VictoryScreen* screen)
         AdvanceTurn();
         Log("Campaign: battle %s; island turn %d\n", won ? "won" : "lost", turn);
         Log("Campaign: missions in regions%s\n", OfferedRegions(*this).c_str());
+        AchievementRules achievements;
         for (Pawn* mech : GetCurrentSquad().mechs)
             if (mech)
-                mech->CommitUpgrades();
+                mech->CommitUpgrades(achievements);
     }
     // The battle's board leaves with it; the mechs come back to the campaign.
     if (battle && battle->board)
@@ -550,7 +552,8 @@ void GameMap::ApplyEffect(Effect effect)
         effect.pilot = CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
         effect.pilotObject = MakePilot(effect.pilot);
-        effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp());
+        AchievementRules achievements;
+        effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp(), achievements);
         effect.pilot.clear();
     }
     if (effect.weaponObject)

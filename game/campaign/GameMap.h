@@ -19,7 +19,8 @@
 #include "game/campaign/EffectApplier.h"
 #include "game/campaign/Island.h"
 #include "game/campaign/SquadControl.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
+#include "game/hud/GridFeedback.h"
 #include "game/hud/PowerBarView.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
@@ -195,6 +196,8 @@ public:
 
     SquadControl squad;
     PowerBar grid{20};
+    // What the run's grid's changes set off (sounds, tips, counters); installed on it.
+    GridFeedback gridFeedback{grid};
     // The grid in the top bar.
     PowerBarView gridView{&grid, true};
     std::unique_ptr<BoardPlayer> activeBattle;

@@ -13,6 +13,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/hangar/PilotNews.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -258,16 +259,18 @@ void SquadControl::ResolvePilotFates()
 
 void SquadControl::AddPilotXp(int xp)
 {
+    AchievementRules achievements;
     for (Pawn* mech : GetCurrentSquad().mechs)
         if (mech && mech->HasPilot())
-            mech->GetPilot()->AddXp(xp);
+            mech->GetPilot()->AddXp(xp, achievements);
 }
 
 void SquadControl::CommitUpgrades()
 {
+    AchievementRules achievements;
     for (Pawn* mech : GetCurrentSquad().mechs)
         if (mech)
-            mech->CommitUpgrades();
+            mech->CommitUpgrades(achievements);
 }
 
 void SquadControl::AddWeapon(const std::string& id) { research.AddWeapon(id); }

@@ -17,7 +17,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -104,7 +104,9 @@ public:
     bool windowOpen = false;
     AchScreen achievements;
     StatScreen stats;
-    ProfileManager profileManager;
+    // The profile window's statistics window, apart from the title's.
+    StatScreen profileStats;
+    ProfileManager profileManager{profileStats};
     std::vector<FocusWindow*> children;
 
     // The game-over summary (its result is gameOverResult).

@@ -11,17 +11,26 @@
 #include "game/board/WeaponTarget.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
+#include "game/profile/QuestTracker.h"
 #include "game/units/Pawn.h"
 
 namespace {
 
-void Add(const char* name, int value = 1) { GetProfile("")->UpdateTracker(name, value, 0); }
-void Set(const char* name, int value) { GetProfile("")->UpdateTracker(name, value, 1); }
+void Add(const char* name, int value = 1)
+{
+    if (Profile* profile = GetProfile(""))
+        profile->UpdateTracker(name, value, 0);
+}
+void Set(const char* name, int value)
+{
+    if (Profile* profile = GetProfile(""))
+        profile->UpdateTracker(name, value, 1);
+}
 // A counter whose unlock is saved at once (it can unlock in the middle of a turn).
 void AddAndSave(const char* name)
 {
     Profile* profile = GetProfile("");
-    if (profile->UpdateTracker(name, 1, 0))
+    if (profile && profile->UpdateTracker(name, 1, 0))
         profile->Save();
 }
 
@@ -216,6 +225,13 @@ void AchievementRules::Report(const FeedbackEvent& e)
     case FeedbackKind::UndoneFullHealth: Add("Global_Island_Mechs", -1); break;
     case FeedbackKind::UndoneBoost: Add("Squad_Heat_1", -1); break;
     case FeedbackKind::UndoneDeath: Add("Squad_Bomber_2", -1); break;
+    case FeedbackKind::PowerGained: Add("Global_Island_Power", e.value); break;
+    case FeedbackKind::PowerOverflowed: Add("Rust_A_1", e.value); break;
+    case FeedbackKind::PowerLow: Add("Global_Challenge_Power"); break;
+    case FeedbackKind::PilotTopLevel: Add("Global_Pilot_Max"); break;
+    case FeedbackKind::UpgradeCommitted: AddAndSave("Global_Challenge_Mods"); break;
+    // The run's quest with id 1 counts what the units' own mission damage counters count.
+    case FeedbackKind::MissionDamageUndone: QuestTracker::AddProgress(1, e.value); break;
     case FeedbackKind::WeaponFiring:
         if (e.effect)
             CountShotBefore(*e.effect, e.target);

@@ -11,8 +11,6 @@
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
 
-bool TrackingDisabled = false;
-
 namespace {
 
 enum RuleKind { AT_LEAST, IS_ZERO, BELOW };

@@ -11,12 +11,10 @@
 
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
+#include "game/board/CountingSwitches.h"  // TrackingDisabled
 
 class LuaWriter;
 class LuaTable;
-
-// Set while counting must not happen (a run save being turned into a campaign, a tip preview).
-extern bool TrackingDisabled;
 
 // A counter at or above this has failed for the current run.
 constexpr int ACH_FAILED = 2000000;

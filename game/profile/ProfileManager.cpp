@@ -21,7 +21,7 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeyBack = 1073742094;
 }  // namespace
 
-ProfileManager::ProfileManager()
+ProfileManager::ProfileManager(FocusWindow& statisticsWindow) : statistics(statisticsWindow)
 {
     items = {&achievementsButton, &statisticsButton, &profileButton};
     achievementsButton.SetText("Button_MainAchievs");

@@ -1,19 +1,19 @@
 #pragma once
 // A small modal window that gathers the player's progress screens: three stacked buttons lead to
 // the achievements window, the statistics window and the profile selector, and the title names
-// the current profile. It owns the three windows and hands all input to whichever is open.
+// the current profile. It owns the achievements window and the selector; the statistics window is
+// a menu its owner keeps and hands it. It hands all input to whichever is open.
 #include <vector>
 
 #include "Utilities/LayoutBox.h"
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
-#include "game/menus/StatScreen.h"
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileSelector.h"
 
 class ProfileManager : public FocusWindow {
 public:
-    ProfileManager();
+    explicit ProfileManager(FocusWindow& statisticsWindow);
     ~ProfileManager() override;
 
     void Open() override;
@@ -31,7 +31,8 @@ public:
     std::vector<TamselButton*> items;
     ProfileSelector selector;
     AchScreen achievements;
-    StatScreen statistics;
+    // Not owned.
+    FocusWindow& statistics;
     TamselButton achievementsButton{std::string()};
     TamselButton statisticsButton{std::string()};
     TamselButton profileButton{std::string()};

@@ -15,8 +15,6 @@
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
 
-bool StatsDisabled = false;
-
 namespace {
 
 void PadVictories(std::vector<int>& list)

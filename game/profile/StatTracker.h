@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "game/board/CountingSwitches.h"  // StatsDisabled
 #include "game/units/Squad.h"
 
 class LuaWriter;
 class LuaTable;
-
-// Set while kills, grid damage and pilot deaths must not count (the weapon tip preview).
-extern bool StatsDisabled;
 
 struct ScoreRecord {
     SquadSummary squad;

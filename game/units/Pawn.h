@@ -221,7 +221,9 @@ public:
 
     // --- power and upgrades
     void UpdatePower();
-    void CommitUpgrades();
+    // Commits the upgrade screen's power; the listener hears of each weapon committed with a
+    // powered upgrade.
+    void CommitUpgrades(BattleFeedback& feedback);
     void PowerAllWeapons();
     Reactor& GetReactor() { return reactor; }
     const Reactor& GetReactor() const { return reactor; }

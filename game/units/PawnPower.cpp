@@ -1,6 +1,5 @@
 // A mech's power: the reactor pays every powered item again in a fixed order, so that what the
 // reactor can no longer pay is switched off, always the later items first.
-#include "game/profile/Profile.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -51,7 +50,7 @@ void Pawn::UpdatePower()
         p->TakePower();
 }
 
-void Pawn::CommitUpgrades()
+void Pawn::CommitUpgrades(BattleFeedback& feedback)
 {
     reactor.iNormalPower += reactor.iUndoPower;
     reactor.iUsedPower += reactor.iUsedUndo;
@@ -65,11 +64,8 @@ void Pawn::CommitUpgrades()
         int upgrades = weapon->GetUpgradeCount();
         bool upgraded = (upgrades > 0 && weapon->GetUpgradeSlots(0).IsPowered()) ||
                         (upgrades > 1 && weapon->GetUpgradeSlots(1).IsPowered());
-        if (upgraded) {
-            Profile* profile = GetProfile("");
-            if (profile->UpdateTracker("Global_Challenge_Mods", 1, 0))
-                profile->Save();
-        }
+        if (upgraded)
+            feedback.Report(FeedbackEvent(FeedbackKind::UpgradeCommitted));
     }
     movePower.Commit();
     healthPower.Commit();

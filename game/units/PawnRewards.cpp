@@ -382,7 +382,7 @@ void Pawn::GainExperience(int xp)
     if (xp == 0 || pilot->GetLevelThreshold() <= 0)
         return;
     iKillCount += xp;
-    if (!pilot->AddXp(xp))
+    if (!pilot->AddXp(xp, FeedbackOf(board)))
         return;
     flashColor = kWhite;
     ShowAlert("Alert_Level");

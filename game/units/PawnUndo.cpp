@@ -1,7 +1,6 @@
 // The undo point of a mech's move: what the unit records just before the move and what it takes
 // back, with the corrections of the trackers the move had counted.
 #include "game/board/Board.h"
-#include "game/profile/QuestTracker.h"
 #include "game/units/Pawn.h"
 
 void Pawn::SetUndoPoint(const Point& target)
@@ -33,7 +32,8 @@ void Pawn::UndoMove()
     int d = healthBefore - undo_state.health.GetValue();
     iMissionDamage += d;
     // The run's damage quest counts what the unit's own counter counts.
-    QuestTracker::AddProgress(1, d);
+    if (d != 0)
+        Report(FeedbackKind::MissionDamageUndone, d);
     if (d > 0)
         Report(FeedbackKind::UndoneDamage, d);
     state = undo_state;

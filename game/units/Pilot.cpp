@@ -13,9 +13,9 @@
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
+#include "game/board/BattleFeedback.h"
 #include "game/campaign/Corporation.h"
 #include "game/units/SquadPassives.h"
-#include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
@@ -222,14 +222,20 @@ bool Pilot::AddXp(int amount)
         leveledUp = true;
         ++level;
         ResetXpBar();
-        if (level == 2)
-            GetProfile("")->UpdateTracker("Global_Pilot_Max", 1, 0);
         return true;
     }
     return false;
 }
 
-void Pilot::AddRecruitXp() { AddRecruitXp(RollRecruitXp()); }
+bool Pilot::AddXp(int amount, BattleFeedback& feedback)
+{
+    bool promoted = AddXp(amount);
+    if (promoted && level == 2)
+        feedback.Report(FeedbackEvent(FeedbackKind::PilotTopLevel));
+    return promoted;
+}
+
+void Pilot::AddRecruitXp(BattleFeedback& feedback) { AddRecruitXp(RollRecruitXp(), feedback); }
 
 int Pilot::RollRecruitXp()
 {
@@ -242,11 +248,11 @@ int Pilot::RollRecruitXp()
     }
 }
 
-void Pilot::AddRecruitXp(int points)
+void Pilot::AddRecruitXp(int points, BattleFeedback& feedback)
 {
     // One point at a time, so that every threshold is met exactly and nothing is lost.
     for (int i = 0; i < points; ++i)
-        AddXp(1);
+        AddXp(1, feedback);
     leveledUp = false;
     pendingXp = 0;
 }

@@ -18,6 +18,7 @@
 #include "game/units/PilotNames.h"
 #include "game/units/PilotSkill.h"
 
+class BattleFeedback;
 class LuaWriter;
 class LuaTable;
 
@@ -114,12 +115,15 @@ public:
     // Experience.
     ValueBar GetXpBar() const { return xp; }
     int GetXp() const { return xp.GetValue(); }
+    // Adds experience (a negative amount takes it away); true when it brought a new level. With a
+    // listener, a pilot reaching its last level is reported to it (the achievement rules count it).
     bool AddXp(int amount);
-    void AddRecruitXp();
+    bool AddXp(int amount, BattleFeedback& feedback);
+    void AddRecruitXp(BattleFeedback& feedback);
     // The recruit's starting experience for the current corporation's sector, and adding a known
     // amount of it (a saved reward's).
     static int RollRecruitXp();
-    void AddRecruitXp(int points);
+    void AddRecruitXp(int points, BattleFeedback& feedback);
     int GetLevelThreshold() const;
     void ResetXpBar();
     bool IsXpMaxed() const;

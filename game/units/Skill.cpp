@@ -10,11 +10,10 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
 #include "game/board/BoardTypes.h"
+#include "game/board/CountingSwitches.h"
 #include "game/board/WeaponTarget.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/BattleFeedback.h"
-#include "game/profile/AchievementTracker.h"
-#include "game/profile/StatTracker.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
@@ -243,12 +242,8 @@ bool Skill::CalculateEffect(const Point& origin, const Point& target)
         piTarget = target;
         // Only a preview is built here (aiming, tooltips, the planner): whatever the weapon's script
         // touches on the way counts for no achievement and no statistic.
-        bool tracking = TrackingDisabled;
-        bool stats = StatsDisabled;
-        TrackingDisabled = StatsDisabled = true;
+        CountingSuspended quiet;
         GetSkillEffect();
-        TrackingDisabled = tracking;
-        StatsDisabled = stats;
     }
     return HasEffect();
 }

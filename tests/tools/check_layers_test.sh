@@ -14,22 +14,24 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Down the order only.
 echo '#include "game/board/Board.h"' > "$tree/game/campaign/GameMap.cpp"
-echo '#include "game/hud/PowerBar.h"' > "$tree/game/board/BoardSpace.cpp"
+echo '#include "game/board/PowerBar.h"' > "$tree/game/units/Pawn.cpp"
 echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
-echo '#include "game/hud/PowerBar.h"' > "$tree/game/events/Store.cpp"
+echo '#include "game/board/PowerBar.h"' > "$tree/game/events/Store.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "an include down the order failed the check: $out"
 
-# Up the order: the board reaching the campaign's screen, the hud reaching a screen.
+# Up the order: the board reaching the campaign's screen or the grid's bar, the hud reaching a screen.
 echo '#include "game/campaign/GameMap.h"' > "$tree/game/board/Board.cpp"
+echo '#include "game/hud/PowerBarView.h"' > "$tree/game/board/BoardSpace.cpp"
 echo '#include "game/events/Store.h"' > "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "an include up the game folders' order passed: $out"; fi
-for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/hud/Bar.cpp -> game/events/Store.h"; do
+for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
+  "game/hud/Bar.cpp -> game/events/Store.h"; do
   grep -qF "$expected (a game folder includes one above it)" <<<"$out" || fail "not named: $expected; output: $out"
 done
 
 # Listed, they pass; a listed include that is gone fails.
-printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/hud/Bar.cpp -> game/events/Store.h" \
-  > "$tree/tools/layers/exceptions.txt"
+printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
+  "game/hud/Bar.cpp -> game/events/Store.h" > "$tree/tools/layers/exceptions.txt"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions failed the check: $out"
 rm "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi

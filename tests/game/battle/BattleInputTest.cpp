@@ -16,7 +16,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/campaign/Game.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "game/board/GameEvents.h"
 #include "game/board/Tileset.h"
 #include "game/board/LavaTile.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/UnitStatusPanel.h"
 #include "game/profile/Profile.h"

@@ -12,7 +12,7 @@
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"
 #include "tests/game/board/BoardTestSupport.h"

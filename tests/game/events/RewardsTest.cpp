@@ -45,7 +45,7 @@
 #include "game/events/StoreItem.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/ResearchControl.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/menus/Ending.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/AlertText.h"
 #include "game/hud/ObjectiveList.h"
 #include "game/hud/OrderOverlay.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/hud/PowerBarView.h"
 #include "game/hud/RepObj.h"
 #include "game/scriptapi/ActiveLua.h"

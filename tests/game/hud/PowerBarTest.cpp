@@ -1,15 +1,19 @@
-// The power grid: gains and losses with their overpower, events and trackers; the defence roll
-// replays from its seed; the save keys round-trip and damaged tables load safely.
+// The power grid: gains and losses with their overpower, and what its listener makes of them
+// (events, trackers, the quest, alerts); the defence roll replays from its seed; the save keys
+// round-trip and damaged tables load safely.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/Random.h"
 #include "game/board/GameEvents.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
+#include "game/hud/GridFeedback.h"
+#include "game/profile/QuestTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 #include "tests/support/SaveRoundTrip.h"
@@ -64,6 +68,7 @@ TEST_F(PowerBarTest, GainsFillThenOverpower)
         GetProfile("")->achievement_tracker = AchievementTracker();
         SetDifficulty(c.difficulty);
         PowerBar grid(c.value, c.max);
+        GridFeedback heard(grid);
         grid.overflow = c.overflow;
         EXPECT_EQ(grid.ChangePower(c.amount, c.direct), c.gained);
         EXPECT_EQ(grid.GetValue(), c.valueAfter);
@@ -88,6 +93,7 @@ TEST_F(PowerBarTest, LossesRaiseTheCriticalEventOnlyWhenCrossingTwo)
         SCOPED_TRACE(c.value * 10 - c.amount);
         ResetGameEvents();
         PowerBar grid(c.value, 7);
+        GridFeedback heard(grid);
         EXPECT_FALSE(grid.ChangePower(c.amount, c.direct));
         EXPECT_EQ(grid.GetValue(), c.after);
         EXPECT_EQ(Raised(EVENT_POWER_CRITICAL), c.critical);
@@ -156,6 +162,7 @@ TEST_F(PowerBarTest, RollOutcomes)
         SCOPED_TRACE("a resisted hit raises 9 only");
         ResetGameEvents();
         PowerBar grid(7, 7);
+        GridFeedback heard(grid);
         grid.baseDefense = 100;
         EXPECT_FALSE(grid.RollResist(2));
         EXPECT_EQ(grid.GetValue(), 7);
@@ -167,6 +174,7 @@ TEST_F(PowerBarTest, RollOutcomes)
         SCOPED_TRACE("the last power point raises 17 and 7");
         ResetGameEvents();
         PowerBar grid(2, 7);
+        GridFeedback heard(grid);
         grid.baseDefense = 0;
         EXPECT_TRUE(grid.RollResist(1));
         EXPECT_EQ(grid.GetValue(), 1);
@@ -174,6 +182,44 @@ TEST_F(PowerBarTest, RollOutcomes)
         EXPECT_EQ(GetGameEventCount(EVENT_BUILDING_DAMAGED), 1);
         EXPECT_EQ(GetGameEventCount(EVENT_BUILDING_RESISTED), 0);
     }
+}
+
+// What a grid's changes set off goes to its own listener only: a grid nobody listens to (and one
+// whose listener is gone) changes itself and nothing of the game.
+TEST_F(PowerBarTest, OnlyAHeardGridCountsRaisesAndAlerts)
+{
+    for (bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "heard" : "unheard");
+        GetProfile("")->achievement_tracker = AchievementTracker();
+        QuestTracker::Set(QuestTracker::QUEST_GRID_LOSS, 0);
+        ResetGameEvents();
+        PowerBar grid(3, 7);
+        PowerBar other(7, 7);
+        GridFeedback otherHeard(other);
+        {
+            std::unique_ptr<GridFeedback> heard = listened ? std::make_unique<GridFeedback>(grid) : nullptr;
+            grid.baseDefense = 0;
+            grid.overflow = 23;
+            EXPECT_TRUE(grid.RollResist(2));
+            grid.ChangePower(8, false);
+            PowerBar copy = grid;
+            EXPECT_EQ(copy.GetFeedback(), nullptr) << "a copy of a grid is not heard by the grid's listener";
+        }
+        grid.ChangePower(-1, false);  // after its listener is gone
+        EXPECT_EQ(grid.GetValue(), 6) << "the grid itself changes either way";
+        EXPECT_EQ(grid.overflow, MAX_OVERFLOW);
+        EXPECT_EQ(other.GetValue(), 7);
+        int heard = listened ? 1 : 0;
+        EXPECT_EQ(Raised(EVENT_BUILDING_DAMAGED), heard);
+        EXPECT_EQ(GetGameEventCount(EVENT_POWER_CRITICAL), heard);
+        EXPECT_EQ(QuestTracker::GetProgress(), 2 * heard);
+        EXPECT_EQ(Tracker("Global_Island_Power"), 8 * heard);
+        EXPECT_EQ(Tracker("Rust_A_1"), 2 * heard);
+        EXPECT_EQ(Tracker("Global_Challenge_Power"), heard);
+        EXPECT_EQ(grid.alert.GetId() == "Alert_FullOverflow", listened);
+        EXPECT_EQ(grid.GetFeedback(), nullptr);
+    }
+    QuestTracker::Reset();
 }
 
 TEST_F(PowerBarTest, SaveAndLoad)

@@ -49,6 +49,7 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
         bool backKey;  // the back key closes it
     };
     auto plain = [](FocusWindow& w) { w.Open(); };
+    StatScreen profileStatistics;
     std::vector<Window> windows;
     windows.push_back({"options", std::make_unique<OptionsMenu>(), plain, true, true});
     windows.push_back({"language menu", std::make_unique<LanguageMenu>(true), plain, true, true});
@@ -56,7 +57,7 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
     windows.push_back(
         {"achievements", std::make_unique<AchScreen>(), [](FocusWindow& w) { static_cast<AchScreen&>(w).Show(1); },
          true, true});
-    windows.push_back({"profile window", std::make_unique<ProfileManager>(), plain, true, true});
+    windows.push_back({"profile window", std::make_unique<ProfileManager>(profileStatistics), plain, true, true});
     windows.push_back({"profiles", std::make_unique<ProfileSelector>(), plain, true, true});
     windows.push_back({"escape menu", std::make_unique<GameMenu>(),
                        [](FocusWindow& w) { static_cast<GameMenu&>(w).Show(false, std::vector<bool>(4, false)); },

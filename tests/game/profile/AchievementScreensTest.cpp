@@ -405,7 +405,8 @@ TEST_F(AchievementScreensTest, ScreenGamepadWrapsSkipsLockedSquadsAndShowsToolti
 TEST_F(AchievementScreensTest, ManagerOpensTheSelectorWithoutAProfileAndClosesWithIt)
 {
     SetCurrentProfile("");
-    ProfileManager manager;
+    StatScreen statistics;
+    ProfileManager manager(statistics);
     manager.Open();
     EXPECT_TRUE(manager.selector.open);
     EXPECT_TRUE(manager.closeWithSelector);
@@ -425,7 +426,8 @@ TEST_F(AchievementScreensTest, ManagerOpensTheSelectorWithoutAProfileAndClosesWi
 
 TEST_F(AchievementScreensTest, ManagerItemsOpenTheirWindowsByMouseAndController)
 {
-    ProfileManager manager;
+    StatScreen statistics;
+    ProfileManager manager(statistics);
     manager.Open();
     Draw(manager);
     EXPECT_TRUE(Drew("Profile: Mira"));

@@ -3,6 +3,7 @@
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "game/units/Skill.h"
 #include "support/RecordingFeedback.h"
@@ -388,13 +389,14 @@ TEST_F(PawnTest, CommittingMakesPendingPowerFinalAndCountsUpgrades)
     mech->SetMovePower(Slots({3}));
     mech->UpdatePower();
     EXPECT_EQ(r.iUsedUndo, 2);
-    mech->CommitUpgrades();
+    AchievementRules achievements;
+    mech->CommitUpgrades(achievements);
     EXPECT_EQ(r.iUndoPower + r.iUsedUndo, 0);
     EXPECT_EQ(r.iUsedPower, 6);
     EXPECT_EQ(mech->GetWeapon(1)->GetUpgradeSlots(0).slots, (std::vector<int>{1}));
     EXPECT_EQ(mech->GetMovePower().slots, (std::vector<int>{1}));
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Challenge_Mods"), 1);
-    mech->CommitUpgrades();
+    mech->CommitUpgrades(achievements);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Challenge_Mods"), 2) << "counted again on every commit";
     EXPECT_EQ(r.iUsedPower, 6);
 }

@@ -3,6 +3,8 @@
 
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "game/board/BattleFeedback.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tests/game/units/UnitTestSupport.h"
@@ -198,12 +200,13 @@ TEST_F(PilotTest, EarnedSkillsAnswerAndGiveTheirBonuses)
 
 TEST_F(PilotTest, ExperienceRaisesLevelsAndLosesTheSurplus)
 {
+    AchievementRules achievements;
     Pilot pilot("Pilot_Soldier");
     EXPECT_FALSE(pilot.AddXp(24));
     EXPECT_EQ(pilot.GetXp(), 24);
     EXPECT_FALSE(pilot.IsXpMaxed());
 
-    EXPECT_TRUE(pilot.AddXp(5)) << "one short of the max, five more";
+    EXPECT_TRUE(pilot.AddXp(5, achievements)) << "one short of the max, five more";
     EXPECT_EQ(pilot.GetLevel(), 1);
     EXPECT_TRUE(pilot.leveledUp);
     EXPECT_EQ(pilot.GetXp(), 0) << "the surplus is lost";
@@ -211,18 +214,25 @@ TEST_F(PilotTest, ExperienceRaisesLevelsAndLosesTheSurplus)
     EXPECT_EQ(pilot.pendingXp, 29);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 0);
 
-    EXPECT_TRUE(pilot.AddXp(60));
+    EXPECT_TRUE(pilot.AddXp(60, achievements));
     EXPECT_EQ(pilot.GetLevel(), 2);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 1) << "counted on the second level only";
     EXPECT_TRUE(pilot.IsXpMaxed());
 
     // At level 2 the bar stays full and nothing but the pending count changes.
-    pilot.AddXp(50);
+    pilot.AddXp(50, achievements);
     int before = pilot.GetXp();
-    EXPECT_FALSE(pilot.AddXp(5));
+    EXPECT_FALSE(pilot.AddXp(5, achievements));
     EXPECT_EQ(pilot.GetLevel(), 2);
     EXPECT_EQ(pilot.GetXp(), before);
     EXPECT_EQ(pilot.pendingXp, 29 + 60 + 50 + 5);
+    EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 1);
+    // Without a listener only the record changes.
+    Pilot unheard("Pilot_Soldier");
+    EXPECT_TRUE(unheard.AddXp(100));
+    EXPECT_EQ(unheard.GetLevel(), 1);
+    EXPECT_TRUE(unheard.AddXp(100));
+    EXPECT_EQ(unheard.GetLevel(), 2);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 1);
 
     Pilot robot("Pilot_Soldier");
@@ -256,7 +266,7 @@ TEST_F(PilotTest, RecruitExperienceDependsOnTheSector)
         for (int seed = 1; seed <= 10; ++seed) {
             SeedRandom(static_cast<uint32_t>(seed * 7));
             Pilot pilot("Pilot_Soldier");
-            pilot.AddRecruitXp();
+            pilot.AddRecruitXp(NullFeedback());
             // Total experience across levels: 25 for the first level, 50 for the second.
             int total = pilot.GetXp() + (pilot.GetLevel() >= 1 ? 25 : 0) + (pilot.GetLevel() >= 2 ? 50 : 0);
             EXPECT_GE(total, c.low) << c.sector;

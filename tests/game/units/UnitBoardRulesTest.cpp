@@ -9,7 +9,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTable.h"
 #include "engine/core/Screen.h"

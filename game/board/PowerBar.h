@@ -5,6 +5,10 @@
 // test, the editor's test battle) owns one of its own. Whoever owns it hands it to the board it
 // plays on, so a hit only ever reaches the grid of that board; a board without one (a tooltip's
 // picture, the ending) has no grid to lose. PowerBarView draws it.
+//
+// The grid is one of the rules: what its changes set off beyond itself (sounds, tips and alerts,
+// game events, the run's quest, the player's counters and statistics) it reports to the listener
+// its owner installs (GridFeedback), and a grid nobody listens to changes only itself.
 #include <string>
 
 #include "engine/core/Point.h"
@@ -12,6 +16,8 @@
 #include "engine/ui/ValueBar.h"
 #include "engine/ui/AlertText.h"
 
+class BattleFeedback;
+struct FeedbackEvent;
 class LuaTable;
 class LuaWriter;
 
@@ -45,6 +51,11 @@ public:
     // The overpower one more surplus point would add at the given overpower.
     static int OverflowStep(int overflow);
 
+    // Who hears the grid's changes; null (or none set) for nobody. Not owned. The listener is this
+    // grid's: a copy of the grid starts unheard, and an assignment keeps the listener it had.
+    void SetFeedback(BattleFeedback* listener) { feedback.heard = listener; }
+    BattleFeedback* GetFeedback() const { return feedback.heard; }
+
     int baseDefense = 15;
     // What the bar shows of the last gains and resisted hits while their flashes run.
     int resistedShown = 0;
@@ -58,4 +69,15 @@ public:
     // The grid's own alerts (overpower), shown beside where the bar was last drawn.
     AlertText alert;
     Point anchor;
+
+private:
+    void Report(const FeedbackEvent& event) const;
+
+    struct Listener {
+        BattleFeedback* heard = nullptr;
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+    };
+    Listener feedback;
 };

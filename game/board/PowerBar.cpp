@@ -1,49 +1,22 @@
-#include "game/hud/PowerBar.h"
+#include "game/board/PowerBar.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
-#include "Utilities/FontIds.h"
-#include "Utilities/ImageRef.h"
-#include "Utilities/CSurface.h"
-#include "Utilities/ImageData.h"
-#include "Utilities/ResourceControl.h"
-#include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
-#include "engine/core/Language.h"
-#include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveBounds.h"
 #include "engine/script/Random.h"
 #include "engine/script/SaveFields.h"
-#include "engine/ui/Cursor.h"
-#include "engine/ui/Localization.h"
-#include "engine/ui/TextLayout.h"
+#include "game/board/BattleFeedback.h"
 #include "game/board/GameEvents.h"
-#include "game/hud/TipWindow.h"
-#include "game/profile/QuestTracker.h"
-#include "game/profile/Profile.h"
-#include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/PlatformOS.h"
 
 namespace {
 
 int ClockMilliseconds() { return static_cast<int>(static_cast<long long>(platform::CounterMilliseconds()) & INT_MAX); }
-
-void Track(int value, const std::string& name)
-{
-    if (Profile* profile = GetProfile(""))
-        profile->UpdateTracker(value, 0, name);
-}
-
-bool TutorialSeen(const std::string& id)
-{
-    Profile* profile = GetProfile("");
-    return profile && profile->IsTutorialSeen(id);
-}
 
 }  // namespace
 
@@ -51,6 +24,12 @@ PowerBar::PowerBar(int power, int maxPower) : ValueBar(power, maxPower)
 {
     baseDefense = GetDifficulty() == 3 ? 0 : 15;
     seed = EngineRand();
+}
+
+void PowerBar::Report(const FeedbackEvent& event) const
+{
+    if (feedback.heard)
+        feedback.heard->Report(event);
 }
 
 int PowerBar::OverflowStep(int current)
@@ -77,33 +56,21 @@ bool PowerBar::ChangePower(int amount, bool direct)
         amount *= 2;
 
     if (amount > 0) {
-        Track(amount, "Global_Island_Power");
+        Report(FeedbackEvent(FeedbackKind::PowerGained, Point(-1, -1), amount));
         gainFlash.Start(0.0f);
         gainedShown += amount;
         int surplus = std::max(0, value + amount - GetMax());
         if (surplus > 0) {
             for (int i = 0; i < surplus && overflow < MAX_OVERFLOW; ++i)
                 overflow = std::min(MAX_OVERFLOW, overflow + OverflowStep(overflow));
-            if (overflow >= MAX_OVERFLOW) {
-                ShowTutorial("Tutorial_FullOverpower", Point(anchor.x + 320, 105), false);
-                alert.Show(false, "Alert_FullOverflow", Point(anchor.x + 320, 85));
-            }
-            Track(surplus, "Rust_A_1");
-            if (overflow < MAX_OVERFLOW) {
-                if (TutorialSeen("Tutorial_Overpower"))
-                    alert.Show(false, "Alert_Overflow", Point(anchor.x + 350, 85));
-                else
-                    ShowTutorial("Tutorial_Overpower", Point(anchor.x + 320, 105), false);
-            }
+            FeedbackEvent overflowed(FeedbackKind::PowerOverflowed, anchor, surplus);
+            overflowed.id = overflow;
+            Report(overflowed);
         }
-        PlaySound("/ui/map/gain_power");
     } else if (amount < 0 && !direct) {
-        QuestTracker::AddProgress(QuestTracker::QUEST_GRID_LOSS, -amount);
         if (value > 2 && value + amount <= 2)
-            AddGameEvent(EVENT_POWER_CRITICAL, GAME_EVENT_NO_VALUE);
-        if (Profile* profile = GetProfile(""))
-            profile->OnDamage(-amount, GetActionContext().pawnType);
-        PlaySound("/ui/battle/power_down");
+            Report(GameEventReport(EVENT_POWER_CRITICAL));
+        Report(FeedbackEvent(FeedbackKind::PowerLost, Point(-1, -1), -amount));
     }
 
     int applied;
@@ -115,7 +82,7 @@ bool PowerBar::ChangePower(int amount, bool direct)
         applied = ChangeValue(amount);
     }
     if (value < 4)
-        Track(1, "Global_Challenge_Power");
+        Report(FeedbackEvent(FeedbackKind::PowerLow));
     return applied > 0;
 }
 
@@ -134,13 +101,13 @@ bool PowerBar::RollResist(int amount)
     if (resisted) {
         resistFlashBar.Start(0.0f);
         resistedShown += amount;
-        AddGameEvent(EVENT_BUILDING_RESISTED, GAME_EVENT_NO_VALUE);
-        PlaySound("/ui/battle/resisted");
+        Report(GameEventReport(EVENT_BUILDING_RESISTED));
+        Report(FeedbackEvent(FeedbackKind::GridResisted, Point(-1, -1), amount));
     } else {
         ChangePower(-amount, false);
         if (amount > 0 && value == 1)
-            AddGameEvent(EVENT_GRID_LAST_POWER, GAME_EVENT_NO_VALUE);
-        AddGameEvent(EVENT_BUILDING_DAMAGED, GAME_EVENT_NO_VALUE);
+            Report(GameEventReport(EVENT_GRID_LAST_POWER));
+        Report(GameEventReport(EVENT_BUILDING_DAMAGED));
     }
     seed = next;
     return !resisted;

@@ -1,0 +1,4 @@
+#include "game/board/CountingSwitches.h"
+
+bool TrackingDisabled = false;
+bool StatsDisabled = false;
