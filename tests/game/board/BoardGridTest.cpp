@@ -38,7 +38,7 @@ TEST(BoardGridTest, OffBoardPointsShareOneSpareSpace)
 // What a freshly built space answers, field by field that a write off the board could touch.
 static void ExpectEmptySpace(const BoardSpace& s, const std::string& label)
 {
-    const BoardSpace fresh(0);
+    const BoardSpace fresh{g_ActiveLua, 0};
     EXPECT_EQ(s.GetTerrain(), fresh.GetTerrain()) << label;
     EXPECT_EQ(s.state.secret, 0) << label;
     EXPECT_EQ(s.state.pod, 0) << label;
@@ -160,7 +160,7 @@ TEST(BoardGridTest, ClearingLeavesAnEmptyBoardThatAnswersOffBoard)
 
 TEST(BoardGridTest, ProjectionAndHitTest)
 {
-    Board board;
+    Board board{g_ActiveLua};
     EXPECT_EQ(board.ToScreen(0, 0), Point(256, 22));
     EXPECT_EQ(board.ToScreen(7, 0), Point(452, 169));
     EXPECT_EQ(board.ToScreen(0, 7), Point(60, 169));
@@ -248,7 +248,7 @@ TEST(BoardGridTest, SecretCandidates)
 
 TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
 {
-    Board board;
+    Board board{g_ActiveLua};
     board.SetSize(-3, 5);
     EXPECT_EQ(board.GetSize(), Point(0, 5));
     EXPECT_FALSE(board.IsValid(0, 0));
