@@ -93,7 +93,7 @@ TEST(BoardGridTest, WritesOffTheBoardAreNeverReadBack)
         ExpectEmptySpace(readOnly.GetSpace(8, 0), std::string(c.name) + " read-only elsewhere");
         ExpectEmptySpace(f.board.GetSpace(off), std::string(c.name) + " writable");
         EXPECT_FALSE(f.board.IsTerrain(Point(20, 20), TERRAIN_MOUNTAIN)) << c.name;
-        EXPECT_EQ(f.board.GetHealth(off), BoardSpace(0).health.GetValue()) << c.name;
+        EXPECT_EQ(f.board.GetHealth(off), BoardSpace(g_ActiveLua, 0).health.GetValue()) << c.name;
     }
 
     // Renewing the spare space takes nothing from the random sequence of a seeded battle.
