@@ -43,6 +43,7 @@ struct Scripts {
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        GetPawnFactory().SetLua(g_ActiveLua);
         LoadTextTables();
         Board::LoadAllMaps();
         InitGameEvents();
@@ -54,7 +55,7 @@ struct Scripts {
 // Plays one battle; returns the frames it took, or -1 with the reason when it went wrong.
 int PlayBattle(std::string& failure)
 {
-    BoardPlayer battle;
+    BoardPlayer battle{g_ActiveLua};
     battle.StartMission(0, 1, "Mission_Hold", "");
     battle.AddSquad(bench_support::SampleSquad());
     battle.BeginBattle();

@@ -119,7 +119,7 @@ class Sequence {
     unsigned long long glDrawsAtStart = 0;
 
 public:
-    BoardPlayer battle;
+    BoardPlayer battle{g_ActiveLua};
     DrawRecorder recorder;
     // With a window the frame is drawn with GL and swapped; without, into the recorder.
     SDL_Window* window = nullptr;

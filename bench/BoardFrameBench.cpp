@@ -33,7 +33,7 @@ namespace {
 
 struct SampleBoard {
     std::vector<std::unique_ptr<Pawn>> units;
-    Board board;
+    Board board{g_ActiveLua};
     Pawn* mech = nullptr;
 
     SampleBoard()
@@ -66,8 +66,8 @@ struct SampleBoard {
         Add(TEAM_ENEMY, Point(3, 2), "Scuttler");
         Add(TEAM_ENEMY, Point(5, 2), "Spitter");
         Add(TEAM_ENEMY, Point(6, 5), "Gnatwing");
-        mech->AddSkill(std::make_shared<Skill>(&board, TEAM_PLAYER, "Move"));
-        mech->AddSkill(std::make_shared<Skill>(&board, TEAM_PLAYER, "Prime_Ramfist"));
+        mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &board, TEAM_PLAYER, "Move"));
+        mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &board, TEAM_PLAYER, "Prime_Ramfist"));
         board.SetWeather(2, RAIN_NORMAL, Point(0, 0), Point(8, 8), -1.0f);
         board.scale = 2.0f;
     }
@@ -75,7 +75,7 @@ struct SampleBoard {
 
     Pawn* Add(int team, const Point& p, const char* type)
     {
-        units.push_back(std::make_unique<Pawn>(team, type));
+        units.push_back(std::make_unique<Pawn>(g_ActiveLua, team, type));
         Pawn* unit = units.back().get();
         unit->SetId(static_cast<int>(units.size()) + 900);
         if (team == TEAM_PLAYER)
@@ -124,7 +124,7 @@ struct Fight {
             shell.iProjectileType = PROJECTILE_ARTILLERY;
             shell.sProjectileImage = "effects/shell_lobber.png";
             shell.piProjectileOrigin = Point(1, 6);
-            board.flyingAnimations.push_back(CreateWeaponAnimation(shell, &board));
+            board.flyingAnimations.push_back(CreateWeaponAnimation(g_ActiveLua, shell, &board));
         }
         board.UpdateFlyingAnimations();
         sample.Frame();

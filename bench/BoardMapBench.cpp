@@ -14,7 +14,7 @@
 
 namespace {
 struct Setup {
-    Board board;
+    Board board{g_ActiveLua};
 
     Setup()
     {
@@ -78,7 +78,7 @@ void BM_LoadMapTable(benchmark::State& state)
     std::string text = setup.Save(state.range(0) != 0);
     LuaEnv& env = Board::GetMapEnv();
     env.Init();
-    Board board;
+    Board board{g_ActiveLua};
     for (auto _ : state) {
         env.RunDataString(text, "bench map");
         LuaTable table;
@@ -96,7 +96,7 @@ void BM_MapTableRoundTrip(benchmark::State& state)
     Setup setup;
     LuaEnv& env = Board::GetMapEnv();
     env.Init();
-    Board board;
+    Board board{g_ActiveLua};
     for (auto _ : state) {
         std::string text = setup.Save(false);
         env.RunDataString(text, "bench map");

@@ -13,7 +13,7 @@
 namespace {
 struct Setup {
     std::vector<std::unique_ptr<Pawn>> units;
-    Board board;
+    Board board{g_ActiveLua};
 
     Setup()
     {
@@ -24,7 +24,7 @@ struct Setup {
         board.GetSpace(2, 5).SetTerrain(TERRAIN_BUILDING);
         board.GetSpace(6, 6).SetTerrain(TERRAIN_WATER);
         for (int i = 0; i < 6; ++i) {
-            units.push_back(std::make_unique<Pawn>(6, "BenchUnit"));
+            units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "BenchUnit"));
             Pawn* unit = units.back().get();
             unit->iBaseHealth = 100;
             unit->state.health = ValueBar(100, 100);

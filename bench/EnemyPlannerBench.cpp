@@ -45,6 +45,7 @@ struct Scripts {
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        GetPawnFactory().SetLua(g_ActiveLua);
         LoadTextTables();
         InitGameEvents();
     }
@@ -52,8 +53,8 @@ struct Scripts {
 
 // The board, the squad and the enemies of one measurement; torn down with the registry.
 struct Battlefield {
-    Board board;
-    EnemyAI ai;
+    Board board{g_ActiveLua};
+    EnemyAI ai{g_ActiveLua};
     std::vector<Pawn*> enemies;
 
     Battlefield()

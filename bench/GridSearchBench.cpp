@@ -30,7 +30,7 @@ void LayMissionBoard(Board& board)
 
 void BM_GridSearchFromEverySpace(benchmark::State& state)
 {
-    Board board;
+    Board board{g_ActiveLua};
     LayMissionBoard(board);
     int pathType = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -46,7 +46,7 @@ BENCHMARK(BM_GridSearchFromEverySpace)->Arg(PATH_GROUND)->Arg(PATH_FLYER)->Arg(P
 
 void BM_PathsBetweenCorners(benchmark::State& state)
 {
-    Board board;
+    Board board{g_ActiveLua};
     LayMissionBoard(board);
     for (auto _ : state) {
         for (int x = 0; x < 8; ++x)

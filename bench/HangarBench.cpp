@@ -36,6 +36,7 @@ struct Setup {
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        GetPawnFactory().SetLua(g_ActiveLua);
         LoadTextTables();
         InitGameEvents();
         InitSaveGameCache();

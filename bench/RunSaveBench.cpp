@@ -22,6 +22,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "game/units/PawnFactory.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct Run {
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        GetPawnFactory().SetLua(g_ActiveLua);
         LoadTextTables();
         Board::LoadAllMaps();
         InitGameEvents();

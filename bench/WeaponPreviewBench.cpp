@@ -13,6 +13,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
+#include "game/units/PawnFactory.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Scripts {
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
+        GetPawnFactory().SetLua(g_ActiveLua);
     }
 };
 
@@ -43,7 +45,7 @@ void BM_WeaponPreviewOverTheBoard(benchmark::State& state)
 {
     static Scripts scripts;
     const char* id = kWeapons[state.range(0)];
-    Board board;
+    Board board{g_ActiveLua};
     LayBoard(board);
     // The scripts see the board, as they do in a battle.
     g_ActiveLua.CallFunction<void>("SetBoard", &board);

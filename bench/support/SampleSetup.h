@@ -72,6 +72,7 @@ inline bool LoadSampleContent(bool fakeTextures)
     if (!scripts) {
         if (g_ActiveLua.Init())
             return false;
+        GetPawnFactory().SetLua(g_ActiveLua);
         LoadTextTables();
         FontControl::LoadFontScript();
         Board::LoadAllMaps();

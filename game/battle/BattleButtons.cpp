@@ -65,12 +65,12 @@ void BoardPlayer::LayoutUndoButtons()
 {
     bool gamepad = IsGamepad();
     bool stretched = GetSetting("stretched", 0) == 1;
-    Point endAt = LuaGetImageLoc(g_ActiveLua, "action_end");
+    Point endAt = LuaGetImageLoc(*lua, "action_end");
     endTurnButton.hitRect = Rect2D(endAt.x, endAt.y, 210, std::max(endTurnButton.hitRect.h, 50));
     undoButton.SetText("Button_Undo");
     undoButton.SetFont(FONT_BOLD);
     int undoW = std::max(undoButton.GetPreferredWidth(), stretched ? 75 : 105);
-    Point undoAt = LuaGetImageLoc(g_ActiveLua, "undo_loc");
+    Point undoAt = LuaGetImageLoc(*lua, "undo_loc");
     undoButton.hitRect = Rect2D(undoAt.x + (gamepad ? 65 : 40), undoAt.y, undoW, std::max(undoButton.hitRect.h, 40));
     std::string resetLabel;
     if (stretched) {
@@ -82,7 +82,7 @@ void BoardPlayer::LayoutUndoButtons()
             resetLabel += " (" + std::to_string(iUndoTurn) + ")";
     }
     Rect2D resetBox = GetBox(stretched ? "undo_turn_rect_touch" : "undo_turn_rect");
-    Point resetAt = LuaGetImageLoc(g_ActiveLua, "undo_turn");
+    Point resetAt = LuaGetImageLoc(*lua, "undo_turn");
     if (stretched)
         resetAt.x = undoButton.hitRect.x + undoButton.hitRect.w + 10;
     if (gamepad)

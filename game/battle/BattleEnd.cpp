@@ -34,7 +34,7 @@ std::string CeoPersonality() { return Corporation::Current().ceo_personality; }
 
 int BoardPlayer::GetTurnsLeft()
 {
-    int limit = CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit");
+    int limit = CallLuaMethod<int>(*lua, sMission, "GetTurnLimit");
     if (limit == -1)
         return -1;
     return limit - iCurrentTurn + 1;
@@ -63,16 +63,16 @@ bool BoardPlayer::IsTurnLimitWon()
 {
     if (bTutorialMission && iCurrentTurn < 4)
         return false;
-    int limit = CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit");
+    int limit = CallLuaMethod<int>(*lua, sMission, "GetTurnLimit");
     if (!sMission.empty() && iCurrentTurn == limit && iState == PHASE_ENEMY)
         return true;
     if (iCurrentTurn < limit && !bTutorialMission)
         return false;
-    if (CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEndBlocked") || !NoEnemiesLeft())
+    if (CallLuaMethod<bool>(*lua, sMission, "IsEndBlocked") || !NoEnemiesLeft())
         return false;
     if (iState == PHASE_ENEMY)
         return true;
-    return !CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEnvironmentEffect");
+    return !CallLuaMethod<bool>(*lua, sMission, "IsEnvironmentEffect");
 }
 
 bool BoardPlayer::IsCampaignGridDown() const
@@ -124,7 +124,7 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
                 PlayJingle(jingle);
                 Event(jingle);
             }
-            CallLuaMethod<void>(g_ActiveLua, sMission, "MissionEnd");
+            CallLuaMethod<void>(*lua, sMission, "MissionEnd");
             Event("MissionEnd");
         }
     }
@@ -149,7 +149,7 @@ void BoardPlayer::GameOver()
     // count here as well counted every one of them twice.
     ClearVoicePopupQueue();
     board->StartMechTravel();
-    TriggerVoiceEvent("Gameover", -1, -1, -1);
+    TriggerVoiceEvent(*lua, "Gameover", -1, -1, -1);
     // The run is over: nothing more is said until the next run starts.
     s_bPopupsDisabled = true;
     GamepadRumbleByName("gameover");
@@ -181,7 +181,7 @@ bool BoardPlayer::IsNextPhase()
     // the battle save) cannot send a reloaded second part on to a third board.
     if (IsCampaignGridDown() || victory == VICTORY_LOST || bSecondPart)
         return false;
-    return CallLuaMethod<bool>(g_ActiveLua, sMission, "IsNextPhase");
+    return CallLuaMethod<bool>(*lua, sMission, "IsNextPhase");
 }
 
 bool BoardPlayer::IsBattleType(int type) const
@@ -217,7 +217,7 @@ void BoardPlayer::CreateNextPhase()
     board->DetachPawns();
     // The old board goes before the new one is made, as it always has.
     board.reset();
-    board = std::make_unique<Board>();
+    board = std::make_unique<Board>(*lua);
     board->SetGrid(grid);
     board->SetFeedback(&feedback);
     // A tip still open (a staying tutorial tip) is anchored on the board it was added to: it
@@ -236,7 +236,7 @@ void BoardPlayer::CreateNextPhase()
     ai.planner.unit = nullptr;
     ai.planner.board = nullptr;
     SeedRandom(static_cast<uint32_t>(next_phase));
-    CallLuaMethod<void>(g_ActiveLua, sMission, "CreateNextPhase", std::string("GAME"));
+    CallLuaMethod<void>(*lua, sMission, "CreateNextPhase", std::string("GAME"));
     Event("CreateNextPhase");
     board->LoadMap(ChooseMap(""));
     SetBuildingHealth(2);
@@ -266,12 +266,12 @@ std::vector<RepObj> BoardPlayer::GetCompletedObjectives()
 {
     // The mission lists its completed objectives as records with the objective's fields.
     std::vector<RepObj> list;
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = lua->GetState();
     if (L && !sMission.empty()) {
         int base = GetCallMethodFunction(L, sMission, "BaseCompletedObjectives");
         if (base >= 0) {
             if (lua_pcall(L, 2, 1, 0) != 0) {
-                g_ActiveLua.RecordError("Something went wrong in " + sMission + "::BaseCompletedObjectives: " +
+                lua->RecordError("Something went wrong in " + sMission + "::BaseCompletedObjectives: " +
                                         std::string(lua_tostring(L, -1) ? lua_tostring(L, -1) : ""));
             } else if (lua_istable(L, -1)) {
                 luabind::object result(luabind::from_stack(L, -1));
@@ -331,10 +331,10 @@ void BoardPlayer::PrepareVictoryScreen()
         RepObj failed;
         failed.text = "Victory_FailedRewards";
         victoryScreen.ComputeReward({failed});
-        closing = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
+        closing = CallLuaFunction<std::string>(*lua, "GetPilotDialog", personality, std::string("Mission_Mechs_Dead"));
     } else if (!bTutorialMission) {
         victoryScreen.SetMission(board->GetPodState(), podReward, secret);
-        closing = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCeoClosing", personality);
+        closing = CallLuaMethod<std::string>(*lua, sMission, "GetCeoClosing", personality);
     } else {
         victoryScreen.title = "Victory_Simulation";
         closing = GetText("Victory_SimulationText");
@@ -369,7 +369,7 @@ void BoardPlayer::AddSecretPod()
 
 bool BoardPlayer::CanPlaceSecretPod()
 {
-    return board->HasSecretCandidate() && !CallLuaMethod<bool>(g_ActiveLua, sMission, "GetBlockSecret");
+    return board->HasSecretCandidate() && !CallLuaMethod<bool>(*lua, sMission, "GetBlockSecret");
 }
 
 void BoardPlayer::DistributeEnvXp()
@@ -401,12 +401,12 @@ void BoardPlayer::DistributeEnvXp()
     }
 }
 
-int BoardPlayer::GetDiffMod() { return CallLuaMethod<int>(g_ActiveLua, sMission, "GetDiffMod"); }
+int BoardPlayer::GetDiffMod() { return CallLuaMethod<int>(*lua, sMission, "GetDiffMod"); }
 
 std::string BoardPlayer::GetBriefingMessage()
 {
     if (iMissionType == 0)
-        return CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCeoBriefing", CeoPersonality());
+        return CallLuaMethod<std::string>(*lua, sMission, "GetCeoBriefing", CeoPersonality());
     if (iMissionType == 1)
         return "Final_Mission_Briefing";
     return "";

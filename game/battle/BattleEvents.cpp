@@ -2,6 +2,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/board/GameEvents.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
@@ -16,8 +17,8 @@ void BattleEvents::Report(const FeedbackEvent& e)
     case FeedbackKind::Tutorial: ShowTutorial(e.cue, e.at, false); break;
     case FeedbackKind::TutorialSeen: MarkTutorialSeen(e.cue); break;
     case FeedbackKind::TipsCleared: RemoveMapTipsAt(e.at); break;
-    case FeedbackKind::ActionFinished: TriggerActionVoice(e.unit); break;
-    case FeedbackKind::VoiceLine: TriggerVoiceEvent(e.cue, e.value, e.id, -1); break;
+    case FeedbackKind::ActionFinished: TriggerActionVoice(*lua, e.unit); break;
+    case FeedbackKind::VoiceLine: TriggerVoiceEvent(*lua, e.cue, e.value, e.id, -1); break;
     case FeedbackKind::KillCounted:
         if (e.unit) {
             // The career statistics count the kill for, or the loss against, the acting unit.

@@ -6,11 +6,17 @@
 // does not, so a preview changes none of these.
 #include "game/board/BattleFeedback.h"
 
+class ActiveLua;
+
 class BattleEvents : public BattleFeedback {
 public:
+    // The voice lines go to the scripts of the battle's environment.
+    explicit BattleEvents(ActiveLua& env) : lua(&env) {}
     void Report(const FeedbackEvent& event) override;
 
     // Training (the training battle, the mech test) teaches and costs nothing: the squad's pilots
     // come out of it as they went in, so nothing earned there is kept.
     bool training = false;
+    // Not owned: the battle's environment.
+    ActiveLua* lua;
 };

@@ -26,7 +26,7 @@ void BoardPlayer::UpdateObjectives(bool busy)
     if (objectivePulse.IsRunning() || busy)
         return;
     objectives.Clear();
-    CallLuaMethod<void>(g_ActiveLua, sMission, "BaseObjectives");
+    CallLuaMethod<void>(*lua, sMission, "BaseObjectives");
     if (!sMission.empty())
         objectives.turnsLeft = GetTurnsLeft();
     int pod = board->GetPodState();
@@ -160,17 +160,17 @@ void BoardPlayer::ApplyEffect(Effect effect)
     // function of the current mission's table (the function is called as that table's field,
     // without arguments), so a damaged or hostile save cannot call any other script function.
     auto missionFunction = [this](const std::string& name) {
-        if (sMission.empty() || name.empty() || !g_ActiveLua.GetState())
+        if (sMission.empty() || name.empty() || !lua->GetState())
             return false;
-        luabind::object mission = g_ActiveLua.GetGlobal(sMission);
+        luabind::object mission = lua->GetGlobal(sMission);
         return luabind::type(mission) == LUA_TTABLE && luabind::type(mission[name]) == LUA_TFUNCTION;
     };
     if (!effect.function.empty()) {
         if (missionFunction(effect.function)) {
             try {
-                luabind::call_function<void>(g_ActiveLua.GetGlobal(sMission)[effect.function]);
+                luabind::call_function<void>(lua->GetGlobal(sMission)[effect.function]);
             } catch (const std::exception& e) {
-                g_ActiveLua.RecordError("Something went wrong in " + sMission + "." + effect.function + ": " +
+                lua->RecordError("Something went wrong in " + sMission + "." + effect.function + ": " +
                                         e.what());
             }
         } else {
@@ -180,15 +180,15 @@ void BoardPlayer::ApplyEffect(Effect effect)
     }
     if (!effect.method.empty()) {
         if (missionFunction(effect.method))
-            CallLuaMethod<void>(g_ActiveLua, sMission, effect.method);
+            CallLuaMethod<void>(*lua, sMission, effect.method);
         else
             Log("Error: reward method %s is not a method of the mission %s; not run\n",
                         effect.method.c_str(), sMission.c_str());
     }
     if (!effect.lua.empty()) {
-        std::string error = g_ActiveLua.RunString(effect.lua);
+        std::string error = lua->RunString(effect.lua);
         if (!error.empty())
-            g_ActiveLua.RecordError(error);
+            lua->RecordError(error);
     }
 }
 
@@ -244,9 +244,9 @@ void BoardPlayer::RunConsoleCommand()
             return args[i] == "PAWN_ID_CEO" ? 2000 : std::atoi(args[i].c_str());
         };
         if (args.empty())
-            TriggerVoiceEvent("Gameover", -1, -1, -1);
+            TriggerVoiceEvent(*lua, "Gameover", -1, -1, -1);
         else
-            TriggerVoiceEvent(args[0], speaker(1), speaker(2), 100);
+            TriggerVoiceEvent(*lua, args[0], speaker(1), speaker(2), 100);
     } else if (Console::IsCommand("instantwin")) {
         iForcedResult = VICTORY_WON;
         board->FinishPending();

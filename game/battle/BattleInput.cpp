@@ -100,14 +100,14 @@ void BoardPlayer::LayoutBattleButtons()
     LayoutUndoButtons();
     // The options button is hit where it is drawn, and not at all where it is not drawn: a click
     // on the empty corner must not open the menu, nor a hover there show its tooltip.
-    place(optionsButton, LuaGetImageLoc(g_ActiveLua, "options_battle"), IsOptionsButtonShown() ? kOptionsButtonWidth : 0,
+    place(optionsButton, LuaGetImageLoc(*lua, "options_battle"), IsOptionsButtonShown() ? kOptionsButtonWidth : 0,
           30);
     // Where the deployment draws it (moved right with the panels in touch play): a tap on the
     // button drawn must be a tap on the button.
-    if (Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done"); at.x >= 0 || at.y >= 0)
+    if (Point at = LuaGetImageLoc(*lua, "deployment_done"); at.x >= 0 || at.y >= 0)
         deployDoneButton.hitRect = DeployDoneRect();
-    place(victoryDoneButton, LuaGetImageLoc(g_ActiveLua, "victory_done"), 210, 50);
-    place(exitBattleButton, LuaGetImageLoc(g_ActiveLua, exitButton.empty() ? "editor_exit" : exitButton), 150, 40);
+    place(victoryDoneButton, LuaGetImageLoc(*lua, "victory_done"), 210, 50);
+    place(exitBattleButton, LuaGetImageLoc(*lua, exitButton.empty() ? "editor_exit" : exitButton), 150, 40);
 }
 
 // ---------------------------------------------------------------- hover and selection
@@ -313,8 +313,8 @@ void BoardPlayer::SetTouchTargetZone(const Point& p)
     if (selectedPawn) {
         std::shared_ptr<Skill> skill = selectedPawn->GetSkill(selectedPawn->GetArmedWeapon());
         bool zone = false;
-        if (skill && g_ActiveLua.GetState()) {
-            luabind::object table = g_ActiveLua.GetGlobal(skill->GetTable());
+        if (skill && lua->GetState()) {
+            luabind::object table = lua->GetGlobal(skill->GetTable());
             zone = luabind::type(table) == LUA_TTABLE && luabind::type(table["ZoneTargeting"]) != LUA_TNIL;
         }
         if (zone)

@@ -18,11 +18,11 @@ namespace {
 // A mission the scripts do not know would fail on every call of every frame: the battle goes on
 // under the plain mission's rules instead, with one message. Checked as soon as the id is read,
 // before anything asks the mission's table.
-std::string KnownMission(const std::string& saved)
+std::string KnownMission(LuaEnv& lua, const std::string& saved)
 {
     if (saved.empty())
         return saved;
-    luabind::object mission = g_ActiveLua.GetGlobal(saved);
+    luabind::object mission = lua.GetGlobal(saved);
     if (mission.is_valid() && luabind::type(mission) == LUA_TTABLE)
         return saved;
     Log("Error: the saved battle's mission %s is unknown; it goes on as a plain mission\n", saved.c_str());
@@ -40,7 +40,7 @@ void BoardPlayer::VisitFields(V& v)
     // A decided battle is rebuilt from "victory" on loading.
     v.Computed(
         "iState", iState == PHASE_OVER || iState == PHASE_LEFT ? 0 : iState, [&](int saved) { iState = saved; }, 0);
-    v.Computed("sMission", sMission, [&](const std::string& saved) { sMission = KnownMission(saved); },
+    v.Computed("sMission", sMission, [&](const std::string& saved) { sMission = KnownMission(*lua, saved); },
                std::string("Mission"));
     v("iMissionType", iMissionType);
     // The mission's briefing is asked for on every load (after the mission is read), whether the
@@ -118,8 +118,8 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     ai.aiBoard = board.get();
     ai.Load(t);
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board.get());
-    envWarning.SetEnvironment(CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetEnvironment"));
+    CallLuaFunction<void>(*lua, "SetBoard", board.get());
+    envWarning.SetEnvironment(CallLuaMethod<std::string>(*lua, sMission, "GetEnvironment"));
     fDeployZoneAlpha = 0.5f;
     fInterfaceAlpha = 0.0f;
     fUndoSlide = 1.0f;
@@ -131,7 +131,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     if (iState != PHASE_SETUP && victory == VICTORY_RUNNING)
         board->StartDropIn(true);
     if (victory != VICTORY_RUNNING) {
-        CallLuaMethod<void>(g_ActiveLua, sMission, "MissionEnd");
+        CallLuaMethod<void>(*lua, sMission, "MissionEnd");
         Event("MissionEnd");
         if (IsNextPhase()) {
             SetPhase(PHASE_OVER);

@@ -326,7 +326,7 @@ void BoardPlayer::DrawInterface()
     bool tutorialBattle = bTutorial;
     // 3. The options button.
     if (IsOptionsButtonShown()) {
-        Point at = LuaGetImageLoc(g_ActiveLua, "options_battle");
+        Point at = LuaGetImageLoc(*lua, "options_battle");
         optionsButton.SetPosition(at.x, at.y);
         kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
     }
@@ -349,7 +349,7 @@ void BoardPlayer::DrawInterface()
     }
     int language = GetTextLanguage();
     if (fEnemyWarningAlpha > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
-        Point at = LuaGetImageLoc(g_ActiveLua, "enemy_warning");
+        Point at = LuaGetImageLoc(*lua, "enemy_warning");
         GL_Color c(255, 255, 255, fEnemyWarningAlpha);
         // The icon, the title under it and the line under the title, each placed by the measured
         // height of the one above, so that a larger font or another language cannot stack them.
@@ -439,7 +439,7 @@ void BoardPlayer::DrawExitButton(bool gamepad)
     if (exitButton.empty())
         return;
     // Placed with its size here too: before the pointer first moves over the battle it had none.
-    Point exitAt = LuaGetImageLoc(g_ActiveLua, exitButton);
+    Point exitAt = LuaGetImageLoc(*lua, exitButton);
     if (exitAt.x >= 0 || exitAt.y >= 0)
         exitBattleButton.hitRect = Rect2D(exitAt.x, exitAt.y, 150, 40);
     exitBattleButton.Render();
@@ -623,7 +623,7 @@ int BoardPlayer::PawnListRight() const
 
 Rect2D BoardPlayer::DeployDoneRect() const
 {
-    Point at = LuaGetImageLoc(g_ActiveLua, "deployment_done");
+    Point at = LuaGetImageLoc(*lua, "deployment_done");
     return Rect2D(at.x + TouchPanelShift(), at.y, 210, 50);
 }
 

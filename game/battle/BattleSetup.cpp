@@ -63,12 +63,12 @@ std::string BoardPlayer::ChooseMap(const std::string& map)
 {
     if (!map.empty())
         return map;
-    std::string tag = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetMapTag");
-    std::vector<std::string> vetoes = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, sMission, "GetMapVetoes");
+    std::string tag = CallLuaMethod<std::string>(*lua, sMission, "GetMapTag");
+    std::vector<std::string> vetoes = CallLuaMethod<std::vector<std::string>>(*lua, sMission, "GetMapVetoes");
     std::string candidate;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        candidate = tag.empty() ? CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetMap")
-                                : CallLuaFunction<std::string>(g_ActiveLua, "RandomMap", tag, GetTilesetName());
+        candidate = tag.empty() ? CallLuaMethod<std::string>(*lua, sMission, "GetMap")
+                                : CallLuaFunction<std::string>(*lua, "RandomMap", tag, GetTilesetName());
         bool vetoed = std::find(vetoes.begin(), vetoes.end(), candidate) != vetoes.end();
         if (!vetoed && !IsMapUsed(candidate))
             break;
@@ -82,10 +82,10 @@ void BoardPlayer::SetupEnvironment()
 {
     for (int terrain : {TERRAIN_FOREST, TERRAIN_SAND, TERRAIN_ICE, TERRAIN_ACID})
         board->RandomizeTerrain(terrain,
-                                CallLuaFunction<int>(g_ActiveLua, "getEnvironmentChance", GetTilesetName(), terrain));
-    if (CallLuaMethod<bool>(g_ActiveLua, sMission, "IsCracksAllowed"))
-        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>(g_ActiveLua, "getCrackChance", GetTilesetName()));
-    int rain = CallLuaFunction<int>(g_ActiveLua, "getRainChance", GetTilesetName());
+                                CallLuaFunction<int>(*lua, "getEnvironmentChance", GetTilesetName(), terrain));
+    if (CallLuaMethod<bool>(*lua, sMission, "IsCracksAllowed"))
+        board->RandomizeTerrain(TERRAIN_CRACK, CallLuaFunction<int>(*lua, "getCrackChance", GetTilesetName()));
+    int rain = CallLuaFunction<int>(*lua, "getRainChance", GetTilesetName());
     if (EngineRand() % 100 < rain) {
         int kind = GetTilesetName() == "snow" ? 2 : GetTilesetName() == "acid" ? 1 : 0;
         board->SetWeather(3, kind, Point(0, 0), Point(8, 8), -1.0f);
@@ -95,18 +95,18 @@ void BoardPlayer::SetupEnvironment()
 void BoardPlayer::SetupMission()
 {
     board->turn = 0;
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", board.get());
+    CallLuaFunction<void>(*lua, "SetBoard", board.get());
     ai.aiBoard = board.get();
-    CallLuaMethod<void>(g_ActiveLua, sMission, "BaseStart");
+    CallLuaMethod<void>(*lua, sMission, "BaseStart");
     Event("BaseStart");
     board->DistributePopulation();
     if (!bTutorial)
-        envWarning.SetEnvironment(CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetEnvironment"));
+        envWarning.SetEnvironment(CallLuaMethod<std::string>(*lua, sMission, "GetEnvironment"));
 }
 
 void BoardPlayer::SetBuildingHealth(int level)
 {
-    board->ApplyBuildingHealth(CallLuaFunction<std::vector<int>>(g_ActiveLua, "getBuildingHealth", level));
+    board->ApplyBuildingHealth(CallLuaFunction<std::vector<int>>(*lua, "getBuildingHealth", level));
 }
 
 void BoardPlayer::BeginBattle()
@@ -233,7 +233,7 @@ void BoardPlayer::AutoPlaceMechs()
 
 void BoardPlayer::LoadCustomTiles()
 {
-    sCustomTile = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetCustomTile");
+    sCustomTile = CallLuaMethod<std::string>(*lua, sMission, "GetCustomTile");
     if (sCustomTile.empty())
         sCustomTile = "tiles_" + GetTilesetName();
     if (sCustomTile == "tiles_lava") {
@@ -256,7 +256,7 @@ void BoardPlayer::UpdateAmbience()
     // loaded back after a quit on it nothing set either flag and the box said "Objective".
     if (battle_type == BATTLE_SECOND_PART)
         objectives.finalLookSecond = true;
-    std::string ambience = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetAmbience");
+    std::string ambience = CallLuaMethod<std::string>(*lua, sMission, "GetAmbience");
     if (ambience.empty())
         ambience = "/ambience/amb_" + GetTilesetName();
     if (sCustomTile == "tiles_lava")

@@ -9,6 +9,8 @@
 
 class BattleSounds : public BattleFeedback {
 public:
+    // What the battle keeps goes to the scripts of the environment it is given (the battle's).
+    explicit BattleSounds(ActiveLua& lua) : record(lua) {}
     void Report(const FeedbackEvent& event) override;
 
     BattleFeedback* observer = nullptr;

@@ -41,12 +41,12 @@ constexpr int kNewMapSide = 8;
 constexpr int kZoneColourCount = static_cast<int>(sizeof(kZoneColours) / sizeof(kZoneColours[0]));
 
 // Unit type names from the scripts' "PawnList" table (its values, in order); none without it.
-std::vector<std::string> ReadPawnList()
+std::vector<std::string> ReadPawnList(LuaEnv& lua)
 {
     std::vector<std::string> names;
-    if (!g_ActiveLua.GetState())
+    if (!lua.GetState())
         return names;
-    luabind::object list = g_ActiveLua.GetGlobal("PawnList");
+    luabind::object list = lua.GetGlobal("PawnList");
     if (!list.is_valid() || luabind::type(list) != LUA_TTABLE)
         return names;
     for (int i = 1;; ++i) {
@@ -171,7 +171,7 @@ void BoardEditor::UpdateModel()
         board->ClearSpace(hover);
         RefreshBoard();
     }
-    pawnTypes = ReadPawnList();
+    pawnTypes = ReadPawnList(*board->lua);
     DecodeBrush();
     board->autoScale = false;
     board->Update();

@@ -28,9 +28,9 @@ constexpr int kPawnIdMech = 1000;
 constexpr int kPawnIdCeo = 2000;
 }  // namespace
 
-BoardPlayer::BoardPlayer()
+BoardPlayer::BoardPlayer(ActiveLua& env) : ai(env), feedback(env), lua(&env)
 {
-    board = std::make_unique<Board>();
+    board = std::make_unique<Board>(env);
     board->SetFeedback(&feedback);
     board->SetGrid(grid);
     board->LoadMap("null");
@@ -152,14 +152,14 @@ void BoardPlayer::SetPhase(int phase)
         sBannerSubText = TurnsLeftLine();
         UpdateObjectives(false);
         iTeamTurn = TEAM_PLAYER;
-        if (!sMission.empty() && CallLuaMethod<int>(g_ActiveLua, sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
+        if (!sMission.empty() && CallLuaMethod<int>(*lua, sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
             board->ClearSpawns();
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);
         break;
     case PHASE_END_TURN:
         ResetMousePosition();
         board->OnTurnPhase(TEAM_ENEMY);
-        bEnvPending = CallLuaMethod<bool>(g_ActiveLua, sMission, "IsEnvironmentEffect");
+        bEnvPending = CallLuaMethod<bool>(*lua, sMission, "IsEnvironmentEffect");
         if (!IsBannerShowing()) {
             StartBanner();
             sBannerText = "State_Enemy";
@@ -180,7 +180,7 @@ void BoardPlayer::SetPhase(int phase)
         for (Pawn* pawn : std::vector<Pawn*>(board->pawns))
             if (pawn->GetTeam() != TEAM_PLAYER)
                 pawn->OnTurnStart(GetTurnsLeft());
-        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseNextTurn");
+        CallLuaMethod<void>(*lua, sMission, "BaseNextTurn");
         Event("BaseNextTurn");
         ai.BeginTurn(iCurrentTurn);
         break;
@@ -193,7 +193,7 @@ void BoardPlayer::SetPhase(int phase)
         } else if (bTutorialMission || bAutoTurns) {
             SetPhase(PHASE_ENEMY);
         } else {
-            CallLuaMethod<void>(g_ActiveLua, sMission, "BaseDeployment");
+            CallLuaMethod<void>(*lua, sMission, "BaseDeployment");
             Event("BaseDeployment");
         }
         break;
@@ -369,7 +369,7 @@ void BoardPlayer::Update()
     bInputBlocked = false;
     if (!sMission.empty() && (grid == &ownGrid || grid->GetValue() > 0) && iState != PHASE_OVER &&
         iState != PHASE_LEFT)
-        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseUpdate");
+        CallLuaMethod<void>(*lua, sMission, "BaseUpdate");
     OnConfirmClosed();
     UpdateDamageShake();
     UpdateScreen();
@@ -447,7 +447,7 @@ void BoardPlayer::UpdateTurn()
             break;
         bool skip = false;
         if (fEnemyWait < 0.0f) {
-            bool planned = CallLuaMethod<bool>(g_ActiveLua, sMission, "PlanEnvironment");
+            bool planned = CallLuaMethod<bool>(*lua, sMission, "PlanEnvironment");
             fEnemyWait = planned ? GetSpeedFactor() : 100.0f;
             AddGameEvent(EVENT_SAVE);
             skip = planned;
@@ -456,7 +456,7 @@ void BoardPlayer::UpdateTurn()
             ai.Update();
             DeselectPawn();
             if (ai.IsDone() && spawn_needed) {
-                CallLuaMethod<void>(g_ActiveLua, sMission, "UpdateSpawning");
+                CallLuaMethod<void>(*lua, sMission, "UpdateSpawning");
                 spawn_needed = false;
                 ai.aiActive = false;
             }
@@ -481,12 +481,12 @@ void BoardPlayer::OnBannerDone()
     sBannerSubText.clear();
     switch (iState) {
     case PHASE_PLAYER: {
-        CallLuaMethod<void>(g_ActiveLua, sMission, "BaseNextTurn");
+        CallLuaMethod<void>(*lua, sMission, "BaseNextTurn");
         Event("BaseNextTurn");
-        std::string id = CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetID");
+        std::string id = CallLuaMethod<std::string>(*lua, sMission, "GetID");
         if (iCurrentTurn == 1 && id == "Mission_Repair" && board->GetPodState() != 0) {
-            TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
-            TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
+            TriggerVoiceEvent(*lua, "Mission_Repair_Start", kPawnIdMech, -1, -1);
+            TriggerVoiceEvent(*lua, "Mission_Repair_Response", kPawnIdCeo, -1, -1);
         }
         for (Pawn* pawn : board->pawns) {
             if (!pawn->IsPowered())
@@ -511,15 +511,15 @@ void BoardPlayer::OnBannerDone()
             if (!podReward.IsEmpty() && !secret) {
                 board->StartPodIncoming();
             } else if (battle_type == BATTLE_FIRST_PART) {
-                TriggerVoiceEvent("MissionFinal_Start", kPawnIdMech, -1, -1);
-                TriggerVoiceEvent("MissionFinal_StartResponse", kPawnIdCeo, -1, -1);
+                TriggerVoiceEvent(*lua, "MissionFinal_Start", kPawnIdMech, -1, -1);
+                TriggerVoiceEvent(*lua, "MissionFinal_StartResponse", kPawnIdCeo, -1, -1);
             } else if (battle_type == BATTLE_SECOND_PART) {
-                TriggerVoiceEvent("MissionFinal_CaveStart", kPawnIdMech, -1, -1);
-            } else if (CallLuaMethod<std::string>(g_ActiveLua, sMission, "GetID") == "Mission_Repair") {
-                TriggerVoiceEvent("Mission_Repair_Start", kPawnIdMech, -1, -1);
-                TriggerVoiceEvent("Mission_Repair_Response", kPawnIdCeo, -1, -1);
+                TriggerVoiceEvent(*lua, "MissionFinal_CaveStart", kPawnIdMech, -1, -1);
+            } else if (CallLuaMethod<std::string>(*lua, sMission, "GetID") == "Mission_Repair") {
+                TriggerVoiceEvent(*lua, "Mission_Repair_Start", kPawnIdMech, -1, -1);
+                TriggerVoiceEvent(*lua, "Mission_Repair_Response", kPawnIdCeo, -1, -1);
             } else {
-                TriggerVoiceEvent("MissionStart", -1, -1, -1);
+                TriggerVoiceEvent(*lua, "MissionStart", -1, -1, -1);
             }
         }
         board->StartPawnSteps();
@@ -537,7 +537,7 @@ void BoardPlayer::ApplyEnvironmentEffect()
     if (bEnvPending) {
         if (IsBoardBusy())
             return;
-        bEnvPending = CallLuaMethod<bool>(g_ActiveLua, sMission, "ApplyEnvironmentEffect");
+        bEnvPending = CallLuaMethod<bool>(*lua, sMission, "ApplyEnvironmentEffect");
         Event("ApplyEnvironmentEffect");
         fEnvTimer = GetSpeedFactor();
         return;

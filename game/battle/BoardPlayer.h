@@ -36,6 +36,7 @@
 #include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
+#include "game/scriptapi/ActiveLua.h"
 
 class LuaTable;
 class LuaWriter;
@@ -86,7 +87,9 @@ void ResetBattleSetup();
 
 class BoardPlayer : public BoardManager, public EffectApplier, public TipHost {
 public:
-    BoardPlayer();
+    // The battle runs in the script environment it is given and hands it to its board and its
+    // planner: the mission's hooks and every layout value are asked there.
+    explicit BoardPlayer(ActiveLua& lua);
     ~BoardPlayer() override;
 
     // --- overrides of the board view manager
@@ -440,6 +443,9 @@ public:
     // The battle's board, replaced by a new one for the second part of a mission (declared after
     // its listener, so that it goes first).
     std::unique_ptr<Board> board;
+    // Not owned: the environment the battle runs in, handed over by whoever made the battle (the
+    // game, a test). Every mission hook and layout value of the battle is asked there.
+    ActiveLua* lua;
 
 private:
     // A step, sound or music of the battle screen, reported to its listener (and so to a test's

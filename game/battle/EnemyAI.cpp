@@ -122,7 +122,7 @@ int RandomIndex(size_t count) { return static_cast<int>(static_cast<size_t>(Engi
 
 }  // namespace
 
-EnemyAI::EnemyAI() : aiSeed(EngineRand()) {}
+EnemyAI::EnemyAI(ActiveLua& env) : aiSeed(EngineRand()), lua(&env) {}
 
 uint32_t EnemyAI::ClockMilliseconds()
 {
@@ -417,7 +417,7 @@ int EnemyAI::ScorePositioning(const Point& p)
     if (!unit || unit->IsDead() || unit->IsGrappled() || !unit->IsPowered() ||
         (unit->iBonusShift <= 0 && unit->GetBaseMove() == 0))
         return 0;
-    return CallLuaFunction<int>(g_ActiveLua, "ScorePositioning", p, unit);
+    return CallLuaFunction<int>(*lua, "ScorePositioning", p, unit);
 }
 
 EnemyPlan EnemyAI::ChoosePlan()
@@ -516,7 +516,7 @@ void EnemyAI::DrawDebug(Pawn* unit)
         // The overlay plans a unit the planner is not busy with. It must not change what the
         // game draws next, so the generator is put back as it was.
         uint32_t state = GetRandomState();
-        CallLuaFunction<void>(g_ActiveLua, "SetPawn", unit);
+        CallLuaFunction<void>(*lua, "SetPawn", unit);
         CollectMoves(unit);
         unit->ReadWeaponType();
         EvaluateAll(true);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Point.h"
 
+class ActiveLua;
 class Board;
 class LuaTable;
 class LuaWriter;
@@ -38,7 +39,8 @@ struct EnemyPlanner {
 
 class EnemyAI {
 public:
-    EnemyAI();
+    // The planner asks the battle's script environment for its scores.
+    explicit EnemyAI(ActiveLua& lua);
 
     // --- the phase
     void BeginTurn(int turn);
@@ -98,6 +100,8 @@ public:
     // The clock the generator is seeded from after each plan, in whole milliseconds, so that the
     // draws after a plan do not follow from the saved seed. Tests that replay whole battles fix it.
     uint32_t (*clockSeed)() = &ClockMilliseconds;
+    // Not owned: the battle's environment.
+    ActiveLua* lua;
 
     static uint32_t ClockMilliseconds();
 

@@ -18,7 +18,7 @@
 #include "game/units/PawnLimits.h"
 #include "platform/os/Log.h"
 
-Board::Board() : language(currentLanguage)
+Board::Board(ActiveLua& env) : lua(&env), language(currentLanguage)
 {
     weather.board = this;
 }
@@ -68,8 +68,11 @@ void Board::SetSize(int w, int h)
     // Spaces are built in place: they own animations and emitters and are never copied, and
     // nothing may point into the grid until it has its final size.
     spaces.resize(static_cast<size_t>(w));
-    for (auto& column : spaces)
-        column.resize(static_cast<size_t>(h));
+    for (auto& column : spaces) {
+        column.reserve(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            column.emplace_back(*lua);
+    }
     width = w;
     height = h;
 }

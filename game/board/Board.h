@@ -24,6 +24,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/board/LavaTile.h"
 #include "game/board/PawnHolder.h"
+#include "game/scriptapi/ActiveLua.h"
 
 class LuaEnv;
 class LuaTable;
@@ -61,10 +62,15 @@ public:
     // The largest number of columns or rows a board is given.
     static constexpr int kMaxBoardSide = 256;
 
-    Board();
+    // The board runs in the script environment it is given: its rules ask the scripts there, and
+    // a board of a test's own environment never reaches the game's.
+    explicit Board(ActiveLua& lua);
     ~Board() override;
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
+
+    // Not owned: the environment belongs to whoever made the board (its battle, a test).
+    ActiveLua* lua;
 
     // Loads every map file once at start-up into the map environment.
     static void LoadAllMaps();
@@ -457,9 +463,9 @@ public:
     int width = 20;
     int height = 20;
     std::vector<std::vector<BoardSpace>> spaces;
-    BoardSpace offBoardSpace;
+    BoardSpace offBoardSpace{*lua};
     // What every read off the board answers from; const, so nothing can ever be written to it.
-    const BoardSpace offBoardEmpty{0};
+    const BoardSpace offBoardEmpty{*lua, 0};
     std::string mapName;
     Point cursorSpace;
     std::vector<Point> buildings;

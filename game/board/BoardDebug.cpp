@@ -49,7 +49,7 @@ void Board::RunDebugCommands()
         std::string type = Console::GetArgument("pawn");
         if (type.empty()) {
             Console::AddError("Add pawn name");
-        } else if (!g_ActiveLua.GlobalExists(type)) {
+        } else if (!lua->GlobalExists(type)) {
             Console::AddError("That pawn was not found");
         } else {
             Console::AddLine("Adding " + type, REPLY_YELLOW);

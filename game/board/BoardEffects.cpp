@@ -51,7 +51,7 @@ void Board::DamageSpace(const SpaceDamage& d)
     }
     DepthGuard guard(damageDepth);
     if (!d.sScript.empty())
-        g_ActiveLua.RunString(d.sScript);
+        lua->RunString(d.sScript);
     bool onBoard = IsValid(d.loc);
     int material = onBoard ? GetSpace(d.loc).GetImpactMaterial() : 0;
     if (!d.sSound.empty()) {
@@ -137,7 +137,7 @@ void Board::ExecuteSkillEffect(const SkillEffect& effect, bool fresh)
         } else if (d.iProjectileType == PROJECTILE_NONE) {
             DamageSpace(d);
         } else {
-            std::unique_ptr<WeaponAnimation> animation = CreateWeaponAnimation(d, this);
+            std::unique_ptr<WeaponAnimation> animation = CreateWeaponAnimation(*lua, d, this);
             ImpactSound sound;
             sound.path = effect.impact_sound;
             sound.param = "impact_index";
@@ -396,7 +396,7 @@ void Board::MarkArc(const Point& from, const Point& to, const GL_Color& colour, 
 {
     if (mode == 0) {
         ProjectileAnimation arc;
-        arc.InitArtillery(this, from.x, from.y, to.x, to.y, std::string());
+        arc.InitArtillery(*lua, this, from.x, from.y, to.x, to.y, std::string());
         arc.colour = colour;
         arcPreviews.push_back(arc);
         return;

@@ -54,7 +54,7 @@ void Board::StartPodIncoming()
     if (standing && standing->IsMech())
         ChoosePodSpace();
     bool secret = IsValid(secretSpace);
-    flyingAnimations.push_back(std::make_unique<PodAnimation>(this, podSpace.x, podSpace.y, "/props/pod_incoming"));
+    flyingAnimations.push_back(std::make_unique<PodAnimation>(*lua, this, podSpace.x, podSpace.y, "/props/pod_incoming"));
     AddAlert(podSpace, "Alert_Incoming");
     Report(FeedbackEvent(FeedbackKind::PodIncoming, podSpace, secret ? 1 : 0));
     voiceEvents.push_back(secret ? "Secret_Arriving" : "PodDetected");
@@ -250,7 +250,7 @@ void Board::StartPopEvent(const std::string& key)
     for (const Point& p : buildings)
         if (GetSpace(p).sUnique.empty())
             candidates.push_back(p);
-    std::vector<std::string> texts = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "GetPopulationTexts", key, 4);
+    std::vector<std::string> texts = CallLuaFunction<std::vector<std::string>>(*lua, "GetPopulationTexts", key, 4);
     for (size_t k = 0; k < texts.size() && !candidates.empty(); ++k) {
         Point p = TakeRandomElement(candidates);
         GetSpace(p).StartPopEvent(texts[k], static_cast<float>(k + 1) * 0.5f);

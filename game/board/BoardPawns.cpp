@@ -376,7 +376,7 @@ void Board::SpawnPawn(Pawn* pawn, Point p)
             return;
         }
         PointList candidates;
-        for (const Point& c : CallLuaFunction<PointList>(g_ActiveLua, "general_DiamondTarget", p, 3)) {
+        for (const Point& c : CallLuaFunction<PointList>(*lua, "general_DiamondTarget", p, 3)) {
             if (c.x == 0 || c.y == 0 || c.x == width - 1 || c.y == height - 1)
                 continue;
             if (IsSpawnSpace(pawn->GetTeam(), pawn->GetPathProf(), c.x, c.y))

@@ -45,10 +45,10 @@ static Animation MakeStopped(const std::string& name)
     return animation;
 }
 
-BoardSpace::BoardSpace() : BoardSpace(EngineRand() % 4) {}
+BoardSpace::BoardSpace(ActiveLua& env) : BoardSpace(env, EngineRand() % 4) {}
 
-BoardSpace::BoardSpace(int variant)
-    : SkillManager(TEAM_ENEMY),
+BoardSpace::BoardSpace(ActiveLua& env, int variant)
+    : SkillManager(env, TEAM_ENEMY),
       animTileDestroyed(MakeStopped("TileDestroyed")),
       animSplash(MakeStopped("Splash")),
       animMountainCollapse(MakeStopped("Mountain_Collapse")),
@@ -1000,7 +1000,7 @@ void BoardSpace::StartPopulationText(const std::string& key)
 {
     if (sUnique == "str_power1" || sUnique == "str_solar1")
         return;
-    StartPopEvent(CallLuaFunction<std::string>(g_ActiveLua, "GetPopulationTexts", key, 1), 0.0f);
+    StartPopEvent(CallLuaFunction<std::string>(*lua, "GetPopulationTexts", key, 1), 0.0f);
 }
 
 // ---------------------------------------------------------------- items
@@ -1026,7 +1026,7 @@ void BoardSpace::TriggerItem()
         Report(GameEventReport(EVENT_ENEMY_FREEZE_MINE, GAME_EVENT_NO_VALUE));
     else if (state.item == "Item_Repair_Mine" && unit && unit->GetTeam() == TEAM_PLAYER)
         Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
-    state.usedItem = GetLuaTableString(g_ActiveLua, state.item, "UsedImage");
+    state.usedItem = GetLuaTableString(*lua, state.item, "UsedImage");
     state.item.clear();
     itemImage = nullptr;
     SpaceDamage copy = itemDamage;

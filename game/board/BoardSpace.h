@@ -98,10 +98,11 @@ enum { PREVIEW_SHIELD_HIT = 0, PREVIEW_ICE_HIT = 1, PREVIEW_LARGE_SHIELD_USED = 
 
 class BoardSpace : public SkillManager {
 public:
-    BoardSpace();
+    // A space runs in its board's script environment (a test's own space in the one it is given).
+    explicit BoardSpace(ActiveLua& lua);
     // A space with a set tile variant; takes nothing from the random generator, so the spare space
     // off the board can be renewed without shifting the random sequence of a seeded battle.
-    explicit BoardSpace(int variant);
+    BoardSpace(ActiveLua& lua, int variant);
     ~BoardSpace() override;
     BoardSpace(BoardSpace&&) noexcept;
     BoardSpace& operator=(BoardSpace&&) noexcept;

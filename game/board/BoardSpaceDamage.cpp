@@ -219,7 +219,7 @@ void BoardSpace::CollapseBuilding(int hit)
             Animation collapse("BuildingA_Collapse");
             UseTilesetSheet(collapse, "building_collapse.png");
             collapse.Restart();
-            Point loc = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(health.GetMax()) + "_" +
+            Point loc = LuaGetImageLoc(*lua, "building_" + std::to_string(health.GetMax()) + "_" +
                                        std::to_string(level));
             collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
             collapseAnims.push_back(std::move(collapse));

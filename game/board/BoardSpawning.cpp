@@ -264,9 +264,9 @@ int Board::GetDeployLocScore(const Point& p)
     if (IsPawnSpace(p) || !IsValid(p))
         return -10;
     // A stand-in obstacle shows the script how the space would look with a mech on it.
-    Pawn probe(TEAM_ENEMY, "Wall");
+    Pawn probe(*lua, TEAM_ENEMY, "Wall");
     AddPawn(&probe, p);
-    int score = CallLuaFunction<int>(g_ActiveLua, "ScorePositioning", p, &probe);
+    int score = CallLuaFunction<int>(*lua, "ScorePositioning", p, &probe);
     RemovePawn(&probe);
     return score;
 }
@@ -317,7 +317,7 @@ void Board::ClearTargetZone()
 
 void Board::BeginBattle()
 {
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", this);
+    CallLuaFunction<void>(*lua, "SetBoard", this);
     StartSpawning(0);
     for (Pawn* pawn : std::vector<Pawn*>(pawns))
         pawn->Reset();

@@ -85,15 +85,15 @@ void ResetActionContext()
     current.target = Point(-1, -1);
 }
 
-void TriggerActionVoice(const Pawn* actor)
+void TriggerActionVoice(LuaEnv& lua, const Pawn* actor)
 {
     if (CurrentActionContext().pawnId == -1)
         return;
-    ChooseActionVoiceEvent(CurrentActionContext(), actor);
+    ChooseActionVoiceEvent(lua, CurrentActionContext(), actor);
     ResetActionContext();
 }
 
-void ChooseActionVoiceEvent(const ActionContext& c, const Pawn* actor)
+void ChooseActionVoiceEvent(LuaEnv& lua, const ActionContext& c, const Pawn* actor)
 {
     // A bot's action is never commented on.
     if (actor && actor->IsTeam(kBotTest))
@@ -201,5 +201,5 @@ void ChooseActionVoiceEvent(const ActionContext& c, const Pawn* actor)
     }
 
     if (!name.empty())
-        TriggerVoiceEvent(name, speaker, -1, -1);
+        TriggerVoiceEvent(lua, name, speaker, -1, -1);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/core/Point.h"
 
+class LuaEnv;
 class Pawn;
 
 enum GameEventId {
@@ -153,6 +154,6 @@ private:
 void ResetActionContext();
 // At the end of an action: picks the voice line for what the current context collected, then
 // resets the context. Does nothing when the current context has no unit.
-void TriggerActionVoice(const Pawn* actor);
+void TriggerActionVoice(LuaEnv& lua, const Pawn* actor);
 // Picks at most one voice event for the context and the acting unit (or none) and triggers it.
-void ChooseActionVoiceEvent(const ActionContext& context, const Pawn* actor);
+void ChooseActionVoiceEvent(LuaEnv& lua, const ActionContext& context, const Pawn* actor);

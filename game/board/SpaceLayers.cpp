@@ -57,7 +57,7 @@ void RefreshBuildingBatches(BoardSpace& space)
     std::vector<TexturedColoredVertex> quads;
     for (int i = 0; i < max; ++i) {
         int column = i >= value ? 2 : (populated ? 0 : 1);
-        Point p = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(max) + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(*space.lua, "building_" + std::to_string(max) + "_" + std::to_string(i));
         float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
         float u0 = uExtent * column / 3.0f, u1 = uExtent * (column + 1) / 3.0f;
         quads.push_back({x, y, u0, 0.0f, 1, 1, 1, 1});
@@ -398,15 +398,15 @@ void DrawWalls(BoardSpace& space)
     if (walls[DIR_DOWN]) {
         Own("effects/fence_0.png", COLOR_WHITE);
         if (!wallAt(DIR_LEFT, DIR_DOWN))
-            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_left"), COLOR_WHITE);
+            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(*space.lua, "fence_pole_left"), COLOR_WHITE);
     }
     if (walls[DIR_RIGHT]) {
         Own("effects/fence_1.png", COLOR_WHITE);
         if (!wallAt(DIR_UP, DIR_RIGHT))
-            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_right"), COLOR_WHITE);
+            DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(*space.lua, "fence_pole_right"), COLOR_WHITE);
     }
     if ((walls[DIR_DOWN] && !wallAt(DIR_RIGHT, DIR_DOWN)) || (walls[DIR_RIGHT] && !wallAt(DIR_DOWN, DIR_RIGHT)))
-        DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(g_ActiveLua, "fence_pole_down"), COLOR_WHITE);
+        DrawImageAtPoint("effects/laser1_pole.png", LuaGetImageLoc(*space.lua, "fence_pole_down"), COLOR_WHITE);
 }
 
 }  // namespace
@@ -523,7 +523,7 @@ void BoardSpace::DrawPopulationPopup()
     const int count = static_cast<int>(digits.size());
     const int x0 = -((12 * count + 34) / 2);
     const float p = populationFlash.GetProgress();
-    const int y = static_cast<int>(static_cast<float>(LuaGetImageLoc(g_ActiveLua, "population_popup").y) - 5.0f * p);
+    const int y = static_cast<int>(static_cast<float>(LuaGetImageLoc(*lua, "population_popup").y) - 5.0f * p);
     At("combat/icons/people.png", x0, y - 5, COLOR_WHITE);
     for (int i = 0; i < count; ++i)
         At(std::string("combat/icons/damage_") + digits[static_cast<size_t>(i)] + ".png", x0 + 28 + 12 * i, y,

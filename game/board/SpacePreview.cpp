@@ -81,7 +81,7 @@ void BoardSpace::DrawPreview()
         if (arrowMarks[i] == 0)
             continue;
         std::string base = arrowMarks[i] == 1 ? "combat/artillery_icon_up" : "combat/artillery_icon_down";
-        Point p = LuaGetImageLoc(g_ActiveLua, base + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(*lua, base + "_" + std::to_string(i));
         GL_Color c = (arrowMarkLight[i] ? kLightThreat : GetThreatColor()).Normalize();
         ResourceControl::GetImage(base + ".png")->Render(p.x, p.y, i == 0 || i == 1, c);
     }
@@ -333,7 +333,7 @@ void BoardSpace::DrawDamageIcons()
         DrawStatusIcon(m, icon);
         // The ghost of a unit the action would bring.
         if (!m.sPawn.empty()) {
-            Animation ghost(CallLuaMethod<std::string>(g_ActiveLua, m.sPawn, "GetImage"));
+            Animation ghost(CallLuaMethod<std::string>(*lua, m.sPawn, "GetImage"));
             ghost.Draw(COLOR_GREEN.Normalize().WithAlpha(0.75f));
         }
     }
@@ -355,7 +355,7 @@ void BoardSpace::DrawGridPower()
     // would cost the player's.
     const bool costsPower = IsPreviewBoard(ownerBoard) || ownerBoard->GetGrid();
     for (int i = 0; i < max; ++i) {
-        Point p = LuaGetImageLoc(g_ActiveLua, "building_" + std::to_string(max) + "_" + std::to_string(i));
+        Point p = LuaGetImageLoc(*lua, "building_" + std::to_string(max) + "_" + std::to_string(i));
         if (!sUnique.empty())
             p.x += 10;
         const int x = p.x + 5, y = p.y - 4;
@@ -420,8 +420,8 @@ void BoardSpace::DrawMeleeMark(int code, const GL_Color& colour)
     const char* first = code == 7 ? "proj_close_down1" : "proj_close_left1";
     const char* second = code == 7 ? "proj_close_down2" : "proj_close_left2";
     const ImageData* dot = kArtilleryDot.Get();
-    const Point p = LuaGetImageLoc(g_ActiveLua, first);
-    const Point q = LuaGetImageLoc(g_ActiveLua, second);
+    const Point p = LuaGetImageLoc(*lua, first);
+    const Point q = LuaGetImageLoc(*lua, second);
     dot->Render(p.x, p.y, false, colour);
     dot->Render(q.x, q.y, false, colour);
 }

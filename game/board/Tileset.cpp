@@ -196,7 +196,7 @@ std::vector<std::pair<std::string, std::string>> BoardSpace::GetTileTooltips() c
     if (state.pod == 1)
         add(state.secret != 0 ? "wyr_pod" : "pod");
     if (!state.item.empty())
-        add(GetLuaTableString(g_ActiveLua, state.item, "Tooltip"));
+        add(GetLuaTableString(*lua, state.item, "Tooltip"));
     if (primary.empty() && (keys.empty() || !sMarkImage.empty()))
         primary = fallback;
     if (primary == "ground" && bEmerging)
@@ -207,7 +207,7 @@ std::vector<std::pair<std::string, std::string>> BoardSpace::GetTileTooltips() c
     for (const std::string& key : keys) {
         if (result.size() >= 2)
             break;
-        std::vector<std::string> pair = CallLuaObjectMethod(g_ActiveLua, "GetTileTooltip", key);
+        std::vector<std::string> pair = CallLuaObjectMethod(*lua, "GetTileTooltip", key);
         // A key the scripts describe with fewer than two strings is left out.
         if (pair.size() >= 2)
             result.emplace_back(pair[0], pair[1]);

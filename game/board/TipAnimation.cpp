@@ -7,13 +7,13 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 
-TipAnimation::TipAnimation() { timer.Start(0.0f); }
+TipAnimation::TipAnimation(ActiveLua& env) : lua(&env) { timer.Start(0.0f); }
 
 TipAnimation::~TipAnimation() = default;
 
 void TipAnimation::AddSpace(const Point& p)
 {
-    spaces.emplace_back();
+    spaces.emplace_back(*lua);
     spaces.back().SetLocation(p.x, p.y);
     points.push_back(p);
 }
@@ -78,7 +78,7 @@ void TipAnimation::Update()
     Apply(currentStep);
 }
 
-PushAnim::PushAnim()
+PushAnim::PushAnim(ActiveLua& env) : TipAnimation(env)
 {
     AddSpace(Point(0, 0));
     AddSpace(Point(0, 1));
@@ -112,7 +112,7 @@ void PushAnim::Apply(int step)
     }
 }
 
-DamageAnim::DamageAnim()
+DamageAnim::DamageAnim(ActiveLua& env) : TipAnimation(env)
 {
     AddSpace(Point(0, 0));
     unit = GetPawnFactory().CreatePawn("Firefly1", TEAM_ENEMY);

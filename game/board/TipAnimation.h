@@ -8,11 +8,13 @@
 #include "engine/ui/AnimTracker.h"
 #include "game/board/BoardSpace.h"
 
+class ActiveLua;
 class Pawn;
 
 class TipAnimation {
 public:
-    TipAnimation();
+    // The miniature's spaces and unit run in the environment they are given.
+    explicit TipAnimation(ActiveLua& lua);
     virtual ~TipAnimation();
     TipAnimation(const TipAnimation&) = delete;
     TipAnimation& operator=(const TipAnimation&) = delete;
@@ -37,13 +39,15 @@ protected:
     AnimTracker timer{3.0f, true, false};
     int stepCount = 2;
     int currentStep = -1;
-    BoardSpace spare{0};
+    // Not owned: the environment of the screen that shows the miniature.
+    ActiveLua* lua;
+    BoardSpace spare{*lua, 0};
 };
 
 // A push: the unit is shoved from (0, 1) to (0, 0), with push damage when set.
 class PushAnim : public TipAnimation {
 public:
-    PushAnim();
+    explicit PushAnim(ActiveLua& lua);
     void Step(int step) override;
     void Apply(int step) override;
 
@@ -54,7 +58,7 @@ public:
 // A hit of one damage on the unit standing on (0, 0).
 class DamageAnim : public TipAnimation {
 public:
-    DamageAnim();
+    explicit DamageAnim(ActiveLua& lua);
     void Step(int step) override;
     void Apply(int step) override;
 

@@ -2,9 +2,8 @@
 
 #include "engine/core/EngineCommands.h"
 #include "engine/script/LuaCall.h"
-#include "game/scriptapi/ActiveLua.h"
 
-void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
+void TriggerVoiceEvent(LuaEnv& lua, const std::string& id, int pawn1, int pawn2, int extra)
 {
     if (s_bPopupsDisabled)
         return;
@@ -17,9 +16,9 @@ void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra)
     // The call helper runs the script in protected mode: an error inside it is logged as the
     // pending script error and answered with nothing.
     if (extra != -1)
-        CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event, extra);
+        CallLuaFunction<void>(lua, "TriggerVoiceEvent", event, extra);
     else
-        CallLuaFunction<void>(g_ActiveLua, "TriggerVoiceEvent", event);
+        CallLuaFunction<void>(lua, "TriggerVoiceEvent", event);
 }
 
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents() { return TriggeredVoiceEvents(); }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Point.h"
 
+class LuaEnv;
 class Pawn;
 
 // What goes out to the script function "TriggerVoiceEvent".
@@ -52,9 +53,9 @@ struct TriggeredVoiceEvent {
     int extra = -1;
 };
 
-// Raises the event to the script function "TriggerVoiceEvent" (with `extra` as a second argument
+// Raises the event to the script function "TriggerVoiceEvent" of the environment it is handed (with `extra` as a second argument
 // unless it is -1). A script error there is logged and play goes on.
-void TriggerVoiceEvent(const std::string& id, int pawn1, int pawn2, int extra);
+void TriggerVoiceEvent(LuaEnv& lua, const std::string& id, int pawn1, int pawn2, int extra);
 const std::vector<TriggeredVoiceEvent>& GetTriggeredVoiceEvents();
 // The run's record of raised events, which the functions here keep (the run context holds it).
 std::vector<TriggeredVoiceEvent>& TriggeredVoiceEvents();

@@ -12,11 +12,13 @@
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/WeaponTarget.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaEnv.h"
 
-float GetTuning(const std::string& name, float fallback)
+float GetTuning(LuaEnv* lua, const std::string& name, float fallback)
 {
-    float value = LuaGetValue(g_ActiveLua, name);
+    if (!lua)
+        return fallback;
+    float value = LuaGetValue(*lua, name);
     // A missing or broken tuning value would leave shots standing still and the board busy.
     return (std::isfinite(value) && value > 0.0f) ? value : fallback;
 }
@@ -44,6 +46,7 @@ ProjectileAnimation& ProjectileAnimation::operator=(const ProjectileAnimation& o
         return *this;
     // The trail's particles belong to the animation that made them; a copy (an arc preview)
     // flies without one.
+    lua = other.lua;
     target = other.target;
     trail.reset();
     bArc = other.bArc;
@@ -82,9 +85,10 @@ void ProjectileAnimation::LoadImage(const std::string& name)
     imageData = name.empty() ? nullptr : ResourceControl::GetImage(name);
 }
 
-void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, int toX, int toY,
+void ProjectileAnimation::InitShot(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY,
                                    const std::string& imageName)
 {
+    lua = &env;
     target = board;
     bArc = false;
     bFlying = true;
@@ -98,7 +102,7 @@ void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, in
     targetX = static_cast<float>(toX) + 0.5f;
     targetY = static_cast<float>(toY) + 0.5f;
     velX = velY = 0.0f;
-    float speed = GetTuning("x_velocity", 0.5f);
+    float speed = GetTuning(lua, "x_velocity", 0.5f);
     if (imageName.find("shot_bigone") != std::string::npos)
         speed /= 3.0f;
     if (imageName.find("shot_pierce") != std::string::npos)
@@ -114,9 +118,10 @@ void ProjectileAnimation::InitShot(WeaponTarget* board, int fromX, int fromY, in
     steps = 0;
 }
 
-void ProjectileAnimation::InitArtillery(WeaponTarget* board, int fromX, int fromY, int toX, int toY,
+void ProjectileAnimation::InitArtillery(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY,
                                         const std::string& imageName)
 {
+    lua = &env;
     std::string emitterName;
     float offset = 0.5f;
     if (imageName.find("missile") != std::string::npos)
@@ -137,12 +142,12 @@ void ProjectileAnimation::InitArtillery(WeaponTarget* board, int fromX, int from
     y = static_cast<float>(fromY) + 0.5f;
     targetX = static_cast<float>(toX) + offset;
     targetY = static_cast<float>(toY) + 0.5f;
-    float v = GetTuning("y_velocity", 5.0f);
+    float v = GetTuning(lua, "y_velocity", 5.0f);
     float h = 18.0f;
     float dx = targetX - x;
     float dy = targetY - y;
     float d = std::sqrt(dx * dx + dy * dy);
-    float g = GetTuning("gravity", 0.5f);
+    float g = GetTuning(lua, "gravity", 0.5f);
     float t = (std::sqrt(v * v - 4.0f * (-g / 2.0f) * h) * -1.0f - v) / (2.0f * (-g / 2.0f));
     float horizontal = t > 0.0f ? d / t : 0.0f;
     if (d > 0.0f) {
@@ -161,9 +166,9 @@ void ProjectileAnimation::InitArtillery(WeaponTarget* board, int fromX, int from
     steps = 0;
 }
 
-void ProjectileAnimation::InitArc(WeaponTarget* board, int fromX, int fromY, int toX, int toY)
+void ProjectileAnimation::InitArc(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY)
 {
-    InitArtillery(board, fromX, fromY, toX, toY, std::string());
+    InitArtillery(env, board, fromX, fromY, toX, toY, std::string());
 }
 
 void ProjectileAnimation::ScreenPoint(float& sx, float& sy) const
@@ -210,7 +215,7 @@ bool Fly(ProjectileAnimation& p, float dt, float gravity)
 }
 }  // namespace
 
-bool ProjectileAnimation::Move(float dt) { return Fly(*this, dt, GetTuning("gravity", 0.5f)); }
+bool ProjectileAnimation::Move(float dt) { return Fly(*this, dt, GetTuning(lua, "gravity", 0.5f)); }
 
 void ProjectileAnimation::Step(float dt)
 {
@@ -311,7 +316,7 @@ void ProjectileAnimation::DrawArcPreview() const
     float lastX = 0.0f;
     float lastY = 0.0f;
     // The whole path is flown each frame: the tuning's pull is asked once for it, not every step.
-    const float gravity = GetTuning("gravity", 0.5f);
+    const float gravity = GetTuning(lua, "gravity", 0.5f);
     // A broken tuning value could keep the copy aloft; the step cap ends it like the real shell.
     while (path.bFlying) {
         if (Fly(path, 0.26f, gravity))
@@ -332,11 +337,11 @@ void ProjectileAnimation::DrawArcPreview() const
 
 // ---------------------------------------------------------------- air strike
 
-AirAnimation::AirAnimation(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName)
+AirAnimation::AirAnimation(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName)
 {
     // The plane's picture is the name itself: a shot's picture would be looked up with a
     // direction suffix the plane does not have, and reported missing at every strike.
-    InitShot(board, fromX, fromY, toX, toY, std::string());
+    InitShot(env, board, fromX, fromY, toX, toY, std::string());
     velX *= 0.66f;
     velY *= 0.66f;
     image = imageName;
@@ -356,8 +361,9 @@ float AirAnimation::GetAlpha() const
 
 // ---------------------------------------------------------------- laser
 
-void LaserAnimation::Init(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName)
+void LaserAnimation::Init(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName)
 {
+    lua = &env;
     direction = GetDirection(toX - fromX, toY - fromY);
     std::string letter = (direction == 1 || direction == 3) ? "R" : "U";
     images[0] = imageName + "_" + letter + ".png";
@@ -365,7 +371,7 @@ void LaserAnimation::Init(WeaponTarget* board, int fromX, int fromY, int toX, in
     images[2] = imageName + "_" + letter + "2.png";
     images[3] = imageName + "_hit.png";
     images[4] = imageName + "_start.png";
-    timer.duration = GetTuning("laser_length", 0.5f);
+    timer.duration = GetTuning(lua, "laser_length", 0.5f);
     timer.loop = false;
     timer.Start(0.0f);
     start = Point(fromX, fromY);
@@ -414,17 +420,18 @@ void LaserAnimation::Draw()
 
 // ---------------------------------------------------------------- pods and dropped objects
 
-PodAnimation::PodAnimation(WeaponTarget* board, int px, int py, const std::string& sound)
+PodAnimation::PodAnimation(LuaEnv& env, WeaponTarget* board, int px, int py, const std::string& sound)
     : target(board), shadow("Shadow_Falling"), fallSound(sound), landing("rock1d"), landingSpace(px, py)
 {
+    lua = &env;
     emitter = std::make_unique<ParticleEmitter>();
     emitter->Load("Emitter_Pod");
     LoadImages();
     targetX = static_cast<float>(px) + 0.5f;
     targetY = static_cast<float>(py) + 0.5f;
-    startX = static_cast<float>(px) + LuaGetValue(g_ActiveLua, "pod_x");
-    startY = static_cast<float>(py) + LuaGetValue(g_ActiveLua, "pod_y");
-    float speed = GetTuning("pod_velocity", 0.25f);
+    startX = static_cast<float>(px) + LuaGetValue(env, "pod_x");
+    startY = static_cast<float>(py) + LuaGetValue(env, "pod_y");
+    float speed = GetTuning(lua, "pod_velocity", 0.25f);
     float dx = targetX - startX;
     float dy = targetY - startY;
     float d = std::sqrt(dx * dx + dy * dy);
@@ -433,7 +440,7 @@ PodAnimation::PodAnimation(WeaponTarget* board, int px, int py, const std::strin
     x = startX;
     y = startY;
     // Higher for spaces further back so that every pod falls from above the screen.
-    height = GetTuning("pod_z", 400.0f) + 20.0f * static_cast<float>(px);
+    height = GetTuning(lua, "pod_z", 400.0f) + 20.0f * static_cast<float>(px);
     float ticks = (d > 0.0f && speed > 0.0f) ? d / speed : 40.0f;
     verticalSpeed = std::fabs(height / ticks);
     height = -height;
@@ -563,8 +570,8 @@ void PodAnimation::Land()
     target->AddPod(landingSpace.x, landingSpace.y);
 }
 
-PylonAnimation::PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName)
-    : PodAnimation(board, entry.loc.x, entry.loc.y, std::string()), damage(entry), objectImage(imageName)
+PylonAnimation::PylonAnimation(LuaEnv& env, const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName)
+    : PodAnimation(env, board, entry.loc.x, entry.loc.y, std::string()), damage(entry), objectImage(imageName)
 {
     objectImageData = imageName.empty() ? nullptr : ResourceControl::GetImage(imageName);
     startX = targetX;
@@ -600,7 +607,7 @@ std::string PylonAnimation::GetImpactSound() const
     return std::string();
 }
 
-std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(const SpaceDamage& entry, WeaponTarget* board)
+std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(LuaEnv& lua, const SpaceDamage& entry, WeaponTarget* board)
 {
     const Point& from = entry.piProjectileOrigin;
     const Point& to = entry.loc;
@@ -612,26 +619,26 @@ std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(const SpaceDamage& entry,
     switch (entry.iProjectileType) {
     case PROJECTILE_ARTILLERY: {
         auto shell = std::make_unique<ProjectileAnimation>();
-        shell->InitArtillery(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
+        shell->InitArtillery(lua, board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
         shell->damage = carried;
         return shell;
     }
     case PROJECTILE_AIRSTRIKE:
-        return std::make_unique<AirAnimation>(board, to.x - 3, to.y, to.x + 10, to.y, entry.sProjectileImage);
+        return std::make_unique<AirAnimation>(lua, board, to.x - 3, to.y, to.x + 10, to.y, entry.sProjectileImage);
     case PROJECTILE_REVERSE_AIRSTRIKE:
-        return std::make_unique<AirAnimation>(board, to.x, to.y - 3, to.x, to.y + 10, entry.sProjectileImage);
+        return std::make_unique<AirAnimation>(lua, board, to.x, to.y - 3, to.x, to.y + 10, entry.sProjectileImage);
     case PROJECTILE_DROPPER:
-        return std::make_unique<PylonAnimation>(carried, board, entry.sProjectileImage);
+        return std::make_unique<PylonAnimation>(lua, carried, board, entry.sProjectileImage);
     case PROJECTILE_LASER: {
         auto laser = std::make_unique<LaserAnimation>();
-        laser->Init(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
+        laser->Init(lua, board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
         if (board)
             board->DamageSpace(carried);
         return laser;
     }
     default: {
         auto shot = std::make_unique<ProjectileAnimation>();
-        shot->InitShot(board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
+        shot->InitShot(lua, board, from.x, from.y, to.x, to.y, entry.sProjectileImage);
         shot->damage = carried;
         return shot;
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "game/board/SpaceDamage.h"
 
+class LuaEnv;
 class WeaponTarget;
 struct ImageData;
 
@@ -33,6 +34,10 @@ public:
     virtual bool IsBusy() const { return IsActive(); }
     virtual void SetImpactSound(const ImpactSound&) {}
     virtual void Update() {}
+
+    // Not owned: the environment whose tuning numbers the motion follows, set when the animation
+    // is started (null before: the motion then follows the fallbacks).
+    LuaEnv* lua = nullptr;
 };
 
 class ProjectileAnimation : public WeaponAnimation {
@@ -41,11 +46,14 @@ public:
     ProjectileAnimation(const ProjectileAnimation& other);
     ProjectileAnimation& operator=(const ProjectileAnimation& other);
 
-    void InitShot(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
-    void InitArtillery(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
-    void InitArc(WeaponTarget* board, int fromX, int fromY, int toX, int toY);
+    void InitShot(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
+    void InitArtillery(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
+    void InitArc(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY);
     // A leaping unit's own arc: the artillery arc without image, trail or carried entry.
-    void InitLeap(WeaponTarget* board, int fromX, int fromY, int toX, int toY) { InitArc(board, fromX, fromY, toX, toY); }
+    void InitLeap(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY)
+    {
+        InitArc(env, board, fromX, fromY, toX, toY);
+    }
     // One step of motion; -1 means the current frame delta.
     void Step(float dt);
     // The dotted path the arc would fly, simulated on a copy (nothing lands, nothing is heard).
@@ -106,7 +114,7 @@ private:
 // An air strike crossing the board: no damage of its own, never holds the board.
 class AirAnimation : public ProjectileAnimation {
 public:
-    AirAnimation(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
+    AirAnimation(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     bool IsBusy() const override { return false; }
     void Draw() override;
     // 1 over the 8 columns, fading out over 3 columns beyond them.
@@ -116,7 +124,7 @@ public:
 class LaserAnimation : public WeaponAnimation {
 public:
     LaserAnimation() = default;
-    void Init(WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
+    void Init(LuaEnv& env, WeaponTarget* board, int fromX, int fromY, int toX, int toY, const std::string& imageName);
     bool IsActive() const override { return timer.running && !timer.finished; }
     void Draw() override;
     void Update() override { timer.Update(); }
@@ -133,7 +141,7 @@ public:
 
 class PodAnimation : public WeaponAnimation {
 public:
-    PodAnimation(WeaponTarget* board, int px, int py, const std::string& fallSound);
+    PodAnimation(LuaEnv& env, WeaponTarget* board, int px, int py, const std::string& fallSound);
 
     bool IsActive() const override;
     bool IsBusy() const override { return !landed || !landing.IsDone(); }
@@ -177,7 +185,7 @@ public:
 // A dropped object: falls straight down onto its space and applies its record there.
 class PylonAnimation : public PodAnimation {
 public:
-    PylonAnimation(const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName);
+    PylonAnimation(LuaEnv& env, const SpaceDamage& entry, WeaponTarget* board, const std::string& imageName);
     void DrawObject(int sx, int sy) override;
     bool HasFallSound() const override { return false; }
     void Land() override;
@@ -190,7 +198,8 @@ public:
 };
 
 // The animation that carries a projectile entry, by its projectile type; the caller owns it.
-std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(const SpaceDamage& entry, WeaponTarget* board);
+std::unique_ptr<WeaponAnimation> CreateWeaponAnimation(LuaEnv& lua, const SpaceDamage& entry, WeaponTarget* board);
 
-// A named tuning number of the scripts, or the fallback when the scripts give none above 0.
-float GetTuning(const std::string& name, float fallback);
+// A named tuning number of the scripts, or the fallback when the scripts give none above 0 (or
+// there is no environment).
+float GetTuning(LuaEnv* lua, const std::string& name, float fallback);

@@ -142,7 +142,7 @@ void Effect::ResolveDrops(int storeFlag)
         }
     }
     if (!weapon.empty())
-        weaponObject = MakeSkill(nullptr, weapon, TEAM_PLAYER);
+        weaponObject = MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER);
 }
 
 std::string Effect::Serialize() const

@@ -542,7 +542,7 @@ void Game::ToggleMapEditor()
     // The editor and its test battle are made anew each time: the test battle owns the board and
     // starts in the player's turn.
     boardEditor.reset();
-    testBoard = std::make_unique<BoardPlayer>();
+    testBoard = std::make_unique<BoardPlayer>(g_ActiveLua);
     testBoard->bEditorTest = true;
     boardEditor = std::make_unique<BoardEditor>(*testBoard);
     editorBoard = boardEditor.get();

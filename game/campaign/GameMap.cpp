@@ -283,7 +283,7 @@ void GameMap::SpeakGameStart()
         const char* line = pilot->IsSpecialPilot() ? "Gamestart_Alien"
                            : pilot->last_end == 1  ? "Gamestart_PostVictory"
                                                    : "Gamestart";
-        TriggerVoiceEvent(line, mech->GetId(), -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, line, mech->GetId(), -1, -1);
         return;
     }
 }
@@ -379,7 +379,7 @@ void GameMap::StartTutorialMission()
         // The mech test: one mech on the test board, as a tutorial battle that counts for nothing.
         if (squad.IsWindowOpen())
             squad.research.Close();
-        battle = std::make_unique<BoardPlayer>();
+        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
         battle->StartMission(2, 1, "Mission_Test", "");
         battle->board->StartSpawning();
         Squad single;
@@ -390,7 +390,7 @@ void GameMap::StartTutorialMission()
         SetTutorialMute(true);
         Log("Campaign: mech test started\n");
     } else if (tutorialRequest) {
-        battle = std::make_unique<BoardPlayer>();
+        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
         CallLuaFunction<void>(g_ActiveLua, "CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
         battle->bTutorialMission = true;

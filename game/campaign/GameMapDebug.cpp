@@ -64,9 +64,9 @@ void GameMap::RunDebugCommands()
             return args[i] == "PAWN_ID_CEO" ? kCeoVoiceId : std::atoi(args[i].c_str());
         };
         if (args.empty())
-            TriggerVoiceEvent("MissionStart", -1, -1, -1);
+            TriggerVoiceEvent(g_ActiveLua, "MissionStart", -1, -1, -1);
         else
-            TriggerVoiceEvent(args[0], unit(1), unit(2), -1);
+            TriggerVoiceEvent(g_ActiveLua, args[0], unit(1), unit(2), -1);
     } else if (IsWord("weapon")) {
         const std::string id = Console::GetArgument("weapon");
         if (id == "random") {

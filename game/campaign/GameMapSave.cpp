@@ -298,5 +298,5 @@ void GameMap::LoadGameData(bool turnReset)
     }
     s_bPopupsDisabled = false;
     if (undo)
-        TriggerVoiceEvent("Mission_ResetTurn", -1, -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, "Mission_ResetTurn", -1, -1, -1);
 }

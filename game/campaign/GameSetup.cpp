@@ -9,6 +9,8 @@
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
+#include "game/units/PawnFactory.h"
 
 namespace {
 
@@ -62,6 +64,9 @@ void InstallGameServices()
 {
     static VornholtServices services;
     SetGameServices(&services);
+    // Every unit of the program is made in the game's one script environment; the registry is
+    // handed it here, before anything (a profile's squad, the first battle) makes a unit.
+    GetPawnFactory().SetLua(g_ActiveLua);
 }
 
 // The application holds the game object through the engine's interface; the game's own class is

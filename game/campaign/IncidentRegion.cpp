@@ -30,7 +30,7 @@ BoardPlayer& IncidentRegion::Battle()
     if (!battle) {
         // A new battle makes itself the keeper of tips; a prepared one runs only later.
         TipHost* host = GetTipHost();
-        battle = std::make_unique<BoardPlayer>();
+        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
         SetTipHost(host);
     }
     return *battle;

@@ -65,7 +65,7 @@ ScannerLayout LayOutScanner(GameMap& map, int i, const Rect2D& panel)
     // The sprites' sizes decide the row's width and the box's height.
     int spritesW = 0;
     for (const std::string& type : l.types) {
-        Animation sprite(Pawn::GetImage(type));
+        Animation sprite(Pawn::GetImage(g_ActiveLua, type));
         const int w = sprite.empty ? 0 : sprite.drawWidth;
         l.widths.push_back(w);
         spritesW += w;
@@ -714,7 +714,7 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
             DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, boss, kWhite);
             x += bossW;
         }
-        Pawn::DrawTypeImage(1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
+        Pawn::DrawTypeImage(g_ActiveLua, 1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
         for (int j = 0; j < 7; ++j)
             if (types[k].rfind(kJellies[j], 0) == 0) {
                 const std::string icon = "combat/icons/icon_" + Pawn::MutationName(kJellyStatus[j]) + "_glow.png";

@@ -285,7 +285,7 @@ void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
     if (!pilot)
         return;
     if (pilot->IsSpecialPilot())
-        TriggerVoiceEvent("WYR_Found", -1, -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, "WYR_Found", -1, -1, -1);
     research.AddToStorage(nullptr, pilot);
 }
 

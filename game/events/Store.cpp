@@ -26,6 +26,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -456,7 +457,7 @@ void CorpStore::Load(const LuaTable& t)
         LuaTable sub = t.GetTable("store_undo_" + std::to_string(i));
         StoreItem record(sub.Get<Effect>("Effect", Effect()));
         if (sub.IsTrue("Weapon")) {
-            record.soldWeapon = std::make_shared<Skill>(nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
+            record.soldWeapon = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
         } else if (sub.IsTrue("Pilot")) {
             LuaTable pilot = sub.GetTable("Pilot");
             record.soldPilot = std::make_shared<Pilot>(pilot.GetString("id", "Pilot_Soldier"));

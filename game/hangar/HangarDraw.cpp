@@ -195,7 +195,7 @@ void Hangar::DrawScene()
                 offsetAnim.GetPosition(ox, oy);
                 int mx = kBayA[i].x + static_cast<int>(ox) + 29;
                 int my = y + 14 + static_cast<int>(oy) + (spriteName == "MechHornet" ? 4 : 0);
-                Animation sprite(Pawn::GetImage(mech->GetType()));
+                Animation sprite(Pawn::GetImage(*mech->lua, mech->GetType()));
                 sprite.scale = 1.0f;
                 if (mech->GetImageOffset() < sprite.definition.rowCount)
                     sprite.SetRow(mech->GetImageOffset());

@@ -256,7 +256,7 @@ void InventoryItem::Load(const LuaTable& t)
 {
     const std::string weapon = t.GetString("weapon", "");
     if (!weapon.empty()) {
-        SetEntry(InventoryEntry(MakeSkill(nullptr, weapon, TEAM_PLAYER)));
+        SetEntry(InventoryEntry(MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER)));
     } else if (t.GetBool("pilot", false)) {
         auto pilot = std::make_shared<Pilot>(t.GetString("id", "Pilot_Soldier"));
         pilot->Load(t);

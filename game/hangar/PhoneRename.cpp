@@ -85,7 +85,7 @@ void PhoneRename::Render()
     // The mech stands on the header box; a picture tall enough to reach the first row of patches
     // is lifted to end 4 above their frames.
     const int patchTop = y0 + 30 - 4;
-    const int spriteY = std::min(y0 - 20, patchTop - 4 - UnitTypeImageSize(mech->GetType()).y);
+    const int spriteY = std::min(y0 - 20, patchTop - 4 - UnitTypeImageSize(*mech->lua, mech->GetType()).y);
     mech->DrawSprite(rtl ? x0 + 798 : x0 + 42, spriteY, 2.0f, kBlue, -2);
     const int startX = x0 + 430 - 4 * p;
     int x = startX, y = y0 + 30;

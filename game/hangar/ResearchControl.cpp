@@ -262,7 +262,7 @@ void ResearchControl::AddWeapon(const std::string& id)
     std::string weapon = id;
     if (weapon.empty() || weapon == "random")
         weapon = CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop");
-    AddToStorage(MakeSkill(nullptr, weapon, TEAM_PLAYER), nullptr);
+    AddToStorage(MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
 void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, MakeSharedPilot(id)); }

@@ -75,9 +75,9 @@ float CardMechScale(const AnimationDefinition& def)
 void DrawMechAt(int palette, int cx, int cy, const std::string& type, const GL_Color& outline)
 {
     const bool own = type.find("MechRandom") != std::string::npos || type.find("MechCustom") != std::string::npos;
-    const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(type));
+    const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(g_ActiveLua, type));
     const float scale = CardMechScale(def);
-    Pawn::DrawTypeImage(scale, palette, cx - static_cast<int>(static_cast<float>(def.frameWidth) * scale / 2.0f),
+    Pawn::DrawTypeImage(g_ActiveLua, scale, palette, cx - static_cast<int>(static_cast<float>(def.frameWidth) * scale / 2.0f),
                         cy - static_cast<int>(static_cast<float>(def.frameHeight) * scale / 2.0f), type, outline);
 }
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 const GL_Color kPlate(35, 42, 59, 1.0f);
@@ -271,7 +272,7 @@ void ResearchControl::DrawReactorPanel()
     Point header = UpgradeLoc(IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
     header.y -= TouchUp();
     DrawHeaderTag(GetText("Upgrade_Reactor"), header.x, header.y, 12, panel.w - 20, false);
-    reactor->DrawPips(pips.x, pips.y, IsReactorHot());
+    reactor->DrawPips(g_ActiveLua, pips.x, pips.y, IsReactorHot());
 
     const bool freeCore = GetFreeCores() >= corePrice;
     if (IsGamepad()) {

@@ -322,7 +322,7 @@ void ResearchControl::PlayPilotVoice(const std::string& event)
         return;
     voiceTimer.Start(0.0f);
     radio.Reset();
-    TriggerVoiceEvent(event, selectedMech->GetId(), -1, -1);
+    TriggerVoiceEvent(*selectedMech->lua, event, selectedMech->GetId(), -1, -1);
 }
 
 void ResearchControl::DrawMechAlert(Pawn* mech, int x, int y, bool small)

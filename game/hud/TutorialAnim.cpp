@@ -17,6 +17,7 @@
 #include "game/board/TipAnimation.h"
 #include "game/units/TipImage.h"
 #include "platform/os/Log.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 const GL_Color kFrame = COLOR_BLUE_LIGHT;
@@ -32,9 +33,9 @@ TutorialAnim::~TutorialAnim() = default;
 void TutorialAnim::Open(int newPage)
 {
     if (newPage == 0 && !pushDemo) {
-        pushDemo = std::make_unique<PushAnim>();
-        damageDemo = std::make_unique<DamageAnim>();
-        pushDamageDemo = std::make_unique<PushAnim>();
+        pushDemo = std::make_unique<PushAnim>(g_ActiveLua);
+        damageDemo = std::make_unique<DamageAnim>(g_ActiveLua);
+        pushDamageDemo = std::make_unique<PushAnim>(g_ActiveLua);
         pushDamageDemo->pushDamage = 1;
     }
     FocusWindow::Open();
@@ -147,7 +148,7 @@ void TutorialAnim::Render()
         column("Tutorial_Weapons_Damage", x + h + 430, y + h + 290);
         column("Tutorial_Weapons_PushDamage", x + h + 700, y + h + 290);
     } else if (p == 1) {
-        if (TipImage* preview = GetTipImage("Ranged_Artillerymech")) {
+        if (TipImage* preview = GetTipImage(g_ActiveLua, "Ranged_Artillerymech")) {
             // The preview at twice its size.
             PushMatrix();
             Translate(static_cast<float>(x + w / 2 - 160), static_cast<float>(y + h + 85), 0.0f);

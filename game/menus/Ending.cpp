@@ -78,7 +78,7 @@ void DrawSpaceBackground(bool water)
     }
 }
 
-Ending::Ending() = default;
+Ending::Ending() : feedback(g_ActiveLua) {}
 Ending::~Ending() = default;
 
 void Ending::Init(const std::vector<std::string>& names, int people)
@@ -87,7 +87,7 @@ void Ending::Init(const std::vector<std::string>& names, int people)
     scroll = -1.0f;
     finished = false;
     active = true;
-    board = std::make_unique<Board>();
+    board = std::make_unique<Board>(g_ActiveLua);
     board->SetFeedback(&feedback);
     board->LoadMap("island_ending");
     stateTimer.duration = 4.0f;

@@ -139,7 +139,7 @@ void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int p
     // A record may name a type the current scripts no longer have: nothing is drawn for it.
     if (type.empty() || !g_ActiveLua.GlobalExists(type))
         return;
-    Pawn::DrawTypeImage(scale, palette, x, y, type, outline);
+    Pawn::DrawTypeImage(g_ActiveLua, scale, palette, x, y, type, outline);
 }
 
 void DrawRunDetailMech(const std::string& type, int x, int y, int palette)
@@ -149,7 +149,7 @@ void DrawRunDetailMech(const std::string& type, int x, int y, int palette)
     // is drawn smaller, centred on the point, clear of its neighbours and of its weapons.
     if (type.empty() || !g_ActiveLua.GlobalExists(type))
         return;
-    const Point size = UnitTypeImageSize(type);
+    const Point size = UnitTypeImageSize(g_ActiveLua, type);
     if (size.x <= 0 || size.y <= 0)
         return;
     const float scale = std::min({2.0f, 90.0f / static_cast<float>(size.x), 76.0f / static_cast<float>(size.y)});
@@ -446,7 +446,7 @@ void StatScreen::DrawTotals(const Rect2D& pane)
         {
             const int textsRight = cx + std::max({Width(fs, title), Width(std::min(ft, 15), name), lw + vw}) / 2;
             const int left = textsRight + 10, right = x + w - 8;
-            const Point size = !none && g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(best.first) : Point(0, 0);
+            const Point size = !none && g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(g_ActiveLua, best.first) : Point(0, 0);
             if (size.x > 0 && size.y > 0 && right > left) {
                 const float scale = std::min({2.0f, static_cast<float>(right - left) / static_cast<float>(size.x),
                                               85.0f / static_cast<float>(size.y)});

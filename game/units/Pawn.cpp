@@ -33,7 +33,8 @@ constexpr int kVariantNoShadow = 8;
 int Pawn::GetIdCounter() { return g_idCounter; }
 void Pawn::ResetIdCounter() { g_idCounter = kFirstIdCounter; }
 
-Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typeName), iTeamId(team)
+Pawn::Pawn(ActiveLua& env, int team, const std::string& typeName)
+    : SkillManager(env, team), type(typeName), iTeamId(team)
 {
     amplitude = 3;
     animTimeTravel.tracker.Stop();
@@ -49,7 +50,7 @@ Pawn::Pawn(int team, const std::string& typeName) : SkillManager(team), type(typ
     if (pilot)
         pilot->unitId = id;
 
-    portrait = CallLuaMethod<std::string>(g_ActiveLua, type, "GetPortrait");
+    portrait = CallLuaMethod<std::string>(*lua, type, "GetPortrait");
     if (portrait.empty() && team == TEAM_ENEMY)
         portrait = "enemy/" + type;
     if (!portrait.empty())
@@ -68,37 +69,37 @@ void Pawn::LoadType(const std::string& typeName)
 {
     RemoveAllSkills();
     type = typeName;
-    bCorpse = CallLuaGetter<bool>(g_ActiveLua, type, "Corpse");
-    bFlying = CallLuaGetter<bool>(g_ActiveLua, type, "Flying");
-    bTeleporter = CallLuaGetter<bool>(g_ActiveLua, type, "Teleporter");
-    iLeader = CallLuaGetter<int>(g_ActiveLua, type, "Leader");
-    bJumper = CallLuaGetter<bool>(g_ActiveLua, type, "Jumper");
-    offset = CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset");
-    SetImage(offset, CallLuaGetter<std::string>(g_ActiveLua, type, "Image"));
-    iBaseHealth = CallLuaGetter<int>(g_ActiveLua, type, "Health");
-    bMinor = CallLuaGetter<bool>(g_ActiveLua, type, "Minor");
-    iMoveSpeed = CallLuaGetter<int>(g_ActiveLua, type, "MoveSpeed");
+    bCorpse = CallLuaGetter<bool>(*lua, type, "Corpse");
+    bFlying = CallLuaGetter<bool>(*lua, type, "Flying");
+    bTeleporter = CallLuaGetter<bool>(*lua, type, "Teleporter");
+    iLeader = CallLuaGetter<int>(*lua, type, "Leader");
+    bJumper = CallLuaGetter<bool>(*lua, type, "Jumper");
+    offset = CallLuaGetter<int>(*lua, type, "ImageOffset");
+    SetImage(offset, CallLuaGetter<std::string>(*lua, type, "Image"));
+    iBaseHealth = CallLuaGetter<int>(*lua, type, "Health");
+    bMinor = CallLuaGetter<bool>(*lua, type, "Minor");
+    iMoveSpeed = CallLuaGetter<int>(*lua, type, "MoveSpeed");
     state.health = ValueBar(iBaseHealth, iBaseHealth);
-    bPushable = CallLuaGetter<bool>(g_ActiveLua, type, "Pushable");
-    bCanFlip = !CallLuaGetter<bool>(g_ActiveLua, type, "IgnoreFlip");
-    bSpaceColor = CallLuaGetter<bool>(g_ActiveLua, type, "SpaceColor");
-    bNeutral = CallLuaGetter<bool>(g_ActiveLua, type, "Neutral");
-    bMassive = CallLuaGetter<bool>(g_ActiveLua, type, "Massive");
-    sClass = CallLuaGetter<std::string>(g_ActiveLua, type, "Class");
-    iFaction = CallLuaGetter<int>(g_ActiveLua, type, "DefaultFaction");
-    extraSpaces = type.empty() ? PointList() : CallLuaMethod<PointList>(g_ActiveLua, type, "GetExtraSpaces");
-    sSoundLocation = CallLuaGetter<std::string>(g_ActiveLua, type, "SoundLocation");
+    bPushable = CallLuaGetter<bool>(*lua, type, "Pushable");
+    bCanFlip = !CallLuaGetter<bool>(*lua, type, "IgnoreFlip");
+    bSpaceColor = CallLuaGetter<bool>(*lua, type, "SpaceColor");
+    bNeutral = CallLuaGetter<bool>(*lua, type, "Neutral");
+    bMassive = CallLuaGetter<bool>(*lua, type, "Massive");
+    sClass = CallLuaGetter<std::string>(*lua, type, "Class");
+    iFaction = CallLuaGetter<int>(*lua, type, "DefaultFaction");
+    extraSpaces = type.empty() ? PointList() : CallLuaMethod<PointList>(*lua, type, "GetExtraSpaces");
+    sSoundLocation = CallLuaGetter<std::string>(*lua, type, "SoundLocation");
     if (!sSoundLocation.empty() && sSoundLocation.back() != '/' && sSoundLocation.back() != '_')
         sSoundLocation += "/";
-    iImpactMaterial = CallLuaGetter<int>(g_ActiveLua, type, "ImpactMaterial");
-    if (CallLuaGetter<bool>(g_ActiveLua, type, "Corporate")) {
+    iImpactMaterial = CallLuaGetter<int>(*lua, type, "ImpactMaterial");
+    if (CallLuaGetter<bool>(*lua, type, "Corporate")) {
         std::string corporateName = Corporation().name;
         if (!corporateName.empty())
             SetPilot(std::make_shared<Pilot>(corporateName));
     }
-    std::string tooltip = CallLuaGetter<std::string>(g_ActiveLua, type, "Tooltip");
+    std::string tooltip = CallLuaGetter<std::string>(*lua, type, "Tooltip");
     if (!tooltip.empty())
-        primaryOverride = std::make_shared<Skill>(nullptr, iTeamId, tooltip);
+        primaryOverride = std::make_shared<Skill>(*lua, nullptr, iTeamId, tooltip);
 }
 
 void Pawn::SetImage(int paletteRow, const std::string& image)
@@ -155,16 +156,16 @@ std::string Pawn::GetTypeName() const
 {
     if (IsText(type))
         return GetText(type);
-    return GetText(GetCachedString(type, "Name"));
+    return GetText(GetCachedString(*lua, type, "Name"));
 }
 
-int Pawn::GetTier() const { return GetCachedInt(type, "Tier"); }
-bool Pawn::IsBurrower() const { return GetCachedBool(type, "Burrows"); }
-bool Pawn::IsTempUnit() const { return GetCachedBool(type, "TempUnit"); }
-bool Pawn::IsAvoidingMines() const { return GetCachedBool(type, "AvoidingMines"); }
-bool Pawn::IsRanged() const { return GetCachedInt(type, "Ranged") == 1; }
-int Pawn::GetDangerScore() const { return GetCachedInt(type, "ScoreDanger"); }
-bool Pawn::IsNonGridStructure() const { return GetCachedBool(type, "NonGrid"); }
+int Pawn::GetTier() const { return GetCachedInt(*lua, type, "Tier"); }
+bool Pawn::IsBurrower() const { return GetCachedBool(*lua, type, "Burrows"); }
+bool Pawn::IsTempUnit() const { return GetCachedBool(*lua, type, "TempUnit"); }
+bool Pawn::IsAvoidingMines() const { return GetCachedBool(*lua, type, "AvoidingMines"); }
+bool Pawn::IsRanged() const { return GetCachedInt(*lua, type, "Ranged") == 1; }
+int Pawn::GetDangerScore() const { return GetCachedInt(*lua, type, "ScoreDanger"); }
+bool Pawn::IsNonGridStructure() const { return GetCachedBool(*lua, type, "NonGrid"); }
 
 void Pawn::SetId(int newId)
 {
@@ -375,7 +376,7 @@ void Pawn::RemoveEquipment(const std::string& equipmentId)
     UpdatePower();
 }
 
-void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(MakeSkill(pBoard, weaponId, iTeam)); }
+void Pawn::AddWeapon(const std::string& weaponId) { AddSkill(MakeSkill(*lua, pBoard, weaponId, iTeam)); }
 
 int PawnRef::GetId() const
 {

@@ -23,6 +23,8 @@
 #include "game/units/SkillManager.h"
 #include "game/units/XpMarker.h"
 
+class ActiveLua;
+class LuaEnv;
 class Board;
 class LuaTable;
 class LuaWriter;
@@ -100,7 +102,9 @@ struct PawnState {
 
 class Pawn : public SkillManager, public Shaker {
 public:
-    Pawn(int team, const std::string& type);
+    // A unit reads its type from, and runs its hooks in, the script environment it is made in (the
+    // unit factory's).
+    Pawn(ActiveLua& lua, int team, const std::string& type);
     ~Pawn() override;
 
     // --- virtual operations of the weapon list, answered for a unit
@@ -552,8 +556,8 @@ public:
     GL_Color GetSpaceColor() const { return GetDeployColor(); }
     void SetTint(const GL_Color& colour);
     // The sprite name of a unit type ("_ns" form when it exists), and a type drawn as a picture.
-    static std::string GetImage(const std::string& typeName);
-    static void DrawTypeImage(float scale, int offset, int x, int y, const std::string& typeName,
+    static std::string GetImage(LuaEnv& lua, const std::string& typeName);
+    static void DrawTypeImage(LuaEnv& lua, float scale, int offset, int x, int y, const std::string& typeName,
                               const GL_Color& outline);
     // 0 not being placed, 1 being placed, 3 not placeable here, 4 to be swapped.
     int deployState = 0;

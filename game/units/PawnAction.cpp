@@ -24,8 +24,8 @@ void Pawn::SetSelected(bool selected)
     if (!bSelected)
         return;
     // The scripts' current-unit global follows the selection.
-    if (g_ActiveLua.GetState())
-        g_ActiveLua.CallFunction<void>("SetPawn", this);
+    if (lua->GetState())
+        lua->CallFunction<void>("SetPawn", this);
     if (!IsActive())
         return;
     if (!wasSelected && iTeamId == TEAM_PLAYER && !bNeutral && IsGrappled())
@@ -135,7 +135,7 @@ int Pawn::GetSelectedWeapon()
     return iCurrentWeapon;
 }
 
-void Pawn::ReadWeaponType() { iCurrentWeapon = GetCachedInt(type, "Weapon"); }
+void Pawn::ReadWeaponType() { iCurrentWeapon = GetCachedInt(*lua, type, "Weapon"); }
 
 std::shared_ptr<Skill> Pawn::GetPrimaryWeapon() const
 {

@@ -214,7 +214,7 @@ void Pawn::OnDeath()
         int worth = state.health.GetMax();
         // A preview's kill shows no reward.
         if (!bMinor && givesXp && !IsPreviewBoard(board)) {
-            rewardAnims.emplace_back(worth);
+            rewardAnims.emplace_back(*lua, worth);
             if (actor >= 0 && actor <= 2) {
                 Report(NamedCounterReport("xp_" + std::to_string(actor), worth));
                 Report(NamedCounterReport("kill_" + std::to_string(actor), 1));
@@ -278,8 +278,8 @@ void Pawn::PlayDeathEffect()
     // Most unit types have no scripted death: a type without the method dies with an empty
     // effect, as a failed call would give, but without logging a script error and putting the
     // error text on screen at every such death.
-    if (LuaFunctionExists(g_ActiveLua, type, "GetDeathEffect"))
-        effect = CallEffectHook(type, "GetDeathEffect", location);
+    if (LuaFunctionExists(*lua, type, "GetDeathEffect"))
+        effect = CallEffectHook(*lua, type, "GetDeathEffect", location);
     if (IsPassiveSkill("Passive_FastDecay") && IsTeam(TEAM_ENEMY_NOT_BOT) && board->IsValid(location) &&
         !board->IsTerrain(location, TERRAIN_HOLE) && !board->IsTerrain(location, TERRAIN_WATER)) {
         SpaceDamage forest(location, 0);
@@ -306,7 +306,7 @@ void Pawn::RunDeathEffects()
     }
     deathEffectsQueued = false;
     SkillEffect effect;
-    if (GetCachedBool(type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) || IsAffectedBy(LEADER_BOSS)) {
+    if (GetCachedBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) || IsAffectedBy(LEADER_BOSS)) {
         SpaceDamage centre(location, 1);
         centre.sAnimation = "explo_fire1";
         centre.sSound = "/impact/generic/explosion_large";
@@ -343,7 +343,7 @@ void Pawn::RunDeathEffects()
             }
         }
     }
-    if ((IsAffectedBy(LEADER_FIRE) || GetCachedBool(type, "Burns")) && !board->IsTerrain(location, TERRAIN_WATER)) {
+    if ((IsAffectedBy(LEADER_FIRE) || GetCachedBool(*lua, type, "Burns")) && !board->IsTerrain(location, TERRAIN_WATER)) {
         SpaceDamage fire(location, 0);
         fire.iFire = EFFECT_CREATE;
         fire.sAnimation = "explo_fire1";

@@ -129,9 +129,9 @@ void Pawn::SetTint(const GL_Color& colour)
         tint = colour;
 }
 
-std::string Pawn::GetImage(const std::string& typeName)
+std::string Pawn::GetImage(LuaEnv& env, const std::string& typeName)
 {
-    std::string image = CallLuaMethod<std::string>(g_ActiveLua, typeName, "GetImage");
+    std::string image = CallLuaMethod<std::string>(env, typeName, "GetImage");
     if (!image.empty() && !Animation(image + "_ns").empty)
         return image + "_ns";
     return image;
@@ -140,27 +140,28 @@ std::string Pawn::GetImage(const std::string& typeName)
 namespace {
 // The picture a unit type is drawn as: the random and custom squads' placeholders are
 // animations of their own name, any other type its sprite.
-std::string TypeImageName(const std::string& typeName)
+std::string TypeImageName(LuaEnv& lua, const std::string& typeName)
 {
     bool own = typeName.find("MechRandom") != std::string::npos || typeName.find("MechCustom") != std::string::npos;
-    return own ? typeName : Pawn::GetImage(typeName);
+    return own ? typeName : Pawn::GetImage(lua, typeName);
 }
 }  // namespace
 
-Point UnitTypeImageSize(const std::string& typeName)
+Point UnitTypeImageSize(LuaEnv& lua, const std::string& typeName)
 {
-    Animation sprite(TypeImageName(typeName));
+    Animation sprite(TypeImageName(lua, typeName));
     if (sprite.empty)
         return Point(0, 0);
     return Point(sprite.drawWidth, sprite.drawHeight);
 }
 
-void Pawn::DrawTypeImage(float scale, int offset, int x, int y, const std::string& typeName, const GL_Color& outline)
+void Pawn::DrawTypeImage(LuaEnv& env, float scale, int offset, int x, int y, const std::string& typeName,
+                         const GL_Color& outline)
 {
-    Animation sprite(TypeImageName(typeName));
+    Animation sprite(TypeImageName(env, typeName));
     if (sprite.empty)
         return;
-    int row = offset == -1 ? CallLuaMethod<int>(g_ActiveLua, typeName, "GetImageOffset") : offset;
+    int row = offset == -1 ? CallLuaMethod<int>(env, typeName, "GetImageOffset") : offset;
     if (row >= 0 && row < sprite.definition.rowCount)
         sprite.SetRow(row);
     sprite.scale = scale;
@@ -631,7 +632,7 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
     Animation& sprite = anims[kNoShadow];
     if (sprite.empty)
         return;
-    int row = palette == -2 ? offset : palette == -1 ? CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset") : palette;
+    int row = palette == -2 ? offset : palette == -1 ? CallLuaGetter<int>(*lua, type, "ImageOffset") : palette;
     int kept = offset;
     if (row >= 0 && row < sprite.definition.rowCount)
         sprite.SetRow(row);
@@ -681,7 +682,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         PushMatrix();
         if (deployState != 0) {
             Translate(0.0f, -25.0f, 0.0f);
-            Point icon = LuaGetImageLoc(g_ActiveLua, "deployment_icon");
+            Point icon = LuaGetImageLoc(*lua, "deployment_icon");
             if (deployState == 3 && !preview) {
                 SetTint(kSalmon);
                 GL_Color c = GetSelectColor().Normalize();
@@ -774,7 +775,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         // A dangerous item under the unit, else the mark that the unit blocks an enemy emerging
         // there (the status animation advances in the per-frame update).
         if (board->IsDangerousItem(location)) {
-            ImageData* item = ResourceControl::GetImage(GetLuaTableString(g_ActiveLua, board->GetItem(location), "Icon"));
+            ImageData* item = ResourceControl::GetImage(GetLuaTableString(*lua, board->GetItem(location), "Icon"));
             item->Render(-item->GetWidth() / 2, -item->GetHeight() / 2, false, COLOR_WHITE);
         } else if (board->IsSpawning(location)) {
             animBlocking.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));

@@ -14,8 +14,12 @@ PawnFactory::~PawnFactory() { DeleteAllPawns({}); }
 
 Pawn* PawnFactory::NewPawn(int team, const std::string& type)
 {
+    if (!lua) {
+        Log("ERROR: no unit of type %s is made: the unit factory has no script environment\n", type.c_str());
+        return nullptr;
+    }
     std::string typeName = type;
-    if (!g_ActiveLua.GlobalExists(typeName)) {
+    if (!lua->GlobalExists(typeName)) {
         Log("ERROR: Unit Type %s does not exist\n", typeName.c_str());
         typeName = "PunchMech";
         // The missing type's team is unknown, and the stand-in's own default is the player's: a
@@ -25,9 +29,9 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
             team = TEAM_ENEMY;
     }
     if (team == TEAM_NONE)
-        team = CallLuaMethod<int>(g_ActiveLua, typeName, "GetDefaultTeam");
-    auto pawn = std::make_unique<Pawn>(team, typeName);
-    pawn->AddSkill(MakeSkill(pawn->pBoard, "Move", pawn->iTeam));
+        team = CallLuaMethod<int>(*lua, typeName, "GetDefaultTeam");
+    auto pawn = std::make_unique<Pawn>(*lua, team, typeName);
+    pawn->AddSkill(MakeSkill(*lua, pawn->pBoard, "Move", pawn->iTeam));
     pawns.push_back(std::move(pawn));
     return pawns.back().get();
 }
@@ -35,9 +39,11 @@ Pawn* PawnFactory::NewPawn(int team, const std::string& type)
 Pawn* PawnFactory::CreatePawn(const std::string& type, int team)
 {
     Pawn* pawn = NewPawn(team, type);
-    std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, pawn->GetType(), "GetSkillList");
+    if (!pawn)
+        return nullptr;
+    std::vector<std::string> weaponIds = CallLuaMethod<std::vector<std::string>>(*lua, pawn->GetType(), "GetSkillList");
     for (const std::string& weaponId : weaponIds)
-        pawn->AddSkill(MakeSkill(pawn->pBoard, weaponId, pawn->iTeam));
+        pawn->AddSkill(MakeSkill(*lua, pawn->pBoard, weaponId, pawn->iTeam));
     pawn->PowerAllWeapons();
     return pawn;
 }
@@ -74,6 +80,8 @@ void PawnFactory::DeleteAllPawns(const std::vector<Pawn*>& keep)
     // The units go in order of registration, with the registry already holding only the kept ones.
     doomed.clear();
 }
+
+bool PawnFactory::IsUnitType(const std::string& type) const { return lua && lua->GlobalExists(type); }
 
 bool PawnFactory::IsRegistered(const Pawn* pawn) const
 {

@@ -9,6 +9,7 @@
 
 #include "game/board/BoardTypes.h"
 
+class ActiveLua;
 class Pawn;
 
 class PawnFactory {
@@ -17,6 +18,11 @@ public:
     ~PawnFactory();
     PawnFactory(const PawnFactory&) = delete;
     PawnFactory& operator=(const PawnFactory&) = delete;
+
+    // The script environment the units are made in, handed over once when the game is set up
+    // (the registry is the program's one, made before anything that could hand it over at
+    // construction). Until then no unit is made: the attempt is logged and answers null.
+    void SetLua(ActiveLua& env) { lua = &env; }
 
     // A unit of the type with its move action and the type's weapons, powered. Team 2 means the
     // type's default team.
@@ -30,6 +36,8 @@ public:
     // ones, in the order of the list (a pointer the registry does not own is not taken over).
     void DeleteAllPawns(const std::vector<Pawn*>& keep);
     bool IsRegistered(const Pawn* pawn) const;
+    // The factory's scripts define a unit type of that name (false before it has an environment).
+    bool IsUnitType(const std::string& type) const;
     // The registered unit of that id, or null.
     Pawn* GetPawn(int id) const;
     // Destroys every unit (tests start clean).
@@ -39,6 +47,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Pawn>> pawns;
+    // Not owned: the game's environment.
+    ActiveLua* lua = nullptr;
 };
 
 // The program's registry.

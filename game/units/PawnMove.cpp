@@ -50,7 +50,7 @@ void Pawn::SetSpace(int px, int py, bool noCost)
 int Pawn::GetPathProf() const
 {
     int kind = 0;
-    if (GetCachedBool(type, "Teleporter") && !IsDead())
+    if (GetCachedBool(*lua, type, "Teleporter") && !IsDead())
         kind = 5;
     else if (IsJumper())
         kind = 6;
@@ -313,7 +313,7 @@ void Pawn::Leap(const PointList& path, bool self, const std::string& landSound)
     // The unit stands on its destination at once; the arc only carries its drawing there, at
     // the speed and height of an artillery shell, and its landing sounds when the arc comes down.
     flightAnim = ProjectileAnimation();
-    flightAnim.InitLeap(board, path.front().x, path.front().y, dest.x, dest.y);
+    flightAnim.InitLeap(*lua, board, path.front().x, path.front().y, dest.x, dest.y);
     flightAnim.SetImpactSound(ImpactSound{sound, "impact_index", material});
 }
 
@@ -331,7 +331,7 @@ void Pawn::Charge(const PointList& path, bool self, const std::string&)
     MoveWithQueuedShot(dest);
     // A straight shot without an image carries the drawing, as fast as a bolt.
     flightAnim = ProjectileAnimation();
-    flightAnim.InitShot(board, path.front().x, path.front().y, dest.x, dest.y, std::string());
+    flightAnim.InitShot(*lua, board, path.front().x, path.front().y, dest.x, dest.y, std::string());
 }
 
 void Pawn::SetRift(int x, int y)

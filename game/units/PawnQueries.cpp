@@ -20,9 +20,9 @@ bool Pawn::IsTeam(int category) const
     }
 }
 
-bool Pawn::IsMajorEnemy() const { return !bMinor && GetCachedBool(type, "SpawnLimit"); }
+bool Pawn::IsMajorEnemy() const { return !bMinor && GetCachedBool(*lua, type, "SpawnLimit"); }
 
-bool Pawn::IsVoidShockImmune() const { return GetCachedBool(type, "VoidShockImmune") || IsTeam(TEAM_BOTS); }
+bool Pawn::IsVoidShockImmune() const { return GetCachedBool(*lua, type, "VoidShockImmune") || IsTeam(TEAM_BOTS); }
 
 bool Pawn::IsInSmoke() const { return board && board->IsValid(location) && board->IsSmoke(location) && !IsBusy(); }
 
@@ -36,13 +36,13 @@ bool Pawn::IsInLava() const
     return board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_LAVA) && !IsBusy() && !IsFlying();
 }
 
-bool Pawn::IsPortrait() const { return GetCachedBool(type, "IsPortrait"); }
+bool Pawn::IsPortrait() const { return GetCachedBool(*lua, type, "IsPortrait"); }
 
 int Pawn::GetCustomPositionScore(const Point& p) const
 {
-    if (!LuaFunctionExists(g_ActiveLua, type, "GetPositionScore"))
+    if (!LuaFunctionExists(*lua, type, "GetPositionScore"))
         return 0;
-    return CallLuaMethod<int>(g_ActiveLua, type, "GetPositionScore", p);
+    return CallLuaMethod<int>(*lua, type, "GetPositionScore", p);
 }
 
 Point Pawn::GetEffectiveSpace() const

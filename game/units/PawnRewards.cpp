@@ -140,7 +140,7 @@ void Pawn::Retreat()
     if (state.bFrozen || iTeamId == TEAM_PLAYER)
         return;
     if (bMinor) {
-        if (!GetCachedBool(type, "Mission"))
+        if (!GetCachedBool(*lua, type, "Mission"))
             Kill(false);
         return;
     }
@@ -293,7 +293,7 @@ std::string Pawn::GetStatusIcon() const
         return "psion_boosted";
     if (IsBoosted())
         return "boosted";
-    bool typeArmor = GetCachedBool(type, "Armor");
+    bool typeArmor = GetCachedBool(*lua, type, "Armor");
     bool armourSource = iMutation == LEADER_ARMOR || typeArmor || GetPilot()->HasSkill("Armored");
     if (armourSource && state.bAcid)
         return "armor_degraded";
@@ -309,9 +309,9 @@ std::string Pawn::GetStatusIcon() const
         return predictedKind == DAMAGE_KIND_WEAPON ? "" : "armor";
     if (!HasDeathEffect())
         return "";
-    if (GetCachedBool(type, "Burns"))
+    if (GetCachedBool(*lua, type, "Burns"))
         return "burning";
-    if (iMutation == LEADER_EXPLODE || GetCachedBool(type, "Explodes"))
+    if (iMutation == LEADER_EXPLODE || GetCachedBool(*lua, type, "Explodes"))
         return "explode";
     return "";
 }

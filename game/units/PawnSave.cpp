@@ -177,7 +177,7 @@ void VisitUnitHead(V& v, P& pawn)
     v.Optional("not_attacking", pawn.not_attacking, false);
     v.Optional("owner", pawn.owner, -1);
     // Only a unit type whose death leaves an effect draws its death from the seed.
-    v.When(V::kLoading || CallLuaGetter<bool>(g_ActiveLua, pawn.type, "IsDeathEffect"), "death_seed", pawn.death_seed,
+    v.When(V::kLoading || CallLuaGetter<bool>(*pawn.lua, pawn.type, "IsDeathEffect"), "death_seed", pawn.death_seed,
            savefields::keep);
     if (!pawn.mech)
         return;
@@ -314,7 +314,7 @@ void Pawn::VisitFields(V& v)
     v.Optional("bBonusShot", bBonusShot, false);
     v.Optional("sCustomAnim", sCustomAnim, "");
     // Written only where it differs from the unit type's.
-    const bool typeNeutral = CallLuaGetter<bool>(g_ActiveLua, type, "Neutral");
+    const bool typeNeutral = CallLuaGetter<bool>(*lua, type, "Neutral");
     v.Optional("bNeutral", bNeutral, typeNeutral);
     v.Optional("iMutation", iMutation, 0);
 }
@@ -355,9 +355,9 @@ void Pawn::Save(LuaWriter& writer) const
 
 namespace {
 // True when the scripts define the type (a weapon, a pilot) of that id.
-bool IsContentType(const std::string& id)
+bool IsContentType(LuaEnv& lua, const std::string& id)
 {
-    luabind::object type = g_ActiveLua.GetGlobal(id);
+    luabind::object type = lua.GetGlobal(id);
     return type.is_valid() && luabind::type(type) == LUA_TTABLE;
 }
 }  // namespace
@@ -382,7 +382,7 @@ void Pawn::Load(const LuaTable& table)
         const std::string pilotId = pilotTable.GetString("id", "Pilot_Soldier");
         // A unit's own built-in pilot ("Pilot_" + its type) is made without a script table of its
         // own, so it is never an unknown id.
-        if (IsContentType(pilotId) || pilotId == "Pilot_" + type) {
+        if (IsContentType(*lua, pilotId) || pilotId == "Pilot_" + type) {
             auto loaded = std::make_shared<Pilot>(pilotId);
             loaded->Load(pilotTable);
             SetPilot(loaded);
@@ -399,8 +399,8 @@ void Pawn::Load(const LuaTable& table)
         std::string weaponId = table.GetString(kWeaponKeys[i], "");
         if (weaponId.empty())
             continue;
-        if (IsContentType(weaponId)) {
-            loadedWeapons[i] = MakeSkill(pBoard, weaponId, iTeam);
+        if (IsContentType(*lua, weaponId)) {
+            loadedWeapons[i] = MakeSkill(*lua, pBoard, weaponId, iTeam);
             // The secondary keeps its slot after a left-out primary: the save writes the weapons by
             // slot, and the secondary must not come back as the primary. The empty slot holds none.
             if (i == 1 && weapons.size() == 1)

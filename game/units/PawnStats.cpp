@@ -99,7 +99,7 @@ std::vector<std::string> Pawn::GetStatusList() const
     const bool onBoard = board != nullptr;
     const int health = GetHealth();
     const int maxHealth = state.health.GetMax();
-    const bool ignoresSmoke = GetCachedBool(type, "IgnoreSmoke");
+    const bool ignoresSmoke = GetCachedBool(*lua, type, "IgnoreSmoke");
     const bool disableImmunity = IsAbility("Disable_Immunity");
 
     if (IsAbility("Arrogant_Boost") && health == maxHealth)
@@ -134,7 +134,7 @@ std::vector<std::string> Pawn::GetStatusList() const
         add("burrow");
     if (state.bFrozen)
         add("frozen");
-    if (GetCachedBool(type, "SelfHeal"))
+    if (GetCachedBool(*lua, type, "SelfHeal"))
         add("shield_heal");
     if (IsGrappled())
         add("grapple");
@@ -145,7 +145,7 @@ std::vector<std::string> Pawn::GetStatusList() const
     std::string buff = GetBuffIcon();
     if (state.bInfected && buff != "infected")
         add("infected");
-    if (GetCachedBool(type, "Massive") && (!IsDead() || bCorpse))
+    if (GetCachedBool(*lua, type, "Massive") && (!IsDead() || bCorpse))
         add("massive");
     if (IsFlying())
         add("flying");
@@ -160,7 +160,7 @@ std::vector<std::string> Pawn::GetStatusList() const
         add(IsPassiveSkill("Electric_Smoke") ? "electric_smoke" : "smoke");
     if (!buff.empty())
         add(buff);
-    if (GetCachedBool(type, "Armor") || GetPilot()->HasSkill("Armored")) {
+    if (GetCachedBool(*lua, type, "Armor") || GetPilot()->HasSkill("Armored")) {
         add(state.bAcid ? "armor_degraded" : "armor");
         removed.push_back("armor_leader");
     }
@@ -169,7 +169,7 @@ std::vector<std::string> Pawn::GetStatusList() const
         removed.push_back("armor_leader");
         removed.push_back("armor");
     }
-    if (GetCachedBool(type, "Explodes")) {
+    if (GetCachedBool(*lua, type, "Explodes")) {
         add("explode");
         removed.push_back("explode_leader");
     }

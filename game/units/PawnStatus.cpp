@@ -45,7 +45,7 @@ bool Pawn::HasTurnShield() const { return IsTurnShieldReady() && GetGameEventCou
 bool Pawn::HasLargeShield() const
 {
     static const char* const kLarge[] = {"ElectricMech", "LaserMech", "JetMech", "HornetMech", "IceMech"};
-    if (GetCachedBool(type, "LargeShield") || state.bFrozen)
+    if (GetCachedBool(*lua, type, "LargeShield") || state.bFrozen)
         return true;
     for (const char* large : kLarge)
         if (type == large)
@@ -120,7 +120,7 @@ void Pawn::SetFrozen(bool on)
 bool Pawn::IsFireImmune() const
 {
     return IsAbility("Thick") || IsAbility("Tarrow_Skill") || (mech && IsPassiveSkill("Flame_Immune")) ||
-           GetCachedBool(type, "IgnoreFire");
+           GetCachedBool(*lua, type, "IgnoreFire");
 }
 
 void Pawn::SetFire(bool on)
@@ -278,14 +278,14 @@ bool Pawn::IsArmored() const
     if (state.bAcid)
         return false;
     return ((iMutation == LEADER_ARMOR || IsMutation(LEADER_ARMOR)) && HasMutation(LEADER_ARMOR)) ||
-           GetCachedBool(type, "Armor") || GetPilot()->HasSkill("Armored");
+           GetCachedBool(*lua, type, "Armor") || GetPilot()->HasSkill("Armored");
 }
 
-bool Pawn::IsSmoked() const { return IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity"); }
+bool Pawn::IsSmoked() const { return IsInSmoke() && !GetCachedBool(*lua, type, "IgnoreSmoke") && !IsAbility("Disable_Immunity"); }
 
 bool Pawn::HasDeathEffect() const
 {
-    return GetCachedBool(type, "Burns") || GetCachedBool(type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) ||
+    return GetCachedBool(*lua, type, "Burns") || GetCachedBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) ||
            IsAffectedBy(LEADER_BOSS) || IsAffectedBy(LEADER_FIRE) || IsAffectedBy(LEADER_SPIDER);
 }
 

@@ -181,7 +181,7 @@ void Pawn::Reset()
     }
     if (!sCustomAnim.empty()) {
         sCustomAnim.clear();
-        SetImage(CallLuaGetter<int>(g_ActiveLua, type, "ImageOffset"), CallLuaGetter<std::string>(g_ActiveLua, type, "Image"));
+        SetImage(CallLuaGetter<int>(*lua, type, "ImageOffset"), CallLuaGetter<std::string>(*lua, type, "Image"));
     }
     iMutation = LEADER_NONE;
     iKillCount = 0;

@@ -341,7 +341,7 @@ void Pawn::CancelUnfireableQueuedShot()
 {
     if (!HasQueuedShot())
         return;
-    bool smoked = IsInSmoke() && !GetCachedBool(type, "IgnoreSmoke") && !IsAbility("Disable_Immunity");
+    bool smoked = IsInSmoke() && !GetCachedBool(*lua, type, "IgnoreSmoke") && !IsAbility("Disable_Immunity");
     bool water = IsInWater();
     if (smoked || IsDead() || state.bFrozen || water) {
         bool submerged = water && (!IsMassive() || (IsDead() && !bCorpse));

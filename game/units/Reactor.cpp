@@ -150,9 +150,9 @@ void DrawUpgradeImage(const std::string& name, int x, int y, const GL_Color& col
 }
 }  // namespace
 
-void Reactor::DrawPips(int x, int y, bool selected) const
+void Reactor::DrawPips(LuaEnv& lua, int x, int y, bool selected) const
 {
-    Point gap = LuaGetImageLoc(g_ActiveLua, "upgrade_reactor_gap");
+    Point gap = LuaGetImageLoc(lua, "upgrade_reactor_gap");
     // A missing location must not move the pips by the no-point marker's value.
     int step = (gap.IsNone() ? 0 : gap.y) + 1;
     if (IsTouch() || IsGamepad())

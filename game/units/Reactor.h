@@ -6,6 +6,7 @@
 
 struct GL_Color;
 
+class LuaEnv;
 class LuaWriter;
 class LuaTable;
 
@@ -74,7 +75,7 @@ struct Reactor {
     bool HasUndoPower() const { return iUndoPower != 0 || iUsedUndo != 0; }
     // The reactor as a column of pips with its top-left at (x, y): free power lit, power in use
     // dimmed, and a dash where the mech has no core.
-    void DrawPips(int x, int y, bool selected) const;
+    void DrawPips(LuaEnv& lua, int x, int y, bool selected) const;
 
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);

@@ -17,6 +17,7 @@
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ bool IsRealDamage(int damage) { return damage > 0 && damage != DAMAGE_ZERO; }
 
 // ==================================================================== record and properties
 
-Skill::Skill(WeaponTarget* board, int team, const std::string& id)
-    : sId(id), pBoard(board), piTarget(-1, -1), piOrigin(-1, -1), sTable(id), iTeam(team)
+Skill::Skill(ActiveLua& env, WeaponTarget* board, int team, const std::string& id)
+    : lua(&env), sId(id), pBoard(board), piTarget(-1, -1), piOrigin(-1, -1), sTable(id), iTeam(team)
 {
-    sPassive = GetCachedString(sId, "Passive");
-    iUpgrades = iAvailableUpgrades = GetCachedInt(sId, "Upgrades");
-    iLimited = GetCachedInt(sId, "Limited");
+    sPassive = GetCachedString(*lua, sId, "Passive");
+    iUpgrades = iAvailableUpgrades = GetCachedInt(*lua, sId, "Upgrades");
+    iLimited = GetCachedInt(*lua, sId, "Limited");
     RefreshUpgrades();
     powerSlots = ZeroIntList(GetPowerCost());
     upgradeSlots[0] = ZeroIntList(GetUpgradeCost(0));
@@ -41,18 +42,18 @@ Skill::Skill(WeaponTarget* board, int team, const std::string& id)
     // Weapons are made often (every unit, and the tooltip's picture remakes its units each loop):
     // each icon is looked up by name once.
     static const ImageRefsByKey kIcons("", "");
-    pIcon = kIcons.Get(GetCachedString(sId, "Icon"));
+    pIcon = kIcons.Get(GetCachedString(*lua, sId, "Icon"));
 }
 
 // STAND-IN: the passive is read once per script load, not asked anew on every read: the squad's
 // passives are asked for every effect the enemy planner weighs and every smoke tile drawn, and a
 // script call per weapon there costs more than the planner's whole budget. Content that switches
 // a weapon's passive during a run is obeyed after the next script reload.
-std::string Skill::GetPassive() const { return GetCachedString(sTable, "Passive"); }
-std::string Skill::GetClass() const { return GetCachedString(sTable, "Class"); }
-bool Skill::IsTwoClick() const { return GetCachedBool(sTable, "TwoClick"); }
-std::string Skill::GetTwoClickError() const { return GetCachedString(sTable, "TwoClickError"); }
-std::string Skill::LoadIcon() const { return GetCachedString(sTable, "Icon"); }
+std::string Skill::GetPassive() const { return GetCachedString(*lua, sTable, "Passive"); }
+std::string Skill::GetClass() const { return GetCachedString(*lua, sTable, "Class"); }
+bool Skill::IsTwoClick() const { return GetCachedBool(*lua, sTable, "TwoClick"); }
+std::string Skill::GetTwoClickError() const { return GetCachedString(*lua, sTable, "TwoClickError"); }
+std::string Skill::LoadIcon() const { return GetCachedString(*lua, sTable, "Icon"); }
 
 void Skill::SetOwnerId(int owner)
 {
@@ -79,7 +80,7 @@ void Skill::RefreshUpgrades()
     sTable = suffix.empty() ? sId : sId + "_" + suffix;
     // Another table may answer differently for the same points.
     ResetAim();
-    iLimited = GetCachedInt(sTable, "Limited");
+    iLimited = GetCachedInt(*lua, sTable, "Limited");
 }
 
 bool Skill::IsUpgraded(int i) const
@@ -94,7 +95,7 @@ bool Skill::IsUpgraded(int i) const
 int Skill::GetUpgradeCost(int i) const
 {
     // Costs come from the base table whatever is installed, and are asked anew each time.
-    int cost = CallIntHook(sId, "GetUpgradeCost", i);
+    int cost = CallIntHook(*lua, sId, "GetUpgradeCost", i);
     if (bUpgradeDiscount)
         cost = std::max(cost - 1, 0);
     return cost;
@@ -131,7 +132,7 @@ int Skill::GetPowerCost()
 {
     // Read once for the life of the record: during construction, from the base table.
     if (iPowerCost == INT_MAX)
-        iPowerCost = GetCachedIntHook(sTable, "GetPowerCost");
+        iPowerCost = GetCachedIntHook(*lua, sTable, "GetPowerCost");
     return iPowerCost + (IsWrongClass() ? 1 : 0);
 }
 
@@ -189,22 +190,22 @@ std::string StripUpgradeSuffix(const std::string& id)
     return id;
 }
 
-std::string GetWeaponText(const std::string& base, const std::string& field)
+std::string GetWeaponText(LuaEnv& lua, const std::string& base, const std::string& field)
 {
     std::string id = base + "_" + field;
     if (IsText(id))
         return GetText(id, "", "", "");
     // A weapon that has neither the text nor a getter for it (an upgrade without a description)
     // shows nothing there: a missing line is worth a line in the log, not the script-error screen.
-    if (!HasWeaponGetter(base, field)) {
-        if (FirstMissingWeaponText(id))
+    if (!HasWeaponGetter(lua, base, field)) {
+        if (FirstMissingWeaponText(lua, id))
             Log("Weapon text not found: %s\n", id.c_str());
         return "";
     }
-    return GetCachedString(base, field);
+    return GetCachedString(lua, base, field);
 }
 
-std::string Skill::GetName() const { return GetWeaponText(StripUpgradeSuffix(sId), "Name"); }
+std::string Skill::GetName() const { return GetWeaponText(*lua, StripUpgradeSuffix(sId), "Name"); }
 
 std::vector<std::string> Skill::GetUpgradeNames(const std::string& id)
 {
@@ -223,9 +224,9 @@ PointList Skill::GetTargetArea(const Point& origin)
     }
     PointList list;
     if (IsTwoClick() && HasFirstClick())
-        list = CallPointListHook(sTable, "GetSecondTargetArea", origin, piFirstClick);
+        list = CallPointListHook(*lua, sTable, "GetSecondTargetArea", origin, piFirstClick);
     else
-        list = CallPointListHook(sTable, "GetTargetArea", origin);
+        list = CallPointListHook(*lua, sTable, "GetTargetArea", origin);
     targetArea.clear();
     for (const Point& p : list)
         if (p.x >= 0 && p.y >= 0)
@@ -276,10 +277,10 @@ void Skill::GetSkillEffect()
     }
     SkillEffect computed;
     if (IsTwoClick() && HasFirstClick())
-        computed = CallEffectHook(sTable, "GetFinalEffect_Helper", PointList{piOrigin, piFirstClick, piTarget});
+        computed = CallEffectHook(*lua, sTable, "GetFinalEffect_Helper", PointList{piOrigin, piFirstClick, piTarget});
     else
-        computed = CallEffectHook(sTable, "GetSkillEffect", piOrigin, piTarget);
-    std::string explosion = GetCachedString(sTable, "Explosion");
+        computed = CallEffectHook(*lua, sTable, "GetSkillEffect", piOrigin, piTarget);
+    std::string explosion = GetCachedString(*lua, sTable, "Explosion");
     skillEffect = StampSkillEffect(computed, piOrigin, piTarget, iTeam, explosion);
     skillEffect.iOwner = iOwner;
     skillEffect.sSkill = sTable;
@@ -318,12 +319,12 @@ void Skill::ApplyPassiveBonuses(DamageList& list) const
 
 bool Skill::NeedsSecondClick()
 {
-    return IsTwoClick() && !HasFirstClick() && !CallBoolHook(sTable, "IsTwoClickException", piOrigin, piTarget);
+    return IsTwoClick() && !HasFirstClick() && !CallBoolHook(*lua, sTable, "IsTwoClickException", piOrigin, piTarget);
 }
 
 void Skill::TranslateFirstClick()
 {
-    piFirstClick = CallPointHook(sTable, "TranslateFirstClick", piOrigin, piTarget);
+    piFirstClick = CallPointHook(*lua, sTable, "TranslateFirstClick", piOrigin, piTarget);
     PointList area = GetTargetArea(piOrigin);
     if (!area.empty()) {
         firstClickEffect = skillEffect;
@@ -350,14 +351,14 @@ void Skill::ResetAim()
 PointList Skill::GetTargetZone(const Point& space)
 {
     if (IsTwoClick() && HasFirstClick())
-        return CallPointListHook(sTable, "GetSecondTargetZone", PointList{piOrigin, piFirstClick, space});
-    return CallPointListHook(sTable, "GetTargetZone", piOrigin, space);
+        return CallPointListHook(*lua, sTable, "GetSecondTargetZone", PointList{piOrigin, piFirstClick, space});
+    return CallPointListHook(*lua, sTable, "GetTargetZone", piOrigin, space);
 }
 
 PointList GetSecondTargetArea(Skill& skill, const Point& origin)
 {
     if (skill.IsTwoClick() && !skill.HasFirstClick() && Contains(skill.targetArea, skill.piTarget))
-        return CallPointListHook(skill.sTable, "GetSecondTargetArea", origin, skill.piTarget);
+        return CallPointListHook(*skill.lua, skill.sTable, "GetSecondTargetArea", origin, skill.piTarget);
     return {};
 }
 
@@ -453,7 +454,7 @@ Point Skill::GetShotTarget() const
 
 int Skill::GetScriptTargetScore(const Point& target) const
 {
-    return CallIntHook(sTable, "GetTargetScore", piOrigin, target);
+    return CallIntHook(*lua, sTable, "GetTargetScore", piOrigin, target);
 }
 
 // ==================================================================== firing
@@ -462,10 +463,10 @@ void Skill::OnFire()
 {
     if (skillEffect.effect.empty() && skillEffect.q_effect.empty())
         return;
-    std::string launch = GetCachedString(sTable, "LaunchSound");
+    std::string launch = GetCachedString(*lua, sTable, "LaunchSound");
     if (launch == "default" && !IsMove() && iOwner > 2)
         launch = sSoundLocation + "attack";
-    skillEffect.impact_sound = GetCachedString(sTable, "ImpactSound");
+    skillEffect.impact_sound = GetCachedString(*lua, sTable, "ImpactSound");
     skillEffect.launch_sound = launch;
 
     // The listeners see the shot before it resolves (the units it will hit still stand) and after.
@@ -514,7 +515,7 @@ bool Skill::IsEffectHidden() const
     return true;
 }
 
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team)
+std::shared_ptr<Skill> MakeSkill(ActiveLua& lua, WeaponTarget* board, const std::string& id, int team)
 {
-    return std::make_shared<Skill>(board, team, id);
+    return std::make_shared<Skill>(lua, board, team, id);
 }

@@ -18,13 +18,16 @@
 #include "game/board/SkillEffect.h"
 #include "game/units/Reactor.h"
 
+class ActiveLua;
+class LuaEnv;
 class Animation;
 class WeaponTarget;
 struct ImageData;
 
 class Skill {
 public:
-    Skill(WeaponTarget* board, int team, const std::string& id);
+    // A weapon asks its script table in the environment it is made in (its holder's).
+    Skill(ActiveLua& lua, WeaponTarget* board, int team, const std::string& id);
 
     // ---------------------------------------------------------------- identity and properties
     const std::string& GetId() const { return sId; }
@@ -124,6 +127,9 @@ public:
     // The script's score of a shot from the current origin at the target (the enemy planner's).
     int GetScriptTargetScore(const Point& target) const;
 
+    // Not owned: the environment the weapon was made in, which outlives it.
+    ActiveLua* lua;
+
     // Fields in the record's order.
     std::string sId;
     SkillEffect skillEffect;
@@ -155,7 +161,7 @@ public:
 // The id without a trailing "_A", "_B" or "_AB".
 std::string StripUpgradeSuffix(const std::string& id);
 // The text base + "_" + field when the text tables have it, else the table's "Get" + field.
-std::string GetWeaponText(const std::string& base, const std::string& field);
+std::string GetWeaponText(LuaEnv& lua, const std::string& base, const std::string& field);
 // The stamping step of an effect computation: origin, target and team go into the effect, and every
 // step without an animation gets the explosion, without a projectile origin the origin, and the
 // team as its source team.
@@ -164,4 +170,4 @@ SkillEffect StampSkillEffect(const SkillEffect& effect, const Point& origin, con
 
 // A new weapon object shared by its holders (the object and its counts in one allocation); the
 // units, the drop resolution and the upgrade screen's storage make their weapons with it.
-std::shared_ptr<Skill> MakeSkill(WeaponTarget* board, const std::string& id, int team);
+std::shared_ptr<Skill> MakeSkill(ActiveLua& lua, WeaponTarget* board, const std::string& id, int team);

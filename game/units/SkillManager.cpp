@@ -15,6 +15,7 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ void VisitQueuedShot(V& v, S& shot, int& queuedSkill, int missingSkill)
 
 }  // namespace
 
-SkillManager::SkillManager(int team) : iTeam(team), specialSkill(std::make_shared<Skill>(nullptr, 1, "Skill_Repair"))
+SkillManager::SkillManager(ActiveLua& env, int team)
+    : lua(&env), iTeam(team), specialSkill(std::make_shared<Skill>(env, nullptr, 1, "Skill_Repair"))
 {
 }
 
@@ -140,7 +142,7 @@ void SkillManager::ReplaceWeapons(const std::shared_ptr<Skill>& primary, const s
 void SkillManager::SetSpecialSkill(const std::string& id)
 {
     if (!specialSkill || specialSkill->GetTableName() != id)
-        specialSkill = std::make_shared<Skill>(nullptr, 1, id);
+        specialSkill = std::make_shared<Skill>(*lua, nullptr, 1, id);
     if (pBoard)
         specialSkill->SetBoard(pBoard);
     specialSkill->SetOwnerId(iOwner);
@@ -451,7 +453,7 @@ void SkillManager::RefreshAfterLanding()
     bDeployBombArmed = false;
     PointList area = armed->GetTargetArea(piOrigin);
     if (armed->IsTwoClick() && !armed->HasFirstClick() && !area.empty() &&
-        CallBoolHook("Ranged_DeployBomb_A", "IsTwoClickException", piOrigin, area.back()) && pBoard)
+        CallBoolHook(*lua, "Ranged_DeployBomb_A", "IsTwoClickException", piOrigin, area.back()) && pBoard)
         pBoard->AddAlert(piOrigin, "Ranged_DeployBomb_A_Error");
 }
 

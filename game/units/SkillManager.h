@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Point.h"
+#include "game/scriptapi/ActiveLua.h"
 
 class LuaTable;
 class LuaWriter;
@@ -28,7 +29,9 @@ enum { USE_NOTHING = 0, USE_FIRED = 1, USE_FIRST_CLICK = 2, USE_TWO_CLICK_ERROR 
 
 class SkillManager {
 public:
-    explicit SkillManager(int team);
+    // The list's weapons (its special weapon from the start) are made in the owner's script
+    // environment: the unit's, or the board's for a space.
+    SkillManager(ActiveLua& lua, int team);
     virtual ~SkillManager();
     SkillManager(const SkillManager&) = delete;
     // Board spaces live in a grid that is built in place and may move.
@@ -127,6 +130,10 @@ public:
     // The queued-shot keys of the unit's save table; the board-bound keys only while on a board.
     void SaveQueuedShot(LuaWriter& writer) const;
     void LoadQueuedShot(const LuaTable& table);
+
+    // Not owned: the environment the owner runs in (a unit's is the unit factory's, a space's its
+    // board's); the weapons the list makes are made in it.
+    ActiveLua* lua;
 
     // Fields in the record's order.
     std::vector<std::shared_ptr<Skill>> weapons;

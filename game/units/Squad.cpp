@@ -22,7 +22,7 @@ Squad::Squad(const std::vector<std::string>& sourceList, const std::vector<std::
     // A listed type takes its own default team; the stand-in for a missing one is still one of the
     // player's mechs (the registry makes such a stand-in an enemy unless told the team).
     for (size_t i = 1; i < source.size() && i <= 3; ++i)
-        AddPawn(GetPawnFactory().CreatePawn(source[i], g_ActiveLua.GlobalExists(source[i]) ? TEAM_NONE : TEAM_PLAYER));
+        AddPawn(GetPawnFactory().CreatePawn(source[i], GetPawnFactory().IsUnitType(source[i]) ? TEAM_NONE : TEAM_PLAYER));
     // Pilots beyond the mechs have no seat and are ignored.
     for (size_t i = 0; i < pilots.size() && i < mechs.size(); ++i) {
         if (mechs[i]->IsTechnoVek())

@@ -35,12 +35,12 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // unit table's defaults ("TankMech" for a weapon of no class, say) are not every content's units:
 // a missing one becomes a unit of the squad (the table's types), else the content's basic mech, so
 // that building a picture looks up no type the content lacks.
-std::string DefinedType(const std::string& type)
+std::string DefinedType(LuaEnv& lua, const std::string& type)
 {
-    if (type.empty() || g_ActiveLua.GlobalExists(type))
+    if (type.empty() || lua.GlobalExists(type))
         return type;
     for (const std::string& t : GetTipImageState().previewTypes)
-        if (g_ActiveLua.GlobalExists(t))
+        if (lua.GlobalExists(t))
             return t;
     return "PunchMech";
 }
@@ -58,21 +58,22 @@ int DigitAt(const std::string& key, size_t i)
 // slots leaves them alone.
 class ScriptGlobalsGuard {
 public:
-    ScriptGlobalsGuard()
-        : pawn(g_ActiveLua.CurrentPawn()), board(g_ActiveLua.ScriptCallGlobalBoard("GetBoard")),
-          game(g_ActiveLua.ScriptCallGlobalGameMap("GetGame"))
+    explicit ScriptGlobalsGuard(ActiveLua& env)
+        : lua(env), pawn(env.CurrentPawn()), board(env.ScriptCallGlobalBoard("GetBoard")),
+          game(env.ScriptCallGlobalGameMap("GetGame"))
     {
     }
     ~ScriptGlobalsGuard()
     {
-        g_ActiveLua.CallFunction<void>("SetPawn", pawn);
-        g_ActiveLua.CallFunction<void>("SetBoard", board);
-        g_ActiveLua.CallWithGameMap("SetGame", game);
+        lua.CallFunction<void>("SetPawn", pawn);
+        lua.CallFunction<void>("SetBoard", board);
+        lua.CallWithGameMap("SetGame", game);
     }
     ScriptGlobalsGuard(const ScriptGlobalsGuard&) = delete;
     ScriptGlobalsGuard& operator=(const ScriptGlobalsGuard&) = delete;
 
 private:
+    ActiveLua& lua;
     Pawn* pawn;
     Board* board;
     GameMap* game;
@@ -80,15 +81,15 @@ private:
 
 }  // namespace
 
-TipImage::TipImage(const std::string& weaponId) : id(weaponId)
+TipImage::TipImage(ActiveLua& env, const std::string& weaponId) : lua(&env), id(weaponId)
 {
-    std::string custom = CallLuaMethod<std::string>(g_ActiveLua, id, "GetCustomTipImage");
+    std::string custom = CallLuaMethod<std::string>(*lua, id, "GetCustomTipImage");
     if (!custom.empty())
         id = custom;
 
-    pBoard = std::make_unique<Board>();
+    pBoard = std::make_unique<Board>(env);
     pBoard->SetPreview(true);
-    skill = std::make_shared<Skill>(pBoard.get(), TEAM_PLAYER, id);
+    skill = std::make_shared<Skill>(env, pBoard.get(), TEAM_PLAYER, id);
     if (pBoard->width != kTipSize || pBoard->height != kTipSize) {
         pBoard->width = kTipSize;
         pBoard->height = kTipSize;
@@ -96,22 +97,22 @@ TipImage::TipImage(const std::string& weaponId) : id(weaponId)
     }
     iPhaseCount = 3;
 
-    std::vector<std::string> keys = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, id, "GetTipData", true);
-    std::vector<Point> spaces = CallLuaMethod<std::vector<Point>>(g_ActiveLua, id, "GetTipData", false);
-    std::string customPawn = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomPawn"));
-    std::string customEnemy = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomEnemy"));
-    float length = CallLuaMethod<float>(g_ActiveLua, id, "GetTipNum", std::string("Length"));
+    std::vector<std::string> keys = CallLuaMethod<std::vector<std::string>>(*lua, id, "GetTipData", true);
+    std::vector<Point> spaces = CallLuaMethod<std::vector<Point>>(*lua, id, "GetTipData", false);
+    std::string customPawn = CallLuaMethod<std::string>(*lua, id, "GetTipString", std::string("CustomPawn"));
+    std::string customEnemy = CallLuaMethod<std::string>(*lua, id, "GetTipString", std::string("CustomEnemy"));
+    float length = CallLuaMethod<float>(*lua, id, "GetTipNum", std::string("Length"));
     if (length != -1.0f && length > 0.0f)
         fLength = length;
     timer.duration = fLength;
-    iRain = static_cast<int>(CallLuaMethod<float>(g_ActiveLua, id, "GetTipNum", std::string("Rain")));
+    iRain = static_cast<int>(CallLuaMethod<float>(*lua, id, "GetTipNum", std::string("Rain")));
     if (iRain == 0)
         iRain = -1;  // a failed read answers 0: no weather
     if (iRain != -1)
         pBoard->SetWeather(3, iRain, Point(0, 0), Point(8, 8), -1.0f);
 
-    std::string carrier = DefinedType(
-        customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : customPawn);
+    std::string carrier = DefinedType(*lua,
+        customPawn.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(*lua, id, "Class")) : customPawn);
     // The carrier is created first: its team decides how the other keys read.
     Pawn* probe = GetPawnFactory().CreatePawn(carrier);
     bEnemyUnit = probe && probe->GetTeam() == TEAM_ENEMY;
@@ -159,7 +160,7 @@ bool TipImage::IsIntact() const
 
 Pawn* TipImage::Place(const std::string& type, const Point& p, const std::string& key)
 {
-    Pawn* pawn = GetPawnFactory().CreatePawn(DefinedType(type));
+    Pawn* pawn = GetPawnFactory().CreatePawn(DefinedType(*lua, type));
     if (!pawn) {
         Log("Error: tip image of %s could not create a %s\n", id.c_str(), type.c_str());
         return nullptr;
@@ -201,9 +202,9 @@ void TipImage::ReadKeys(const std::vector<std::string>& keys, const std::vector<
         } else if (StartsWith(key, "Unit")) {
             if (pUnit)
                 continue;
-            std::string custom = CallLuaMethod<std::string>(g_ActiveLua, id, "GetTipString", std::string("CustomPawn"));
-            carrierType = DefinedType(
-                custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(g_ActiveLua, id, "Class")) : custom);
+            std::string custom = CallLuaMethod<std::string>(*lua, id, "GetTipString", std::string("CustomPawn"));
+            carrierType = DefinedType(*lua,
+                custom.empty() ? GetTipImageUnit(CallLuaGetter<std::string>(*lua, id, "Class")) : custom);
             pUnit = Place(carrierType, p, key);
             unitSpace = p;
             if (pUnit && !bEnemyUnit)
@@ -325,7 +326,7 @@ void TipImage::PlayTurn(int phase)
         if (!currentSkill)
             return;
         if (Pawn* shooter = pBoard->GetPawn(origin))
-            g_ActiveLua.CallFunction<void>("SetPawn", shooter);
+            lua->CallFunction<void>("SetPawn", shooter);
         currentSkill->ResetAim();
         currentSkill->ClearFirstClick();
         if (currentSkill->IsTwoClick()) {
@@ -400,10 +401,10 @@ void TipImage::Step(int x, int y)
     s_bPopupsDisabled = true;
     GetTipImageState().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
-        ScriptGlobalsGuard globals;
-        g_ActiveLua.CallFunction<void>("SetBoard", pBoard.get());
+        ScriptGlobalsGuard globals(*lua);
+        lua->CallFunction<void>("SetBoard", pBoard.get());
         if (pUnit)
-            g_ActiveLua.CallFunction<void>("SetPawn", pUnit);
+            lua->CallFunction<void>("SetPawn", pUnit);
         if (iPhase < 0)
             PlayTurn(0);
         PushMatrix();
@@ -430,7 +431,7 @@ void TipImage::Draw(int x, int y)
     PopStencilMode();
 }
 
-TipImage* GetTipImage(const std::string& weaponId)
+TipImage* GetTipImage(ActiveLua& lua, const std::string& weaponId)
 {
     auto& cache = Cache();
     auto it = cache.find(weaponId);
@@ -446,8 +447,8 @@ TipImage* GetTipImage(const std::string& weaponId)
     }
     // Building reads the scripts and creates units on the preview's unheard board: keep the
     // scripts' current unit and board from the real game as well.
-    ScriptGlobalsGuard globals;
-    return (cache[weaponId] = std::make_unique<TipImage>(weaponId)).get();
+    ScriptGlobalsGuard globals(lua);
+    return (cache[weaponId] = std::make_unique<TipImage>(lua, weaponId)).get();
 }
 
 void AppendTipImagePawns(std::vector<Pawn*>& out)

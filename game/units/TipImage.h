@@ -12,6 +12,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "game/units/PawnRef.h"
 
+class ActiveLua;
 class Board;
 class Pawn;
 class Skill;
@@ -28,7 +29,8 @@ public:
         bool damaged = false;
     };
 
-    explicit TipImage(const std::string& weaponId);
+    // The picture is built and played in the environment it is given (the weapon's).
+    TipImage(ActiveLua& lua, const std::string& weaponId);
     ~TipImage();
     TipImage(const TipImage&) = delete;
     TipImage& operator=(const TipImage&) = delete;
@@ -51,6 +53,9 @@ public:
     int GetPhase() const { return iPhase; }
     int GetShot() const { return iShot; }
     const std::string& GetId() const { return id; }
+
+    // Not owned: the environment the picture is built and played in.
+    ActiveLua* lua;
 
     // Fields in the record's order.
     std::unique_ptr<Board> pBoard;
@@ -96,7 +101,7 @@ struct TipImageState {
 TipImageState& GetTipImageState();
 
 // The cached picture of a weapon id, built on first use.
-TipImage* GetTipImage(const std::string& weaponId);
+TipImage* GetTipImage(ActiveLua& lua, const std::string& weaponId);
 // Appends every unit of the cached pictures (on their boards or waiting to emerge there): the
 // campaign's sweeps of unused units keep them, since the pictures own them until ClearTipImages.
 void AppendTipImagePawns(std::vector<Pawn*>& out);

@@ -4,5 +4,7 @@
 
 #include "engine/core/Point.h"
 
+class LuaEnv;
+
 // The size the type's picture covers at scale 1; (0, 0) for a type without a picture.
-Point UnitTypeImageSize(const std::string& typeName);
+Point UnitTypeImageSize(LuaEnv& lua, const std::string& typeName);

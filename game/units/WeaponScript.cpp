@@ -37,10 +37,10 @@ PropertyCache& Cache()
 
 // The cache belongs to one script state: a new state (a reload, or a test's fresh environment)
 // starts it over, and so does game event 0 when it is first seen after a reload.
-PropertyCache& ValidCache()
+PropertyCache& ValidCache(LuaEnv& lua)
 {
     PropertyCache& cache = Cache();
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = lua.GetState();
     unsigned generation = L ? LuaEnv::GetStateGeneration(L) : 0;
     if (L != cache.state || generation != cache.generation) {
         cache.Clear();
@@ -57,7 +57,7 @@ PropertyCache& ValidCache()
 std::string Key(const std::string& table, const std::string& property) { return table + '\x1f' + property; }
 
 template <typename R, typename Map>
-R Cached(Map& map, const std::string& table, const std::string& property)
+R Cached(LuaEnv& lua, Map& map, const std::string& table, const std::string& property)
 {
     if (table.empty())
         return R();
@@ -74,7 +74,7 @@ R Cached(Map& map, const std::string& table, const std::string& property)
     std::string key = probe;
     probe.clear();
     ++g_scriptCalls;
-    R value = CallLuaGetter<R>(g_ActiveLua, table, property);
+    R value = CallLuaGetter<R>(lua, table, property);
     map.emplace(std::move(key), value);
     return value;
 }
@@ -85,10 +85,10 @@ enum class HookResult { Ok, Failed, NotObject, NoScripts };
 
 // Calls CallMethod(table, hook, args...) and hands back the raw result.
 template <typename... Args>
-HookResult CallHook(const std::string& table, const std::string& hook, luabind::object& result, const Args&... args)
+HookResult CallHook(LuaEnv& lua, const std::string& table, const std::string& hook, luabind::object& result, const Args&... args)
 {
     ++g_scriptCalls;
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = lua.GetState();
     if (!L)
         return HookResult::NoScripts;
     int base = GetCallMethodFunction(L, table, hook);
@@ -98,9 +98,9 @@ HookResult CallHook(const std::string& table, const std::string& hook, luabind::
     return outcome == luastack::Outcome::Ok ? HookResult::Ok : HookResult::Failed;
 }
 
-void ReportFailure(const std::string& table, const std::string& hook)
+void ReportFailure(LuaEnv& lua, const std::string& table, const std::string& hook)
 {
-    g_ActiveLua.RecordError("Something went wrong in " + table + "::" + hook);
+    lua.RecordError("Something went wrong in " + table + "::" + hook);
 }
 
 // A list answer: the program's own point list, or a plain script table of points.
@@ -135,10 +135,10 @@ bool IsNilOrFalse(const luabind::object& value)
 }
 
 template <typename... Args>
-PointList PointListHook(const std::string& table, const std::string& hook, const Args&... args)
+PointList PointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Args&... args)
 {
     luabind::object result;
-    HookResult outcome = CallHook(table, hook, result, args...);
+    HookResult outcome = CallHook(lua, table, hook, result, args...);
     if (outcome == HookResult::NoScripts)
         return {};
     if (outcome == HookResult::Ok) {
@@ -153,15 +153,15 @@ PointList PointListHook(const std::string& table, const std::string& hook, const
         } catch (...) {
         }
     }
-    ReportFailure(table, hook);
+    ReportFailure(lua, table, hook);
     return {};
 }
 
 template <typename T, typename... Args>
-T RecordHook(const std::string& table, const std::string& hook, const T& fallback, const Args&... args)
+T RecordHook(LuaEnv& lua, const std::string& table, const std::string& hook, const T& fallback, const Args&... args)
 {
     luabind::object result;
-    HookResult outcome = CallHook(table, hook, result, args...);
+    HookResult outcome = CallHook(lua, table, hook, result, args...);
     if (outcome == HookResult::NoScripts)
         return fallback;
     if (outcome == HookResult::Ok) {
@@ -172,7 +172,7 @@ T RecordHook(const std::string& table, const std::string& hook, const T& fallbac
         } catch (...) {
         }
     }
-    ReportFailure(table, hook);
+    ReportFailure(lua, table, hook);
     return fallback;
 }
 
@@ -184,107 +184,107 @@ void ResetWeaponScriptCalls() { g_scriptCalls = 0; }
 // Forgets the state it was filled from too, as a fresh program has it.
 void FlushWeaponPropertyCache() { Cache() = PropertyCache(); }
 
-std::string GetCachedString(const std::string& table, const std::string& property)
+std::string GetCachedString(LuaEnv& lua, const std::string& table, const std::string& property)
 {
-    return Cached<std::string>(ValidCache().strings, table, property);
+    return Cached<std::string>(lua, ValidCache(lua).strings, table, property);
 }
 
-bool FirstMissingWeaponText(const std::string& id) { return ValidCache().missingTexts.emplace(id, true).second; }
+bool FirstMissingWeaponText(LuaEnv& lua, const std::string& id) { return ValidCache(lua).missingTexts.emplace(id, true).second; }
 
-bool HasWeaponGetter(const std::string& table, const std::string& property)
+bool HasWeaponGetter(LuaEnv& lua, const std::string& table, const std::string& property)
 {
-    if (table.empty() || !g_ActiveLua.GetState())
+    if (table.empty() || !lua.GetState())
         return false;
     // Asked each frame a tooltip is drawn: the answer is kept with the properties until a reload.
-    auto& bools = ValidCache().bools;
+    auto& bools = ValidCache(lua).bools;
     const std::string key = Key(table, "?Get" + property);
     auto it = bools.find(key);
     if (it != bools.end())
         return it->second;
-    const bool exists = LuaFunctionExists(g_ActiveLua, table, "Get" + property);
+    const bool exists = LuaFunctionExists(lua, table, "Get" + property);
     bools.emplace(key, exists);
     return exists;
 }
 
-int GetCachedInt(const std::string& table, const std::string& property)
+int GetCachedInt(LuaEnv& lua, const std::string& table, const std::string& property)
 {
-    return Cached<int>(ValidCache().ints, table, property);
+    return Cached<int>(lua, ValidCache(lua).ints, table, property);
 }
 
-bool GetCachedBool(const std::string& table, const std::string& property)
+bool GetCachedBool(LuaEnv& lua, const std::string& table, const std::string& property)
 {
-    return Cached<bool>(ValidCache().bools, table, property);
+    return Cached<bool>(lua, ValidCache(lua).bools, table, property);
 }
 
-int CallIntHook(const std::string& table, const std::string& hook, int arg)
+int CallIntHook(LuaEnv& lua, const std::string& table, const std::string& hook, int arg)
 {
     if (table.empty())
         return 0;
     ++g_scriptCalls;
-    return CallLuaMethod<int>(g_ActiveLua, table, hook, arg);
+    return CallLuaMethod<int>(lua, table, hook, arg);
 }
 
-int GetCachedIntHook(const std::string& table, const std::string& hook)
+int GetCachedIntHook(LuaEnv& lua, const std::string& table, const std::string& hook)
 {
     if (table.empty())
         return 0;
-    auto& ints = ValidCache().ints;
+    auto& ints = ValidCache(lua).ints;
     std::string key = Key(table, hook + "()");
     auto it = ints.find(key);
     if (it != ints.end())
         return it->second;
     ++g_scriptCalls;
-    int value = CallLuaMethod<int>(g_ActiveLua, table, hook);
+    int value = CallLuaMethod<int>(lua, table, hook);
     ints.emplace(std::move(key), value);
     return value;
 }
 
-PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a)
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a)
 {
-    return PointListHook(table, hook, a);
+    return PointListHook(lua, table, hook, a);
 }
 
-PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
-    return PointListHook(table, hook, a, b);
+    return PointListHook(lua, table, hook, a, b);
 }
 
-PointList CallPointListHook(const std::string& table, const std::string& hook, const PointList& points)
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const PointList& points)
 {
-    return PointListHook(table, hook, points);
+    return PointListHook(lua, table, hook, points);
 }
 
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
-    return RecordHook<SkillEffect>(table, hook, SkillEffect(), a, b);
+    return RecordHook<SkillEffect>(lua, table, hook, SkillEffect(), a, b);
 }
 
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const PointList& points)
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const PointList& points)
 {
-    return RecordHook<SkillEffect>(table, hook, SkillEffect(), points);
+    return RecordHook<SkillEffect>(lua, table, hook, SkillEffect(), points);
 }
 
-Point CallPointHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+Point CallPointHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
-    return RecordHook<Point>(table, hook, Point(), a, b);
+    return RecordHook<Point>(lua, table, hook, Point(), a, b);
 }
 
-bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+bool CallBoolHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
     // A table without the hook simply says no; that is no error.
-    if (!LuaFunctionExists(g_ActiveLua, table, hook))
+    if (!LuaFunctionExists(lua, table, hook))
         return false;
     luabind::object result;
-    if (CallHook(table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TBOOLEAN)
+    if (CallHook(lua, table, hook, result, a, b) == HookResult::Ok && luabind::type(result) == LUA_TBOOLEAN)
         return luabind::object_cast<bool>(result);
-    ReportFailure(table, hook);
+    ReportFailure(lua, table, hook);
     return false;
 }
 
-int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b)
+int CallIntHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
     luabind::object result;
-    HookResult outcome = CallHook(table, hook, result, a, b);
+    HookResult outcome = CallHook(lua, table, hook, result, a, b);
     if (outcome == HookResult::NoScripts)
         return 0;
     if (outcome == HookResult::Ok && luabind::type(result) == LUA_TNUMBER) {
@@ -293,11 +293,11 @@ int CallIntHook(const std::string& table, const std::string& hook, const Point& 
         if (score == score && score > -2147483648.0 && score < 2147483647.0)
             return static_cast<int>(score);
     }
-    ReportFailure(table, hook);
+    ReportFailure(lua, table, hook);
     return 0;
 }
 
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a)
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a)
 {
-    return RecordHook<SkillEffect>(table, hook, SkillEffect(), a);
+    return RecordHook<SkillEffect>(lua, table, hook, SkillEffect(), a);
 }

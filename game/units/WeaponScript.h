@@ -24,32 +24,34 @@ void FlushWeaponPropertyCache();
 
 // A property of a script table, "Get" + property, read once per load of the scripts. A failed read
 // is logged by the call helper and caches the default, so a broken weapon does not log every frame.
-std::string GetCachedString(const std::string& table, const std::string& property);
+std::string GetCachedString(LuaEnv& lua, const std::string& table, const std::string& property);
 // The weapon's script table answers "Get<property>" (its own or one it inherits); false without scripts.
-bool HasWeaponGetter(const std::string& table, const std::string& property);
+bool HasWeaponGetter(LuaEnv& lua, const std::string& table, const std::string& property);
 // True the first time a missing weapon text is noted since the scripts were (re)loaded.
-bool FirstMissingWeaponText(const std::string& id);
-int GetCachedInt(const std::string& table, const std::string& property);
-bool GetCachedBool(const std::string& table, const std::string& property);
+bool FirstMissingWeaponText(LuaEnv& lua, const std::string& id);
+int GetCachedInt(LuaEnv& lua, const std::string& table, const std::string& property);
+bool GetCachedBool(LuaEnv& lua, const std::string& table, const std::string& property);
 // The int hook of a script table without an argument (the power cost), cached the same way.
-int GetCachedIntHook(const std::string& table, const std::string& hook);
+int GetCachedIntHook(LuaEnv& lua, const std::string& table, const std::string& hook);
 // The int hook of a script table with one int argument (the upgrade costs), asked anew on every
 // call: content may make its answer depend on the run (a discount, say), and the screen that
 // charges it must charge what it shows. A failure logs as any call does and answers 0.
-int CallIntHook(const std::string& table, const std::string& hook, int arg);
+int CallIntHook(LuaEnv& lua, const std::string& table, const std::string& hook, int arg);
 
+// Every function here asks the script environment it is handed (the weapon's or the unit's).
+//
 // The hooks, never cached: their answers depend on the board. A failure of any kind (a missing
 // table or method, a script error, a result of the wrong kind) logs "Something went wrong in " +
 // table + "::" + hook, keeps that text as the last script error and answers the default: an empty
 // list, an empty effect, the no-point marker, 0 or false. A list hook that answers nil or false
 // prints "Error: <table> is not a valid Lua Object. Bailing now" and gives an empty list.
-PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a);
-PointList CallPointListHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
-PointList CallPointListHook(const std::string& table, const std::string& hook, const PointList& points);
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const PointList& points);
-Point CallPointHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
-bool CallBoolHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
-int CallIntHook(const std::string& table, const std::string& hook, const Point& a, const Point& b);
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a);
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b);
+PointList CallPointListHook(LuaEnv& lua, const std::string& table, const std::string& hook, const PointList& points);
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b);
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const PointList& points);
+Point CallPointHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b);
+bool CallBoolHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b);
+int CallIntHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b);
 // The same with one point argument (a unit type's death effect at its space).
-SkillEffect CallEffectHook(const std::string& table, const std::string& hook, const Point& a);
+SkillEffect CallEffectHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a);

@@ -35,18 +35,18 @@ const GL_Color kInstalled(255, 255, 50, 1.0f);
 
 // A property read through its getter, or the default when the table has no such getter (the
 // tooltip also serves tables that never declared every field).
-int IntProp(const std::string& table, const std::string& name, int def)
+int IntProp(LuaEnv& lua, const std::string& table, const std::string& name, int def)
 {
-    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + name))
+    if (table.empty() || !LuaFunctionExists(lua, table, "Get" + name))
         return def;
-    return CallLuaGetter<int>(g_ActiveLua, table, name);
+    return CallLuaGetter<int>(lua, table, name);
 }
 
-std::string TextProp(const std::string& table, const std::string& name)
+std::string TextProp(LuaEnv& lua, const std::string& table, const std::string& name)
 {
-    if (table.empty() || !LuaFunctionExists(g_ActiveLua, table, "Get" + name))
+    if (table.empty() || !LuaFunctionExists(lua, table, "Get" + name))
         return "";
-    return CallLuaGetter<std::string>(g_ActiveLua, table, name);
+    return CallLuaGetter<std::string>(lua, table, name);
 }
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }
@@ -161,10 +161,10 @@ int BaseWidth() { return 210 + 10 * FontControl::GetFontStyleSizeOffset(currentL
 
 }  // namespace
 
-std::vector<int> ReadScriptIntList(const std::string& table, const std::string& key)
+std::vector<int> ReadScriptIntList(LuaEnv& lua, const std::string& table, const std::string& key)
 {
     std::vector<int> list;
-    lua_State* L = g_ActiveLua.GetState();
+    lua_State* L = lua.GetState();
     if (!L)
         return list;
     luabind::object global = luabind::globals(L)[table];
@@ -183,14 +183,14 @@ std::vector<int> ReadScriptIntList(const std::string& table, const std::string& 
     return list;
 }
 
-WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std::string& mechClass)
+WeaponTooltipContent GetWeaponTooltipContent(ActiveLua& lua, const std::string& table, const std::string& mechClass)
 {
     WeaponTooltipContent c;
     std::string base = StripUpgradeSuffix(table);
-    c.name = GetWeaponText(base, "Name");
-    c.description = GetWeaponText(base, "Description");
-    std::string cls = TextProp(table, "Class");
-    std::string passive = TextProp(table, "Passive");
+    c.name = GetWeaponText(lua, base, "Name");
+    c.description = GetWeaponText(lua, base, "Description");
+    std::string cls = TextProp(lua, table, "Class");
+    std::string passive = TextProp(lua, table, "Passive");
     c.classText = cls.empty() ? "Any" : cls;
     if (cls == "Unique" || cls == "Enemy" || cls == "Death") {
         c.classText.clear();
@@ -205,16 +205,16 @@ WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std
         c.wrongClass = !SquadHasClass(C) && C != "Passive" && C != "Class";
     c.repair = table == "Skill_Repair" || table == "Skill_Repair_Power" || table == "Skill_Repair_Punch";
 
-    int damage = IntProp(table, "Damage", 0);
-    int tipDamage = IntProp(table, "TipDamage", -1);
-    std::string tipCustom = TextProp(table, "TipDamageCustom");
-    int minDamage = IntProp(table, "MinDamage", -1);
-    int maxDamage = IntProp(table, "MaxDamage", -1);
-    int selfDamage = IntProp(table, "SelfDamage", 0);
-    c.limited = IntProp(table, "Limited", 0);
-    std::string onKill = TextProp(table, "OnKill");
-    c.powerCost = IntProp(table, "PowerCost", 0);
-    c.upgrades = IntProp(table, "Upgrades", 0);
+    int damage = IntProp(lua, table, "Damage", 0);
+    int tipDamage = IntProp(lua, table, "TipDamage", -1);
+    std::string tipCustom = TextProp(lua, table, "TipDamageCustom");
+    int minDamage = IntProp(lua, table, "MinDamage", -1);
+    int maxDamage = IntProp(lua, table, "MaxDamage", -1);
+    int selfDamage = IntProp(lua, table, "SelfDamage", 0);
+    c.limited = IntProp(lua, table, "Limited", 0);
+    std::string onKill = TextProp(lua, table, "OnKill");
+    c.powerCost = IntProp(lua, table, "PowerCost", 0);
+    c.upgrades = IntProp(lua, table, "Upgrades", 0);
 
     if (damage != 0 || tipDamage != -1 || !tipCustom.empty())
         c.damageLabel = GetText("Skill_Damage");
@@ -254,20 +254,20 @@ WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std
     return c;
 }
 
-Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>&,
+Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>&,
                             const std::string& table, const std::string& mechClass)
 {
-    WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
+    WeaponTooltipContent c = GetWeaponTooltipContent(lua, table, mechClass);
     const int width = BaseWidth();
     Layout l = Size(c, rows, animation, mechClass, width, UpgradeRowNames(table, c.upgrades));
     return Rect2D(0, 0, l.width, l.height);
 }
 
-Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
+Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
                          const std::string& table, const std::string& mechClass, int, int)
 {
     ScopedDrawOverlay overlay;
-    WeaponTooltipContent c = GetWeaponTooltipContent(table, mechClass);
+    WeaponTooltipContent c = GetWeaponTooltipContent(lua, table, mechClass);
     int width = BaseWidth();
     if (currentLanguage == kLanguageRightToLeft)
         width += 20;
@@ -302,7 +302,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
     cy += DrawColumn(text, centre, cy, l.textWidth, c.description, kWhite) + 10;
 
     int previewX = centre - 80;
-    if (TipImage* image = GetTipImage(table))
+    if (TipImage* image = GetTipImage(lua, table))
         image->Draw(previewX, cy);
     if (c.wrongClass && animation) {
         DrawRect(static_cast<float>(previewX), static_cast<float>(cy), 158.0f, 133.0f, GL_Color(0, 0, 0, 0.75f));
@@ -368,7 +368,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
         DrawLine(static_cast<float>(x + 10), static_cast<float>(cy), static_cast<float>(x + width - 10),
                  static_cast<float>(cy), 2.0f, kBorder);
         cy += 10;
-        std::vector<int> costs = ReadScriptIntList(table, "UpgradeCost");
+        std::vector<int> costs = ReadScriptIntList(lua, table, "UpgradeCost");
         for (size_t i = 0; i < upgradeNames.size(); ++i) {
             const PowerSlotList* list = i + 1 < slots.size() ? &slots[i + 1] : nullptr;
             bool powered = list && list->IsPowered();
@@ -391,7 +391,7 @@ Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<Powe
     return rect;
 }
 
-void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, bool installed)
+void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed)
 {
     ScopedDrawOverlay overlay;
     std::string base = StripUpgradeSuffix(weaponId);
@@ -403,14 +403,14 @@ void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, 
     std::vector<std::string> names = Skill::GetUpgradeNames(base);
     std::string upgradeName =
         upgrade >= 0 && upgrade < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(upgrade)]) : "";
-    std::string description = GetWeaponText(table, "UpgradeDescription");
+    std::string description = GetWeaponText(lua, table, "UpgradeDescription");
     int descHeight = TextHeight(text, width - 25, description);
     int height = 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
 
     DrawRectOutline(x, y, width, height, 1, kBorder, kFill);
     const int centre = x + width / 2;
     int cy = y + 10;
-    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(base, "Name"), kWhite) + 5;
+    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(lua, base, "Name"), kWhite) + 5;
     DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, kFill);
     DrawColumn(text, centre, cy + 3, width - 80, GetText("Inventory_Upgrade"), kWhite);
     cy += 30 - (large ? 5 : 0);
@@ -420,7 +420,7 @@ void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, 
     // The line spacing follows the language (taller lines for Thai), as the measure above does.
     DrawColumn(text, centre, cy, width - 25, description, kWhite);
     cy += descHeight + 8;
-    if (TipImage* image = GetTipImage(table))
+    if (TipImage* image = GetTipImage(lua, table))
         image->Draw(x + width / 2 - 80, cy);
     Rect2D rect(x, y, width, height);
     DrawRectOutline(x, y, width, height, 3, kGold);
@@ -437,7 +437,7 @@ Rect2D Skill::GetTooltipRect(bool rows)
         for (int i = 0; i < iUpgrades && i < 2; ++i)
             slots.push_back(upgradeSlots[i]);
     }
-    return MeasureWeaponTooltip(rows, nullptr, slots, sTable, sMechClass);
+    return MeasureWeaponTooltip(*lua, rows, nullptr, slots, sTable, sMechClass);
 }
 
 Rect2D Skill::RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY)
@@ -448,7 +448,7 @@ Rect2D Skill::RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY)
         for (int i = 0; i < iUpgrades && i < 2; ++i)
             slots.push_back(upgradeSlots[i]);
     }
-    return DrawWeaponTooltip(rows, nullptr, slots, x, y, sTable, sMechClass, mouseX, mouseY);
+    return DrawWeaponTooltip(*lua, rows, nullptr, slots, x, y, sTable, sMechClass, mouseX, mouseY);
 }
 
 void Skill::RenderTooltipAllRows(int x, int y, int mouseX, int mouseY) { RenderTooltip(true, x, y, mouseX, mouseY); }
@@ -456,7 +456,7 @@ void Skill::RenderTooltipAllRows(int x, int y, int mouseX, int mouseY) { RenderT
 void Skill::RenderTooltipWithCore(int x, int y, Animation* animation, bool rows)
 {
     bool unpowered = GetPowerCost() > 0 && (powerSlots.slots.empty() || powerSlots.slots.front() == 0);
-    DrawWeaponTooltip(rows, unpowered ? animation : nullptr, {}, x, y, sTable, sMechClass, -1, -1);
+    DrawWeaponTooltip(*lua, rows, unpowered ? animation : nullptr, {}, x, y, sTable, sMechClass, -1, -1);
 }
 
-void Skill::RenderUpgradeTooltip(int x, int y, int upgrade) { DrawUpgradeTooltip(x, y, sId, upgrade, IsUpgraded(upgrade)); }
+void Skill::RenderUpgradeTooltip(int x, int y, int upgrade) { DrawUpgradeTooltip(*lua, x, y, sId, upgrade, IsUpgraded(upgrade)); }

@@ -8,7 +8,9 @@
 #include "engine/core/Rect2D.h"
 #include "game/units/Reactor.h"
 
+class ActiveLua;
 class Animation;
+class LuaEnv;
 
 // What the tooltip shows of a weapon, from its script table T and the mech class M.
 struct WeaponTooltipContent {
@@ -31,17 +33,17 @@ struct WeaponTooltipContent {
     int upgrades = 0;
 };
 
-WeaponTooltipContent GetWeaponTooltipContent(const std::string& table, const std::string& mechClass);
+WeaponTooltipContent GetWeaponTooltipContent(ActiveLua& lua, const std::string& table, const std::string& mechClass);
 
-Rect2D MeasureWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots,
+Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>& slots,
                             const std::string& table, const std::string& mechClass);
-Rect2D DrawWeaponTooltip(bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
+Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
                          const std::string& table, const std::string& mechClass, int mouseX, int mouseY);
 // The upgrade tooltip of one upgrade table of a weapon.
-void DrawUpgradeTooltip(int x, int y, const std::string& weaponId, int upgrade, bool installed);
+void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed);
 
 // The global script table's list field as ints, in order; missing ones are logged and read empty.
-std::vector<int> ReadScriptIntList(const std::string& table, const std::string& key);
+std::vector<int> ReadScriptIntList(LuaEnv& lua, const std::string& table, const std::string& key);
 
 // Set by the unit panel while it draws: its tooltips are centred vertically on their y.
 void SetCenterWeaponTooltip(bool centre);

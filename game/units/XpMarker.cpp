@@ -9,12 +9,12 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/TextLayout.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaEnv.h"
 
-XpMarker::XpMarker(int n) : amount(n)
+XpMarker::XpMarker(LuaEnv& env, int n) : amount(n), lua(&env)
 {
     timer.Start(0.0f);
-    position = LuaGetImageLoc(g_ActiveLua, "xp_start");
+    position = LuaGetImageLoc(env, "xp_start");
     int dx = EngineRand() % 15 - 5;
     int dy = EngineRand() % 15 - 5;
     // A missing layout point is the no-point marker at the edge of the int range: it stays as it
@@ -29,7 +29,7 @@ std::string XpMarker::GetText() const { return std::string(amount > 0 ? "+" : "-
 
 float XpMarker::GetAlpha(float p) const { return p < 0.5f ? 1.0f : 1.0f - 2.0f * (p - 0.5f); }
 
-int XpMarker::GetRise(float p) const { return static_cast<int>(LuaGetValue(g_ActiveLua, "xp_dist") * p); }
+int XpMarker::GetRise(float p) const { return static_cast<int>(LuaGetValue(*lua, "xp_dist") * p); }
 
 XpMarker::Fonts XpMarker::GetFonts(int language)
 {

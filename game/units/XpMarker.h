@@ -6,9 +6,12 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 
+class LuaEnv;
+
 class XpMarker {
 public:
-    explicit XpMarker(int amount);
+    // Placed and raised by the layout values of the environment it is given (its unit's).
+    XpMarker(LuaEnv& lua, int amount);
 
     // Draws at the timer's progress (its owner advances the timer once a frame); nothing once it
     // has finished.
@@ -31,4 +34,6 @@ public:
     AnimTracker timer{1.0f, true, false};
     int amount = 0;
     Point position;
+    // Not owned: the unit's environment.
+    LuaEnv* lua;
 };

@@ -218,7 +218,7 @@ void RunMap(const uint8_t* data, size_t size)
     }();
     WriteBytes(folder + "fuzz_1.map", data, size);
     Board::LoadMapsFrom(folder);
-    Board board;
+    Board board{g_ActiveLua};
     board.LoadMap("fuzz_1");
 }
 

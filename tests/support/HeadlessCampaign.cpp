@@ -13,6 +13,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
+#include "game/units/PawnFactory.h"
 
 namespace test_support {
 
@@ -32,6 +33,8 @@ std::unique_ptr<Game> MakeHeadlessCampaign(const std::string& profileName)
         Log("Error: the content's scripts did not load\n");
         return nullptr;
     }
+    // As the game's set-up does: the units are made in the game's environment.
+    GetPawnFactory().SetLua(g_ActiveLua);
     EnsureTextFunctions();
     FontControl::LoadFontScript();
     LoadTextTables();

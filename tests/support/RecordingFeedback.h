@@ -33,5 +33,5 @@ public:
     bool forwarding = true;
 
 private:
-    BattleSounds battle;
+    BattleSounds battle{g_ActiveLua};
 };

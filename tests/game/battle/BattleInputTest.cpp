@@ -511,7 +511,7 @@ TEST_F(BattleInputTest, CampaignGridAtZeroLosesTheRun)
 {
     PowerBar campaignGrid(1, 7);
     campaignGrid.baseDefense = 0;
-    battles.push_back(std::make_unique<BoardPlayer>());
+    battles.push_back(std::make_unique<BoardPlayer>(g_ActiveLua));
     BoardPlayer& b = *battles.back();
     Record(b);
     b.SetGrid(&campaignGrid);

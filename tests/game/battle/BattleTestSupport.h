@@ -78,7 +78,7 @@ protected:
     // A fresh battle of the mission, begun with the squad off the board.
     BoardPlayer& NewBattle(const std::string& mission, const std::string& map = "")
     {
-        battles.push_back(std::make_unique<BoardPlayer>());
+        battles.push_back(std::make_unique<BoardPlayer>(g_ActiveLua));
         BoardPlayer& b = *battles.back();
         Record(b);
         b.StartMission(0, 1, mission, map);
@@ -90,7 +90,7 @@ protected:
     // A battle object as the region makes it before loading a saved battle into it.
     BoardPlayer& EmptyBattle()
     {
-        battles.push_back(std::make_unique<BoardPlayer>());
+        battles.push_back(std::make_unique<BoardPlayer>(g_ActiveLua));
         Record(*battles.back());
         return *battles.back();
     }

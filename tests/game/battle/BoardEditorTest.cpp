@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
-        battle = std::make_unique<BoardPlayer>();
+        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
         editor = std::make_unique<BoardEditor>(*battle);
         Quiet([&] { battle->board->LoadMap("null"); });
         editor->BeginBattle();
@@ -298,7 +298,7 @@ TEST_F(BoardEditorTest, SavedMapGoesToTheUserMapsFolderAndLoadsBack)
         Board::LoadMapsFrom(test_support::TestGameDir() + "maps/");
         Board::AddMapsFrom(Board::GetUserMapFolder());
     });
-    Board fresh;
+    Board fresh{g_ActiveLua};
     Quiet([&] { EXPECT_TRUE(fresh.LoadMap("my_island_map")); });
     EXPECT_EQ(fresh.GetTerrain(Point(6, 6)), TERRAIN_FOREST);
 }

@@ -1541,3 +1541,31 @@ TEST_F(SamplePodTest, ThePodSurvivesUntilThePlayersFirstTurn)
         EXPECT_EQ(Count(b, "/props/pod_destroyed"), 0);
     }
 }
+
+// A battle runs in the script environment it is handed, not in the game's: its mission's hooks, its
+// board's calls and its spaces' go to that environment and leave the game's own alone.
+TEST_F(BattleTest, ABattleRunsInTheEnvironmentItIsHanded)
+{
+    ActiveLua own;
+    ASSERT_FALSE(own.Init()) << "the scripts failed in a second environment";
+    ASSERT_EQ(own.RunString("Test_OwnMission = {} function Test_OwnMission:GetDiffMod() return 7 end"), "");
+    ASSERT_FALSE(g_ActiveLua.GlobalExists("Test_OwnMission"));
+    const std::string gameError = g_ActiveLua.GetLastError();
+    {
+        BoardPlayer battle(own);
+        EXPECT_EQ(battle.board->lua, &own);
+        EXPECT_EQ(battle.board->GetSpace(3, 3).lua, &own);
+        EXPECT_EQ(battle.ai.lua, &own);
+
+        battle.sMission = "Test_OwnMission";
+        EXPECT_EQ(battle.GetDiffMod(), 7);
+
+        Board* before = g_ActiveLua.ScriptCallGlobalBoard("GetBoard");
+        battle.board->BeginBattle();
+        EXPECT_EQ(own.ScriptCallGlobalBoard("GetBoard"), battle.board.get());
+        EXPECT_EQ(g_ActiveLua.ScriptCallGlobalBoard("GetBoard"), before);
+        own.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
+    }
+    // The game's environment was never asked for the mission, which it does not have.
+    EXPECT_EQ(g_ActiveLua.GetLastError(), gameError);
+}

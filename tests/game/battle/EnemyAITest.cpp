@@ -130,8 +130,8 @@ protected:
         }
     }
 
-    Board board;
-    EnemyAI ai;
+    Board board{g_ActiveLua};
+    EnemyAI ai{g_ActiveLua};
 };
 
 // The seeds among 1..count with which the choice keeps the winning group: the second draw (after
@@ -450,7 +450,7 @@ TEST_F(EnemyAITest, StepsMoveAndQueueTheShotWithThePauses)
 {
     SetSetting("speed", 500);  // a pause of 0.8 s between the steps
     // The planner's save request goes out through the battle's listener.
-    BattleEvents events;
+    BattleEvents events{g_ActiveLua};
     struct Listening {
         Board& heard;
         Listening(Board& b, BattleFeedback* f) : heard(b) { heard.SetFeedback(f); }
@@ -652,7 +652,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
     std::string saved = test_support::ExpectSaveLoadSaveTexts(
         g_ActiveLua, [&](LuaWriter& out) { ai.Save(out); },
         [&](const LuaTable& table, LuaWriter& out) {
-            EnemyAI again;
+            EnemyAI again{g_ActiveLua};
             again.aiBoard = &board;
             again.clockSeed = &FixedClock;
             again.aiActive = true;
@@ -678,7 +678,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
     };
 
     // The saved unit resumes with its move step and plans no second time.
-    EnemyAI resumed;
+    EnemyAI resumed{g_ActiveLua};
     load(resumed, "");
     EXPECT_EQ(resumed.aiSeed, ai.aiSeed);
     EXPECT_EQ(resumed.aiUnit, unit);
@@ -691,7 +691,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
     EXPECT_EQ(resumed.GetLinesLogged(), 1);
 
     // A unit no longer on the board is reported, and the phase goes on with the next unit.
-    EnemyAI gone;
+    EnemyAI gone{g_ActiveLua};
     std::string log = load(gone, "[\"aiPawn\"] = 999,");
     EXPECT_EQ(gone.aiSeed, ai.aiSeed);
     EXPECT_EQ(gone.aiUnit, nullptr);
@@ -700,7 +700,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
     EXPECT_EQ(gone.aiUnit, unit) << "the phase goes on with the next unit";
     // Missing keys take their defaults.
     ASSERT_TRUE(g_ActiveLua.RunDataString("player = {}", "battle save"));
-    EnemyAI empty;
+    EnemyAI empty{g_ActiveLua};
     empty.aiBoard = &board;
     empty.Load(LuaTable("player"));
     EXPECT_EQ(empty.aiState, 0);
@@ -791,8 +791,8 @@ protected:
         return pawn;
     }
 
-    Board board;
-    EnemyAI ai;
+    Board board{g_ActiveLua};
+    EnemyAI ai{g_ActiveLua};
 };
 
 TEST_F(SamplePlansTest, EachKindOfEnemyPlansAsBefore)

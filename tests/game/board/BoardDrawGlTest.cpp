@@ -57,7 +57,7 @@ protected:
 
     Pawn* Sample(int team, const Point& p, const std::string& type)
     {
-        f->units.push_back(std::make_unique<Pawn>(team, type));
+        f->units.push_back(std::make_unique<Pawn>(g_ActiveLua, team, type));
         Pawn* unit = f->units.back().get();
         unit->SetId(static_cast<int>(f->units.size()) + 500);
         f->board.AddPawn(unit, p);
@@ -124,8 +124,8 @@ TEST_F(BoardDrawGlTest, WeaponPreview)
     Pawn* mech = Sample(TEAM_PLAYER, Point(3, 3), "PunchMech");
     mech->SetMech();
     Sample(TEAM_ENEMY, Point(3, 2), "Scuttler");
-    mech->AddSkill(std::make_shared<Skill>(&f->board, TEAM_PLAYER, "Move"));
-    mech->AddSkill(std::make_shared<Skill>(&f->board, TEAM_PLAYER, "Prime_Ramfist"));
+    mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &f->board, TEAM_PLAYER, "Move"));
+    mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &f->board, TEAM_PLAYER, "Prime_Ramfist"));
     g_ActiveLua.CallFunction<void>("SetBoard", &f->board);
     ASSERT_TRUE(mech->ArmWeapon(1));
     mech->SetTarget(Point(3, 2));

@@ -414,13 +414,13 @@ TEST_F(BoardDrawTest, OverlayPassIconsAndTurnOrder)
     Board& b = f->board;
     for (int i = 0; i < 3; ++i) {
         Pawn* enemy = Sample(TEAM_ENEMY, Point(i, 6), "Scuttler");
-        enemy->AddSkill(std::make_shared<Skill>(&b, TEAM_ENEMY, "Move"));
-        enemy->AddSkill(std::make_shared<Skill>(&b, TEAM_ENEMY, "ScuttlerAtk1"));
+        enemy->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_ENEMY, "Move"));
+        enemy->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_ENEMY, "ScuttlerAtk1"));
     }
     Sample(TEAM_ENEMY, Point(5, 6), "Scuttler");  // one weapon entry only: no number
     Pawn* mech = Sample(TEAM_PLAYER, Point(5, 1), "PunchMech");
-    mech->AddSkill(std::make_shared<Skill>(&b, TEAM_PLAYER, "Move"));
-    mech->AddSkill(std::make_shared<Skill>(&b, TEAM_PLAYER, "Prime_Ramfist"));
+    mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_PLAYER, "Move"));
+    mech->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_PLAYER, "Prime_Ramfist"));
     b.SetTurnOrderStart(2);
     rec.Clear();
     b.RenderTurnOrder();
@@ -715,7 +715,7 @@ TEST_F(BoardDrawTest, MissingPicturesDrawTheNullImage)
 
 TEST_F(BoardDrawTest, TipAnimationsLoopTheirTwoSteps)
 {
-    DamageAnim damage;
+    DamageAnim damage{g_ActiveLua};
     ASSERT_NE(damage.unit, nullptr);
     const int full = damage.unit->GetHealth();
     damage.Draw(100, 200);
@@ -737,7 +737,7 @@ TEST_F(BoardDrawTest, TipAnimationsLoopTheirTwoSteps)
 
     // The pushes stand their unit on (0, 1) from the start; one of them hurts it by its push damage.
     for (int damageShown : {0, 1}) {
-        PushAnim push;
+        PushAnim push{g_ActiveLua};
         push.pushDamage = damageShown;
         ASSERT_NE(push.unit, nullptr);
         EXPECT_EQ(push.unit->GetSpace(), Point(0, 1)) << damageShown;

@@ -38,7 +38,7 @@ TEST(BoardGridTest, OffBoardPointsShareOneSpareSpace)
 // What a freshly built space answers, field by field that a write off the board could touch.
 static void ExpectEmptySpace(const BoardSpace& s, const std::string& label)
 {
-    const BoardSpace fresh(0);
+    const BoardSpace fresh{g_ActiveLua, 0};
     EXPECT_EQ(s.GetTerrain(), fresh.GetTerrain()) << label;
     EXPECT_EQ(s.state.secret, 0) << label;
     EXPECT_EQ(s.state.pod, 0) << label;
@@ -93,7 +93,7 @@ TEST(BoardGridTest, WritesOffTheBoardAreNeverReadBack)
         ExpectEmptySpace(readOnly.GetSpace(8, 0), std::string(c.name) + " read-only elsewhere");
         ExpectEmptySpace(f.board.GetSpace(off), std::string(c.name) + " writable");
         EXPECT_FALSE(f.board.IsTerrain(Point(20, 20), TERRAIN_MOUNTAIN)) << c.name;
-        EXPECT_EQ(f.board.GetHealth(off), BoardSpace(0).health.GetValue()) << c.name;
+        EXPECT_EQ(f.board.GetHealth(off), BoardSpace(g_ActiveLua, 0).health.GetValue()) << c.name;
     }
 
     // Renewing the spare space takes nothing from the random sequence of a seeded battle.
@@ -160,7 +160,7 @@ TEST(BoardGridTest, ClearingLeavesAnEmptyBoardThatAnswersOffBoard)
 
 TEST(BoardGridTest, ProjectionAndHitTest)
 {
-    Board board;
+    Board board{g_ActiveLua};
     EXPECT_EQ(board.ToScreen(0, 0), Point(256, 22));
     EXPECT_EQ(board.ToScreen(7, 0), Point(452, 169));
     EXPECT_EQ(board.ToScreen(0, 7), Point(60, 169));
@@ -248,7 +248,7 @@ TEST(BoardGridTest, SecretCandidates)
 
 TEST(BoardGridTest, DamagedSizesGiveABoundedGrid)
 {
-    Board board;
+    Board board{g_ActiveLua};
     board.SetSize(-3, 5);
     EXPECT_EQ(board.GetSize(), Point(0, 5));
     EXPECT_FALSE(board.IsValid(0, 0));

@@ -135,7 +135,7 @@ TEST(BoardMapsTest, MapTableRoundTripKeepsEverySpaceKey)
         LuaEnv& env = Board::GetMapEnv();
         if (!env.GetState())
             env.Init();
-        Board copy;
+        Board copy{g_ActiveLua};
         std::string first = test_support::ExpectSaveLoadSaveTexts(
             env, [&](LuaWriter& w) { b.SaveMapTable(w, battle); },
             [&](const LuaTable& table, LuaWriter& w) {
@@ -186,7 +186,7 @@ TEST(BoardMapsTest, PlainBoardAndWrittenDefaults)
     f.board.weather.stopping = true;
     text = SaveTable(f.board, true);
     EXPECT_NE(text.find("[\"rain_type\"] = -1"), std::string::npos);
-    Board copy;
+    Board copy{g_ActiveLua};
     ASSERT_TRUE(LoadTable(copy, text));
     EXPECT_EQ(copy.weather.amount, 0);
 }
@@ -234,7 +234,7 @@ TEST(BoardMapsTest, MapNamesAreIdentifiers)
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Board::IsMapName(name));
-        Board board;
+        Board board{g_ActiveLua};
         board.width = 8;
         board.height = 8;
         board.ResetBoard();
@@ -296,7 +296,7 @@ TEST(BoardMapsTest, MapFolderReadsOnlyRegularMapFilesAsData)
     // The helper's function survived.
     ASSERT_EQ(env.RunString("AddMap('z')"), "");
 
-    Board board;
+    Board board{g_ActiveLua};
     EXPECT_TRUE(board.LoadMap("good"));
     EXPECT_EQ(board.GetSize(), Point(8, 8));
     EXPECT_EQ(board.GetTags(), std::vector<std::string>{"a"});
@@ -310,7 +310,7 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
     int loaded = 0;
     for (const char* name : {"orchard_1", "quarry_2", "floes_3", "ridge_4", "harbor_5", "caldera_6"}) {
         SCOPED_TRACE(name);
-        Board board;
+        Board board{g_ActiveLua};
         ASSERT_TRUE(board.LoadMap(name));
         ++loaded;
         EXPECT_EQ(board.GetSize(), Point(8, 8));
@@ -331,7 +331,7 @@ TEST(BoardMapsTest, TheEmptyMapLoadsQuietly)
 {
     Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
     EXPECT_FALSE(Board::MapFileExists("null"));
-    Board board;
+    Board board{g_ActiveLua};
     bool loaded = false;
     std::string out = Captured([&] { loaded = board.LoadMap("null"); });
     EXPECT_TRUE(loaded);
@@ -362,7 +362,7 @@ TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
     std::string text = test_support::ReadWholeFile(path);
     EXPECT_EQ(text.rfind("test_editor_map = {", 0), 0u) << text;
     EXPECT_EQ(env.GetGlobalString("LastAdded", ""), "test_editor_map");
-    Board copy;
+    Board copy{g_ActiveLua};
     EXPECT_TRUE(copy.LoadMap("test_editor_map"));
     EXPECT_EQ(copy.GetTags(), std::vector<std::string>{"edited"});
     EXPECT_EQ(copy.buildings.size(), 2u);
@@ -452,7 +452,7 @@ TEST(BoardMapsTest, TheMapTableWritesTheTextsItHasAlwaysWritten)
         const std::string written = SaveTable(b, battle);
         EXPECT_EQ(written, SavedText(file));
 
-        Board copy;
+        Board copy{g_ActiveLua};
         ASSERT_TRUE(LoadTable(copy, SavedText(file)));
         EXPECT_EQ(SaveTable(copy, battle), SavedText(file));
         copy.DetachPawns();
@@ -517,7 +517,7 @@ TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
         // Freed: the map environment holds what the helper and the good map need, not the tables.
         EXPECT_LT(lua_gc(env.GetState(), LUA_GCCOUNT, 0), 1024) << "KiB held";
         EXPECT_FALSE(env.GlobalExists(base + "_00"));
-        Board board;
+        Board board{g_ActiveLua};
         EXPECT_TRUE(board.LoadMap("a_good"));
         env.Close();
     }

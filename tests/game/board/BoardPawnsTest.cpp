@@ -38,7 +38,7 @@ TEST(BoardPawnsTest, AddingByNameAndZone)
 
     f.board.zones["walled"] = PointList{Point(0, 0), Point(1, 0)};
     f.Lay({"MM"});
-    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
     test_support::LogCapture logged;
     Point placed = f.board.AddPawn(f.units.back().get(), std::string("walled"));
     EXPECT_EQ(logged.Take(), "Zone 'walled' was not valid for spawning a unit\n");
@@ -156,7 +156,7 @@ TEST(BoardPawnsTest, SpawningByTerrainAndTeam)
     BoardFixture f;
     f.Lay({"H.", ".W"});
     auto make = [&f](int team) {
-        f.units.push_back(std::make_unique<Pawn>(team, "TestUnit"));
+        f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, team, "TestUnit"));
         Pawn* pawn = f.units.back().get();
         pawn->state.health = ValueBar(3, 3);
         pawn->bPushable = true;
@@ -218,7 +218,7 @@ TEST(BoardPawnsTest, AddingActivatesEveryUnitThatCanDoSomething)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BoardFixture f;
-        f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+        f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
         Pawn* unit = f.units.back().get();
         unit->state.health = ValueBar(3, 3);
         if (c.mech)
@@ -226,14 +226,14 @@ TEST(BoardPawnsTest, AddingActivatesEveryUnitThatCanDoSomething)
         unit->iMoveSpeed = c.moveSpeed;
         unit->bPowered = c.powered;
         for (const std::string& id : c.weapons)
-            unit->AddSkill(std::make_shared<Skill>(nullptr, 6, id));
+            unit->AddSkill(std::make_shared<Skill>(g_ActiveLua, nullptr, 6, id));
         f.board.AddPawn(unit, Point(2, 2));
         EXPECT_EQ(unit->bActive, c.active);
     }
 
     // An active unit stays active, whatever it carries.
     BoardFixture f;
-    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
     Pawn* unit = f.units.back().get();
     unit->iMoveSpeed = 0;
     unit->SetActive(true);

@@ -19,8 +19,8 @@ int EventCount(int id)
 // counts stands on such a board.
 struct ListenedBoard {
     ListenedBoard() { board.SetFeedback(&events); }
-    BattleEvents events;
-    Board board;
+    BattleEvents events{g_ActiveLua};
+    Board board{g_ActiveLua};
 };
 }
 
@@ -56,12 +56,12 @@ TEST(BoardSpaceTest, PathRulesPerTerrain)
         {TERRAIN_SAND, PATH_PROJECTILE, false, true},
     };
     for (const Case& c : cases) {
-        BoardSpace space;
+        BoardSpace space{g_ActiveLua};
         space.SetTerrain(c.terrain);
         EXPECT_EQ(space.BlocksPath(c.pathType), c.blocks) << c.terrain << "/" << c.pathType;
         EXPECT_EQ(space.CanEnter(c.pathType), c.enters) << c.terrain << "/" << c.pathType;
     }
-    BoardSpace conveyor;
+    BoardSpace conveyor{g_ActiveLua};
     conveyor.sCustom = "conveyor_up.png";
     EXPECT_TRUE(conveyor.BlocksPath(PATH_BURROWER));
     EXPECT_FALSE(conveyor.BlocksPath(PATH_GROUND));
@@ -93,7 +93,7 @@ TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
 {
     ResetGameEvents();
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_ICE);
         s.SetFire(true);
         EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
@@ -102,14 +102,14 @@ TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
         EXPECT_EQ(s.state.fire, 0);
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_HOLE);
         s.SetFire(true);
         EXPECT_EQ(s.state.fire, 0);
     }
     {
         ListenedBoard listened;
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetOwner(&listened.board);
         s.SetTerrain(TERRAIN_FOREST);
         s.SetFire(true);
@@ -119,7 +119,7 @@ TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
     }
     {
         // Fire clears smoke, acid, vines and ice; smoke and acid put fire out.
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetSmoke(true, true);
         s.bVines = true;
         s.SetFire(true);
@@ -139,7 +139,7 @@ TEST(BoardSpaceTest, FireSmokeAcidAndIceInterlock)
         EXPECT_EQ(s.sCustom, "snow.png");
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_LAVA);
         EXPECT_TRUE(s.bLava);
         EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
@@ -169,20 +169,20 @@ TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
 {
     ResetGameEvents();
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_WATER);
         s.SetTerrain(TERRAIN_BUILDING);
         s.SetTerrain(TERRAIN_RUBBLE);  // a building on water leaves water
         EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_MOUNTAIN);
         s.SetTerrain(TERRAIN_RUBBLE);
         EXPECT_EQ(s.iRubbleType, 1);
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_RUBBLE);
         EXPECT_EQ(s.health.GetValue(), 0);
         EXPECT_EQ(s.health.GetMax(), 4);
@@ -190,7 +190,7 @@ TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
     {
         // Cracking a mountain damages it instead; a second hit (or death damage) brings it down.
         ListenedBoard listened;
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetOwner(&listened.board);
         s.SetTerrain(TERRAIN_MOUNTAIN);
         s.SetCracked(true);
@@ -199,14 +199,14 @@ TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
         s.DamageTerrain(1);
         EXPECT_EQ(s.GetTerrain(), TERRAIN_RUBBLE);
         EXPECT_EQ(EventCount(3), 1);
-        BoardSpace m;
+        BoardSpace m{g_ActiveLua};
         m.SetTerrain(TERRAIN_MOUNTAIN);
         m.SetAcid(true);
         m.DamageTerrain(1000);
         EXPECT_EQ(m.GetTerrain(), TERRAIN_ROAD);
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.SetTerrain(TERRAIN_ICE);
         s.DamageTerrain(1);
         EXPECT_TRUE(s.IsTerrain(TERRAIN_ICE_WEAK));
@@ -214,7 +214,7 @@ TEST(BoardSpaceTest, BuildingsMountainsAndRubble)
         EXPECT_EQ(s.GetTerrain(), TERRAIN_WATER);
     }
     {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         s.AddBuilding();
         EXPECT_EQ(s.GetTerrain(), TERRAIN_BUILDING);
         EXPECT_EQ(s.health.GetValue(), 1);
@@ -246,7 +246,7 @@ TEST(BoardSpaceTest, CrackingIsRefusedWhereTheGroundCannotCrack)
         {"supervolcano", [](BoardSpace& s) { s.sDescription = "supervolcano"; }, false},
     };
     for (const Case& c : cases) {
-        BoardSpace s;
+        BoardSpace s{g_ActiveLua};
         c.setup(s);
         s.SetCracked(true);
         EXPECT_EQ(s.state.cracked, c.cracks) << c.name;
@@ -264,7 +264,7 @@ TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
 {
     ResetGameEvents();
     ListenedBoard listened;
-    BoardSpace s;
+    BoardSpace s{g_ActiveLua};
     s.SetOwner(&listened.board);
     s.SetPod(1, 0);
     s.SetPod(2, 0);
@@ -275,7 +275,7 @@ TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
     EXPECT_EQ(EventCount(37), 0);
 
     // A buried device is uncovered by the terrain turning to road; a hole destroys it.
-    BoardSpace d;
+    BoardSpace d{g_ActiveLua};
     d.SetOwner(&listened.board);
     d.SetTerrain(TERRAIN_MOUNTAIN);
     d.state.secret = 1;
@@ -286,7 +286,7 @@ TEST(BoardSpaceTest, PodsAndSecretsChangeOnce)
     EXPECT_EQ(d.state.secret, 3);
 
     // Water and holes take pods, fire and cracks with them.
-    BoardSpace w;
+    BoardSpace w{g_ActiveLua};
     w.state.pod = 1;
     w.SetCracked(true);
     w.SetTerrain(TERRAIN_WATER);
@@ -350,7 +350,7 @@ TEST(BoardSpaceTest, UndoSnapshotRestoresStateAndNeighbourUnits)
 
 TEST(BoardSpaceTest, TilePanelDescriptions)
 {
-    BoardSpace s;
+    BoardSpace s{g_ActiveLua};
     s.SetTerrain(TERRAIN_FOREST);
     s.SetCracked(false);
     EXPECT_EQ(s.GetMarkDescription(0), "forest");

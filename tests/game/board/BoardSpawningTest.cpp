@@ -18,7 +18,7 @@ namespace {
 PointList QueueEnemies(BoardFixture& f, int n)
 {
     for (int i = 0; i < n; ++i) {
-        f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+        f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
         f.units.back()->SetId(500 + i);
         f.units.back()->state.health = ValueBar(2, 2);
         f.board.SpawnPawn(f.units.back().get());
@@ -80,7 +80,7 @@ TEST(BoardSpawningTest, ForestAtTurnZeroAndEmergencyPlacementLater)
     // Every space of the enemy zone is forest: at turn 0 a forest space is taken and cleared.
     f.Lay({"......", "......", "...FFF", "...FFF", "...FFF", "...FFF"});
     f.board.zones["enemy"] = PointList{Point(3, 2), Point(4, 2), Point(5, 5)};
-    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
     Point p = f.board.FindSpawnSpace(f.units.back().get());
     EXPECT_TRUE(p == Point(3, 2) || p == Point(4, 2) || p == Point(5, 5)) << p.GetString();
     EXPECT_EQ(f.board.GetTerrain(p), TERRAIN_ROAD);
@@ -116,7 +116,7 @@ TEST(BoardSpawningTest, ABlockedEmergenceHurtsTheBlockerAndStaysQueued)
         SetPassiveSkill("Passive_Burrows", c.burrows);
         BoardFixture f;
         f.board.turn = 2;
-        f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+        f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
         Pawn* enemy = f.units.back().get();
         enemy->state.health = ValueBar(2, 2);
         f.board.QueueSpawn(enemy, Point(6, 3));
@@ -195,9 +195,9 @@ TEST(BoardSpawningTest, BlocksZonesAndDeployment)
 TEST(BoardSpawningTest, UpdateDropsSpawnsOnWaterAndMarksTheRest)
 {
     BoardFixture f;
-    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
     f.board.QueueSpawn(f.units.back().get(), Point(6, 2));
-    f.units.push_back(std::make_unique<Pawn>(6, "TestUnit"));
+    f.units.push_back(std::make_unique<Pawn>(g_ActiveLua, 6, "TestUnit"));
     f.board.QueueSpawn(f.units.back().get(), Point(6, 4));
     f.board.spawnMarkers.clear();
     f.board.SetTerrain(Point(6, 2), TERRAIN_WATER);

@@ -15,7 +15,7 @@ struct BoardFixture {
     std::vector<std::unique_ptr<Pawn>> units;
     // What the rules reported on the board (declared first: it outlives the board).
     RecordingFeedback feedback;
-    Board board;
+    Board board{g_ActiveLua};
 
     explicit BoardFixture(int w = 8, int h = 8)
     {
@@ -60,7 +60,7 @@ struct BoardFixture {
 
     Pawn* Unit(int team, const Point& p, const std::string& type = "TestUnit")
     {
-        units.push_back(std::make_unique<Pawn>(team, type));
+        units.push_back(std::make_unique<Pawn>(g_ActiveLua, team, type));
         Pawn* pawn = units.back().get();
         // The test types have no script table: a sturdy pushable ground unit of 3 health.
         pawn->iBaseHealth = 3;

@@ -64,7 +64,7 @@ protected:
     // A unit of a type of the content on the board (the fixture owns it).
     Pawn* Sample(int team, const Point& p, const std::string& type)
     {
-        f->units.push_back(std::make_unique<Pawn>(team, type));
+        f->units.push_back(std::make_unique<Pawn>(g_ActiveLua, team, type));
         Pawn* unit = f->units.back().get();
         unit->SetId(static_cast<int>(f->units.size()) + 300);
         f->board.AddPawn(unit, p);

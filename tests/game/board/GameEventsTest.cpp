@@ -39,7 +39,7 @@ std::string Captured(const std::function<void()>& body)
 
 std::unique_ptr<Pawn> MakePawn(int id, int team, bool mech, bool bot = false)
 {
-    auto p = std::make_unique<Pawn>(team, mech ? "PunchMech" : "Hornet1");
+    auto p = std::make_unique<Pawn>(g_ActiveLua, team, mech ? "PunchMech" : "Hornet1");
     p->id = id;
     if (mech)
         p->SetMech();
@@ -216,7 +216,7 @@ TEST_F(GameEventsTest, VoiceLineForWhatTheActionCollected)
         SetActionContext(context);
         for (const Raise& r : c.raised)
             AddGameEvent(r.id, r.value);
-        TriggerActionVoice(c.actor);
+        TriggerActionVoice(g_ActiveLua, c.actor);
         const auto& voices = GetTriggeredVoiceEvents();
         if (std::string(c.voice).empty()) {
             EXPECT_TRUE(voices.empty()) << c.name << ": " << (voices.empty() ? "" : voices[0].id);
@@ -235,8 +235,8 @@ TEST_F(GameEventsTest, AVoiceLineIsChosenOncePerContext)
     auto mech = MakePawn(1, 1, true);
     SetActionContext(ActionContext(1, "Prime_Punch", 2, 2, "PunchMech", 1));
     AddGameEvent(EVENT_VEK_KILLED);
-    TriggerActionVoice(mech.get());
-    TriggerActionVoice(mech.get());
+    TriggerActionVoice(g_ActiveLua, mech.get());
+    TriggerActionVoice(g_ActiveLua, mech.get());
     ASSERT_EQ(GetTriggeredVoiceEvents().size(), 1u);
     EXPECT_EQ(GetActionContext().pawnId, -1);
 }

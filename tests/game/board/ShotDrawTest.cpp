@@ -52,7 +52,7 @@ TEST_F(ShotDrawTest, ShotAndShellAreDrawnAlongTheirPathEachFrame)
         d.iProjectileType = c.type;
         d.sProjectileImage = c.image;
         d.piProjectileOrigin = c.from;
-        b.flyingAnimations.push_back(CreateWeaponAnimation(d, &b));
+        b.flyingAnimations.push_back(CreateWeaponAnimation(g_ActiveLua, d, &b));
         const bool arc = c.type == PROJECTILE_ARTILLERY;
         float tx = 0.0f, ty = 0.0f, fx = 0.0f, fy = 0.0f;
         b.ToScreenF(static_cast<float>(c.to.x) + 0.5f, static_cast<float>(c.to.y) + 0.5f, tx, ty);
@@ -121,7 +121,7 @@ TEST_F(ShotDrawTest, ArcPreviewDotsTheShellsPathWithoutLanding)
     Pawn* victim = Sample(TEAM_ENEMY, Point(6, 2), "Scuttler");
     const int health = victim->GetHealth();
     ProjectileAnimation arc;
-    arc.InitArtillery(&b, 1, 2, 6, 2, "effects/shell_lobber.png");
+    arc.InitArtillery(g_ActiveLua, &b, 1, 2, 6, 2, "effects/shell_lobber.png");
     arc.damage = SpaceDamage(Point(6, 2), 1);
     arc.colour = GL_Color(0.2f, 0.9f, 0.3f, 1.0f);
     const ProjectileAnimation before(arc);
@@ -169,7 +169,7 @@ TEST_F(ShotDrawTest, FallingPodShadowGrowsThenDustFades)
 {
     Board& b = f->board;
     g_fFrameDelta = 0.5f;
-    b.flyingAnimations.push_back(std::make_unique<PodAnimation>(&b, 4, 4, "/props/pod_incoming"));
+    b.flyingAnimations.push_back(std::make_unique<PodAnimation>(g_ActiveLua, &b, 4, 4, "/props/pod_incoming"));
     int lastShadowFrame = -1;
     float lastDust = 2.0f;
     int podFrames = 0, dustFrames = 0;
@@ -207,8 +207,8 @@ TEST_F(ShotDrawTest, TurnOrderNumbersFollowTheDrawnUnit)
 {
     Board& b = f->board;
     Pawn* enemy = Sample(TEAM_ENEMY, Point(3, 4), "Scuttler");
-    enemy->AddSkill(std::make_shared<Skill>(&b, TEAM_ENEMY, "Move"));
-    enemy->AddSkill(std::make_shared<Skill>(&b, TEAM_ENEMY, "ScuttlerAtk1"));
+    enemy->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_ENEMY, "Move"));
+    enemy->AddSkill(std::make_shared<Skill>(g_ActiveLua, &b, TEAM_ENEMY, "ScuttlerAtk1"));
     b.turnOrderStart = 1;
     auto frame = [&](float& unitX, float& unitY, float& numberX, float& numberY) {
         rec.Clear();

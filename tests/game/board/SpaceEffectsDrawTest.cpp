@@ -552,7 +552,7 @@ TEST_F(SpaceEffectsDrawTest, UniqueBuildingsDrawTheirPicturesWithTheirHealth)
              return b.AddUniqueBuilding("str_solar1");
          }},
         {"a map file", [](Board& b) {
-             Board source;
+             Board source{g_ActiveLua};
              source.width = source.height = 8;
              source.ResetBoard();
              source.SetBuilding(2, 6, 1);

@@ -34,7 +34,7 @@ TEST_F(WeaponAnimationTest, ShotsFlyAtTheirSpeedAndLandOnce)
     BoardFixture f;
     Pawn* target = f.Unit(6, Point(0, 0));
     ProjectileAnimation self;
-    self.InitShot(&f.board, 0, 0, 0, 0, "shot_test");
+    self.InitShot(g_ActiveLua, &f.board, 0, 0, 0, 0, "shot_test");
     self.damage = SpaceDamage(Point(0, 0), 1);
     // Fired at its own space it has nowhere to go: it lands in its first step.
     EXPECT_EQ(self.velX, 0.0f);
@@ -46,13 +46,13 @@ TEST_F(WeaponAnimationTest, ShotsFlyAtTheirSpeedAndLandOnce)
     EXPECT_EQ(target->GetHealth(), 2);
 
     ProjectileAnimation plain;
-    plain.InitShot(&f.board, 0, 0, 5, 0, "shot_test");
+    plain.InitShot(g_ActiveLua, &f.board, 0, 0, 5, 0, "shot_test");
     ProjectileAnimation heavy;
-    heavy.InitShot(&f.board, 0, 0, 5, 0, "shot_bigone_shot_pierce");
+    heavy.InitShot(g_ActiveLua, &f.board, 0, 0, 5, 0, "shot_bigone_shot_pierce");
     EXPECT_NEAR(heavy.velX, plain.velX / 3.0f * 1.5f, 1e-5);
     EXPECT_EQ(plain.image, "shot_test_R.png");
     ProjectileAnimation up;
-    up.InitShot(&f.board, 3, 5, 3, 0, "shot_test");
+    up.InitShot(g_ActiveLua, &f.board, 3, 5, 3, 0, "shot_test");
     EXPECT_EQ(up.image, "shot_test_U.png");
     EXPECT_LT(up.velY, 0.0f);
 }
@@ -65,7 +65,7 @@ TEST_F(WeaponAnimationTest, ArtilleryArcsReachTheirTarget)
     shell.iProjectileType = PROJECTILE_ARTILLERY;
     shell.piProjectileOrigin = Point(1, 2);
     shell.fDelay = PROJ_DELAY;
-    std::unique_ptr<WeaponAnimation> arc = CreateWeaponAnimation(shell, &f.board);
+    std::unique_ptr<WeaponAnimation> arc = CreateWeaponAnimation(g_ActiveLua, shell, &f.board);
     auto* projectile = dynamic_cast<ProjectileAnimation*>(arc.get());
     ASSERT_NE(projectile, nullptr);
     EXPECT_TRUE(projectile->bArc);
@@ -87,8 +87,8 @@ TEST_F(WeaponAnimationTest, PodsSpareThePlayersMechsAndDroppedObjectsLandTheirEn
     BoardFixture f;
     Pawn* mech = f.Mech(Point(2, 2));
     Pawn* enemy = f.Unit(6, Point(4, 4));
-    PodAnimation onMech(&f.board, 2, 2, "");
-    PodAnimation onEnemy(&f.board, 4, 4, "");
+    PodAnimation onMech(g_ActiveLua, &f.board, 2, 2, "");
+    PodAnimation onEnemy(g_ActiveLua, &f.board, 4, 4, "");
     int frames = 0;
     while ((onMech.IsBusy() || onEnemy.IsBusy()) && frames < 2000) {
         onMech.Update();
@@ -108,7 +108,7 @@ TEST_F(WeaponAnimationTest, PodsSpareThePlayersMechsAndDroppedObjectsLandTheirEn
     drop.sProjectileImage = "effects/test_bomb";
     Pawn* below = f.Unit(6, Point(5, 5));
     size_t before = GetSoundDebugLines().size();
-    std::unique_ptr<WeaponAnimation> bomb = CreateWeaponAnimation(drop, &f.board);
+    std::unique_ptr<WeaponAnimation> bomb = CreateWeaponAnimation(g_ActiveLua, drop, &f.board);
     EXPECT_TRUE(SoundPlayed("props/pylon_fall"));
     frames = 0;
     while (bomb->IsBusy() && frames < 2000) {

@@ -167,15 +167,15 @@ TEST_F(CampaignOperationsTest, VoiceLinesGoThroughTheQueueAndStopWhilePopupsAreD
     ASSERT_EQ(Lua("heard = {} function TriggerVoiceEvent(e, extra) heard[#heard + 1] = e.id .. ':' .. e.pawn1 .. ':' "
                   ".. e.pawn2 .. ':' .. tostring(extra) end"),
               "");
-    TriggerVoiceEvent("Mech_Shielded", 1, 2, -1);
-    TriggerVoiceEvent("PodCollected", 0, -1, 7);
+    TriggerVoiceEvent(g_ActiveLua, "Mech_Shielded", 1, 2, -1);
+    TriggerVoiceEvent(g_ActiveLua, "PodCollected", 0, -1, 7);
     ASSERT_EQ(Lua("first, second = heard[1], heard[2]"), "");
     EXPECT_EQ(Global<std::string>("first"), "Mech_Shielded:1:2:nil");
     EXPECT_EQ(Global<std::string>("second"), "PodCollected:0:-1:7");
     // The record of raised events keeps the recent ones only.
     ClearTriggeredVoiceEvents();
     for (size_t i = 0; i < kTriggeredVoiceEventsKept + 10; ++i)
-        TriggerVoiceEvent("Count_" + std::to_string(i), -1, -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, "Count_" + std::to_string(i), -1, -1, -1);
     EXPECT_LE(GetTriggeredVoiceEvents().size(), kTriggeredVoiceEventsKept);
     EXPECT_EQ(GetTriggeredVoiceEvents().back().id, "Count_" + std::to_string(kTriggeredVoiceEventsKept + 9));
 
@@ -198,7 +198,7 @@ TEST_F(CampaignOperationsTest, VoiceLinesGoThroughTheQueueAndStopWhilePopupsAreD
     EXPECT_TRUE(s_bPopupsDisabled);
     EXPECT_TRUE(GetVoicePopupQueue().empty());
     ASSERT_EQ(Lua("heard = {} Game:AddVoicePopup(VoicePopup())"), "");
-    TriggerVoiceEvent("Mech_Shielded", 1, 2, -1);
+    TriggerVoiceEvent(g_ActiveLua, "Mech_Shielded", 1, 2, -1);
     EXPECT_TRUE(GetVoicePopupQueue().empty());
     ASSERT_EQ(Lua("count = #heard"), "");
     EXPECT_EQ(Global<int>("count"), 0);
@@ -237,8 +237,8 @@ TEST_F(CampaignOperationsTest, AVoiceLineIsSaidInTheLanguageChosenWhenItsEventIs
         EXPECT_FALSE(radio.IsBusy()) << c.language;
         EXPECT_TRUE(radio.GetPending().empty()) << c.language;
         ClearVoicePopupQueue();
-        TriggerVoiceEvent("Mech_Shielded", pilot, -1, -1);
-        TriggerVoiceEvent("Gameover", -1, -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, "Mech_Shielded", pilot, -1, -1);
+        TriggerVoiceEvent(g_ActiveLua, "Gameover", -1, -1, -1);
         ASSERT_EQ(GetVoicePopupQueue().size(), 2u) << c.language;
         const VoicePopup pilotLine = GetVoicePopupQueue()[0];
         const VoicePopup ceoLine = GetVoicePopupQueue()[1];
@@ -329,7 +329,7 @@ TEST_F(CampaignOperationsTest, ThePictureTutorialsUnitsOutliveTheRegistryClearin
 {
     GameMap& map = *game->map;
     map.tutorialAnim.Open(0);
-    map.waitingBattle = std::make_unique<BoardPlayer>();
+    map.waitingBattle = std::make_unique<BoardPlayer>(g_ActiveLua);
     map.waitingBattle->tutorialAnim.Open(0);
     std::vector<Pawn*> demo;
     map.tutorialAnim.AppendDemoUnits(demo);

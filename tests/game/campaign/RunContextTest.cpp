@@ -23,7 +23,7 @@ TEST_F(RunContextTest, AFreshContextFreesTheRunsUnitsAndPicturesAndForgetsTheRes
     GetCurrentSquad().AddPawn(mech);
     // A tooltip picture holds units of its own in the registry; they go with it, before the
     // registry, so the picture never reads a freed unit on its way out.
-    TipImage* picture = GetTipImage("Prime_Ramfist");
+    TipImage* picture = GetTipImage(g_ActiveLua, "Prime_Ramfist");
     ASSERT_NE(picture, nullptr);
     ASSERT_GT(factory.GetPawns().size(), 1u);
     SetPassiveSkill("ModTest_Passive", true);

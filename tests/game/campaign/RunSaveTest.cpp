@@ -218,7 +218,7 @@ TEST_F(RunSaveTest, WeaponPicturesKeepTheirUnitsThroughALoadAndGoFirstAtQuit)
     std::vector<TipImage*> pictures;
     std::vector<PawnRef> units;
     for (const std::string& id : weapons) {
-        TipImage* image = GetTipImage(id);
+        TipImage* image = GetTipImage(g_ActiveLua, id);
         image->Draw(0, 0);
         pictures.push_back(image);
         for (const TipImage::PlacedUnit& u : image->units)
@@ -240,8 +240,8 @@ TEST_F(RunSaveTest, WeaponPicturesKeepTheirUnitsThroughALoadAndGoFirstAtQuit)
         EXPECT_NE(r.Get(), nullptr) << "unit " << r.GetId() << " of a cached picture was deleted under it";
     g_ActiveLua.ClearLastError();
     for (size_t i = 0; i < weapons.size(); ++i) {
-        EXPECT_EQ(GetTipImage(weapons[i]), pictures[i]) << weapons[i];
-        GetTipImage(weapons[i])->Draw(0, 0);
+        EXPECT_EQ(GetTipImage(g_ActiveLua, weapons[i]), pictures[i]) << weapons[i];
+        GetTipImage(g_ActiveLua, weapons[i])->Draw(0, 0);
     }
     EXPECT_EQ(g_ActiveLua.GetLastError(), "");
 

@@ -270,7 +270,7 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     SquadCtl().AddWeapon(id);
     Store().stock[1].effect = Store().stock[0].effect;
     Store().stock[1].effect.ResolveDrops(1);
-    Store().stock[1].effect.weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, id);
+    Store().stock[1].effect.weaponObject = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, id);
     std::shared_ptr<Skill> owned = Stored().back()->GetWeapon();
     Store().Transact(&Store().stock[0]);
     Store().Transact(&Store().stock[1]);
@@ -324,7 +324,7 @@ TEST_F(RewardsTest, UndoPutsAnItemSoldOffAMechBackInItsPlace)
         std::vector<std::shared_ptr<Skill>> weapons = mech->GetWeapons(false);
         ASSERT_GE(weapons.size(), 2u);
         if (weapons.size() < 3)
-            mech->ReplaceWeapons(weapons[1], std::make_shared<Skill>(nullptr, TEAM_PLAYER, Store().stock[0].effect.weapon));
+            mech->ReplaceWeapons(weapons[1], std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, Store().stock[0].effect.weapon));
         mech->UpdatePower();
         research.SelectMech(0);
         const std::vector<std::string> before = weaponIds(mech);
@@ -678,7 +678,7 @@ TEST_F(RewardsScreenTest, AStoreCaptionsEndsTakeItsColour)
 // the strip's line. The English label keeps the strip of 10 its layout gives.
 TEST_F(RewardsScreenTest, APassiveLabelStandsInsideItsStripInEveryLanguage)
 {
-    const std::shared_ptr<Skill> passive = MakeSkill(nullptr, "Passive_Skirmish", TEAM_PLAYER);
+    const std::shared_ptr<Skill> passive = MakeSkill(g_ActiveLua, nullptr, "Passive_Skirmish", TEAM_PLAYER);
     ASSERT_TRUE(passive && passive->IsPassive());
     for (const int language : {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_JAPANESE,
                                LANGUAGE_KOREAN, LANGUAGE_THAI, LANGUAGE_ARABIC}) {

@@ -213,7 +213,7 @@ TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
     const std::string type = list.startingSquads[0][1];
     DrawRecorder single;
     StartDrawRecording(&single);
-    Pawn::DrawTypeImage(1.0f, -1, 0, 0, type, GL_Color(255, 255, 255, 1.0f));
+    Pawn::DrawTypeImage(g_ActiveLua, 1.0f, -1, 0, 0, type, GL_Color(255, 255, 255, 1.0f));
     StopDrawRecording();
     const DrawCall* one = nullptr;
     for (const DrawCall& c : single.calls)

@@ -803,7 +803,7 @@ TEST_F(HangarTest, TheOpeningCinematicSpeaksItsFiveLinesOnceBeforeTheHangarOpens
 
 TEST_F(HangarTest, MakeSkillBuildsASharedWeaponInOneAllocation)
 {
-    std::shared_ptr<Skill> weapon = MakeSkill(nullptr, "Prime_Ramfist", TEAM_PLAYER);
+    std::shared_ptr<Skill> weapon = MakeSkill(g_ActiveLua, nullptr, "Prime_Ramfist", TEAM_PLAYER);
     ASSERT_TRUE(weapon);
     EXPECT_EQ(weapon->GetId(), "Prime_Ramfist");
     EXPECT_EQ(weapon.use_count(), 1);

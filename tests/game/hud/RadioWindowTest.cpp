@@ -154,7 +154,7 @@ TEST_F(RadioWindowTest, TheQueueGoesToTheFirstWindowWithAnOwner)
 // it gets that unit as its speaker, and the unit shows its radio mark while it speaks.
 TEST_F(RadioWindowTest, ABoardAnswersForTheUnitsThatSpeakOnIt)
 {
-    Board board;
+    Board board{g_ActiveLua};
     board.width = 8;
     board.height = 8;
     board.ResetBoard();
@@ -237,13 +237,13 @@ TEST_F(RadioWindowTest, VoiceEventsGoToTheScriptAndAScriptErrorIsOnlyLogged)
     ASSERT_EQ(g_ActiveLua.RunString("heard = '' function TriggerVoiceEvent(e, extra) heard = e.id .. ':' .. e.pawn1 .. "
                                      "':' .. e.pawn2 .. ':' .. tostring(extra) end"),
               "");
-    TriggerVoiceEvent("MissionStart", 1000, -1, -1);
+    TriggerVoiceEvent(g_ActiveLua, "MissionStart", 1000, -1, -1);
     EXPECT_EQ(GetLuaTableString("_G", "heard"), "MissionStart:1000:-1:nil");
-    TriggerVoiceEvent("Custom", 2, 3, 100);
+    TriggerVoiceEvent(g_ActiveLua, "Custom", 2, 3, 100);
     EXPECT_EQ(GetLuaTableString("_G", "heard"), "Custom:2:3:100");
 
     s_bPopupsDisabled = true;
-    TriggerVoiceEvent("Silenced", 1, -1, -1);
+    TriggerVoiceEvent(g_ActiveLua, "Silenced", 1, -1, -1);
     AddVoicePopup(Line("silenced"));
     s_bPopupsDisabled = false;
     EXPECT_EQ(GetLuaTableString("_G", "heard"), "Custom:2:3:100");
@@ -252,7 +252,7 @@ TEST_F(RadioWindowTest, VoiceEventsGoToTheScriptAndAScriptErrorIsOnlyLogged)
     ASSERT_EQ(g_ActiveLua.RunString("function TriggerVoiceEvent(e) error('broken line table') end"), "");
     ClearLastLuaError();
     test_support::LogCapture logged;
-    TriggerVoiceEvent("MissionStart", -1, -1, -1);
+    TriggerVoiceEvent(g_ActiveLua, "MissionStart", -1, -1, -1);
     logged.Take();
     EXPECT_NE(GetLastLuaError().find("TriggerVoiceEvent"), std::string::npos) << GetLastLuaError();
     ClearLastLuaError();

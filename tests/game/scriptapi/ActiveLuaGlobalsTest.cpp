@@ -39,8 +39,8 @@ protected:
     }
 
     bool failed = true;
-    Pawn pawn{1, "PunchMech"};
-    Board board;
+    Pawn pawn{g_ActiveLua, 1, "PunchMech"};
+    Board board{g_ActiveLua};
     GameMap game;
 };
 

@@ -75,7 +75,7 @@ protected:
         }
     }
 
-    Board board;
+    Board board{g_ActiveLua};
 
     // The working folder is the test content's from before SetUp to after TearDown.
     test_support::UseTestContent testContent;
@@ -122,8 +122,8 @@ protected:
 
     test_support::UseTestContent testContent;
     Host host;
-    BattleEvents record;  // the battle's board keeps its tips
-    Board board;
+    BattleEvents record{g_ActiveLua};  // the battle's board keeps its tips
+    Board board{g_ActiveLua};
 };
 
 }  // namespace

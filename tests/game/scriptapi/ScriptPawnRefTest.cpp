@@ -36,7 +36,7 @@ TEST_F(ScriptPawnRefTest, AKeptUnitThatIsDeletedIsSeenAsGone)
         GetPawnFactory().CreatePawn("PunchMech");
         Pawn* unit = nullptr;
         if (std::string(ending.name) == "a unit of no registry destroyed") {
-            loose = std::make_unique<Pawn>(1, "Scuttler");
+            loose = std::make_unique<Pawn>(g_ActiveLua, 1, "Scuttler");
             unit = loose.get();
         } else {
             unit = GetPawnFactory().CreatePawn("Scuttler");
@@ -124,7 +124,7 @@ TEST_F(ScriptPawnRefTest, TheRegistryOwnsItsUnits)
         registry.DeletePawn(a);  // twice: nothing, no double delete
 
         // A unit the registry does not own is neither taken over nor deleted.
-        Pawn outsider(1, "Scuttler");
+        Pawn outsider(g_ActiveLua, 1, "Scuttler");
         stranger = outsider.GetRef();
         registry.DeleteAllPawns({&outsider, b});
         EXPECT_EQ(registry.GetPawns(), (std::vector<Pawn*>{b}));

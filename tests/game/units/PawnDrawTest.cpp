@@ -439,7 +439,7 @@ TEST_F(PawnDrawTest, WreckFollowsTheExitState)
         {false, false, 5, false, false},  {false, false, 5, true, true},   {false, false, 2, true, true},
     };
     for (const Case& c : cases) {
-        Pawn unit(TEAM_ENEMY, "Scuttler");
+        Pawn unit(g_ActiveLua, TEAM_ENEMY, "Scuttler");
         if (c.mech)
             unit.SetMech();
         unit.bCorpse = c.corpseType;

@@ -87,8 +87,8 @@ public:
     }
 
     // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
-    BattleEvents record;
-    Board board;
+    BattleEvents record{g_ActiveLua};
+    Board board{g_ActiveLua};
 };
 
 }  // namespace
@@ -757,12 +757,12 @@ TEST_F(PawnRulesTest, ScriptsMoveFireAndKillThroughBoardPawn)
     // The delver's breath sets fire; the skipper's sting freezes.
     Pawn* burnt = Place("Scuttler", Point(5, 6));
     SkillEffect breath;
-    breath = CallEffectHook("DelverAtk1", "GetSkillEffect", Point(5, 5), Point(5, 6));
+    breath = CallEffectHook(g_ActiveLua, "DelverAtk1", "GetSkillEffect", Point(5, 5), Point(5, 6));
     ASSERT_FALSE(breath.q_effect.empty());
     board.DamageSpace(breath.q_effect.back());
     Settle();
     EXPECT_TRUE(burnt->IsFire() || burnt->IsDead());
-    SkillEffect sting = CallEffectHook("SkipperAtk1", "GetSkillEffect", Point(6, 1), Point(6, 2));
+    SkillEffect sting = CallEffectHook(g_ActiveLua, "SkipperAtk1", "GetSkillEffect", Point(6, 1), Point(6, 2));
     Pawn* iced = Place("Spitter", Point(6, 2));
     ASSERT_FALSE(sting.q_effect.empty());
     board.DamageSpace(sting.q_effect.back());

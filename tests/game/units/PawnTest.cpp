@@ -142,11 +142,11 @@ TEST_F(PawnTest, MissingGettersGiveTheDefaults)
     } cases[] = {{"Noisy", "a/b/"}, {"Slash", "a/b/"}, {"Under", "a/b_"}, {"Blank", ""}};
     for (const Case& c : cases) {
         std::unique_ptr<Pawn> pawn;
-        Logged([&] { pawn = std::make_unique<Pawn>(1, c.type); });
+        Logged([&] { pawn = std::make_unique<Pawn>(g_ActiveLua, 1, c.type); });
         EXPECT_EQ(pawn->GetSoundLocation(), c.sound) << c.type;
     }
     std::unique_ptr<Pawn> bare;
-    std::string log = Logged([&] { bare = std::make_unique<Pawn>(1, "Bare"); });
+    std::string log = Logged([&] { bare = std::make_unique<Pawn>(g_ActiveLua, 1, "Bare"); });
     EXPECT_NE(log.find("Something went wrong in Bare::GetHealth"), std::string::npos) << log;
     EXPECT_TRUE(bare->CanFlip()) << "no IgnoreFlip getter";
     EXPECT_FALSE(bare->IsPushable()) << "no Pushable getter";
@@ -154,7 +154,7 @@ TEST_F(PawnTest, MissingGettersGiveTheDefaults)
     EXPECT_TRUE(bare->IsDead());
 
     std::unique_ptr<Pawn> nothing;
-    Logged([&] { nothing = std::make_unique<Pawn>(6, ""); });
+    Logged([&] { nothing = std::make_unique<Pawn>(g_ActiveLua, 6, ""); });
     EXPECT_TRUE(nothing->IsDead()) << "an empty type has every default";
     EXPECT_EQ(nothing->GetClass(), "");
 }
@@ -249,7 +249,7 @@ TEST_F(PawnTest, OneHealthAbilityOverridesEveryBonus)
 
 TEST_F(PawnTest, BaseMoveAddsPilotAndTurnBonusesButNeverGoesNegative)
 {
-    Board board;
+    Board board{g_ActiveLua};
     Pawn* pawn = Make("PunchMech");
     pawn->SetMoveSpeed(1);
     pawn->SetPilot(std::make_shared<Pilot>("Pilot_Showoff"));
@@ -417,7 +417,7 @@ TEST_F(PawnTest, EquipmentRemovalTakesPilotAndWeapon)
 TEST_F(PawnTest, MissionStateIsClearedAfterAMission)
 {
     RecordingFeedback feedback;
-    Board board;
+    Board board{g_ActiveLua};
     board.SetFeedback(&feedback);
     Pawn* mech = Make("PunchMech");
     mech->SetMech();
@@ -465,8 +465,8 @@ TEST_F(PawnTest, SpriteVariantsFallBackAsTheImagesAllow)
 
     ResetGameEvents();
     // The launch is raised for the unit's battle: its board's listener raises it.
-    BattleEvents record;
-    Board board;
+    BattleEvents record{g_ActiveLua};
+    Board board{g_ActiveLua};
     board.SetFeedback(&record);
     small->SetBoard(&board);
     small->SetCustomAnim("missile_flying");
@@ -488,8 +488,8 @@ TEST_F(PawnTest, TimeTravelAndPoweredWeapons)
 
     // The line is the unit's battle's to speak: its board's listener raises it.
     ClearTriggeredVoiceEvents();
-    BattleEvents record;
-    Board board;
+    BattleEvents record{g_ActiveLua};
+    Board board{g_ActiveLua};
     board.SetFeedback(&record);
     Pawn* dead = Make("PunchMech");
     mech->SetBoard(&board);

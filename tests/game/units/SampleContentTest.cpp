@@ -33,7 +33,7 @@ TEST_F(SampleContentTest, EveryListedUnitBuildsAndItsWeaponsAreNamed)
             ASSERT_TRUE(weapon) << type << " weapon " << i;
             const std::string id = weapon->GetId();
             WeaponTooltipContent tip;
-            log = Logged([&] { tip = GetWeaponTooltipContent(id, ""); });
+            log = Logged([&] { tip = GetWeaponTooltipContent(g_ActiveLua, id, ""); });
             EXPECT_EQ(log, "") << id;
             EXPECT_FALSE(tip.name.empty()) << id;
             EXPECT_EQ(tip.name.find("_Name"), std::string::npos) << id << ": a text id shown for its name";
@@ -53,7 +53,7 @@ TEST_F(SampleContentTest, OnlyASkillThatDealsDamageShowsADamageLine)
         {"Prime_Ramfist", "2"},    {"Science_Lobber", "1"},  {"Ranged_Railbolt_A", "3"},
     };
     for (const Case& c : cases) {
-        WeaponTooltipContent tip = GetWeaponTooltipContent(c.skill, "");
+        WeaponTooltipContent tip = GetWeaponTooltipContent(g_ActiveLua, c.skill, "");
         if (*c.damage == '\0') {
             EXPECT_EQ(tip.damageLabel, "") << c.skill << " shows \"" << tip.damageLabel << tip.damageValue << "\"";
         } else {
@@ -67,8 +67,8 @@ TEST_F(SampleContentTest, OnlyASkillThatDealsDamageShowsADamageLine)
 // and the opening of a battle show texts, and no script fails on the way.
 TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)
 {
-    BattleSounds battle;  // a battle's board: its people are heard
-    Board board;
+    BattleSounds battle{g_ActiveLua};  // a battle's board: its people are heard
+    Board board{g_ActiveLua};
     board.SetFeedback(&battle);
     board.width = 8;
     board.height = 8;
@@ -125,7 +125,7 @@ TEST_F(SampleContentTest, EveryUpgradeTooltipDrawsWithoutAScriptError)
     for (const Case& c : {Case{"Prime_Ramfist", 0}, Case{"Prime_Ramfist", 1}, Case{"Ranged_Railbolt", 0},
                           Case{"Science_Lobber", 0}, Case{"Passive_Skirmish", 0}}) {
         ClearLastLuaError();
-        Logged([&] { DrawUpgradeTooltip(100, 100, c.weapon, c.upgrade, false); });
+        Logged([&] { DrawUpgradeTooltip(g_ActiveLua, 100, 100, c.weapon, c.upgrade, false); });
         EXPECT_EQ(GetLastLuaError(), "") << c.weapon << " upgrade " << c.upgrade;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 // A weapon holder standing on a space of the test board, as a unit would.
 class TestHolder : public SkillManager {
 public:
-    explicit TestHolder(int team) : SkillManager(team) {}
+    explicit TestHolder(int team) : SkillManager(g_ActiveLua, team) {}
     Point GetSpace() const override { return space; }
     void ShowAlert(const std::string& id) override { alerts.push_back(id); }
     Point space{3, 3};
@@ -33,9 +33,9 @@ protected:
     {
         auto holder = std::make_unique<TestHolder>(team);
         holder->SetOwnerId(owner);
-        holder->AddSkill(std::make_shared<Skill>(nullptr, team, "Move"));
+        holder->AddSkill(std::make_shared<Skill>(g_ActiveLua, nullptr, team, "Move"));
         for (const char* id : ids)
-            holder->AddSkill(std::make_shared<Skill>(nullptr, team, id));
+            holder->AddSkill(std::make_shared<Skill>(g_ActiveLua, nullptr, team, id));
         holder->SetBoard(&board);
         board.units[holder->space] = TestUnit{owner, team, false, "Holder"};
         return holder;

@@ -16,7 +16,7 @@ class SkillTest : public WeaponScriptTest {
 protected:
     std::shared_ptr<Skill> Make(const std::string& id, int team = TEAM_PLAYER, int owner = 0)
     {
-        auto skill = std::make_shared<Skill>(&board, team, id);
+        auto skill = std::make_shared<Skill>(g_ActiveLua, &board, team, id);
         skill->SetOwnerId(owner);
         return skill;
     }

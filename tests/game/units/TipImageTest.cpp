@@ -149,7 +149,7 @@ TEST_F(SampleTipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
     g_fFrameDelta = 4.0f;  // a quarter second
     int played = 0;
     for (const std::string& id : weapons) {
-        TipImage* image = GetTipImage(id);
+        TipImage* image = GetTipImage(g_ActiveLua, id);
         ASSERT_NE(image, nullptr) << id;
         // Whole loops, so that every weapon aims, fires and starts again.
         for (int frame = 0; frame < 40; ++frame)
@@ -247,8 +247,8 @@ TEST_F(SampleTipImageTest, HoveringEveryTooltipLeavesNoTraceInTheRealGame)
     for (const std::string& id : weapons) {
         // Whole loops of the tooltip's picture: aim, fire, start again.
         for (int frame = 0; frame < 40; ++frame)
-            DrawWeaponTooltip(false, nullptr, {}, 300, 100, id, "Prime", -1, -1);
-        played += GetTipImage(id)->IsDisabled() ? 0 : 1;
+            DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 300, 100, id, "Prime", -1, -1);
+        played += GetTipImage(g_ActiveLua, id)->IsDisabled() ? 0 : 1;
         EXPECT_TRUE(tracker.unlocked.empty()) << id << " unlocked " << tracker.unlocked.front().name;
         EXPECT_TRUE(tracker.achievementPopups.empty()) << id;
         EXPECT_TRUE(storeRuntime.calls.empty()) << id << " " << storeRuntime.calls.front();
@@ -274,8 +274,8 @@ TEST_F(SampleTipImageTest, HoveringEveryTooltipLeavesNoTraceInTheRealGame)
 
 TEST_F(TipImageTest, ThePictureIsCachedAndDrawnInsideItsWindow)
 {
-    TipImage* image = GetTipImage("Prime_Ramfist");
-    EXPECT_EQ(GetTipImage("Prime_Ramfist"), image);
+    TipImage* image = GetTipImage(g_ActiveLua, "Prime_Ramfist");
+    EXPECT_EQ(GetTipImage(g_ActiveLua, "Prime_Ramfist"), image);
     ASSERT_FALSE(image->IsDisabled());
     EXPECT_EQ(image->GetBoard()->width, 6);
     EXPECT_EQ(image->GetBoard()->height, 6);
@@ -301,7 +301,7 @@ TEST_F(TipImageTest, ThePictureIsCachedAndDrawnInsideItsWindow)
 TEST_F(TipImageTest, TheLoopAimsThenFiresOnItsTimeline)
 {
     // Length 2: the preview marks from 0.4 s, the shot at 1.0 s, the next loop once the timer ran out.
-    TipImage* image = GetTipImage("Science_Lobber");
+    TipImage* image = GetTipImage(g_ActiveLua, "Science_Lobber");
     ASSERT_FALSE(image->IsDisabled());
     g_fFrameDelta = 1.6f;  // a tenth of a second
     std::vector<int> phases;
@@ -331,7 +331,7 @@ TEST_F(TipImageTest, EveryLoopStartsFromTheTipData)
             return se
         end)"),
               "");
-    TipImage* image = GetTipImage("Test_Crusher");
+    TipImage* image = GetTipImage(g_ActiveLua, "Test_Crusher");
     ASSERT_FALSE(image->IsDisabled());
     ASSERT_EQ(image->units.size(), 2u);
     Pawn* enemy = image->units[1].pawn;
@@ -365,7 +365,7 @@ TEST_F(TipImageTest, EveryLoopStartsFromTheTipData)
 TEST_F(TipImageTest, EnemyPicturesPlaceTheSquadAndMarkQueuedShots)
 {
     SetTipImageUnit("Prime", "BoltMech");
-    TipImage* enemy = GetTipImage("ScuttlerAtk1");
+    TipImage* enemy = GetTipImage(g_ActiveLua, "ScuttlerAtk1");
     ASSERT_FALSE(enemy->IsDisabled());
     EXPECT_TRUE(enemy->bEnemyUnit);
     ASSERT_EQ(enemy->units.size(), 2u);
@@ -373,7 +373,7 @@ TEST_F(TipImageTest, EnemyPicturesPlaceTheSquadAndMarkQueuedShots)
     EXPECT_TRUE(enemy->units[1].pawn->IsMech());
 
     // A player weapon: "Enemy1" with "Queued1" plans its shot at that space at every loop start.
-    TipImage* rail = GetTipImage("Ranged_Railbolt");
+    TipImage* rail = GetTipImage(g_ActiveLua, "Ranged_Railbolt");
     ASSERT_FALSE(rail->bEnemyUnit);
     ASSERT_EQ(rail->queuedTargets.size(), 1u);
     EXPECT_EQ(rail->queuedTargets[0], Point(2, 2));
@@ -401,7 +401,7 @@ TEST_F(TipImageTest, BadIndexesFromContentAreLoggedAndSkipped)
               "");
     TipImage* bad = nullptr;
     std::string log = Captured([&] {
-        bad = GetTipImage("Test_BadTip");
+        bad = GetTipImage(g_ActiveLua, "Test_BadTip");
         for (int frame = 0; frame < 20; ++frame)
             bad->Draw(0, 0);
     });
@@ -414,12 +414,12 @@ TEST_F(TipImageTest, BadIndexesFromContentAreLoggedAndSkipped)
     EXPECT_EQ(bad->units[1].queued, 8);
     EXPECT_FALSE(bad->IsDisabled());
 
-    TipImage* none = GetTipImage("Test_NoUnit");
+    TipImage* none = GetTipImage(g_ActiveLua, "Test_NoUnit");
     EXPECT_TRUE(none->IsDisabled());
     none->Draw(0, 0);
     EXPECT_EQ(none->GetPhase(), -1);
 
-    log = Captured([&] { GetTipImage("Test_Mismatch")->Draw(0, 0); });
+    log = Captured([&] { GetTipImage(g_ActiveLua, "Test_Mismatch")->Draw(0, 0); });
     EXPECT_NE(log.find("has 4 keys but 1 spaces"), std::string::npos) << log;
 }
 
@@ -450,7 +450,7 @@ TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weapon);
         test_support::LogCapture logged;
-        TipImage* image = GetTipImage(c.weapon);
+        TipImage* image = GetTipImage(g_ActiveLua, c.weapon);
         ASSERT_NE(image, nullptr);
         ASSERT_FALSE(image->IsDisabled());
         int seen = 0;
@@ -504,11 +504,11 @@ TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
     std::string log = Captured([&] {
         for (const std::string& id : weapons)
             for (int frame = 0; frame < 8; ++frame)
-                GetTipImage(id)->Draw(0, 0);
+                GetTipImage(g_ActiveLua, id)->Draw(0, 0);
     });
     EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
     for (const char* id : {"Skill_Repair", "Passive_Skirmish"}) {
-        TipImage* image = GetTipImage(id);
+        TipImage* image = GetTipImage(g_ActiveLua, id);
         ASSERT_NE(image->pUnit, nullptr) << id;
         // The preview table's own choice stands when the content defines it; else one of the squad's.
         EXPECT_TRUE(image->pUnit->GetType() == "TankMech" || image->pUnit->GetType() == "PunchMech" ||
@@ -516,7 +516,7 @@ TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
             << id << " carried by " << image->pUnit->GetType();
     }
     // The Skirmish Jammer's friend is the squad's other mech, not a missing stand-in either.
-    TipImage* passive = GetTipImage("Passive_Skirmish");
+    TipImage* passive = GetTipImage(g_ActiveLua, "Passive_Skirmish");
     ASSERT_EQ(passive->units.size(), 2u);
     EXPECT_NE(passive->units[1].pawn->GetType(), passive->pUnit->GetType());
 }
@@ -526,9 +526,9 @@ TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
 // next use, and clearing the cache afterwards reads no freed unit.
 TEST_F(TipImageTest, APictureWhoseUnitsWereDeletedIsBuiltAgainAndTornDownSafely)
 {
-    TipImage* first = GetTipImage("Prime_Ramfist");
+    TipImage* first = GetTipImage(g_ActiveLua, "Prime_Ramfist");
     first->Draw(0, 0);
-    GetTipImage("Science_Lobber")->Draw(0, 0);
+    GetTipImage(g_ActiveLua, "Science_Lobber")->Draw(0, 0);
     ASSERT_TRUE(first->IsIntact());
     std::vector<PawnRef> old;
     for (const TipImage::PlacedUnit& u : first->units)
@@ -538,7 +538,7 @@ TEST_F(TipImageTest, APictureWhoseUnitsWereDeletedIsBuiltAgainAndTornDownSafely)
     GetPawnFactory().Reset();
     EXPECT_FALSE(first->IsIntact());
     std::string log = Captured([&] {
-        TipImage* again = GetTipImage("Prime_Ramfist");
+        TipImage* again = GetTipImage(g_ActiveLua, "Prime_Ramfist");
         ASSERT_TRUE(again->IsIntact());
         ASSERT_NE(again->pUnit, nullptr);
         EXPECT_TRUE(GetPawnFactory().IsRegistered(again->pUnit));
@@ -563,8 +563,8 @@ TEST_F(TipImageTest, AGoneCurrentUnitNeverReachesTheScripts)
     GetPawnFactory().DeletePawn(gone);
     g_ActiveLua.ClearLastError();
     std::string log = Captured([&] {
-        GetTipImage("Prime_Ramfist")->Draw(0, 0);
-        GetTipImage("Prime_Ramfist")->Draw(0, 0);
+        GetTipImage(g_ActiveLua, "Prime_Ramfist")->Draw(0, 0);
+        GetTipImage(g_ActiveLua, "Prime_Ramfist")->Draw(0, 0);
     });
     EXPECT_EQ(g_ActiveLua.GetLastError(), "");
     EXPECT_EQ(log.find("no longer exists"), std::string::npos) << log;
@@ -574,7 +574,7 @@ TEST_F(TipImageTest, AGoneCurrentUnitNeverReachesTheScripts)
     // A live current unit is kept and handed back as before.
     Pawn* live = GetPawnFactory().CreatePawn("Scuttler", TEAM_ENEMY);
     g_ActiveLua.CallFunction<void>("SetPawn", live);
-    GetTipImage("Science_Lobber")->Draw(0, 0);
+    GetTipImage(g_ActiveLua, "Science_Lobber")->Draw(0, 0);
     EXPECT_EQ(g_ActiveLua.ScriptCallGlobalPawn("GetPawn"), live);
     g_ActiveLua.CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
 }

@@ -86,8 +86,8 @@ public:
     }
 
     // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
-    BattleEvents record;
-    Board board;
+    BattleEvents record{g_ActiveLua};
+    Board board{g_ActiveLua};
 };
 
 TEST_F(UnitBoardRulesTest, BoardWaitsWhileADeathEffectIsPending)

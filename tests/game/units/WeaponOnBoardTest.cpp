@@ -36,8 +36,8 @@ protected:
     Pawn* Armed(int team, const Point& p, const char* type, const char* weapon)
     {
         Pawn* unit = f.Unit(team, p, type);
-        unit->AddSkill(std::make_shared<Skill>(&f.board, team, "Move"));
-        unit->AddSkill(std::make_shared<Skill>(&f.board, team, weapon));
+        unit->AddSkill(std::make_shared<Skill>(g_ActiveLua, &f.board, team, "Move"));
+        unit->AddSkill(std::make_shared<Skill>(g_ActiveLua, &f.board, team, weapon));
         return unit;
     }
 
@@ -233,7 +233,7 @@ TEST_F(WeaponOnBoardTest, AQueuedShotIsRecomputedFromItsOwnersNewSpace)
          {6, 2}},
         {"its space relinked",
          [](Pawn* u) {
-             BoardSpace relinked;
+             BoardSpace relinked{g_ActiveLua};
              relinked.pawns.push_back(u);
              relinked.SetLocation(5, 1);
              relinked.pawns.clear();

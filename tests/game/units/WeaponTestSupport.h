@@ -54,7 +54,7 @@ public:
     // What the weapons report is counted and kept as a battle's board counts and keeps it.
     void Report(const FeedbackEvent& event) const override
     {
-        static BattleEvents record;
+        static BattleEvents record{g_ActiveLua};
         static AchievementRules achievements;
         record.Report(event);
         achievements.Report(event);

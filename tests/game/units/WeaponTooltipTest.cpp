@@ -76,11 +76,11 @@ TEST_F(WeaponTooltipTest, ContentPerWeapon)
         {"Skill_Repair", "", "Any class weapon", nullptr, false},  // a repair never draws its class line
     };
     for (const Case& c : cases) {
-        WeaponTooltipContent content = GetWeaponTooltipContent(c.table, c.mech);
+        WeaponTooltipContent content = GetWeaponTooltipContent(g_ActiveLua, c.table, c.mech);
         EXPECT_EQ(content.classLine, c.classLine) << c.table;
         EXPECT_EQ(content.wrongClass, c.wrong) << c.table;
         rec.Clear();
-        Rect2D drawn = DrawWeaponTooltip(false, nullptr, {}, 300, 100, c.table, c.mech, -1, -1);
+        Rect2D drawn = DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 300, 100, c.table, c.mech, -1, -1);
         EXPECT_TRUE(Shows(content.name)) << c.table;
         EXPECT_FALSE(content.name.empty()) << c.table;
         if (*c.classLine && std::string(c.table) != "Skill_Repair") {
@@ -96,7 +96,7 @@ TEST_F(WeaponTooltipTest, ContentPerWeapon)
         std::vector<LayoutFault> overlaps = rec.LayoutFaults();
         EXPECT_TRUE(overlaps.empty()) << DescribeLayoutFaults(overlaps, c.table);
         // Without an on-kill text both passes give one box.
-        Rect2D measured = MeasureWeaponTooltip(false, nullptr, {}, c.table, c.mech);
+        Rect2D measured = MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, c.table, c.mech);
         EXPECT_EQ(measured.w, drawn.w) << c.table;
         EXPECT_EQ(measured.h, drawn.h) << c.table;
         // The outer frame in gold.
@@ -120,27 +120,27 @@ TEST_F(WeaponTooltipTest, DamageFiguresClassRulesAndRows)
         function Test_Span:GetMaxDamage() return 3 end
         function Test_Span:GetOnKill() return self.OnKill end)"),
               "");
-    EXPECT_EQ(GetWeaponTooltipContent("Test_Kill", "").damageValue, "Kill");
-    EXPECT_EQ(GetWeaponTooltipContent("Test_Kill", "TechnoVek").classLine, "Only for mechs grown from vek");
-    WeaponTooltipContent range = GetWeaponTooltipContent("Test_Range", "Prime");
+    EXPECT_EQ(GetWeaponTooltipContent(g_ActiveLua, "Test_Kill", "").damageValue, "Kill");
+    EXPECT_EQ(GetWeaponTooltipContent(g_ActiveLua, "Test_Kill", "TechnoVek").classLine, "Only for mechs grown from vek");
+    WeaponTooltipContent range = GetWeaponTooltipContent(g_ActiveLua, "Test_Range", "Prime");
     EXPECT_EQ(range.damageValue, "2-4");
     EXPECT_EQ(range.classLine, "Passive effect");
     EXPECT_FALSE(range.wrongClass);
-    EXPECT_EQ(GetWeaponTooltipContent("Test_Span", "").damageValue, "1-3");
+    EXPECT_EQ(GetWeaponTooltipContent(g_ActiveLua, "Test_Span", "").damageValue, "1-3");
 
     // Rows: no upgrade part for a weapon without upgrades; 50 per upgrade and 30 more otherwise.
-    EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Test_Range", "Prime").h,
-              MeasureWeaponTooltip(false, nullptr, {}, "Test_Range", "Prime").h);
-    EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h -
-                  MeasureWeaponTooltip(false, nullptr, {}, "Prime_Ramfist", "Prime").h,
+    EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Test_Range", "Prime").h,
+              MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Test_Range", "Prime").h);
+    EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Prime_Ramfist", "Prime").h -
+                  MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Prime_Ramfist", "Prime").h,
               130);
     // An on-kill text widens the drawn box by 40.
-    Rect2D drawn = DrawWeaponTooltip(false, nullptr, {}, 0, 0, "Test_Span", "", -1, -1);
-    EXPECT_EQ(drawn.w, MeasureWeaponTooltip(false, nullptr, {}, "Test_Span", "").w + 40);
+    Rect2D drawn = DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 0, 0, "Test_Span", "", -1, -1);
+    EXPECT_EQ(drawn.w, MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Test_Span", "").w + 40);
 
     // The upgrade rows show the upgrade names; the upgrade tooltip its label.
     rec.Clear();
-    Skill skill(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    Skill skill(g_ActiveLua, nullptr, TEAM_PLAYER, "Prime_Ramfist");
     skill.RenderTooltipAllRows(0, 0, -1, -1);
     skill.RenderUpgradeTooltip(0, 0, 0);
     EXPECT_TRUE(Shows("Upgrade"));
@@ -148,10 +148,10 @@ TEST_F(WeaponTooltipTest, DamageFiguresClassRulesAndRows)
 
 TEST_F(WeaponTooltipTest, ReadScriptIntListLogsMissingLists)
 {
-    EXPECT_EQ(ReadScriptIntList("Prime_Ramfist", "UpgradeCost"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ReadScriptIntList(g_ActiveLua, "Prime_Ramfist", "UpgradeCost"), (std::vector<int>{1, 2}));
     test_support::LogCapture logged;
-    EXPECT_TRUE(ReadScriptIntList("No_Such_Weapon", "UpgradeCost").empty());
-    EXPECT_TRUE(ReadScriptIntList("Prime_Ramfist", "Nothing").empty());
+    EXPECT_TRUE(ReadScriptIntList(g_ActiveLua, "No_Such_Weapon", "UpgradeCost").empty());
+    EXPECT_TRUE(ReadScriptIntList(g_ActiveLua, "Prime_Ramfist", "Nothing").empty());
     std::string log = logged.Take();
     EXPECT_NE(log.find("Error: No_Such_Weapon is not a valid Lua Object. Bailing now"), std::string::npos);
     EXPECT_NE(log.find("Error: Prime_Ramfist has no list called Nothing\n"), std::string::npos);
@@ -166,7 +166,7 @@ TEST_F(WeaponTooltipTest, AThaiUpgradeDescriptionTakesTheTallerLineSpacing)
     ASSERT_TRUE(LoadTextCsvBytes("ThaiUpgrade.csv", "Id,Thai\nPrime_Ramfist_A_UpgradeDescription," + description + "\n",
                                  {"Thai"}));
     SetLanguage(LANGUAGE_THAI);
-    ASSERT_EQ(GetWeaponText("Prime_Ramfist_A", "UpgradeDescription"), description);
+    ASSERT_EQ(GetWeaponText(g_ActiveLua, "Prime_Ramfist_A", "UpgradeDescription"), description);
     const int font = FontControl::GetFontStyle(LANGUAGE_THAI, "TooltipText");
     const int wrap = 210 + 12 * FontControl::GetFontStyleSizeOffset(LANGUAGE_THAI, "TooltipText") - 25;
     // The height of the description's glyphs drawn alone as a centred column in a line spacing.
@@ -180,7 +180,7 @@ TEST_F(WeaponTooltipTest, AThaiUpgradeDescriptionTakesTheTallerLineSpacing)
     ASSERT_GT(thai, columnHeight(1.0f)) << "the text takes more than one line";
 
     rec.Clear();
-    Skill skill(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    Skill skill(g_ActiveLua, nullptr, TEAM_PLAYER, "Prime_Ramfist");
     skill.RenderUpgradeTooltip(0, 0, 0);
     const DrawCall* drawn = rec.FindText(description);
     ASSERT_NE(drawn, nullptr);
@@ -200,13 +200,13 @@ TEST_F(WeaponTooltipTest, ATallTooltipStaysBelowTheTopBar)
         function GetBox(n) if n == "ui_box" then return Rect2D(240, 60, 800, 300) end return box(n) end)"),
               "");
     ResourceControl::ReloadLayoutData();
-    const int height = MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h;
+    const int height = MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Prime_Ramfist", "Prime").h;
     // The case shows the fault only when the bottom limit alone would lift the box over the top.
     ASSERT_LT(300 - height - 15, 60) << height;
-    const std::string name = GetWeaponTooltipContent("Prime_Ramfist", "Prime").name;
+    const std::string name = GetWeaponTooltipContent(g_ActiveLua, "Prime_Ramfist", "Prime").name;
     for (int y : {0, 100, 250, 400}) {
         rec.Clear();
-        const Rect2D drawn = DrawWeaponTooltip(true, nullptr, {}, 300, y, "Prime_Ramfist", "Prime", -1, -1);
+        const Rect2D drawn = DrawWeaponTooltip(g_ActiveLua, true, nullptr, {}, 300, y, "Prime_Ramfist", "Prime", -1, -1);
         EXPECT_GE(drawn.y, 60) << y;
         const DrawCall* title = rec.FindText(name);
         ASSERT_NE(title, nullptr) << y;
@@ -220,7 +220,7 @@ TEST_F(WeaponTooltipTest, AnOfferedWeaponShowsItsUpgradeRows)
 {
     Effect offer;
     offer.weapon = "Prime_Ramfist";
-    offer.weaponObject = std::make_shared<Skill>(nullptr, TEAM_PLAYER, "Prime_Ramfist");
+    offer.weaponObject = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, "Prime_Ramfist");
     const std::vector<std::string> upgrades = Skill::GetUpgradeNames("Prime_Ramfist");
     ASSERT_EQ(upgrades.size(), 2u);
     rec.Clear();
@@ -229,7 +229,7 @@ TEST_F(WeaponTooltipTest, AnOfferedWeaponShowsItsUpgradeRows)
         EXPECT_TRUE(Shows(GetText(id))) << id;
     Rect2D measured = offer.GetTooltipRect();
     EXPECT_EQ(measured.h, drawn.h);
-    EXPECT_EQ(measured.h, MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "").h);
+    EXPECT_EQ(measured.h, MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Prime_Ramfist", "").h);
 }
 
 // The upgrade rows of a weapon's tooltip: each name stands clear of the core boxes above it and
@@ -247,10 +247,10 @@ TEST_F(WeaponTooltipTest, UpgradeNamesStandClearOfTheirCores)
         const std::string when = "language " + std::to_string(language);
         rec.Clear();
         const Rect2D drawn =
-            DrawWeaponTooltip(true, nullptr, {weapon, first, second}, 300, 100, "Prime_Ramfist", "Prime", -1, -1);
+            DrawWeaponTooltip(g_ActiveLua, true, nullptr, {weapon, first, second}, 300, 100, "Prime_Ramfist", "Prime", -1, -1);
         // (Right-to-left boxes are drawn wider than measured.)
         if (language == 1) {
-            EXPECT_EQ(MeasureWeaponTooltip(true, nullptr, {}, "Prime_Ramfist", "Prime").h, drawn.h) << when;
+            EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Prime_Ramfist", "Prime").h, drawn.h) << when;
         }
         std::vector<const DrawCall*> cores;
         for (const DrawCall& c : rec.calls)
