@@ -28,7 +28,7 @@ constexpr int kPawnIdMech = 1000;
 constexpr int kPawnIdCeo = 2000;
 }  // namespace
 
-BoardPlayer::BoardPlayer()
+BoardPlayer::BoardPlayer() : gridBox(g_ActiveLua), objectives(g_ActiveLua), victoryScreen(g_ActiveLua), envWarning(g_ActiveLua), pawnBox(g_ActiveLua), pawnList(g_ActiveLua), spaceInfoBox(g_ActiveLua)
 {
     board = std::make_unique<Board>();
     board->SetFeedback(&feedback);

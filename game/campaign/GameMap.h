@@ -26,9 +26,11 @@
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
 
+class ActiveLua;
 class BoardPlayer;
 class FocusWindow;
 class IncidentRegion;
+class LuaEnv;
 class LuaTable;
 class Squad;
 class VictoryScreen;
@@ -48,7 +50,8 @@ public:
     // The region table's mark of an island saved on its entry, its office still to greet the squad.
     static constexpr const char* kIslandEnteredKey = "bIslandEntered";
 
-    GameMap();
+    // The run plays in the script environment it is handed (not owned; it outlives the run).
+    explicit GameMap(ActiveLua& lua);
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
     GameMap& operator=(const GameMap&) = delete;
@@ -166,6 +169,9 @@ public:
     void ClearTips();
 
     // --- state (read by the save, the screens and the tests)
+    // The script environment the run plays in; declared first of the state, as the squad and the
+    // screens below are handed it.
+    ActiveLua* lua;
     Island islands[kIslandCount];
     bool worldView = false;
     int sector = 0;
@@ -196,7 +202,7 @@ public:
     SquadControl squad;
     PowerBar grid{20};
     // The grid in the top bar.
-    PowerBarView gridView{&grid, true};
+    PowerBarView gridView{*lua, &grid, true};
     std::unique_ptr<BoardPlayer> activeBattle;
     VictoryScreen* victoryInUse = nullptr;
     std::vector<std::unique_ptr<BoardPlayer>> deferredBattles;
@@ -379,4 +385,4 @@ GameMap* GetCurrentGameMap();
 
 // The scripts' own part of the run save: the text their "SaveGame" returns, kept only when it is
 // data that assigns their one table (GameMap::kScriptSaveTable); otherwise logged and left out.
-std::string CallSaveGameHook();
+std::string CallSaveGameHook(LuaEnv& lua);

@@ -152,7 +152,7 @@ Point GameMap::GetIslandMagicOffset(int i) const
 {
     if (i == -1)
         return Point(0, 0);
-    const PointList list = GetLuaPointList(g_ActiveLua, "Island_Magic");
+    const PointList list = GetLuaPointList(*lua, "Island_Magic");
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : Point(0, 0);
 }
 
@@ -477,7 +477,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         }
     }
     if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
-        const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
+        const Point corner = LuaGetImageLoc(*lua, "island_warning_" + std::to_string(island));
         Rect2D box = GetLayoutBox("map_offensive");
         box.x = corner.x;
         box.y = corner.y - (island == 1 ? 5 : 0);
@@ -661,7 +661,7 @@ Rect2D GameMap::RenderIslandInfo(int i)
 
 std::vector<std::string> GameMap::GetScannerTypes(int i)
 {
-    const std::vector<std::string> list = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, "GAME", "GetIslandList", islands[i].id + 1);
+    const std::vector<std::string> list = CallLuaMethod<std::vector<std::string>>(*lua, "GAME", "GetIslandList", islands[i].id + 1);
     std::vector<std::string>& types = scannerTypes[i];
     if (types.size() != list.size()) {
         // Each entry names an enemy family: its first tier ("1") is shown; the last entry is the
@@ -815,7 +815,7 @@ void GameMap::UpdateMapCursor()
 
 void GameMap::LayoutRegionButtons()
 {
-    const Point base = LuaGetImageLoc(g_ActiveLua, "event_queue");
+    const Point base = LuaGetImageLoc(*lua, "event_queue");
     for (size_t r = 0; r < regions.size(); ++r)
         regions[r]->SetButtonPosition(Point(base.x, base.y + 55 * static_cast<int>(r)));
 }

@@ -82,7 +82,7 @@ void DrawMechAt(int palette, int cx, int cy, const std::string& type, const GL_C
 }
 }  // namespace
 
-SquadList::SquadList()
+SquadList::SquadList(ActiveLua& env) : lua(&env), achievementsWindow(env)
 {
     for (int i = 0; i < 8; ++i)
         cards.emplace_back("hangar_select");
@@ -114,7 +114,7 @@ void SquadList::Open()
         SetCursor(0);
     startingSquads.clear();
     for (int i = 0; i < 16; ++i)
-        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", i));
+        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>(*lua, "getStartingSquad", i));
     Profile* profile = GetProfile("");
     availableCoins = profile ? profile->GetAvailableCoins() : 0;
 }

@@ -11,9 +11,14 @@
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileSelector.h"
 
+class ActiveLua;
+
 class ProfileManager : public FocusWindow {
 public:
-    ProfileManager();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit ProfileManager(ActiveLua& lua);
     ~ProfileManager() override;
 
     void Open() override;
