@@ -75,8 +75,7 @@ TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool ara
 }
 }  // namespace
 
-SpaceInfo::SpaceInfo(ActiveLua& env) : lua(&env)
-{ pulse.Start(0.0f); }
+SpaceInfo::SpaceInfo(ActiveLua& env) : lua(&env) { pulse.Start(0.0f); }
 
 void SpaceInfo::TogglePinned()
 {
