@@ -137,7 +137,7 @@ protected:
             FinishSavesBeforeExit();
         } else {
             if (!game->gameMenu)
-                game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+                game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
             game->RunGameMenuAction(GameMenu::ACTION_QUIT);
             ASSERT_TRUE(game->IsQuitRequested());
         }
@@ -373,7 +373,7 @@ TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
     WriteUserFile(Path("undoSave.lua"), ended);
     WriteUserFile(Path("undoLastSave.lua"), ended);
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
     for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
         GameFrame();
@@ -722,7 +722,7 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
         const float runTime = profile->stat_tracker.current.time;
         const float playTime = profile->timer;
         if (!game->gameMenu)
-            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+            game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
         game->RunGameMenuAction(GameMenu::ACTION_QUIT);
         EXPECT_TRUE(game->IsQuitRequested());
         WaitForSaveThread();
@@ -991,7 +991,7 @@ TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
     // Quit at the summary, start again: the title asks for the choice, once per start.
     auto restart = [&] {
         if (!game->gameMenu)
-            game->gameMenu = std::make_unique<GameMenu>();
+            game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
         game->RunGameMenuAction(GameMenu::ACTION_QUIT);
         WaitForSaveThread();
         const std::string id = GetCurrentProfileId();

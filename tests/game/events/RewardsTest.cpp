@@ -1826,7 +1826,7 @@ TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
         Rect2D box;
         {
             ScopedDrawRecording recording(rec);
-            box = e->DrawBox(100, 100, GL_Color(73, 92, 121, 1.0f));
+            box = e->DrawBox(g_ActiveLua, 100, 100, GL_Color(73, 92, 121, 1.0f));
         }
         const DrawCall* outer = nullptr;
         for (const DrawCall& c : rec.calls)

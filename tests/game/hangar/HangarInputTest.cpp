@@ -777,7 +777,7 @@ TEST_F(HangarInputTest, EscapeMenuAchievementTooltipsShowUnderTheMouse)
     // The hangar makes its first squad the profile's current one, as a run's squad is.
     Hangar hangar{g_ActiveLua};
     hangar.Open();
-    GameMenu menu;
+    GameMenu menu{g_ActiveLua};
     menu.Show(false, {});
     Draw(menu);
     ASSERT_EQ(menu.achievementPanel.buttons.size(), 3u);

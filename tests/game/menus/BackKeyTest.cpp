@@ -59,7 +59,7 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
          true, true});
     windows.push_back({"profile window", std::make_unique<ProfileManager>(g_ActiveLua), plain, true, true});
     windows.push_back({"profiles", std::make_unique<ProfileSelector>(), plain, true, true});
-    windows.push_back({"escape menu", std::make_unique<GameMenu>(),
+    windows.push_back({"escape menu", std::make_unique<GameMenu>(g_ActiveLua),
                        [](FocusWindow& w) { static_cast<GameMenu&>(w).Show(false, std::vector<bool>(4, false)); },
                        true, true});
     windows.push_back({"pilot list", std::make_unique<PilotScreen>(g_ActiveLua),

@@ -795,7 +795,7 @@ TEST_F(FrontEndMenusTest, TheGameGivesTheMenusInputInOrder)
 {
     Game game;
     game.optionsMenu = std::make_unique<OptionsMenu>(g_ActiveLua);
-    game.gameMenu = std::make_unique<GameMenu>();
+    game.gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     // On the title an Escape that no title window wants opens the options.
     game.mode = Game::MODE_MENU;
     game.KeyDown(1, SDLK_ESCAPE);
@@ -1372,7 +1372,7 @@ TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
          [&] { return Point(choice.choiceRects[0].x + 5, choice.choiceRects[0].y - 8); }, [&] { return choice.chosen == 1; }},
         {"tip: its box",
          [&] {
-             tip = std::make_unique<TipWindow>(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+             tip = std::make_unique<TipWindow>(g_ActiveLua, false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
              tip->rect = Rect2D(100, 100, 200, 100);
          },
          [&](int x, int y) { tip->MouseMove(x, y); }, [&](int a, int b) { tip->MouseButton(a, b); },
