@@ -41,7 +41,7 @@ protected:
     bool failed = true;
     Pawn pawn{1, "PunchMech"};
     Board board;
-    GameMap game(g_ActiveLua);
+    GameMap game{g_ActiveLua};
 };
 
 }  // namespace
